@@ -90,12 +90,13 @@ int32_t ZuvBattleSkill::get_DamageFactor()
 SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFormation* releaserFormation,
                                 BattleFormation* targetFormation, ZuvBattlefield* battlefield)
 {
-    auto* positions = skill::SkillRanges::CountTargetPostion(Kelto::NotNull(model)->GetRange(), aim);
+    basal::Position cells[skill::SkillRanges::kMaxPositions];
+    const int32_t count = skill::SkillRanges::FillTargetPositions(Kelto::NotNull(model)->GetRange(), aim, cells);
     auto* inRange = Kelto::New<SkillFirer::Targets>();
     ZuvBattler* aimed = nullptr;
-    for (int32_t i = 0; i < positions->get_Count(); ++i)
+    for (int32_t i = 0; i < count; ++i)
     {
-        const basal::Position p = positions->get_Item(i);
+        const basal::Position p = cells[i];
         ZuvBattler* there = Kelto::NotNull(targetFormation)->GetBattler(p, true);
         if (there == nullptr)
             continue;

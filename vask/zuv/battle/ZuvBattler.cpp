@@ -129,6 +129,12 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     return event;
 }
 
+bool ZuvBattler::Heard(BattlerEventType type)
+{
+    const int32_t at = static_cast<int32_t>(type);
+    return at < 0 || at >= kBattlerEventTypeCount || (*eventMap)[at] != nullptr;
+}
+
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
     const int32_t at = static_cast<int32_t>(type);
@@ -172,20 +178,24 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
                   Args::ForHurtBySkill(h, will->get_ImmHarm(), will->get_InjuredType(), oldHP, firer, bout));
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
-        DispatchEvent(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
+        if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
+            DispatchEvent(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
     return h;
 }
 
 int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
 {
     harm = std::max(harm, 0);
-    DispatchEvent(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
+    if (Heard(BattlerEventType::WILL_HURT_BY_BUFF))
+        DispatchEvent(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
     const int32_t oldHP = hp;
     TakeHarm(harm);
-    DispatchEvent(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
+    if (Heard(BattlerEventType::HURT_BY_BUFF))
+        DispatchEvent(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
-        DispatchEvent(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
+        if (Heard(BattlerEventType::DROP_AWARD_BY_BUFF))
+            DispatchEvent(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
     return harm;
 }
 
@@ -221,7 +231,8 @@ int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
     const int32_t oldHP = hp;
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
     const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
-    DispatchEvent(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
+    if (Heard(BattlerEventType::CURE_BY_SKILL))
+        DispatchEvent(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
     return healed;
 }
 
@@ -230,7 +241,8 @@ int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
     DispatchEvent(BattlerEventType::WILL_CURE_BY_BUFF, Args::get_EMPTY());
     const int32_t oldHP = hp;
     const int32_t healed = InnerCured(cureValue, 0);
-    DispatchEvent(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
+    if (Heard(BattlerEventType::CURE_BY_BUFF))
+        DispatchEvent(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
     return healed;
 }
 
@@ -239,7 +251,8 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
     const int32_t oldHP = hp;
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
     hp += healed;
-    DispatchEvent(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
+    if (Heard(BattlerEventType::CURED))
+        DispatchEvent(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
     return healed;
 }
 
@@ -294,7 +307,8 @@ int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
     const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    DispatchEvent(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
+    if (Heard(BattlerEventType::ADD_MP_ROUND_END))
+        DispatchEvent(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
     return added;
 }
 
@@ -305,7 +319,8 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
     const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    DispatchEvent(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
+    if (Heard(BattlerEventType::ADD_MP_BATTLE_NEXT))
+        DispatchEvent(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
     return added;
 }
 
@@ -324,7 +339,8 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         earlier->Dispose();
     guardians->set_Item(id, guardian);
     heldBuffs->set_Item(id, buff);
-    DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
+    if (Heard(BattlerEventType::BUFF_WORK))
+        DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
@@ -338,7 +354,8 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     guardians->Remove(battleBuffID);
     heldBuffs->Remove(battleBuffID);
     guardian->Dispose();
-    DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+    if (Heard(BattlerEventType::BUFF_REMOVE))
+        DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
     if (raising == 0)
     {
         buff->Dispose();
@@ -414,10 +431,12 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
             bouts->get_Item(i)->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
     }
     ReduceMP(model->CostMP, currFirer);
-    DispatchEvent(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
+    if (Heard(BattlerEventType::USE_SKILL))
+        DispatchEvent(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
     currFirer->Release();
     AddMP(model->AddMP, currFirer);
-    DispatchEvent(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
+    if (Heard(BattlerEventType::USE_SKILL_END))
+        DispatchEvent(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
     currFirer = nullptr;
     attackTimesAddition = 0;
     return true;
@@ -575,7 +594,8 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 
 void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
-    DispatchEvent(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
+    if (Heard(BattlerEventType::SKILL_HIT))
+        DispatchEvent(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle

@@ -166,6 +166,9 @@ public:
 
     // Events: one per type, made on first use; handlers run in the order added.
     BattlerEvent* GetEvent(BattlerEventType type);
+    // Whether a listener was ever added for the type (else a raise does
+    // nothing, and its arguments need not be made).
+    bool Heard(BattlerEventType type);
     void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);
 
     // Harm, clamped to 0 and up; listeners of the "will" event may change a

@@ -27,23 +27,33 @@ constexpr RangeMask kMasks[] = {
 };
 }  // namespace
 
-SkillRanges::Positions* SkillRanges::CountTargetPostion(SkillRange range, basal::Position aimed)
+int32_t SkillRanges::FillTargetPositions(SkillRange range, basal::Position aimed, basal::Position* out)
 {
     for (const RangeMask& mask : kMasks)
     {
         if (mask.range != range)
             continue;
-        auto* positions = Kelto::New<Positions>();
-        positions->Add(aimed);
+        int32_t count = 0;
+        out[count++] = aimed;
         const int32_t centre = mask.columns / 2;
         for (int32_t i = 0; i < 5; ++i)
             for (int32_t j = 0; j < mask.columns; ++j)
                 if (mask.rows[i][j] == '1' && !(i == 2 && j == centre))
-                    positions->Add(aimed + basal::Position::Get(i - 2, j - centre));
-        return positions;
+                    out[count++] = aimed + basal::Position::Get(i - 2, j - centre);
+        return count;
     }
     Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("No skill range has the value " +
                                                                       std::to_string(static_cast<int32_t>(range)));
+}
+
+SkillRanges::Positions* SkillRanges::CountTargetPostion(SkillRange range, basal::Position aimed)
+{
+    basal::Position cells[kMaxPositions];
+    const int32_t count = FillTargetPositions(range, aimed, cells);
+    auto* positions = Kelto::New<Positions>();
+    for (int32_t i = 0; i < count; ++i)
+        positions->Add(cells[i]);
+    return positions;
 }
 }  // namespace vask::zuv::skill
 

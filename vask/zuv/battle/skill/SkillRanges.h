@@ -17,5 +17,9 @@ public:
     // KeyNotFoundException for a value that is not one of the six ranges
     // (0, or two or-ed together).
     static Positions* CountTargetPostion(SkillRange range, basal::Position aimed);
+    // The same positions in order into out, which holds kMaxPositions;
+    // returns their count.
+    static constexpr int32_t kMaxPositions = 25;
+    static int32_t FillTargetPositions(SkillRange range, basal::Position aimed, basal::Position* out);
 };
 }  // namespace vask::zuv::skill
