@@ -204,6 +204,8 @@ bool KitTween::Advance(float seconds)
         finished = true;  // its object is gone: nothing to move, nobody to tell
         return false;
     }
+    if (paused)
+        return true;
     elapsed += seconds * args->timeScale;
     if (elapsed < args->delay)
         return true;

@@ -90,6 +90,8 @@ public:
     KELTO_MEMBER(LudraEngine::Vector3, from);
     KELTO_MEMBER(bool, started);
     KELTO_MEMBER(bool, finished);
+    // A paused tween keeps its place and its time until it is let go.
+    KELTO_MEMBER(bool, paused);
 
     // The component and its float accessors (get_<name>, set_<name>) a
     // named tween uses, found at the tween's start; none for scale and position.

@@ -60,10 +60,61 @@ basal::SimpleCResult* EffectControllerX::Play()
     return started;
 }
 
+LudraEngine::AnimatorStateInfo EffectControllerX::ReadState(LudraEngine::Animator* animator)
+{
+    if (stateReader != nullptr)
+        return stateReader(animator);
+    if (!LudraEngine::Object::op_Implicit(animator))
+        return LudraEngine::AnimatorStateInfo{};
+    return animator->GetCurrentAnimatorStateInfo(0);
+}
+
 bool EffectControllerX::NextAction()
 {
-    // The prefab's action sequence is not read yet: no action to start.
+    const int32_t count = actionParamList != nullptr ? actionParamList->get_Count() : 0;
+    while (currActionIndex < count - 1)
+    {
+        ++currActionIndex;
+        EffectActionParam* param = actionParamList->get_Item(currActionIndex);
+        if (param == nullptr)
+            continue;
+        EffectAction* action = EffectActionTypes::CreateAction(param->actionType, this, param);
+        if (action == nullptr)
+            continue;
+        currAction = action;
+        action->Start(EffectAction::Callback::FromLambda([this](EffectAction* ended) { OnActionEnd(ended); }));
+        return true;
+    }
     return false;
+}
+
+void EffectControllerX::OnActionEnd(EffectAction* action)
+{
+    if (currAction.Get() == action)
+        currAction = nullptr;
+    action->Dispose();
+    if (NextAction())
+        return;
+    basal::SimpleCResult* done = result;
+    Stop();
+    if (done != nullptr)
+        done->SetSucceed();
+}
+
+void EffectControllerX::DropAction()
+{
+    if (EffectAction* action = currAction)
+    {
+        currAction = nullptr;
+        action->End();
+        action->Dispose();
+    }
+}
+
+void EffectControllerX::Update()
+{
+    if (state == EffectCtrlState::PLAYING && currAction != nullptr)
+        currAction->Update();
 }
 
 void EffectControllerX::Stop()
@@ -73,6 +124,7 @@ void EffectControllerX::Stop()
     state = EffectCtrlState::STOP;
     if (LudraEngine::Object::op_Implicit(animator))
         animator->set_enabled(false);
+    DropAction();
     currActionIndex = -1;
     SetRenderers(false);
 }
@@ -84,12 +136,16 @@ void EffectControllerX::Pause()
         state = EffectCtrlState::PAUSE;
         if (LudraEngine::Object::op_Implicit(animator))
             animator->set_enabled(false);
+        if (currAction != nullptr)
+            currAction->Pause();
     }
     else if (state == EffectCtrlState::PAUSE)
     {
         state = EffectCtrlState::PLAYING;
         if (LudraEngine::Object::op_Implicit(animator))
             animator->set_enabled(true);
+        if (currAction != nullptr)
+            currAction->Resume();
     }
 }
 
