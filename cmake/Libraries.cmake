@@ -565,6 +565,7 @@ ludra_library(zuv_player
     vask/zuv/player/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
+       vask_widgets
   TEST_DEPS ludra_fake_servers)
 
 # Role names (vask.zuv.role): the name tables, the random name and what the
@@ -799,7 +800,7 @@ ludra_library(zuv_main_ui
 ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
-  DEPS ludra_kelto ludra_engine_api zuv_core)
+  DEPS ludra_kelto zuv_core zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks, the two
 # loops over them and the reminder reply.
@@ -815,7 +816,18 @@ ludra_library(zuv_manor_scene
   FOLDERS
     vask/zuv/manor/scene
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
-       zuv_manor zuv_content_tip vask_widgets)
+       zuv_manor zuv_content_tip vask_widgets
+  TEST_DEPS zuv_player_events)
+
+# The main city's header and resource counters (vask.zuv.manor): the
+# player's name, level, portrait, VIP badge and power, and the counters'
+# numbers with their boxes. Above the player and the fighters it shows.
+ludra_library(zuv_manor_header
+  FOLDERS
+    vask/zuv/manor/header
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_asset zuv_view
+       zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
+  TEST_DEPS ludra_screen_harness)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.

@@ -518,6 +518,17 @@ inline constexpr const char* kLevelRightTableName = "LevelRightModel";
 inline constexpr const char* kVIPExpTableName = "VIPExpModel";
 inline constexpr const char* kHeadTableName = "HeadModel";
 inline constexpr const char* kEnergyReminderScheduleKey = "energy_reminders";
+// --- Head portraits' frames, open and locked.
+inline constexpr const char* kHeadFrameOpenSprite = "head_frame_open";
+inline constexpr const char* kHeadFrameLockedSprite = "head_frame_locked";
+// --- The city's header: the sprite prefixes of the level and power digits
+// --- and of the VIP badge (the badge alone, "0" for level 0, the level for
+// --- the number), the energy counter's separator, the energy's message box.
+inline constexpr const char* kHeaderLevelDigitPrefix = "header_level_";
+inline constexpr const char* kHeaderPowerDigitPrefix = "header_power_";
+inline constexpr const char* kHeaderVIPPrefix = "header_vip";
+inline constexpr const char* kEnergyCounterSeparator = " / ";
+inline constexpr const char* kEnergyMessageBoxPrefab = "EnergyMessageBox";
 // --- Role names: the two name tables and the maximum name length's key.
 inline constexpr const char* kRoleLastNameTableName = "RoleLastName";
 inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
@@ -1100,6 +1111,13 @@ inline constexpr Literal kAll[] = {
     {"kVIPExpTableName", kVIPExpTableName, "player module: table name", true},
     {"kHeadTableName", kHeadTableName, "head portraits: table name", true},
     {"kEnergyReminderScheduleKey", kEnergyReminderScheduleKey, "settings: properties key of the reminders' schedule", true},
+    {"kHeadFrameOpenSprite", kHeadFrameOpenSprite, "head portraits: sprite name", true},
+    {"kHeadFrameLockedSprite", kHeadFrameLockedSprite, "head portraits: sprite name", true},
+    {"kHeaderLevelDigitPrefix", kHeaderLevelDigitPrefix, "city header: sprite name prefix", true},
+    {"kHeaderPowerDigitPrefix", kHeaderPowerDigitPrefix, "city header: sprite name prefix", true},
+    {"kHeaderVIPPrefix", kHeaderVIPPrefix, "city header: sprite name prefix", true},
+    {"kEnergyCounterSeparator", kEnergyCounterSeparator, "city header: counter text; a common character", false},
+    {"kEnergyMessageBoxPrefab", kEnergyMessageBoxPrefab, "city header: prefab name", true},
     {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
     {"kRoleFirstNameTableName", kRoleFirstNameTableName, "role names: table name", true},
     {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},

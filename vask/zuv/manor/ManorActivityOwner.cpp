@@ -1,20 +1,13 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 
-#include "LudraEngine/Debug.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 
 namespace vask::zuv::manor
 {
 void ManorActivityOwner::SetOpen(ManorMenuType type, bool open)
 {
     manorActivityOpenMap->set_Item(type, open);
-    // The player's event set (onUpdateActivity) is the player module's; until
-    // it exists nobody listens, which is said once.
-    if (!toldNoListeners)
-    {
-        toldNoListeners = true;
-        LudraEngine::Debug::Log(Kelto::Str("The city's timed entries change without the player's onUpdateActivity: "
-                                           "the player's event set is not built yet"));
-    }
+    player::PlayerEventsEX::GetPlayerEvents(nullptr)->onUpdateActivity->Trigger(this, nullptr);
 }
 
 bool ManorActivityOwner::IsOpen(ManorMenuType type)

@@ -21,6 +21,5 @@ public:
     KELTO_METHOD_DECL(bool, IsOpen, (ManorMenuType type));
 
     KELTO_MEMBER(OpenMap*, manorActivityOpenMap, .Flags(Kelto::kFieldPrivate));
-    KELTO_STATIC_MEMBER(bool, toldNoListeners);
 };
 }  // namespace vask::zuv::manor

@@ -9,6 +9,7 @@
 
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 
 using namespace vask::zuv::manor;
@@ -110,6 +111,12 @@ TEST_F(ManorGeometryTest, APressThatMovesPastTheRangeSidewaysIsNoTap)
 TEST_F(ManorGeometryTest, TimedEntriesAreClosedUntilWrittenAndWrittenEveryTime)
 {
     auto* owner = Kelto::New<ManorActivityOwner>();
+    int32_t told = 0;
+    vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onUpdateActivity->Add(
+        vask::zuv::player::PlayerEvents::E<System::Object*>::Handler::FromLambda(
+            [&told, owner](vask::zuv::player::PlayerEvents::E<System::Object*>::Info* info) {
+                told += info->Sender == owner && info->Args == nullptr ? 1 : 100;
+            }));
     EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_FEAST));
     owner->SetOpen(ManorMenuType::UNION_FEAST, true);
     owner->SetOpen(ManorMenuType::UNION_FEAST, true);
@@ -117,5 +124,7 @@ TEST_F(ManorGeometryTest, TimedEntriesAreClosedUntilWrittenAndWrittenEveryTime)
     EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_WAR));
     owner->SetOpen(ManorMenuType::UNION_FEAST, false);
     EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_FEAST));
+    EXPECT_EQ(told, 3) << "every write tells the activity listeners, the owner as sender";
+    vask::zuv::player::PlayerEvents::INS = nullptr;
 }
 }  // namespace

@@ -1,0 +1,239 @@
+// The city's header and counters on the player's own frames, over the
+// fighters' test world: the level digits and their place, the VIP badge, the
+// name as text, the power digits; the energy counter's maximum; a portrait
+// open and locked. Each scenario in a player of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/manor/header/RoleInfoUIController.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/VIPOwner.h"
+
+namespace
+{
+namespace L = LudraLiterals;
+using LudraEngine::GameObject;
+using vask::widgets::UISprite;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::basal::domain::ResourcesType;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::fighterfix::kLord;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
+    Kelto::ClassOf<vask::zuv::manor::RoleInfoUIController>();
+    Kelto::ClassOf<vask::zuv::manor::ResourceItemController>();
+}
+
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    return ScreenHarness::Start(options);
+}
+
+GameObject* NewObject(const char* name, GameObject* parent = nullptr)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+UISprite* NewSprite(const char* name, GameObject* parent)
+{
+    return NewObject(name, parent)->AddComponent<UISprite>();
+}
+
+vask::zuv::player::PlayerHeadController* NewPortrait(GameObject* parent)
+{
+    GameObject* go = NewObject("Head", parent);
+    auto* portrait = go->AddComponent<vask::zuv::player::PlayerHeadController>();
+    portrait->bg = NewSprite("Frame", go)->get_gameObject();
+    portrait->lockImg = NewObject("Lock", go);
+    portrait->icon = NewSprite("Icon", go)->get_gameObject();
+    return portrait;
+}
+
+std::string NameOf(UISprite* sprite)
+{
+    System::String* name = sprite->get_spriteName();
+    return (sprite->get_gameObject()->get_activeSelf() ? "" : "hidden ") + (name != nullptr ? name->ToUTF8() : "");
+}
+
+std::string NameOf(GameObject* go) { return NameOf(go->GetComponent<UISprite>()); }
+
+// Level 7, 12 and 123 with VIP 0 and 5: the digits, the container's place,
+// the badge; the name with markup as text; the power's digits.
+int RunHeader()
+{
+    ScreenHarness& harness = Launch();
+    FighterWorld world;
+    auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
+    auto* vip = world.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    self->Name = Kelto::Str("[ff0000]Ann");
+    self->Head = 1081000002;
+    world.Own(FighterWorld::Message(kLord, FighterType::LORD, 7, 1234));
+
+    GameObject* root = NewObject("Header");
+    root->SetActive(false);
+    auto* header = root->AddComponent<vask::zuv::manor::RoleInfoUIController>();
+    header->bg = NewSprite("Bg", root)->get_gameObject();
+    header->vipIcon = NewSprite("Vip", root)->get_gameObject();
+    header->vipNumIcon = NewSprite("VipNum", root)->get_gameObject();
+    header->nameLabel = NewObject("Name", root);
+    header->nameLabel->AddComponent<vask::widgets::UILabel>();
+    vask::zuv::player::PlayerHeadController* portrait = NewPortrait(root);
+    header->playerHeadIcon = portrait->get_gameObject();
+    GameObject* level = NewObject("Level", root);
+    level->get_transform()->set_localPosition(LudraEngine::Vector3(0, 12, 3));
+    header->levelContainer = level->get_transform();
+    header->levelIcon1 = NewSprite("L1", level);
+    header->levelIcon2 = NewSprite("L2", level);
+    header->levelIcon3 = NewSprite("L3", level);
+    header->powerGrid = NewObject("Power", root)->AddComponent<vask::widgets::UIGrid>();
+    header->powerNum = NewSprite("Digit", root)->get_gameObject();
+    header->powerNum->SetActive(false);
+    root->SetActive(true);
+
+    struct Step
+    {
+        int32_t level;
+        int32_t vip;
+        const char* digits;
+        float x;
+        const char* badge;
+        const char* number;
+    };
+    const std::string lp = L::kHeaderLevelDigitPrefix, vp = L::kHeaderVIPPrefix;
+    const Step steps[] = {
+        {7, 0, "7|hidden |hidden ", -95, "0", "hidden"},
+        {12, 5, "1|2|hidden ", -100, "", "5"},
+        {123, 12, "1|2|3", -110, "", "12"},
+    };
+    for (const Step& step : steps)
+    {
+        world.roster->UpdateFighter(FighterWorld::Message(kLord, FighterType::LORD, step.level, 1234));
+        vip->Level = step.vip;
+        vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onChangedRoleDomain->Trigger(nullptr, nullptr);
+        harness.RunFrames(1);
+        std::string digits;
+        for (UISprite* sprite : {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
+        {
+            std::string shown = NameOf(sprite);
+            const size_t at = shown.find(lp);
+            digits += (digits.empty() ? "" : "|") +
+                      (shown.rfind("hidden ", 0) == 0 ? std::string("hidden ") : shown.substr(at + lp.size()));
+        }
+        const LudraEngine::Vector3 place = level->get_transform()->get_localPosition();
+        const std::string what = "level " + std::to_string(step.level) + ": " + digits;
+        harness.Check(digits == step.digits, what.c_str());
+        harness.Check(place.x == step.x && place.y == 12 && place.z == 3, "the container's x by the digit count");
+        harness.Check(NameOf(header->vipIcon.Get()) == vp + step.badge, NameOf(header->vipIcon.Get()).c_str());
+        const std::string number = NameOf(header->vipNumIcon.Get());
+        harness.Check(std::string(step.number) == "hidden" ? number.rfind("hidden ", 0) == 0 : number == vp + step.number,
+                      number.c_str());
+    }
+    const std::string name = header->nameLabel->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8();
+    harness.Check(name != "[ff0000]Ann" && name.find("Ann") != std::string::npos, ("escaped: " + name).c_str());
+    harness.Check(portrait->get_ItemID() == 1081000002 && !portrait->lockImg->get_activeSelf(), "the chosen head, open");
+
+    const std::string power = std::to_string(world.roster->get_Powers());
+    std::string shown;
+    for (int32_t i = 0; i < header->powerNumList->get_Count(); ++i)
+        shown += NameOf(header->powerNumList->get_Item(i)) + ";";
+    std::string expected;
+    for (char digit : power)
+        expected += std::string(L::kHeaderPowerDigitPrefix) + digit + ";";
+    harness.Check(shown == expected, (shown + " for " + power).c_str());
+    return harness.Finish();
+}
+
+// The energy counter shows current/maximum, the coin counter its number;
+// an event for another resource leaves a counter as it is.
+int RunCounters()
+{
+    ScreenHarness& harness = Launch();
+    FighterWorld world;
+    world.SetResource(ResourcesType::ENERGY, 30);
+    world.SetResource(ResourcesType::COIN, 500);
+    world.resources->GetResourceByType(ResourcesType::ENERGY)->set_MaxNumber(120);
+    auto counter = [](ResourcesType type) {
+        GameObject* go = NewObject("Counter");
+        go->SetActive(false);
+        auto* item = go->AddComponent<vask::zuv::manor::ResourceItemController>();
+        item->type = type;
+        item->numText = NewObject("Num", go);
+        item->numText->AddComponent<vask::widgets::UILabel>();
+        go->SetActive(true);
+        return item;
+    };
+    auto textOf = [](vask::zuv::manor::ResourceItemController* item) {
+        return item->numText->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8();
+    };
+    auto* energy = counter(ResourcesType::ENERGY);
+    auto* coin = counter(ResourcesType::COIN);
+    harness.RunFrames(1);
+    harness.Check(textOf(energy) == std::string("30") + L::kEnergyCounterSeparator + "120", textOf(energy).c_str());
+    harness.Check(textOf(coin) == "500", textOf(coin).c_str());
+
+    world.resources->GetResourceByType(ResourcesType::ENERGY)->set_Number(31);
+    world.resources->ChangeResource(ResourcesType::COIN, 5);
+    harness.RunFrames(1);
+    harness.Check(textOf(coin) == "505" && textOf(energy) == std::string("30") + L::kEnergyCounterSeparator + "120",
+                  "a coin change redraws the coin counter alone");
+    return harness.Finish();
+}
+
+// Locked: the locked frame, the mark shown, a black icon; open: the reverse.
+int RunPortrait()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::player::PlayerHeadController* portrait = NewPortrait(NewObject("List"));
+    auto* icon = portrait->icon->GetComponent<UISprite>();
+    portrait->SetIcon(1013000001, false);
+    const LudraEngine::Color black = icon->get_color();
+    harness.Check(NameOf(portrait->bg.Get()) == L::kHeadFrameLockedSprite && portrait->lockImg->get_activeSelf() &&
+                      black.r == 0 && black.g == 0 && black.b == 0 && portrait->get_ItemID() == 1013000001,
+                  "locked: its frame, the mark, a black silhouette");
+    portrait->SetIcon(1013000002, true);
+    const LudraEngine::Color white = icon->get_color();
+    harness.Check(NameOf(portrait->bg.Get()) == L::kHeadFrameOpenSprite && !portrait->lockImg->get_activeSelf() &&
+                      white.r == 1 && white.g == 1 && white.b == 1 && portrait->get_ItemID() == 1013000002,
+                  "open: its frame, no mark, the icon's own colours");
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(RoleInfoUIController, LevelDigitsMoveTheContainerAndTheVIPBadgeShowsZeroOrTheLevel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunHeader()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResourceItemController, EnergyShowsItsMaximumAndOtherResourcesLeaveACounterAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCounters()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerHeadController, ALockedPortraitIsABlackSilhouetteWithTheMark)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunPortrait()), ::testing::ExitedWithCode(0), "");
+}

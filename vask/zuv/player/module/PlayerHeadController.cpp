@@ -1,0 +1,30 @@
+#include "vask/zuv/player/module/PlayerHeadController.h"
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+
+namespace vask::zuv::player
+{
+void PlayerHeadController::SetIcon(int32_t itemID, bool isOpen)
+{
+    namespace L = LudraLiterals;
+    using LudraEngine::GameObject;
+    GameObject* frame = bg;
+    GameObject* lock = lockImg;
+    if (frame != nullptr && lock != nullptr)
+    {
+        if (auto* sprite = frame->GetComponent<vask::widgets::UISprite>())
+            sprite->set_spriteName(Kelto::Str(isOpen ? L::kHeadFrameOpenSprite : L::kHeadFrameLockedSprite));
+        lock->SetActive(!isOpen);
+    }
+    if (GameObject* portrait = icon)
+        if (auto* sprite = portrait->GetComponent<vask::widgets::UISprite>())
+            sprite->set_color(basal::domain::ZuvColors::GetColor(isOpen ? basal::domain::ZuvColor::WHITE
+                                                                        : basal::domain::ZuvColor::BLACK));
+    ItemID = itemID;
+}
+}  // namespace vask::zuv::player
+
+KELTO_DEFINE(vask::zuv::player::PlayerHeadController)
