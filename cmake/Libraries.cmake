@@ -566,7 +566,7 @@ ludra_library(zuv_player
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
        vask_widgets
-  TEST_DEPS ludra_fake_servers)
+  TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # Role names (vask.zuv.role): the name tables, the random name and what the
 # naming panels do with a typed name.

@@ -13,6 +13,8 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
+#include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
 
 namespace vask::zuv::player
 {
@@ -44,6 +46,10 @@ void PlayerEventHandler::ViewOpenedHandler(ViewInfo* info)
         if (key == own)
         {
             basal::ZuvLudraUtil::AddChildAndReset(view->get_ViewRoot(), nullptr);
+            // The select-head panel rebuilds from the portraits' owner.
+            if (key == ViewKeys::PLAYER_SELECT_HEAD_VIEW)
+                if (auto* panel = view->get_ViewRoot()->GetComponent<PlayerSelectHeadPanelController>())
+                    panel->set_RoleHeadOwner(basal::domain::DomainUtil::GD<RoleHeadOwner>());
             return;
         }
 }

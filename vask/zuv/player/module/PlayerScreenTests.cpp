@@ -1,0 +1,162 @@
+// The player's screens on the player's own frames, over the fighters' test
+// world: the select-head panel's three sections, its locked portraits and
+// its layout. Each scenario in a player of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
+#include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
+
+namespace
+{
+using LudraEngine::GameObject;
+using vask::widgets::UISprite;
+using vask::zuv::basal::domain::FighterQuality;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::player::PlayerHeadController;
+using vask::zuv::player::PlayerSelectHeadPanelController;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::fighterfix::kAda;
+using vask::zuv::testing::fighterfix::kBo;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<PlayerHeadController>();
+    Kelto::ClassOf<PlayerSelectHeadPanelController>();
+}
+
+GameObject* NewObject(const char* name, GameObject* parent = nullptr)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+GameObject* NewSprite(const char* name, GameObject* parent, int32_t height = 0)
+{
+    GameObject* go = NewObject(name, parent);
+    auto* sprite = go->AddComponent<UISprite>();
+    if (height > 0)
+        sprite->set_height(height);
+    return go;
+}
+
+// A portrait template: a frame, a lock mark and an icon; hidden.
+GameObject* NewTemplate(GameObject* parent)
+{
+    GameObject* go = NewObject("Head", parent);
+    auto* portrait = go->AddComponent<PlayerHeadController>();
+    portrait->bg = NewSprite("Frame", go);
+    portrait->lockImg = NewObject("Lock", go);
+    portrait->icon = NewSprite("Icon", go);
+    go->SetActive(false);
+    return go;
+}
+
+// Each shown item: its portrait id, "locked" when its mark shows, "tap" when
+// a touch reaches the panel.
+std::string Items(PlayerSelectHeadPanelController::ObjectList* list)
+{
+    std::string out;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+    {
+        GameObject* item = list->get_Item(i);
+        if (!item->get_activeSelf())
+            continue;
+        auto* portrait = item->GetComponent<PlayerHeadController>();
+        auto* listener = item->GetComponent<vask::widgets::UIEventListener>();
+        const LudraEngine::Color tint = portrait->icon->GetComponent<UISprite>()->get_color();
+        out += std::to_string(portrait->get_ItemID()) + (portrait->lockImg->get_activeSelf() ? " locked" : "") +
+               (tint.r == 0 ? " black" : "") + (listener != nullptr && listener->onClick != nullptr ? " tap" : "") + ";";
+    }
+    return out;
+}
+
+int RunSelectHead()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FighterWorld world;
+    world.Load<vask::zuv::player::HeadModel>(LudraLiterals::kHeadTableName);
+    auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
+    self->Gender = vask::zuv::basal::domain::Gender::MALE;
+    auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
+    vask::zuv::fighter::FighterImpl* ada = world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20));
+    world.Own(FighterWorld::Message(kBo, FighterType::GENERAL, 20, 100, FighterQuality::GOLD));
+
+    GameObject* root = NewObject("Panel");
+    auto* panel = root->AddComponent<PlayerSelectHeadPanelController>();
+    panel->closeBtn = NewSprite("Close", root);
+    GameObject* sections[3];
+    GameObject* grids[3];
+    GameObject* backs[3];
+    const char* names[] = {"Sys", "Hero", "Totem"};
+    const int32_t heights[] = {60, 50, 40};
+    for (int i = 0; i < 3; ++i)
+    {
+        sections[i] = NewSprite(names[i], root, heights[i]);
+        grids[i] = NewObject("Grid", sections[i]);
+        grids[i]->AddComponent<vask::widgets::UIGrid>();
+        backs[i] = NewSprite("Bg", sections[i]);
+    }
+    sections[0]->get_transform()->set_localPosition(LudraEngine::Vector3(0, 10, 0));
+    panel->sysHeadContainer = sections[0];
+    panel->heroHeadContainer = sections[1];
+    panel->totemHeadContainer = sections[2];
+    panel->sysHeadGrid = grids[0];
+    panel->heroHeadGrid = grids[1];
+    panel->totemHeadGrid = grids[2];
+    panel->sysHeadBg = backs[0];
+    panel->heroHeadBg = backs[1];
+    panel->totemHeadBg = backs[2];
+    panel->sysHead = NewTemplate(grids[0]);
+    panel->heroHead = NewTemplate(grids[1]);
+    panel->totemHead = NewTemplate(grids[2]);
+    panel->set_RoleHeadOwner(heads);
+    harness.RunFrames(2);
+
+    // Built-in portraits are open; Ada is owned below her first open
+    // quality, Bo's row lists none: both black, locked, deaf to touches.
+    harness.Check(Items(panel->sysHeadList) == "1081000001 tap;1081000002 tap;", Items(panel->sysHeadList).c_str());
+    harness.Check(Items(panel->heroHeadList) == "1081000011 locked black;1081000012 locked black;",
+                  Items(panel->heroHeadList).c_str());
+    harness.Check(Items(panel->totemHeadList).empty(), "no totem portrait");
+
+    // rows(2) = 128, rows(0) = 0: sections stacked under the first.
+    auto y = [](GameObject* go) { return go->get_transform()->get_localPosition().y; };
+    auto h = [](GameObject* go) { return go->GetComponent<UISprite>()->get_height(); };
+    harness.Check(h(backs[0]) == 60 + 128 && y(sections[1]) == 10 - 188 - 100 && h(backs[1]) == 50 + 128 + 100 &&
+                      y(sections[2]) == -278 - 178 - 200 && h(backs[2]) == 40 + 0 + 50,
+                  "the sections' places and backgrounds");
+
+    // At exactly her first open quality Ada's portrait opens on the next
+    // opening.
+    ada->UpdateByData(FighterWorld::Message(kAda, FighterType::GENERAL, 20, 100, FighterQuality::GREEN));
+    panel->set_RoleHeadOwner(heads);
+    harness.RunFrames(1);
+    harness.Check(Items(panel->heroHeadList) == "1081000011 tap;1081000012 locked black;",
+                  Items(panel->heroHeadList).c_str());
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(PlayerSelectHeadPanelController, AGeneralBelowItsFirstOpenQualityIsBlackLockedAndIgnoresTouches)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunSelectHead()), ::testing::ExitedWithCode(0), "");
+}
