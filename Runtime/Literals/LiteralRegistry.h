@@ -523,12 +523,22 @@ inline constexpr const char* kHeadFrameOpenSprite = "head_frame_open";
 inline constexpr const char* kHeadFrameLockedSprite = "head_frame_locked";
 // --- The city's header: the sprite prefixes of the level and power digits
 // --- and of the VIP badge (the badge alone, "0" for level 0, the level for
-// --- the number), the energy counter's separator, the energy's message box.
+// --- the number), the separator of a count and its maximum (the energy
+// --- counter, the VIP experience), the energy's message box.
 inline constexpr const char* kHeaderLevelDigitPrefix = "header_level_";
 inline constexpr const char* kHeaderPowerDigitPrefix = "header_power_";
 inline constexpr const char* kHeaderVIPPrefix = "header_vip";
-inline constexpr const char* kEnergyCounterSeparator = " / ";
+inline constexpr const char* kCountSeparator = " / ";
 inline constexpr const char* kEnergyMessageBoxPrefab = "EnergyMessageBox";
+// --- The VIP screen: the digit prefixes of the browsed level and of the level
+// --- buttons, the texts after the experience to go and before the next
+// --- level, the top level's text, the page's selection message.
+inline constexpr const char* kVIPPageDigitPrefix = "vip_page_";
+inline constexpr const char* kVIPButtonDigitPrefix = "vip_button_";
+inline constexpr const char* kVIPExpToGoText = " more VIP experience to reach ";
+inline constexpr const char* kVIPNextLevelText = "VIP level ";
+inline constexpr const char* kVIPTopLevelText = "The highest VIP level is reached";
+inline constexpr const char* kVIPSelectLevelMessage = "SelectLevel";
 // --- Role names: the two name tables and the maximum name length's key.
 inline constexpr const char* kRoleLastNameTableName = "RoleLastName";
 inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
@@ -1116,8 +1126,14 @@ inline constexpr Literal kAll[] = {
     {"kHeaderLevelDigitPrefix", kHeaderLevelDigitPrefix, "city header: sprite name prefix", true},
     {"kHeaderPowerDigitPrefix", kHeaderPowerDigitPrefix, "city header: sprite name prefix", true},
     {"kHeaderVIPPrefix", kHeaderVIPPrefix, "city header: sprite name prefix", true},
-    {"kEnergyCounterSeparator", kEnergyCounterSeparator, "city header: counter text; a common character", false},
+    {"kCountSeparator", kCountSeparator, "counts: between a count and its maximum; a common character", false},
     {"kEnergyMessageBoxPrefab", kEnergyMessageBoxPrefab, "city header: prefab name", true},
+    {"kVIPPageDigitPrefix", kVIPPageDigitPrefix, "VIP screen: sprite name prefix", true},
+    {"kVIPButtonDigitPrefix", kVIPButtonDigitPrefix, "VIP screen: sprite name prefix", true},
+    {"kVIPExpToGoText", kVIPExpToGoText, "VIP screen: text", true},
+    {"kVIPNextLevelText", kVIPNextLevelText, "VIP screen: text", true},
+    {"kVIPTopLevelText", kVIPTopLevelText, "VIP screen: text", true},
+    {"kVIPSelectLevelMessage", kVIPSelectLevelMessage, "VIP screen: the page's message; a method name", false},
     {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
     {"kRoleFirstNameTableName", kRoleFirstNameTableName, "role names: table name", true},
     {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},

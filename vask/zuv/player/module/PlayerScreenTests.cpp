@@ -1,6 +1,7 @@
 // The player's screens on the player's own frames, over the fighters' test
 // world: the select-head panel's three sections, its locked portraits and
-// its layout. Each scenario in a player of its own.
+// its layout; the VIP screen's browsed level, its rights lines and its
+// information text. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,9 @@
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
+#include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/player/module/VIPScreen.h"
+#include "vask/widgets/text/UILabel.h"
 
 namespace
 {
@@ -36,6 +40,11 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIEventListener>();
     Kelto::ClassOf<PlayerHeadController>();
     Kelto::ClassOf<PlayerSelectHeadPanelController>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::zuv::player::VIPUIController>();
+    Kelto::ClassOf<vask::zuv::player::VIPInfoController>();
+    Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
+    Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent = nullptr)
@@ -153,7 +162,127 @@ int RunSelectHead()
                   Items(panel->heroHeadList).c_str());
     return harness.Finish();
 }
+
+GameObject* NewLabel(const char* name, GameObject* parent)
+{
+    GameObject* go = NewObject(name, parent);
+    go->AddComponent<vask::widgets::UILabel>();
+    return go;
+}
+
+std::string TextOf(GameObject* go) { return go->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8(); }
+
+std::string Sprite(GameObject* go)
+{
+    System::String* name = go->GetComponent<UISprite>()->get_spriteName();
+    return (go->get_activeSelf() ? "" : "hidden ") + (name != nullptr ? name->ToUTF8() : std::string());
+}
+
+// Twelve levels, level 1 with five rights, level 12 with three: VIP 0
+// browses level 1, VIP 12 level 12 with two digits; a button's touch
+// browses its level. The screen's text names the next level below 15.
+int RunVIP()
+{
+    using vask::zuv::player::VIPInfoController;
+    using vask::zuv::player::VIPLevelItemController;
+    using vask::zuv::player::VIPOwner;
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FighterWorld world;
+    auto* vip = world.host.Register(Kelto::New<VIPOwner>());
+    for (int32_t level = 1; level <= 12; ++level)
+    {
+        auto* row = Kelto::New<vask::zuv::player::VIPLevelModel>();
+        row->Level = level;
+        row->Desc = Kelto::Str("desc " + std::to_string(level));
+        row->RightDescList = Kelto::New<vask::zuv::player::VIPLevelModel::Texts>();
+        for (int32_t j = 0; j < (level == 12 ? 3 : 5); ++j)
+            row->RightDescList->Add(Kelto::Str("right " + std::to_string(j)));
+        vip->AddVipLevelModel(row);
+    }
+
+    GameObject* root = NewObject("Page");
+    root->SetActive(false);
+    auto* page = root->AddComponent<VIPInfoController>();
+    page->levelIcon = NewSprite("L", root);
+    page->levelIcon1 = NewSprite("L1", root);
+    page->vipInfoLabel = NewLabel("Desc", root);
+    page->vipInfoGrid = NewObject("Rights", root);
+    page->vipInfoGrid->AddComponent<vask::widgets::UIGrid>();
+    page->vipInfoItem = NewObject("Right", page->vipInfoGrid);
+    page->vipInfoItem->AddComponent<vask::zuv::player::VIPRightInfoController>()->infoLabel =
+        NewLabel("Text", page->vipInfoItem);
+    page->vipGrid = NewObject("Levels", root);
+    page->vipGrid->AddComponent<vask::widgets::UIGrid>();
+    page->vipItem = NewObject("Level", page->vipGrid);
+    auto* button = page->vipItem->AddComponent<VIPLevelItemController>();
+    button->numIcon = NewSprite("N", page->vipItem);
+    button->numIcon1 = NewSprite("N1", page->vipItem);
+    button->selectIcon = NewObject("Mark", page->vipItem);
+
+    auto browsed = [&]() {
+        std::string out = Sprite(page->levelIcon) + "|" + Sprite(page->levelIcon1) + " at " +
+                          std::to_string(static_cast<int>(page->levelIcon->get_transform()->get_localPosition().x)) +
+                          " " + TextOf(page->vipInfoLabel) + ";";
+        for (int32_t j = 0; j < page->vipRightItemList->get_Count(); ++j)
+            out += page->vipRightItemList->get_Item(j)->get_activeSelf() ? "+" : "-";
+        out += " marks";
+        for (int32_t i = 0; i < page->vipItemList->get_Count(); ++i)
+            if (page->vipItemList->get_Item(i)->GetComponent<VIPLevelItemController>()->selectIcon->get_activeSelf())
+                out += " " + std::to_string(i + 1);
+        return out;
+    };
+    const std::string p = LudraLiterals::kVIPPageDigitPrefix;
+    root->SetActive(true);
+    harness.RunFrames(2);
+    harness.Check(page->vipItemList->get_Count() == 12, "a button a level");
+    harness.Check(browsed() == p + "1|hidden  at -40 desc 1;+++++ marks 1", browsed().c_str());
+
+    vip->Level = 12;
+    root->SetActive(false);
+    root->SetActive(true);
+    harness.RunFrames(2);
+    harness.Check(browsed() == p + "1|" + p + "2 at -50 desc 12;+++-- marks 12", browsed().c_str());
+
+    page->vipItemList->get_Item(4)->GetComponent<VIPLevelItemController>()->OnClick();
+    harness.RunFrames(2);
+    harness.Check(browsed() == p + "5|hidden " + p + "2 at -40 desc 5;+++++ marks 5", browsed().c_str());
+
+    // The screen: VIP 14 needs the rest of its experience for 15; 15 is the top.
+    GameObject* screenRoot = NewObject("Screen");
+    screenRoot->SetActive(false);
+    auto* screen = screenRoot->AddComponent<vask::zuv::player::VIPUIController>();
+    screen->levelIcon = NewSprite("D", screenRoot);
+    screen->levelIcon1 = NewSprite("D1", screenRoot);
+    screen->expLabel = NewLabel("Exp", screenRoot);
+    screen->infoLabel = NewLabel("Info", screenRoot);
+    vip->Level = 14;
+    vip->Exp = 30;
+    vip->MaxExp = 100;
+    screenRoot->SetActive(true);
+    harness.RunFrames(1);
+    const std::string info = TextOf(screen->infoLabel);
+    harness.Check(Sprite(screen->levelIcon) == "1" && Sprite(screen->levelIcon1) == "4", "the digits alone");
+    harness.Check(TextOf(screen->expLabel) == std::string("30") + LudraLiterals::kCountSeparator + "100",
+                  TextOf(screen->expLabel).c_str());
+    harness.Check(info.find("70") != std::string::npos &&
+                      info.find(std::string(LudraLiterals::kVIPNextLevelText) + "15") != std::string::npos,
+                  info.c_str());
+    vip->Level = 15;
+    vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onVIPOwnerChanged->Trigger(vip, nullptr);
+    harness.RunFrames(1);
+    harness.Check(TextOf(screen->infoLabel).find(LudraLiterals::kVIPTopLevelText) != std::string::npos,
+                  TextOf(screen->infoLabel).c_str());
+    return harness.Finish();
+}
 }  // namespace
+
+TEST(VIPInfoController, VIPZeroBrowsesLevelOneAndTwelveBrowsesTwelveWithTwoDigits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunVIP()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(PlayerSelectHeadPanelController, AGeneralBelowItsFirstOpenQualityIsBlackLockedAndIgnoresTouches)
 {
