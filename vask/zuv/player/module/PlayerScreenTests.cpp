@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
@@ -14,12 +15,28 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
 #include "vask/widgets/text/UILabel.h"
+
+namespace playerscreen
+{
+// The level-up box's stand-in: what its data message brought.
+class BoxRecorder : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, UpdateByData, (System::Object * data)) { received = data; }
+    KELTO_MEMBER(System::Object*, received);
+};
+}  // namespace playerscreen
+
+KELTO_DEFINE_NAMED(playerscreen::BoxRecorder, "Tests", "PlayerBoxRecorder")
 
 namespace
 {
@@ -45,6 +62,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::VIPInfoController>();
     Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
     Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
+    Kelto::ClassOf<playerscreen::BoxRecorder>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent = nullptr)
@@ -276,7 +294,37 @@ int RunVIP()
                   TextOf(screen->infoLabel).c_str());
     return harness.Finish();
 }
+
+// The loaded level-up box takes the two levels by its data message and is
+// asked for as pop-up box 100.
+int RunUpgradeBox()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    Kelto::Handle<GameObject> box(NewObject("Box"));
+    std::vector<std::string> asked;
+    vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxOpen->Add(
+        vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>::Handler::FromLambda(
+            [&asked, &box](vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>::Info* info) {
+                asked.push_back(std::to_string(info->Args->get_ID()) + (info->Args->get_Box() == box.Get() ? " box" : ""));
+            }));
+    auto* recorder = box->AddComponent<playerscreen::BoxRecorder>();
+    Kelto::Ref<vask::zuv::player::PlayerEventHandler> handler = Kelto::New<vask::zuv::player::PlayerEventHandler>();
+    handler->LoadUpgradeBoxCallback(box.Get(), vask::zuv::player::PlayerUpgradedArgs::Create(30, 31));
+    auto* levels = Kelto::Cast<vask::zuv::player::PlayerUpgradedArgs>(recorder->received.Get());
+    harness.Check(levels != nullptr && levels->get_OldLevel() == 30 && levels->get_NewLevel() == 31,
+                  "the box holds the old and the new level");
+    harness.Check(asked == std::vector<std::string>{"100 box"}, "pop-up box 100, once");
+    return harness.Finish();
+}
 }  // namespace
+
+TEST(PlayerEventHandler, TheLevelUpBoxTakesTheOldAndNewLevelAndOpensAsPopUp100)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunUpgradeBox()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(VIPInfoController, VIPZeroBrowsesLevelOneAndTwelveBrowsesTwelveWithTwoDigits)
 {
