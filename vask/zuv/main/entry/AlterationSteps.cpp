@@ -5,6 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/GameDTO.h"
+#include "vask/dto/VipDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -14,6 +15,7 @@
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/Goods.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main
 {
@@ -71,7 +73,12 @@ void AlterationSteps::HandleFightersAlter(System::Object* message)
 void AlterationSteps::HandleVIPAlter(System::Object* message)
 {
     dto::WithAlterDTO* block = Block(message);
-    if (block != nullptr && block->get__vipAlter() != nullptr)
+    dto::VipDTO* vip = block != nullptr ? block->get__vipAlter() : nullptr;
+    if (vip == nullptr)
+        return;
+    if (auto* owner = basal::domain::DomainUtil::GD<player::VIPOwner>())
+        owner->Update(vip->get_level(), vip->get_exp(), vip->get_maxExp());
+    else
         MemberWaits("_vipAlter", "the VIP owner");
 }
 

@@ -24,6 +24,8 @@
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/package/Goods.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
 
@@ -200,7 +202,10 @@ void GameDataProcessor::InitPlayer(dto::PlayerDTO* player)
 {
     Kelto::NotNull(player);
     Zuv::ServerID = player->get_serverID();
-    SectionWaits("player's role", "the player domain");
+    if (auto* self = DomainUtil::GD<player::Player>())
+        self->UpdateByData(player);
+    else
+        SectionWaits("player's role", "the player domain");
     auto* opened = player->get_openFuncSyses();
     if (opened == nullptr)
         return;
@@ -213,7 +218,10 @@ void GameDataProcessor::InitPlayer(dto::PlayerDTO* player)
 void GameDataProcessor::InitVIP(dto::VipDTO* vip)
 {
     Kelto::NotNull(vip);
-    SectionWaits("VIP", "the VIP owner");
+    if (auto* owner = DomainUtil::GD<player::VIPOwner>())
+        owner->Update(vip->get_level(), vip->get_exp(), vip->get_maxExp());
+    else
+        SectionWaits("VIP", "the VIP owner");
 }
 
 void GameDataProcessor::InitShop(ShopStates* states)
@@ -241,10 +249,13 @@ void GameDataProcessor::InitUnionWar(bool open)
         SectionWaits("guild war", "the city's activity owner");
 }
 
-void GameDataProcessor::InitHasUnion(int64_t)
+void GameDataProcessor::InitHasUnion(int64_t unionID)
 {
-    // The player's guild (the id when above 0, else -1) is the player domain's.
-    SectionWaits("guild", "the player domain");
+    // The player's guild: the id when above 0, else none (-1).
+    if (auto* self = DomainUtil::GD<player::Player>())
+        self->SetGameUnion(unionID);
+    else
+        SectionWaits("guild", "the player domain");
 }
 
 void GameDataProcessor::InitFund(dto::FundInfoDTO* fund)

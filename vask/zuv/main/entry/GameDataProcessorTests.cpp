@@ -20,6 +20,7 @@
 #include "vask/dto/MissionDTO.h"
 #include "vask/dto/MissionListDTO.h"
 #include "vask/dto/PlayerDTO.h"
+#include "vask/dto/VipDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/context/Zuv.h"
@@ -31,6 +32,8 @@
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 
 using namespace vask::zuv::main;
 using vask::zuv::basal::domain::DomainUtil;
@@ -232,6 +235,33 @@ TEST_F(GameDataTest, ASectionWhoseOwnerIsNotBuiltIsLoggedAndTheRestApplies)
     EXPECT_TRUE(fighters) << testing::PrintToString(testlog::Lines());
 }
 
+TEST_F(GameDataTest, ThePlayersRoleVIPAndGuildReachThePlayerDomain)
+{
+    auto* self = host.Register(Kelto::New<vask::zuv::player::Player>());
+    auto* vip = host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    for (int64_t guild : {int64_t{0}, int64_t{42}})
+    {
+        dto::GameDTO* game = Game({});
+        auto* player = Kelto::New<dto::PlayerDTO>();
+        player->set_playerID(7);
+        player->set_name(Kelto::Str("Ann"));
+        player->set_head(1081000002);
+        game->set_player(player);
+        auto* level = Kelto::New<dto::VipDTO>();
+        level->set_level(3);
+        level->set_exp(5);
+        level->set_maxExp(10);
+        game->set_vip(level);
+        game->set_unionID(guild);
+        FramesUntil(GameDataProcessor::Ins()->Process(game));
+        EXPECT_EQ(self->Name->ToUTF8(), "Ann");
+        EXPECT_EQ(self->Head, 1081000002);
+        EXPECT_EQ(vip->Level, 3);
+        EXPECT_EQ(vip->MaxExp, 10);
+        EXPECT_EQ(self->HasUnion(), guild > 0) << guild;
+    }
+}
+
 class AlterationStepsTest : public GameDataTest
 {
 protected:
@@ -266,6 +296,23 @@ TEST_F(AlterationStepsTest, TheStepsOverSeveralModulesFillTheirSlots)
         if (DTOHandler::steps->Elements()[i] != nullptr)
             filled.push_back(i + 1);
     EXPECT_EQ(filled, (std::vector<int32_t>{2, 3, 4, 10, 12, 13, 18, 19}));
+}
+
+TEST_F(AlterationStepsTest, AReplysVIPAlterationReachesTheVIPOwner)
+{
+    auto* vip = host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    auto* body = Kelto::New<dto::BaseDTO>();
+    DTOHandler::HandleDTO(body);
+    EXPECT_EQ(vip->Level, 0) << "no alteration, no update";
+    auto* level = Kelto::New<dto::VipDTO>();
+    level->set_level(4);
+    level->set_exp(2);
+    level->set_maxExp(9);
+    body->set__vipAlter(level);
+    DTOHandler::HandleDTO(body);
+    EXPECT_EQ(vip->Level, 4);
+    EXPECT_EQ(vip->Exp, 2);
+    EXPECT_EQ(vip->MaxExp, 9);
 }
 
 TEST_F(AlterationStepsTest, OpenedFunctionsAreMarkedAndAnnouncedOncePerList)
