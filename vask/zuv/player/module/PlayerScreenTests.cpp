@@ -1,7 +1,7 @@
 // The player's screens on the player's own frames, over the fighters' test
 // world: the select-head panel's three sections, its locked portraits and
 // its layout; the VIP screen's browsed level, its rights lines and its
-// information text. Each scenario in a player of its own.
+// information text; the settings' button pairs. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -20,6 +21,7 @@
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
+#include "vask/zuv/player/module/PlayerSysSetScreen.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
 #include "vask/widgets/text/UILabel.h"
@@ -63,6 +65,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
     Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
     Kelto::ClassOf<playerscreen::BoxRecorder>();
+    Kelto::ClassOf<vask::zuv::player::PlayerSysSetPanelController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerSysSetItemController>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent = nullptr)
@@ -318,7 +322,63 @@ int RunUpgradeBox()
     harness.Check(asked == std::vector<std::string>{"100 box"}, "pop-up box 100, once");
     return harness.Finish();
 }
+
+// A new account's switches: music and sound on, reminders on; a tap on the
+// shown button flips its pair and stores the choice.
+int RunSettings()
+{
+    using vask::zuv::player::PlayerSysSetType;
+    using vask::zuv::player::ZuvPlayerSysSetTypes;
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    Kelto::Handle<vask::zuv::testing::MemoryLocalStore> store(Kelto::New<vask::zuv::testing::MemoryLocalStore>());
+    vask::zuv::Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc1"), store.Get());
+    ZuvPlayerSysSetTypes::ApplyStoredStates();
+
+    GameObject* root = NewObject("Settings");
+    root->SetActive(false);
+    auto* panel = root->AddComponent<vask::zuv::player::PlayerSysSetPanelController>();
+    panel->closeBtn = NewObject("Close", root);
+    panel->musicOpenBtn = NewObject("MusicOn", root);
+    panel->musicCloseBtn = NewObject("MusicOff", root);
+    panel->uiEffectAudioOpenBtn = NewObject("SoundOn", root);
+    panel->uiEffectAudioCloseBtn = NewObject("SoundOff", root);
+    GameObject* rowObject = NewObject("Reminders", root);
+    auto* row = rowObject->AddComponent<vask::zuv::player::PlayerSysSetItemController>();
+    row->sysSetType = PlayerSysSetType::PUSH_ENERGY;
+    row->openBtn = NewObject("On", rowObject);
+    row->closeBtn = NewObject("Off", rowObject);
+    root->SetActive(true);
+    harness.RunFrames(1);
+    auto shown = [](GameObject* open, GameObject* close) {
+        return std::string(open->get_activeSelf() ? "open" : "") + (close->get_activeSelf() ? "close" : "");
+    };
+    auto stored = [](PlayerSysSetType type) {
+        return vask::zuv::Zuv::LocalData->GetString(ZuvPlayerSysSetTypes::GetLocalDataKey(type), Kelto::Str(""))->ToUTF8();
+    };
+    harness.Check(shown(panel->musicOpenBtn, panel->musicCloseBtn) == "open" &&
+                      shown(panel->uiEffectAudioOpenBtn, panel->uiEffectAudioCloseBtn) == "open" &&
+                      shown(row->openBtn, row->closeBtn) == "open",
+                  "a new account: sound on, reminders on");
+
+    vask::widgets::UIEventListener::Get(panel->musicOpenBtn)->onClick->Invoke(panel->musicOpenBtn);
+    vask::widgets::UIEventListener::Get(row->openBtn)->onClick->Invoke(row->openBtn);
+    harness.Check(shown(panel->musicOpenBtn, panel->musicCloseBtn) == "close" && stored(PlayerSysSetType::MUTE_MUSIC) == "True",
+                  "the music muted and stored");
+    harness.Check(shown(panel->uiEffectAudioOpenBtn, panel->uiEffectAudioCloseBtn) == "open", "the sound untouched");
+    harness.Check(shown(row->openBtn, row->closeBtn) == "close" && stored(PlayerSysSetType::PUSH_ENERGY) == "False",
+                  "the reminders off and stored");
+    vask::zuv::Zuv::LocalData = nullptr;
+    return harness.Finish();
+}
 }  // namespace
+
+TEST(PlayerSysSetPanelController, ANewAccountShowsSoundAndRemindersOnAndATapFlipsThePair)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunSettings()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(PlayerEventHandler, TheLevelUpBoxTakesTheOldAndNewLevelAndOpensAsPopUp100)
 {

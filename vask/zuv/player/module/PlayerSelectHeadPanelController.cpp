@@ -25,7 +25,7 @@ using LudraEngine::GameObject;
 using LudraEngine::Vector3;
 using Click = vask::widgets::UIEventListener::VoidDelegate;
 
-void Play(System::String* sound)
+void PlayHeadSound(System::String* sound)
 {
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayAudio(sound, false);
@@ -140,7 +140,7 @@ void PlayerSelectHeadPanelController::Layout(int32_t sysCount, int32_t heroCount
 
 void PlayerSelectHeadPanelController::OnClickHeadHandler(GameObject* obj)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlayHeadSound(main::ZuvAudioName::COMMON_CLICK());
     auto* portrait = Kelto::NotNull(Kelto::NotNull(obj)->GetComponent<PlayerHeadController>());
     Kelto::NotNull(Zuv::GetService<server::PlayerService>())
         ->ChangeHead(portrait->get_ItemID(),
@@ -155,7 +155,7 @@ void PlayerSelectHeadPanelController::changeHeadCallback(basal::ZuvResponse* res
 
 void PlayerSelectHeadPanelController::OnClickCloseBtnHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLOSEUI());
+    PlayHeadSound(main::ZuvAudioName::COMMON_CLOSEUI());
     CloseMe();
 }
 }  // namespace vask::zuv::player

@@ -9,6 +9,7 @@
 
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/RoleDTO.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
@@ -29,21 +30,7 @@ using vask::zuv::basal::domain::FighterType;
 using vask::zuv::testing::FeatureTestContext;
 using vask::zuv::testing::FighterWorld;
 
-namespace playertest
-{
-class MemoryStore : public System::Object, public vask::zuv::util::LocalStore
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::util::LocalStore>()))
-public:
-    void Ctor() { values = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
-    bool HasKey(System::String* key) override { return values->ContainsKey(key); }
-    System::String* GetString(System::String* key) override { return values->get_Item(key); }
-    void SetString(System::String* key, System::String* value) override { values->set_Item(key, value); }
-    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), values);
-};
-}  // namespace playertest
-KELTO_DEFINE_NAMED(playertest::MemoryStore, "Tests", "PlayerMemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "PlayerMemoryStore")
 
 namespace playertest
 {
@@ -98,7 +85,7 @@ protected:
     {
         player = world.host.Register(Kelto::New<Player>());
         vip = world.host.Register(Kelto::New<VIPOwner>());
-        store = Kelto::Handle<playertest::MemoryStore>(Kelto::New<playertest::MemoryStore>());
+        store = Kelto::Handle<vask::zuv::testing::MemoryLocalStore>(Kelto::New<vask::zuv::testing::MemoryLocalStore>());
         Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc1"), store.Get());
         PlayerEvents* events = PlayerEventsEX::GetPlayerEvents(nullptr);
         events->onVIPOwnerChanged->Add(PlayerEvents::E<vask::core::EventArgs*>::Handler::FromLambda(
@@ -114,7 +101,7 @@ protected:
     FighterWorld world;
     Player* player = nullptr;
     VIPOwner* vip = nullptr;
-    Kelto::Handle<playertest::MemoryStore> store;
+    Kelto::Handle<vask::zuv::testing::MemoryLocalStore> store;
     std::vector<std::string> fired;
 };
 }  // namespace

@@ -32,7 +32,7 @@ using VIPEvent = PlayerEvents::E<vask::core::EventArgs*>;
 
 VIPOwner* Owner() { return Kelto::NotNull(basal::domain::DomainUtil::GD<VIPOwner>()); }
 
-void Play(System::String* sound)
+void PlayVIPSound(System::String* sound)
 {
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayAudio(sound, false);
@@ -115,7 +115,7 @@ void VIPUIController::Update()
 
 void VIPUIController::CloseBtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_RETURN());
+    PlayVIPSound(main::ZuvAudioName::COMMON_RETURN());
     if (basal::ViewManager* views = Zuv::get_ViewManager())
         views->CloseView(Kelto::Str(basal::ViewKeys::VIP_VIEW));
 }
@@ -198,7 +198,7 @@ void VIPLevelItemController::Update()
 
 void VIPLevelItemController::OnClick()
 {
-    Play(main::ZuvAudioName::COMMON_TABLE());
+    PlayVIPSound(main::ZuvAudioName::COMMON_TABLE());
     Owner()->set_SelectedVIPLevel(level);
     get_gameObject()->SendMessageUpwards(Kelto::Str(L::kVIPSelectLevelMessage),
                                          LudraEngine::SendMessageOptions::DontRequireReceiver);
