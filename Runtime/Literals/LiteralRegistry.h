@@ -543,6 +543,8 @@ inline constexpr const char* kVIPSelectLevelMessage = "SelectLevel";
 inline constexpr const char* kRoleLastNameTableName = "RoleLastName";
 inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
 inline constexpr const char* kRoleNameMaxLengthKey = "role_name_max_length";
+inline constexpr const char* kRoleCreateNameTitle = "Name your lord";
+inline constexpr const char* kRoleCreateNameDesc = "Type a name or draw one";
 inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
@@ -1137,6 +1139,8 @@ inline constexpr Literal kAll[] = {
     {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
     {"kRoleFirstNameTableName", kRoleFirstNameTableName, "role names: table name", true},
     {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},
+    {"kRoleCreateNameTitle", kRoleCreateNameTitle, "role names: create-name panel's caption", true},
+    {"kRoleCreateNameDesc", kRoleCreateNameDesc, "role names: create-name panel's description", true},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

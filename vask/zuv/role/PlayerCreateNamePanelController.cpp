@@ -1,0 +1,99 @@
+#include "vask/zuv/role/PlayerCreateNamePanelController.h"
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/role/RoleNameProvider.h"
+
+namespace vask::zuv::role
+{
+namespace
+{
+using basal::ZuvLudraUtil;
+using LudraEngine::GameObject;
+using Click = vask::widgets::UIEventListener::VoidDelegate;
+using Effect = vask::widgets::UILabel::Effect;
+
+void PlayNamingClick()
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(main::ZuvAudioName::COMMON_CLICK(), false);
+}
+}  // namespace
+
+void PlayerCreateNamePanelController::Start()
+{
+    ZuvLudraUtil::SetLabelText(title, Kelto::Str(LudraLiterals::kRoleCreateNameTitle), basal::domain::ZuvColor::YELLOW,
+                               Effect::Shadow);
+    ZuvLudraUtil::SetLabelText(descLabel, Kelto::Str(LudraLiterals::kRoleCreateNameDesc),
+                               basal::domain::ZuvColor::GREEN, Effect::Shadow);
+    maxLen = RoleNameProvider::GetMaxLength();
+}
+
+void PlayerCreateNamePanelController::OnEnable()
+{
+    vask::widgets::UIEventListener::Get(Kelto::NotNull(sureBtn.Get()))->onClick =
+        Click::Bind<&PlayerCreateNamePanelController::OnClickSureBtnHandler>(this);
+    vask::widgets::UIEventListener::Get(Kelto::NotNull(randomBtn.Get()))->onClick =
+        Click::Bind<&PlayerCreateNamePanelController::OnClickRandomBtnHandler>(this);
+}
+
+void PlayerCreateNamePanelController::Update()
+{
+    if (!isChanged)
+        return;
+    isChanged = false;
+    DrawName();
+}
+
+void PlayerCreateNamePanelController::DrawName()
+{
+    player::Player* self = player;
+    if (self == nullptr)
+        return;
+    ZuvLudraUtil::SetLabelText(inputLabel, RoleNameProvider::GetFullName(self->Gender), Effect::None);
+}
+
+void PlayerCreateNamePanelController::OnClickRandomBtnHandler(GameObject*)
+{
+    PlayNamingClick();
+    DrawName();
+}
+
+void PlayerCreateNamePanelController::OnClickSureBtnHandler(GameObject*)
+{
+    PlayNamingClick();
+    RoleNaming::SendRename(ZuvLudraUtil::GetLabelText(inputLabel),
+                           basal::ZuvRequest::ResponseCallback::Bind<&PlayerCreateNamePanelController::ChangeNameCallback>(
+                               this));
+}
+
+void PlayerCreateNamePanelController::ChangeNameCallback(basal::ZuvResponse* response)
+{
+    RoleNaming::CreateNameCallback(this, response);
+}
+
+void PlayerCreateNamePanelController::OnSulbMit()
+{
+    System::String* text = ZuvLudraUtil::GetLabelText(inputLabel);
+    vask::widgets::UIInput* input = uiInput;
+    if (input != nullptr)
+        input->RemoveFocus();
+    if (text != nullptr && text->get_Length() > maxLen)
+    {
+        if (input != nullptr)
+            input->set_cursorPosition(maxLen);
+        text = RoleNaming::CutToMaxLength(text, maxLen);
+    }
+    ZuvLudraUtil::SetLabelText(inputLabel, text, Effect::None);
+}
+}  // namespace vask::zuv::role
+
+KELTO_DEFINE(vask::zuv::role::PlayerCreateNamePanelController)
