@@ -523,12 +523,11 @@ inline constexpr const char* kHeadFrameOpenSprite = "head_frame_open";
 inline constexpr const char* kHeadFrameLockedSprite = "head_frame_locked";
 // --- The city's header: the sprite prefixes of the level and power digits
 // --- and of the VIP badge (the badge alone, "0" for level 0, the level for
-// --- the number), the separator of a count and its maximum (the energy
-// --- counter, the VIP experience), the energy's message box.
+// --- the number), the energy's message box. A count and its maximum are
+// --- parted by kBoxCountSeparator.
 inline constexpr const char* kHeaderLevelDigitPrefix = "header_level_";
 inline constexpr const char* kHeaderPowerDigitPrefix = "header_power_";
 inline constexpr const char* kHeaderVIPPrefix = "header_vip";
-inline constexpr const char* kCountSeparator = " / ";
 inline constexpr const char* kEnergyMessageBoxPrefab = "EnergyMessageBox";
 // --- The VIP screen: the digit prefixes of the browsed level and of the level
 // --- buttons, the texts after the experience to go and before the next
@@ -1128,7 +1127,6 @@ inline constexpr Literal kAll[] = {
     {"kHeaderLevelDigitPrefix", kHeaderLevelDigitPrefix, "city header: sprite name prefix", true},
     {"kHeaderPowerDigitPrefix", kHeaderPowerDigitPrefix, "city header: sprite name prefix", true},
     {"kHeaderVIPPrefix", kHeaderVIPPrefix, "city header: sprite name prefix", true},
-    {"kCountSeparator", kCountSeparator, "counts: between a count and its maximum; a common character", false},
     {"kEnergyMessageBoxPrefab", kEnergyMessageBoxPrefab, "city header: prefab name", true},
     {"kVIPPageDigitPrefix", kVIPPageDigitPrefix, "VIP screen: sprite name prefix", true},
     {"kVIPButtonDigitPrefix", kVIPButtonDigitPrefix, "VIP screen: sprite name prefix", true},

@@ -189,13 +189,13 @@ int RunCounters()
     auto* energy = counter(ResourcesType::ENERGY);
     auto* coin = counter(ResourcesType::COIN);
     harness.RunFrames(1);
-    harness.Check(textOf(energy) == std::string("30") + L::kCountSeparator + "120", textOf(energy).c_str());
+    harness.Check(textOf(energy) == std::string("30") + L::kBoxCountSeparator + "120", textOf(energy).c_str());
     harness.Check(textOf(coin) == "500", textOf(coin).c_str());
 
     world.resources->GetResourceByType(ResourcesType::ENERGY)->set_Number(31);
     world.resources->ChangeResource(ResourcesType::COIN, 5);
     harness.RunFrames(1);
-    harness.Check(textOf(coin) == "505" && textOf(energy) == std::string("30") + L::kCountSeparator + "120",
+    harness.Check(textOf(coin) == "505" && textOf(energy) == std::string("30") + L::kBoxCountSeparator + "120",
                   "a coin change redraws the coin counter alone");
     return harness.Finish();
 }

@@ -250,7 +250,7 @@ void ResourceItemController::Update()
         Kelto::NotNull(DomainUtil::GD<basal::domain::ResourceOwner>())->GetResourceByType(type);
     std::string text = std::to_string(resource->get_Number());
     if (type == basal::domain::ResourcesType::ENERGY)
-        text += std::string(L::kCountSeparator) + std::to_string(resource->get_MaxNumber());
+        text += std::string(L::kBoxCountSeparator) + std::to_string(resource->get_MaxNumber());
     basal::ZuvLudraUtil::SetLabelText(numText, Kelto::Str(text), vask::widgets::UILabel::Effect::None);
 }
 

@@ -286,7 +286,7 @@ int RunVIP()
     harness.RunFrames(1);
     const std::string info = TextOf(screen->infoLabel);
     harness.Check(Sprite(screen->levelIcon) == "1" && Sprite(screen->levelIcon1) == "4", "the digits alone");
-    harness.Check(TextOf(screen->expLabel) == std::string("30") + LudraLiterals::kCountSeparator + "100",
+    harness.Check(TextOf(screen->expLabel) == std::string("30") + LudraLiterals::kBoxCountSeparator + "100",
                   TextOf(screen->expLabel).c_str());
     harness.Check(info.find("70") != std::string::npos &&
                       info.find(std::string(LudraLiterals::kVIPNextLevelText) + "15") != std::string::npos,

@@ -96,7 +96,7 @@ void VIPUIController::Update()
     Digits(vip->Level, "", levelIcon, levelIcon1, nullptr, nullptr);
     ZuvLudraUtil::SetLabelText(
         expLabel,
-        Kelto::Str(std::to_string(vip->Exp) + L::kCountSeparator + std::to_string(vip->MaxExp)), Effect::None);
+        Kelto::Str(std::to_string(vip->Exp) + L::kBoxCountSeparator + std::to_string(vip->MaxExp)), Effect::None);
     if (GameObject* bar = expBar)
         if (auto* progress = bar->GetComponent<vask::widgets::UIProgressBar>())
             progress->set_value(vip->MaxExp > 0 ? static_cast<float>(vip->Exp) / static_cast<float>(vip->MaxExp) : 0.0f);
