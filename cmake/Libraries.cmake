@@ -638,8 +638,8 @@ ludra_library(zuv_main_handler
   FOLDERS
     vask/zuv/main/handler
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_netx zuv_server zuv_domain
-       zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_util
-       vask_dto vask_zuv
+       zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_player
+       zuv_util vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The standard boxes behind the confirm box manager (vask.zuv.main): the

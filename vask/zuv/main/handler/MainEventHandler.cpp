@@ -28,6 +28,7 @@
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::main
@@ -197,6 +198,8 @@ Kelto::Enumerator MainEventHandler::DoAuthorized()
 void MainEventHandler::LoginSuccessdHandler(AnyInfo*)
 {
     Zuv::LocalData = util::LocalData::Create(Zuv::OpenID);
+    // The account's sound and reminder choices hold from its first frame.
+    player::ZuvPlayerSysSetTypes::ApplyStoredStates();
 }
 
 void MainEventHandler::GameInitCompletedHandler(PlainInfo*)
