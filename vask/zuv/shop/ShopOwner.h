@@ -23,7 +23,6 @@
 #include "Runtime/Kelto/System/DateTime.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/shop/ShopTypes.h"
-#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto
 {
