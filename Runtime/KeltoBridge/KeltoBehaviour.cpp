@@ -502,6 +502,12 @@ void KeltoBehaviour::RebuildKeltoInstance(ScriptingClass* klass, ScriptingObject
         Scripting::ConnectScriptingWrapperToObject(instance, this);
         return;
     }
+    // Only threads the collector knows may allocate script objects: one it
+    // does not know aborts the process when its allocation starts a
+    // collection.
+    if (scripting_thread_current() == nullptr)
+        ErrorString(Formatted("The script behaviour '%s' was made on a thread unknown to the script runtime",
+                              GetScriptFullClassName().c_str()));
     ScriptingObject* created = GetScriptingManager().CreateInstance(m_ScriptCache->klass);
     if (created == nullptr)
     {

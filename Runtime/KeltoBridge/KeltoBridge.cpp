@@ -15,7 +15,9 @@
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
@@ -104,6 +106,13 @@ void InitializeKeltoBridge()
     SetAddScriptComponentByNameFunction(&AddScriptComponentByName);
     SetStaticMethodInvoker(&InvokeStaticMethod);
     InstallScriptingObjectBridge();
+    LoadingThreadScriptHooks loadingThread;
+    loadingThread.attach = []() -> void* {
+        ScriptingDomain* domain = scripting_domain_get();
+        return domain != nullptr ? static_cast<void*>(scripting_thread_attach(domain)) : nullptr;
+    };
+    loadingThread.detach = [](void* thread) { scripting_thread_detach(static_cast<ScriptingThread*>(thread)); };
+    SetLoadingThreadScriptHooks(loadingThread);
     static BridgeObjectModel model;
     SetScriptingObjectModel(&model);
     using Scripting::ScriptHandleKind;

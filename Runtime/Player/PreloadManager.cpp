@@ -49,16 +49,37 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     m_WorkSemaphore.Signal();
 }
 
+namespace
+{
+std::atomic<void* (*)()> g_AttachLoadingThread {nullptr};
+std::atomic<void (*)(void*)> g_DetachLoadingThread {nullptr};
+}  // namespace
+
+void SetLoadingThreadScriptHooks(LoadingThreadScriptHooks hooks)
+{
+    g_DetachLoadingThread.store(hooks.detach);
+    g_AttachLoadingThread.store(hooks.attach);
+}
+
 void* PreloadManager::Run(void* self)
 {
     PreloadManager& manager = *static_cast<PreloadManager*>(self);
+    // Joined at the first operation rather than at the start: the thread may
+    // have been launched before the script runtime was.
+    void* scriptThread = nullptr;
     for (;;)
     {
         manager.m_WorkSemaphore.WaitForSignal();
         if (manager.m_Quit.load())
             break;
+        if (scriptThread == nullptr)
+            if (void* (*attach)() = g_AttachLoadingThread.load())
+                scriptThread = attach();
         manager.ProcessSingleOperation();
     }
+    if (scriptThread != nullptr)
+        if (void (*detach)(void*) = g_DetachLoadingThread.load())
+            detach(scriptThread);
     manager.m_ThreadActive.store(false);
     manager.m_ProgressSemaphore.Signal();
     return nullptr;

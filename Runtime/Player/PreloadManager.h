@@ -11,6 +11,18 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 
+// The loading thread reads script behaviours and runs their constructors, so
+// it must be known to the script runtime's collector, or an allocation there
+// that starts a collection aborts the process and what only its stack holds
+// goes unscanned. The script bridge installs how a thread joins and leaves
+// the runtime; without it (no script runtime) the thread joins nothing.
+struct LoadingThreadScriptHooks
+{
+    void* (*attach)() = nullptr;
+    void (*detach)(void* thread) = nullptr;
+};
+void SetLoadingThreadScriptHooks(LoadingThreadScriptHooks hooks);
+
 class PreloadManager
 {
 public:
