@@ -1070,7 +1070,7 @@ ludra_library(tarnwel_sdk
 ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
-  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
+  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server zuv_main_shared tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
        ludra_webstream ludra_platform_common OpenSSL::Crypto
   TEST_DEPS ludra_uikit)
 
@@ -1174,4 +1174,4 @@ ludra_library(ludra_screen_harness
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
-       zuv_login_entry zuv_main_ui)
+       zuv_login_entry zuv_main_ui zuv_game_entry)

@@ -25,8 +25,12 @@
 // form) the game logs in: the channel glue starts with the application id
 // and the settings' key, the virtual clock is paced to wall time (servers
 // answer in wall time), each step of the login prints a "Login: <step>"
-// line, and the frames are counted from the login's end; a login that has
-// not authorised within --login-seconds (60) ends the run with status 1.
+// line, and each milestone of the loading after it a "Loading: <milestone>"
+// line ("game data applied" ... "entered main city"); the frames are
+// counted from the entry into the main city. A login that has not
+// authorised within --login-seconds (60), or a loading that failed or has
+// not entered the main city within 60 s of the login, ends the run with
+// status 1.
 // --login-input names a file of "account=" and "password=" lines that the
 // player types into the channel's login box when it shows, as a new user
 // would; the file is the caller's, and neither value is printed.
@@ -74,6 +78,7 @@
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
+#include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
 
 namespace
@@ -96,6 +101,7 @@ void DeclareGameAssembly()
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         vask::zuv::login::DeclareLoginSceneClasses();
         vask::zuv::main::DeclareMainSceneClasses();
+        vask::zuv::main::DeclareEntrySceneClasses();
     });
 }
 
@@ -269,8 +275,12 @@ struct LoginRun
     CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
-    long framesAtLogin = 0;
     std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point authorisedAt;
+    double loadingSeconds = 60.0;  // from the login to the main city, in wall time
+    bool entered = false;          // the loading entered the main city
+    bool loadingFailed = false;
+    long framesAtEntry = 0;
 };
 LoginRun gLogin;
 
@@ -280,11 +290,24 @@ void PrintLoginStep(const char* milestone)
     if (std::strcmp(milestone, "authorised") == 0 && !gLogin.authorised)
     {
         gLogin.authorised = true;
-        gLogin.framesAtLogin = gFrames;
+        gLogin.authorisedAt = std::chrono::steady_clock::now();
         std::printf("Login: authorised (%.2f s after the start)\n", seconds);
     }
     else
         std::printf("Login: %s\n", milestone);
+    std::fflush(stdout);
+}
+
+void PrintEntryStep(const char* milestone)
+{
+    if (std::strcmp(milestone, "entered main city") == 0 && !gLogin.entered)
+    {
+        gLogin.entered = true;
+        gLogin.framesAtEntry = gFrames;
+    }
+    else if (std::strncmp(milestone, "loading failed", 14) == 0)
+        gLogin.loadingFailed = true;
+    std::printf("Loading: %s\n", milestone);
     std::fflush(stdout);
 }
 
@@ -477,12 +500,26 @@ void StepLogin(const HeadlessHost* clock)
         std::this_thread::sleep_for(std::chrono::duration<double>(clock->Now() - wall));
 }
 
-// Whether a login run may end: its frames counted from the login's end, or
-// the login out of time.
+// Whether a login run may end: its frames counted from the entry into the
+// main city, or the login or the loading failed or out of time.
 bool LoginRunOver(long frames)
 {
+    if (gLogin.entered)
+        return gFrames - gLogin.framesAtEntry >= frames;
+    if (gLogin.loadingFailed)
+    {
+        gLogin.timedOut = true;
+        return true;
+    }
     if (gLogin.authorised)
-        return gFrames - gLogin.framesAtLogin >= frames;
+    {
+        const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.authorisedAt).count();
+        if (loading < gLogin.loadingSeconds)
+            return false;
+        std::printf("Loading: not in the main city within %.0f s of the login; the run ends\n", gLogin.loadingSeconds);
+        gLogin.timedOut = true;
+        return true;
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (wall < gLogin.seconds)
         return false;
@@ -512,6 +549,7 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
     }
     tarnwel::LudraAppControllerZQ::Install({appId, settings->appKey});
     vask::zuv::login::InstallLoginProgress(&PrintLoginStep);
+    vask::zuv::main::InstallEntryProgress(&PrintEntryStep);
     return true;
 }
 

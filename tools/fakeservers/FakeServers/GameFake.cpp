@@ -8,6 +8,7 @@
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/main/shared/ZuvDTOs.h"
 
 namespace fakeservers
 {
@@ -31,6 +32,9 @@ bool IsLogin(int32_t handler)
 GameFake::GameFake(const Scenario& scenario, int port) : m_Scenario(scenario), m_Server(port)
 {
     auto* keys = Kelto::New<vask::zuv::basal::DefaultCheckKeyCreater>();
+    // Message parameters enter the key in the server's canonical texts, as
+    // the client's system configuration has them.
+    keys->set_ObjectText(vask::zuv::basal::DefaultCheckKeyCreater::ObjectText::Bind<&vask::zuv::main::ZuvDTOs::ToDTOString>());
     if (!scenario.secrets.empty())
         keys->Configure(Kelto::New<vask::zuv::basal::Properties>(Kelto::Str(scenario.secrets).Get()));
     m_Keys = Kelto::Handle<vask::zuv::basal::DefaultCheckKeyCreater>(keys);

@@ -22,6 +22,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
+#include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
@@ -40,11 +41,12 @@ namespace
 constexpr int32_t kIPhonePlayer = 8;
 constexpr int32_t kAndroid = 11;
 
-// The road's milestones, one line each, which scripts/run and the
-// end-to-end test look for.
+// The road's milestones, one line each in the log and to the front's sink,
+// which scripts/run and the end-to-end test print and look for.
 void Milestone(const char* line)
 {
     LudraEngine::Debug::Log(Kelto::Str(line));
+    ReportEntryProgress(line);
 }
 
 // The prefab's instance once its load has finished, or none.
@@ -150,7 +152,9 @@ void LoadingController::Start()
 void LoadingController::Fail(const char* what)
 {
     failed = true;
-    LudraEngine::Debug::LogError(Kelto::Str(std::string("loading failed: ") + what));
+    const std::string line = std::string("loading failed: ") + what;
+    LudraEngine::Debug::LogError(Kelto::Str(line));
+    ReportEntryProgress(line.c_str());
 }
 
 void LoadingController::RequestGame()

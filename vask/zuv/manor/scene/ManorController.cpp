@@ -14,6 +14,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -48,10 +49,13 @@ float FloatValue(const char* key)
     return values != nullptr ? values->GetFloat(Kelto::Str(key), 0) : 0;
 }
 
+// Locked while the player's level is not known: the unlock levels compare
+// with it, and the player's domain installs it.
 bool FunctionOpen(int32_t funcSysType)
 {
     auto* owner = DomainUtil::get_FuncSysOwner();
-    return owner != nullptr && owner->IsOpen(static_cast<ZuvFuncSys>(funcSysType));
+    return owner != nullptr && basal::domain::DomainHost::playerLevel != nullptr &&
+           owner->IsOpen(static_cast<ZuvFuncSys>(funcSysType));
 }
 
 // True while nothing should take the pointer from the city: no blocking view
@@ -192,6 +196,17 @@ void ManorController::Init()
     padValue = static_cast<float>(IntValue(L::kManorPadKey));
     SetGeometry(IntValue(L::kManorNearWidthKey), IntValue(L::kManorFarWidthKey), FloatValue(L::kManorLeftMarginKey),
                 FloatValue(L::kManorRightMarginKey));
+    // A layout that lists no building has those of the near layer, in
+    // hierarchy order: a layout written without the list still taps.
+    if (buildingList->get_Count() == 0)
+    {
+        Kelto::Array<BuildingController*>* found = nearLayer->GetComponentsInChildren<BuildingController>(true);
+        for (int32_t i = 0; i < found->m_Length; ++i)
+            buildingList->Add((*found)[i]->get_gameObject());
+    }
+    if (basal::domain::DomainHost::playerLevel == nullptr)
+        LudraEngine::Debug::LogWarning(
+            Kelto::Str("The city's buildings show locked: the player's level is not known (the player domain is not built yet)"));
     for (int32_t i = 0, n = buildingList->get_Count(); i < n; ++i)
         if (BuildingController* b = BuildingAt(i))
         {

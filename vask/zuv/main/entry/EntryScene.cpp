@@ -1,0 +1,38 @@
+#include "vask/zuv/main/entry/EntryScene.h"
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/zuv/main/entry/CreateRoleController.h"
+#include "vask/zuv/main/entry/LoadingController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
+
+namespace vask::zuv::main
+{
+namespace
+{
+EntryProgressSink gSink = nullptr;
+}  // namespace
+
+void InstallEntryProgress(EntryProgressSink sink)
+{
+    gSink = sink;
+}
+
+void ReportEntryProgress(const char* milestone)
+{
+    if (gSink != nullptr && milestone != nullptr)
+        gSink(milestone);
+}
+
+void DeclareEntrySceneClasses()
+{
+    Kelto::ClassOf<LoadingController>();
+    Kelto::ClassOf<LoadingUIController>();
+    Kelto::ClassOf<CreateRoleController>();
+    Kelto::ClassOf<manor::ManorController>();
+    Kelto::ClassOf<manor::BuildingController>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+}
+}  // namespace vask::zuv::main
