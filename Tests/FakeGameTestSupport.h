@@ -14,6 +14,7 @@
 #include "tools/fakeservers/FakeServers/GameFake.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
+#include "vask/zuv/main/shared/ZuvDTOs.h"
 
 namespace vask::zuv::testing
 {
@@ -40,6 +41,10 @@ public:
         ctx.server.creater->Configure(Kelto::New<vask::zuv::basal::Properties>(Kelto::Str(scenario.secrets).Get()));
         ctx.server.creater->set_OpenID(Kelto::Str("u1"));
         ctx.server.creater->set_OpenKey(Kelto::Str("ok"));
+        // Message parameters in the server's canonical texts, as the system
+        // configuration has the client's keys made.
+        ctx.server.creater->set_ObjectText(
+            vask::zuv::basal::DefaultCheckKeyCreater::ObjectText::Bind<&vask::zuv::main::ZuvDTOs::ToDTOString>());
         game.Start();
     }
     FakeGameSession(const FakeGameSession&) = delete;

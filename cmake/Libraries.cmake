@@ -829,6 +829,16 @@ ludra_library(zuv_manor_header
        zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness)
 
+# The main city's interface (vask.zuv.manor): the menu table, the menu
+# entries, the main menu, the activity icons and the sections a view leaves
+# shown over the city.
+ludra_library(zuv_manor_ui
+  FOLDERS
+    vask/zuv/manor/ui
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
+       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity vask_widgets
+  TEST_DEPS ludra_screen_harness)
+
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.
 ludra_library(zuv_ranking
@@ -843,7 +853,7 @@ ludra_library(zuv_game_entry
   FOLDERS
     vask/zuv/main/entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
-       zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_main_shared zuv_util vask_dto
+       zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player)
 
 # Test content from a text description: bundles in a streaming-assets folder

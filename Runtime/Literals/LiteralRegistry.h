@@ -732,6 +732,8 @@ inline constexpr const char* kManorBlackMarketBuildingKey = "manor_black_market_
 inline constexpr const char* kManorTapRangeKey = "manor_tap_range";
 inline constexpr const char* kManorPointerButton = "Fire1";
 inline constexpr const char* kManorLockedTipFormat = "Opens at level {0}: {1}";
+inline constexpr const char* kManorMenuIconPrefix = "manor_menu_";
+inline constexpr const char* kManorUIModeAttrKey = "ManorUIMode";
 
 // --- The ranking module's two tables and its change event's name; the
 // --- red-dot module's event name and the key of its reminder interval.
@@ -1273,6 +1275,8 @@ inline constexpr Literal kAll[] = {
     {"kManorTapRangeKey", kManorTapRangeKey, "main city: tunable value key", true},
     {"kManorPointerButton", kManorPointerButton, "main city: input button; the input manager's own name", false},
     {"kManorLockedTipFormat", kManorLockedTipFormat, "main city: tip format", true},
+    {"kManorMenuIconPrefix", kManorMenuIconPrefix, "main city: menu sprite name prefix", true},
+    {"kManorUIModeAttrKey", kManorUIModeAttrKey, "main city: view attribute key", true},
     {"kRankingTableName", kRankingTableName, "configuration tables: ranking rows", true},
     {"kRankTypeUITableName", kRankTypeUITableName, "configuration tables: ranking screen columns", true},
     {"kRankingChangeEventName", kRankingChangeEventName, "ranking: event name", true},

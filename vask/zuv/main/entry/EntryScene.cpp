@@ -6,6 +6,7 @@
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
 
 namespace vask::zuv::main
 {
@@ -32,6 +33,10 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<CreateRoleController>();
     Kelto::ClassOf<manor::ManorController>();
     Kelto::ClassOf<manor::BuildingController>();
+    Kelto::ClassOf<manor::ManorUIController>();
+    Kelto::ClassOf<manor::MenuUIController>();
+    Kelto::ClassOf<manor::ManorMenuController>();
+    Kelto::ClassOf<manor::ActivityUIController>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
 }

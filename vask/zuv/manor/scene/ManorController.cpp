@@ -155,6 +155,16 @@ void BuildingController::Tap()
         ManorEvents::get_INS()->onBuildingClick->Trigger(this, BuildingClickArgs::Create(BuildingInfo::Create(id)));
         return;
     }
+    ManorController::TipLocked(this, funcSysType);
+}
+
+bool ManorController::IsFunctionOpen(int32_t funcSysType)
+{
+    return FunctionOpen(funcSysType);
+}
+
+void ManorController::TipLocked(System::Object* sender, int32_t funcSysType)
+{
     auto* owner = DomainUtil::get_FuncSysOwner();
     auto* rule = owner != nullptr ? owner->GetFuncSysModel(static_cast<ZuvFuncSys>(funcSysType)) : nullptr;
     std::string tip = L::kManorLockedTipFormat;
@@ -163,7 +173,7 @@ void BuildingController::Tap()
     for (auto [mark, text] : {std::pair<const char*, const std::string*>{"{0}", &level}, {"{1}", &desc}})
         if (const size_t at = tip.find(mark); at != std::string::npos)
             tip.replace(at, 3, *text);
-    MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(Kelto::Str(tip), 1.5f));
+    MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(sender, TipBoxArgs::Create(Kelto::Str(tip), 1.5f));
 }
 
 void ManorController::Ctor()
@@ -194,7 +204,11 @@ void ManorController::Init()
     farLayerTrans = Kelto::NotNull(farLayer)->get_transform();
     nearLayerTrans = Kelto::NotNull(nearLayer)->get_transform();
     padValue = static_cast<float>(IntValue(L::kManorPadKey));
-    SetGeometry(IntValue(L::kManorNearWidthKey), IntValue(L::kManorFarWidthKey), FloatValue(L::kManorLeftMarginKey),
+    // Missing widths keep the pictures' own: a width of 0 would put both
+    // limits past the screen's half and the ratio below zero.
+    const int32_t near = IntValue(L::kManorNearWidthKey);
+    const int32_t far = IntValue(L::kManorFarWidthKey);
+    SetGeometry(near > 0 ? near : DEFAULT_WIDTH_NEAR, far > 0 ? far : DEFAULT_WIDTH_FAR, FloatValue(L::kManorLeftMarginKey),
                 FloatValue(L::kManorRightMarginKey));
     // A layout that lists no building has those of the near layer, in
     // hierarchy order: a layout written without the list still taps.

@@ -116,6 +116,12 @@ public:
     KELTO_METHOD_DECL(void, ShowBuilding, (int32_t id));
     KELTO_METHOD_DECL(void, UnShowBuilding, (int32_t id));
     KELTO_METHOD_DECL(static void, CheckShowRedPoint, (BuildingController * building, bool show));
+    // Whether the function is unlocked: locked while the player's level is
+    // not known.
+    KELTO_METHOD_DECL(static bool, IsFunctionOpen, (int32_t funcSysType));
+    // The tip of a locked function, with its unlocking level and
+    // description, shown for 1.5 s.
+    KELTO_METHOD_DECL(static void, TipLocked, (System::Object * sender, int32_t funcSysType));
     // Colours the buildings of the opened functions 0.2 s of game time later.
     KELTO_METHOD_DECL(Kelto::Enumerator, DelayOpenBuilding, (FuncSycArgs::Ids * opened));
 

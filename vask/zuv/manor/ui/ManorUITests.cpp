@@ -1,0 +1,223 @@
+// The city's interface: the main menu unfolds its row and column from the
+// template's place and folds them back, an entry folded while the menu
+// opened again stays; a locked entry shows no red dot and tips its level;
+// the sections a panel's mode leaves shown; the menu table; and the main
+// road's last frame, the city, against its golden.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Platform/TweenKit/TweenKit.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Tests/ScreenHarness/GoldenFrames.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/manor/ui/ManorMenuTypes.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
+
+namespace
+{
+using namespace vask::zuv::manor;
+using LudraEngine::GameObject;
+using LudraEngine::Vector3;
+using vask::zuv::basal::domain::DomainHost;
+using vask::zuv::basal::domain::FuncSysOwner;
+using vask::zuv::basal::domain::ZuvFuncSys;
+using vask::zuv::contentTip::ContentTipType;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<TweenKit::TweenDriver>();
+    Kelto::ClassOf<ManorMenuController>();
+    Kelto::ClassOf<MenuUIController>();
+}
+
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    return ScreenHarness::Start(options);
+}
+
+GameObject* NewObject(const char* name, GameObject* parent = nullptr)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+// The function-unlock owner as the only domain, with the player at level 30.
+FuncSysOwner* InstallUnlocks()
+{
+    using Map = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
+    static Kelto::Handle<Map> domains;
+    domains = Kelto::Handle<Map>(Kelto::New<Map>());
+    auto* owner = Kelto::New<FuncSysOwner>();
+    domains.Get()->set_Item(System::TypeOfClass(Kelto::ClassOf<FuncSysOwner>()), owner);
+    DomainHost::SetDomains(DomainHost::DomainLookup::FromLambda([](System::Object* key) -> System::Object* {
+        System::Object* found = nullptr;
+        return key != nullptr && domains.Get()->TryGetValue(key, found) ? found : nullptr;
+    }));
+    DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([] { return 30; }));
+    return owner;
+}
+
+std::string Positions(MenuUIController::Entries* entries)
+{
+    std::string text;
+    for (int32_t i = 0; i < entries->get_Count(); ++i)
+    {
+        GameObject* entry = entries->get_Item(i);
+        const Vector3 at = entry->get_transform()->get_localPosition();
+        text += std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) +
+                (entry->get_activeSelf() ? "" : " hidden") + "; ";
+    }
+    return text;
+}
+
+int RunMenu()
+{
+    ScreenHarness& harness = Launch();
+    GameObject* menu = NewObject("Menu");
+    GameObject* templ = NewObject("Entry", menu);
+    templ->get_transform()->set_localPosition(Vector3(10, 20, 0));
+    templ->AddComponent<ManorMenuController>();
+    templ->SetActive(false);
+    auto* controller = menu->AddComponent<MenuUIController>();
+    controller->copyBtn = templ;
+    controller->openIcon = NewObject("Open", menu);
+    controller->unOpenIcon = NewObject("Closed", menu);
+    harness.RunFrames(2);
+
+    harness.Check(controller->HBtnList->get_Count() == 4 && controller->VBtnList->get_Count() == 2, "four and two entries");
+    std::string kinds;
+    for (MenuUIController::Entries* list : {controller->HBtnList.Get(), controller->VBtnList.Get()})
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            kinds += std::to_string(static_cast<int>(list->get_Item(i)->GetComponent<ManorMenuController>()->type)) + " ";
+    harness.Check(kinds == "4 3 2 1 7 6 ", kinds.c_str());
+
+    controller->OpenMenuAction();
+    TweenKit::Tweens::Step(0.25f);
+    const std::string row = Positions(controller->HBtnList);
+    const std::string column = Positions(controller->VBtnList);
+    harness.Check(row == "-125,20; -260,20; -395,20; -530,20; ", row.c_str());
+    harness.Check(column == "10,155; 10,290; ", column.c_str());
+    harness.Check(controller->openIcon->get_activeSelf() && !controller->unOpenIcon->get_activeSelf(), "the open icon");
+
+    // Folding brings them back and hides each; unfolding before the end
+    // keeps them shown and sends them out from where they rest.
+    controller->OpenMenuAction();
+    TweenKit::Tweens::Step(0.1f);
+    controller->OpenMenuAction();
+    TweenKit::Tweens::Step(0.25f);
+    const std::string again = Positions(controller->HBtnList);
+    harness.Check(again == "-125,20; -260,20; -395,20; -530,20; ", again.c_str());
+    controller->OpenMenuAction();
+    TweenKit::Tweens::Step(0.25f);
+    const std::string folded = Positions(controller->HBtnList) + Positions(controller->VBtnList);
+    harness.Check(folded == "10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; ",
+                  folded.c_str());
+    return harness.Finish();
+}
+
+int RunLockedEntry()
+{
+    ScreenHarness& harness = Launch();
+    FuncSysOwner* unlocks = InstallUnlocks();
+    GameObject* go = NewObject("Entry");
+    auto* entry = go->AddComponent<ManorMenuController>();
+    entry->redPoint = NewObject("Dot", go);
+    entry->UpdateData(ManorMenuType::WARE);
+    std::string heard;
+    ManorEvents::get_INS()->onManorMenuClick->Add(ManorEvents::E<ManorMenuArgs*>::Handler::FromLambda(
+        [&heard](auto* info) { heard += "menu " + std::to_string(info->Args->get_Info()->GetID()) + "; "; }));
+    vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Add(
+        vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>::Handler::FromLambda([&heard](auto*) { heard += "tip; "; }));
+
+    entry->ShowRedPoint(true);
+    harness.Check(!entry->redPoint->get_activeSelf(), "a locked entry shows no red dot");
+    entry->OnClick();
+    unlocks->UpdateFuncSysMap(ZuvFuncSys::WARE, true);
+    entry->ShowRedPoint(true);
+    harness.Check(entry->redPoint->get_activeSelf(), "an unlocked one does");
+    entry->OnClick();
+    harness.Check(heard == "tip; menu 1; ", heard.c_str());
+    DomainHost::SetDomains(nullptr);
+    DomainHost::SetPlayerLevel(nullptr);
+    return harness.Finish();
+}
+
+TEST(MenuUIController, UnfoldsItsRowLeftAndColumnUpFromTheTemplateAndFoldsThemBack)
+{
+    EXPECT_EXIT(std::exit(RunMenu()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ManorMenuController, ALockedEntryShowsNoRedDotAndTipsItsLevel)
+{
+    EXPECT_EXIT(std::exit(RunLockedEntry()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ManorUIController, APanelShowsTheSectionsOfItsModeAndABattleNone)
+{
+    struct Case
+    {
+        bool battle, panel;
+        int32_t mode, shown;
+    };
+    for (const Case& c : {Case{false, false, 0, 31}, Case{false, true, 0, 0}, Case{false, true, 8, 8},
+                          Case{false, true, 3, 3}, Case{true, false, 0, 0}, Case{true, true, 31, 0}})
+        EXPECT_EQ(ManorUIController::ShownSections(c.battle, c.panel, c.mode), c.shown)
+            << c.battle << " " << c.panel << " " << c.mode;
+}
+
+TEST(ManorMenuTypes, EachEntryHasItsUnlockRedDotAndRow)
+{
+    struct Case
+    {
+        ManorMenuType type;
+        int32_t funcSys;
+        ContentTipType tip;
+        bool horizontal;
+    };
+    for (const Case& c : {Case{ManorMenuType::WARE, 1011, ContentTipType::WARE, false},
+                          Case{ManorMenuType::BACKPACK, 1002, ContentTipType::DEFAULT, false},
+                          Case{ManorMenuType::ACTIVITY, 1017, ContentTipType::ACTIVITY, false},
+                          Case{ManorMenuType::UNION_FEAST, 1014, ContentTipType::DEFAULT, true},
+                          Case{ManorMenuType::FUND, 1090, ContentTipType::FUND, false},
+                          Case{ManorMenuType::UNION_WAR, 1014, ContentTipType::DEFAULT, true}})
+    {
+        EXPECT_EQ(ManorMenuTypes::GetFuncSysType(c.type), c.funcSys) << static_cast<int>(c.type);
+        EXPECT_EQ(ManorMenuTypes::GetContentTipType(c.type), c.tip) << static_cast<int>(c.type);
+        EXPECT_EQ(ManorMenuTypes::IsHorizontal(c.type), c.horizontal) << static_cast<int>(c.type);
+    }
+}
+// The last frame the headless player drew in the main city (the ctest
+// HeadlessPlayerLogsInAgainstTheFakeServers names the PNG, the golden folder
+// and the driver that drew it; without them this is skipped).
+TEST(MainCityFrame, TheMainRoadsLastFrameMatchesItsGolden)
+{
+    const char* path = std::getenv("LUDRA_MAIN_CITY_FRAME");
+    const char* goldens = std::getenv("LUDRA_GOLDEN_FOLDER");
+    if (path == nullptr || goldens == nullptr)
+        GTEST_SKIP() << "LUDRA_MAIN_CITY_FRAME and LUDRA_GOLDEN_FOLDER name no frame";
+    FrameImage frame;
+    std::string error;
+    ASSERT_TRUE(ReadFrameImage(path, frame, error)) << error;
+    const char* driver = std::getenv("LUDRA_FRAME_DRIVER");
+    const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
+    std::string folder = path;
+    folder = folder.substr(0, folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
+    const GoldenCheck check = CheckGoldenFrame(frame, "main-city", goldens, folder.empty() ? "." : folder,
+                                               driver != nullptr ? driver : "", update != nullptr && std::string(update) == "1");
+    EXPECT_TRUE(check.matched) << check.message;
+}
+}  // namespace
