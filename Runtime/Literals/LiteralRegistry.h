@@ -733,7 +733,7 @@ inline constexpr const char* kManorTapRangeKey = "manor_tap_range";
 inline constexpr const char* kManorPointerButton = "Fire1";
 inline constexpr const char* kManorLockedTipFormat = "Opens at level {0}: {1}";
 inline constexpr const char* kManorMenuIconPrefix = "manor_menu_";
-inline constexpr const char* kManorUIModeAttrKey = "ManorUIMode";
+inline constexpr const char* kManorUIModeAttrKey = "manor_ui_mode";
 
 // --- The ranking module's two tables and its change event's name; the
 // --- red-dot module's event name and the key of its reminder interval.
