@@ -568,6 +568,24 @@ ludra_library(zuv_player
        vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
+# The lineups (vask.zuv.formation): the formation rows, one lineup per kind
+# of battle with its placement rules, its power and the two messages that
+# carry it to the server. Above the fighters, whose roster it reads.
+ludra_library(zuv_formation
+  FOLDERS
+    vask/zuv/formation
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_main_shared zuv_fighter
+       zuv_fighter_model vask_dto
+  TEST_DEPS zuv_lua zuv_context zuv_package zuv_ware zuv_battle zuv_player_events)
+
+# The campaign's client state (vask.zuv.campaign): per campaign type the
+# chapters with their levels' states and star boxes, and the map's place.
+# Above the level rows of the fighter and campaign rows.
+ludra_library(zuv_campaign
+  FOLDERS
+    vask/zuv/campaign/module
+  DEPS ludra_kelto zuv_domain zuv_fighter_model)
+
 # Role names (vask.zuv.role): the name tables, the random name and what the
 # naming panels do with a typed name.
 ludra_library(zuv_role

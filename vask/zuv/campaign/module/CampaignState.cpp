@@ -1,0 +1,396 @@
+#include "vask/zuv/campaign/module/CampaignState.h"
+
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+
+namespace vask::zuv::campaign
+{
+using basal::domain::BattleMark;
+using basal::domain::DomainHost;
+using basal::domain::DomainUtil;
+using basal::domain::ZuvItemType;
+
+namespace
+{
+// Insertion keeps the short lists here in one pass when they come sorted.
+template <class T, class Less>
+void SortBy(System::Collections::Generic::List<T>* list, Less less)
+{
+    for (int32_t i = 1, n = list->get_Count(); i < n; ++i)
+    {
+        T moving = list->get_Item(i);
+        int32_t at = i;
+        while (at > 0 && less(moving, list->get_Item(at - 1)))
+        {
+            list->set_Item(at, list->get_Item(at - 1));
+            --at;
+        }
+        if (at != i)
+            list->set_Item(at, moving);
+    }
+}
+
+CampaignOwner::Rows* AllRows()
+{
+    auto* registry = DomainUtil::get_ItemModelOwner();
+    if (registry == nullptr || !registry->HasModelList(ZuvItemType::LEVELS))
+        return Kelto::New<CampaignOwner::Rows>();
+    return registry->getModelList<ZuvCampaignLevelsModel>(ZuvItemType::LEVELS);
+}
+
+CampaignOwner* Owner()
+{
+    return DomainUtil::GD<CampaignOwner>();
+}
+}  // namespace
+
+void CampaignLevelInfo::set_State(LevelsState value)
+{
+    state = value;
+    GetModel()->SetState(value);
+}
+
+ZuvCampaignLevelsModel* CampaignLevelInfo::GetModel()
+{
+    return DomainUtil::GetModel<ZuvCampaignLevelsModel>(ItemID);
+}
+
+bool CampaignLevelInfo::IsPass()
+{
+    return state == LevelsState::PASS && GetModel()->IsPass();
+}
+
+bool CampaignLevelInfo::IsMatchLimitLevel()
+{
+    return DomainHost::GetPlayerLevel() >= GetLimitLevel();
+}
+
+bool CampaignLevelInfo::IsBoss()
+{
+    return GetModel()->IsBoss();
+}
+
+int32_t CampaignLevelInfo::GetStarNum()
+{
+    if (Star < BattleMark::NO_PASS || Star > BattleMark::A)
+        return 0;
+    return basal::domain::BattleMarks::GetStarNum(Star);
+}
+
+int32_t CampaignLevelInfo::GetChapter()
+{
+    return GetModel()->get_Chapter();
+}
+
+int32_t CampaignLevelInfo::GetSection()
+{
+    return GetModel()->get_Section();
+}
+
+CampaignType CampaignLevelInfo::GetCampaignType()
+{
+    return GetModel()->GetCampaignType();
+}
+
+int32_t CampaignLevelInfo::GetLimitLevel()
+{
+    return GetModel()->get_LimitLevel();
+}
+
+void CampaignChapter::Ctor()
+{
+    campaignLevelMap = Kelto::New<LevelMap>();
+    campaignBoxInfoList = Kelto::New<Boxes>();
+}
+
+void CampaignChapter::SetCampaignLevel(CampaignLevelInfo* level)
+{
+    if (!campaignLevelMap->ContainsKey(level->ItemID))
+        campaignLevelMap->Add(level->ItemID, level);
+}
+
+void CampaignChapter::UpdateCampaignLevel(CampaignLevelInfo* level)
+{
+    campaignLevelMap->set_Item(level->ItemID, level);
+}
+
+CampaignLevelInfo* CampaignChapter::GetCampaignLevelByItemID(int32_t itemID)
+{
+    return campaignLevelMap->get_Item(itemID);
+}
+
+CampaignChapter::Levels* CampaignChapter::GetCampaignLevelInfoList()
+{
+    auto* levels = Kelto::New<Levels>();
+    for (auto entry : *campaignLevelMap)
+        levels->Add(entry.Value);
+    SortBy(levels, [](CampaignLevelInfo* a, CampaignLevelInfo* b) { return a->GetSection() < b->GetSection(); });
+    return levels;
+}
+
+CampaignLevelInfo* CampaignChapter::FirstLevel()
+{
+    Levels* levels = GetCampaignLevelInfoList();
+    return levels->get_Count() > 0 ? levels->get_Item(0) : nullptr;
+}
+
+CampaignChapter::Numbers* CampaignChapter::GetCurBoxStarNumList()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first == nullptr ? nullptr : first->GetModel()->get_BoxStarNumList();
+}
+
+int32_t CampaignChapter::GetTotalStarNum()
+{
+    Numbers* thresholds = GetCurBoxStarNumList();
+    if (thresholds == nullptr || thresholds->get_Count() == 0)
+        return 0;
+    return thresholds->get_Item(thresholds->get_Count() - 1);
+}
+
+int32_t CampaignChapter::GetCurStarNum()
+{
+    int32_t stars = 0;
+    for (auto entry : *campaignLevelMap)
+    {
+        if (entry.Value->IsBoss())
+            stars += entry.Value->GetStarNum();
+    }
+    return stars;
+}
+
+bool CampaignChapter::HasBoxAwardGained()
+{
+    const int32_t stars = GetCurStarNum();
+    for (int32_t i = 0, n = campaignBoxInfoList->get_Count(); i < n; ++i)
+    {
+        CampaignChapterBoxInfo* box = campaignBoxInfoList->get_Item(i);
+        if (!box->Gained && box->StarNum <= stars)
+            return true;
+    }
+    return false;
+}
+
+int32_t CampaignChapter::GetCurrChapterLimitLevel()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first == nullptr ? 0 : first->GetLimitLevel();
+}
+
+bool CampaignChapter::IsNormal()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr && first->GetCampaignType() == CampaignType::NORMAL;
+}
+
+bool CampaignChapter::IsElite()
+{
+    CampaignLevelInfo* first = FirstLevel();
+    return first != nullptr && first->GetCampaignType() == CampaignType::ELITE;
+}
+
+void CampaignParam::Ctor(int32_t itemID, int32_t chapter, CampaignType type)
+{
+    currItemID = itemID;
+    CurrChapter = chapter;
+    CurrCampaignType = type;
+}
+
+void CampaignParam::set_CurrItemID(int32_t value)
+{
+    currItemID = value;
+    CampaignOwner* owner = Owner();
+    CampaignLevelInfo* level = owner->GetCampaignLevelInfo(CurrCampaignType, CurrChapter, currItemID);
+    if (level == nullptr || level->IsMatchLimitLevel())
+        return;
+    CampaignChapter* before = owner->GetCampaignChapter(CurrCampaignType, CurrChapter - 1);
+    if (before == nullptr || before->GetCampaignLevelInfoList()->get_Count() == 0)
+    {
+        // Nothing earlier to show: the chapter's own first level.
+        CampaignChapter::Levels* own = owner->GetCampaignChapter(CurrCampaignType, CurrChapter)->GetCampaignLevelInfoList();
+        currItemID = own->get_Item(0)->ItemID;
+        return;
+    }
+    CampaignChapter::Levels* levels = before->GetCampaignLevelInfoList();
+    CurrChapter = CurrChapter - 1;
+    currItemID = levels->get_Item(levels->get_Count() - 1)->ItemID;
+}
+
+void CampaignOwner::Ctor()
+{
+    campaginTypeMap = Kelto::New<TypeMap>();
+    modelList = AllRows();
+    CampaignParam = Kelto::New<campaign::CampaignParam>(0, 1, CampaignType::NORMAL);
+}
+
+void CampaignOwner::SetCampaginChapter(CampaignType type, CampaignChapter* chapter)
+{
+    ChapterMap* chapters = nullptr;
+    if (!campaginTypeMap->TryGetValue(type, chapters))
+    {
+        chapters = Kelto::New<ChapterMap>();
+        campaginTypeMap->Add(type, chapters);
+    }
+    if (!chapters->ContainsKey(chapter->ChapterNum))
+        chapters->Add(chapter->ChapterNum, chapter);
+}
+
+void CampaignOwner::UpdateCampaignChapter(CampaignType type, CampaignChapter* chapter)
+{
+    ChapterMap* chapters = nullptr;
+    if (!campaginTypeMap->TryGetValue(type, chapters))
+    {
+        SetCampaginChapter(type, chapter);
+        return;
+    }
+    chapters->set_Item(chapter->ChapterNum, chapter);
+}
+
+void CampaignOwner::UpdateCampaignLevelInfo(CampaignLevelInfo* level)
+{
+    CampaignChapter* chapter = GetCampaignChapter(level->GetCampaignType(), level->GetChapter());
+    if (chapter != nullptr)
+        chapter->UpdateCampaignLevel(level);
+}
+
+bool CampaignOwner::HasCampaignChapterList(CampaignType type)
+{
+    return campaginTypeMap->ContainsKey(type);
+}
+
+bool CampaignOwner::HasChapter(CampaignType type, int32_t chapter)
+{
+    return GetCampaignChapter(type, chapter) != nullptr;
+}
+
+bool CampaignOwner::HasCampaignLevel(CampaignType type, int32_t chapter, int32_t itemID)
+{
+    CampaignChapter* held = GetCampaignChapter(type, chapter);
+    return held != nullptr && held->HasLevel(itemID);
+}
+
+CampaignChapter* CampaignOwner::GetCampaignChapter(CampaignType type, int32_t chapter)
+{
+    ChapterMap* chapters = nullptr;
+    CampaignChapter* held = nullptr;
+    if (campaginTypeMap->TryGetValue(type, chapters))
+        chapters->TryGetValue(chapter, held);
+    return held;
+}
+
+CampaignChapter* CampaignOwner::GetCurrCampaignChapter()
+{
+    return GetCampaignChapter(CampaignParam->CurrCampaignType, CampaignParam->CurrChapter);
+}
+
+CampaignOwner::Chapters* CampaignOwner::GetCampaignChapterList(CampaignType type)
+{
+    auto* list = Kelto::New<Chapters>();
+    ChapterMap* chapters = nullptr;
+    if (campaginTypeMap->TryGetValue(type, chapters))
+    {
+        for (auto entry : *chapters)
+            list->Add(entry.Value);
+    }
+    SortBy(list, [](CampaignChapter* a, CampaignChapter* b) { return a->ChapterNum < b->ChapterNum; });
+    return list;
+}
+
+CampaignLevelInfo* CampaignOwner::GetCampaignLevelInfo(CampaignType type, int32_t chapter, int32_t itemID)
+{
+    if (!HasCampaignLevel(type, chapter, itemID))
+        return nullptr;
+    return GetCampaignChapter(type, chapter)->GetCampaignLevelByItemID(itemID);
+}
+
+CampaignLevelInfo* CampaignOwner::GetCurrCampaignLevelInfo()
+{
+    return GetCampaignLevelInfo(CampaignParam->CurrCampaignType, CampaignParam->CurrChapter,
+                                CampaignParam->get_CurrItemID());
+}
+
+bool CampaignOwner::IsOpenCampaignLevel(ZuvCampaignLevelsModel* row)
+{
+    CampaignLevelInfo* level = GetCampaignLevelInfo(row->GetCampaignType(), row->get_Chapter(), row->get_ItemID());
+    return level != nullptr && !level->IsLock() && DomainHost::GetPlayerLevel() >= row->get_LimitLevel();
+}
+
+bool CampaignOwner::IsNormal()
+{
+    return CampaignParam->CurrCampaignType == CampaignType::NORMAL;
+}
+
+bool CampaignOwner::IsElite()
+{
+    return CampaignParam->CurrCampaignType == CampaignType::ELITE;
+}
+
+int32_t CampaignOwner::GetFirstChapter()
+{
+    for (int32_t i = 0, n = modelList->get_Count(); i < n; ++i)
+    {
+        if (modelList->get_Item(i)->GetCampaignType() == CampaignParam->CurrCampaignType)
+            return modelList->get_Item(i)->get_Chapter();
+    }
+    return 1;
+}
+
+int32_t CampaignOwner::GetFinalChapter()
+{
+    for (int32_t i = modelList->get_Count() - 1; i >= 0; --i)
+    {
+        if (modelList->get_Item(i)->GetCampaignType() == CampaignParam->CurrCampaignType)
+            return modelList->get_Item(i)->get_Chapter();
+    }
+    return 0;
+}
+
+bool CampaignOwner::HasPrevChapter()
+{
+    return GetFirstChapter() < CampaignParam->CurrChapter;
+}
+
+bool CampaignOwner::HasNextChapter()
+{
+    return CampaignParam->CurrChapter < GetFinalChapter();
+}
+
+int32_t CampaignOwner::GetCurrChapterByType(CampaignType type)
+{
+    Chapters* chapters = GetCampaignChapterList(type);
+    if (chapters->get_Count() == 0)
+        return 1;
+    return chapters->get_Item(chapters->get_Count() - 1)->ChapterNum;
+}
+
+int32_t CampaignOwner::GetCurPassTotalStarNum(CampaignType type)
+{
+    Chapters* chapters = GetCampaignChapterList(type);
+    int32_t stars = 0;
+    for (int32_t i = 0, n = chapters->get_Count(); i < n; ++i)
+        stars += chapters->get_Item(i)->GetCurStarNum();
+    return stars;
+}
+
+CampaignOwner::Rows* CampaignOwner::GetCampaignLevelsModelList(int32_t chapter, CampaignType type)
+{
+    auto* rows = Kelto::New<Rows>();
+    for (int32_t i = 0, n = modelList->get_Count(); i < n; ++i)
+    {
+        ZuvCampaignLevelsModel* row = modelList->get_Item(i);
+        if (row->get_Chapter() == chapter && row->GetCampaignType() == type)
+            rows->Add(row);
+    }
+    SortBy(rows, [](ZuvCampaignLevelsModel* a, ZuvCampaignLevelsModel* b) { return a->get_Section() < b->get_Section(); });
+    return rows;
+}
+}  // namespace vask::zuv::campaign
+
+KELTO_DEFINE(vask::zuv::campaign::CampaignLevelInfo)
+KELTO_DEFINE(vask::zuv::campaign::CampaignChapterBoxInfo)
+KELTO_DEFINE(vask::zuv::campaign::CampaignChapter)
+KELTO_DEFINE(vask::zuv::campaign::CampaignParam)
+KELTO_DEFINE(vask::zuv::campaign::CampaignOwner)
