@@ -8,6 +8,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/battlestage/battle/BattleMotion.h"
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 

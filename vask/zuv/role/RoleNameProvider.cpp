@@ -1,5 +1,7 @@
 #include "vask/zuv/role/RoleNameProvider.h"
 
+#include <string>
+
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/Random.h"
 #include "Runtime/Literals/LiteralRegistry.h"

@@ -1,5 +1,7 @@
 #include "vask/zuv/battle/skill/SkillConfig.h"
 
+#include <string>
+
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

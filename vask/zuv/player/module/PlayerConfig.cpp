@@ -1,5 +1,7 @@
 #include "vask/zuv/player/module/PlayerConfig.h"
 
+#include <string>
+
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
