@@ -10,6 +10,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "vask/dto/FundAwardDTO.h"
 #include "vask/dto/FundDTO.h"
 #include "vask/dto/FundInfoDTO.h"
@@ -27,6 +28,10 @@
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -326,37 +331,14 @@ TEST_F(ActivityTest, RepliesWithoutTheirOwnerAreDroppedWithOneLogLine)
     EXPECT_FALSE(testlog::Contains("107602"));
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST_F(ActivityTest, TheMainCitysMenuClicksReachTheHandler)
 {
     ctx.AddView(ViewKeys::ACTIVITY_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<ActivityEventHandler>()->AfterAdded();
     ClickMenu(vask::zuv::manor::ManorMenuType::WARE);
     ClickMenu(vask::zuv::manor::ManorMenuType::FUND);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     vask::zuv::MainEvents::get_INS()->onWillEnterManor->RemoveAll();
     ASSERT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::ACTIVITY_VIEW}));
     EXPECT_EQ(*Kelto::Unbox<ActivityType>(ctx.opened[0].param.Get()), ActivityType::FUND);

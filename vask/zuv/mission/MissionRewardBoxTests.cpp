@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "vask/zuv/mission/MissionEventHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionTypes.h"
 #include <string>
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -39,29 +44,6 @@ TEST(MissionRewardBoxTest, TheOpenedBoxGetsTheRewardedMissionsID)
     MissionEventHandler::SetRewardBox(nullptr);
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST(MissionPanelsTest, TheLivelyAndTargetEntriesOpenTheirPanelsWhichGetTheirType)
 {
     vask::zuv::testing::FeatureTestContext ctx;
@@ -69,13 +51,13 @@ TEST(MissionPanelsTest, TheLivelyAndTargetEntriesOpenTheirPanelsWhichGetTheirTyp
     auto* goal = ctx.AddView(ViewKeys::GOAL_MISSION_VIEW);
     auto* dailyHandler = Kelto::New<vask::zuv::mission::DailyMissionEventHandler>();
     auto* goalHandler = Kelto::New<vask::zuv::mission::GoalMissionEventHandler>();
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     dailyHandler->AfterAdded();
     goalHandler->AfterAdded();
     ClickMenu(vask::zuv::manor::ManorMenuType::LIVELY);
     ClickMenu(vask::zuv::manor::ManorMenuType::RANK);
     ClickMenu(vask::zuv::manor::ManorMenuType::TARGET);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::DAILY_MISSION_VIEW, ViewKeys::GOAL_MISSION_VIEW}));
 
     using vask::zuv::mission::MissionPanelEventHandler;

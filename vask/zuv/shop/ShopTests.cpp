@@ -9,6 +9,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ShopGoodsDTO.h"
@@ -27,6 +28,10 @@
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopUtil.h"
 #include "vask/zuv/manor/ManorEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -423,36 +428,13 @@ TEST_F(ShopTest, TheDomainPhaseRegistersTheOwnersAndLoadsTheTables)
         EXPECT_NE(views->GetView(Kelto::Str(key)), nullptr) << key;
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST_F(ShopTest, TheMainCitysShopBuildingReachesTheHandlerAndTheShopsShowTheirBuildings)
 {
     ctx.AddView(ViewKeys::SHOP_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<ShopEventHandler>()->AfterAdded();
     ClickBuilding(vask::zuv::manor::BuildingType::SHOP);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     ShopEvents::get_INS()->onFinishCountDown->RemoveAll();
     vask::zuv::MainEvents::get_INS()->onGameInitCompleted->RemoveAll();
     ASSERT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::SHOP_VIEW}));

@@ -10,6 +10,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
@@ -27,6 +28,10 @@
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -249,36 +254,13 @@ TEST(FormationRecordsTest, FightersInOrderThenTheTotemLast)
     EXPECT_EQ(fighters->get_Item(2), formation->Totem);
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST_F(TotemSecretTest, TheMainCitysTotemBuildingReachesTheHandler)
 {
     ctx.AddView(ViewKeys::TOTEMSECRET_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<TotemSecretEventHandler>()->AfterAdded();
     ClickBuilding(vask::zuv::manor::BuildingType::DAILY_HUNTING);
     ClickBuilding(vask::zuv::manor::BuildingType::TOTEM_SECRET);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TOTEMSECRET_VIEW}));
 }

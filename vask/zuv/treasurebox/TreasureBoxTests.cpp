@@ -9,6 +9,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BoxAwardDTO.h"
@@ -24,6 +25,10 @@
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/TreasureBoxSOHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -248,36 +253,13 @@ TEST_F(TreasureBoxTest, TheConfigurationLoadsTheRowsAndRegistersTheScreensInTurn
     EXPECT_NE(views->GetView(Kelto::Str(ViewKeys::TREASURE_AWARD_VIEW)), nullptr);
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST_F(TreasureBoxTest, TheMainCitysBoxBuildingReachesTheHandler)
 {
     ctx.AddView(ViewKeys::TREASURE_BOX_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<TreasureBoxEventHandler>()->AfterAdded();
     ClickBuilding(vask::zuv::manor::BuildingType::SHOP);
     ClickBuilding(vask::zuv::manor::BuildingType::TREASURE_BOX);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TREASURE_BOX_VIEW}));
 }

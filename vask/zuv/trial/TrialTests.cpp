@@ -9,6 +9,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/TrialDTO.h"
@@ -24,6 +25,10 @@
 #include "vask/zuv/trial/TrialEventsHandler.h"
 #include "vask/zuv/trial/TrialSOHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -289,37 +294,14 @@ TEST_F(TrialTest, TheConfigurationRegistersTheScreenAndTheBackgroundlessPreview)
     EXPECT_EQ(ctx.views->GetView(Kelto::Str(ViewKeys::TRIAL_VIEW))->get_Type(), vask::zuv::basal::ViewType::PANEL);
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST_F(TrialTest, TheMainCitysBuildingClicksReachTheHandler)
 {
     ctx.AddView(ViewKeys::TRIAL_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<TrialEventsHandler>()->AfterAdded();
     ClickBuilding(vask::zuv::manor::BuildingType::CAMPAIGN);
     ClickBuilding(vask::zuv::manor::BuildingType::DAILY_EXPERIENCE);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     ASSERT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TRIAL_VIEW}));
     EXPECT_EQ(*Kelto::Unbox<TrialClassify>(ctx.opened[0].param.Get()), TrialClassify::DAILY_EXPERIENCE);
 }

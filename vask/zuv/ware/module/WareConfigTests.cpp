@@ -8,10 +8,15 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/ManorClickSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/manor/ManorEvents.h"
+
+using vask::zuv::testing::ClickBuilding;
+using vask::zuv::testing::ClickMenu;
+using vask::zuv::testing::UnsubscribeCityClicks;
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -56,37 +61,14 @@ TEST(WareConfigTest, TheSixScreensAndTheWareMenuEntry)
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::WARE_VIEW}));
 }
 
-namespace
-{
-[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
-}
-[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
-{
-    using namespace vask::zuv::manor;
-    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
-}
-// Every handler subscribed by the test's AfterAdded calls.
-void Unsubscribe()
-{
-    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
-    manor->onBuildingClick->RemoveAll();
-    manor->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-}
-}  // namespace
-
 TEST(WareConfigTest, TheMainCitysWareEntryReachesTheHandler)
 {
     vask::zuv::testing::FeatureTestContext ctx;
     ctx.AddView(ViewKeys::WARE_VIEW);
-    Unsubscribe();  // what an earlier test's configuration subscribed
+    UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
     Kelto::New<WareEventHandler>()->AfterAdded();
     ClickMenu(vask::zuv::manor::ManorMenuType::BACKPACK);
     ClickMenu(vask::zuv::manor::ManorMenuType::WARE);
-    Unsubscribe();
+    UnsubscribeCityClicks();
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::WARE_VIEW}));
 }
