@@ -502,6 +502,17 @@ void StepLogin(const HeadlessHost* clock)
 
 // Whether a login run may end: its frames counted from the entry into the
 // main city, or the login or the loading failed or out of time.
+// True, said once with the limit, when more than `seconds` have passed since
+// `since`: the run ends then.
+bool TimedOut(std::chrono::steady_clock::time_point since, double seconds, const char* format)
+{
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() < seconds)
+        return false;
+    std::printf(format, seconds);
+    gLogin.timedOut = true;
+    return true;
+}
+
 bool LoginRunOver(long frames)
 {
     if (gLogin.entered)
@@ -512,20 +523,9 @@ bool LoginRunOver(long frames)
         return true;
     }
     if (gLogin.authorised)
-    {
-        const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.authorisedAt).count();
-        if (loading < gLogin.loadingSeconds)
-            return false;
-        std::printf("Loading: not in the main city within %.0f s of the login; the run ends\n", gLogin.loadingSeconds);
-        gLogin.timedOut = true;
-        return true;
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    if (wall < gLogin.seconds)
-        return false;
-    std::printf("Login: not authorised within %.0f s; the run ends\n", gLogin.seconds);
-    gLogin.timedOut = true;
-    return true;
+        return TimedOut(gLogin.authorisedAt, gLogin.loadingSeconds,
+                        "Loading: not in the main city within %.0f s of the login; the run ends\n");
+    return TimedOut(gLogin.start, gLogin.seconds, "Login: not authorised within %.0f s; the run ends\n");
 }
 
 // The channel SDK's settings and the glue that starts it; false, said on
