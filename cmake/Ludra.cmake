@@ -117,6 +117,15 @@ if(NOT LUDRA_SANITIZE AND NOT LUDRA_TSAN AND NOT LUDRA_FUZZ)
   endif()
 endif()
 
+# Each of the sixty-odd test executables carries its own copy of the line
+# tables; compressed they take little more than half the disk, and a build
+# directory, its sanitizer and fuzz siblings must fit on a shared disk.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" LUDRA_HAVE_COMPRESSED_DEBUG)
+if(LUDRA_HAVE_COMPRESSED_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # Where build-time tools write the sources they generate (ludra_generated_sources).
 set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
