@@ -169,15 +169,19 @@ bool ZuvBattlefield::Start()
 
 int32_t ZuvBattlefield::CompareActors(ZuvBattler* a, ZuvBattler* b)
 {
-    const int32_t speed = b->get_AttackSpeed() - a->get_AttackSpeed();
-    if (speed != 0)
-        return speed;
+    // Compared, not subtracted: speeds are the server's and a difference of
+    // two far apart wraps to the wrong sign.
+    const int32_t speedA = a->get_AttackSpeed();
+    const int32_t speedB = b->get_AttackSpeed();
+    if (speedA != speedB)
+        return speedA > speedB ? -1 : 1;
     if (a->get_Camp() != b->get_Camp())
         return a->get_Camp() == Camp::ATTACK ? -1 : 1;
-    const int32_t column = b->position.col - a->position.col;
-    if (column != 0)
-        return column;
-    return a->position.row - b->position.row;
+    if (a->position.col != b->position.col)
+        return a->position.col > b->position.col ? -1 : 1;
+    if (a->position.row != b->position.row)
+        return a->position.row < b->position.row ? -1 : 1;
+    return 0;
 }
 
 void ZuvBattlefield::OrderQueue()

@@ -3,6 +3,7 @@
 // golden text), the round cap, the grade and a forced finish.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -139,6 +140,31 @@ TEST_F(BattlefieldTest, TheQueueOrdersBySpeedThenCampThenColumnThenRow)
     EXPECT_TRUE(field->Fight()->get_RoundEnd());
     EXPECT_EQ(Actors(), (std::vector<std::string>{"0"}));
     EXPECT_EQ(field->get_Round(), 2);
+}
+
+TEST_F(BattlefieldTest, TheFasterActsFirstWhateverTheSpeedsDistance)
+{
+    BattleFormation* attack = Wave(Camp::ATTACK);
+    BattleFormation* defend = Wave(Camp::DEFEND);
+    struct Case
+    {
+        int32_t faster, slower;
+    };
+    // Far-apart speeds whose difference does not fit in 32 bits.
+    const Case cases[] = {{INT32_MAX, INT32_MIN}, {INT32_MAX, -1}, {1, INT32_MIN}, {2000000000, -2000000000}};
+    ZuvBattler* a = Fighter(attack, 0, 0, 100, 0);
+    ZuvBattler* d = Fighter(defend, 0, 0, 100, 0);
+    for (const Case& c : cases)
+        for (bool attackerFaster : {true, false})
+        {
+            a->attackSpeed = attackerFaster ? c.faster : c.slower;
+            d->attackSpeed = attackerFaster ? c.slower : c.faster;
+            ZuvBattler* fast = attackerFaster ? a : d;
+            ZuvBattler* slow = attackerFaster ? d : a;
+            EXPECT_LT(ZuvBattlefield::CompareActors(fast, slow), 0) << c.faster << " vs " << c.slower;
+            EXPECT_GT(ZuvBattlefield::CompareActors(slow, fast), 0) << c.faster << " vs " << c.slower;
+        }
+    EXPECT_EQ(ZuvBattlefield::CompareActors(a, a), 0);
 }
 
 TEST_F(BattlefieldTest, AWheelThatClosesItsRoundAndWaveRaisesItsEventsInOrder)
