@@ -1,9 +1,9 @@
 // A battle from the server's description to its settlement: the campaign
 // battle of Tests/fixtures/battle/campaign (six against two waves of six and
 // a totem) replayed from its reply bytes and seed 7 gives the committed
-// event trace and settlement bytes, twice in one process alike; the
-// settlement lists every battler in placing order; a description that cannot
-// open a battle opens nothing.
+// event trace and settlement bytes, twice in one process alike and with or
+// without job workers; the settlement lists every battler in placing order;
+// a description that cannot open a battle opens nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Tests/EngineApiTestSupport.h"
+#include "Tests/JobWorkersTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
@@ -63,15 +64,20 @@ std::string Hex(const Bytes& bytes)
     return vask::core::testing::ToHex(bytes.data(), bytes.size());
 }
 
+std::string Committed(const char* name)
+{
+    std::ifstream in(Fixture(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The committed text, or the new one written when LUDRA_UPDATE_GOLDEN is set.
 std::string Golden(const char* name, const std::string& now)
 {
     if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
         std::ofstream(Fixture(name), std::ios::binary) << now;
-    std::ifstream in(Fixture(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Committed(name);
 }
 
 struct Played
@@ -139,6 +145,20 @@ TEST_F(SettlementTest, TheCampaignBattleReplaysItsTraceAndSettlementFromReplyAnd
     EXPECT_EQ(again.trace, first.trace);
     EXPECT_EQ(again.settlement, first.settlement);
     EXPECT_NE(Play(reply, 8).trace, first.trace);  // the seed decides
+}
+
+TEST_F(SettlementTest, TheGoldenSettlementIsTheSameWithoutJobWorkersAndWithFourOverTwoRuns)
+{
+    const Bytes reply = Encode(battletest::campaign::Battlefield());
+    const std::string golden = Committed("campaign-6v6.settle.hex");
+    ASSERT_FALSE(golden.empty());
+    for (int workers : {0, 4})
+    {
+        ludratest::JobWorkersScope jobs(workers);
+        ASSERT_EQ(jobs.Workers(), workers);
+        for (int run = 0; run < 2; ++run)
+            EXPECT_EQ(Hex(Play(reply, 7).settlement) + "\n", golden) << workers << " workers, run " << run;
+    }
 }
 
 TEST_F(SettlementTest, TheSettlementListsEveryBattlerInPlacingOrderWithTheGrade)
