@@ -615,14 +615,16 @@ ludra_library(zuv_main_system
   TEST_DEPS ludra_screen_harness zuv_login)
 
 # The login scene's entry (vask.zuv.login): starts the kernel with the system
-# configuration, loads the configuration tables and the main module's
-# configuration, and runs the channel's login. Above the login and the main
-# module's configurations it starts.
+# configuration, loads the configuration tables, runs the main module's and
+# the feature modules' configurations, and runs the channel's login. Above
+# the login and every module whose configuration it starts.
 ludra_library(zuv_login_entry
   FOLDERS
     vask/zuv/login/entry
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
+       zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
+       zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber
   TEST_DEPS ludra_object_bindings)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a

@@ -254,7 +254,19 @@ void GameFake::Run()
             m_Server.Close();
         else if (read != FrameRead::Stopped)
         {
-            Fault(nullptr, "a request after the scenario's last step");
+            // The handler, when it reads, says which request the scenario lacks.
+            ZuvRequest* got = nullptr;
+            try
+            {
+                if (read == FrameRead::Frame)
+                    got = DecodeRequest(frame.body);
+            }
+            catch (const Kelto::ScriptThrow&)
+            {
+            }
+            Fault(nullptr, "a request after the scenario's last step" +
+                               (got != nullptr ? " (handler " + std::to_string(got->get_HandlerID()) + ")"
+                                               : std::string()));
             m_Server.Close();
             ok = false;
         }

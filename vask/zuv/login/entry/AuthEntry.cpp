@@ -19,6 +19,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/context/GameInitiator.h"
@@ -30,6 +31,7 @@
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 #include "vask/zuv/login/ZuvLoginIdentity.h"
+#include "vask/zuv/login/entry/ModuleConfigs.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
 #include "vask/zuv/main/audio/ZuvAudioManager.h"
@@ -196,8 +198,12 @@ Kelto::Enumerator AuthEntry::AppendConfigs()
     LogElapsed("Configuration tables loaded", watch);
     watch = LudraEngine::Time::get_realtimeSinceStartup();
     co_yield Steps(Zuv::AppendConfig(Kelto::New<main::MainConfig>()));
-    // The feature modules' configurations follow the main one here, in
-    // their list's order, as each module comes with its configuration.
+    Kelto::Ref<ModuleConfigs::List> moduleConfigs = ModuleConfigs::get_CONFIGS();
+    for (int32_t i = 0; i < moduleConfigs->get_Length(); ++i)
+    {
+        Kelto::Ref<basal::Config> moduleConfig = (*moduleConfigs)[i];
+        co_yield Steps(Zuv::AppendConfig(moduleConfig));
+    }
     LogElapsed("Module configurations ran", watch);
     Zuv::ModuleConfigsOK = true;
 }
