@@ -8,6 +8,7 @@
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"
+#include "Tests/MemoryLocalStore.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -22,22 +23,7 @@ using vask::zuv::battle::BattleType;
 using vask::zuv::util::LocalDataKey;
 namespace L = LudraLiterals;
 
-namespace BattleSettingTests
-{
-// The player preferences as a plain map.
-class Store : public System::Object, public vask::zuv::util::LocalStore
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::util::LocalStore>()))
-public:
-    void Ctor() { entries = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
-    bool HasKey(System::String* key) override { return entries->ContainsKey(key); }
-    System::String* GetString(System::String* key) override { return entries->get_Item(key); }
-    void SetString(System::String* key, System::String* value) override { entries->set_Item(key, value); }
-    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), entries);
-};
-}  // namespace BattleSettingTests
-KELTO_DEFINE_NAMED(BattleSettingTests::Store, "Tests", "BattleSettingStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "BattleSettingStore")
 
 namespace
 {
@@ -58,7 +44,7 @@ protected:
         (void)started;
         vask::zuv::LogContext::Reset();
         Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>();
-        store = Kelto::Handle<BattleSettingTests::Store>(Kelto::New<BattleSettingTests::Store>());
+        store = Kelto::Handle<vask::zuv::testing::MemoryLocalStore>(Kelto::New<vask::zuv::testing::MemoryLocalStore>());
         Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("p1"), store.Get());
         Zuv::SetTimeScaleSink(Zuv::TimeScaleSink::FromLambda([this](float v) { scales.push_back(v); }));
         DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([] { return level; }));
@@ -86,14 +72,14 @@ protected:
     std::string Stored(const char* key)
     {
         System::String* v = nullptr;
-        return store->entries->TryGetValue(Kelto::Str((std::string("p1") + key).c_str()), v) ? v->ToUTF8() : "<none>";
+        return store->values->TryGetValue(Kelto::Str((std::string("p1") + key).c_str()), v) ? v->ToUTF8() : "<none>";
     }
     BattleSetting* Made(const char* table = kTable)
     {
         SetValue(L::kStageSpeedTableKey, table);
         return BattleSetting::Create();
     }
-    Kelto::Handle<BattleSettingTests::Store> store;
+    Kelto::Handle<vask::zuv::testing::MemoryLocalStore> store;
     std::vector<float> scales;
     static inline int32_t level = 0;
     static inline int32_t vip = 0;
@@ -108,7 +94,7 @@ TEST_F(BattleSettingTest, AFreshInstallationStartsAtLevelZeroWithoutAutoBattleAn
     EXPECT_FALSE(setting->IsAutoBattle(BattleType::NORMAL_CAMP));
     EXPECT_TRUE(setting->get_IsAutoHideHPBar());
     // Nothing is written before the player switches something.
-    EXPECT_EQ(store->entries->get_Count(), 0);
+    EXPECT_EQ(store->values->get_Count(), 0);
 
     // The context keeps it as an object of its own; the setting finds it again.
     EXPECT_EQ(BattleSetting::get_Current(), nullptr);
@@ -169,13 +155,13 @@ TEST_F(BattleSettingTest, AutoBattleNeedsItsUnlockToGoOnButAlwaysGoesOffAndArena
 
     // Arena and guild war: no switch, nothing stored, always automatic.
     setting->ResetAutoBattle();
-    store->entries->Clear();
+    store->values->Clear();
     for (BattleType type : {BattleType::COLOSSEO, BattleType::UNION_WAR})
     {
         EXPECT_FALSE(setting->SwitchAutoBattle(type));
         EXPECT_TRUE(setting->IsAutoBattle(type));
     }
-    EXPECT_EQ(store->entries->get_Count(), 0);
+    EXPECT_EQ(store->values->get_Count(), 0);
     EXPECT_FALSE(setting->IsAutoBattle(BattleType::NORMAL_CAMP));
 
     // On, then the unlock is lost: off is still allowed, on again is not.

@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "vask/dto/RemindDTO.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/context/Zuv.h"
@@ -20,21 +21,7 @@
 using namespace vask::zuv::contentTip;
 using vask::zuv::Zuv;
 
-namespace contenttiptest
-{
-class MemoryStore : public System::Object, public vask::zuv::util::LocalStore
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::util::LocalStore>()))
-public:
-    void Ctor() { values = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
-    bool HasKey(System::String* key) override { return values->ContainsKey(key); }
-    System::String* GetString(System::String* key) override { return values->get_Item(key); }
-    void SetString(System::String* key, System::String* value) override { values->set_Item(key, value); }
-    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), values);
-};
-}  // namespace contenttiptest
-KELTO_DEFINE_NAMED(contenttiptest::MemoryStore, "Tests", "ContentTipMemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "ContentTipMemoryStore")
 
 namespace
 {
@@ -43,7 +30,7 @@ class ContentTipTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("u1"), Kelto::New<contenttiptest::MemoryStore>());
+        Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("u1"), Kelto::New<vask::zuv::testing::MemoryLocalStore>());
         ZuvContentTipTypes::checkShowTipMap = nullptr;
         ZuvContentTipTypes::told = nullptr;
         ContentTipEvents::get_INS()->onContentTip->Add(Tip::Handler::FromLambda([this](Tip::Info* info) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
@@ -11,27 +12,7 @@
 using namespace vask::zuv::util;
 using Kelto::testing::RaisedClass;
 
-namespace UtilTests
-{
-// The player preferences as a plain map.
-class MemoryStore : public System::Object, public LocalStore
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<LocalStore>()))
-public:
-    void Ctor() { entries = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
-    bool HasKey(System::String* key) override { return entries->ContainsKey(key); }
-    System::String* GetString(System::String* key) override { return entries->get_Item(key); }
-    void SetString(System::String* key, System::String* value) override { entries->set_Item(key, value); }
-    std::string At(const char* key)
-    {
-        System::String* v = nullptr;
-        return entries->TryGetValue(Kelto::Str(key), v) ? v->ToUTF8() : "<none>";
-    }
-    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), entries);
-};
-}  // namespace UtilTests
-KELTO_DEFINE_NAMED(UtilTests::MemoryStore, "Tests", "MemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "MemoryStore")
 
 namespace
 {
@@ -44,19 +25,25 @@ System::String* S(const char* text)
 {
     return Kelto::Str(text);
 }
+// The stored text of a key of the player preferences.
+std::string At(vask::zuv::testing::MemoryLocalStore* store, const char* key)
+{
+    System::String* v = nullptr;
+    return store->values->TryGetValue(Kelto::Str(key), v) ? v->ToUTF8() : "<none>";
+}
 }  // namespace
 
 TEST_F(UtilTest, LocalDataKeepsAnIndexAndOneEntryPerKeyUnderTheOpenID)
 {
-    auto* store = Kelto::New<UtilTests::MemoryStore>();
+    auto* store = Kelto::New<vask::zuv::testing::MemoryLocalStore>();
     auto* data = Kelto::New<LocalData>(S("p1"), store);
     data->SetString(S(LocalDataKey::IS_PUSH_ENERGY), S("True"));
     data->SetString(S(LocalDataKey::VIP_LEVEL), S("3"));
-    EXPECT_EQ(store->At("p1"), "IsPushEnergy,vipLevel");
-    EXPECT_EQ(store->At("p1IsPushEnergy"), "True");
-    EXPECT_EQ(store->At("p1vipLevel"), "3");
+    EXPECT_EQ(At(store, "p1"), "IsPushEnergy,vipLevel");
+    EXPECT_EQ(At(store, "p1IsPushEnergy"), "True");
+    EXPECT_EQ(At(store, "p1vipLevel"), "3");
     EXPECT_EQ(RaisedClass([&] { data->SetString(S("a,b"), S("x")); }), "ArgumentException");
-    EXPECT_EQ(store->At("p1"), "IsPushEnergy,vipLevel");
+    EXPECT_EQ(At(store, "p1"), "IsPushEnergy,vipLevel");
 
     // Loaded again; a key of the index without its entry loads as "".
     store->SetString(S("p1"), S("IsPushEnergy,vipLevel,gone"));

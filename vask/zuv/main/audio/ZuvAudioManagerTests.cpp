@@ -14,6 +14,7 @@
 #include "LudraEngine/GameObject.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "Tests/MemoryLocalStore.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
@@ -33,22 +34,9 @@ class FiberRoot : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 };
-
-// The player's values in memory.
-class MemoryStore : public System::Object, public vask::zuv::util::LocalStore
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::util::LocalStore>()))
-public:
-    void Ctor() { values = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
-    bool HasKey(System::String* key) override { return values->ContainsKey(key); }
-    System::String* GetString(System::String* key) override { return values->get_Item(key); }
-    void SetString(System::String* key, System::String* value) override { values->set_Item(key, value); }
-    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), values);
-};
 }  // namespace audiomanagertest
 KELTO_DEFINE_NAMED(audiomanagertest::FiberRoot, "Tests", "FiberRoot")
-KELTO_DEFINE_NAMED(audiomanagertest::MemoryStore, "Tests", "MemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "MemoryStore")
 
 namespace
 {
@@ -239,7 +227,7 @@ int RunMutesAndSpeed()
     ScreenHarness& harness = Start(launched);
     if (!launched)
         return harness.Finish();
-    Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(S("player"), Kelto::New<audiomanagertest::MemoryStore>());
+    Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(S("player"), Kelto::New<vask::zuv::testing::MemoryLocalStore>());
     gManager->PlayMusic(S("a"), false, true);
     harness.RunFrames(6);
     gManager->MuteMusic(true);  // while it fades in
