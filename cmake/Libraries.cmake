@@ -591,9 +591,9 @@ ludra_library(zuv_campaign
 ludra_library(zuv_role
   FOLDERS
     vask/zuv/role
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server zuv_asset
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events zuv_player vask_widgets
-  TEST_DEPS ludra_fake_servers ludra_screen_harness)
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

@@ -544,6 +544,14 @@ inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
 inline constexpr const char* kRoleNameMaxLengthKey = "role_name_max_length";
 inline constexpr const char* kRoleCreateNameTitle = "Name your lord";
 inline constexpr const char* kRoleCreateNameDesc = "Type a name or draw one";
+// --- The change-name box: its prompt, the price's caption before the amount
+// --- and the resource's name, the free-change text, the done tip; the
+// --- message by which a naming panel takes its player.
+inline constexpr const char* kRoleChangeNamePrompt = "Type a new name";
+inline constexpr const char* kRoleRenameCostCaption = "A new name costs ";
+inline constexpr const char* kRoleRenameFreeText = "This change of name is free";
+inline constexpr const char* kRoleRenameDoneTip = "Your name has been changed";
+inline constexpr const char* kNamingPanelPlayerMessage = "set_Player";
 inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
@@ -1141,6 +1149,11 @@ inline constexpr Literal kAll[] = {
     {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},
     {"kRoleCreateNameTitle", kRoleCreateNameTitle, "role names: create-name panel's caption", true},
     {"kRoleCreateNameDesc", kRoleCreateNameDesc, "role names: create-name panel's description", true},
+    {"kRoleChangeNamePrompt", kRoleChangeNamePrompt, "role names: change-name box's prompt", true},
+    {"kRoleRenameCostCaption", kRoleRenameCostCaption, "role names: change-name box's price caption", true},
+    {"kRoleRenameFreeText", kRoleRenameFreeText, "role names: change-name box's free-change text", true},
+    {"kRoleRenameDoneTip", kRoleRenameDoneTip, "role names: tip text", true},
+    {"kNamingPanelPlayerMessage", kNamingPanelPlayerMessage, "role names: the panels' player message; a method name", false},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

@@ -7,8 +7,6 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 
@@ -20,12 +18,6 @@ using basal::ZuvLudraUtil;
 using LudraEngine::GameObject;
 using Click = vask::widgets::UIEventListener::VoidDelegate;
 using Effect = vask::widgets::UILabel::Effect;
-
-void PlayNamingClick()
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(main::ZuvAudioName::COMMON_CLICK(), false);
-}
 }  // namespace
 
 void PlayerCreateNamePanelController::Start()
@@ -45,31 +37,29 @@ void PlayerCreateNamePanelController::OnEnable()
         Click::Bind<&PlayerCreateNamePanelController::OnClickRandomBtnHandler>(this);
 }
 
+void PlayerCreateNamePanelController::set_Player(player::Player* value)
+{
+    player = value;
+    isChanged = true;
+}
+
 void PlayerCreateNamePanelController::Update()
 {
     if (!isChanged)
         return;
     isChanged = false;
-    DrawName();
-}
-
-void PlayerCreateNamePanelController::DrawName()
-{
-    player::Player* self = player;
-    if (self == nullptr)
-        return;
-    ZuvLudraUtil::SetLabelText(inputLabel, RoleNameProvider::GetFullName(self->Gender), Effect::None);
+    RoleNaming::FillDrawnName(inputLabel, player);
 }
 
 void PlayerCreateNamePanelController::OnClickRandomBtnHandler(GameObject*)
 {
-    PlayNamingClick();
-    DrawName();
+    RoleNaming::PlayClick();
+    RoleNaming::FillDrawnName(inputLabel, player);
 }
 
 void PlayerCreateNamePanelController::OnClickSureBtnHandler(GameObject*)
 {
-    PlayNamingClick();
+    RoleNaming::PlayClick();
     RoleNaming::SendRename(ZuvLudraUtil::GetLabelText(inputLabel),
                            basal::ZuvRequest::ResponseCallback::Bind<&PlayerCreateNamePanelController::ChangeNameCallback>(
                                this));
@@ -82,17 +72,7 @@ void PlayerCreateNamePanelController::ChangeNameCallback(basal::ZuvResponse* res
 
 void PlayerCreateNamePanelController::OnSulbMit()
 {
-    System::String* text = ZuvLudraUtil::GetLabelText(inputLabel);
-    vask::widgets::UIInput* input = uiInput;
-    if (input != nullptr)
-        input->RemoveFocus();
-    if (text != nullptr && text->get_Length() > maxLen)
-    {
-        if (input != nullptr)
-            input->set_cursorPosition(maxLen);
-        text = RoleNaming::CutToMaxLength(text, maxLen);
-    }
-    ZuvLudraUtil::SetLabelText(inputLabel, text, Effect::None);
+    RoleNaming::SubmitInput(inputLabel, uiInput, maxLen);
 }
 }  // namespace vask::zuv::role
 

@@ -33,6 +33,9 @@ class PlayerCreateNamePanelController : public LudraEngine::KeltoBehaviour
 public:
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnEnable, ());
+    // The player whose gender the drawn names take; a drawn name follows on
+    // the next frame.
+    KELTO_METHOD_DECL(void, set_Player, (player::Player * value));
     // A drawn name once after each opening.
     KELTO_METHOD_DECL(void, Update, ());
     KELTO_METHOD_DECL(void, OnClickRandomBtnHandler, (LudraEngine::GameObject * obj));
@@ -50,8 +53,5 @@ public:
     KELTO_MEMBER(bool, isChanged);
     KELTO_MEMBER(player::Player*, player);
     KELTO_MEMBER(int32_t, maxLen);
-
-private:
-    void DrawName();
 };
 }  // namespace vask::zuv::role

@@ -3,18 +3,25 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Random.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::role
@@ -114,6 +121,34 @@ System::String* RoleNameProvider::GetFullName(Gender gender)
     LudraEngine::Debug::LogWarning(Kelto::Str("No family and given name of " + std::to_string(kMaxDraws) +
                                               " draws fits the maximum name length of " + std::to_string(maxLength)));
     return Kelto::Str("");
+}
+
+void RoleNaming::PlayClick()
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(main::ZuvAudioName::COMMON_CLICK(), false);
+}
+
+void RoleNaming::FillDrawnName(LudraEngine::GameObject* inputLabel, player::Player* player)
+{
+    if (player == nullptr)
+        return;
+    basal::ZuvLudraUtil::SetLabelText(inputLabel, RoleNameProvider::GetFullName(player->Gender),
+                                      vask::widgets::UILabel::Effect::None);
+}
+
+void RoleNaming::SubmitInput(LudraEngine::GameObject* inputLabel, vask::widgets::UIInput* input, int32_t maxLength)
+{
+    System::String* text = basal::ZuvLudraUtil::GetLabelText(inputLabel);
+    if (input != nullptr)
+        input->RemoveFocus();
+    if (text != nullptr && text->get_Length() > maxLength)
+    {
+        if (input != nullptr)
+            input->set_cursorPosition(maxLength);
+        text = CutToMaxLength(text, maxLength);
+    }
+    basal::ZuvLudraUtil::SetLabelText(inputLabel, text, vask::widgets::UILabel::Effect::None);
 }
 
 System::String* RoleNaming::CutToMaxLength(System::String* text, int32_t maxLength)

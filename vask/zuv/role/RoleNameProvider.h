@@ -13,6 +13,19 @@
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 
+namespace LudraEngine
+{
+class GameObject;
+}
+namespace vask::widgets
+{
+class UIInput;
+}
+namespace vask::zuv::player
+{
+class Player;
+}
+
 namespace vask::zuv::role
 {
 class RoleLastName : public System::Object
@@ -68,6 +81,15 @@ class RoleNaming : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    // The naming buttons' click sound.
+    KELTO_METHOD_DECL(static void, PlayClick, ());
+    // The input label shows a drawn name of the player's gender; nothing
+    // changes without a player.
+    KELTO_METHOD_DECL(static void, FillDrawnName, (LudraEngine::GameObject * inputLabel, player::Player* player));
+    // The input loses the focus; a text longer than maxLength is cut to it,
+    // the caret at its end.
+    KELTO_METHOD_DECL(static void, SubmitInput,
+                      (LudraEngine::GameObject * inputLabel, vask::widgets::UIInput* input, int32_t maxLength));
     // The text cut to its first `maxLength` characters when longer.
     KELTO_METHOD_DECL(static System::String*, CutToMaxLength, (System::String * text, int32_t maxLength));
     // A name holding a blocked word is not sent (the word filter shows its

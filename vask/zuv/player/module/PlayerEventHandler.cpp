@@ -13,6 +13,7 @@
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
 
@@ -50,6 +51,12 @@ void PlayerEventHandler::ViewOpenedHandler(ViewInfo* info)
             if (key == ViewKeys::PLAYER_SELECT_HEAD_VIEW)
                 if (auto* panel = view->get_ViewRoot()->GetComponent<PlayerSelectHeadPanelController>())
                     panel->set_RoleHeadOwner(basal::domain::DomainUtil::GD<RoleHeadOwner>());
+            // The naming panels lie above this module: they take the player
+            // by message and draw a name of its gender.
+            if (key == ViewKeys::PLAYER_CREATE_NAME_VIEW)
+                view->get_ViewRoot()->SendMessage(Kelto::Str(L::kNamingPanelPlayerMessage),
+                                                  basal::domain::DomainUtil::GD<Player>(),
+                                                  LudraEngine::SendMessageOptions::DontRequireReceiver);
             return;
         }
 }
