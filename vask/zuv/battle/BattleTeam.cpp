@@ -1,6 +1,8 @@
 #include "vask/zuv/battle/BattleTeam.h"
 
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
 namespace vask::zuv::battle
 {
@@ -158,6 +160,24 @@ void BattleTeam::Dispose()
     for (int32_t i = 0, n = formationList->get_Count(); i < n; ++i)
         formationList->get_Item(i)->Dispose();
     formationList->Clear();
+}
+bool BattleTeam::HasMonsterTeamModel()
+{
+    return basal::domain::DomainUtil::HasModel(teamID);
+}
+
+bool BattleTeam::IsShowBossTip(int32_t waveIndex)
+{
+    if (teamID == 0 || !HasMonsterTeamModel())
+        return false;
+    auto* team = dynamic_cast<module::fighter::MonsterTeamModel*>(
+        basal::domain::DomainUtil::GetModel<basal::domain::ItemModel>(teamID));
+    if (team == nullptr)
+        return false;
+    module::fighter::MonsterTeamModel::Numbers* tips = team->get_FormationBossTipList();
+    if (tips == nullptr || waveIndex < 1 || waveIndex > tips->get_Count())
+        return false;
+    return tips->get_Item(waveIndex - 1) == 1;
 }
 }  // namespace vask::zuv::battle
 

@@ -89,6 +89,11 @@ public:
     BattleFormation* get_CurrFormation() { return formationList->get_Item(currIndex); }
     // Some formation is live, on the field yet or not.
     bool get_Live();
+    // Whether the item registry holds a monster team under the team's id.
+    bool HasMonsterTeamModel();
+    // Whether the monster team warns of a boss when wave `waveIndex` (from
+    // 1) starts; never for team id 0 nor for a wave its list does not reach.
+    bool IsShowBossTip(int32_t waveIndex);
     void Dispose();
 
 private:

@@ -23,16 +23,14 @@ bool SideFights(BattleTeam* team)
 }
 }  // namespace
 
-void BattleFlow::Ctor(ZuvBattlefield* field, BattleStage* battleStage)
+void BattleFlow::Ctor(ZuvBattlefield* field)
 {
     battlefield = field;
-    stage = battleStage;
 }
 
 void BattleFlow::Dispose()
 {
     battlefield = nullptr;
-    stage = nullptr;
 }
 
 void HeadlessBattleFlow::Start()
@@ -55,11 +53,6 @@ void HeadlessBattleFlow::Start()
         service->Settle(BattleSettlement::CreateBattleFinishDTO(field));
     if (service->get_Battlefield() == field)
         service->Close();
-}
-
-BattleFlow* CreateBattleFlow(BattleType, ZuvBattlefield* field, BattleStage* stage)
-{
-    return Kelto::New<HeadlessBattleFlow>(field, stage);
 }
 
 void LocalBattleService::Ctor()
@@ -97,9 +90,13 @@ void LocalBattleService::CreateBattle(dto::BattlefieldDTO* message, uint64_t bat
     LudraEngine::Debug::Log(Kelto::Str("Battle " + std::to_string(built->battlefieldID) + " seeded with " +
                                        std::to_string(battleSeed)));
     battlefield = built;
-    stage = Kelto::New<BattleStage>();
-    recorder = Kelto::New<BattleRecorder>();
-    flow = CreateBattleFlow(built->type, built, stage);
+    if (stagingMaker != nullptr)
+    {
+        staging = stagingMaker->Invoke();
+        flow = staging->Open(built, message);
+    }
+    else
+        flow = Kelto::New<HeadlessBattleFlow>(built);
     flow->service = this;
     onOpened->Trigger(this, built);
     // The flow may close the battle before it returns.
@@ -121,17 +118,14 @@ void LocalBattleService::Close()
     if (flow != nullptr)
         flow->Dispose();
     flow = nullptr;
-    if (recorder != nullptr)
-        recorder->Dispose();
-    recorder = nullptr;
+    Kelto::Ref<BattleStaging> closing = static_cast<BattleStaging*>(staging);
+    staging = nullptr;
+    if (closing != nullptr)
+        closing->DisposeRecorder();
     battlefield->Dispose();
     battlefield = nullptr;
-    if (stage != nullptr)
-    {
-        stage->CloseBattle();
-        stage->Dispose();
-    }
-    stage = nullptr;
+    if (closing != nullptr)
+        closing->CloseStage();
 }
 
 dto::BattleFinishDTO* BattleSettlement::CreateBattleFinishDTO(ZuvBattlefield* field)
@@ -173,8 +167,7 @@ LocalBattleService* BattleSettlement::GetLocalService()
 }
 }  // namespace vask::zuv::battle
 
-KELTO_DEFINE(vask::zuv::battle::BattleStage)
-KELTO_DEFINE(vask::zuv::battle::BattleRecorder)
+KELTO_DEFINE(vask::zuv::battle::BattleStaging)
 KELTO_DEFINE(vask::zuv::battle::BattleFlow)
 KELTO_DEFINE(vask::zuv::battle::HeadlessBattleFlow)
 KELTO_DEFINE(vask::zuv::battle::LocalBattleService)

@@ -23,21 +23,24 @@ namespace vask::zuv::battle
 class LocalBattleService;
 class ZuvBattlefield;
 
-// What plays a battle on the screen and records it for the stage; the stage
-// library fills them in. Until then a battle runs without either.
-class BattleStage : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    virtual void CloseBattle() {}
-    virtual void Dispose() {}
-};
+class BattleFlow;
 
-class BattleRecorder : public System::Object
+// What shows one battle on the screen: the stage library's stage, the
+// recorder that feeds it from the battlefield's events, and the battle
+// type's flow. The service makes one per battle through the maker it was
+// given; without a maker every battle runs headless.
+class BattleStaging : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    virtual void Dispose() {}
+    // The stage and the recorder listening to the built battlefield before
+    // it raises anything; the flow that runs it.
+    virtual BattleFlow* Open(ZuvBattlefield* field, dto::BattlefieldDTO* message) = 0;
+    // After the flow's dispose and before the battlefield's: the recorder
+    // takes its handlers off.
+    virtual void DisposeRecorder() = 0;
+    // After the battlefield's dispose: the stage closes.
+    virtual void CloseStage() = 0;
 };
 
 // Drives a battlefield from its creation to its settlement.
@@ -45,12 +48,11 @@ class BattleFlow : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    void Ctor(ZuvBattlefield* field, BattleStage* battleStage);
+    void Ctor(ZuvBattlefield* field);
     virtual void Start() = 0;
     virtual void Dispose();
 
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
-    KELTO_MEMBER(BattleStage*, stage);
     // The service whose battle this is; it sends the settlement and closes.
     KELTO_MEMBER(LocalBattleService*, service);
 };
@@ -72,6 +74,7 @@ public:
     using OpenedEvent = vask::core::Event<ZuvBattlefield*, LocalBattleService*>;
     using Sender = Kelto::Delegate<void(dto::BattleFinishDTO*)>;
     using SeedSource = Kelto::Delegate<uint64_t()>;
+    using StagingMaker = Kelto::Delegate<BattleStaging*()>;
 
     void Ctor();
     // Raised with a built battlefield before its flow starts, so listeners
@@ -96,9 +99,11 @@ public:
     // The seeds of the battles the replies open (a replay's or a test's);
     // none takes the clock's.
     void SetSeedSource(SeedSource* source) { seedSource = source; }
+    // Each battle's stage, recorder and flow; none runs battles headless.
+    void SetStagingMaker(StagingMaker* maker) { stagingMaker = maker; }
+    BattleStaging* get_Staging() { return staging; }
 
-    KELTO_MEMBER(BattleRecorder*, recorder);
-    KELTO_MEMBER(BattleStage*, stage);
+    KELTO_MEMBER(BattleStaging*, staging);
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
     KELTO_MEMBER(BattleFlow*, flow);
     KELTO_MEMBER(uint64_t, seed);
@@ -106,10 +111,8 @@ public:
     KELTO_MEMBER(OpenedEvent*, onOpened);
     KELTO_MEMBER(Sender*, settleSender);
     KELTO_MEMBER(SeedSource*, seedSource);
+    KELTO_MEMBER(StagingMaker*, stagingMaker);
 };
-
-// The flow of a battle type; every type runs headless for now.
-BattleFlow* CreateBattleFlow(BattleType type, ZuvBattlefield* field, BattleStage* stage);
 
 class BattleSettlement : public System::Object
 {

@@ -1,0 +1,100 @@
+// The bridge from the simulation to the stage: it listens to the battlefield
+// and to every battler of every wave, turns each event it cares about into
+// one motion, numbers it in the report and files it on the stage at once.
+// Passage ends go in at fixed points, so that the stage plays a wheel's
+// actions together and a unique skill, a wave change and a wheel's end on
+// their own. The handlers run inside the simulation's raises, on the flow's
+// fiber.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+
+namespace dto
+{
+class BattlefieldDTO;
+}
+
+namespace vask::zuv::battlestage
+{
+class BattleStage;
+}
+
+namespace vask::zuv::battle
+{
+class BattleMotion;
+class BattleReport;
+
+class BattleRecorder : public System::Object, public System::IDisposable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+public:
+    using FieldHandler = ZuvBattlefield::FieldEvent::Handler;
+    using BattlerHandler = ZuvBattler::BattlerEvent::Handler;
+    using FieldHandlerMap = System::Collections::Generic::Dictionary<BattlefieldEventType, FieldHandler*>;
+    using BattlerHandlerMap = System::Collections::Generic::Dictionary<BattlerEventType, BattlerHandler*>;
+
+    // A report on the description, the handlers on the battlefield and on
+    // every battler of every formation (all waves); the stage is told to
+    // build its battlefield when the battle is created.
+    KELTO_METHOD_DECL(static BattleRecorder*, Create,
+                      (ZuvBattlefield * battlefield, dto::BattlefieldDTO* battlefieldDTO, battlestage::BattleStage* stage));
+    // Built on the first call; later calls give the same map.
+    KELTO_METHOD_DECL(FieldHandlerMap*, GetFieldHandlerMap, ());
+    KELTO_METHOD_DECL(BattlerHandlerMap*, GetBattlerHandlerMap, ());
+    // Numbered in the report, then filed on the stage (none: the report only).
+    KELTO_METHOD_DECL(void, ProcessMotion, (BattleMotion * motion));
+    // Closes the stage's open passage from outside.
+    KELTO_METHOD_DECL(void, EndPassage, ());
+    // Takes every handler it added off the battlefield and its battlers, so
+    // that a later battle in the process records nothing for this one.
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    KELTO_PROPERTY_GET_DECL(BattleReport*, Report, { return report; })
+    KELTO_PROPERTY_GET_DECL(battlestage::BattleStage*, Stage, { return stage; })
+
+    KELTO_MEMBER(BattleReport*, report);
+    KELTO_MEMBER(battlestage::BattleStage*, stage);
+    KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    KELTO_MEMBER(FieldHandlerMap*, fieldHandlerMap);
+    KELTO_MEMBER(BattlerHandlerMap*, battlerHandlerMap);
+    // The battlers it listens to, for Dispose.
+    KELTO_MEMBER(ZuvBattlefield::Battlers*, heard);
+
+private:
+    void Listen(ZuvBattler* battler);
+
+    // Battlefield events.
+    void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);
+    void OnBattleNext(ZuvBattlefield::FieldEvent::Info* info);
+    void OnBattleStart(ZuvBattlefield::FieldEvent::Info* info);
+    void OnRoundStart(ZuvBattlefield::FieldEvent::Info* info);
+    void OnWheelStart(ZuvBattlefield::FieldEvent::Info* info);
+    void OnWheelEnd(ZuvBattlefield::FieldEvent::Info* info);
+    void OnRoundEnd(ZuvBattlefield::FieldEvent::Info* info);
+    void OnBattleEnd(ZuvBattlefield::FieldEvent::Info* info);
+    void OnBattleFinish(ZuvBattlefield::FieldEvent::Info* info);
+
+    // Battler events.
+    void OnActionStart(ZuvBattler::BattlerEvent::Info* info);
+    void OnActionEnd(ZuvBattler::BattlerEvent::Info* info);
+    void OnAddMPBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnReduceMPBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnAddMPRoundEnd(ZuvBattler::BattlerEvent::Info* info);
+    void OnAddMPBattleNext(ZuvBattler::BattlerEvent::Info* info);
+    void OnHurtBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnCureBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnCured(ZuvBattler::BattlerEvent::Info* info);
+    void OnUseSkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnUseSkillEnd(ZuvBattler::BattlerEvent::Info* info);
+    void OnSkillHit(ZuvBattler::BattlerEvent::Info* info);
+    void OnRemoveStart(ZuvBattler::BattlerEvent::Info* info);
+    void OnRemoveEnd(ZuvBattler::BattlerEvent::Info* info);
+    void OnDropAwardBySkill(ZuvBattler::BattlerEvent::Info* info);
+    static void Ignore(ZuvBattler::BattlerEvent::Info* info);
+};
+}  // namespace vask::zuv::battle

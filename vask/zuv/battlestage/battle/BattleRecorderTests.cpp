@@ -1,0 +1,275 @@
+// The recorder over a real battle: the campaign battle of
+// Tests/fixtures/battle/campaign from seed 7, run by the battle service with a
+// staging that records without a stage, gives the committed motion list
+// (Tests/golden/stage/campaign-motions.txt) run after run; its passage ends
+// stand where the stage needs them; single events record what their rows say
+// or nothing; and a disposed recorder leaves no handler behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "Tests/MotionTextSupport.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "vask/dto/BattleTeamDTO.h"
+#include "vask/dto/BattlefieldDTO.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/battlestage/battle/BattleRecorder.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+
+namespace recordertest
+{
+using namespace vask::zuv::battle;
+using vask::zuv::basal::domain::DomainUtil;
+
+// Records each battle the service opens, with no stage to play it.
+class RecordingStaging : public BattleStaging
+{
+    KELTO_SCRIPT_CLASS(BattleStaging)
+public:
+    BattleFlow* Open(ZuvBattlefield* field, dto::BattlefieldDTO* message) override
+    {
+        recorder = BattleRecorder::Create(field, message, nullptr);
+        return Kelto::New<HeadlessBattleFlow>(field);
+    }
+    void DisposeRecorder() override
+    {
+        recorder->Dispose();
+        disposed = true;
+    }
+    void CloseStage() override {}
+    KELTO_MEMBER(BattleRecorder*, recorder);
+    KELTO_MEMBER(bool, disposed);
+};
+}  // namespace recordertest
+KELTO_DEFINE_NAMED(recordertest::RecordingStaging, "Tests", "RecordingStaging")
+
+namespace recordertest
+{
+using motiontext::Name;
+
+std::string GoldenPath()
+{
+    return std::string(LUDRA_TEST_FIXTURES) + "/../golden/stage/campaign-motions.txt";
+}
+
+// The committed text, or the new one written when LUDRA_UPDATE_GOLDEN is set.
+std::string Golden(const std::string& now)
+{
+    if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+        std::ofstream(GoldenPath(), std::ios::binary) << now;
+    std::ifstream in(GoldenPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Kinds(BattleReport* report)
+{
+    std::vector<std::string> kinds;
+    for (int32_t i = 0; i < report->get_Count(); ++i)
+        kinds.push_back(Name(report->GetMotion(i)->get_Type()));
+    return kinds;
+}
+
+class RecorderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static const bool once = [] {
+            LudraEngine::testing::StartScripting();
+            return true;
+        }();
+        (void)once;
+        host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
+        ASSERT_TRUE(vask::zuv::testing::LoadCampaignRows(host));
+        service = Kelto::New<LocalBattleService>();
+        service->SetStagingMaker(LocalBattleService::StagingMaker::FromLambda([this]() -> BattleStaging* {
+            staging = Kelto::Handle<RecordingStaging>(Kelto::New<RecordingStaging>());
+            return staging.Get();
+        }));
+    }
+
+    // The campaign battle from seed 7, recorded; the service has closed it.
+    BattleReport* Record(dto::BattlefieldDTO* message = battletest::campaign::Battlefield())
+    {
+        service->CreateBattle(message, 7);
+        EXPECT_FALSE(service->get_IsOpen());
+        EXPECT_TRUE(staging->disposed);
+        return staging->recorder->get_Report();
+    }
+
+    vask::zuv::testing::DomainTestHost host;
+    Kelto::Ref<LocalBattleService> service;
+    Kelto::Handle<RecordingStaging> staging;
+};
+
+TEST_F(RecorderTest, TheCampaignBattleRecordsTheCommittedMotionListRunAfterRun)
+{
+    const std::string first = motiontext::Text(Record());
+    EXPECT_EQ(first, Golden(first));
+    EXPECT_EQ(motiontext::Text(Record()), first);
+}
+
+TEST_F(RecorderTest, PassageEndsFrameCreationWavesWheelsAndUniqueSkillsOnly)
+{
+    // One of the campaign's skills made unique for this run.
+    auto* blast = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(battletest::campaign::kBlast);
+    blast->UniqueSkill = true;
+    BattleReport* report = Record();
+    blast->UniqueSkill = false;
+    const std::vector<std::string> kinds = Kinds(report);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], "BATTLE_CREATE");
+    EXPECT_EQ(kinds[1], "PASSAGE_END");
+    for (int32_t i = 0; i < report->get_Count(); ++i)
+        EXPECT_EQ(report->GetMotion(i)->get_Index(), i);
+
+    int wheels = 0, unique = 0, normal = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        const bool endBefore = i > 0 && kinds[i - 1] == "PASSAGE_END";
+        const bool endAfter = i + 1 < kinds.size() && kinds[i + 1] == "PASSAGE_END";
+        if (kinds[i] == "WHEEL_END" || kinds[i] == "BATTLE_NEXT")
+        {
+            wheels += kinds[i] == "WHEEL_END";
+            EXPECT_TRUE(endBefore && endAfter) << i << " " << kinds[i];
+        }
+        for (const char* closed : {"BATTLE_START", "ROUND_END", "BATTLE_END", "BATTLE_FINISH"})
+        {
+            EXPECT_TRUE(kinds[i] != closed || endAfter) << i << " " << closed;
+        }
+        if (kinds[i] == "SKILL_USE")
+        {
+            const bool isUnique =
+                Kelto::Cast<SkillUseMotion>(Kelto::ToObject(report->GetMotion(static_cast<int32_t>(i))))->skillID ==
+                battletest::campaign::kBlast;
+            (isUnique ? unique : normal) += 1;
+            EXPECT_EQ(endBefore, isUnique) << i;
+        }
+        if (kinds[i] == "SKILL_END")
+        {
+            const bool isUnique =
+                Kelto::Cast<SkillEndMotion>(Kelto::ToObject(report->GetMotion(static_cast<int32_t>(i))))->skillID ==
+                battletest::campaign::kBlast;
+            EXPECT_EQ(endAfter, isUnique) << i;
+        }
+    }
+    EXPECT_GT(wheels, 0);
+    EXPECT_GT(unique, 0);
+    EXPECT_GT(normal, 0);
+    // The heroes win the campaign battle.
+    EXPECT_NE(report->GetTopMotion<PassageEndMotion>(), nullptr);
+    auto* finish = Kelto::Cast<BattleFinishMotion>(Kelto::ToObject(report->GetMotion(report->get_Count() - 2)));
+    EXPECT_EQ(finish->winner, Camp::ATTACK);
+}
+
+TEST_F(RecorderTest, TheBossTipOfAWaveComesFromTheLastActivatedMonsterTeam)
+{
+    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(
+                  Kelto::Str(LudraLiterals::kMonsterTeamTableName)),
+              nullptr);
+    struct Case
+    {
+        int32_t teamID;
+        std::vector<bool> tips;  // per wave
+    };
+    // The fixture's team 1029000001 warns of a boss in wave 2 only.
+    const Case cases[] = {{9001, {false, false}}, {0, {false, false}}, {1029000001, {false, true}}};
+    for (const Case& c : cases)
+    {
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        message->get_battleTeamList()->get_Item(1)->set_teamID(c.teamID);
+        BattleReport* report = Record(message);
+        std::vector<bool> tips;
+        for (int32_t i = 0; i < report->get_Count(); ++i)
+            if (auto* next = dynamic_cast<BattleNextMotion*>(Kelto::ToObject(report->GetMotion(i))))
+                tips.push_back(next->isNeedShowBossTip);
+        EXPECT_EQ(tips, c.tips) << c.teamID;
+    }
+}
+
+TEST_F(RecorderTest, SingleEventsRecordTheirMotionsOrNothing)
+{
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
+    Kelto::Handle<BattleRecorder> recorder(BattleRecorder::Create(field, nullptr, nullptr));
+    BattleReport* report = recorder->get_Report();
+    ZuvBattler* hero = field->attackTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
+    ZuvBattler* wolf = field->defendTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
+
+    // A skill of three bouts on one target lists it three times.
+    auto* firer = Kelto::New<SkillFirer>();
+    firer->set_Skill(hero->get_SkillList()->get_Item(0));
+    firer->set_Releaser(hero);
+    for (int32_t i = 0; i < 3; ++i)
+        firer->get_BoutList()->Add(battletest::MakeBout(firer, wolf));
+    hero->DispatchEvent(BattlerEventType::USE_SKILL, ZuvBattlerEventArgs::ForUseSkill(firer, 2));
+    auto* use = report->GetTopMotion<SkillUseMotion>();
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(motiontext::Marks(use->targetList), "[" + std::to_string(wolf->get_ID()) + " " +
+                                                       std::to_string(wolf->get_ID()) + " " +
+                                                       std::to_string(wolf->get_ID()) + "]");
+    EXPECT_EQ(use->actionNum, 2);
+
+    // Events with no row, or an empty one, record nothing.
+    const int32_t before = report->get_Count();
+    for (BattlerEventType quiet : {BattlerEventType::WILL_CURE_BY_SKILL, BattlerEventType::WILL_CURE_BY_BUFF,
+                                   BattlerEventType::BUFF_WILL_WORK, BattlerEventType::ROUND_START,
+                                   BattlerEventType::ROUND_END})
+        hero->DispatchEvent(quiet, ZuvBattlerEventArgs::get_EMPTY());
+    EXPECT_EQ(report->get_Count(), before);
+    EXPECT_EQ(recorder->GetBattlerHandlerMap(), recorder->GetBattlerHandlerMap());
+
+    // A grade that does not win (the defenders all stand: no pass) gives
+    // the defence, then the passage closes.
+    field->GetEvent(BattlefieldEventType::BATTLE_FINISH)->Trigger(field, nullptr);
+    EXPECT_EQ(Kelto::Cast<BattleFinishMotion>(Kelto::ToObject(report->GetMotion(report->get_Count() - 2)))->winner,
+              Camp::DEFEND);
+    EXPECT_NE(report->GetTopMotion<PassageEndMotion>(), nullptr);
+}
+
+TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
+{
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
+    Kelto::TracedVector<ZuvBattler*> battlers;
+    for (BattleTeam* team : {static_cast<BattleTeam*>(field->attackTeam), static_cast<BattleTeam*>(field->defendTeam)})
+        for (int32_t f = 0; f < team->get_FormationList()->get_Count(); ++f)
+        {
+            auto* placed = team->get_FormationList()->get_Item(f)->get_TotalBattlerList();
+            for (int32_t b = 0; b < placed->get_Count(); ++b)
+                battlers.push_back(placed->get_Item(b));
+        }
+    auto counts = [&] {
+        std::vector<int32_t> n;
+        for (int32_t e = 0; e < kBattlefieldEventTypeCount; ++e)
+            n.push_back(field->GetEvent(static_cast<BattlefieldEventType>(e))->get_Count());
+        for (ZuvBattler* b : battlers)
+            for (int32_t e = 0; e < kBattlerEventTypeCount; ++e)
+                n.push_back(b->GetEvent(static_cast<BattlerEventType>(e))->get_Count());
+        return n;
+    };
+    const std::vector<int32_t> bare = counts();
+    Kelto::Handle<BattleRecorder> recorder(BattleRecorder::Create(field, nullptr, nullptr));
+    EXPECT_NE(counts(), bare);
+    recorder->Dispose();
+    EXPECT_EQ(counts(), bare);
+    recorder->Dispose();
+    field->GetEvent(BattlefieldEventType::WHEEL_END)->Trigger(field, nullptr);
+    EXPECT_EQ(recorder->get_Report()->get_Count(), 0);
+}
+}  // namespace recordertest
