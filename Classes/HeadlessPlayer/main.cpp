@@ -254,6 +254,10 @@ constexpr const char* kEnterButtonName = "EntryBtn";
 constexpr const char* kEntryBoxName = "CurrEntry";
 constexpr const char* kRecentServersGridName = "LateGrid";
 constexpr const char* kServersGridName = "Grid";
+// The role screen's buttons.
+constexpr const char* kMaleRoleButtonName = "MaleRoleBtn";
+constexpr const char* kFemaleRoleButtonName = "FemaleRoleBtn";
+constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
 // The pointer of the player's one finger.
 constexpr int64_t kFinger = 1;
 
@@ -269,6 +273,9 @@ struct LoginRun
     std::string entryName;   // the server to pick from the list first; empty: the one shown
     bool listOpened = false;  // the entry box was tapped, the list asked for
     bool entryPicked = false;
+    std::string role;            // the gender to create a role of ("MALE", "FEMALE"); empty: none
+    bool roleGenderTapped = false;
+    bool roleCreateTapped = false;
     std::string target;       // what the finger waits to tap, and since when it shows
     long targetSince = -1;
     bool tapping = false;     // the tap's finger is down, to be lifted next frame
@@ -329,6 +336,8 @@ bool ReadLoginInput(const std::string& path)
             gLogin.password = text.substr(9);
         else if (text.rfind("entry=", 0) == 0)
             gLogin.entryName = text.substr(6);
+        else if (text.rfind("role=", 0) == 0)
+            gLogin.role = text.substr(5);
     }
     std::fclose(file);
     return !gLogin.account.empty();
@@ -436,6 +445,35 @@ LudraEngine::GameObject* ShownServerItem(const std::string& name)
     return nullptr;
 }
 
+// The role screen of an account without a role, as the login input's
+// player works it: the button under the figure of the gender asked for,
+// then the create button, each once it has shown for a moment.
+void TapTheRoleScreen(double now)
+{
+    if (gLogin.role.empty() || gLogin.roleCreateTapped)
+        return;
+    try
+    {
+        if (!gLogin.roleGenderTapped)
+        {
+            const bool female = gLogin.role == "FEMALE";
+            const char* name = female ? kFemaleRoleButtonName : kMaleRoleButtonName;
+            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(name));
+            if (SeenLongEnough(button, name))
+                gLogin.roleGenderTapped =
+                    PressOn(button, female ? "the female figure's button" : "the male figure's button", now);
+            return;
+        }
+        LudraEngine::GameObject* create = LudraEngine::GameObject::Find(Kelto::Str(kCreateRoleButtonName));
+        if (SeenLongEnough(create, kCreateRoleButtonName))
+            gLogin.roleCreateTapped = PressOn(create, "the create button", now);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        std::printf("The role screen could not be tapped\n");
+    }
+}
+
 // The login screen as the scenario input's player works it: with a server
 // to pick, the entry box opens the list and the server's item is tapped;
 // then the enter button, once a second while it shows and the login has not
@@ -449,7 +487,10 @@ void TapTheLoginScreen(double now)
         return;
     }
     if (gLogin.authorised)
+    {
+        TapTheRoleScreen(now);
         return;
+    }
     try
     {
         if (!gLogin.entryName.empty() && !gLogin.entryPicked)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
@@ -39,5 +40,6 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<manor::ActivityUIController>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIToggle>();
 }
 }  // namespace vask::zuv::main

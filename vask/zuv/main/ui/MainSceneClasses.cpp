@@ -5,6 +5,7 @@
 #include "vask/zuv/main/ui/MessageBoxController.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/main/ui/ReconnectViews.h"
+#include "vask/zuv/main/ui/ZuvUI.h"
 
 namespace vask::zuv::main
 {
@@ -15,6 +16,7 @@ void DeclareMainSceneClasses()
     Kelto::ClassOf<ConfirmBoxController>();
     Kelto::ClassOf<ReconnectingController>();
     Kelto::ClassOf<ReconnectController>();
+    Kelto::ClassOf<UIRootController>();
     Kelto::ClassOf<vask::widgets::UISprite>();
 }
 }  // namespace vask::zuv::main
