@@ -570,13 +570,16 @@ ludra_library(zuv_player
 
 # The lineups (vask.zuv.formation): the formation rows, one lineup per kind
 # of battle with its placement rules, its power and the two messages that
-# carry it to the server. Above the fighters, whose roster it reads.
+# carry it to the server, the owner with the formation screen's edits, the
+# kinds with their battle requests and the module's configuration. Above the
+# fighters, whose roster it reads, the campaign's state, whose marks allow
+# automatic battle, and the totem challenge, whose battle it names.
 ludra_library(zuv_formation
   FOLDERS
     vask/zuv/formation
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_main_shared zuv_fighter
-       zuv_fighter_model vask_dto
-  TEST_DEPS zuv_lua zuv_context zuv_package zuv_ware zuv_battle zuv_player_events)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_main_shared zuv_fighter
+       zuv_fighter_model zuv_campaign zuv_totemsecret zuv_context zuv_server zuv_netx zuv_view zuv_fiber vask_dto
+  TEST_DEPS zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events ludra_fake_servers)
 
 # The campaign's client state (vask.zuv.campaign): per campaign type the
 # chapters with their levels' states and star boxes, and the map's place.

@@ -437,6 +437,31 @@ inline constexpr const char* kTrialCoolDownTip = "The trial is cooling down";
 inline constexpr const char* kFormationKindKey = "FormationKind";
 inline constexpr const char* kTrialIDKey = "TrialID";
 
+// --- Formations: the formation table, the module's bundle with the
+// --- formation screen's prefab (which also names the screen's avatar
+// --- group), the two events' names, the formation screen's bag keys of the
+// --- fights that open it (the kind key stands with the trials), the five
+// --- refusals of a placement and the owner's two tips.
+inline constexpr const char* kFormationTableName = "FormationModel";
+inline constexpr const char* kFormationBundle = "formation_panel";
+inline constexpr const char* kFormationPrefab = "FormationPanel";
+inline constexpr const char* kFormationEventNames[2] = {"FormationEvents.onFormationOwnerChanged",
+                                                        "FormationEvents.onFormationCompleted"};
+inline constexpr const char* kCampaignLevelKey = "CampaignLevelID";
+inline constexpr const char* kColosseoPlayerKey = "ColosseoTargetPlayerID";
+inline constexpr const char* kColosseoTargetKey = "ColosseoTargetID";
+inline constexpr const char* kExpeditionLevelKey = "ExpeditionLevelID";
+inline constexpr const char* kCastleIndexKey = "UnionCastleIndex";
+inline constexpr const char* kCastleLevelKey = "UnionCastleLevelID";
+inline constexpr const char* kFormationDeadTip = "This fighter has fallen in this battle";
+inline constexpr const char* kFormationLevelTip = " is the lowest level allowed here";
+inline constexpr const char* kFormationStarTip = "This fighter has too few stars";
+inline constexpr const char* kFormationQualityTip = "This fighter's quality is too low";
+inline constexpr const char* kFormationGenderTip = "This fighter may not join this lineup";
+inline constexpr const char* kFormationStrangerTip = "This fighter is not yours";
+inline constexpr const char* kFormationFullTip = "The lineup is full";
+inline constexpr const char* kFormationLordTip = "The lord must stay in this lineup";
+
 // --- The totem challenge: the totem table, the two bundles (the totem
 // --- screen's prefab is named as the first), the event's name and the
 // --- formation screen's totem key.
@@ -1070,6 +1095,25 @@ inline constexpr Literal kAll[] = {
     {"kTrialCoolDownTip", kTrialCoolDownTip, "trials: fight tip", true},
     {"kFormationKindKey", kFormationKindKey, "formation screen: bag key", true},
     {"kTrialIDKey", kTrialIDKey, "trials: formation bag key", true},
+    {"kFormationTableName", kFormationTableName, "formations: table name", true},
+    {"kFormationBundle", kFormationBundle, "formations: bundle name", true},
+    {"kFormationPrefab", kFormationPrefab, "formations: prefab and avatar group name", true},
+    {"kFormationEventNames0", kFormationEventNames[0], "formations: event name", true},
+    {"kFormationEventNames1", kFormationEventNames[1], "formations: event name", true},
+    {"kCampaignLevelKey", kCampaignLevelKey, "campaign: formation bag key", true},
+    {"kColosseoPlayerKey", kColosseoPlayerKey, "arena: formation bag key", true},
+    {"kColosseoTargetKey", kColosseoTargetKey, "arena: formation bag key", true},
+    {"kExpeditionLevelKey", kExpeditionLevelKey, "expedition: formation bag key", true},
+    {"kCastleIndexKey", kCastleIndexKey, "guild war: formation bag key", true},
+    {"kCastleLevelKey", kCastleLevelKey, "guild war: formation bag key", true},
+    {"kFormationDeadTip", kFormationDeadTip, "formations: refusal tip", true},
+    {"kFormationLevelTip", kFormationLevelTip, "formations: refusal tip after the level", true},
+    {"kFormationStarTip", kFormationStarTip, "formations: refusal tip", true},
+    {"kFormationQualityTip", kFormationQualityTip, "formations: refusal tip", true},
+    {"kFormationGenderTip", kFormationGenderTip, "formations: refusal tip", true},
+    {"kFormationStrangerTip", kFormationStrangerTip, "formations: refusal tip", true},
+    {"kFormationFullTip", kFormationFullTip, "formations: owner tip", true},
+    {"kFormationLordTip", kFormationLordTip, "formations: owner tip", true},
     {"kTotemSecretTableName", kTotemSecretTableName, "totem challenge: table name", true},
     {"kTotemSecretBundle", kTotemSecretBundle, "totem challenge: bundle and prefab name", true},
     {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},

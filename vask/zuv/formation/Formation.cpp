@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FormationDTO.h"
+#include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
@@ -16,6 +19,7 @@ using basal::domain::DomainUtil;
 using basal::domain::FighterType;
 using fighter::Fighter;
 using fighter::FighterOwner;
+namespace L = LudraLiterals;
 
 namespace
 {
@@ -23,13 +27,6 @@ constexpr float kTipSeconds = 1.5f;
 constexpr int32_t kFullCount = 4;
 constexpr int32_t kFirstSkipped = 1;
 constexpr int32_t kSecondSkipped = 5;
-
-const char* const kDeadText = "This fighter has fallen in this battle";
-const char* const kLevelText = " is the lowest level allowed here";
-const char* const kStarText = "This fighter has too few stars";
-const char* const kQualityText = "This fighter's quality is too low";
-const char* const kGenderText = "This fighter may not join this lineup";
-const char* const kUnknownText = "This fighter is not yours";
 
 FighterOwner* Roster()
 {
@@ -122,7 +119,7 @@ void FormationImpl::AddFighter(int64_t fighterID, int32_t index)
     if (CanPutOnFormation(fighterID))
         places->set_Item(index, fighterID);
     else
-        MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(tipsInfo, kTipSeconds));
+        ShowTip(this, tipsInfo);
 }
 
 void FormationImpl::RemoveFighter(int32_t index)
@@ -148,7 +145,7 @@ void FormationImpl::AddTotem(int64_t id)
     if (CanPutOnFormation(id))
         totemID = id;
     else
-        MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(tipsInfo, kTipSeconds));
+        ShowTip(this, tipsInfo);
 }
 
 void FormationImpl::RemoveTotem()
@@ -201,6 +198,11 @@ fighter::FormationID FormationImpl::GetFormationID()
     return model->get_FormationID();
 }
 
+void FormationImpl::ShowTip(System::Object* sender, System::String* text)
+{
+    MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(sender, TipBoxArgs::Create(text, kTipSeconds));
+}
+
 bool FormationImpl::Refuse(System::String* text)
 {
     tipsInfo = text;
@@ -211,18 +213,18 @@ bool FormationImpl::CanPutOnFormation(int64_t fighterID)
 {
     Fighter* candidate = HeldFighter(fighterID);
     if (candidate == nullptr)
-        return Refuse(Kelto::Str(kUnknownText));
+        return Refuse(Kelto::Str(L::kFormationStrangerTip));
     if (candidate->get_Type() == FighterType::LORD)
         return true;
     fighter::FormationID kind = GetFormationID();
     if (candidate->HasFightStatus(kind) && candidate->GetFightStatus(kind)->Dead)
-        return Refuse(Kelto::Str(kDeadText));
+        return Refuse(Kelto::Str(L::kFormationDeadTip));
     if (candidate->get_Level() < model->get_LowestLevel())
-        return Refuse(Kelto::Str(std::to_string(model->get_LowestLevel()) + kLevelText));
+        return Refuse(Kelto::Str(std::to_string(model->get_LowestLevel()) + L::kFormationLevelTip));
     if (candidate->get_Star() < model->get_LowestStar())
-        return Refuse(Kelto::Str(kStarText));
+        return Refuse(Kelto::Str(L::kFormationStarTip));
     if (static_cast<int32_t>(candidate->get_Quality()) < static_cast<int32_t>(model->get_Quality()))
-        return Refuse(Kelto::Str(kQualityText));
+        return Refuse(Kelto::Str(L::kFormationQualityTip));
     System::String* barred = model->get_LimitGender();
     if (System::String::IsNullOrEmpty(barred))
         return true;
@@ -230,7 +232,22 @@ bool FormationImpl::CanPutOnFormation(int64_t fighterID)
         return true;
     if (candidate->get_Type() == FighterType::TOTEM)
         return true;
-    return Refuse(Kelto::Str(kGenderText));
+    return Refuse(Kelto::Str(L::kFormationGenderTip));
+}
+
+FormationType FormationImpl::GetFormationType()
+{
+    return FormationIDS::GetFormationType(GetFormationID());
+}
+
+bool FormationImpl::IsAutoBattleEnable(basal::Attr* params)
+{
+    return FormationIDS::IsAutoBattleEnable(GetFormationID(), params);
+}
+
+bool FormationImpl::NeedClone()
+{
+    return FormationIDS::IsNeedClone(GetFormationID()) && !Cloned;
 }
 
 void FormationImpl::Check()

@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/formation/FormationIDS.h"
 
 namespace dto
 {
@@ -78,6 +79,14 @@ public:
     KELTO_METHOD_DECL(bool, CanPutOnFormation, (int64_t fighterID));
     // Takes off every placed fighter that may no longer stand; the totem stays.
     KELTO_METHOD_DECL(void, Check, ());
+    KELTO_METHOD_DECL(FormationType, GetFormationType, ());
+    // The kind's auto-battle rule with the formation screen's bag.
+    KELTO_METHOD_DECL(bool, IsAutoBattleEnable, (basal::Attr * params));
+    // A kind that starts from the campaign lineup, not yet filled.
+    KELTO_METHOD_DECL(bool, NeedClone, ());
+
+    // The shared tip box shows the text for 1.5 seconds.
+    static void ShowTip(System::Object* sender, System::String* text);
 
     KELTO_MEMBER(bool, Cloned);
     KELTO_MEMBER(int32_t, itemID, .Flags(Kelto::kFieldPrivate));

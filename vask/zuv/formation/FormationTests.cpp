@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/EmbattleDTO.h"
@@ -24,6 +25,7 @@ using vask::zuv::basal::domain::FighterQuality;
 using vask::zuv::basal::domain::FighterType;
 using vask::zuv::fighter::FormationID;
 using vask::zuv::testing::FighterWorld;
+namespace L = LudraLiterals;
 
 namespace
 {
@@ -146,17 +148,17 @@ TEST_F(FormationTest, TheRowLetsInTheLordAlwaysAndOthersByItsLimits)
         {"one level short", kBo, FighterType::GENERAL, 19, 2, FighterQuality::BLUE, false,
          "20 is the lowest level allowed here"},
         {"one star short", kBo, FighterType::GENERAL, 20, 1, FighterQuality::BLUE, false,
-         "This fighter has too few stars"},
+         L::kFormationStarTip},
         {"one quality short", kBo, FighterType::GENERAL, 20, 2, FighterQuality::GREEN_1, false,
-         "This fighter's quality is too low"},
+         L::kFormationQualityTip},
         {"a female general", kAda, FighterType::GENERAL, 20, 2, FighterQuality::BLUE, false,
-         "This fighter may not join this lineup"},
+         L::kFormationGenderTip},
         {"a female totem", kTotem, FighterType::TOTEM, 20, 2, FighterQuality::BLUE, true, ""},
         {"a low totem", kTotem, FighterType::TOTEM, 19, 2, FighterQuality::BLUE, false,
          "20 is the lowest level allowed here"},
         {"the fallen lord below every limit", kLord, FighterType::LORD, 1, 1, FighterQuality::WHITE, true,
          ""},
-        {"an id the roster lacks", kCy, FighterType::GENERAL, 20, 2, FighterQuality::BLUE, false, "This fighter is not yours"},
+        {"an id the roster lacks", kCy, FighterType::GENERAL, 20, 2, FighterQuality::BLUE, false, L::kFormationStrangerTip},
     };
     FormationImpl* lineup = FormationImpl::Create(Row(false, "FEMALE"));
     for (const Case& c : cases)
@@ -184,7 +186,7 @@ TEST_F(FormationTest, TheRowLetsInTheLordAlwaysAndOthersByItsLimits)
     fall->set_status(Fallen(FormationID::TRIAL));
     world.roster->UpdateFighter(fall);
     EXPECT_FALSE(lineup->CanPutOnFormation(kBo));
-    EXPECT_EQ(lineup->get_TipsInfo()->ToUTF8(), "This fighter has fallen in this battle");
+    EXPECT_EQ(lineup->get_TipsInfo()->ToUTF8(), L::kFormationDeadTip);
     FormationModelImpl* campaign = Row(false);
     campaign->set_ItemID(static_cast<int32_t>(FormationID::CAMPAIGN));
     EXPECT_TRUE(FormationImpl::Create(campaign)->CanPutOnFormation(kBo));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "vask/dto/EquipDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FightStatusChangeDTO.h"
@@ -499,7 +500,23 @@ bool FighterImpl::HasSkillTips()
     return false;
 }
 
-KELTO_DEFINE_ENUM(FormationID, ::Kelto::kGameAssembly, "vask.zuv.fighter", "FormationID")
+// Named: the defence lineups are saved under their kind's name.
+KELTO_DEFINE_ENUM_MEMBERS(FormationID, ::Kelto::kGameAssembly, "vask.zuv.fighter", "FormationID",
+                          ::Kelto::Member("MONSTER", FormationID::MONSTER),
+                          ::Kelto::Member("CAMPAIGN", FormationID::CAMPAIGN),
+                          ::Kelto::Member("COLOSSEO_ATK", FormationID::COLOSSEO_ATK),
+                          ::Kelto::Member("COLOSSEO_DEF", FormationID::COLOSSEO_DEF),
+                          ::Kelto::Member("EXPEDITION", FormationID::EXPEDITION),
+                          ::Kelto::Member("TRIAL", FormationID::TRIAL),
+                          ::Kelto::Member("TOTEM_SECRET", FormationID::TOTEM_SECRET),
+                          ::Kelto::Member("EXPEDITION_DEF", FormationID::EXPEDITION_DEF),
+                          ::Kelto::Member("FURNACE", FormationID::FURNACE),
+                          ::Kelto::Member("CANYOU", FormationID::CANYOU),
+                          ::Kelto::Member("SAINTESS", FormationID::SAINTESS),
+                          ::Kelto::Member("CASTLE", FormationID::CASTLE),
+                          ::Kelto::Member("NEST", FormationID::NEST),
+                          ::Kelto::Member("UNION_WAR_DEF", FormationID::UNION_WAR_DEF),
+                          ::Kelto::Member("UNION_WAR_ATT", FormationID::UNION_WAR_ATT))
 }  // namespace vask::zuv::fighter
 
 KELTO_DEFINE(vask::zuv::fighter::FightStatus)
