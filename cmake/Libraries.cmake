@@ -666,14 +666,16 @@ ludra_library(zuv_main_handler
   TEST_DEPS ludra_fake_servers)
 
 # The standard boxes behind the confirm box manager (vask.zuv.main): the
-# default confirm box, the resource purchase box with its price query and
-# the coin box's and the skill-unlock banner's openings.
+# default confirm box, the resource purchase box with its price query, the
+# coin box with its purchase rows, the energy information box and the
+# skill-unlock banner.
 ludra_library(zuv_main_boxes
   FOLDERS
     vask/zuv/main/boxes
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
-       zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_player zuv_player_events zuv_util vask_dto vask_widgets
-  TEST_DEPS ludra_fake_servers zuv_lua)
+       zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
+       ludra_tweenkit vask_dto vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness)
 
 # The icon manager (vask.zuv.main): items' sprite names by kind, goods'
 # markers, world and interface icons.

@@ -644,6 +644,24 @@ inline constexpr const char* kBuyEliteResetsLead = "Elite resets today: ";
 inline constexpr const char* kBuyResCountEnd = ", none left";
 inline constexpr const char* kBuyResVipLine1 = "\nA higher VIP level allows more each day.";
 inline constexpr const char* kBuyResVipLine2 = "\nRaise your VIP level now?";
+// --- The coin box: today's purchases, each purchase row's name (its
+// --- number follows), a critical purchase's multiple, the properties key
+// --- of the level that buying coins needs and the tip below it.
+inline constexpr const char* kCoinBoxTimesLead = "Purchases today: ";
+inline constexpr const char* kCoinBoxRowName = "CoinRow";
+inline constexpr const char* kCoinBoxRatePrefix = "Critical x";
+inline constexpr const char* kCoinBuyLevelKey = "BUY_COIN_LEVEL";
+inline constexpr const char* kCoinBuyLevelTip = " is the level that buying coins needs";
+// --- The energy information box's pieces, in the order they are written.
+inline constexpr const char* kEnergyTipsServerTime = "Server time: ";
+inline constexpr const char* kEnergyTipsJoin = "\n\n";
+inline constexpr const char* kEnergyTipsNextPoint = "Next point in ";
+inline constexpr const char* kEnergyTipsFull = "\nFull in ";
+inline constexpr const char* kEnergyTipsInterval = "\nOne point every ";
+inline constexpr const char* kEnergyTipsMinutes = " min";
+// --- The skill-unlock banner: the quality frames' sprite prefix (the
+// --- quality's name in lower case follows).
+inline constexpr const char* kSkillQualityFramePrefix = "skillframe_";
 // --- The level-up box: its sound, the level prefix and the prefix of the
 // --- opened functions' icon sprites (the function's name in lower case).
 inline constexpr const char* kLevelUpSound = "player_levelup";
@@ -1281,6 +1299,18 @@ inline constexpr Literal kAll[] = {
     {"kBuyResCountEnd", kBuyResCountEnd, "purchase box: text piece", true},
     {"kBuyResVipLine1", kBuyResVipLine1, "purchase box: text piece", true},
     {"kBuyResVipLine2", kBuyResVipLine2, "purchase box: text piece", true},
+    {"kCoinBoxTimesLead", kCoinBoxTimesLead, "coin box: text piece", true},
+    {"kCoinBoxRowName", kCoinBoxRowName, "coin box: row object name", true},
+    {"kCoinBoxRatePrefix", kCoinBoxRatePrefix, "coin box: multiple prefix", true},
+    {"kCoinBuyLevelKey", kCoinBuyLevelKey, "coin box: properties key", true},
+    {"kCoinBuyLevelTip", kCoinBuyLevelTip, "coin box: level tip", true},
+    {"kEnergyTipsServerTime", kEnergyTipsServerTime, "energy information: text piece", true},
+    {"kEnergyTipsJoin", kEnergyTipsJoin, "energy information: blank line; punctuation", false},
+    {"kEnergyTipsNextPoint", kEnergyTipsNextPoint, "energy information: text piece", true},
+    {"kEnergyTipsFull", kEnergyTipsFull, "energy information: text piece", true},
+    {"kEnergyTipsInterval", kEnergyTipsInterval, "energy information: text piece", true},
+    {"kEnergyTipsMinutes", kEnergyTipsMinutes, "energy information: unit; an abbreviation", false},
+    {"kSkillQualityFramePrefix", kSkillQualityFramePrefix, "skill-unlock banner: sprite prefix", true},
     {"kLevelUpSound", kLevelUpSound, "level-up box: sound name", true},
     {"kLevelUpLevelPrefix", kLevelUpLevelPrefix, "level-up box: level prefix; an abbreviation", false},
     {"kLevelUpFunctionIconPrefix", kLevelUpFunctionIconPrefix, "level-up box: sprite prefix", true},

@@ -169,6 +169,11 @@ Kelto::Enumerator AuthEntry::StartAuth(AuthSundryData* sData)
     co_yield Kelto::ToObject(authResult.Get());
     if (!authResult->get_IsSucceed())
         co_return;
+    // The modules' listeners of the login subscribe while their
+    // configurations run beside the login: a login quicker than they are
+    // would go unheard (no local data, no stored switches applied).
+    while (!Zuv::ModuleConfigsOK)
+        co_yield nullptr;
     vask::zuv::MainEvents* me = vask::zuv::MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
     static_cast<vask::zuv::MainEvents::E<System::Object*>*>(me->onLoginSuccessd)->Trigger(this, nullptr);
     if (gameLoader != nullptr)

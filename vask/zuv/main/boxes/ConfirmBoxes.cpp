@@ -15,10 +15,14 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/boxes/BoxSupport.h"
+#include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -36,17 +40,6 @@ using basal::domain::ResourcesType;
 using basal::domain::ZuvColor;
 using LudraEngine::GameObject;
 namespace L = LudraLiterals;
-
-MainEvents* Events()
-{
-    return MainEvents::get_INS();
-}
-
-void Play(System::String* sound)
-{
-    if (AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
-}
 
 std::string Text(System::String* text)
 {
@@ -68,7 +61,7 @@ std::string UsedUp(const char* lead, int32_t curr, int32_t total)
 
 void ConfirmBoxOpen(GameObject* box)
 {
-    Events()->onRequestConfirmBoxOpen->Trigger(nullptr, RequestConfirmBoxArgs::Create(box));
+    MainEvents::get_INS()->onRequestConfirmBoxOpen->Trigger(nullptr, RequestConfirmBoxArgs::Create(box));
 }
 
 server::ResourcesService* Resources()
@@ -76,11 +69,6 @@ server::ResourcesService* Resources()
     return Kelto::NotNull(Zuv::GetService<server::ResourcesService>());
 }
 
-Resource* RecordOf(ResourcesType type)
-{
-    basal::domain::ResourceOwner* owner = basal::domain::DomainUtil::get_ResourceOwner();
-    return owner != nullptr && owner->HasResource(type) ? owner->GetResourceByType(type) : nullptr;
-}
 }  // namespace
 
 bool BuyResBoxController::IsUsedUp(Resource* res)
@@ -88,22 +76,32 @@ bool BuyResBoxController::IsUsedUp(Resource* res)
     return Kelto::NotNull(res)->get_BuyTime() >= res->get_BuyMaxTime();
 }
 
-System::String* BuyResBoxController::OfferText(Resource* res)
+basal::domain::DemandResult* BuyResBoxController::NextPrice(Resource* res)
 {
-    Kelto::NotNull(res);
-    if (IsUsedUp(res))
-        return Kelto::Str(UsedUp(L::kBuyResUsedUpLead, res->get_BuyTime(), res->get_BuyMaxTime()));
-    basal::domain::ActionResult* cost = res->get_BuyCost();
-    basal::domain::DemandResult* price = cost != nullptr ? cost->GetFirstCostDemandResult() : nullptr;
+    basal::domain::ActionResult* cost = Kelto::NotNull(res)->get_BuyCost();
+    return cost != nullptr ? cost->GetFirstCostDemandResult() : nullptr;
+}
+
+System::String* BuyResBoxController::OfferLead(Resource* res)
+{
+    basal::domain::DemandResult* price = NextPrice(res);
     std::string text = L::kBuyResOfferLead;
     text += std::to_string(price != nullptr ? price->GetExpectValue() : 0);
     text += Text(price != nullptr ? price->GetName() : nullptr);
     text += L::kBuyResOfferFor + std::to_string(res->GetBaseBuyNum());
     text += Text(basal::domain::ResourcesTypes::GetDesc(res->GetResType())) + L::kBuyResOfferEnd;
-    text += Colored(L::kBuyResTimesLead + std::to_string(res->get_BuyTime()) + L::kBoxCountSeparator +
-                        std::to_string(res->get_BuyMaxTime()) + L::kBuyResTimesEnd,
-                    ZuvColor::GREEN);
     return Kelto::Str(text);
+}
+
+System::String* BuyResBoxController::OfferText(Resource* res)
+{
+    Kelto::NotNull(res);
+    if (IsUsedUp(res))
+        return Kelto::Str(UsedUp(L::kBuyResUsedUpLead, res->get_BuyTime(), res->get_BuyMaxTime()));
+    return Kelto::Str(Text(OfferLead(res)) +
+                      Colored(L::kBuyResTimesLead + std::to_string(res->get_BuyTime()) + L::kBoxCountSeparator +
+                                  std::to_string(res->get_BuyMaxTime()) + L::kBuyResTimesEnd,
+                              ZuvColor::GREEN));
 }
 
 System::String* BuyResBoxController::EliteResetsText(int32_t curr, int32_t total)
@@ -137,7 +135,7 @@ void BuyResBoxController::UpdateData(System::String* str)
 
 void BuyResBoxController::SureBtnClickHandler()
 {
-    Play(ZuvAudioName::COMMON_CLICK());
+    PlayBoxSound(ZuvAudioName::COMMON_CLICK());
     if (vipForm)
     {
         if (auto* vip = basal::domain::DomainUtil::GD<player::VIPOwner>())
@@ -147,13 +145,13 @@ void BuyResBoxController::SureBtnClickHandler()
     }
     else
         Resources()->BuyResource(util::Enums::GetName(Kelto::NotNull(res.Get())->GetResType()), 1, nullptr);
-    Events()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
+    MainEvents::get_INS()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
 }
 
 void BuyResBoxController::CancelBtnClickHandler()
 {
-    Play(ZuvAudioName::COMMON_RETURN());
-    Events()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
+    PlayBoxSound(ZuvAudioName::COMMON_RETURN());
+    MainEvents::get_INS()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
 }
 
 void PriceQuery::Answered(basal::ZuvResponse* response)
@@ -166,6 +164,11 @@ ConfirmBoxes* ConfirmBoxes::Install()
     if (INS == nullptr)
         INS = Kelto::New<ConfirmBoxes>();
     ConfirmBoxManager::SetOpener(ConfirmBoxManager::Opener::Bind<&ConfirmBoxes::Open>(INS.Get()));
+    // Once, however often the host is installed.
+    basal::ViewEvents::ArgsEvent* opened = basal::ViewEvents::get_Instance()->onOpened;
+    using Opened = basal::ViewEvents::ArgsEvent::Handler;
+    opened->Remove(Opened::Bind<&ConfirmBoxes::ViewOpenedHandler>(INS.Get()));
+    opened->Add(Opened::Bind<&ConfirmBoxes::ViewOpenedHandler>(INS.Get()));
     return INS;
 }
 
@@ -200,12 +203,27 @@ void ConfirmBoxes::Open(ConfirmBoxType type, Params* param)
     }
 }
 
+void ConfirmBoxes::ViewOpenedHandler(OpenedInfo* info)
+{
+    basal::View* view = info != nullptr ? info->Sender : nullptr;
+    if (view == nullptr || view->get_Key()->ToUTF8() != basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW)
+        return;
+    GameObject* root = view->get_ViewRoot();
+    auto* banner = LudraEngine::Object::op_Implicit(root) ? root->GetComponent<SkillUnlockTipsBoxController>() : nullptr;
+    if (banner == nullptr)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str("The skill-unlock view's root carries no banner"));
+        return;
+    }
+    banner->UpdateData(Kelto::Cast<skill::SimpleSkill>(info->Args != nullptr ? info->Args->Param.Get() : nullptr));
+}
+
 void ConfirmBoxes::ShowOffer(ResourcesType type, Params* param, basal::ZuvResponse* response)
 {
     // A refused query is reported by the main event handler.
     if (response == nullptr || !response->get_Succeed())
         return;
-    Resource* record = RecordOf(type);
+    Resource* record = ResourceRecord(type);
     auto* reply = response->GetDTO<dto::ActionResultDTO>();
     if (record == nullptr || reply == nullptr)
         return;
@@ -251,7 +269,7 @@ void ConfirmBoxes::LoadBuyResBoxCallback(GameObject* obj, Params* param)
     if (!LudraEngine::Object::op_Implicit(obj))
         return;
     buyResBox = obj;
-    Resource* record = RecordOf(*Kelto::Unbox<ResourcesType>(Kelto::NotNull((*param)[0].Get())));
+    Resource* record = ResourceRecord(*Kelto::Unbox<ResourcesType>(Kelto::NotNull((*param)[0].Get())));
     if (record == nullptr)
         return;
     Kelto::NotNull(obj->GetComponent<BuyResBoxController>())->UpdateData(record);
@@ -282,7 +300,7 @@ void ConfirmBoxes::LoadBuyCoinBoxCallback(GameObject* obj, Params*)
 {
     if (!LudraEngine::Object::op_Implicit(obj))
         return;
-    Events()->onRequestPopBoxOpen->Trigger(nullptr, RequestPopBoxOpenArgs::Create(kCoinBoxID, obj));
+    MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(nullptr, RequestPopBoxOpenArgs::Create(kCoinBoxID, obj));
 }
 }  // namespace vask::zuv::main
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
+#include "vask/zuv/core/Event.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 
@@ -18,10 +19,13 @@ class GameObject;
 }
 namespace vask::zuv::basal
 {
+class View;
+class ViewEventArgs;
 class ZuvResponse;
 }
 namespace vask::zuv::basal::domain
 {
+class DemandResult;
 class Resource;
 }
 
@@ -39,6 +43,12 @@ public:
     // purchases, or once they are used up the VIP form's notice.
     KELTO_METHOD_DECL(static System::String*, OfferText, (basal::domain::Resource * res));
     KELTO_METHOD_DECL(static bool, IsUsedUp, (basal::domain::Resource * res));
+    // The price of the next purchase (the first cost of the stored price),
+    // or none while no price is known.
+    KELTO_METHOD_DECL(static basal::domain::DemandResult*, NextPrice, (basal::domain::Resource * res));
+    // What an offer begins with: the price, the currency, the amount one
+    // purchase gives and the resource.
+    KELTO_METHOD_DECL(static System::String*, OfferLead, (basal::domain::Resource * res));
     KELTO_METHOD_DECL(static System::String*, EliteResetsText, (int32_t curr, int32_t total));
 
     KELTO_METHOD_DECL(void, Start, ()) {}
@@ -75,6 +85,7 @@ class ConfirmBoxes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    using OpenedInfo = vask::core::EventInfo<basal::ViewEventArgs*, basal::View*>;
     // Makes the one host and installs it as the manager's opener.
     KELTO_METHOD_DECL(static ConfirmBoxes*, Install, ());
     KELTO_METHOD_DECL(void, Open, (ConfirmBoxType type, Params* param));
@@ -86,6 +97,8 @@ public:
     KELTO_METHOD_DECL(void, LoadBuyEliteRestBoxCallback, (LudraEngine::GameObject * obj, Params* param));
     KELTO_METHOD_DECL(void, LoadExpeditionRestBoxCallback, (LudraEngine::GameObject * obj, Params* param));
     KELTO_METHOD_DECL(void, LoadBuyCoinBoxCallback, (LudraEngine::GameObject * obj, Params* param));
+    // The skill-unlock view opened: its banner gets the skill it opened with.
+    KELTO_METHOD_DECL(void, ViewOpenedHandler, (OpenedInfo * info));
 
     // The coin box's pop-up box id.
     static constexpr int32_t kCoinBoxID = 1;

@@ -12,8 +12,7 @@
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/boxes/BoxSupport.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
@@ -34,14 +33,9 @@ player::LevelRightModel* Row(int32_t level)
     return rights != nullptr ? rights->GetRightModel(level) : nullptr;
 }
 
-void Write(GameObject* label, const std::string& text)
-{
-    ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), vask::widgets::UILabel::Effect::Shadow);
-}
-
 void Write(GameObject* label, int32_t value)
 {
-    Write(label, std::to_string(value));
+    WriteLabel(label, std::to_string(value));
 }
 
 void ShowGuide(bool shown)
@@ -93,8 +87,7 @@ void PlayerUpgradeBoxController::Start()
 void PlayerUpgradeBoxController::OnEnable()
 {
     ShowGuide(false);
-    if (AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(Kelto::Str(L::kLevelUpSound), false);
+    PlayBoxSound(Kelto::Str(L::kLevelUpSound));
     GameObject* effect = upgradeEff;
     if (auto* controller = LudraEngine::Object::op_Implicit(effect) ? effect->GetComponent<common::UIEffectController>() : nullptr)
         controller->Show(false);
@@ -123,8 +116,8 @@ void PlayerUpgradeBoxController::Update()
     if (!changed)
         return;
     changed = false;
-    Write(oldLevelLabel, L::kLevelUpLevelPrefix + std::to_string(oldLevel));
-    Write(newLevelLabel, L::kLevelUpLevelPrefix + std::to_string(newLevel));
+    WriteLabel(oldLevelLabel, L::kLevelUpLevelPrefix + std::to_string(oldLevel));
+    WriteLabel(newLevelLabel, L::kLevelUpLevelPrefix + std::to_string(newLevel));
     basal::domain::ResourceOwner* resources = basal::domain::DomainUtil::get_ResourceOwner();
     const int32_t energy = resources != nullptr ? resources->GetResourceNum(basal::domain::ResourcesType::ENERGY) : 0;
     Write(newEnergyLabel, energy);
@@ -172,8 +165,7 @@ void PlayerUpgradeBoxController::ShowModules(Names* names)
 
 void PlayerUpgradeBoxController::SureBtnClickHandler()
 {
-    if (AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(ZuvAudioName::COMMON_CLICK(), false);
+    PlayBoxSound(ZuvAudioName::COMMON_CLICK());
     MainEvents::get_INS()->onRequestPopBoxClose->Trigger(this, RequestPopBoxCloseArgs::Create(kBoxID));
 }
 }  // namespace vask::zuv::main
