@@ -852,7 +852,7 @@ ludra_library(zuv_manor_header
     vask/zuv/manor/header
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_asset zuv_view
        zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
-  TEST_DEPS ludra_screen_harness)
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_game_entry zuv_role zuv_netx zuv_server zuv_util vask_dto)
 
 # The main city's interface (vask.zuv.manor): the menu table, the menu
 # entries, the main menu, the activity icons and the sections a view leaves

@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "vask/dto/CampaignListDTO.h"
+#include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterListDTO.h"
 #include "vask/dto/FormationListDTO.h"
 #include "vask/dto/FundInfoDTO.h"
@@ -20,6 +21,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
@@ -147,8 +150,23 @@ void GameDataProcessor::InitResource(dto::ResourcesListDTO* list)
 
 void GameDataProcessor::InitFighter(dto::FighterListDTO* list)
 {
-    if (list != nullptr)
-        SectionWaits("fighters", "the fighter owner");
+    if (list == nullptr)
+        return;
+    auto* roster = DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return SectionWaits("fighters", "the fighter owner");
+    auto* fighters = list->get_fighterList();
+    for (int32_t i = 0, n = fighters != nullptr ? fighters->get_Count() : 0; i < n; ++i)
+    {
+        dto::FighterDTO* record = fighters->get_Item(i);
+        if (record == nullptr)
+            continue;
+        // A second run of the game data updates the fighters it finds held.
+        if (roster->HasFighter(record->get_id()))
+            roster->UpdateFighter(record);
+        else
+            roster->AddFighter(fighter::FighterImpl::Create(record));
+    }
 }
 
 void GameDataProcessor::InitMission(dto::MissionListDTO* list)

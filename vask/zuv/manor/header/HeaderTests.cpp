@@ -1,23 +1,42 @@
 // The city's header and counters on the player's own frames, over the
 // fighters' test world: the level digits and their place, the VIP badge, the
 // name as text, the power digits; the energy counter's maximum; a portrait
-// open and locked. Each scenario in a player of its own.
+// open and locked; and the header over the fake game server, showing a
+// login's game data and a rename through the change-name box. Each scenario
+// in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Tests/FakeGameTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/dto/GameDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/CResult.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/main/entry/GameDataProcessor.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/role/PlayerChangedNamePanelController.h"
+#include "vask/zuv/role/RoleNameProvider.h"
+#include "vask/zuv/util/LocalData.h"
+
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "HeaderNeverLoadedRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "HeaderEndToEndIdentity")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "HeaderMemoryStore")
 
 namespace
 {
@@ -38,6 +57,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
     Kelto::ClassOf<vask::zuv::manor::RoleInfoUIController>();
     Kelto::ClassOf<vask::zuv::manor::ResourceItemController>();
+    Kelto::ClassOf<vask::zuv::role::PlayerChangedNamePanelController>();
 }
 
 ScreenHarness& Launch()
@@ -78,18 +98,16 @@ std::string NameOf(UISprite* sprite)
 
 std::string NameOf(GameObject* go) { return NameOf(go->GetComponent<UISprite>()); }
 
-// Level 7, 12 and 123 with VIP 0 and 5: the digits, the container's place,
-// the badge; the name with markup as text; the power's digits.
-int RunHeader()
+// A header as the city's interface prefab lays it out, enabled.
+struct Header
 {
-    ScreenHarness& harness = Launch();
-    FighterWorld world;
-    auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
-    auto* vip = world.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
-    self->Name = Kelto::Str("[ff0000]Ann");
-    self->Head = 1081000002;
-    world.Own(FighterWorld::Message(kLord, FighterType::LORD, 7, 1234));
+    vask::zuv::manor::RoleInfoUIController* header;
+    vask::zuv::player::PlayerHeadController* portrait;
+    GameObject* level;
+};
 
+Header NewHeader()
+{
     GameObject* root = NewObject("Header");
     root->SetActive(false);
     auto* header = root->AddComponent<vask::zuv::manor::RoleInfoUIController>();
@@ -110,6 +128,50 @@ int RunHeader()
     header->powerNum = NewSprite("Digit", root)->get_gameObject();
     header->powerNum->SetActive(false);
     root->SetActive(true);
+    return {header, portrait, level};
+}
+
+// The level's digits shown, "|" between the three sprites, a hidden one as
+// "hidden ".
+std::string LevelShown(vask::zuv::manor::RoleInfoUIController* header)
+{
+    const std::string lp = LudraLiterals::kHeaderLevelDigitPrefix;
+    std::string digits;
+    for (UISprite* sprite : {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
+    {
+        std::string shown = NameOf(sprite);
+        const size_t at = shown.find(lp);
+        digits += (digits.empty() ? "" : "|") +
+                  (shown.rfind("hidden ", 0) == 0 ? std::string("hidden ") : shown.substr(at + lp.size()));
+    }
+    return digits;
+}
+
+// The power's digit sprites against the digits of the number.
+bool PowerShows(vask::zuv::manor::RoleInfoUIController* header, int32_t power)
+{
+    std::string shown, expected;
+    for (int32_t i = 0; i < header->powerNumList->get_Count(); ++i)
+        shown += NameOf(header->powerNumList->get_Item(i)) + ";";
+    for (char digit : std::to_string(power))
+        expected += std::string(LudraLiterals::kHeaderPowerDigitPrefix) + digit + ";";
+    return shown == expected;
+}
+
+std::string TextOf(GameObject* label) { return label->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8(); }
+
+// Level 7, 12 and 123 with VIP 0 and 5: the digits, the container's place,
+// the badge; the name with markup as text; the power's digits.
+int RunHeader()
+{
+    ScreenHarness& harness = Launch();
+    FighterWorld world;
+    auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
+    auto* vip = world.host.Register(Kelto::New<vask::zuv::player::VIPOwner>());
+    self->Name = Kelto::Str("[ff0000]Ann");
+    self->Head = 1081000002;
+    world.Own(FighterWorld::Message(kLord, FighterType::LORD, 7, 1234));
+    const auto [header, portrait, level] = NewHeader();
 
     struct Step
     {
@@ -120,7 +182,7 @@ int RunHeader()
         const char* badge;
         const char* number;
     };
-    const std::string lp = L::kHeaderLevelDigitPrefix, vp = L::kHeaderVIPPrefix;
+    const std::string vp = L::kHeaderVIPPrefix;
     const Step steps[] = {
         {7, 0, "7|hidden |hidden ", -95, "0", "hidden"},
         {12, 5, "1|2|hidden ", -100, "", "5"},
@@ -132,14 +194,7 @@ int RunHeader()
         vip->Level = step.vip;
         vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onChangedRoleDomain->Trigger(nullptr, nullptr);
         harness.RunFrames(1);
-        std::string digits;
-        for (UISprite* sprite : {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
-        {
-            std::string shown = NameOf(sprite);
-            const size_t at = shown.find(lp);
-            digits += (digits.empty() ? "" : "|") +
-                      (shown.rfind("hidden ", 0) == 0 ? std::string("hidden ") : shown.substr(at + lp.size()));
-        }
+        const std::string digits = LevelShown(header);
         const LudraEngine::Vector3 place = level->get_transform()->get_localPosition();
         const std::string what = "level " + std::to_string(step.level) + ": " + digits;
         harness.Check(digits == step.digits, what.c_str());
@@ -149,18 +204,11 @@ int RunHeader()
         harness.Check(std::string(step.number) == "hidden" ? number.rfind("hidden ", 0) == 0 : number == vp + step.number,
                       number.c_str());
     }
-    const std::string name = header->nameLabel->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8();
+    const std::string name = TextOf(header->nameLabel);
     harness.Check(name != "[ff0000]Ann" && name.find("Ann") != std::string::npos, ("escaped: " + name).c_str());
     harness.Check(portrait->get_ItemID() == 1081000002 && !portrait->lockImg->get_activeSelf(), "the chosen head, open");
 
-    const std::string power = std::to_string(world.roster->get_Powers());
-    std::string shown;
-    for (int32_t i = 0; i < header->powerNumList->get_Count(); ++i)
-        shown += NameOf(header->powerNumList->get_Item(i)) + ";";
-    std::string expected;
-    for (char digit : power)
-        expected += std::string(L::kHeaderPowerDigitPrefix) + digit + ";";
-    harness.Check(shown == expected, (shown + " for " + power).c_str());
+    harness.Check(PowerShows(header, world.roster->get_Powers()), "the power's digits");
     return harness.Finish();
 }
 
@@ -218,6 +266,104 @@ int RunPortrait()
                   "open: its frame, no mark, the icon's own colours");
     return harness.Finish();
 }
+
+// Log in against the fake game server and load the game as the loading
+// screen does: the header shows the game data's lord level 31, VIP 5, power
+// 4321 and, as no portrait was chosen, the man's first built-in one. The
+// change-name box then asks for the price (100 coins) and renames the
+// player with the drawn name; the reply's name and portrait reach the header
+// and the box closes.
+int RunEndToEnd()
+{
+    namespace zuv = vask::zuv;
+    using zuv::role::PlayerChangedNamePanelController;
+    ScreenHarness& harness = Launch();
+    FighterWorld world;
+    world.Load<zuv::player::HeadModel>(L::kHeadTableName);
+    auto* heads = Kelto::New<zuv::player::RoleHeadOwner>();
+    zuv::testing::FakeGameSession session("player-header.txt");
+    harness.Check(session.Listening(), session.game.Error().c_str());
+    // The session's host is the domains' host from here: the fighters' world
+    // lends it its registry and owners.
+    auto& host = session.ctx.host;
+    host.Register(world.registry);
+    host.Register(world.goods);
+    host.Register(world.resources);
+    host.Register(world.roster);
+    host.Register(heads);
+    auto* self = host.Register(Kelto::New<zuv::player::Player>());
+    auto* vip = host.Register(Kelto::New<zuv::player::VIPOwner>());
+    zuv::Zuv::LocalData = Kelto::New<zuv::util::LocalData>(Kelto::Str("u1"), Kelto::New<zuv::testing::MemoryLocalStore>());
+    host.AddTable(L::kRoleLastNameTableName, R"({"ModelList": [{"LastName": "Ka"}]})");
+    host.AddTable(L::kRoleFirstNameTableName, R"({"ModelList": [{"Firstname": "Lo", "Gender": 1}]})");
+    zuv::role::RoleNameProvider::Clear();
+    zuv::role::RoleNameProvider::ProcessLastName();
+    zuv::role::RoleNameProvider::ProcessFristname();
+    session.ctx.SetProperty(L::kRoleNameMaxLengthKey, "6");
+    Kelto::New<zuv::player::PlayerConfig>()->ConfigSOHandler();
+
+    harness.Check(session.LogIn(), session.Faults().c_str());
+    Kelto::Handle<zuv::basal::CResult> applied;
+    session.Service<zuv::server::PlayerService>()->LoadGame(
+        zuv::basal::ZuvRequest::ResponseCallback::FromLambda([&](zuv::basal::ZuvResponse* reply) {
+            applied = Kelto::Handle<zuv::basal::CResult>(
+                dynamic_cast<zuv::basal::CResult*>(zuv::main::GameDataProcessor::Ins()->Process(reply->GetDTO<dto::GameDTO>())));
+        }));
+    harness.Check(session.RunUntil([&] { return applied.Get() != nullptr && applied->get_IsSucceed(); }),
+                  ("the game data applied: " + session.Faults()).c_str());
+
+    const Header shown = NewHeader();
+    harness.RunFrames(1);
+    const std::string vp = L::kHeaderVIPPrefix;
+    harness.Check(TextOf(shown.header->nameLabel).find("Ann") != std::string::npos, TextOf(shown.header->nameLabel).c_str());
+    harness.Check(LevelShown(shown.header) == "3|1|hidden ", ("the lord's level: " + LevelShown(shown.header)).c_str());
+    harness.Check(NameOf(shown.header->vipIcon.Get()) == vp && NameOf(shown.header->vipNumIcon.Get()) == vp + "5",
+                  "the VIP badge and its 5");
+    harness.Check(PowerShows(shown.header, 4321), "the roster's power");
+    harness.Check(shown.portrait->get_ItemID() == 1081000001, "the man's first built-in portrait");
+
+    PlayerChangedNamePanelController::Open(self);
+    harness.Check(session.RunUntil([&] { return self->get_RenameCost() != nullptr; }),
+                  ("the rename's price: " + session.Faults()).c_str());
+    GameObject* root = NewObject("ChangeName");
+    root->SetActive(false);
+    auto* box = root->AddComponent<PlayerChangedNamePanelController>();
+    box->cancelBtn = NewObject("Cancel", root);
+    box->sureBtn = NewObject("Sure", root);
+    box->randomBtn = NewObject("Random", root);
+    box->changedNameDescLabel = NewObject("Desc", root);
+    box->changedNameDescLabel->AddComponent<vask::widgets::UILabel>();
+    box->inputLabel = NewObject("Input", root);
+    box->inputLabel->AddComponent<vask::widgets::UILabel>();
+    root->SetActive(true);
+    // As the asset storage hands over the loaded box.
+    std::vector<int32_t> boxes;
+    auto* events = zuv::MainEventsEx::GetMainEvents(nullptr);
+    events->onRequestPopBoxOpen->Add(zuv::MainEvents::E<zuv::RequestPopBoxOpenArgs*>::Handler::FromLambda(
+        [&](auto* info) { boxes.push_back(info->Args->get_ID()); }));
+    events->onRequestPopBoxClose->Add(zuv::MainEvents::E<zuv::RequestPopBoxCloseArgs*>::Handler::FromLambda(
+        [&](auto* info) { boxes.push_back(-info->Args->get_ID()); }));
+    PlayerChangedNamePanelController::LoadBoxCallback(root, self);
+    harness.RunFrames(1);
+    const std::string price = TextOf(box->changedNameDescLabel);
+    harness.Check(price.find(std::string(L::kRoleRenameCostCaption) + "100Coin") != std::string::npos, price.c_str());
+    harness.Check(TextOf(box->inputLabel) == "KaLo", TextOf(box->inputLabel).c_str());
+
+    box->OnClickSureBtnHandler(box->sureBtn);
+    harness.Check(session.RunUntil([&] { return self->Name != nullptr && self->Name->ToUTF8() == "KaLo"; }),
+                  ("the rename's reply: " + session.Faults()).c_str());
+    harness.RunFrames(1);
+    harness.Check(TextOf(shown.header->nameLabel).find("KaLo") != std::string::npos, TextOf(shown.header->nameLabel).c_str());
+    harness.Check(shown.portrait->get_ItemID() == 1081000002, "the portrait the reply names");
+    harness.Check(boxes == std::vector<int32_t>({1, -1}), "the box opened and closed as pop-up box 1");
+    harness.Check(vip->Level == 5 && LevelShown(shown.header) == "3|1|hidden ", "level and VIP as they were");
+    harness.Check(session.Finished() && session.Faults().empty(), session.Faults().c_str());
+    events->onRequestPopBoxOpen->RemoveAll();
+    events->onRequestPopBoxClose->RemoveAll();
+    zuv::role::RoleNameProvider::Clear();
+    zuv::Zuv::LocalData = nullptr;
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(RoleInfoUIController, LevelDigitsMoveTheContainerAndTheVIPBadgeShowsZeroOrTheLevel)
@@ -236,4 +382,10 @@ TEST(PlayerHeadController, ALockedPortraitIsABlackSilhouetteWithTheMark)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPortrait()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RoleInfoUIController, ShowsTheGameDataOfALoginAndARenameThroughTheChangeNameBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEndToEnd()), ::testing::ExitedWithCode(0), "");
 }
