@@ -6,8 +6,10 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
+#include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace vask::zuv::main
 {
@@ -38,6 +40,9 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<manor::MenuUIController>();
     Kelto::ClassOf<manor::ManorMenuController>();
     Kelto::ClassOf<manor::ActivityUIController>();
+    Kelto::ClassOf<manor::RoleInfoUIController>();
+    Kelto::ClassOf<manor::ResourceItemController>();
+    Kelto::ClassOf<player::PlayerHeadController>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
