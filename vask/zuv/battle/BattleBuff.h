@@ -41,6 +41,15 @@ public:
     // The statuses the holder sums into its values.
     virtual bool HasStatus(skill::StatusKind kind) = 0;
     virtual skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) = 0;
+    // Both at once, for the holder's value reads: false, value untouched,
+    // when the buff lacks the status.
+    virtual bool TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value)
+    {
+        if (!HasStatus(kind))
+            return false;
+        value = GetStatusValue(kind);
+        return true;
+    }
     // The holder's event at which the buff's round count advances; none for
     // a buff that never counts.
     virtual bool GetUpdatePoint(BattlerEventType& point)

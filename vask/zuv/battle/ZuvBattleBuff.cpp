@@ -63,6 +63,15 @@ skill::BuffStatusValue ZuvBattleBuff::GetStatusValue(skill::StatusKind kind)
     return status != nullptr ? status->GetValue() : skill::BuffStatusType::Get(kind)->get_DefaultValue();
 }
 
+bool ZuvBattleBuff::TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value)
+{
+    skill::BuffStatus* status = GetStatus(kind);
+    if (status == nullptr)
+        return false;
+    value = status->GetValue();
+    return true;
+}
+
 bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
 {
     point = Kelto::NotNull(model)->GetUpdatePoint();

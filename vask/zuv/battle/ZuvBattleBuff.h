@@ -49,6 +49,7 @@ public:
     bool HasStatus(skill::StatusKind kind) override;
     // The buff's status value, or the kind's default without one.
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
+    bool TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value) override;
     bool GetUpdatePoint(BattlerEventType& point) override;
     void Listen(ZuvBattler* holder, bool add) override;
     // Disposes the statuses and drops the handlers and the finish event.

@@ -169,10 +169,13 @@ bool ZuvBattlefield::Start()
 
 int32_t ZuvBattlefield::CompareActors(ZuvBattler* a, ZuvBattler* b)
 {
+    return CompareBySpeeds(a, a->get_AttackSpeed(), b, b->get_AttackSpeed());
+}
+
+int32_t ZuvBattlefield::CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattler* b, int32_t speedB)
+{
     // Compared, not subtracted: speeds are the server's and a difference of
     // two far apart wraps to the wrong sign.
-    const int32_t speedA = a->get_AttackSpeed();
-    const int32_t speedB = b->get_AttackSpeed();
     if (speedA != speedB)
         return speedA > speedB ? -1 : 1;
     if (a->get_Camp() != b->get_Camp())
@@ -187,15 +190,21 @@ int32_t ZuvBattlefield::CompareActors(ZuvBattler* a, ZuvBattler* b)
 void ZuvBattlefield::OrderQueue()
 {
     actionOrderQueue->Clear();
+    if (orderSpeeds == nullptr)
+        orderSpeeds = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    orderSpeeds->Clear();
     Battlers* live = LiveOnField();
     // An insertion sort: the comparator is total, so any sort gives this order.
     for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
     {
         ZuvBattler* battler = live->get_Item(i);
+        const int32_t speed = battler->get_AttackSpeed();
         int32_t at = actionOrderQueue->get_Count();
-        while (at > 0 && CompareActors(battler, actionOrderQueue->get_Item(at - 1)) < 0)
+        while (at > 0 &&
+               CompareBySpeeds(battler, speed, actionOrderQueue->get_Item(at - 1), orderSpeeds->get_Item(at - 1)) < 0)
             --at;
         actionOrderQueue->Insert(at, battler);
+        orderSpeeds->Insert(at, speed);
     }
 }
 

@@ -107,6 +107,8 @@ public:
     static int32_t CompareActors(ZuvBattler* a, ZuvBattler* b);
 
 private:
+    // The same order with the speeds already read.
+    static int32_t CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattler* b, int32_t speedB);
     void Dispatch(BattlefieldEventType type);
     bool IsBattleFinished();
     bool IsRoundEnd();
@@ -126,6 +128,8 @@ private:
     KELTO_MEMBER(BattleFormation*, currAttackFormation);
     KELTO_MEMBER(BattleFormation*, currDefendFormation);
     KELTO_MEMBER(Battlers*, actionOrderQueue);
+    // The queue's speeds while it is ordered: each battler's is read once.
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, orderSpeeds);
     // The live battlers an action's energy sweep visits, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);
     KELTO_MEMBER(Teams*, lastActivatedTeamList);

@@ -42,11 +42,14 @@ skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
 {
     skill::BuffStatusType* type = skill::BuffStatusType::Get(kind);
     skill::BuffStatusValue value = type->get_DefaultValue();
+    // The status first: most held buffs lack the kind asked for, and their
+    // validity (the firer's skill, the holder's health) is the dearer test.
+    skill::BuffStatusValue held = value;
     for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
     {
         BattleBuff* buff = heldBuffs->GetByIndex(i);
-        if (buff->CheckValid(currFirer) && buff->HasStatus(kind))
-            value = value + buff->GetStatusValue(kind);
+        if (buff->TryGetStatusValue(kind, held) && buff->CheckValid(currFirer))
+            value = value + held;
     }
     return value;
 }
@@ -58,11 +61,35 @@ int32_t ZuvBattler::StatusInt(StatusKind kind)
 
 int32_t ZuvBattler::PercentForm(int32_t base, StatusKind p, StatusKind n, StatusKind pPct, StatusKind nPct)
 {
-    float t = 1.0f + detail::Pct(StatusInt(pPct));
-    t = t - detail::Pct(StatusInt(nPct));
+    // The four kinds in one walk over the held buffs, each summed in buff
+    // order as a read of it alone would; a buff's validity is asked once.
+    skill::BuffStatusValue plus = skill::BuffStatusType::Get(p)->get_DefaultValue();
+    skill::BuffStatusValue minus = skill::BuffStatusType::Get(n)->get_DefaultValue();
+    skill::BuffStatusValue plusPct = skill::BuffStatusType::Get(pPct)->get_DefaultValue();
+    skill::BuffStatusValue minusPct = skill::BuffStatusType::Get(nPct)->get_DefaultValue();
+    skill::BuffStatusValue held = plus;
+    for (int32_t i = 0, count = heldBuffs->get_Count(); i < count; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        int32_t valid = -1;
+        const auto add = [&](StatusKind kind, skill::BuffStatusValue& sum) {
+            if (!buff->TryGetStatusValue(kind, held))
+                return;
+            if (valid < 0)
+                valid = buff->CheckValid(currFirer) ? 1 : 0;
+            if (valid == 1)
+                sum = sum + held;
+        };
+        add(pPct, plusPct);
+        add(nPct, minusPct);
+        add(p, plus);
+        add(n, minus);
+    }
+    float t = 1.0f + detail::Pct(plusPct.ToInt());
+    t = t - detail::Pct(minusPct.ToInt());
     t = t * static_cast<float>(base);
-    t = static_cast<float>(StatusInt(p)) + t;
-    t = t - static_cast<float>(StatusInt(n));
+    t = static_cast<float>(plus.ToInt()) + t;
+    t = t - static_cast<float>(minus.ToInt());
     return detail::ToInt32(t);
 }
 
