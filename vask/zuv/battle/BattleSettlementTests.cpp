@@ -23,6 +23,7 @@
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
+#include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
@@ -226,3 +227,35 @@ TEST_F(SettlementTest, ADescriptionThatCannotOpenABattleOpensNothing)
     }
 }
 }  // namespace
+
+// The battle fuzz target's seeds (Tests/fuzz/battle): the campaign battle's
+// description, as a story battle, without its defend team, and a battler
+// placed outside the grid. Written by hand with BATTLE_FUZZ_SEEDS naming the
+// folder and --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds.
+TEST_F(SettlementTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("BATTLE_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    struct Seed
+    {
+        const char* name;
+        void (*change)(dto::BattlefieldDTO*);
+    };
+    const Seed seeds[] = {
+        {"campaign", [](dto::BattlefieldDTO*) {}},
+        {"story", [](dto::BattlefieldDTO* m) { m->set_battleType(static_cast<int32_t>(BattleType::DRAMA)); }},
+        {"no-defend-team", [](dto::BattlefieldDTO* m) { m->get_battleTeamList()->RemoveAt(1); }},
+        {"off-the-grid",
+         [](dto::BattlefieldDTO* m) {
+             m->get_battleTeamList()->get_Item(0)->get_formationList()->get_Item(0)->get_battlerList()->get_Item(0)->set_index(7);
+         }},
+    };
+    for (const Seed& seed : seeds)
+    {
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        seed.change(message);
+        const Bytes bytes = Encode(message);
+        std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
