@@ -46,6 +46,19 @@ inline bool Contains(const std::string& part)
     return false;
 }
 
+// A log entry handler that records only errors, failed assertions, warnings
+// and exceptions, for tests that want a quiet run and not its notes.
+inline bool RecordProblems(::LogType type, const char* format, va_list args)
+{
+    if (type == LogType_Log || type == LogType_Console)
+        return false;
+    char text[4096];
+    std::vsnprintf(text, sizeof(text), format, args);
+    std::lock_guard<std::mutex> lock(Mutex());
+    Storage().push_back(text);
+    return false;
+}
+
 // A log entry handler that records every line; `letThrough` decides whether
 // the console file is written as well.
 template <bool letThrough>

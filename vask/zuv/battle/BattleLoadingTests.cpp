@@ -10,12 +10,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/LogCapture.h"
 #include "Tests/ProtoTestSupport.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
@@ -29,7 +31,12 @@
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/dto/BattleFinishDTO.h"
+#include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattlerDTO.h"
+#include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
 
 namespace
 {
@@ -139,4 +146,65 @@ TEST(BattleLoadingTest, ABadBuffTableIsOnlyLoggedAndAnotherBadTableFailsTheJob)
                       "ArgumentException");
         }
     }
+}
+
+// The headless player's configuration prefab packs the test content's
+// tables (tools/assetwriter/test-content/config): the skill and battle
+// modules' jobs load theirs without an error, and a battle of its fighters
+// and skills runs to its settlement.
+TEST(BattleLoadingTest, TheTestContentsTablesLoadThroughBothJobsAndABattleOfItsRowsSettles)
+{
+    namespace cp = battletest::campaign;
+    zuv::testing::FeatureTestContext ctx;
+    fakeservers::RegisterMessages();
+    zuv::Zuv::AddElement(zuv::Zuv::KeyOf<zuv::DomainManager>(), Kelto::New<zuv::DomainManager>());
+    auto& host = ctx.host;
+    host.Register(Kelto::New<zuv::basal::domain::ItemModelOwner>());
+    vask::core::LuaClass::UnloadAll();
+    zuv::testing::LoadBattleConfig(host, LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config");
+    testlog::Clear();
+    SetLogEntryHandler(&testlog::RecordProblems);
+    ASSERT_TRUE(RunPhase(Kelto::New<zuv::skill::SkillConfig>()->ConfigDomainAsync()));
+    ASSERT_TRUE(RunPhase(Kelto::New<zuv::battle::BattleConfig>()->ConfigDomainAsync()));
+    EXPECT_EQ(testlog::Lines(), std::vector<std::string>{});
+    // The fighter rows are the fighter module's job (and its warnings its own).
+    ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)), nullptr);
+    ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)), nullptr);
+    testlog::Clear();
+    auto* fields = zuv::Zuv::GetDomain<zuv::battle::BattlefieldModelOwner>();
+    ASSERT_NE(fields, nullptr);
+    host.Register(zuv::Zuv::GetDomain<zuv::skill::EffectModelOwner>());
+    host.Register(fields);
+
+    // Two swordswomen with the content's skills against a wolf and a bear.
+    constexpr int32_t kHua = 1013000001, kWolf = 1028000001, kBear = 1028000002;
+    constexpr int32_t kSlash = 1015000001, kAttack = 1015000003, kStorm = 1015000005, kGuard = 1015000006,
+                      kBite = 1015000007;
+    dto::BattlefieldDTO* message = cp::Battlefield();
+    auto* attack = message->get_battleTeamList()->get_Item(0)->get_formationList();
+    attack->Clear();
+    attack->Add(cp::Formation(501, {cp::Fighter(1, kHua, 2, 1, 0, {cp::Skill(kSlash, 3, 1), cp::Skill(kStorm, 2, 0),
+                                                                   cp::Skill(kGuard, 1, 0), cp::Skill(kAttack, 1, 0)}),
+                                    cp::Fighter(2, kHua, 2, 3, 1, {cp::Skill(kAttack, 2, 0)})}));
+    auto* defend = message->get_battleTeamList()->get_Item(1)->get_formationList();
+    defend->Clear();
+    defend->Add(cp::Formation(601, {cp::Fighter(101, kWolf, 4, 0, 2, {cp::Skill(kBite, 2, 0)}), cp::Fighter(102, kBear, 4, 2, 3, {})}));
+    message->set_profileID(1);
+    auto* service = Kelto::New<zuv::battle::LocalBattleService>();
+    service->CreateBattle(message, 7);
+    EXPECT_FALSE(service->get_IsOpen());
+    dto::BattleFinishDTO* finish = service->get_LastSettlement();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->get_battlerSettlements()->get_Count(), 4);
+    EXPECT_EQ(finish->get_timeout(), finish->get_mark() == static_cast<int32_t>(zuv::battle::BattleMark::NO_PASS));
+    // The content's skills harm: the defenders did not leave at the life they came with.
+    for (int32_t i = 2; i < 4; ++i)
+    {
+        auto* settled = finish->get_battlerSettlements()->get_Item(i);
+        dto::BattlerDTO* came = defend->get_Item(0)->get_battlerList()->get_Item(i - 2);
+        EXPECT_LT(settled->get_HP(), came->get_hp()) << settled->get_battlerID();
+    }
+    for (const std::string& line : testlog::Lines())
+        ADD_FAILURE() << line;
+    vask::core::LuaClass::UnloadAll();
 }
