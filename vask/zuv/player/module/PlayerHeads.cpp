@@ -102,9 +102,15 @@ bool RoleHeadOwner::IsOpen(fighter::FighterModel* model)
 
 int32_t RoleHeadOwner::GetHeadID(int32_t head, basal::domain::Gender gender)
 {
-    if (head != 0 && head != -1)
-        return head;
     RoleHeadOwner* owner = DomainUtil::GD<RoleHeadOwner>();
+    // A head the portrait table does not hold (an id of a newer server)
+    // would draw no sprite: it shows as none chosen.
+    auto* registry = DomainUtil::GD<basal::domain::ItemModelOwner>();
+    basal::domain::ItemModel* row = nullptr;
+    const bool known = owner == nullptr || registry == nullptr ||
+                       (registry->TryGetModel(head, row) && dynamic_cast<HeadModel*>(row) != nullptr);
+    if (head != 0 && head != -1 && known)
+        return head;
     const int32_t first = owner != nullptr ? owner->GetFirstSysHeadByGender(gender) : 0;
     return first > 0 ? first : head;
 }

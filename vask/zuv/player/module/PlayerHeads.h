@@ -66,7 +66,8 @@ public:
     // fighter at or above the row's first open quality.
     KELTO_METHOD_DECL(static bool, IsOpen, (fighter::FighterModel * model));
     // The portrait to show for a player: its head unless none was chosen (0
-    // or -1), then the gender's first built-in one when there is one.
+    // or -1) or the portrait table does not hold it, then the gender's first
+    // built-in one when there is one.
     KELTO_METHOD_DECL(static int32_t, GetHeadID, (int32_t head, basal::domain::Gender gender));
 
     KELTO_MEMBER(TypeMap*, RoleHeadMapByHeadType);

@@ -316,7 +316,9 @@ TEST_F(PlayerTest, PortraitsFallBackToTheGendersFirstAndAFightersOpensAtItsFirst
         int32_t shown;
     };
     for (const Case& c : {Case{0, Gender::MALE, 1081000001}, Case{-1, Gender::MALE, 1081000001},
-                          Case{1081000002, Gender::MALE, 1081000002}, Case{0, Gender::FEMALE, 0},
+                          Case{1081000002, Gender::MALE, 1081000002}, Case{1081009999, Gender::MALE, 1081000001},
+                          Case{kAda, Gender::MALE, 1081000001},
+                          Case{0, Gender::FEMALE, 0},
                           Case{-1, Gender::FEMALE, -1}})
         EXPECT_EQ(RoleHeadOwner::GetHeadID(c.head, c.gender), c.shown) << c.head;
 
