@@ -272,7 +272,8 @@ int RunPortrait()
 // 4321 and, as no portrait was chosen, the man's first built-in one. The
 // change-name box then asks for the price (100 coins) and renames the
 // player with the drawn name; the reply's name and portrait reach the header
-// and the box closes.
+// and the box closes. A second game data raises the held lord: a level-up
+// from 31 to 32 that the header shows.
 int RunEndToEnd()
 {
     namespace zuv = vask::zuv;
@@ -303,14 +304,18 @@ int RunEndToEnd()
     Kelto::New<zuv::player::PlayerConfig>()->ConfigSOHandler();
 
     harness.Check(session.LogIn(), session.Faults().c_str());
-    Kelto::Handle<zuv::basal::CResult> applied;
-    session.Service<zuv::server::PlayerService>()->LoadGame(
-        zuv::basal::ZuvRequest::ResponseCallback::FromLambda([&](zuv::basal::ZuvResponse* reply) {
-            applied = Kelto::Handle<zuv::basal::CResult>(
-                dynamic_cast<zuv::basal::CResult*>(zuv::main::GameDataProcessor::Ins()->Process(reply->GetDTO<dto::GameDTO>())));
-        }));
-    harness.Check(session.RunUntil([&] { return applied.Get() != nullptr && applied->get_IsSucceed(); }),
-                  ("the game data applied: " + session.Faults()).c_str());
+    // The game data asked for and applied as the loading does.
+    auto loadGame = [&] {
+        Kelto::Handle<zuv::basal::CResult> applied;
+        session.Service<zuv::server::PlayerService>()->LoadGame(
+            zuv::basal::ZuvRequest::ResponseCallback::FromLambda([&](zuv::basal::ZuvResponse* reply) {
+                applied = Kelto::Handle<zuv::basal::CResult>(dynamic_cast<zuv::basal::CResult*>(
+                    zuv::main::GameDataProcessor::Ins()->Process(reply->GetDTO<dto::GameDTO>())));
+            }));
+        harness.Check(session.RunUntil([&] { return applied.Get() != nullptr && applied->get_IsSucceed(); }),
+                      ("the game data applied: " + session.Faults()).c_str());
+    };
+    loadGame();
 
     const Header shown = NewHeader();
     harness.RunFrames(1);
@@ -357,6 +362,18 @@ int RunEndToEnd()
     harness.Check(shown.portrait->get_ItemID() == 1081000002, "the portrait the reply names");
     harness.Check(boxes == std::vector<int32_t>({1, -1}), "the box opened and closed as pop-up box 1");
     harness.Check(vip->Level == 5 && LevelShown(shown.header) == "3|1|hidden ", "level and VIP as they were");
+
+    std::vector<int32_t> upgrades;
+    zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerUpgraded->Add(
+        zuv::player::PlayerEvents::E<zuv::player::PlayerUpgradedArgs*>::Handler::FromLambda([&](auto* info) {
+            upgrades.push_back(info->Args->get_OldLevel());
+            upgrades.push_back(info->Args->get_NewLevel());
+        }));
+    loadGame();
+    harness.RunFrames(1);
+    harness.Check(upgrades == std::vector<int32_t>({31, 32}), "the held lord's rise is a level-up from 31 to 32");
+    harness.Check(LevelShown(shown.header) == "3|2|hidden " && PowerShows(shown.header, 4400),
+                  ("a second game data's level and power: " + LevelShown(shown.header)).c_str());
     harness.Check(session.Finished() && session.Faults().empty(), session.Faults().c_str());
     events->onRequestPopBoxOpen->RemoveAll();
     events->onRequestPopBoxClose->RemoveAll();
