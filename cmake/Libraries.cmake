@@ -722,7 +722,9 @@ ludra_library(zuv_battle
 ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
+  INTERNAL
+    vask/zuv/battlestage/StageCmdText.h
+  DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
        zuv_core zuv_domain zuv_fighter_model zuv_main_shared zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv
   TEST_DEPS zuv_lua ludra_screen_harness)
 

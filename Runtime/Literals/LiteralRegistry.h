@@ -756,6 +756,13 @@ inline constexpr const char* kStageUIContainerName = "BattleUIContainer";
 // The game properties' keys of the wait for a skill choice, in whole seconds.
 inline constexpr const char* kStageWaitAutoKey = "battle_auto_wait_seconds";
 inline constexpr const char* kStageWaitManualKey = "battle_manual_wait_seconds";
+// The playback's effects of every hit and of a pluviose skill's release, the
+// game properties' key of the pause after a wheel (milliseconds), and the
+// sound of a figure running back to its place.
+inline constexpr const char* kStageHurtEffectID = "500300";
+inline constexpr const char* kStagePluvioseEffectID = "500301";
+inline constexpr const char* kStageWheelEndPauseKey = "battle_wheel_end_pause";
+inline constexpr const char* kStageRunSoundName = "battle_run";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1265,6 +1272,10 @@ inline constexpr Literal kAll[] = {
     {"kStageUIContainerName", kStageUIContainerName, "battle stage: interface container object", true},
     {"kStageWaitAutoKey", kStageWaitAutoKey, "battle stage: tunable value key", true},
     {"kStageWaitManualKey", kStageWaitManualKey, "battle stage: tunable value key", true},
+    {"kStageHurtEffectID", kStageHurtEffectID, "battle stage: hit effect id", true},
+    {"kStagePluvioseEffectID", kStagePluvioseEffectID, "battle stage: pluviose release effect id", true},
+    {"kStageWheelEndPauseKey", kStageWheelEndPauseKey, "battle stage: tunable value key", true},
+    {"kStageRunSoundName", kStageRunSoundName, "battle stage: run sound", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

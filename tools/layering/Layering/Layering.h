@@ -91,7 +91,8 @@ std::vector<int> ScanArrayNews(std::istream& in);
 struct GameRules
 {
     // Engine libraries game code may use whole.
-    std::set<std::string> engineLibraries = {"ludra_kelto", "ludra_engine_api", "ludra_tweenkit"};
+    std::set<std::string> engineLibraries = {"ludra_kelto", "ludra_engine_api", "ludra_tweenkit",
+                                             "ludra_camera_shake"};
     // Single headers of other engine libraries that game code may include
     // (and whose library it may therefore name).
     std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h",

@@ -1,5 +1,7 @@
 #include "vask/zuv/battlestage/AvatarUIController.h"
 
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+
 #include "LudraEngine/Transform.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 
@@ -88,7 +90,12 @@ bool AvatarUIController::BubbleShowed()
     return false;
 }
 
-KELTO_DEFINE_ENUM(BubbleType, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "BubbleType")
+KELTO_DEFINE_ENUM_MEMBERS(BubbleType, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "BubbleType",
+                          Kelto::Member("REDUCEMP", BubbleType::REDUCEMP), Kelto::Member("ADDMP", BubbleType::ADDMP),
+                          Kelto::Member("CRIT", BubbleType::CRIT), Kelto::Member("INJURED", BubbleType::INJURED),
+                          Kelto::Member("CURED", BubbleType::CURED), Kelto::Member("AVOID", BubbleType::AVOID),
+                          Kelto::Member("BLOCK", BubbleType::BLOCK), Kelto::Member("SHIELD", BubbleType::SHIELD),
+                          Kelto::Member("IMMUNE", BubbleType::IMMUNE))
 }  // namespace vask::zuv::battlestage
 
 KELTO_DEFINE(vask::zuv::battlestage::BubbleInfo)

@@ -4,6 +4,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
@@ -165,6 +166,41 @@ void BattlefieldRoot::UpdateDropAwardNum(int32_t coinNum, int32_t goodsNum)
 {
     battleWidgetUIController->UpdateCoinNum(coinNum);
     battleWidgetUIController->UpdateGoodsNum(goodsNum);
+}
+
+Kelto::Enumerator BattlefieldRoot::ShowStartBattleTip()
+{
+    co_yield static_cast<basal::StepSequence*>(rootController->ShowStartBattleTip());
+}
+
+void BattlefieldRoot::HideStartBattleTip()
+{
+    rootController->HideStartBattleTip();
+}
+
+void BattlefieldRoot::ShowNextBattleTip(bool isShow)
+{
+    rootController->ShowNextBattleTip(isShow);
+}
+
+void BattlefieldRoot::ShowBossBattleTip(bool isShow)
+{
+    rootController->ShowBossBattleTip(isShow);
+}
+
+basal::SimpleCResult* BattlefieldRoot::ShowUniqueSkill(System::String* avatarID, int64_t skillID, battle::Camp camp)
+{
+    return rootController->ShowUniqueSkill(avatarID, skillID, camp);
+}
+
+basal::SimpleCResult* BattlefieldRoot::HideUniqueSKill()
+{
+    return rootController->HideUniqueSkill();
+}
+
+basal::SimpleCResult* BattlefieldRoot::GenerateDropAwardBoxes(LudraEngine::Vector3 origin, AwardList* awardList)
+{
+    return rootController->GenerateDropAwardBoxes(battlefield, origin, awardList);
 }
 
 BattlefieldBG* BattlefieldBG::Create(System::String* bgID)

@@ -6,9 +6,21 @@
 #include <cstdint>
 
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battlestage/StageElement.h"
+
+namespace vask::zuv::basal
+{
+class SimpleCResult;
+}
+namespace vask::zuv::basal::domain
+{
+class Award;
+}
 
 namespace vask::zuv::battlestage
 {
@@ -21,6 +33,8 @@ class BattlefieldRoot : public System::Object, public StageElement
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<StageElement>()))
 public:
+    using AwardList = System::Collections::Generic::List<basal::domain::Award*>;
+
     // Where the root prefab stands.
     static constexpr float kRootY = -12.0f;
 
@@ -58,6 +72,14 @@ public:
     KELTO_METHOD_DECL(void, HideWaitingTime, ());
     KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds));
     KELTO_METHOD_DECL(void, UpdateDropAwardNum, (int32_t coinNum, int32_t goodsNum));
+    // The root controller's tips, cut-in and drop boxes.
+    KELTO_METHOD_DECL(Kelto::Enumerator, ShowStartBattleTip, ());
+    KELTO_METHOD_DECL(void, HideStartBattleTip, ());
+    KELTO_METHOD_DECL(void, ShowNextBattleTip, (bool isShow));
+    KELTO_METHOD_DECL(void, ShowBossBattleTip, (bool isShow));
+    KELTO_METHOD_DECL(basal::SimpleCResult*, ShowUniqueSkill, (System::String * avatarID, int64_t skillID, battle::Camp camp));
+    KELTO_METHOD_DECL(basal::SimpleCResult*, HideUniqueSKill, ());
+    KELTO_METHOD_DECL(basal::SimpleCResult*, GenerateDropAwardBoxes, (LudraEngine::Vector3 origin, AwardList* awardList));
 
     KELTO_MEMBER(LudraEngine::Camera*, battleCamera);
     KELTO_MEMBER(StageBattlefield*, battlefield);

@@ -1,5 +1,7 @@
 #include "vask/zuv/battlestage/EffectParam.h"
 
+#include "vask/zuv/battle/skill/EffectModel.h"
+
 #include "Runtime/Kelto/Runtime/Kelto.h"
 
 namespace vask::zuv::battlestage
@@ -43,6 +45,14 @@ void EffectParam::AddAudio(System::String* name, int32_t delay)
     if (AudioParamList == nullptr)
         AudioParamList = Kelto::New<AudioList>();
     AudioParamList->Add(EffectAudioParam::Create(name, delay));
+}
+
+void EffectParam::AddAudioOf(skill::ZuvEffectModel* effectModel)
+{
+    skill::ZuvEffectModel::Texts* names = Kelto::NotNull(effectModel)->AudioNameList;
+    skill::ZuvEffectModel::Numbers* delays = effectModel->AudioDelayList;
+    for (int32_t j = 0, n = names != nullptr ? names->get_Count() : 0; j < n; ++j)
+        AddAudio(names->get_Item(j), delays != nullptr && j < delays->get_Count() ? delays->get_Item(j) : 0);
 }
 }  // namespace vask::zuv::battlestage
 

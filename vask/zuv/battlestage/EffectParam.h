@@ -9,6 +9,11 @@
 #include "LudraEngine/Vector2.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 
+namespace vask::zuv::skill
+{
+class ZuvEffectModel;
+}
+
 namespace vask::zuv::battlestage
 {
 // One sound of an effect: its audio name and its delay in milliseconds.
@@ -46,6 +51,8 @@ public:
     KELTO_METHOD_DECL(void, set_AudioParamList, (AudioList * value)) { AudioParamList = value; }
     // Appends a sound, making the list on first use.
     KELTO_METHOD_DECL(void, AddAudio, (System::String * name, int32_t delay));
+    // Every sound of the effect row with its delay (0 past the delays).
+    KELTO_METHOD_DECL(void, AddAudioOf, (skill::ZuvEffectModel * effectModel));
 
     KELTO_MEMBER(Kelto::Array<LudraEngine::Vector2>*, posList);
     KELTO_MEMBER(Kelto::Array<LudraEngine::Transform*>*, targetList);

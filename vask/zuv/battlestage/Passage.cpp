@@ -66,11 +66,14 @@ Kelto::Enumerator Branch::ExecuteCmdList(CmdList* cmdList, StageLifecycle lifecy
 
 Kelto::Enumerator Branch::ExecuteCmd(StageCmd* cmd, StageLifecycle lifecycle)
 {
-    (void)lifecycle;
+    if (cmdObserver != nullptr)
+        cmdObserver(cmd, lifecycle, true);
     if (System::Collections::IEnumerator* run = cmd->Execute(battlefield))
         co_yield run;
     else
         co_yield nullptr;
+    if (cmdObserver != nullptr)
+        cmdObserver(cmd, lifecycle, false);
     cmd->Dispose();
 }
 

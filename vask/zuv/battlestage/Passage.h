@@ -39,6 +39,9 @@ public:
     // The commands filed under a phase and not yet played, or none.
     CmdList* CmdsOf(skill::StageLifecycle lifecycle);
 
+    // Told of every command's start and end (the playback log).
+    static inline void (*cmdObserver)(StageCmd* cmd, skill::StageLifecycle lifecycle, bool started) = nullptr;
+
     KELTO_MEMBER(StageBattlefield*, battlefield);
     KELTO_MEMBER(CmdMap*, cmdMap);
 };

@@ -149,10 +149,7 @@ EffectParam* StageBattler::CreateEffectParam(skill::ZuvEffectModel* effectModel)
         }
     }
     param->set_IsNoReversal(effectModel->IsNoReversal);
-    skill::ZuvEffectModel::Texts* names = effectModel->AudioNameList;
-    skill::ZuvEffectModel::Numbers* delays = effectModel->AudioDelayList;
-    for (int32_t j = 0, n = names != nullptr ? names->get_Count() : 0; j < n; ++j)
-        param->AddAudio(names->get_Item(j), delays != nullptr && j < delays->get_Count() ? delays->get_Item(j) : 0);
+    param->AddAudioOf(effectModel);
     return param;
 }
 

@@ -14,6 +14,8 @@
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageCmdText.h"
+#include "vask/zuv/util/Enums.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage
@@ -46,6 +48,31 @@ StageBattler* StageCmd::FindBattler(StageBattlefield* battlefield, battle::Battl
                               " on the stage"),
                    nullptr);
     return nullptr;
+}
+
+battle::BattlerMark StageCmd::MarkOf(StageBattler* battler)
+{
+    Kelto::Ref<StageBattler> b = battler;
+    battle::BattlerMark mark = battle::BattlerMark::Create(b->get_ID());
+    mark.camp = b->get_Camp();
+    mark.formationID = b->formationID;
+    mark.position = b->get_Position();
+    mark.positionIndex = b->get_PositionIndex();
+    StageFormation* formation = nullptr;
+    if (b->battlefield != nullptr && b->battlefield->mFormationMap != nullptr &&
+        b->battlefield->mFormationMap->TryGetValue(b->formationID, formation))
+        mark.formationIndex = formation->get_Index();
+    return mark;
+}
+
+System::String* StageCmd::Described(const char* details)
+{
+    std::string text = GetType()->get_Name()->ToUTF8();
+    if (auto* timed = dynamic_cast<TimeoutCmd*>(this))
+        text += " delay=" + std::to_string(timed->delay) + " timeout=" + std::to_string(timed->timeout);
+    if (details != nullptr && details[0] != '\0')
+        text += std::string(" ") + details;
+    return Kelto::Str(text);
 }
 
 TimeoutCmd* TimeoutCmd::Create(int32_t delay, int32_t timeout)
@@ -98,6 +125,11 @@ System::Collections::IEnumerator* TriggerAvatarCmd::DelayExecute(StageBattlefiel
     return Fire(battlefield);
 }
 
+System::String* TriggerAvatarCmd::Describe()
+{
+    return Described((MarkText(battlerMark) + " " + util::Enums::GetName(trigger)->ToUTF8()).c_str());
+}
+
 Kelto::Enumerator TriggerAvatarCmd::Fire(StageBattlefield* battlefield)
 {
     if (StageBattler* battler = FindBattler(battlefield, battlerMark, "TriggerAvatarCmd"))
@@ -116,6 +148,11 @@ VanishCmd* VanishCmd::Create(int32_t delay, battle::BattlerMark battlerMark)
 System::Collections::IEnumerator* VanishCmd::DelayExecute(StageBattlefield* battlefield)
 {
     return Start(battlefield);
+}
+
+System::String* VanishCmd::Describe()
+{
+    return Described(MarkText(battlerMark).c_str());
 }
 
 Kelto::Enumerator VanishCmd::Start(StageBattlefield* battlefield)
@@ -144,6 +181,11 @@ System::Collections::IEnumerator* UseSkillStartCmd::Execute(StageBattlefield* ba
     return Run(battlefield);
 }
 
+System::String* UseSkillStartCmd::Describe()
+{
+    return Described((MarkText(battlerMark) + " skill=" + std::to_string(skillID)).c_str());
+}
+
 Kelto::Enumerator UseSkillStartCmd::Run(StageBattlefield* battlefield)
 {
     if (StageBattler* battler = FindBattler(battlefield, battlerMark, "UseSkillStartCmd"))
@@ -162,6 +204,11 @@ UseSkillEndCmd* UseSkillEndCmd::Create(battle::BattlerMark battlerMark, int64_t 
 System::Collections::IEnumerator* UseSkillEndCmd::Execute(StageBattlefield* battlefield)
 {
     return Run(battlefield);
+}
+
+System::String* UseSkillEndCmd::Describe()
+{
+    return Described((MarkText(battlerMark) + " skill=" + std::to_string(skillID)).c_str());
 }
 
 Kelto::Enumerator UseSkillEndCmd::Run(StageBattlefield* battlefield)

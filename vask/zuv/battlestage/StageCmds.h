@@ -28,10 +28,19 @@ public:
     // The command's run; none ends it in the next frame.
     KELTO_METHOD_DECL(virtual System::Collections::IEnumerator*, Execute, (StageBattlefield * battlefield)) = 0;
     KELTO_METHOD_DECL(virtual void, Dispose, ()) override {}
+    // The command for the logs: its kind, a timed one's delay and time-out,
+    // then what it carries ("BubbleCmd delay=500 timeout=0 mark=3 CRIT 40").
+    KELTO_METHOD_DECL(virtual System::String*, Describe, ()) { return Described(nullptr); }
 
     // The battler the mark names, or none with one warning (the command
     // then ends at once).
     static StageBattler* FindBattler(StageBattlefield* battlefield, battle::BattlerMark mark, const char* command);
+    // The mark of a stage battler: its id, camp, formation and place.
+    static battle::BattlerMark MarkOf(StageBattler* battler);
+
+protected:
+    // The kind (and timing), then the details when there are any.
+    System::String* Described(const char* details);
 };
 
 class TimeoutCmd : public StageCmd
@@ -67,6 +76,7 @@ public:
     KELTO_METHOD_DECL(static TriggerAvatarCmd*, Create,
                       (int32_t delay, int32_t timeout, battle::BattlerMark battlerMark, AvatarState trigger));
     System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    System::String* Describe() override;
     KELTO_MEMBER(battle::BattlerMark, battlerMark);
     KELTO_MEMBER(AvatarState, trigger);
 
@@ -83,6 +93,7 @@ public:
     KELTO_METHOD_DECL(static VanishCmd*, Create, (int32_t delay, battle::BattlerMark battlerMark));
     System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
     KELTO_METHOD_DECL(static Kelto::Enumerator, Vanish, (StageBattler * battler));
+    System::String* Describe() override;
     KELTO_MEMBER(battle::BattlerMark, battlerMark);
 
 private:
@@ -96,6 +107,7 @@ class UseSkillStartCmd : public StageCmd
 public:
     KELTO_METHOD_DECL(static UseSkillStartCmd*, Create, (battle::BattlerMark battlerMark, int64_t skillID));
     System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    System::String* Describe() override;
     KELTO_MEMBER(battle::BattlerMark, battlerMark);
     KELTO_MEMBER(int64_t, skillID);
 
@@ -109,6 +121,7 @@ class UseSkillEndCmd : public StageCmd
 public:
     KELTO_METHOD_DECL(static UseSkillEndCmd*, Create, (battle::BattlerMark battlerMark, int64_t skillID));
     System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    System::String* Describe() override;
     KELTO_MEMBER(battle::BattlerMark, battlerMark);
     KELTO_MEMBER(int64_t, skillID);
 

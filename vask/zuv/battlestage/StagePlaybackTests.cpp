@@ -270,7 +270,7 @@ int RunStage()
 
     // A battle's creation and a passage end: one ready passage of two, then
     // an open empty one.
-    stage->ProcessMotion(battle::BattleCreateMotion::Create());
+    stage->ProcessMotion(FilingMotion::Create(BattleMotionType::BATTLE_CREATE));
     Kelto::Handle<NotedCmd> opening(NotedCmd::Create("opening", 0));
     stage->ProcessMotion(FilingMotion::Create(BattleMotionType::PASSAGE_END)->With(StageLifecycle::ROUND_START, opening.Get()));
     BattleStage::PassageQueue* queue = stage->get_PassageQueue();

@@ -302,12 +302,21 @@ System::String* ZuvSkillModel::GetBubbleDesc(int32_t level)
 
 EffectModelOwner::Effects* ZuvSkillModel::GetEffectModels(battle::BattleSkill* skill, EffectModelOwner* effects)
 {
-    return Kelto::NotNull(effects)->Pick(EffectInfoList, Kelto::NotNull(skill)->get_Level());
+    return GetEffectModelsAt(Kelto::NotNull(skill)->get_Level(), effects);
+}
+
+EffectModelOwner::Effects* ZuvSkillModel::GetEffectModelsAt(int32_t level, EffectModelOwner* effects)
+{
+    return Kelto::NotNull(effects)->Pick(EffectInfoList, level);
 }
 
 ZuvSkillModel::Shakes* ZuvSkillModel::GetShakeModelList(battle::BattleSkill* skill)
 {
-    const int32_t level = Kelto::NotNull(skill)->get_Level();
+    return GetShakeModelListAt(Kelto::NotNull(skill)->get_Level());
+}
+
+ZuvSkillModel::Shakes* ZuvSkillModel::GetShakeModelListAt(int32_t level)
+{
     auto* shakes = Kelto::New<Shakes>();
     for (int32_t i = 0, n = ShakeInfoList != nullptr ? ShakeInfoList->get_Count() : 0; i < n; ++i)
     {

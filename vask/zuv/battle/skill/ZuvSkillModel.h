@@ -150,10 +150,13 @@ public:
     // text when none is below it), empty past the texts.
     System::String* GetBubbleDesc(int32_t level);
     EffectModelOwner::Effects* GetEffectModels(battle::BattleSkill* skill, EffectModelOwner* effects);
+    // The same for a skill of the level (the stage's skills are no battle skills).
+    EffectModelOwner::Effects* GetEffectModelsAt(int32_t level, EffectModelOwner* effects);
     // The shared rows of the entries whose highest level is not below the
     // skill's, each given its entry's delay (the last skill's stays on the
     // row). KeyNotFoundException for an id of no row.
     Shakes* GetShakeModelList(battle::BattleSkill* skill);
+    Shakes* GetShakeModelListAt(int32_t level);
 
     // Made on first use from the skill rule class.
     static core::LuaObject* GetLua();

@@ -1,6 +1,8 @@
 // The motion classes, one per kind: each keeps the values its Create was
-// given and nothing else changes after it but its index. The motions that
-// name a buff come with the battle's buff marks.
+// given and nothing else changes after it but its index; those that show
+// something file their stage commands into the branch they play in
+// (MotionPlayback.cpp). The motions that name a buff come with the battle's
+// buff marks.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_CREATE; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
@@ -40,6 +43,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_START; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, waveIndex);
     KELTO_MEMBER(int32_t, Index);
 };
@@ -53,6 +57,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_END; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
@@ -65,6 +70,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::ROUND_START; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(int32_t, get_Round, ()) { return round; }
     KELTO_MEMBER(int32_t, round);
     KELTO_MEMBER(int32_t, Index);
@@ -79,6 +85,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::ROUND_END; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(bool, battleEnd);
     KELTO_MEMBER(int32_t, Index);
 };
@@ -104,6 +111,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::WHEEL_END; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, Index);
 };
 
@@ -145,6 +153,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_USE; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int64_t, skillID);
     KELTO_MEMBER(BattlerMark, releaser);
     KELTO_MEMBER(basal::Position, aimPosition);
@@ -178,6 +187,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_NEXT; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(CampList*, get_NextFormationList, ()) { return nextFormationList; }
     KELTO_MEMBER(CampList*, nextFormationList);
     KELTO_MEMBER(bool, isNeedShowBossTip);
@@ -194,6 +204,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_FINISH; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(Camp, winner);
     KELTO_MEMBER(int32_t, Index);
 };
@@ -207,6 +218,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_HIT; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_METHOD_DECL(int64_t, get_SkillID, ()) { return skillID; }
     KELTO_METHOD_DECL(BattlerMark, get_Releaser, ()) { return releaserMark; }
     KELTO_METHOD_DECL(BattlerMark, get_Target, ()) { return targetMark; }
@@ -229,6 +241,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_HURT; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, releaserMark);
     KELTO_MEMBER(BattlerMark, targetMark);
     KELTO_MEMBER(int64_t, skillID);
@@ -253,6 +266,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_CURED; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int64_t, skillID);
     KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(BattlerMark, releaserMark);
@@ -274,6 +288,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::ALTER_MP; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, alteredMP);
     KELTO_MEMBER(int32_t, oldMP);
@@ -318,6 +333,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::REMOVE_END; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battlerMark);
     KELTO_MEMBER(int32_t, Index);
 };
@@ -331,6 +347,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::DROP_AWARD_BY_SKILL; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(DropAwardList*, dropAwardList);
     KELTO_MEMBER(BattlerMark, releaserMark);
     KELTO_MEMBER(BattlerMark, targetMark);
@@ -350,6 +367,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::CURED; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(BattlerMark, battlerMark);
     KELTO_MEMBER(int32_t, currHP);
@@ -368,6 +386,7 @@ public:
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_ALTER_MP; }
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, alteredMP);
     KELTO_MEMBER(int32_t, oldMP);
