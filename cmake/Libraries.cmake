@@ -712,7 +712,8 @@ ludra_library(zuv_battle
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report
-# and motions in its battle folder): so far its shared values, drawing
+# and motions in its battle folder): the playback of recorded motions through
+# passages, branches and the stage's command catalogue, its shared values, drawing
 # layers and depths, the stage grid's geometry, the element contract with
 # the manager that loads and unloads elements, the scene's root, backdrops
 # and effects over the asset storage, an effect play's parameters and the
