@@ -4,8 +4,10 @@
 // the engine clock between steps, over 600 s of manual clock at 30 frames a
 // second (18,000 frames). The anchor is the fastest alternative: one fiber
 // on the same manager, waiting the same second, that walks 50 plain records
-// doing the same subtraction. One iteration is one frame, so the times are
-// per frame; target: at most 3x the anchor.
+// doing the same subtraction. One iteration is one frame (its frame-phase
+// and end-of-frame passes, as the player loop runs them), so the times are
+// per frame; target: at most 3x the anchor. Both check afterwards that every
+// record counted the 600 s down.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -135,6 +137,14 @@ void NextFrame()
     ++gClocks.frame;
     gClocks.time += kFrameSeconds;
     GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallFramePhase);
+    GetDelayedCallManager().Update(DelayedCallManager::kDelayedCallEndOfFrame);
+}
+
+// Every record has counted down about the run's 600 s (a step a second).
+bool CountedDown(int64_t left)
+{
+    const int64_t counted = kLeft - left;
+    return counted >= 598'000 && counted <= 601'000;
 }
 
 using vask::zuv::basal::FiberManager;
@@ -176,6 +186,19 @@ void BM_FiftyCountDownFibers(benchmark::State& state)
     }
     for (auto _ : state)
         NextFrame();
+    for (int i = 0; i < kRecords; ++i)
+    {
+        System::Object* record = records[i].Get();
+        int64_t left = 0;
+        if (i < kShops)
+            left = static_cast<vask::zuv::shop::ShopSpace*>(record)->GetCloseSpaceTime();
+        else if (i < kShops + kBoxes)
+            left = static_cast<vask::zuv::treasurebox::TreasureBoxImpl*>(record)->get_FreeSpace();
+        else
+            left = static_cast<vask::zuv::trial::TrialInfo*>(record)->GetSpaceTime();
+        if (!CountedDown(left))
+            state.SkipWithError("a count-down did not follow the clock");
+    }
     manager->Dispose();
     DomainHost::SetFibers(nullptr, nullptr);
     records.clear();
@@ -218,6 +241,9 @@ void BM_OneSecondTimerOverFiftyRecords(benchmark::State& state)
     manager->RunFiber(static_cast<vask::zuv::basal::StepSequence*>(WalkEverySecond()));
     for (auto _ : state)
         NextFrame();
+    for (const Plain& record : gPlain)
+        if (!CountedDown(record.left))
+            state.SkipWithError("a record did not follow the clock");
     manager->Dispose();
     DropHost(host);
     NextFrame();

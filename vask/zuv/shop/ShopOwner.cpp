@@ -133,7 +133,7 @@ Kelto::Enumerator ShopSpace::DoCountDown(shop::ShopType type)
         const int64_t now = ZuvClock::GetServerTime();
         closeSpaceTime -= now - lastTime;
         lastTime = now;
-        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        co_yield DomainHost::OneSecond();
     }
 }
 

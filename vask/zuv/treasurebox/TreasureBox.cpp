@@ -119,7 +119,7 @@ Kelto::Enumerator TreasureBoxImpl::ColdDown()
     int64_t oldTime = ZuvClock::GetServerTime();
     while (freeSpace > 0)
     {
-        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        co_yield DomainHost::OneSecond();
         const int64_t now = ZuvClock::GetServerTime();
         freeSpace += oldTime - now;
         oldTime = now;

@@ -178,7 +178,7 @@ Kelto::Enumerator TrialInfo::CountDown()
         const int64_t now = ZuvClock::GetServerTime();
         self->spaceTime += self->lastTime - now;
         self->lastTime = now;
-        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        co_yield DomainHost::OneSecond();
     }
     self->spaceTime = 0;
     self->coroutineID = 0;

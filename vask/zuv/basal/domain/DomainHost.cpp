@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 
@@ -38,6 +39,14 @@ uint32_t DomainHost::StartFiber(System::Object* steps)
     if (run == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Nothing runs the game's fibers yet");
     return run->Invoke(steps);
+}
+
+LudraEngine::WaitForSeconds* DomainHost::OneSecond()
+{
+    LudraEngine::WaitForSeconds* wait = oneSecond;
+    if (wait == nullptr)
+        oneSecond = wait = Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    return wait;
 }
 
 void DomainHost::EndFiber(uint32_t id)

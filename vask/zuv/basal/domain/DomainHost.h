@@ -10,6 +10,11 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/ArraySegment.h"
 
+namespace LudraEngine
+{
+class WaitForSeconds;
+}
+
 namespace vask::zuv::basal::domain
 {
 class DomainHost : public System::Object
@@ -62,6 +67,9 @@ public:
     static System::String* GetPlayerName();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
+    // A wait of one game second that every per-second count-down yields:
+    // one object for all of them, which nothing changes.
+    static LudraEngine::WaitForSeconds* OneSecond();
 
     KELTO_STATIC_MEMBER(DomainLookup*, domains);
     KELTO_STATIC_MEMBER(TableBytes*, tableBytes);
@@ -71,5 +79,6 @@ public:
     KELTO_STATIC_MEMBER(VipLevel*, vipLevel);
     KELTO_STATIC_MEMBER(PlayerName*, playerName);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
+    KELTO_STATIC_MEMBER(LudraEngine::WaitForSeconds*, oneSecond);
 };
 }  // namespace vask::zuv::basal::domain

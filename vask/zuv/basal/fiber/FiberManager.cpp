@@ -1,6 +1,9 @@
 #include "vask/zuv/basal/fiber/FiberManager.h"
 
+#include <exception>
+
 #include "LudraEngine/Component.h"
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/AsyncResult.h"
@@ -14,7 +17,51 @@ FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
     FiberManager* manager = Kelto::New<FiberManager>();
     manager->nativeDriver = nativeDriver;
     manager->runningDriverMap = Kelto::New<DriverMap>();
+    manager->openWaits = Kelto::New<System::Collections::Generic::List<SharedWait*>>();
+    manager->frameEnd = Kelto::New<LudraEngine::WaitForEndOfFrame>();
     return manager;
+}
+
+bool FiberManager::ShareWait(FiberDriver* driver, float seconds)
+{
+    // Asked while a wait of as long wakes its drivers: due together with it.
+    if (SharedWait* waking = wakingWait; waking != nullptr && waking->seconds == seconds)
+    {
+        waking->Add(driver);
+        return true;
+    }
+    // A host made inactive since a wait opened this frame has stopped every
+    // routine on it, the stepping driver's own too: joining loses nothing.
+    const int32_t frame = LudraEngine::Time::get_frameCount();
+    for (int32_t i = 0; i < openWaits->get_Count(); ++i)
+    {
+        SharedWait* open = openWaits->get_Item(i);
+        if (open->seconds == seconds && open->frame == frame)
+        {
+            open->Add(driver);
+            return true;
+        }
+    }
+    LudraEngine::KeltoBehaviour* host = nativeDriver;
+    if (host == nullptr || !host->get_isActiveAndEnabled())
+        return false;
+    SharedWait* wait = SharedWait::Create(this, seconds, frame);
+    openWaits->Add(wait);
+    wait->Add(driver);
+    host->StartCoroutine(wait->DoWait());
+    if (!closing)
+    {
+        closing = true;
+        host->StartCoroutine(DoCloseWaits());
+    }
+    return true;
+}
+
+Kelto::Enumerator FiberManager::DoCloseWaits()
+{
+    co_yield frameEnd.Get();
+    closing = false;
+    openWaits->Clear();
 }
 
 uint32_t FiberManager::RunFiber(Fiber* fiber, float delay)
@@ -82,6 +129,8 @@ void FiberManager::Dispose()
     runningDriverMap->ForEach([&](uint32_t, FiberDriver* d) { drivers->Add(d); });
     for (int32_t i = 0; i < drivers->get_Count(); ++i)
         drivers->get_Item(i)->Stop();
+    openWaits->Clear();
+    closing = false;
 }
 
 // ---- FiberDriver -------------------------------------------------------------------
@@ -129,6 +178,142 @@ void FiberDriver::Push(Fiber* top)
     fiber = top;
 }
 
+namespace
+{
+// What a step leaves its caller to wait for (FiberDriver::pendingKind).
+enum : int32_t
+{
+    kStepAgain = 0,  // nothing: the next step at once
+    kEnd,            // the routine ends (the fiber ended, stopped, paused on a catcher or waits shared seconds)
+    kResult,         // a CResult, looked at once a frame
+    kAsyncCall,      // an IAsyncResult, looked at once a frame
+    kFrames,         // a boxed frame count
+    kSeconds,        // game seconds through the engine's own wait
+    kEngineWait,     // anything else the engine waits for (null: the next frame)
+};
+}  // namespace
+
+int32_t FiberDriver::StepOnce(int32_t routine)
+{
+    TakePending();
+    if (disposed)
+        return kEnd;
+    bool paused;
+    stepping = true;
+    try
+    {
+        paused = fiber->MoveNext();
+    }
+    catch (...)
+    {
+        stepping = false;
+        Fail();
+        throw;  // the engine reports it and ends the routine
+    }
+    stepping = false;
+    if (resumePending)
+    {
+        // Paused and resumed inside the step: a new routine takes the next step.
+        resumePending = false;
+        if (state == FiberState::RUNNING && !disposed)
+            StartRoutine();
+        return kEnd;
+    }
+    if (Superseded(routine))
+        return kEnd;
+    if (!paused)
+    {
+        // The top fiber has ended: its joins first, then the fiber below.
+        if (!fiber->IsJoinOK(manager))
+            return kEngineWait;
+        Fiber* ended = fiber;
+        if (ended->get_HasNextFiber())
+        {
+            fiber = ended->NextFiber;
+            ended->Dispose();
+            return kStepAgain;
+        }
+        ended->Dispose();
+        coroutine = nullptr;
+        state = FiberState::STOPED;
+        InvokeCallback();
+        return kEnd;
+    }
+
+    System::Object* current = fiber->get_Current();
+    // The count-downs' wait first: it is by far the most common.
+    auto* seconds = current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<LudraEngine::WaitForSeconds>()
+                        ? static_cast<LudraEngine::WaitForSeconds*>(current)
+                        : nullptr;
+    if (seconds == nullptr)
+    {
+        if (auto* result = dynamic_cast<CResult*>(current))
+        {
+            if (result->get_IsFinished())
+                return kStepAgain;
+            pending = current;
+            return kResult;
+        }
+        else if (auto* steps = dynamic_cast<StepSequence*>(current))
+        {
+            Push(Fiber::ForEnumerator(steps));
+            return kStepAgain;
+        }
+        else if (auto* pushed = dynamic_cast<Fiber*>(current))
+        {
+            Push(pushed);
+            return kStepAgain;
+        }
+        else if (auto* join = dynamic_cast<FiberJoin*>(current))
+        {
+            fiber->AddJoin(join, manager);
+            join->Dispose();
+            return kStepAgain;
+        }
+        else if (auto* catcher = dynamic_cast<Catcher*>(current))
+        {
+            currCatcher = catcher;
+            Pause();
+            catcher->Catch(Catcher::Callback::Bind<&FiberDriver::CatcherCallback>(this));
+            return kEnd;
+        }
+        else if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+        {
+            if (*Kelto::Unbox<int32_t>(current) <= 0)
+                return kStepAgain;
+            pending = current;
+            return kFrames;
+        }
+        else if (auto* value = dynamic_cast<FiberReturn*>(current))
+        {
+            fiber->SetReturn(value);
+            return kStepAgain;
+        }
+        else if (auto* call = dynamic_cast<System::IAsyncResult*>(current))
+        {
+            if (call->get_IsCompleted())
+                return kStepAgain;
+            pending = current;
+            return kAsyncCall;
+        }
+        else if ((seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current)) == nullptr)
+        {
+            pending = current;
+            return kEngineWait;
+        }
+    }
+    waiting = true;
+    // A driver paused inside its step keeps no wait, as before it was shared.
+    if (state == FiberState::RUNNING && manager->ShareWait(this, seconds->m_Seconds))
+    {
+        coroutine = nullptr;
+        return kEnd;
+    }
+    waitEnd = LudraEngine::Time::get_time() + seconds->m_Seconds;
+    pending = current;
+    return kSeconds;
+}
+
 Kelto::Enumerator FiberDriver::DoRun()
 {
     const int32_t routine = ++routineCount;
@@ -151,119 +336,80 @@ Kelto::Enumerator FiberDriver::DoRun()
         if (Superseded(routine))
             co_return;
     }
+    int32_t kind = pendingKind;
+    pendingKind = kStepAgain;
     for (;;)
     {
-        if (disposed)
+        if (kind == kStepAgain)
+            kind = StepOnce(routine);
+        System::Object* current = TakePending();
+        switch (kind)
+        {
+        case kStepAgain:
+            continue;
+        case kEnd:
             co_return;
-        bool paused;
-        stepping = true;
-        try
-        {
-            paused = fiber->MoveNext();
-        }
-        catch (...)
-        {
-            stepping = false;
-            Fail();
-            throw;  // the engine reports it and ends this coroutine
-        }
-        stepping = false;
-        if (resumePending)
-        {
-            // Paused and resumed inside the step: a new routine takes the next step.
-            resumePending = false;
-            if (state == FiberState::RUNNING && !disposed)
-                StartRoutine();
-            co_return;
-        }
-        if (Superseded(routine))
-            co_return;
-        if (!paused)
-        {
-            // The top fiber has ended: its joins first, then the fiber below.
-            if (!fiber->IsJoinOK(manager))
-            {
-                co_yield nullptr;
-                if (Superseded(routine))
-                    co_return;
-                continue;
-            }
-            Fiber* ended = fiber;
-            if (ended->get_HasNextFiber())
-            {
-                fiber = ended->NextFiber;
-                ended->Dispose();
-                continue;
-            }
-            ended->Dispose();
-            coroutine = nullptr;
-            state = FiberState::STOPED;
-            InvokeCallback();
-            co_return;
-        }
-
-        System::Object* current = fiber->get_Current();
-        if (auto* result = dynamic_cast<CResult*>(current))
-        {
-            while (!result->get_IsFinished())
+        case kResult:
+            for (auto* result = dynamic_cast<CResult*>(current); !result->get_IsFinished();)
             {
                 co_yield nullptr;
                 if (Superseded(routine))
                     co_return;
             }
-        }
-        else if (auto* steps = dynamic_cast<StepSequence*>(current))
-            Push(Fiber::ForEnumerator(steps));
-        else if (auto* pushed = dynamic_cast<Fiber*>(current))
-            Push(pushed);
-        else if (auto* join = dynamic_cast<FiberJoin*>(current))
-        {
-            fiber->AddJoin(join, manager);
-            join->Dispose();
-        }
-        else if (auto* catcher = dynamic_cast<Catcher*>(current))
-        {
-            currCatcher = catcher;
-            Pause();
-            catcher->Catch(Catcher::Callback::Bind<&FiberDriver::CatcherCallback>(this));
-            co_return;
-        }
-        else if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
-        {
+            break;
+        case kAsyncCall:
+            for (auto* call = dynamic_cast<System::IAsyncResult*>(current); !call->get_IsCompleted();)
+            {
+                co_yield nullptr;
+                if (Superseded(routine))
+                    co_return;
+            }
+            break;
+        case kFrames:
             for (int32_t frames = *Kelto::Unbox<int32_t>(current); frames > 0; --frames)
             {
                 co_yield nullptr;
                 if (Superseded(routine))
                     co_return;
             }
-        }
-        else if (auto* value = dynamic_cast<FiberReturn*>(current))
-            fiber->SetReturn(value);
-        else if (auto* call = dynamic_cast<System::IAsyncResult*>(current))
-        {
-            while (!call->get_IsCompleted())
-            {
-                co_yield nullptr;
-                if (Superseded(routine))
-                    co_return;
-            }
-        }
-        else if (auto* seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current))
-        {
-            waiting = true;
-            waitEnd = LudraEngine::Time::get_time() + seconds->m_Seconds;
+            break;
+        case kSeconds:
             co_yield current;
             waiting = false;
             if (Superseded(routine))
                 co_return;
-        }
-        else
-        {
+            break;
+        default:
             co_yield current;  // the engine's own waits, or the next frame
             if (Superseded(routine))
                 co_return;
+            break;
         }
+        kind = kStepAgain;
     }
+}
+
+void FiberDriver::WakeShared()
+{
+    waiting = false;
+    const int32_t routine = routineCount;
+    if (Superseded(routine) || state != FiberState::RUNNING)
+        return;
+    int32_t kind;
+    while ((kind = StepOnce(routine)) == kStepAgain)
+    {
+    }
+    if (kind == kEnd)
+        return;
+    // A wait only a routine can sit out; a driver paused in its step drops
+    // it, as a stopped routine's wait is dropped.
+    if (state != FiberState::RUNNING || disposed)
+    {
+        TakePending();
+        return;
+    }
+    pendingKind = kind;
+    StartRoutine();
 }
 
 void FiberDriver::Pause()
@@ -271,6 +417,7 @@ void FiberDriver::Pause()
     if (state != FiberState::RUNNING)
         return;
     state = FiberState::PAUSED;
+    sharedTicket = 0;
     if (waiting)
     {
         const float left = waitEnd - LudraEngine::Time::get_time();
@@ -313,6 +460,7 @@ void FiberDriver::Stop()
     if (state != FiberState::RUNNING && state != FiberState::PAUSED)
         return;
     state = FiberState::STOPED;
+    sharedTicket = 0;
     // A paused driver loses its catcher and its joins too: nothing would
     // ever resume them once the driver is gone.
     if (Catcher* pending = currCatcher)
@@ -357,10 +505,86 @@ void FiberDriver::Dispose()
     if (state == FiberState::RUNNING || state == FiberState::PAUSED)
         Stop();
     disposed = true;
+    sharedTicket = 0;
+    pending = nullptr;
     nativeDriver = nullptr;
     callback = nullptr;
     DisposeStack();
     fiber = nullptr;
+}
+
+// ---- SharedWait --------------------------------------------------------------------
+SharedWait* SharedWait::Create(FiberManager* manager, float seconds, int32_t frame)
+{
+    SharedWait* wait = Kelto::New<SharedWait>();
+    wait->manager = manager;
+    wait->seconds = seconds;
+    wait->frame = frame;
+    wait->drivers = Kelto::New<DriverList>();
+    wait->waking = Kelto::New<DriverList>();
+    wait->period = Kelto::New<LudraEngine::WaitForSeconds>(seconds);
+    wait->NextOpening();
+    return wait;
+}
+
+void SharedWait::NextOpening()
+{
+    opening = ++lastOpening;
+    if (opening == 0)  // 0 stands for "none"
+        opening = ++lastOpening;
+}
+
+void SharedWait::Add(FiberDriver* driver)
+{
+    driver->waitEnd = LudraEngine::Time::get_time() + seconds;
+    // A driver paused and resumed before the wake is listed twice: the wake
+    // clears its ticket at the first entry, so it wakes once.
+    drivers->Add(driver);
+    driver->sharedTicket = opening;
+}
+
+Kelto::Enumerator SharedWait::DoWait()
+{
+    // The engine counts the wait from the frame's time as it would each
+    // driver's own, which makes every driver of the wait due together.
+    while (drivers->get_Count() > 0)
+    {
+        co_yield period.Get();
+        WakeAll();
+    }
+    manager->CloseWait(this);
+}
+
+void SharedWait::WakeAll()
+{
+    DriverList* due = drivers;
+    const uint32_t dueOpening = opening;
+    drivers = waking;
+    waking = due;
+    NextOpening();
+    manager->wakingWait = this;
+    for (int32_t i = 0; i < due->get_Count(); ++i)
+    {
+        FiberDriver* driver = due->get_Item(i);
+        if (driver->sharedTicket != dueOpening)
+            continue;  // paused or stopped meanwhile
+        driver->sharedTicket = 0;
+        // A step that raises ends its own driver only; the rest still wake.
+        try
+        {
+            driver->WakeShared();
+        }
+        catch (const Kelto::ScriptThrow& raised)
+        {
+            LudraEngine::Debug::LogException(raised.Get(), manager->nativeDriver.Get());
+        }
+        catch (const std::exception& raised)
+        {
+            LudraEngine::Debug::LogError(Kelto::Str(raised.what()));
+        }
+    }
+    manager->wakingWait = nullptr;
+    due->Clear();
 }
 }  // namespace vask::zuv::basal
 
@@ -372,3 +596,4 @@ KELTO_DEFINE_ENUM(FiberState, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberSt
 }
 KELTO_DEFINE(vask::zuv::basal::FiberManager)
 KELTO_DEFINE_NAMED(FiberDriver, "vask.zuv.basal", "FiberDriver")
+KELTO_DEFINE_NAMED(SharedWait, "vask.zuv.basal", "SharedWait")

@@ -1,6 +1,8 @@
 // The fiber manager runs each fiber as one engine coroutine (the routine of
 // a FiberDriver) on its host behaviour, keeps the running drivers by
-// identifier, and pauses, resumes and stops them.
+// identifier, and pauses, resumes and stops them. Drivers that wait the same
+// game seconds from the same frame share one engine wait (a SharedWait), so
+// that many per-second count-downs cost one timer entry a second, not one each.
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -9,11 +11,14 @@
 namespace LudraEngine
 {
 class KeltoBehaviour;
+class WaitForEndOfFrame;
+class WaitForSeconds;
 }
 namespace vask::zuv::basal
 {
 class Catcher;
 class FiberDriver;
+class SharedWait;
 
 enum class FiberState : int32_t
 {
@@ -23,6 +28,119 @@ enum class FiberState : int32_t
     STOPED = 3,
 };
 KELTO_ENUM(FiberState)
+
+// One fiber stack run as one engine coroutine.
+class FiberDriver : public System::Object, public System::IDisposable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+public:
+    using Callback = Kelto::Delegate<void(FiberDriver*)>;
+
+    static FiberDriver* Create(FiberManager* manager, LudraEngine::KeltoBehaviour* nativeDriver, Fiber* fiber,
+                               float delay);
+    // Raises InvalidOperationException unless the driver has never run.
+    KELTO_METHOD_DECL(void, Run, (Callback* onEnd));
+    KELTO_METHOD_DECL(void, Pause, ());
+    KELTO_METHOD_DECL(void, Resume, ());
+    KELTO_METHOD_DECL(void, Stop, ());
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    KELTO_METHOD_DECL(uint32_t, get_ID, ()) { return id; }
+    FiberState get_State() { return state; }
+    // The shared wait this driver was filed with has ended: the next steps
+    // run at once, inside the shared wait's routine, until the fiber waits again.
+    void WakeShared();
+
+    KELTO_STATIC_MEMBER(uint32_t, lastID);
+    KELTO_MEMBER(uint32_t, id);
+    KELTO_MEMBER(FiberManager*, manager);
+    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
+    KELTO_MEMBER(float, delay);
+    KELTO_MEMBER(Fiber*, fiber);
+    KELTO_MEMBER(Callback*, callback);
+    KELTO_MEMBER(StepSequence*, coroutine);
+    KELTO_MEMBER(FiberState, state);
+    KELTO_MEMBER(bool, disposed);
+    KELTO_MEMBER(Catcher*, currCatcher);
+    // Counts the routines made; a routine that is no longer the latest (its
+    // driver was paused and resumed inside one step) stops at its next look.
+    KELTO_MEMBER(int32_t, routineCount);
+    // A step of the top fiber is running; a resume during it starts the new
+    // routine only once the step has returned (never inside the running step).
+    KELTO_MEMBER(bool, stepping);
+    KELTO_MEMBER(bool, resumePending);
+    // While the top fiber waits game seconds through the engine: when the
+    // wait ends. A pause keeps what is left of it (a stopped engine wait is
+    // lost), and the resumed routine waits that out before the next step.
+    KELTO_MEMBER(bool, waiting);
+    KELTO_MEMBER(float, waitEnd);
+    KELTO_MEMBER(float, waitLeft);
+    // The opening of the shared wait this driver is filed with, 0 for none;
+    // a pause or stop lets go of it. (A number, not a reference: count-downs
+    // file and wake thousands a minute, and each store of a reference passes
+    // the collector's barrier.)
+    KELTO_MEMBER(uint32_t, sharedTicket);
+    // What the last step asked to wait for, when a step taken outside the
+    // routine (by a shared wait's end) leaves the routine to wait it out.
+    KELTO_MEMBER(int32_t, pendingKind);
+    KELTO_MEMBER(System::Object*, pending);
+
+private:
+    System::Object* TakePending()
+    {
+        System::Object* taken = pending;
+        if (taken != nullptr)
+            pending = nullptr;
+        return taken;
+    }
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoRun, ());
+    // One step of the top fiber and what it yielded, dealt with where that
+    // needs no wait; returns what the caller must wait for (a kind of the
+    // .cpp) and leaves the object of the wait in `pending`.
+    int32_t StepOnce(int32_t routine);
+    void StartRoutine();
+    bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
+    void Push(Fiber* top);
+    void DisposeStack();
+    void StopRoutine();
+    void InvokeCallback();
+    void CatcherCallback(Catcher* catcher);
+    // A step raised: the driver ends as if stopped, so joiners go on.
+    void Fail();
+};
+
+// One engine wait of game seconds shared by the drivers due at the same
+// time: those that asked for it in the frame it was opened (until that
+// frame's end, or within the frame where a time manager counts frames), and
+// those that ask for it again, or are started asking for it, while it wakes
+// its drivers (in the order they asked): count-downs stepping once a period
+// keep one wait, one routine and its lists for as long as any of them waits.
+class SharedWait : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using DriverList = System::Collections::Generic::List<FiberDriver*>;
+
+    static SharedWait* Create(FiberManager* manager, float seconds, int32_t frame);
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoWait, ());
+    void Add(FiberDriver* driver);
+
+    // Each wait's number, unique over all shared waits: a driver whose
+    // ticket is not it was paused or stopped after asking.
+    KELTO_STATIC_MEMBER(uint32_t, lastOpening);
+    KELTO_MEMBER(uint32_t, opening);
+    KELTO_MEMBER(FiberManager*, manager);
+    KELTO_MEMBER(float, seconds);
+    KELTO_MEMBER(int32_t, frame);
+    KELTO_MEMBER(DriverList*, drivers);
+    // The list of the drivers being woken, kept for the next wake.
+    KELTO_MEMBER(DriverList*, waking);
+    KELTO_MEMBER(LudraEngine::WaitForSeconds*, period);
+
+private:
+    void NextOpening();
+    void WakeAll();
+};
 
 class FiberManager : public System::Object, public System::IDisposable
 {
@@ -63,78 +181,31 @@ public:
     KELTO_METHOD_DECL(bool, PauseFiber, (uint32_t id));
     KELTO_METHOD_DECL(bool, ResumeFiber, (uint32_t id));
     KELTO_METHOD_DECL(bool, IsFiberRunning, (uint32_t id));
-    int32_t get_RunningCount();
+    int32_t get_RunningCount() { return runningDriverMap->get_Count(); }
     // Stops every running driver; the map ends empty.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
+    // Files the driver's wait of `seconds` with a shared wait due when the
+    // engine's own would be, or opens one; false when the host cannot run it
+    // (the driver then waits through the engine itself).
+    bool ShareWait(FiberDriver* driver, float seconds);
+    // The shared wait takes no more drivers from outside its wake.
+    void CloseWait(SharedWait* wait) { openWaits->Remove(wait); }
+
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
     KELTO_MEMBER(DriverMap*, runningDriverMap);
+    // The shared waits opened this frame that still take drivers, closed at
+    // its end by the closing routine (running while `closing`).
+    KELTO_MEMBER(System::Collections::Generic::List<SharedWait*>*, openWaits);
+    KELTO_MEMBER(bool, closing);
+    KELTO_MEMBER(LudraEngine::WaitForEndOfFrame*, frameEnd);
+    // The shared wait waking its drivers, if one is.
+    KELTO_MEMBER(SharedWait*, wakingWait);
 
 private:
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoCloseWaits, ());
     void OnDriverEnd(FiberDriver* driver);
     FiberDriver* Find(uint32_t id);
 };
 
-// One fiber stack run as one engine coroutine.
-class FiberDriver : public System::Object, public System::IDisposable
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
-public:
-    using Callback = Kelto::Delegate<void(FiberDriver*)>;
-
-    static FiberDriver* Create(FiberManager* manager, LudraEngine::KeltoBehaviour* nativeDriver, Fiber* fiber,
-                               float delay);
-    // Raises InvalidOperationException unless the driver has never run.
-    KELTO_METHOD_DECL(void, Run, (Callback* onEnd));
-    KELTO_METHOD_DECL(void, Pause, ());
-    KELTO_METHOD_DECL(void, Resume, ());
-    KELTO_METHOD_DECL(void, Stop, ());
-    KELTO_METHOD_DECL(void, Dispose, ()) override;
-    KELTO_METHOD_DECL(uint32_t, get_ID, ()) { return id; }
-    FiberState get_State() { return state; }
-
-    KELTO_STATIC_MEMBER(uint32_t, lastID);
-    KELTO_MEMBER(uint32_t, id);
-    KELTO_MEMBER(FiberManager*, manager);
-    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
-    KELTO_MEMBER(float, delay);
-    KELTO_MEMBER(Fiber*, fiber);
-    KELTO_MEMBER(Callback*, callback);
-    KELTO_MEMBER(StepSequence*, coroutine);
-    KELTO_MEMBER(FiberState, state);
-    KELTO_MEMBER(bool, disposed);
-    KELTO_MEMBER(Catcher*, currCatcher);
-    // Counts the routines made; a routine that is no longer the latest (its
-    // driver was paused and resumed inside one step) stops at its next look.
-    KELTO_MEMBER(int32_t, routineCount);
-    // A step of the top fiber is running; a resume during it starts the new
-    // routine only once the step has returned (never inside the running step).
-    KELTO_MEMBER(bool, stepping);
-    KELTO_MEMBER(bool, resumePending);
-    // While the top fiber waits game seconds through the engine: when the
-    // wait ends. A pause keeps what is left of it (a stopped engine wait is
-    // lost), and the resumed routine waits that out before the next step.
-    KELTO_MEMBER(bool, waiting);
-    KELTO_MEMBER(float, waitEnd);
-    KELTO_MEMBER(float, waitLeft);
-
-private:
-    KELTO_METHOD_DECL(Kelto::Enumerator, DoRun, ());
-    void StartRoutine();
-    bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
-    void Push(Fiber* top);
-    void DisposeStack();
-    void StopRoutine();
-    void InvokeCallback();
-    void CatcherCallback(Catcher* catcher);
-    // A step raised: the driver ends as if stopped, so joiners go on.
-    void Fail();
-};
-
-// (After FiberDriver: the map of drivers needs its class.)
-inline int32_t FiberManager::get_RunningCount()
-{
-    return runningDriverMap->get_Count();
-}
 }  // namespace vask::zuv::basal

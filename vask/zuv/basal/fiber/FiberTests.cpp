@@ -78,6 +78,26 @@ Kelto::Enumerator JoinBelow()
     co_yield static_cast<StepSequence*>(EachFrame("own", 100));
 }
 
+// Marks, waits game seconds, marks again, `times` over.
+Kelto::Enumerator WaitSeconds(std::string tag, float seconds, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+    {
+        Mark(tag + " start");
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(seconds);
+        Mark(tag + " end");
+    }
+}
+
+// The frame of the first "<mark>@frame" logged, or -1.
+int FrameOf(const std::string& mark)
+{
+    for (const std::string& line : gLog)
+        if (line.rfind(mark + "@", 0) == 0)
+            return std::stoi(line.substr(mark.size() + 1));
+    return -1;
+}
+
 Kelto::Enumerator Child(System::Object* first, System::Object* second)
 {
     co_yield FiberReturn::Create(first);
@@ -460,6 +480,88 @@ TEST_F(FiberTest, ResultsAndAsynchronousCallsAreTestedOncePerFrame)
         std::this_thread::yield();
     RunFrames(1);
     EXPECT_FALSE(manager->IsFiberRunning(onCall));
+}
+
+TEST_F(FiberTest, FibersWaitingTheSameSecondsFromOneFrameShareOneEngineWaitDueWhenTheEnginesOwnIs)
+{
+    // Each fiber's end is compared with a bare engine coroutine's wait of the
+    // same seconds from the same frame (the engine's own reckoning): fibers
+    // of frame 0, and of frame 3 with the same and other seconds.
+    const struct
+    {
+        float seconds;
+        int startFrame;
+    } cases[] = {{0.1f, 0}, {0.1f, 3}, {0.25f, 3}, {1.0f, 4}};
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        RunFrames(cases[i].startFrame - frame);
+        const std::string tag = std::to_string(i);
+        ids.push_back(manager->RunFiber(WaitSeconds("fiber" + tag, cases[i].seconds)));
+        if (i == 0)
+            ids.push_back(manager->RunFiber(WaitSeconds("twin" + tag, cases[i].seconds)));
+        host->StartCoroutine(WaitSeconds("engine" + tag, cases[i].seconds).Get());
+    }
+    RunFrames(60);
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string tag = std::to_string(i);
+        EXPECT_NE(FrameOf("engine" + tag + " end"), -1) << Log();
+        EXPECT_EQ(FrameOf("fiber" + tag + " end"), FrameOf("engine" + tag + " end")) << Log();
+    }
+    // The fibers of one wait wake in the order they asked.
+    const auto woken = std::find(gLog.begin(), gLog.end(), "fiber0 end@" + std::to_string(FrameOf("fiber0 end")));
+    ASSERT_NE(woken + 1, gLog.end());
+    EXPECT_EQ(woken[1], "twin0 end@" + std::to_string(FrameOf("fiber0 end"))) << Log();
+    for (uint32_t id : ids)
+        EXPECT_FALSE(manager->IsFiberRunning(id));
+}
+
+TEST_F(FiberTest, PerSecondFibersKeepOneEngineEntryAndTheirWaitLetsGoOfPausedStoppedAndFailingOnes)
+{
+    // Ten per-second count-downs from one frame beside a bare engine
+    // coroutine doing the same: the fibers' steps come when the engine's
+    // do, and between them the fibers hold one engine entry.
+    for (int i = 0; i < 10; ++i)
+        manager->RunFiber(WaitSeconds("count" + std::to_string(i), 1.0f, 100));
+    host->StartCoroutine(WaitSeconds("engine", 1.0f, 100).Get());
+    for (int second = 0; second < 3; ++second)
+    {
+        RunFrames(50);
+        EXPECT_EQ(delayed->GetQueuedCount(), 2u) << second;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                                    [&](const std::string& l) { return l.rfind("count" + std::to_string(i) + " end@", 0) == 0; }),
+                      std::count_if(gLog.begin(), gLog.end(), [](const std::string& l) { return l.rfind("engine end@", 0) == 0; }))
+                << Log();
+    }
+
+    // A paused fiber leaves the wait and a resumed one waits what was left
+    // on its own; a stopped one is gone; one whose step raises ends alone.
+    auto raising = []() -> Kelto::Enumerator {
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        Kelto::Raise<System::InvalidOperationException>("the count-down failed");
+    };
+    manager->Dispose();
+    gLog.clear();
+    const uint32_t failing = manager->RunFiber(raising());
+    const uint32_t paused = manager->RunFiber(WaitSeconds("paused", 1.0f));
+    const uint32_t stopped = manager->RunFiber(WaitSeconds("stopped", 1.0f));
+    const uint32_t going = manager->RunFiber(WaitSeconds("going", 1.0f));
+    RunFrames(10);
+    EXPECT_TRUE(manager->PauseFiber(paused));
+    EXPECT_TRUE(manager->StopFiber(stopped));
+    RunFrames(45);
+    EXPECT_GE(bridgetest::CountEntries("the count-down failed"), 1);
+    EXPECT_FALSE(manager->IsFiberRunning(failing));
+    EXPECT_FALSE(manager->IsFiberRunning(going));
+    EXPECT_NE(FrameOf("going end"), -1);
+    EXPECT_EQ(FrameOf("stopped end"), -1);
+    EXPECT_EQ(FrameOf("paused end"), -1);
+    EXPECT_TRUE(manager->ResumeFiber(paused));
+    RunFrames(60);
+    EXPECT_FALSE(manager->IsFiberRunning(paused));
+    EXPECT_NE(FrameOf("paused end"), -1) << Log();
 }
 
 TEST_F(FiberTest, RunningTwiceRaisesAndDisposingTheManagerStopsEveryDriver)
