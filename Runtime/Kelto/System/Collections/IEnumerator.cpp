@@ -22,9 +22,13 @@ Enumerator Enumerator::promise_type::get_return_object()
     enumerator = New<CoroutineEnumerator>();
     void* frame = Frame::from_promise(*this).address();
     StorePointer(&enumerator->m_Frame, frame);
+    // The collector does not move blocks: the frame's extent stays.
+    const ObjectExtent extent = ExtentOf(frame);
+    enumerator->m_FrameStart = extent.start;
+    enumerator->m_FrameBytes = extent.bytes;
     // The new frame holds the arguments and this promise, written into it
     // past the barrier; a step reports it again only when it runs.
-    MarkBlockChanged(frame);
+    enumerator->MarkFrameChanged();
     return Enumerator(enumerator);
 }
 
@@ -60,9 +64,9 @@ bool CoroutineEnumerator::MoveNext()
     // A step stores its locals into the frame, which the barrier does not
     // see: the frame is reported changed before the step (for a collection
     // that ends inside it) and after.
-    MarkBlockChanged(m_Frame);
+    MarkFrameChanged();
     frame.resume();
-    MarkBlockChanged(m_Frame);
+    MarkFrameChanged();
     if (frame.promise().error)
     {
         std::exception_ptr error = std::exchange(frame.promise().error, nullptr);
@@ -71,6 +75,14 @@ bool CoroutineEnumerator::MoveNext()
     }
     m_Finished = frame.done();
     return !m_Finished;
+}
+
+void CoroutineEnumerator::MarkFrameChanged()
+{
+    if (m_FrameStart != nullptr)
+        MarkRangeChanged(m_FrameStart, m_FrameBytes);
+    else
+        MarkBlockChanged(m_Frame);
 }
 
 System::Object* CoroutineEnumerator::get_Current()
@@ -89,6 +101,7 @@ void CoroutineEnumerator::Dispose()
         return;
     Frame::from_address(m_Frame).destroy();
     m_Frame = nullptr;
+    m_FrameStart = nullptr;
     m_Finished = true;
 }
 

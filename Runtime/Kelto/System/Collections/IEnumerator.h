@@ -127,8 +127,13 @@ public:
     void Finalize() override;
     // The frame is collected memory the collector scans as it is.
     static void TraceFrame(System::Object* object, Tracer& tracer);
+    void MarkFrameChanged();
 
     void* m_Frame;  // the coroutine frame (collected memory)
+    // The frame's extent, looked up once: every step reports the frame
+    // changed, and the collector's lookup of a block costs more than the step.
+    void* m_FrameStart;
+    size_t m_FrameBytes;
     bool m_Finished;
 };
 }  // namespace Kelto
