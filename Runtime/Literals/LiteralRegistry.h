@@ -801,6 +801,20 @@ inline constexpr const char* kRankingChangeEventName = "RankingEvents.OnRankingC
 inline constexpr const char* kContentTipEventName = "ContentTipEvents.onContentTip";
 inline constexpr const char* kContentTipIntervalKey = "content_tip_request_interval";
 
+// --- The arena: its bundle, its rank award table, the award rules' Lua
+// --- class with the function prefix and separator, and its six events.
+inline constexpr const char* kColosseoBundle = "colosseo";
+inline constexpr const char* kColosseoRankAwardTableName = "ColosseoRankAwardModel";
+inline constexpr const char* kColosseoAwardRulesClass = "ColosseoAwardRule";
+inline constexpr const char* kColosseoAwardPrefix = "ColosseoAward";
+inline constexpr const char* kColosseoAwardSeparator = "_pos_";
+inline constexpr const char* kColosseoChangeEventName = "ColosseoEvents.OnColosseoChange";
+inline constexpr const char* kColosseoCDFinishEventName = "ColosseoEvents.OnChallengeCDFinish";
+inline constexpr const char* kColosseoRankPanelEventName = "ColosseoEvents.OnColosseoRankPanelChange";
+inline constexpr const char* kColosseoNewRecordEventName = "ColosseoEvents.OnColosseoNewRecord";
+inline constexpr const char* kColosseoRankChangeEventName = "ColosseoEvents.OnColosseoRankChange";
+inline constexpr const char* kColosseoRecordChangeEventName = "ColosseoEvents.OnColosseoRecordChange";
+
 struct Literal
 {
     const char* name;
@@ -1380,5 +1394,16 @@ inline constexpr Literal kAll[] = {
     {"kRankingChangeEventName", kRankingChangeEventName, "ranking: event name", true},
     {"kContentTipEventName", kContentTipEventName, "red dots: event name", true},
     {"kContentTipIntervalKey", kContentTipIntervalKey, "red dots: tunable value key", true},
+    {"kColosseoBundle", kColosseoBundle, "arena: bundle name", true},
+    {"kColosseoRankAwardTableName", kColosseoRankAwardTableName, "arena: table name", true},
+    {"kColosseoAwardRulesClass", kColosseoAwardRulesClass, "arena: Lua rule class", true},
+    {"kColosseoAwardPrefix", kColosseoAwardPrefix, "arena: Lua function prefix", true},
+    {"kColosseoAwardSeparator", kColosseoAwardSeparator, "arena: Lua function separator; punctuation", false},
+    {"kColosseoChangeEventName", kColosseoChangeEventName, "arena: event name", true},
+    {"kColosseoCDFinishEventName", kColosseoCDFinishEventName, "arena: event name", true},
+    {"kColosseoRankPanelEventName", kColosseoRankPanelEventName, "arena: event name", true},
+    {"kColosseoNewRecordEventName", kColosseoNewRecordEventName, "arena: event name", true},
+    {"kColosseoRankChangeEventName", kColosseoRankChangeEventName, "arena: event name", true},
+    {"kColosseoRecordChangeEventName", kColosseoRecordChangeEventName, "arena: event name", true},
 };
 }  // namespace LudraLiterals
