@@ -522,6 +522,7 @@ SharedWait* SharedWait::Create(FiberManager* manager, float seconds, int32_t fra
     wait->frame = frame;
     wait->drivers = Kelto::New<DriverList>();
     wait->waking = Kelto::New<DriverList>();
+    wait->wakeIndex = -1;
     wait->period = Kelto::New<LudraEngine::WaitForSeconds>(seconds);
     wait->NextOpening();
     return wait;
@@ -537,10 +538,26 @@ void SharedWait::NextOpening()
 void SharedWait::Add(FiberDriver* driver)
 {
     driver->waitEnd = LudraEngine::Time::get_time() + seconds;
+    driver->sharedTicket = opening;
+    // The driver being woken asking again keeps its place in the list being
+    // woken: while every driver before it did the same, nothing is stored.
+    if (keeping && keptCount <= wakeIndex && waking->get_Item(wakeIndex) == driver)
+    {
+        if (keptCount != wakeIndex)
+            waking->set_Item(keptCount, driver);
+        ++keptCount;
+        return;
+    }
+    // Another driver comes in between: the kept ones go first, as they asked first.
+    if (keeping)
+    {
+        keeping = false;
+        for (int32_t i = 0; i < keptCount; ++i)
+            drivers->Add(waking->get_Item(i));
+    }
     // A driver paused and resumed before the wake is listed twice: the wake
     // clears its ticket at the first entry, so it wakes once.
     drivers->Add(driver);
-    driver->sharedTicket = opening;
 }
 
 Kelto::Enumerator SharedWait::DoWait()
@@ -563,8 +580,11 @@ void SharedWait::WakeAll()
     waking = due;
     NextOpening();
     manager->wakingWait = this;
+    keeping = true;
+    keptCount = 0;
     for (int32_t i = 0; i < due->get_Count(); ++i)
     {
+        wakeIndex = i;
         FiberDriver* driver = due->get_Item(i);
         if (driver->sharedTicket != dueOpening)
             continue;  // paused or stopped meanwhile
@@ -583,7 +603,18 @@ void SharedWait::WakeAll()
             LudraEngine::Debug::LogError(Kelto::Str(raised.what()));
         }
     }
+    wakeIndex = -1;
     manager->wakingWait = nullptr;
+    if (keeping)
+    {
+        // Only woken drivers asked again: the front of the woken list is the new one.
+        keeping = false;
+        for (int32_t last = due->get_Count() - 1; last >= keptCount; --last)
+            due->RemoveAt(last);
+        waking = drivers;
+        drivers = due;
+        return;
+    }
     due->Clear();
 }
 }  // namespace vask::zuv::basal

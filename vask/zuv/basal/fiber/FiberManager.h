@@ -135,6 +135,11 @@ public:
     KELTO_MEMBER(DriverList*, drivers);
     // The list of the drivers being woken, kept for the next wake.
     KELTO_MEMBER(DriverList*, waking);
+    // While waking: the index being woken, and how many woken drivers asked
+    // again and stay in place at the front of `waking` (while `keeping`).
+    KELTO_MEMBER(int32_t, wakeIndex);
+    KELTO_MEMBER(int32_t, keptCount);
+    KELTO_MEMBER(bool, keeping);
     KELTO_MEMBER(LudraEngine::WaitForSeconds*, period);
 
 private:

@@ -562,6 +562,28 @@ TEST_F(FiberTest, PerSecondFibersKeepOneEngineEntryAndTheirWaitLetsGoOfPausedSto
     RunFrames(60);
     EXPECT_FALSE(manager->IsFiberRunning(paused));
     EXPECT_NE(FrameOf("paused end"), -1) << Log();
+
+    // A fiber started inside a wake, asking as long, is due with that wait:
+    // it wakes after the fibers that asked before it and before the others.
+    manager->Dispose();
+    gLog.clear();
+    FiberManager* fibers = manager;
+    auto starter = [fibers]() -> Kelto::Enumerator {
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        fibers->RunFiber(WaitSeconds("started", 1.0f));
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        Mark("starter end");
+    };
+    manager->RunFiber(starter());
+    manager->RunFiber(WaitSeconds("next", 1.0f, 2));
+    RunFrames(120);
+    auto at = [](const std::string& mark) { return std::find(gLog.begin(), gLog.end(), mark) - gLog.begin(); };
+    const int woken = FrameOf("starter end");
+    ASSERT_NE(woken, -1) << Log();
+    const std::string when = "@" + std::to_string(woken);
+    EXPECT_LT(at("started end" + when), at("starter end" + when)) << Log();
+    EXPECT_LT(at("starter end" + when), at("next end" + when)) << Log();
+    EXPECT_EQ(manager->get_RunningCount(), 0);
 }
 
 TEST_F(FiberTest, RunningTwiceRaisesAndDisposingTheManagerStopsEveryDriver)
