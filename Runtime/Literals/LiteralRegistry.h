@@ -683,6 +683,8 @@ inline constexpr const char* kIconVipExpPrefix = "vipexpicon_";
 inline constexpr const char* kIconDecorationNames[7] = {
     "marker_chip", "marker_soulstone", "marker_star1", "marker_star2", "marker_star3", "marker_star4", "marker_star5",
 };
+// The icon bundle's prefab that carries the icon manager.
+inline constexpr const char* kIconManagerPrefabName = "IconManager";
 inline constexpr const char* kIconObjectName = "ItemIcon";
 inline constexpr const char* kIconSpriteObjectName = "ItemIconSprite";
 // --- The main module's shared views: each one's prefab name, or for the box
@@ -1355,6 +1357,7 @@ inline constexpr Literal kAll[] = {
     {"kIconMarkerStar3", kIconDecorationNames[4], "icon manager: marker sprite", true},
     {"kIconMarkerStar4", kIconDecorationNames[5], "icon manager: marker sprite", true},
     {"kIconMarkerStar5", kIconDecorationNames[6], "icon manager: marker sprite", true},
+    {"kIconManagerPrefabName", kIconManagerPrefabName, "icon manager: prefab name; a class name", false},
     {"kIconObjectName", kIconObjectName, "icon manager: object name", true},
     {"kIconSpriteObjectName", kIconSpriteObjectName, "icon manager: object name", true},
     {"kSharedViewRootGuideView", kSharedViewRootNames[0], "main module: shared view root", true},

@@ -15,6 +15,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "Tests/MemoryLocalStore.h"
+#include "Tests/MusicFadeSupport.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/audio/ZuvAudioClip.h"
@@ -90,77 +91,10 @@ Kelto::Ref<System::String> S(const char* text)
     return Kelto::Str(text);
 }
 
-// The channels whose start lines name the clip, in order.
-std::vector<int> ChannelsOf(const char* clip)
-{
-    std::vector<int> out;
-    const std::string wanted = std::string(" clip=") + clip + " ";
-    for (int i = 0; i < Sounds().Count(); ++i)
-    {
-        const std::string text = Sounds().Text(i);
-        if (text.starts_with("start ") && text.find(wanted) != std::string::npos)
-            out.push_back(std::atoi(text.c_str() + std::strlen("start channel=")));
-    }
-    return out;
-}
-
-// The channel's volumes as they changed after the line `from`: each value
-// with the number of frames it held.
-std::vector<std::pair<std::string, int>> VolumesOf(int channel, int from = 0)
-{
-    std::vector<std::pair<std::string, int>> out;
-    const std::string prefix = "channel=" + std::to_string(channel) + " volume=";
-    for (int i = from; i < Sounds().Count(); ++i)
-    {
-        const std::string text = Sounds().Text(i);
-        if (!text.starts_with(prefix))
-            continue;
-        const std::string value = text.substr(prefix.size(), text.find(' ', prefix.size()) - prefix.size());
-        if (!out.empty() && out.back().first == value)
-            ++out.back().second;
-        else
-            out.push_back({value, 1});
-    }
-    return out;
-}
-
-std::string Text(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", v);
-    return buffer;
-}
-
-// k/steps for k from `from` to `to`, each held two frames.
-std::vector<std::pair<std::string, int>> Steps(int from, int to, int steps)
-{
-    std::vector<std::pair<std::string, int>> out;
-    for (int k = from;; k += from <= to ? 1 : -1)
-    {
-        out.push_back({Text(double(float(k) / float(steps))), 2});
-        if (k == to)
-            break;
-    }
-    return out;
-}
-
-// The runs of `all` from `at` hold part's values in turn, each for two
-// frames; the first may show one frame less (the fade's first value is set
-// between frames) and the last may hold on.
-bool Runs(const std::vector<std::pair<std::string, int>>& all, const std::vector<std::pair<std::string, int>>& part,
-          size_t at)
-{
-    if (all.size() < at + part.size())
-        return false;
-    for (size_t i = 0; i < part.size(); ++i)
-    {
-        const auto& [value, frames] = all[at + i];
-        const bool held = i == 0 ? frames >= 1 : i + 1 == part.size() ? frames >= 2 : frames == 2;
-        if (value != part[i].first || !held)
-            return false;
-    }
-    return true;
-}
+using musicfade::ChannelsOf;
+using musicfade::Runs;
+using musicfade::Steps;
+using musicfade::VolumesOf;
 
 int FinishWithSounds(ScreenHarness& harness)
 {

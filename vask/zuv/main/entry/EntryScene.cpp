@@ -6,6 +6,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
+#include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
@@ -34,6 +35,7 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<LoadingController>();
     Kelto::ClassOf<LoadingUIController>();
     Kelto::ClassOf<CreateRoleController>();
+    Kelto::ClassOf<ZuvIconManager>();
     Kelto::ClassOf<manor::ManorController>();
     Kelto::ClassOf<manor::BuildingController>();
     Kelto::ClassOf<manor::ManorUIController>();

@@ -24,6 +24,7 @@
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
+#include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -245,8 +246,15 @@ Kelto::Enumerator LoadingController::DoLoad()
     while (!Zuv::ModuleConfigsOK)
         co_yield nullptr;
     RequestGame();
-    // The icon manager's class is the icon screens' and is not built yet.
-    LudraEngine::Debug::LogWarning(Kelto::Str("The loading skips the icon manager: it is not built yet"));
+    auto* iconLoad = storage->Load<GameObject>(MainAssetBundleName::ICON(), Kelto::Str(L::kIconManagerPrefabName));
+    while (!iconLoad->get_IsFinished())
+        co_yield nullptr;
+    GameObject* iconObject = Loaded(iconLoad);
+    auto* icons = iconObject != nullptr ? iconObject->GetComponent<ZuvIconManager>() : nullptr;
+    if (icons == nullptr)
+        co_return Fail(L::kIconManagerPrefabName);
+    Zuv::IconManager = icons;
+    co_yield nullptr;
     co_yield InitGameData().Get();
     Milestone("game data applied");
     auto* stores = Kelto::Array<basal::RemoteDBType>::New(2);

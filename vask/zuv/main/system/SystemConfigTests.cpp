@@ -7,6 +7,7 @@
 #include "LudraEngine/GameObject.h"
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/MusicFadeSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
@@ -194,6 +195,18 @@ int RunStandingElements()
         found += manager != nullptr && manager->FindClip(bundle()) != nullptr ? 1 : 0;
     harness.Check(found == 5 && manager->FindClip(MainAssetBundleName::Audio_Drama()) == nullptr,
                   "five bundles' sounds, not the missing one's");
+
+    // A music by name reaches the sound kit's output, fading in over 13
+    // values in 26 frames.
+    if (manager != nullptr)
+    {
+        manager->PlayMusic(MainAssetBundleName::Audio_BGM(), false, true);
+        harness.RunFrames(30);
+        const std::vector<int> music = musicfade::ChannelsOf(MainAssetBundleName::Audio_BGM()->ToUTF8().c_str());
+        harness.Check(music.size() == 1 &&
+                          musicfade::Runs(musicfade::VolumesOf(music[0]), musicfade::Steps(0, 12, 12), 0),
+                      "the music fades in over 13 values in 26 frames");
+    }
 
     // The server's loop is a fiber of the context's, stopped with the server.
     const uint32_t loop = server != nullptr ? server->loopID : 0;
