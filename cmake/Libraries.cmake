@@ -864,7 +864,7 @@ ludra_library(zuv_manor_ui
   FOLDERS
     vask/zuv/manor/ui
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
-       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity vask_widgets
+       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,

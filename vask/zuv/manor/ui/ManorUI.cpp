@@ -16,10 +16,12 @@
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 
 namespace vask::zuv::manor
 {
@@ -187,9 +189,10 @@ void MenuUIController::Start()
     if (menuBtn != nullptr)
         vask::widgets::UIEventListener::Get(menuBtn)->onClick =
             vask::widgets::UIEventListener::VoidDelegate::Bind<&MenuUIController::OpenMenuBtnClickHandler>(this);
+    MainEventsEx::GetMainEvents(nullptr)->onGuideOperate->Add(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&MenuUIController::GuideOperateHandler>(this));
     // The campaign's screen folds the menu when it opens or closes. The
-    // guide's menu operation and the battle stage's close wait for their
-    // modules.
+    // battle stage's close waits for its module.
     auto fold = basal::ViewEvents::ArgsEvent::Handler::FromLambda([this](auto* info) {
         if (info != nullptr && FoldsMenu(info->Sender))
             CheckOpenMenuAction();
@@ -208,6 +211,13 @@ void MenuUIController::OnDisable()
 {
     ContentTipEvents::get_INS()->onContentTip->Remove(
         ContentTipEvents::E::Handler::Bind<&MenuUIController::ContentTipHandler>(this));
+}
+
+void MenuUIController::GuideOperateHandler(MainEvents::E<GuideOperateArgs*>::Info* info)
+{
+    GuideOperateArgs* operation = Kelto::NotNull(info)->Args;
+    if (operation != nullptr && operation->get_Type() == basal::ZuvOperationType::OPEN_MENU)
+        OpenMenuBtnClickHandler(menuBtn);
 }
 
 void MenuUIController::ContentTipHandler(ContentTipEvents::E::Info*)
@@ -318,8 +328,10 @@ void ActivityUIController::Start()
         entry->SetActive(ManorMenuTypes::IsShow(type));
         btnMap->set_Item(type, entry);
     }
-    // The player's activity event set, which should set isChanged, is not
-    // built yet: UpdateActivityHandler is its listener.
+    // An activity opened or an award taken shows and hides the entries on
+    // the next frame; the icons listen for their whole life.
+    player::PlayerEventsEX::GetPlayerEvents(nullptr)->onUpdateActivity->Add(
+        player::PlayerEvents::E<System::Object*>::Handler::FromLambda([this](auto*) { UpdateActivityHandler(); }));
     Kelto::NotNull(static_cast<vask::widgets::UIGrid*>(HGrid))->Reposition();
     Kelto::NotNull(static_cast<vask::widgets::UIGrid*>(VGrid))->Reposition();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 
 namespace LudraEngine
@@ -106,6 +107,9 @@ public:
     KELTO_METHOD_DECL(void, CheckShowRedPoint, ());
     KELTO_METHOD_DECL(void, ContentTipHandler, (contentTip::ContentTipEvents::E::Info * info));
     KELTO_METHOD_DECL(void, FoldedHandler, (TweenKit::TweenEvent * e));
+    // The guide's menu operation does what a tap on the menu button does;
+    // other operations are not the menu's.
+    KELTO_METHOD_DECL(void, GuideOperateHandler, (MainEvents::E<GuideOperateArgs*>::Info * info));
 
 private:
     LudraEngine::GameObject* AddEntry(ManorMenuType type, Entries* into);

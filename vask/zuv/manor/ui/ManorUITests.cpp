@@ -1,6 +1,8 @@
 // The city's interface: the main menu unfolds its row and column from the
 // template's place and folds them back, an entry folded while the menu
-// opened again stays; a locked entry shows no red dot and tips its level;
+// opened again stays, and the guide's menu operation unfolds it; the
+// activity icons follow the timed activities; a locked entry shows no red
+// dot and tips its level;
 // the sections a panel's mode leaves shown; the menu table; and the main
 // road's last frame, the city, against its golden.
 #include <gtest/gtest.h>
@@ -15,9 +17,11 @@
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
@@ -38,6 +42,8 @@ void DeclareClasses()
     Kelto::ClassOf<TweenKit::TweenDriver>();
     Kelto::ClassOf<ManorMenuController>();
     Kelto::ClassOf<MenuUIController>();
+    Kelto::ClassOf<ActivityUIController>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
 }
 
 ScreenHarness& Launch()
@@ -55,20 +61,27 @@ GameObject* NewObject(const char* name, GameObject* parent = nullptr)
     return go;
 }
 
+using Domains = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
+Kelto::Handle<Domains> gDomains;
+
+// A domain of the lookup InstallUnlocks installed, under its type.
+template <class T>
+T* AddDomain(T* domain)
+{
+    gDomains.Get()->set_Item(System::TypeOfClass(Kelto::ClassOf<T>()), domain);
+    return domain;
+}
+
 // The function-unlock owner as the only domain, with the player at level 30.
 FuncSysOwner* InstallUnlocks()
 {
-    using Map = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
-    static Kelto::Handle<Map> domains;
-    domains = Kelto::Handle<Map>(Kelto::New<Map>());
-    auto* owner = Kelto::New<FuncSysOwner>();
-    domains.Get()->set_Item(System::TypeOfClass(Kelto::ClassOf<FuncSysOwner>()), owner);
+    gDomains = Kelto::Handle<Domains>(Kelto::New<Domains>());
     DomainHost::SetDomains(DomainHost::DomainLookup::FromLambda([](System::Object* key) -> System::Object* {
         System::Object* found = nullptr;
-        return key != nullptr && domains.Get()->TryGetValue(key, found) ? found : nullptr;
+        return key != nullptr && gDomains.Get()->TryGetValue(key, found) ? found : nullptr;
     }));
     DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([] { return 30; }));
-    return owner;
+    return AddDomain(Kelto::New<FuncSysOwner>());
 }
 
 std::string Positions(MenuUIController::Entries* entries)
@@ -126,6 +139,57 @@ int RunMenu()
     const std::string folded = Positions(controller->HBtnList) + Positions(controller->VBtnList);
     harness.Check(folded == "10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; ",
                   folded.c_str());
+
+    // The guide's menu operation taps the menu button; another operation
+    // leaves the menu folded.
+    auto guide = [](vask::zuv::basal::ZuvOperationType type) {
+        vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onGuideOperate->Trigger(
+            nullptr, vask::zuv::GuideOperateArgs::Create(type, nullptr));
+    };
+    guide(vask::zuv::basal::ZuvOperationType::OPEN_VIEW);
+    harness.Check(!controller->openIcon->get_activeSelf(), "another operation leaves the menu folded");
+    guide(vask::zuv::basal::ZuvOperationType::OPEN_MENU);
+    TweenKit::Tweens::Step(0.25f);
+    harness.Check(controller->openIcon->get_activeSelf() && Positions(controller->HBtnList) == again,
+                  "the guide's menu operation unfolds the menu");
+    return harness.Finish();
+}
+
+// The activity icons: the guild feast and war show only while open, the fund
+// not without a fund to gain from; an activity opening shows its icon on the
+// next frame and its closing hides it.
+int RunActivities()
+{
+    ScreenHarness& harness = Launch();
+    InstallUnlocks();
+    auto* activities = AddDomain(Kelto::New<ManorActivityOwner>());
+    GameObject* root = NewObject("Activities");
+    root->SetActive(false);
+    auto* icons = root->AddComponent<ActivityUIController>();
+    icons->copyBtn = NewObject("Entry", root);
+    icons->copyBtn->AddComponent<ManorMenuController>();
+    icons->copyBtn->SetActive(false);
+    icons->HGrid = NewObject("Row", root)->AddComponent<vask::widgets::UIGrid>();
+    icons->VGrid = NewObject("Column", root)->AddComponent<vask::widgets::UIGrid>();
+    root->SetActive(true);
+    harness.RunFrames(1);
+    auto shown = [&] {
+        std::string text;
+        for (ManorMenuType type : {ManorMenuType::ACTIVITY, ManorMenuType::RANK, ManorMenuType::UNION_FEAST,
+                                   ManorMenuType::FUND, ManorMenuType::UNION_WAR})
+            text += std::to_string(static_cast<int>(type)) + (icons->btnMap->get_Item(type)->get_activeSelf() ? " " : "- ");
+        return text;
+    };
+    harness.Check(shown() == "5 8 9- 11- 12- ", shown().c_str());
+    activities->SetOpen(ManorMenuType::UNION_FEAST, true);
+    activities->SetOpen(ManorMenuType::UNION_WAR, true);
+    harness.RunFrames(1);
+    harness.Check(shown() == "5 8 9 11- 12 ", shown().c_str());
+    activities->SetOpen(ManorMenuType::UNION_FEAST, false);
+    harness.RunFrames(1);
+    harness.Check(shown() == "5 8 9- 11- 12 ", shown().c_str());
+    DomainHost::SetDomains(nullptr);
+    DomainHost::SetPlayerLevel(nullptr);
     return harness.Finish();
 }
 
@@ -159,6 +223,11 @@ int RunLockedEntry()
 TEST(MenuUIController, UnfoldsItsRowLeftAndColumnUpFromTheTemplateAndFoldsThemBack)
 {
     EXPECT_EXIT(std::exit(RunMenu()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ActivityUIController, TheGuildsEntriesShowWhileOpenAndFollowTheActivitiesOnTheNextFrame)
+{
+    EXPECT_EXIT(std::exit(RunActivities()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ManorMenuController, ALockedEntryShowsNoRedDotAndTipsItsLevel)
