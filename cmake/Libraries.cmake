@@ -615,7 +615,7 @@ ludra_library(zuv_main_system
     vask/zuv/main/system
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
        zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
-  TEST_DEPS ludra_screen_harness zuv_login)
+  TEST_DEPS ludra_screen_harness zuv_login ludra_fake_servers)
 
 # The login scene's entry (vask.zuv.login): starts the kernel with the system
 # configuration, loads the configuration tables, runs the main module's and

@@ -228,6 +228,37 @@ void ZuvLudraUtil::ShowLabelTip(System::String* tip)
     vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
         tip, vask::zuv::TipBoxArgs::Create(tip, kTipSeconds));
 }
+void ZuvLudraUtil::NotificationMessage(System::String* message, System::DateTime newDate, bool isRepeatDay)
+{
+    LocalNotifications* service = notifications;
+    if (service == nullptr || newDate.get_Ticks() <= service->Now().get_Ticks())
+        return;
+    service->Schedule(Kelto::NotNull(message), newDate, isRepeatDay);
+}
+
+void ZuvLudraUtil::NotificationMessage(System::String* message, int32_t hour, bool isRepeatDay)
+{
+    NotificationMessage(message, hour, 0, isRepeatDay);
+}
+
+void ZuvLudraUtil::NotificationMessage(System::String* message, int32_t hour, int32_t minute, bool isRepeatDay)
+{
+    LocalNotifications* service = notifications;
+    if (service == nullptr)
+        return;
+    const System::DateTime now = service->Now();
+    NotificationMessage(message,
+                        System::DateTime::Create(now.get_Year(), now.get_Month(), now.get_Day(), hour, minute, 0, 0,
+                                                 now.get_Kind()),
+                        isRepeatDay);
+}
+
+void ZuvLudraUtil::CleanNotification()
+{
+    if (LocalNotifications* service = notifications)
+        service->CancelAll();
+}
 }  // namespace vask::zuv::basal
 
 KELTO_DEFINE(vask::zuv::basal::ZuvLudraUtil)
+KELTO_DEFINE_NAMED(vask::zuv::basal::LocalNotifications, "vask.zuv.basal", "LocalNotifications")

@@ -1,18 +1,36 @@
 // The engine-object helpers every screen controller uses: parenting,
-// cloning, positions, new objects, the tip request and the list of shown
-// copies of a template. An absent object raises NullReferenceException;
+// cloning, positions, new objects, the tip request, the list of shown
+// copies of a template and the device's local notifications. An absent object raises NullReferenceException;
 // AddChildAndReset alone takes an absent parent (the interface's main panel).
 #pragma once
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
+#include "Runtime/Kelto/System/DateTime.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace vask::zuv::basal
 {
+// The device's local notifications, installed by the platform layer.
+class LocalNotifications
+{
+    KELTO_SCRIPT_INTERFACE()
+public:
+    // The local date and time now.
+    virtual System::DateTime Now() = 0;
+    // At the local date and time, and then every day at that time when
+    // repeating; badge number 1 and the default sound.
+    virtual void Schedule(System::String* message, System::DateTime fireDate, bool repeatDaily) = 0;
+    // Clears the badge and every scheduled and delivered notification.
+    virtual void CancelAll() = 0;
+
+protected:
+    ~LocalNotifications() = default;
+};
+
 class ZuvLudraUtil : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -81,6 +99,21 @@ public:
     KELTO_METHOD_DECL(static void, SetGoodsBg, (LudraEngine::GameObject * obj, domain::Quality quality));
     // Asks the main module for its text tip, shown 1.5 seconds.
     KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
+
+    // The message at newDate; a date not later than now schedules nothing,
+    // even one that would repeat daily. Without a service (a platform
+    // without notifications) nothing is scheduled.
+    KELTO_STATIC_OVERLOAD_DECL(void, NotificationMessage,
+                               (System::String * message, System::DateTime newDate, bool isRepeatDay));
+    // Today at hour:00:00.
+    KELTO_STATIC_OVERLOAD_DECL(void, NotificationMessage, (System::String * message, int32_t hour, bool isRepeatDay));
+    // Today at hour:minute:00.
+    KELTO_STATIC_OVERLOAD_DECL(void, NotificationMessage,
+                               (System::String * message, int32_t hour, int32_t minute, bool isRepeatDay));
+    KELTO_METHOD_DECL(static void, CleanNotification, ());
+    // None uninstalls.
+    static void SetNotifications(LocalNotifications* service) { notifications = service; }
+    KELTO_STATIC_MEMBER(LocalNotifications*, notifications);
 
     static constexpr float kTipSeconds = 1.5f;
     static constexpr float kLabelEffectDistance = 1.5f;

@@ -1,7 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
+
+namespace viewtest
+{
+// The device's notifications at 15:30 of a day, as they were asked for.
+class RecordedNotifications : public System::Object, public vask::zuv::basal::LocalNotifications
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::basal::LocalNotifications>()))
+public:
+    System::DateTime Now() override
+    {
+        return System::DateTime::Create(2026, 12, 18, 15, 30, 0, 0, System::DateTimeKind::Local);
+    }
+    void Schedule(System::String* message, System::DateTime at, bool repeatDaily) override
+    {
+        scheduled.push_back(message->ToUTF8() + "@" + std::to_string(at.get_Day()) + " " + std::to_string(at.get_Hour()) +
+                            ":" + std::to_string(at.get_Minute()) + (repeatDaily ? " daily" : ""));
+    }
+    void CancelAll() override { ++cancels; }
+    std::vector<std::string> scheduled;
+    int cancels = 0;
+};
+}  // namespace viewtest
+KELTO_DEFINE_NAMED(viewtest::RecordedNotifications, "Tests", "RecordedNotifications")
 
 using vask::zuv::basal::ZuvScreenRatioType;
 using vask::zuv::basal::ZuvScreenUtil;
@@ -38,4 +65,44 @@ TEST(ZuvLudraUtil, PaletteMarkupAndTheGreyChoice)
     EXPECT_EQ(ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(""), ZuvColor::BLUE)->ToUTF8(), "[2b8dff][-]");
     EXPECT_EQ(ZuvLudraUtil::GetGreyColor(true), ZuvColor::GREY);
     EXPECT_EQ(ZuvLudraUtil::GetGreyColor(false), ZuvColor::WHITE);
+}
+
+// Today's times are scheduled only when later than now (15:30), repeating or
+// not; a date names its own day; without a service nothing is asked.
+TEST(ZuvLudraUtil, ANotificationIsScheduledOnlyForALaterTime)
+{
+    using vask::zuv::basal::ZuvLudraUtil;
+    Kelto::Ref<viewtest::RecordedNotifications> device = Kelto::New<viewtest::RecordedNotifications>();
+    ZuvLudraUtil::SetNotifications(device.Get());
+    const struct
+    {
+        int hour, minute;
+        bool daily;
+        std::vector<std::string> scheduled;
+    } cases[] = {
+        {15, 30, true, {}},  // now is not later
+        {9, 0, true, {}},    // past today, even daily
+        {15, 31, false, {"m@18 15:31"}},
+        {21, 0, true, {"m@18 21:0 daily"}},
+    };
+    for (const auto& c : cases)
+    {
+        device->scheduled.clear();
+        ZuvLudraUtil::NotificationMessage(Kelto::Str("m"), c.hour, c.minute, c.daily);
+        EXPECT_EQ(device->scheduled, c.scheduled) << c.hour << ":" << c.minute;
+    }
+    device->scheduled.clear();
+    ZuvLudraUtil::NotificationMessage(Kelto::Str("m"), 15, true);  // 15:00 has passed
+    ZuvLudraUtil::NotificationMessage(Kelto::Str("m"), 16, true);
+    ZuvLudraUtil::NotificationMessage(
+        Kelto::Str("m"), System::DateTime::Create(2026, 12, 19, 8, 0, 0, 0, System::DateTimeKind::Local), false);
+    EXPECT_EQ(device->scheduled, (std::vector<std::string>{"m@18 16:0 daily", "m@19 8:0"}));
+    ZuvLudraUtil::CleanNotification();
+    EXPECT_EQ(device->cancels, 1);
+
+    ZuvLudraUtil::SetNotifications(nullptr);
+    ZuvLudraUtil::NotificationMessage(Kelto::Str("m"), 23, true);
+    ZuvLudraUtil::CleanNotification();
+    EXPECT_EQ(device->scheduled.size(), 2u);
+    EXPECT_EQ(device->cancels, 1);
 }

@@ -9,6 +9,7 @@
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/MusicFadeSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/dto/DTORegistration.h"
@@ -20,6 +21,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
@@ -206,6 +208,29 @@ int RunStandingElements()
         harness.Check(music.size() == 1 &&
                           musicfade::Runs(musicfade::VolumesOf(music[0]), musicfade::Steps(0, 12, 12), 0),
                       "the music fades in over 13 values in 26 frames");
+    }
+
+    // The game server away on 127.0.0.1 (its port closed): a request waits,
+    // and the waiting view shows all the while.
+    int closedPort = 0;
+    {
+        fakeservers::FrameServer gone;
+        closedPort = gone.Port();
+    }
+    System::String* waiting = Kelto::Str(vask::zuv::basal::ViewKeys::RECONNECTING_VIEW);
+    Kelto::Handle<LudraEngine::GameObject> waitingRoot(Kelto::New<LudraEngine::GameObject>(Kelto::Str("Waiting")));
+    vask::zuv::basal::ViewManager* views = Zuv::get_ViewManager();
+    if (server != nullptr && views != nullptr)
+    {
+        views->Register(Kelto::New<vask::zuv::basal::View>(
+            waiting, Kelto::New<vask::zuv::basal::GameObjectViewRootLoader>(waitingRoot.Get()),
+            vask::zuv::basal::ViewType::TOOLTIP));
+        server->get_Client()->set_Host(Kelto::Str("127.0.0.1"));
+        server->get_Client()->set_Port(closedPort);
+        Kelto::NotNull(Zuv::GetService<vask::zuv::server::PlayerService>())->CheckRemind(nullptr);
+        harness.RunFrames(120);
+        harness.Check(views->IsOpened(waiting) && waitingRoot->get_activeSelf() && server->get_ResidualRequest() == 1,
+                      "the waiting view shows while the game server is away");
     }
 
     // The server's loop is a fiber of the context's, stopped with the server.

@@ -5,6 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -114,10 +115,7 @@ void ZuvPlayerSysSetTypes::ApplyStoredStates()
 void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
 {
     Store(util::LocalDataKey::IS_PUSH_ENERGY, state);
-    LocalNotifications* service = notifications;
-    if (service == nullptr)
-        return;
-    service->CancelAll();
+    basal::ZuvLudraUtil::CleanNotification();
     if (!state)
         return;
     basal::Properties* values = Zuv::valueProperties;
@@ -136,7 +134,6 @@ void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
     }
     if (schedule == nullptr || schedule->Items == nullptr)
         return Warn("The energy reminders' schedule is no list of reminders; none is scheduled");
-    const int32_t now = service->MinuteOfDay();
     for (int32_t i = 0, n = schedule->Items->get_Count(); i < n; ++i)
     {
         LocalNotificationInfo* item = schedule->Items->get_Item(i);
@@ -148,12 +145,11 @@ void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
         }
         if (hour > 23 || minute > 59)
             continue;
-        // A time already past today waits for the next pass (a login or the
-        // switch turned on again).
-        if (hour * 60 + minute <= now)
-            continue;
+        // A time already past today schedules nothing: it waits for the next
+        // pass (a login or the switch turned on again).
         System::String* message = item->Msg;
-        service->ScheduleDaily(message != nullptr ? message : static_cast<System::String*>(Kelto::Str("")), hour, minute);
+        basal::ZuvLudraUtil::NotificationMessage(
+            message != nullptr ? message : static_cast<System::String*>(Kelto::Str("")), hour, minute, true);
     }
 }
 
@@ -162,5 +158,4 @@ KELTO_DEFINE_ENUM(PlayerSysSetType, ::Kelto::kGameAssembly, "vask.zuv.player", "
 
 KELTO_DEFINE(vask::zuv::player::LocalNotificationInfo)
 KELTO_DEFINE(vask::zuv::player::LocalNotificationInfoList)
-KELTO_DEFINE_NAMED(vask::zuv::player::LocalNotifications, "vask.zuv.player", "LocalNotifications")
 KELTO_DEFINE(vask::zuv::player::ZuvPlayerSysSetTypes)

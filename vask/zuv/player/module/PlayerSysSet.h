@@ -41,22 +41,6 @@ public:
     KELTO_MEMBER(InfoList*, Items);
 };
 
-// The platform's local notifications.
-class LocalNotifications
-{
-    KELTO_SCRIPT_INTERFACE()
-public:
-    // Minutes since the local midnight.
-    virtual int32_t MinuteOfDay() = 0;
-    // From today at that time, every day.
-    virtual void ScheduleDaily(System::String* message, int32_t hour, int32_t minute) = 0;
-    // Every scheduled and delivered notification of the game, and the badge.
-    virtual void CancelAll() = 0;
-
-protected:
-    ~LocalNotifications() = default;
-};
-
 class ZuvPlayerSysSetTypes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -78,10 +62,8 @@ public:
     // when on schedules the schedule's reminders of the rest of today on.
     KELTO_METHOD_DECL(static void, SetEnergyReminders, (bool state));
 
-    static void SetNotifications(LocalNotifications* service) { notifications = service; }
     static Table* get_DATA();
 
     KELTO_STATIC_MEMBER(Table*, DATA);
-    KELTO_STATIC_MEMBER(LocalNotifications*, notifications);
 };
 }  // namespace vask::zuv::player

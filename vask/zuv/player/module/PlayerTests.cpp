@@ -17,6 +17,7 @@
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/VIPOwner.h"
@@ -34,16 +35,21 @@ KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "PlayerMemoryS
 
 namespace playertest
 {
-// The platform's local notifications at a fixed time of day.
-class FakeNotifications : public System::Object, public vask::zuv::player::LocalNotifications
+// The platform's local notifications at a fixed time of day; every
+// reminder repeats daily.
+class FakeNotifications : public System::Object, public vask::zuv::basal::LocalNotifications
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::player::LocalNotifications>()))
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::basal::LocalNotifications>()))
 public:
-    int32_t MinuteOfDay() override { return now; }
-    void ScheduleDaily(System::String* message, int32_t hour, int32_t minute) override
+    System::DateTime Now() override
     {
-        scheduled.push_back(message->ToUTF8() + "@" + std::to_string(hour) + ":" + std::to_string(minute));
+        return System::DateTime::Create(2026, 12, 18, now / 60, now % 60, 0, 0, System::DateTimeKind::Local);
+    }
+    void Schedule(System::String* message, System::DateTime at, bool repeatDaily) override
+    {
+        scheduled.push_back(message->ToUTF8() + "@" + std::to_string(at.get_Hour()) + ":" +
+                            std::to_string(at.get_Minute()) + (repeatDaily ? "" : " once"));
     }
     void CancelAll() override
     {
@@ -337,7 +343,7 @@ TEST_F(PlayerTest, PortraitsFallBackToTheGendersFirstAndAFightersOpensAtItsFirst
 TEST_F(PlayerTest, ANewAccountGetsSoundAndRemindersAndTheRemindersFollowTheScheduleAndTheSwitch)
 {
     Kelto::Ref<playertest::FakeNotifications> service = Kelto::New<playertest::FakeNotifications>();
-    ZuvPlayerSysSetTypes::SetNotifications(service.Get());
+    vask::zuv::basal::ZuvLudraUtil::SetNotifications(service.Get());
     auto stored = [&](PlayerSysSetType type) {
         return Zuv::LocalData->GetString(ZuvPlayerSysSetTypes::GetLocalDataKey(type), Kelto::Str(""))->ToUTF8();
     };
@@ -385,5 +391,5 @@ TEST_F(PlayerTest, ANewAccountGetsSoundAndRemindersAndTheRemindersFollowTheSched
     EXPECT_EQ(service->cancels, cancels);
     EXPECT_EQ(ZuvPlayerSysSetTypes::GetLocalDataKey(unknown)->ToUTF8(), "");
     EXPECT_FALSE(ZuvPlayerSysSetTypes::IsPush(unknown));
-    ZuvPlayerSysSetTypes::SetNotifications(nullptr);
+    vask::zuv::basal::ZuvLudraUtil::SetNotifications(nullptr);
 }
