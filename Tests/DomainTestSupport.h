@@ -39,6 +39,7 @@ public:
         Host::SetFibers(runner.RunDelegate(), runner.StopDelegate());
         Host::SetPlayerLevel(Host::PlayerLevel::FromLambda([this] { return level; }));
         Host::SetPlayerName(Host::PlayerName::FromLambda([this] { return Kelto::Str(playerName); }));
+        Host::SetPlayerID(Host::PlayerID::FromLambda([this] { return playerID; }));
         testlog::Clear();
         SetLogEntryHandler(&testlog::Record<false>);
     }
@@ -50,6 +51,7 @@ public:
         Host::SetFibers(nullptr, nullptr);
         Host::SetPlayerLevel(nullptr);
         Host::SetPlayerName(nullptr);
+        Host::SetPlayerID(nullptr);
         Host::SetGoods(nullptr);
     }
     DomainTestHost(const DomainTestHost&) = delete;
@@ -84,6 +86,7 @@ public:
     FiberTestRunner runner;
     int32_t level = 1;
     std::string playerName = "Player";
+    int64_t playerID = 1;
 
 private:
     Kelto::Handle<Map> m_Domains;

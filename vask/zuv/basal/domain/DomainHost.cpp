@@ -79,6 +79,14 @@ System::String* DomainHost::GetPlayerName()
     return name->Invoke();
 }
 
+int64_t DomainHost::GetPlayerID()
+{
+    PlayerID* id = playerID;
+    if (id == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The player's id is not known yet");
+    return id->Invoke();
+}
+
 int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
 {
     GoodsNumber* number = goodsNumber;

@@ -32,6 +32,7 @@ public:
     using PlayerLevel = Kelto::Delegate<int32_t()>;
     using VipLevel = Kelto::Delegate<int32_t()>;
     using PlayerName = Kelto::Delegate<System::String*()>;
+    using PlayerID = Kelto::Delegate<int64_t()>;
     // How many of the goods of an id the player holds (0 for none).
     using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
 
@@ -46,6 +47,7 @@ public:
     static void SetPlayerLevel(PlayerLevel* level) { playerLevel = level; }
     static void SetVipLevel(VipLevel* level) { vipLevel = level; }
     static void SetPlayerName(PlayerName* name) { playerName = name; }
+    static void SetPlayerID(PlayerID* id) { playerID = id; }
     static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
 
     // None when no lookup is installed.
@@ -65,6 +67,8 @@ public:
     static int32_t GetVipLevel();
     // InvalidOperationException until the player's domain installs its name.
     static System::String* GetPlayerName();
+    // InvalidOperationException until the player's domain installs its id.
+    static int64_t GetPlayerID();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
     // A wait of one game second that every per-second count-down yields:
@@ -78,6 +82,7 @@ public:
     KELTO_STATIC_MEMBER(PlayerLevel*, playerLevel);
     KELTO_STATIC_MEMBER(VipLevel*, vipLevel);
     KELTO_STATIC_MEMBER(PlayerName*, playerName);
+    KELTO_STATIC_MEMBER(PlayerID*, playerID);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
     KELTO_STATIC_MEMBER(LudraEngine::WaitForSeconds*, oneSecond);
 };

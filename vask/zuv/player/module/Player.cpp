@@ -106,6 +106,10 @@ void Player::InstallDomainHost()
         Player* player = DomainUtil::GD<Player>();
         return player != nullptr ? player->get_Level() : 0;
     }));
+    DomainHost::SetPlayerID(DomainHost::PlayerID::FromLambda([]() -> int64_t {
+        Player* player = DomainUtil::GD<Player>();
+        return player != nullptr ? player->PlayerID : 0;
+    }));
     DomainHost::SetVipLevel(DomainHost::VipLevel::FromLambda([]() -> int32_t {
         Player* player = DomainUtil::GD<Player>();
         return player != nullptr ? player->get_VipLevel() : 0;

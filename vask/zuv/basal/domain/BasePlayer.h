@@ -1,0 +1,32 @@
+// The identity the player-like records share (arena opponents and records,
+// guild members): a name (never absent: none is stored as the empty text),
+// the player's identifier (the local player's or another's), level, power, gender, head portrait and VIP level.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/basal/domain/Vocabularies.h"
+
+namespace vask::zuv::basal::domain
+{
+class BasePlayer : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    void Ctor() { name = System::String::Empty(); }
+    KELTO_PROPERTY_DECL(System::String*, Name, { return name; },
+                        { name = value != nullptr ? value : System::String::Empty(); })
+    KELTO_PROPERTY_DECL(basal::domain::Gender, Gender, { return gender; }, { gender = value; })
+    KELTO_METHOD_DECL(bool, HasName, ()) { return !System::String::IsNullOrEmpty(name); }
+    // Whether PlayerID is the local player's.
+    KELTO_METHOD_DECL(bool, IsMyself, ());
+
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(int64_t, PlayerID);
+    KELTO_MEMBER(int32_t, Level);
+    KELTO_MEMBER(int64_t, Power);
+    KELTO_MEMBER(basal::domain::Gender, gender);
+    KELTO_MEMBER(int32_t, Head);
+    KELTO_MEMBER(int32_t, VipLevel);
+};
+}  // namespace vask::zuv::basal::domain
