@@ -1,0 +1,41 @@
+#include "vask/zuv/colosseo/ColosseoConfig.h"
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/context/Zuv.h"
+
+namespace vask::zuv::colosseo
+{
+System::String* ColosseoAssetBundleName::get_COLOSSEO()
+{
+    return Kelto::Str(LudraLiterals::kColosseoBundle);
+}
+
+void ColosseoConfig::LoadDomains(DomainPhase::Registration* registration)
+{
+    auto* awards = Kelto::New<ColosseoRankAwardModelOwner>();
+    DomainPhase::Register(registration, awards);
+    awards->InitModel();
+    DomainPhase::Register(registration, Kelto::New<Colosseo>());
+    DomainPhase::Register(registration, Kelto::New<ColosseoRankInfo>());
+    DomainPhase::Register(registration, Kelto::New<ColosseoRecordOwner>());
+}
+
+basal::Config::Steps* ColosseoConfig::ConfigDomainAsync()
+{
+    Config::ConfigDomainAsync();
+    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
+}
+
+void ColosseoConfig::ConfigSOHandler()
+{
+    Config::ConfigSOHandler();
+    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ColosseoSOHandler>());
+    ColosseoSOHandler::InstallAlterStep();
+}
+}  // namespace vask::zuv::colosseo
+
+KELTO_DEFINE(vask::zuv::colosseo::ColosseoAssetBundleName)
+KELTO_DEFINE(vask::zuv::colosseo::ColosseoConfig)
