@@ -1,0 +1,272 @@
+#include "vask/zuv/expedition/ExpeditionOwner.h"
+
+#include <algorithm>
+
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/expedition/ExpeditionEvents.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
+
+namespace vask::zuv::expedition
+{
+using basal::domain::DomainHost;
+
+namespace
+{
+template <class Sum>
+int64_t Total(fighter::FighterFormation* formation, Sum sum)
+{
+    int64_t total = 0;
+    if (formation == nullptr)
+        return total;
+    auto* fighters = formation->GetFighterList();
+    for (int32_t i = 0, n = fighters->get_Count(); i < n; ++i)
+        total += sum(Kelto::NotNull(fighters->get_Item(i)));
+    return total;
+}
+
+template <class T, class Map, class Keep>
+Kelto::TracedVector<T*> SortedByNode(Map* map, Keep keep)
+{
+    Kelto::TracedVector<T*> levels;
+    for (auto entry : *map)
+        if (keep(entry.Value))
+            levels.push_back(entry.Value);
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](T* a, T* b) { return ExpeditionOwner::CompareByNode(a, b) < 0; });
+    return levels;
+}
+}  // namespace
+
+int64_t ExpeditionLevelInfo::GetCurrFighterFormationHP()
+{
+    return Total(Formation, [](fighter::FighterInfo* f) { return f->HP; });
+}
+
+int64_t ExpeditionLevelInfo::GetFighterFormationMaxHP()
+{
+    return Total(Formation, [](fighter::FighterInfo* f) { return f->MaxHP; });
+}
+
+int64_t ExpeditionLevelInfo::GetCurrFighterFormaitonMP()
+{
+    return Total(Formation, [](fighter::FighterInfo* f) { return f->MP; });
+}
+
+int64_t ExpeditionLevelInfo::GetFighterFormationMaxMP()
+{
+    return Total(Formation, [](fighter::FighterInfo* f) { return f->MaxMP; });
+}
+
+void ExpeditionChallangeLevelInfo::Ctor()
+{
+    ExpeditionLevelInfo::Ctor();
+    lastTime = ZuvClock::GetServerTime();
+}
+
+void ExpeditionChallangeLevelInfo::SetRemainTime(int64_t time)
+{
+    remainTime = time;
+    lastTime = ZuvClock::GetServerTime();
+    if (time <= 0)
+        return;
+    StopCoroutine();
+    coroutineID = DomainHost::StartFiber(CountDown().GetEnumeratorObject());
+}
+
+void ExpeditionChallangeLevelInfo::StopCoroutine()
+{
+    if (coroutineID == 0)
+        return;
+    const uint32_t running = coroutineID;
+    coroutineID = 0;
+    DomainHost::EndFiber(running);
+}
+
+Kelto::Enumerator ExpeditionChallangeLevelInfo::CountDown()
+{
+    Kelto::Ref<ExpeditionChallangeLevelInfo> self = this;
+    while (self->remainTime > 0)
+    {
+        const int64_t now = ZuvClock::GetServerTime();
+        self->remainTime += self->lastTime - now;
+        self->lastTime = now;
+        co_yield DomainHost::OneSecond();
+    }
+    self->remainTime = 0;
+    self->State = LevelsState::PASS;
+    ExpeditionEvents::get_INS()->OnChangedExpeditionInfo->Trigger(self.Get(), nullptr);
+}
+
+void ExpeditionOwner::Ctor()
+{
+    expeditionLevelsMap = Kelto::New<LevelMap>();
+    expeditionChallangeLevelMap = Kelto::New<ChallangeMap>();
+}
+
+void ExpeditionOwner::UpdateExpeditionLevel(ExpeditionLevelInfo* expeditionLevelInfo)
+{
+    Kelto::NotNull(expeditionLevelInfo);
+    if (!HasExpeditionLevel(expeditionLevelInfo->TeamID) && expeditionLevelsMap->get_Count() >= kMaxLevels)
+        return;
+    expeditionLevelsMap->set_Item(expeditionLevelInfo->TeamID, expeditionLevelInfo);
+}
+
+void ExpeditionOwner::UpdateExpeditionChallangeLevel(ExpeditionChallangeLevelInfo* expeditionChallangeLevel)
+{
+    Kelto::NotNull(expeditionChallangeLevel);
+    ExpeditionChallangeLevelInfo* held = nullptr;
+    if (expeditionChallangeLevelMap->TryGetValue(expeditionChallangeLevel->TeamID, held))
+    {
+        if (held != expeditionChallangeLevel)
+            held->StopCoroutine();
+    }
+    else if (expeditionChallangeLevelMap->get_Count() >= kMaxLevels)
+        return;
+    expeditionChallangeLevelMap->set_Item(expeditionChallangeLevel->TeamID, expeditionChallangeLevel);
+}
+
+void ExpeditionOwner::ClearExpeditionChallangeLevelMap()
+{
+    for (auto entry : *expeditionChallangeLevelMap)
+        entry.Value->StopCoroutine();
+    expeditionChallangeLevelMap->Clear();
+}
+
+bool ExpeditionOwner::HasChallangeLevel(int64_t id)
+{
+    return expeditionChallangeLevelMap->ContainsKey(id);
+}
+
+ExpeditionLevelInfo* ExpeditionOwner::GetExpeditionLevelInfo(int64_t id)
+{
+    return expeditionLevelsMap->get_Item(id);
+}
+
+ExpeditionChallangeLevelInfo* ExpeditionOwner::GetExpeditionChallangeLevelsInfo(int64_t id)
+{
+    return expeditionChallangeLevelMap->get_Item(id);
+}
+
+int32_t ExpeditionOwner::CompareByNode(ExpeditionLevelInfo* a, ExpeditionLevelInfo* b)
+{
+    return Kelto::NotNull(a)->Node - Kelto::NotNull(b)->Node;
+}
+
+ExpeditionOwner::Levels* ExpeditionOwner::GetExpeditionLevelList()
+{
+    auto* list = Kelto::New<Levels>();
+    for (ExpeditionLevelInfo* level : SortedByNode<ExpeditionLevelInfo>(expeditionLevelsMap.Get(), [](ExpeditionLevelInfo*) { return true; }))
+        list->Add(level);
+    return list;
+}
+
+ExpeditionLevelInfo* ExpeditionOwner::GetCurrentChallangeLevelsInfo()
+{
+    Levels* levels = GetExpeditionLevelList();
+    const int32_t n = levels->get_Count();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (levels->get_Item(i)->IsLock())
+        {
+            if (i >= 1)
+                return levels->get_Item(i - 1);
+            continue;
+        }
+        if (i == n - 1)
+            return levels->get_Item(i);
+    }
+    return nullptr;
+}
+
+bool ExpeditionOwner::IsFinalLevel()
+{
+    ExpeditionLevelInfo* current = Kelto::NotNull(GetCurrentChallangeLevelsInfo());
+    return current->Node == GetExpeditionCount();
+}
+
+bool ExpeditionOwner::IsAllPass()
+{
+    ExpeditionLevelInfo* last = GetFinalShowLevels();
+    return last != nullptr && last->IsAwarded();
+}
+
+ExpeditionLevelInfo* ExpeditionOwner::GetFinalShowLevels()
+{
+    Levels* levels = GetExpeditionLevelList();
+    return levels->get_Count() > 0 ? levels->get_Item(levels->get_Count() - 1) : nullptr;
+}
+
+bool ExpeditionOwner::CanMove()
+{
+    Levels* levels = GetExpeditionLevelList();
+    for (int32_t i = 0, n = levels->get_Count(); i < n; ++i)
+        if (levels->get_Item(i)->IsNormal())
+            return levels->get_Item(i)->Node > 3;
+    return false;
+}
+
+ExpeditionOwner::ChallangeLevels* ExpeditionOwner::GetExpeditionChallangeLevelList()
+{
+    auto* list = Kelto::New<ChallangeLevels>();
+    for (ExpeditionChallangeLevelInfo* level : SortedByNode<ExpeditionChallangeLevelInfo>(
+             expeditionChallangeLevelMap.Get(), [](ExpeditionChallangeLevelInfo* l) { return !l->IsPass() && !l->IsAwarded(); }))
+        list->Add(level);
+    return list;
+}
+
+bool ExpeditionOwner::HasChallangeLevel()
+{
+    for (auto entry : *expeditionChallangeLevelMap)
+        if (!entry.Value->IsPass())
+            return true;
+    return false;
+}
+
+ExpeditionChallangeLevelInfo* ExpeditionOwner::GetCurExpeditionChallangeLevelsInfo()
+{
+    return GetExpeditionChallangeLevelsInfo(CurExpChallangeLevelsGuardID);
+}
+
+bool ExpeditionOwner::LordStatus(bool& dead, int32_t& deadTime)
+{
+    dead = false;
+    deadTime = 0;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return false;
+    auto* lords = roster->GetFighterList(basal::domain::FighterType::LORD);
+    if (lords->get_Count() < 1 || !lords->get_Item(0)->HasFightStatus(fighter::FormationID::EXPEDITION))
+        return false;
+    fighter::FightStatus* status = lords->get_Item(0)->GetFightStatus(fighter::FormationID::EXPEDITION);
+    dead = status->Dead;
+    deadTime = status->DeadTime;
+    return true;
+}
+
+int32_t ExpeditionOwner::get_MaxRevive()
+{
+    bool dead = false;
+    int32_t deadTime = 0;
+    if (!LordStatus(dead, deadTime))
+        return maxRevive;
+    return std::max(maxRevive - deadTime, 0);
+}
+
+bool ExpeditionOwner::CanChallenge()
+{
+    bool dead = false;
+    int32_t deadTime = 0;
+    LordStatus(dead, deadTime);
+    return !dead && deadTime - 1 != maxRevive;
+}
+}  // namespace vask::zuv::expedition
+
+KELTO_DEFINE(vask::zuv::expedition::ExpeditionLevelInfo)
+KELTO_DEFINE(vask::zuv::expedition::ExpeditionChallangeLevelInfo)
+KELTO_DEFINE(vask::zuv::expedition::ExpeditionOwner)

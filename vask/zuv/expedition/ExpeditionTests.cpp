@@ -1,0 +1,205 @@
+// The expedition's state: the chain's current level and the map's scroll
+// from the levels' states, the revives left and the challenge rule from the
+// lord's expedition deaths, the open challenge levels and their count-down
+// on the server clock, stopped when the owner lets its record go.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "Tests/FighterTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "Tests/ZuvTestClock.h"
+#include "vask/dto/FightStatusDTO.h"
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/expedition/ExpeditionEvents.h"
+#include "vask/zuv/expedition/ExpeditionOwner.h"
+
+using namespace vask::zuv::expedition;
+using vask::zuv::campaign::LevelsState;
+using vask::zuv::fighter::FormationID;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::TestClock;
+
+namespace
+{
+using S = LevelsState;
+
+template <class T = ExpeditionLevelInfo>
+T* Level(int32_t node, LevelsState state)
+{
+    auto* level = Kelto::New<T>();
+    level->TeamID = 100 + node;
+    level->Node = node;
+    level->State = state;
+    return level;
+}
+
+// The chain's levels stored in reverse so the owner must sort them.
+ExpeditionOwner* Chain(std::initializer_list<LevelsState> states)
+{
+    auto* owner = Kelto::New<ExpeditionOwner>();
+    int32_t node = static_cast<int32_t>(states.size());
+    for (auto it = std::rbegin(states); it != std::rend(states); ++it)
+        owner->UpdateExpeditionLevel(Level(node--, *it));
+    return owner;
+}
+
+class ExpeditionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestClock::Now() = 10.0f;
+        vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
+        ExpeditionEvents::get_INS()->OnChangedExpeditionInfo->Add(
+            ExpeditionEvents::E::Handler::FromLambda([this](ExpeditionEvents::E::Info*) { ++changed; }));
+    }
+    void TearDown() override { ExpeditionEvents::get_INS()->OnChangedExpeditionInfo->RemoveAll(); }
+    void Second()
+    {
+        TestClock::Now() += 1.0f;
+        world.host.runner.Frame();
+    }
+
+    FighterWorld world;
+    int changed = 0;
+};
+}  // namespace
+
+TEST_F(ExpeditionTest, TheCurrentLevelIsTheLastBeforeTheFirstLockAndTheMapScrollsPastTheThirdNode)
+{
+    const struct
+    {
+        std::initializer_list<LevelsState> states;
+        int32_t current;  // 0: none
+        bool final;
+        bool allPass;
+        bool canMove;
+    } cases[] = {
+        {{S::AWARDED, S::AWARDED, S::NORMAL, S::LOCK, S::LOCK}, 3, false, false, false},
+        {{S::AWARDED, S::PASS, S::LOCK}, 2, false, false, false},
+        {{S::LOCK, S::LOCK}, 1, false, false, false},
+        {{S::AWARDED, S::AWARDED, S::AWARDED}, 3, true, true, false},
+        {{S::AWARDED, S::AWARDED, S::AWARDED, S::NORMAL, S::LOCK}, 4, false, false, true},
+        {{S::LOCK}, 0, false, false, false},
+        {{}, 0, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        ExpeditionOwner* owner = Chain(c.states);
+        SCOPED_TRACE(owner->GetExpeditionCount());
+        ExpeditionLevelInfo* current = owner->GetCurrentChallangeLevelsInfo();
+        EXPECT_EQ(current == nullptr ? 0 : current->Node, c.current);
+        if (current != nullptr)
+        {
+            EXPECT_EQ(owner->IsFinalLevel(), c.final);
+        }
+        EXPECT_EQ(owner->IsAllPass(), c.allPass);
+        EXPECT_EQ(owner->CanMove(), c.canMove);
+        EXPECT_EQ(owner->GetFinalShowLevels() == nullptr ? 0 : owner->GetFinalShowLevels()->Node,
+                  static_cast<int32_t>(c.states.size()));
+    }
+    // A fresh sorted list on each call; a record of a known team replaces it.
+    ExpeditionOwner* owner = Chain({S::NORMAL, S::LOCK, S::LOCK});
+    EXPECT_NE(owner->GetExpeditionLevelList(), owner->GetExpeditionLevelList());
+    owner->UpdateExpeditionLevel(Level(2, S::NORMAL));
+    EXPECT_EQ(owner->GetExpeditionCount(), 3);
+    EXPECT_EQ(owner->GetCurrentChallangeLevelsInfo()->Node, 2);
+}
+
+TEST_F(ExpeditionTest, RevivesLeftAndTheChallengeRuleFollowTheLordsExpeditionDeaths)
+{
+    auto* owner = Kelto::New<ExpeditionOwner>();
+    owner->set_MaxRevive(-1);
+    EXPECT_EQ(owner->get_MaxRevive(), -1);  // no lord yet
+    EXPECT_FALSE(owner->CanChallenge());
+    owner->set_MaxRevive(2);
+    EXPECT_TRUE(owner->CanChallenge());
+
+    const struct
+    {
+        int32_t deadTime;
+        bool dead;
+        int32_t left;
+        bool can;
+    } cases[] = {{1, false, 1, true}, {3, false, 0, false}, {4, false, 0, true}, {0, true, 2, false}};
+    auto* status = Kelto::New<dto::FightStatusDTO>();
+    status->set_formationID(static_cast<int64_t>(FormationID::EXPEDITION));
+    dto::FighterDTO* message =
+        FighterWorld::Message(vask::zuv::testing::fighterfix::kLord, vask::zuv::basal::domain::FighterType::LORD, 30);
+    auto* statuses = Kelto::New<System::Collections::Generic::List<dto::FightStatusDTO*>>();
+    statuses->Add(status);
+    message->set_fightStatusList(statuses);
+    vask::zuv::fighter::FightStatus* held = world.Own(message)->GetFightStatus(FormationID::EXPEDITION);
+    for (const auto& c : cases)
+    {
+        held->DeadTime = c.deadTime;
+        held->Dead = c.dead;
+        EXPECT_EQ(owner->get_MaxRevive(), c.left) << c.deadTime;
+        EXPECT_EQ(owner->CanChallenge(), c.can) << c.deadTime;
+    }
+}
+
+TEST_F(ExpeditionTest, AChallengeLevelCountsDownAndTurnsPassedTheStepAfterItRanOutUnlessItsRecordWasReplaced)
+{
+    auto* owner = Kelto::New<ExpeditionOwner>();
+    auto* timed = Level<ExpeditionChallangeLevelInfo>(2, S::NORMAL);
+    timed->SetRemainTime(2500);
+    owner->UpdateExpeditionChallangeLevel(timed);
+    owner->UpdateExpeditionChallangeLevel(Level<ExpeditionChallangeLevelInfo>(1, S::AWARDED));
+    owner->UpdateExpeditionChallangeLevel(Level<ExpeditionChallangeLevelInfo>(3, S::PASS));
+    ASSERT_EQ(owner->GetExpeditionChallangeLevelList()->get_Count(), 1);
+    EXPECT_TRUE(owner->HasChallangeLevel());
+
+    std::vector<int64_t> left;
+    for (int i = 0; i < 3; ++i)
+    {
+        Second();
+        left.push_back(timed->GetRemainTime());
+    }
+    EXPECT_EQ(left, (std::vector<int64_t>{1500, 500, -500}));
+    EXPECT_EQ(changed, 0);
+    Second();
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(timed->IsPass());
+    EXPECT_EQ(timed->GetRemainTime(), 0);
+    EXPECT_EQ(owner->GetExpeditionChallangeLevelList()->get_Count(), 0);
+    EXPECT_TRUE(owner->HasChallangeLevel());  // the awarded one counts
+
+    // No time: no count-down, the server's state stays.
+    auto* closed = Level<ExpeditionChallangeLevelInfo>(4, S::NORMAL);
+    closed->SetRemainTime(0);
+    EXPECT_EQ(closed->CountDownFiber(), 0u);
+    for (int i = 0; i < 2; ++i)
+        Second();
+    EXPECT_TRUE(closed->IsNormal());
+    EXPECT_EQ(changed, 1);
+
+    // A record replaced by another of its team, or cleared, stops counting;
+    // the fractions of a second the steps pass add up.
+    auto* old = Level<ExpeditionChallangeLevelInfo>(5, S::NORMAL);
+    old->SetRemainTime(1200);
+    owner->UpdateExpeditionChallangeLevel(old);
+    const uint32_t oldFiber = old->CountDownFiber();
+    auto* fresh = Level<ExpeditionChallangeLevelInfo>(5, S::NORMAL);
+    fresh->SetRemainTime(1200);
+    owner->UpdateExpeditionChallangeLevel(fresh);
+    EXPECT_FALSE(world.host.runner.Running(oldFiber));
+    EXPECT_TRUE(world.host.runner.Running(fresh->CountDownFiber()));
+    // Two half-second steps take off the second they make up.
+    for (int i = 0; i < 2; ++i)
+    {
+        TestClock::Now() += 0.5f;
+        world.host.runner.Frame();
+    }
+    EXPECT_EQ(fresh->GetRemainTime(), 200);
+    owner->ClearExpeditionChallangeLevelMap();
+    for (int i = 0; i < 3; ++i)
+        Second();
+    EXPECT_EQ(old->GetRemainTime(), 1200);
+    EXPECT_EQ(fresh->GetRemainTime(), 200);
+    EXPECT_EQ(changed, 1);
+    Kelto::testing::ExpectDeclaredLayouts();
+}
