@@ -874,6 +874,33 @@ ludra_library(zuv_ranking
     vask/zuv/ranking
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util)
 
+# The arena module (vask.zuv.colosseo): rank, cool-down and opponents, the
+# lucky rankings, the records, the rank award table with its award rules,
+# the replies and the rank change of the alteration block.
+ludra_library(zuv_colosseo
+  FOLDERS
+    vask/zuv/colosseo
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
+       zuv_util zuv_context zuv_fighter_model zuv_ranking vask_dto vask_zuv)
+
+# The expedition's state (vask.zuv.expedition): the chain of levels and its
+# queries, the timed challenge levels with their count-downs and the revives
+# left from the lord's expedition deaths. Above the fighters' roster.
+ludra_library(zuv_expedition
+  FOLDERS
+    vask/zuv/expedition
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_context vask_zuv
+       vask_dto
+  TEST_DEPS zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
+
+# The guild module's domain (vask.zuv.union): the player's guild with its
+# members, applicants and dissolution count-down, the guild-level rows and
+# the module's events.
+ludra_library(zuv_union
+  FOLDERS
+    vask/zuv/union
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_ranking vask_zuv)
+
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
 # over several modules. Above every owner it fills.
