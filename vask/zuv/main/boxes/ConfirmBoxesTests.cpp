@@ -15,7 +15,9 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 
@@ -148,4 +150,40 @@ TEST_F(BoxesTest, AnOffersPriceReplyServesItsOwnRequest)
     ASSERT_FALSE(context.opened.empty());
     EXPECT_EQ(context.opened.back().key, basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW);
     EXPECT_EQ(context.opened.back().param.Get(), (*skill)[0].Get());
+}
+
+// Buying coins needs the level under the properties' key: below it a 1.5 s
+// tip names the level and nothing is sent; at or above it one coin
+// purchase goes out.
+TEST_F(BoxesTest, BuyingCoinsBelowTheNeededLevelShowsATipAndSendsNothing)
+{
+    std::vector<std::string> tips;
+    using TipEvent = MainEvents::E<TipBoxArgs*>;
+    Kelto::Handle<TipEvent::Handler> onTip(TipEvent::Handler::FromLambda([&](TipEvent::Info* info) {
+        tips.push_back(info->Args->get_Tip()->ToUTF8() + " " + std::to_string(info->Args->get_Time()));
+    }));
+    MainEvents::get_INS()->onRequestTipBoxOpen->Add(onTip.Get());
+    auto* coin = Kelto::New<basal::domain::ResourceModelImpl>();
+    coin->ItemID = static_cast<int32_t>(ResourcesType::COIN);
+    coin->Alias = Kelto::Str("coin");
+    registry->AddModel(coin);
+    auto* box = Kelto::New<main::BuyCoinBoxController>();
+    const struct
+    {
+        const char* needed;
+        bool sent;
+    } cases[] = {{"10", false}, {"0", true}};
+    for (const auto& c : cases)
+    {
+        tips.clear();
+        context.properties->SetText(Kelto::Str(L::kCoinBuyLevelKey), Kelto::Str(c.needed));
+        const size_t before = context.Requests().size();
+        box->BuyBtnClickHandler();
+        EXPECT_EQ(context.Requests().size(), before + (c.sent ? 1 : 0)) << c.needed;
+        if (c.sent)
+            EXPECT_EQ(context.Requests().back().handlerID, server::ResourcesService::OPERATION_ID_BuyResource);
+        else
+            EXPECT_EQ(tips, (std::vector<std::string>{std::string("10") + L::kCoinBuyLevelTip + " 1.500000"}));
+    }
+    MainEvents::get_INS()->onRequestTipBoxOpen->Remove(onTip.Get());
 }
