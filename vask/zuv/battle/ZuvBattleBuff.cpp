@@ -16,8 +16,6 @@ void ZuvBattleBuff::Ctor()
 {
     statusMap = Kelto::New<Statuses>();
     onFinish = Kelto::New<FinishEvent>(Kelto::Str("BuffFinish"));
-    handlerTypes = Kelto::New<System::Collections::Generic::List<int32_t>>();
-    handlers = Kelto::New<System::Collections::Generic::List<Handler*>>();
 }
 
 bool ZuvBattleBuff::get_Working()

@@ -76,6 +76,7 @@ public:
     KELTO_MEMBER(Statuses*, statusMap);
     KELTO_MEMBER(FinishEvent*, onFinish);
     // In registration order; several handlers of one type run in that order.
+    // Made with the first handler: the plain status kinds have none.
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
     KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
 
@@ -83,6 +84,11 @@ protected:
     template <auto Fn, class Kind>
     void AddHandler(BattlerEventType type, Kind* self)
     {
+        if (handlers == nullptr)
+        {
+            handlerTypes = Kelto::New<System::Collections::Generic::List<int32_t>>();
+            handlers = Kelto::New<System::Collections::Generic::List<Handler*>>();
+        }
         handlerTypes->Add(static_cast<int32_t>(type));
         handlers->Add(Handler::template Bind<Fn>(self));
     }
