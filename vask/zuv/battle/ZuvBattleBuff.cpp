@@ -15,7 +15,9 @@ namespace vask::zuv::battle
 void ZuvBattleBuff::Ctor()
 {
     statusMap = Kelto::New<Statuses>();
-    onFinish = Kelto::New<FinishEvent>(Kelto::Str("BuffFinish"));
+    if (s_FinishName == nullptr)
+        s_FinishName = Kelto::Str("BuffFinish");
+    onFinish = Kelto::New<FinishEvent>(s_FinishName.Get());
 }
 
 bool ZuvBattleBuff::get_Working()

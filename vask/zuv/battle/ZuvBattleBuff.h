@@ -75,6 +75,8 @@ public:
     // earlier one. Rows carry a few, so a walk is the lookup.
     KELTO_MEMBER(Statuses*, statusMap);
     KELTO_MEMBER(FinishEvent*, onFinish);
+    // Every buff's finish event carries this one name.
+    KELTO_STATIC_MEMBER(System::String*, s_FinishName);
     // In registration order; several handlers of one type run in that order.
     // Made with the first handler: the plain status kinds have none.
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
