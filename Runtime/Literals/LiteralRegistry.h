@@ -708,6 +708,7 @@ inline constexpr const char* kSharedViewRootNames[10] = {
 inline constexpr const char* kEffectTableName = "EffectModel";
 inline constexpr const char* kSkillShakeTableName = "SkillShakeModel";
 inline constexpr const char* kBattlefieldTableName = "BattlefieldModel";
+inline constexpr const char* kBattleFailTipsTableName = "BattleFailTipsModel";
 inline constexpr const char* kBuffTableName = "BuffModel";
 inline constexpr const char* kSkillTableName = "SkillModel";
 inline constexpr const char* kLuaSkillRuleClass = "SkillRule";
@@ -1255,6 +1256,7 @@ inline constexpr Literal kAll[] = {
     {"kEffectTableName", kEffectTableName, "skill module: effect table name", true},
     {"kSkillShakeTableName", kSkillShakeTableName, "skill module: camera-shake table name", true},
     {"kBattlefieldTableName", kBattlefieldTableName, "battle module: battlefield table name", true},
+    {"kBattleFailTipsTableName", kBattleFailTipsTableName, "battle module: battle-failure tips table name", true},
     {"kStageSpeedTableKey", kStageSpeedTableKey, "battle stage: tunable value key", true},
     {"kAutoBattleLevelKey", kAutoBattleLevelKey, "battle stage: tunable value key", true},
     {"kAutoBattleVIPLevelKey", kAutoBattleVIPLevelKey, "battle stage: tunable value key", true},

@@ -10,6 +10,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/context/Zuv.h"
@@ -67,6 +68,11 @@ void BattleConfig::LoadDomains(DomainPhase::Registration* registration)
 {
     auto* fields = ReadPackage<ZuvBattlefieldModel>(L::kBattlefieldTableName);
     DomainPhase::Register(registration, Kelto::New<BattlefieldModelOwner>(fields->get_ModelList()));
+    auto* results = Kelto::New<BattleResultOwner>();
+    DomainPhase::Register(registration, results);
+    auto* tips = ReadPackage<BattleFailTipsModel>(L::kBattleFailTipsTableName)->get_ModelList();
+    for (int32_t i = 0, n = tips != nullptr ? tips->get_Count() : 0; i < n; ++i)
+        results->get_TipsList()->Add(tips->get_Item(i));
 }
 
 basal::Config::Steps* BattleConfig::ConfigDomainAsync()

@@ -11,9 +11,12 @@
 
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/battle/BattleConfig.h"
+#include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
@@ -143,9 +146,59 @@ TEST(BattleConfigTest, TheDomainLoaderRegistersTheBattleTablesAndOwners)
     });
     vask::zuv::skill::SkillConfig::LoadDomains(keep);
     BattleConfig::LoadDomains(keep);
-    EXPECT_EQ(registered, (std::vector<std::string>{"EffectModelOwner", "BattlefieldModelOwner"}));
+    EXPECT_EQ(registered,
+              (std::vector<std::string>{"EffectModelOwner", "BattlefieldModelOwner", "BattleResultOwner"}));
     auto* slash = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("skill_slash"));
     EXPECT_NE(slash->ShakeModelMap, nullptr);
     EXPECT_NE(DomainUtil::GetModel<vask::zuv::skill::ZuvBuffModel>(Kelto::Str("buff_rage")), nullptr);
+}
+
+TEST(BattleConfigTest, TheResultOwnerKeepsTheFailureTipsInTableOrderEachOpenByItsFeatureAndTab)
+{
+    using vask::zuv::basal::domain::FuncSysModel;
+    using vask::zuv::basal::domain::FuncSysOwner;
+    using vask::zuv::basal::domain::ZuvFuncSys;
+    DomainTestHost host;
+    host.Register(Kelto::New<ItemModelOwner>());
+    vask::zuv::testing::LoadBattleConfig(host);
+    Kelto::Handle<BattleResultOwner> results;
+    BattleConfig::LoadDomains(
+        vask::zuv::DomainPhase::Registration::FromLambda([&results](System::Object*, System::Object* domain) {
+            if (auto* owner = dynamic_cast<BattleResultOwner*>(domain))
+                results = Kelto::Handle<BattleResultOwner>(owner);
+            return true;
+        }));
+    ASSERT_NE(results.Get(), nullptr);
+    auto* tips = results->get_TipsList();
+    ASSERT_EQ(tips->get_Count(), 2);
+    BattleFailTipsModel* train = tips->get_Item(0);
+    BattleFailTipsModel* shop = tips->get_Item(1);
+    EXPECT_EQ(train->ID, 2);
+    EXPECT_EQ(shop->Name->ToUTF8(), "Shop");
+
+    // The server opened the shop, whose rule wants level 20, and not the generals.
+    auto* features = Kelto::New<FuncSysOwner>();
+    features->SetFuncSysMap(ZuvFuncSys::SHOP, true);
+    auto* rule = Kelto::New<FuncSysModel>();
+    rule->set_OpenLevel(20);
+    features->SetFuncSysModelMap(ZuvFuncSys::SHOP, rule);
+    host.Register(features);
+    struct Case
+    {
+        int32_t level;
+        bool shopOpen, trainTab, shopTab;
+    };
+    for (const Case& c : {Case{10, false, true, false}, Case{20, true, true, false}, Case{25, true, true, true}})
+    {
+        host.level = c.level;
+        EXPECT_EQ(shop->IsOpenFuncSys(), c.shopOpen) << c.level;
+        EXPECT_FALSE(train->IsOpenFuncSys()) << c.level;
+        EXPECT_EQ(train->IsOpenTab(), c.trainTab) << c.level;
+        EXPECT_EQ(shop->IsOpenTab(), c.shopTab) << c.level;
+    }
+    EXPECT_EQ(shop->GetOpenLevel(), 20);
+    EXPECT_EQ(train->GetOpenLevel(), 0);  // no rule
+    train->FuncSys = Kelto::Str("NO_SUCH_FEATURE");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { train->IsOpenFuncSys(); }), "ArgumentException");
 }
 }  // namespace

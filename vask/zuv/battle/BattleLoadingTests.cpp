@@ -86,7 +86,7 @@ TEST(BattleLoadingTest, BothJobsReadTheirTablesOnAWorkerAndTheirRowsReplayTheGol
 
     // The two jobs' tables, served by a host that notes the reading thread.
     const char* names[] = {L::kEffectTableName, L::kSkillShakeTableName, L::kBuffTableName, L::kSkillTableName,
-                           L::kBattlefieldTableName};
+                           L::kBattlefieldTableName, L::kBattleFailTipsTableName};
     auto tables = std::make_shared<std::map<std::string, Kelto::Handle<vask::core::ByteArray>>>();
     for (const char* name : names)
         (*tables)[name] = Kelto::Handle<vask::core::ByteArray>(DomainHost::GetConfigBytes(Kelto::Str(name)).array);
