@@ -14,7 +14,8 @@ namespace
 {
 void SetCount(LudraEngine::GameObject* label, int32_t num)
 {
-    basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(std::to_string(num)), vask::widgets::UILabel::Effect::Shadow);
+    if (label != nullptr)
+        basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(std::to_string(num)), vask::widgets::UILabel::Effect::Shadow);
 }
 
 void SetShown(LudraEngine::GameObject* tip, bool shown)

@@ -9,6 +9,8 @@ namespace vask::zuv::battlestage
 {
 PrefabLoad* StageAssets::LoadPrefab(System::String* bundle, System::String* name)
 {
+    if (source != nullptr)
+        return source(bundle, name);
     return Kelto::NotNull(Zuv::get_AS())->Load<LudraEngine::GameObject>(bundle, name);
 }
 
@@ -23,7 +25,11 @@ LudraEngine::GameObject* StageAssets::Take(PrefabLoad* load, System::String* nam
 
 void StageAssets::Back(LudraEngine::GameObject* view)
 {
-    if (LudraEngine::Object::op_Implicit(view))
+    if (!LudraEngine::Object::op_Implicit(view))
+        return;
+    if (source != nullptr)
+        LudraEngine::Object::Destroy(view);
+    else
         Kelto::NotNull(Zuv::get_AS())->Back(view);
 }
 }  // namespace vask::zuv::battlestage

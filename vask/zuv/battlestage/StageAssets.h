@@ -18,5 +18,9 @@ public:
     KELTO_METHOD_DECL(static LudraEngine::GameObject*, Take, (PrefabLoad * load, System::String* name));
     // Gives a copy back to the storage; none is fine.
     KELTO_METHOD_DECL(static void, Back, (LudraEngine::GameObject * view));
+
+    // A test may put a source of prefabs in the storage's place; the copies
+    // it gives are destroyed when they come back.
+    static inline PrefabLoad* (*source)(System::String* bundle, System::String* name) = nullptr;
 };
 }  // namespace vask::zuv::battlestage

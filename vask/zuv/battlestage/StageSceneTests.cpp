@@ -19,6 +19,9 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/StageMotionText.h"
+#include "Tests/StagePlaybackLog.h"
+#include "Tests/StageSceneContent.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -32,6 +35,17 @@
 #include "vask/zuv/battlestage/EffectProxy.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageCmds.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/BattlerCmds.h"
+#include "vask/zuv/battlestage/EffectCmds.h"
+#include "vask/zuv/battlestage/ProgressCmds.h"
+#include "vask/zuv/battlestage/StageAssets.h"
+#include "vask/zuv/battle/DropAward.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
@@ -43,37 +57,10 @@ KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 namespace scenetest
 {
 namespace L = LudraLiterals;
+using namespace stagescene;
 using LudraEngine::GameObject;
 using namespace vask::zuv::battlestage;
 using vask::zuv::Zuv;
-
-// What the effects' sounds asked of the game's audio: "<name> <delay>".
-class HeardAudio : public System::Object, public vask::zuv::main::AudioManager
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::AudioManager>()))
-public:
-    void PlayMusic(System::String*, bool, bool) override {}
-    void PlayAudio(System::String* name, bool stopTheSame) override { PlayAudio(name, 0, stopTheSame); }
-    void PlayAudio(System::String* name, int32_t delay, bool) override
-    {
-        Heard().push_back(name->ToUTF8() + " " + std::to_string(delay));
-    }
-    void StopCurrMusic() override {}
-    void StopAllAudio() override {}
-    void MuteMusic(bool) override {}
-    void MuteAudio(bool) override {}
-    bool get_IsMuteMusic() override { return false; }
-    bool get_IsMuteAudio() override { return false; }
-    float get_AudioSpeed() override { return 1; }
-    void set_AudioSpeed(float) override {}
-    void ResetAudioSpeed() override {}
-    static std::vector<std::string>& Heard()
-    {
-        static std::vector<std::string> heard;
-        return heard;
-    }
-};
 
 // A timed command whose work takes `work` seconds of game time.
 class WorkCmd : public TimeoutCmd
@@ -85,7 +72,7 @@ public:
     Kelto::Enumerator Working() { co_yield Kelto::New<LudraEngine::WaitForSeconds>(work); }
 };
 }  // namespace scenetest
-KELTO_DEFINE_NAMED(scenetest::HeardAudio, "Tests", "HeardAudio")
+KELTO_DEFINE_NAMED(stagescene::HeardAudio, "Tests", "HeardAudio")
 KELTO_DEFINE_NAMED(scenetest::WorkCmd, "Tests", "WorkCmd")
 
 namespace scenetest
@@ -94,102 +81,9 @@ namespace scenetest
 void DeclareClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();
-    Kelto::ClassOf<EffectControllerX>();
-    Kelto::ClassOf<BattleFieldRootController>();
-    Kelto::ClassOf<BattleWidgetUIController>();
+    stagescene::DeclareSceneClasses();
     Kelto::ClassOf<HeardAudio>();
     Kelto::ClassOf<WorkCmd>();
-}
-
-std::string Id(int id)
-{
-    return std::to_string(id);
-}
-
-// A game object with a transform (under `parent` when not 0) and the
-// components listed after it.
-std::string Object(int id, const std::string& name, int parent, std::initializer_list<int> components = {})
-{
-    std::string text = "object " + Id(id) + " GameObject\nset name " + name + "\nset active 1\nref component " +
-                       Id(id + 1) + "\n";
-    for (int c : components)
-        text += "ref component " + Id(c) + "\n";
-    text += "object " + Id(id + 1) + " Transform\n";
-    if (parent != 0)
-        text += "ref parent " + Id(parent + 1) + "\n";
-    return text;
-}
-
-// A sprite renderer drawing the built-in soft dot, a unit across, in the colour.
-std::string Sprite(int id, const char* color = "1 1 1 1")
-{
-    return "object " + Id(id) + " SpriteRenderer\nset color " + color + "\nref sprite " + Id(id + 1) +
-           "\nref material " + Id(id + 3) + "\nobject " + Id(id + 1) +
-           " Sprite\nset name Dot\nset rect 0 0 32 32\nset pixelsToUnits 32\n"
-           "set vertices -0.5 -0.5 0 0.5 -0.5 0 0.5 0.5 0 -0.5 0.5 0\nset indices 0 1 2 0 2 3\nref texture " +
-           Id(id + 2) + "\nobject " + Id(id + 2) + " Texture2D\nset builtin Soft.psd\nobject " + Id(id + 3) +
-           " Material\nset name DotMaterial\nref shader " + Id(id + 4) + "\nobject " + Id(id + 4) +
-           " Shader\nset builtin Sprites-Default.shader\n";
-}
-
-// An effect prefab: the controller on an object with a sprite below it.
-std::string EffectBundle(const std::string& name, int id)
-{
-    return "bundle " + std::string(L::kStageEffectBundlePrefix) + name + "\n" + Object(id, name, 0, {id + 2}) +
-           "behaviour " + Id(id + 2) + " Vask.dll vask.zuv.battlestage EffectControllerX\nfield mirror bool false\n" +
-           Object(id + 10, "Spark", id, {id + 12}) + Sprite(id + 12, "1 0.5 0.2 1") + "asset " + name + " " + Id(id) + "\n";
-}
-
-std::string Bundles()
-{
-    std::string text = EffectBundle("fx", 100) + EffectBundle("still", 200);
-    // The root: its controller names the camera object and the stage object.
-    text += "bundle " + std::string(L::kBattleStageBundleNames[0]) + "\n" + Object(300, "Root", 0, {302}) +
-            "behaviour 302 Vask.dll vask.zuv.battlestage BattleFieldRootController\nfield battleCamera ref 310 GameObject\n"
-            "field battleStage ref 320 GameObject\n" +
-            "object 310 GameObject\nset name BattleCamera\nset active 1\nref component 311\nref component 312\n"
-            "object 311 Transform\nset position 0 0 -50\nref parent 301\nobject 312 Camera\nset orthographic 1\n"
-            "set orthographicSize 2.5\nset clipPlanes 0.3 100\nset clearFlags 2\nset backgroundColor 0.1 0.1 0.15 1\n" +
-            Object(320, "Stage", 300) + "asset " +
-            L::kStageRootName + " 300\n";
-    // The screens: the battle screen's areas, the pause and result screens.
-    text += "bundle " + std::string(L::kBattleStageBundleNames[1]) + "\n" + Object(400, "Widget", 0, {402}) +
-            "behaviour 402 Vask.dll vask.zuv.battlestage BattleWidgetUIController\nfield coinLabel ref 0 GameObject\n"
-            "field boxLabel ref 0 GameObject\nfield operationContainer ref 410 GameObject\n"
-            "field skillContainer ref 420 GameObject\nfield energyContainer ref 430 GameObject\n"
-            "field coldDownContainer ref 440 GameObject\n" +
-            Object(410, "Operation", 400) + Object(420, "Skills", 400) + Object(430, "Energy", 400) +
-            Object(440, "Waiting", 400) + "asset " + L::kStageWidgetUIName + " 400\n" + Object(450, "Display", 0) +
-            "asset " + L::kStageAvatarUIName + " 450\n" + Object(500, "Stop", 0) +
-            "asset " + L::kStageStopUIName + " 500\n" + Object(510, "Win", 0) + "asset " + L::kStageWinUIName +
-            " 510\n" + Object(520, "Fail", 0) + "asset " + L::kStageFailUIName + " 520\n" + Object(530, "Totem", 0) +
-            "asset " + L::kStageTotemResultUIName + " 530\n";
-    // The figures of the battle fixture's fighters, standing half a unit up,
-    // the shadow and the overhead display.
-    int figure = 800;
-    for (const char* avatar : {"avatar_lord", "avatar_three", "avatar_boss", "avatar_imp", "avatar_totem"})
-    {
-        text += "bundle " + std::string(L::kStageAvatarBundlePrefix) + avatar + "\n" +
-                "object " + Id(figure) + " GameObject\nset name " + avatar + "\nset active 1\nref component " +
-                Id(figure + 1) + "\nref component " + Id(figure + 2) + "\nobject " + Id(figure + 1) +
-                " Transform\nset position 0 0.5 0\n" + Sprite(figure + 2) + "asset " + avatar + " " + Id(figure) + "\n";
-        figure += 10;
-    }
-    text += "bundle " + std::string(L::kBattleStageBundleNames[3]) + "\n" + Object(900, "Shadow", 0, {902}) +
-            Sprite(902) + "asset " + L::kBattleStageBundleNames[3] + " 900\n";
-    for (const char* fx : {"500311", "fx_strike", "fx_blast", "fx_mend"})
-        text += EffectBundle(fx, 100);
-    // Two backdrops of two sprites each.
-    for (const char* bg : {"meadow", "cave", "bg_plain"})
-    {
-        const int id = 600;
-        text += "bundle " + std::string(L::kStageBGBundlePrefix) + bg + "\n" + Object(id, bg, 0, {id + 2}) +
-                Sprite(id + 2, "0.3 0.4 0.5 1") + "object " + Id(id + 10) + " GameObject\nset name Far\nset active 1\n" +
-                "ref component " + Id(id + 11) + "\nref component " + Id(id + 12) + "\nobject " + Id(id + 11) +
-                " Transform\nset position 0 0 0.5\nset scale 12 8 1\nref parent " + Id(id + 1) + "\n" + Sprite(id + 12, "0.2 0.3 0.2 1") +
-                "asset " + bg + " " + Id(id) + "\n";
-    }
-    return text;
 }
 
 // The context's fibers and asset storage, and the scene's interface container.
@@ -199,7 +93,7 @@ ScreenHarness& Launch()
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(Bundles().c_str());
-    harness.Build((Object(10, L::kStageUIContainerName, 0)).c_str());
+    harness.Build((stagescene::Object(10, L::kStageUIContainerName, 0)).c_str());
     harness.Launch();
     Zuv::Init();
     auto* root = Kelto::New<GameObject>(Kelto::Str("Root"));
@@ -639,7 +533,7 @@ int RunEndToEnd()
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(Bundles().c_str());
-    harness.Build((Object(10, L::kStageUIContainerName, 0)).c_str());
+    harness.Build((stagescene::Object(10, L::kStageUIContainerName, 0)).c_str());
     harness.Launch();
     Zuv::Init();
     auto* fibers = Kelto::New<GameObject>(Kelto::Str("Root"));
@@ -808,6 +702,235 @@ int RunCommands()
     return harness.Finish();
 }
 
+// The colours the figure's sprite shows, a frame at a time, while the
+// command runs.
+std::vector<std::string> Flash(ScreenHarness& harness, StageCmd* cmd, StageBattlefield* field, StageBattler* battler)
+{
+    std::vector<std::string> seen;
+    auto sample = [&] {
+        const LudraEngine::Color c = battler->get_Avatar()->render->get_color();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2g %.2g %.2g", c.r, c.g, c.b);
+        seen.push_back(text);
+    };
+    const uint32_t fiber = Zuv::RunFiber(cmd->Execute(field));
+    sample();
+    while (Zuv::get_FiberManager()->IsFiberRunning(fiber) && seen.size() < 50)
+    {
+        harness.RunFrames(1);
+        sample();
+    }
+    return seen;
+}
+
+int RunPresentation()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    AddCoinRow();
+    Zuv::AudioManager = Kelto::New<HeardAudio>();
+    Staged staged = Stage(harness, 1);
+    StageBattlefield* field = staged.field.Get();
+    using vask::zuv::battle::BattlerMark;
+    using vask::zuv::battle::Camp;
+    StageBattler* lord = field->get_SelfLord();
+    BattlerList* defenders = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr);
+    StageBattler* boss = defenders->get_Item(0);
+    StageBattler* imp = defenders->get_Item(1);
+    BattleWidgetUIController* gauge = field->get_Root()->GetBattleWidgetUIController();
+
+    // Bars move from the stage's own value; only the lord's changes reach
+    // the energy gauge, an HP change too.
+    imp->UpdateHP(100, 500);
+    Measure(harness, AlterValueCmd::Create(0, 0, StageCmd::MarkOf(imp), 120, 480, 500, AlterValueType::HP_DOWN), field);
+    harness.Check(imp->get_HP() == -20, "120 off 100 asks the bar for -20");
+    gauge->gaugeMP = -1;
+    Measure(harness, AlterValueCmd::Create(0, 0, StageCmd::MarkOf(imp), 10, 10, 100, AlterValueType::MP_UP), field);
+    harness.Check(gauge->gaugeMP == -1, "an imp's energy leaves the gauge alone");
+    Measure(harness, AlterValueCmd::Create(0, 0, StageCmd::MarkOf(lord), 5, 995, 1000, AlterValueType::HP_DOWN), field);
+    harness.Check(gauge->gaugeMP == lord->get_MP() && gauge->gaugeMaxMP == lord->get_MaxMP(),
+                  "the lord's health refreshes the gauge");
+
+    // A flash of one frame each way: white, the colour; the colour, white.
+    const std::vector<std::string> flashed =
+        Flash(harness, AvatarColorCmd::Create(0, 0, StageCmd::MarkOf(boss), LudraEngine::Color(1, 0, 0, 1), 1), field, boss);
+    harness.Check(flashed == std::vector<std::string>{"1 1 1", "1 0 0", "1 0 0", "1 1 1", "1 1 1"},
+                  "white, colour, colour, white, and the command's last frame");
+
+    // A move of no time ends the next frame; a vanished battler runs
+    // nowhere, not even through its delay, and makes no sound.
+    harness.Check(Measure(harness, MoveAvatarCmd::Create(0, StageCmd::MarkOf(lord), LudraEngine::Vector2(0, 0), 0), field)
+                          .frames == 1,
+                  "a move of 0 s ends the next frame");
+    HeardAudio::Heard().clear();
+    Kelto::Handle<RunToStandingPointCmd> run(RunToStandingPointCmd::Create(500, StageCmd::MarkOf(imp), 1.5f));
+    imp->vanished = true;
+    harness.Check(run->Execute(field) == nullptr && HeardAudio::Heard().empty(), "a vanished runner gives no run");
+    imp->vanished = false;
+
+    // Effect anchors: the first empty slot ends the list; the first target's
+    // camp mirrors; the sounds go with their delays.
+    using vask::zuv::skill::TargetPosType;
+    vask::zuv::skill::ZuvEffectModel* blast = Row("fx_blast");
+    auto anchor = [&](StageBattler* b) { return BattlerEffectTarget::Create(field, b, TargetPosType::TARGET); };
+    Kelto::Handle<ShowBattlerEffectCmd> gapped(
+        ShowBattlerEffectCmd::Create(0, 0, blast, anchor(lord), nullptr, anchor(boss), nullptr));
+    EffectParam* param = nullptr;
+    harness.Check(gapped->CreateEffectParam(param) && param->GetTarget(0) != nullptr && param->GetTarget(2) == nullptr &&
+                      !param->get_Mirror(),
+                  "slot 0 only, unmirrored from an attacker");
+    Kelto::Handle<ShowBattlerEffectCmd> fromBoss(
+        ShowBattlerEffectCmd::Create(0, 0, blast, anchor(boss), anchor(lord), nullptr, nullptr));
+    harness.Check(fromBoss->CreateEffectParam(param) && param->get_Mirror(), "mirrored from a defender");
+    HeardAudio::Heard().clear();
+    Measure(harness, fromBoss.Get(), field);
+    harness.Check(HeardAudio::Heard() == std::vector<std::string>{"sfx_blast 0", "sfx_echo 300"}, "both sounds, 300 ms apart");
+
+    // Coins are counted at once and throw out no boxes.
+    {
+        using vask::zuv::basal::domain::Award;
+        auto* coins = Kelto::New<Award>(static_cast<int32_t>(vask::zuv::basal::domain::ResourcesType::COIN), 5);
+        coins->set_ItemType(vask::zuv::basal::domain::ZuvItemType::RESOURCES);
+        auto* awards = Kelto::New<vask::zuv::battle::DropAward::Awards>();
+        awards->Add(coins);
+        auto* drops = Kelto::New<DropAwardCmd::DropAwardList>();
+        drops->Add(vask::zuv::battle::DropAward::Create(0, awards));
+        const Run dropped = Measure(harness, DropAwardCmd::Create(0, 0, StageCmd::MarkOf(imp), drops), field);
+        harness.Check(dropped.frames == 1 && field->get_DropAwardCoinNum() == 5 && field->get_DropAwardGoodsNum() == 0,
+                      "five coins, no boxes, the next frame");
+    }
+
+    // The cut-in holds half a second.
+    const float frame = LudraEngine::Time::get_deltaTime();
+    const Run cutIn = Measure(harness, ShowUniqueSkillCmd::Create(0, 0, StageCmd::MarkOf(lord), stagetest::kBlast), field);
+    harness.Check(cutIn.seconds >= 0.5f - 1e-4f && cutIn.seconds <= 0.5f + 2 * frame, "the cut-in holds 0.5 s");
+
+    // The next tip shown ends at once and closes itself a second later.
+    GameObject* nextTip = field->get_Root()->rootController->nextBattleTip;
+    harness.Check(Measure(harness, ShowBattleNextTipCmd::Create(true), field).frames == 0 && nextTip->get_activeSelf(),
+                  "the next tip shows at once");
+    harness.RunUntil([&] { return !nextTip->get_activeSelf(); }, "the next tip closes", 120);
+
+    // Round and battle ends, the finish: the winner is stored before its
+    // event.
+    int roundEnds = 0, battleEnds = 0;
+    vask::zuv::battle::Camp winnerSeen = Camp::DEFEND;
+    BattleStageEvents* events = BattleStageEvents::get_Instance();
+    events->onRoundEnd->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [&](BattleStageEvents::FieldEvent::Info*) { ++roundEnds; }));
+    events->onBattleEnd->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [&](BattleStageEvents::FieldEvent::Info*) { ++battleEnds; }));
+    events->onBattleFinished->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [&](BattleStageEvents::FieldEvent::Info* info) { winnerSeen = info->Sender->get_Winner(); }));
+    Measure(harness, EndRoundCmd::Create(false), field);
+    harness.Check(roundEnds == 1 && battleEnds == 0, "a round's end alone");
+    Measure(harness, FinishCmd::Create(Camp::ATTACK), field);
+    harness.Check(winnerSeen == Camp::ATTACK, "the winner is stored before the finish is raised");
+
+    // The first wave's formation ends with its figures while their skills'
+    // effects still load; a later wave's waits for them.
+    Kelto::Handle<StageBattlefield> waves(StageBattlefield::Create(stagetest::StandardField()));
+    RunToEnd(harness, waves->LoadRoot(), "the root loads");
+    waves->NextWave();
+    Measure(harness, NextFormationCmd::Create(Camp::ATTACK), waves.Get());
+    StageBattler* general = waves->GetCurrFormation(Camp::ATTACK)->GetBattlerList(nullptr)->get_Item(1);
+    harness.Check(general->preloadedEffectList == nullptr || general->preloadedEffectList->get_Count() == 0,
+                  "wave 1: the effects still load");
+    Measure(harness, NextFormationCmd::Create(Camp::DEFEND), waves.Get());
+    waves->NextWave();
+    Measure(harness, NextFormationCmd::Create(Camp::DEFEND), waves.Get());
+    StageBattler* second = waves->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+    harness.Check(second->preloadedEffectList != nullptr && second->preloadedEffectList->get_Count() == 1,
+                  "wave 2: its effects have loaded");
+    staged.manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+// Each line of the harness's log from `from` on, its frame counted from `frame`.
+void AddLines(std::string& text, const ScreenLog& log, int from, int32_t frame)
+{
+    for (int i = from; i < log.Count(); ++i)
+        text += std::to_string(log.Frame(i) - frame) + " " + log.Text(i) + "\n";
+}
+
+// The fixture's motions played at the speed: the stage's events, every
+// command's start and end, the shakes and the sounds asked for, then the
+// tweens, checked against the golden log of the speed.
+int RunPlayback(float speed, int workers)
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    options.jobWorkers = workers;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(Bundles().c_str());
+    harness.Build((stagescene::Object(10, L::kStageUIContainerName, 0)).c_str());
+    harness.Launch();
+    Zuv::Init();
+    auto* fibers = Kelto::New<GameObject>(Kelto::Str("Root"));
+    Zuv::SetupLudraRoot(fibers->AddComponent<assettest::FiberRoot>());
+    PlayingHarness() = &harness;
+    StageAssets::source = &MadeAtOnce;
+    StageElementManager::fullCollect = [] {};
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    AddCoinRow();
+    Zuv::AudioManager = Kelto::New<HeardAudio>();
+    HeardAudio::logged = true;
+    LudraEngine::Time::set_timeScale(speed);
+
+    const int eventsFrom = Events().Count();
+    const int tweensFrom = Tweens().Count();
+    const int32_t start = harness.Frame();
+    stagetest::StartPlaybackLog();
+    Kelto::Handle<BattleStage> stage(BattleStage::Create());
+    stage->CreateBattle(ThreeWaves());
+    Kelto::Handle<stagetest::MotionObjects> motions(Kelto::New<stagetest::MotionObjects>());
+    std::string error;
+    const std::string text =
+        vask::zuv::testing::ReadFixture(std::string(LUDRA_TEST_FIXTURES) + "/battle/motions/three-waves.txt");
+    harness.Check(stagetest::ReadMotions(text, stage->get_Battlefield(), motions.Get(), error), error.c_str());
+    for (int32_t i = 0; i < motions->get_Count(); ++i)
+        stage->ProcessMotion(dynamic_cast<vask::zuv::battle::BattleMotion*>(motions->get_Item(i)));
+    harness.RunUntil(
+        [&] {
+            return stage->get_CurrPassage() == nullptr && stage->get_PassageQueue()->get_Count() == 1 &&
+                   !stage->get_PassageQueue()->get_Item(0)->get_Ready();
+        },
+        "every passage plays", 20000);
+    harness.RunFrames(90);
+    stage->CloseBattle();
+    harness.RunFrames(1);
+    stagetest::StopPlaybackLog();
+
+    std::string log = "# events\n";
+    AddLines(log, Events(), eventsFrom, start);
+    log += "# tweens\n";
+    AddLines(log, Tweens(), tweensFrom, start);
+    const std::string golden = std::string(LUDRA_TEST_FIXTURES) + "/../golden/stage/playback-" + (speed > 1 ? "2x" : "1x") + ".log";
+    if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+    {
+        std::ofstream(golden, std::ios::binary) << log;
+        std::fprintf(stderr, "wrote %s\n", golden.c_str());
+    }
+    else
+    {
+        const std::string expected = vask::zuv::testing::ReadFixture(golden);
+        if (log != expected)
+        {
+            std::ofstream(harness.OutputFolder() + "/playback.log", std::ios::binary) << log;
+            std::fprintf(stderr, "the playback log differs from %s; it was written to %s/playback.log\n", golden.c_str(),
+                         harness.OutputFolder().c_str());
+        }
+        harness.Check(log == expected, "the playback log equals its golden");
+    }
+    StageAssets::source = nullptr;
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(StageScene, TheRootLoadsItsScreensAndABackdropFadesToClearBlack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -841,5 +964,21 @@ TEST(StageScene, TimedCommandsHoldTheirDelayAndTimeOutAndTheSkillChoiceWaitCount
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunCommands()), ::testing::ExitedWithCode(0), "");
+}
+TEST(StageScene, PresentationCommandsMoveBarsFlashAnchorEffectsCountDropsAndShowTips)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunPresentation()), ::testing::ExitedWithCode(0), "");
+}
+
+// The fixture battle's playback log, the same at 1x and 2x with no job
+// workers and with four.
+TEST(StageScene, AThreeWaveBattlesPlaybackLogEqualsItsGoldenAtEitherSpeed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (float speed : {1.0f, 2.0f})
+        for (int workers : {0, 4})
+            EXPECT_EXIT(std::exit(RunPlayback(speed, workers)), ::testing::ExitedWithCode(0), "")
+                << "speed " << speed << ", " << workers << " workers";
 }
 }  // namespace scenetest

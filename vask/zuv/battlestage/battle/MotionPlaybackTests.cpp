@@ -11,6 +11,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageMotionText.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battlestage/Passage.h"
@@ -350,6 +351,51 @@ int RunStructure()
     return harness.Finish();
 }
 
+// Fixture text reads in the recorder's form and names the line it cannot
+// read.
+int RunFixtureText()
+{
+    ScreenHarness& launched = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    Staged s = Stage(launched, host);
+    ScreenHarness& harness = *s.harness;
+    Kelto::Handle<stagetest::MotionObjects> motions(Kelto::New<stagetest::MotionObjects>());
+    std::string error;
+    harness.Check(stagetest::ReadMotions("# a comment\n\n7 ROUND_START round=2\n"
+                                         "8 SKILL_USE skillID=1015100001 releaser=10000 aimPosition=1,1 "
+                                         "targetList=[0 3] actionNum=2\n"
+                                         "BATTLE_NEXT nextFormationList=[0] isNeedShowBossTip=1 waveIndex=2\n",
+                                         s.field.Get(), motions.Get(), error) &&
+                      motions->get_Count() == 3,
+                  error.c_str());
+    auto* use = dynamic_cast<battle::SkillUseMotion*>(motions->get_Item(1));
+    harness.Check(use != nullptr && use->targetList->get_Count() == 2 && use->targetList->get_Item(1) == s.imp &&
+                      use->actionNum == 2,
+                  "a skill use with its two targets");
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    for (Case c : {Case{"ROUND_START round=1\nROUND_BEGIN round=2\n", "line 2: unknown motion kind ROUND_BEGIN"},
+                   Case{"\nROUND_START rounds=2\n", "line 2: ROUND_START has no field rounds"},
+                   Case{"ROUND_START round=two\n", "line 1: bad value 'two' of round"},
+                   Case{"ACTION_START battler=999\n", "line 1: no battler 999 for battler"},
+                   Case{"ACTION_START\n", "line 1: no battler"},
+                   Case{"ROUND_START round=1 round=2\n", "line 1: ROUND_START names round twice"},
+                   Case{"SKILL_USE targetList=0 releaser=10000\n", "line 1: bad value '0' of targetList"}})
+    {
+        Kelto::Handle<stagetest::MotionObjects> none(Kelto::New<stagetest::MotionObjects>());
+        std::string why;
+        const bool read = stagetest::ReadMotions(c.text, s.field.Get(), none.Get(), why);
+        if (read || why != c.error)
+            std::fprintf(stderr, "read '%s': %s\n", c.text, why.c_str());
+        harness.Check(!read && why == c.error && none->get_Count() == 0, c.error);
+    }
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(MotionPlayback, ASkillUseFilesItsReleaseStaggerMovesAttackEffectsAndShakes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -366,5 +412,11 @@ TEST(MotionPlayback, TheBattlesStructureFilesItsProgressCommandsPhaseByPhase)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunStructure()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MotionPlayback, FixtureTextReadsInTheRecordersFormAndNamesTheLineItCannotRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFixtureText()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace motionplaybacktest

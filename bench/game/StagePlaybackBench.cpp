@@ -1,0 +1,213 @@
+// The battle stage's playback: a 30-round battle of three waves (ten rounds
+// a wave, three actions a round) played from its motions at 60 Hz in the
+// screen harness on the recording device, main thread only, with the
+// harness's logs off.
+//
+// Anchor: the same scene's frame with the stage idle (the battlefield
+// loaded, its figures standing, no passage playing), measured in the same
+// process right after, so the difference is what the stage's fibers and
+// commands add to a frame. Counters: mean_ms and worst_ms of a playing
+// frame's main-thread CPU, idle_ms of an idle one, stage_worst_ms (the worst
+// playing frame less the idle mean) against the 16.7 ms budget (budget_share),
+// ratio (playing mean over idle mean), fibers (running fibers, mean),
+// allocations (heap blocks the main thread takes a frame, mean), collections
+// (the script heap's collections a playback) and worst_uncollected_ms (the
+// worst playing frame in which no collection finished).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Allocator/MemoryReport.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageMotionText.h"
+#include "Tests/StageSceneContent.h"
+#include "Tests/StageTestSupport.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/Passage.h"
+#include "vask/zuv/battlestage/StageAssets.h"
+#include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/context/Zuv.h"
+
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
+KELTO_DEFINE_NAMED(stagescene::HeardAudio, "Tests", "HeardAudio")
+
+namespace
+{
+using namespace vask::zuv;
+using namespace vask::zuv::battlestage;
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void DeclareClasses()
+{
+    stagescene::DeclareSceneClasses();
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<stagescene::HeardAudio>();
+}
+
+// Thirty rounds, in the recorder's text: in each the lord and the general
+// strike each defender of the wave, which strikes back (the totem does not);
+// the last round of a wave fells it.
+std::string ThirtyRounds()
+{
+    const std::string strike = "1015100001";
+    const int waves[3][2] = {{0, 3}, {101, 104}, {200, -1}};
+    std::string text = "BATTLE_CREATE\nBATTLE_NEXT nextFormationList=[1 0] waveIndex=1\nPASSAGE_END\n";
+    int round = 0;
+    auto hit = [&](const std::string& releaser, const std::string& target, const std::string& hp) {
+        return "ACTION_START battler=" + releaser + "\nSKILL_USE skillID=" + strike + " releaser=" + releaser +
+               " targetList=[" + target + "]\nSKILL_HIT skillID=" + strike + " releaserMark=" + releaser +
+               " targetMark=" + target + " hitType=1\nSKILL_HURT skillID=" + strike + " harm=10 releaserMark=" +
+               releaser + " targetMark=" + target + " currHP=" + hp + " maxHP=1000 oldHP=1000 hitType=1\nSKILL_END skillID=" +
+               strike + " releaser=" + releaser + "\nACTION_END battler=" + releaser + "\n";
+    };
+    for (int w = 0; w < 3; ++w)
+    {
+        if (w > 0)
+            text += "BATTLE_NEXT nextFormationList=[0] isNeedShowBossTip=" + std::to_string(w == 2 ? 1 : 0) +
+                    " waveIndex=" + std::to_string(w + 1) + "\nPASSAGE_END\n";
+        text += "BATTLE_START waveIndex=" + std::to_string(w + 1) + "\n";
+        for (int r = 0; r < 10; ++r)
+        {
+            const bool last = r == 9;
+            text += "ROUND_START round=" + std::to_string(++round) + "\nPASSAGE_END\nWHEEL_START\n";
+            for (int target : waves[w])
+            {
+                if (target < 0)
+                    continue;
+                const std::string t = std::to_string(target);
+                text += hit("10000", t, "500") + hit("10001", t, last ? "0" : "400");
+                if (!last && target != 104)  // the totem has no skill of its own
+                    text += hit(t, "10000", "990");
+            }
+            text += "WHEEL_END\nALTER_MP battler=10000 alteredMP=10 currMP=10 oldMP=0\nROUND_END battleEnd=" +
+                    std::string(round == 30 ? "1\nBATTLE_END\nBATTLE_FINISH winner=1" : "0") + "\nPASSAGE_END\n";
+        }
+    }
+    return text;
+}
+
+struct Scene
+{
+    ScreenHarness* harness = nullptr;
+    vask::zuv::testing::DomainTestHost* host = nullptr;
+};
+
+Scene& Start()
+{
+    static Scene scene = [] {
+        ScreenHarnessOptions options;
+        options.classes = &DeclareClasses;
+        options.jobWorkers = 0;
+        ScreenHarness& harness = ScreenHarness::Prepare(options);
+        harness.Build(stagescene::Bundles().c_str());
+        harness.Build(stagescene::Object(10, LudraLiterals::kStageUIContainerName, 0).c_str());
+        harness.Launch();
+        harness.SetLogging(false);
+        Zuv::Init();
+        auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Root"));
+        Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
+        stagescene::PlayingHarness() = &harness;
+        StageAssets::source = &stagescene::MadeAtOnce;
+        StageElementManager::fullCollect = [] {};
+        auto* host = new vask::zuv::testing::DomainTestHost();
+        stagetest::LoadStageConfig(*host);
+        stagescene::AddCoinRow();
+        Zuv::AudioManager = Kelto::New<stagescene::HeardAudio>();
+        stagescene::HeardAudio::kept = false;
+        return Scene{harness.Failures() == 0 ? &harness : nullptr, host};
+    }();
+    return scene;
+}
+
+void BM_StagePlaybackFrame(benchmark::State& state)
+{
+    Scene& scene = Start();
+    if (scene.harness == nullptr)
+    {
+        state.SkipWithError("the scene did not start");
+        return;
+    }
+    ScreenHarness& harness = *scene.harness;
+    const std::string text = ThirtyRounds();
+    double sum = 0, worst = 0, worstUncollected = 0, idle = 0, fibers = 0;
+    size_t collections = 0;
+    uint64_t allocations = 0;
+    int64_t frames = 0, idleFrames = 0;
+    for (auto _ : state)
+    {
+        Kelto::Handle<BattleStage> stage(BattleStage::Create());
+        stage->CreateBattle(stagescene::ThreeWaves());
+        Kelto::Handle<stagetest::MotionObjects> motions(Kelto::New<stagetest::MotionObjects>());
+        std::string error;
+        if (!stagetest::ReadMotions(text, stage->get_Battlefield(), motions.Get(), error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (int32_t i = 0; i < motions->get_Count(); ++i)
+            stage->ProcessMotion(dynamic_cast<battle::BattleMotion*>(motions->get_Item(i)));
+        auto playing = [&] {
+            return stage->get_CurrPassage() != nullptr || stage->get_PassageQueue()->get_Count() > 1 ||
+                   stage->get_PassageQueue()->get_Item(0)->get_Ready();
+        };
+        const double began = ThreadSeconds();
+        for (int guard = 0; playing() && guard < 100000; ++guard)
+        {
+            const uint64_t before = GetThreadHeapAllocationCount();
+            const size_t collected = Kelto::GetCollectionCount();
+            const double t0 = ThreadSeconds();
+            harness.RunFrames(1);
+            const double spent = ThreadSeconds() - t0;
+            if (Kelto::GetCollectionCount() == collected)
+                worstUncollected = std::max(worstUncollected, spent);
+            collections += Kelto::GetCollectionCount() - collected;
+            allocations += GetThreadHeapAllocationCount() - before;
+            fibers += Zuv::get_FiberManager()->get_RunningCount();
+            sum += spent;
+            worst = std::max(worst, spent);
+            ++frames;
+        }
+        state.SetIterationTime(ThreadSeconds() - began);
+        // The anchor: the same scene, the stage idle.
+        for (int i = 0; i < 600; ++i)
+        {
+            const double t0 = ThreadSeconds();
+            harness.RunFrames(1);
+            idle += ThreadSeconds() - t0;
+            ++idleFrames;
+        }
+        stage->CloseBattle();
+        harness.RunFrames(30);
+    }
+    const double mean = frames > 0 ? sum / double(frames) : 0;
+    const double idleMean = idleFrames > 0 ? idle / double(idleFrames) : 0;
+    state.counters["mean_ms"] = mean * 1e3;
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["idle_ms"] = idleMean * 1e3;
+    state.counters["worst_uncollected_ms"] = worstUncollected * 1e3;
+    state.counters["collections"] = double(collections) / double(state.iterations());
+    state.counters["stage_worst_ms"] = (worst - idleMean) * 1e3;
+    state.counters["budget_share"] = (worst - idleMean) / (1.0 / 60.0);
+    state.counters["ratio"] = idleMean > 0 ? mean / idleMean : 0;
+    state.counters["fibers"] = frames > 0 ? fibers / double(frames) : 0;
+    state.counters["allocations"] = frames > 0 ? double(allocations) / double(frames) : 0;
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_StagePlaybackFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}  // namespace
+
+BENCHMARK_MAIN();
