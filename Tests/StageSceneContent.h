@@ -48,14 +48,18 @@ inline std::string Tip(int id, const char* name)
            "\nobject " + Id(id + 1) + " Transform\nref parent 301\n";
 }
 
-// A sprite renderer drawing the built-in soft dot, a unit across, in the colour.
+// A sprite renderer drawing a white square, a unit across, tinted by the
+// colour. (A texture with clear corners would not do: a sprite's texture
+// coordinates are its vertices' positions over the texture's size unless the
+// sprite names a transform, so a unit square samples a texel or two at the
+// texture's corner.)
 inline std::string Sprite(int id, const char* color = "1 1 1 1")
 {
     return "object " + Id(id) + " SpriteRenderer\nset color " + color + "\nref sprite " + Id(id + 1) +
            "\nref material " + Id(id + 3) + "\nobject " + Id(id + 1) +
            " Sprite\nset name Dot\nset rect 0 0 32 32\nset pixelsToUnits 32\n"
            "set vertices -0.5 -0.5 0 0.5 -0.5 0 0.5 0.5 0 -0.5 0.5 0\nset indices 0 1 2 0 2 3\nref texture " +
-           Id(id + 2) + "\nobject " + Id(id + 2) + " Texture2D\nset builtin Soft.psd\nobject " + Id(id + 3) +
+           Id(id + 2) + "\nobject " + Id(id + 2) + " Texture2D\nset solid 4 4 255 255 255 255\nobject " + Id(id + 3) +
            " Material\nset name DotMaterial\nref shader " + Id(id + 4) + "\nobject " + Id(id + 4) +
            " Shader\nset builtin Sprites-Default.shader\n";
 }
@@ -106,7 +110,7 @@ inline std::string Bundles()
     }
     text += "bundle " + std::string(L::kBattleStageBundleNames[3]) + "\n" + Object(900, "Shadow", 0, {902}) +
             Sprite(902) + "asset " + L::kBattleStageBundleNames[3] + " 900\n";
-    for (const char* fx : {"500311", "500300", "500301", "fx_strike", "fx_blast", "fx_mend"})
+    for (const char* fx : {"500311", L::kStageHurtEffectID, L::kStagePluvioseEffectID, "fx_strike", "fx_blast", "fx_mend"})
         text += EffectBundle(fx, 100);
     // Two backdrops of two sprites each.
     for (const char* bg : {"meadow", "cave", "bg_plain"})

@@ -527,10 +527,11 @@ std::vector<std::string> DrawnRenderers(int frame)
     return names;
 }
 
-int RunEndToEnd()
+int RunEndToEnd(ScreenGraphics graphics)
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
+    options.graphics = graphics;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(Bundles().c_str());
     harness.Build((stagescene::Object(10, L::kStageUIContainerName, 0)).c_str());
@@ -582,8 +583,11 @@ int RunEndToEnd()
         for (auto& [z, name] : byDepth)
             expected.push_back(name);
         harness.Check(byDepth.size() == 14, "the ground's two sprites, six figures and their shadows");
-        harness.Check(drawn == expected, "drawn back to front");
+        // (The draw-call log is the recording device's.)
+        harness.Check(graphics != ScreenGraphics::Recording || drawn == expected, "drawn back to front");
     }
+    if (graphics != ScreenGraphics::Recording)
+        harness.MatchesGolden("stage-battlefield");
     manager->Dispose();
     StageElementManager::SetCurrent(nullptr);
     stagetest::UnloadStageConfig();
@@ -859,11 +863,14 @@ void AddLines(std::string& text, const ScreenLog& log, int from, int32_t frame)
 // The fixture's motions played at the speed: the stage's events, every
 // command's start and end, the shakes and the sounds asked for, then the
 // tweens, checked against the golden log of the speed.
-int RunPlayback(float speed, int workers)
+constexpr int kChosenFrame = 90;
+
+int RunPlayback(float speed, int workers, ScreenGraphics graphics = ScreenGraphics::Recording)
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     options.jobWorkers = workers;
+    options.graphics = graphics;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(Bundles().c_str());
     harness.Build((stagescene::Object(10, L::kStageUIContainerName, 0)).c_str());
@@ -894,6 +901,13 @@ int RunPlayback(float speed, int workers)
     harness.Check(stagetest::ReadMotions(text, stage->get_Battlefield(), motions.Get(), error), error.c_str());
     for (int32_t i = 0; i < motions->get_Count(); ++i)
         stage->ProcessMotion(dynamic_cast<vask::zuv::battle::BattleMotion*>(motions->get_Item(i)));
+    // The chosen frame: the first round's first blows, the general's blast
+    // on its way, the lord's strike landed.
+    if (graphics != ScreenGraphics::Recording)
+    {
+        harness.RunFrames(kChosenFrame);
+        harness.MatchesGolden("stage-playback");
+    }
     harness.RunUntil(
         [&] {
             return stage->get_CurrPassage() == nullptr && stage->get_PassageQueue()->get_Count() == 1 &&
@@ -957,7 +971,14 @@ TEST(StageScene, ABattlersEffectsAreSharedByIdDelayedRestartedAndPreloadedOnce)
 TEST(StageScene, ABattlefieldFromItsDescriptionDrawsItsGroundAndSixFiguresBackToFront)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(RunEndToEnd()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunEndToEnd(ScreenGraphics::Recording)), ::testing::ExitedWithCode(0), "");
+}
+
+// The same battlefield drawn on Mesa matches its golden frame.
+TEST(StageScene, ABattlefieldsFrameOnMesaMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEndToEnd(ScreenGraphics::Gles3)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StageScene, TimedCommandsHoldTheirDelayAndTimeOutAndTheSkillChoiceWaitCountsRealSeconds)
@@ -980,5 +1001,13 @@ TEST(StageScene, AThreeWaveBattlesPlaybackLogEqualsItsGoldenAtEitherSpeed)
         for (int workers : {0, 4})
             EXPECT_EXIT(std::exit(RunPlayback(speed, workers)), ::testing::ExitedWithCode(0), "")
                 << "speed " << speed << ", " << workers << " workers";
+}
+
+// Played on Mesa, the log is the same, and the chosen frame matches its
+// golden.
+TEST(StageScene, ThePlaybacksChosenFrameOnMesaMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunPlayback(1.0f, 0, ScreenGraphics::Gles3)), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace scenetest
