@@ -3,18 +3,24 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FighterReceiveDTO.h"
+#include "vask/dto/FighterReceiveExpDTO.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/VipDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterEvents.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/Goods.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::main
@@ -31,6 +37,12 @@ void MemberWaits(const char* member, const char* owner)
 {
     LudraEngine::Debug::LogWarning(Kelto::Str(std::string("alteration block: ") + member + " is not applied: " +
                                               owner + " is not built yet"));
+}
+// Once per list, an empty one too: the screens redraw the roster once.
+void RosterChanged(fighter::FighterOwner* roster)
+{
+    fighter::FighterEventsEX::GetFighterEvents(roster)->onFighterOwnerChanged->Trigger(roster,
+                                                                                      Kelto::New<vask::core::EventArgs>());
 }
 }  // namespace
 
@@ -53,6 +65,9 @@ void AlterationSteps::HandleFightersAlter(System::Object* message)
     auto* received = block != nullptr ? block->get__fighterReceiveList() : nullptr;
     if (received == nullptr)
         return;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return MemberWaits("_fighterReceiveList", "the fighter owner");
     for (int32_t i = 0, n = received->get_Count(); i < n; ++i)
     {
         dto::FighterReceiveDTO* entry = received->get_Item(i);
@@ -63,11 +78,15 @@ void AlterationSteps::HandleFightersAlter(System::Object* message)
         info->set_Star(entry->get_star());
         info->set_Action(static_cast<basal::domain::ZuvAction>(entry->get_action()));
         info->set_Called(entry->get_fighter() == nullptr);
-        if (entry->get_fighter() != nullptr)
-            MemberWaits("a received fighter", "the fighter owner");
+        if (dto::FighterDTO* got = entry->get_fighter())
+        {
+            roster->AddFighter(fighter::FighterImpl::Create(got));
+            player::PlayerEventsEX::GetPlayerEvents(roster)->onPlayerFightersPowerChanged->Trigger(roster, nullptr);
+        }
+        // Every entry is shown, a called fighter too.
         fighter::FighterReceiveManager::Create()->AddInfo(info);
     }
-    MemberWaits("onFighterOwnerChanged", "the fighter event set");
+    RosterChanged(roster);
 }
 
 void AlterationSteps::HandleVIPAlter(System::Object* message)
@@ -85,8 +104,16 @@ void AlterationSteps::HandleVIPAlter(System::Object* message)
 void AlterationSteps::HandleReceiveExps(System::Object* message)
 {
     dto::WithAlterDTO* block = Block(message);
-    if (block != nullptr && block->get__receiveExps() != nullptr)
-        MemberWaits("_receiveExps", "the fighter owner");
+    auto* gains = block != nullptr ? block->get__receiveExps() : nullptr;
+    if (gains == nullptr)
+        return;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return MemberWaits("_receiveExps", "the fighter owner");
+    for (int32_t i = 0, n = gains->get_Count(); i < n; ++i)
+        if (dto::FighterReceiveExpDTO* gain = gains->get_Item(i))
+            roster->UpdateFighter(gain);
+    RosterChanged(roster);
 }
 
 void AlterationSteps::HandleOpenModulesList(System::Object* message)
@@ -105,8 +132,16 @@ void AlterationSteps::HandleOpenModulesList(System::Object* message)
 void AlterationSteps::HandleFightStatusChangeList(System::Object* message)
 {
     dto::WithAlterDTO* block = Block(message);
-    if (block != nullptr && block->get__fightStatusChangeList() != nullptr)
-        MemberWaits("_fightStatusChangeList", "the fighter owner");
+    auto* changes = block != nullptr ? block->get__fightStatusChangeList() : nullptr;
+    if (changes == nullptr)
+        return;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return MemberWaits("_fightStatusChangeList", "the fighter owner");
+    for (int32_t i = 0, n = changes->get_Count(); i < n; ++i)
+        if (dto::FightStatusChangeDTO* change = changes->get_Item(i))
+            roster->UpdateFighter(change);
+    RosterChanged(roster);
 }
 
 void AlterationSteps::HandleGameDTO(System::Object* message)

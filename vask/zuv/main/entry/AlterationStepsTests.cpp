@@ -1,0 +1,136 @@
+// The block's fighter steps over the roster: a received fighter joins it
+// with the power event and every entry is queued for the receive show, the
+// experience and fight-status lists reach the fighters held, and each list
+// tells the roster's listeners once, an empty one too.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/dto/BaseDTO.h"
+#include "Tests/FighterTestSupport.h"
+#include "vask/dto/FightStatusChangeDTO.h"
+#include "vask/dto/FightStatusDTO.h"
+#include "vask/dto/FighterReceiveDTO.h"
+#include "vask/dto/FighterReceiveExpDTO.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/FighterEvents.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
+#include "vask/zuv/main/entry/AlterationSteps.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
+
+namespace
+{
+namespace fx = vask::zuv::testing::fighterfix;
+using vask::zuv::Zuv;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::basal::domain::ZuvAction;
+using vask::zuv::fighter::FighterReceiveManager;
+using vask::zuv::main::AlterationSteps;
+using vask::zuv::main::DTOHandler;
+using vask::zuv::testing::FighterWorld;
+template <class T>
+using List = System::Collections::Generic::List<T>;
+
+template <class T>
+List<T*>* ListOf(std::initializer_list<T*> items)
+{
+    auto* list = Kelto::New<List<T*>>();
+    for (T* item : items)
+        list->Add(item);
+    return list;
+}
+
+dto::FighterReceiveDTO* Received(int32_t itemID, dto::FighterDTO* fighter)
+{
+    auto* entry = Kelto::New<dto::FighterReceiveDTO>();
+    entry->set_itemID(itemID);
+    entry->set_star(2);
+    // An action whose screen shows its own fighters: no view opens here.
+    entry->set_action(static_cast<int32_t>(ZuvAction::TREASURE_BOX_GOLD_OPEN_NORMAL));
+    entry->set_fighter(fighter);
+    return entry;
+}
+
+class FighterAlterationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = DTOHandler::steps;
+        DTOHandler::steps = nullptr;
+        AlterationSteps::Install();
+        savedEvents = Zuv::events;
+        if (Zuv::events == nullptr)
+            Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
+        FighterReceiveManager::INS = nullptr;
+        using Changed = vask::zuv::fighter::FighterEvents::E<vask::core::EventArgs*>;
+        vask::zuv::fighter::FighterEventsEX::GetFighterEvents(nullptr)->onFighterOwnerChanged->Add(
+            Changed::Handler::FromLambda([this](Changed::Info* info) {
+                ++rosterChanged;
+                EXPECT_EQ(info->Sender.Get(), world.roster);
+            }));
+        vask::zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerFightersPowerChanged->Add(
+            Changed::Handler::FromLambda([this](Changed::Info*) { ++powerChanged; }));
+    }
+    void TearDown() override
+    {
+        DTOHandler::steps = saved;
+        FighterReceiveManager::INS = nullptr;
+        Zuv::events = savedEvents;
+    }
+    FighterWorld world;
+    Kelto::Array<DTOHandler::Step*>* saved = nullptr;
+    vask::zuv::ZuvEvents* savedEvents = nullptr;
+    int rosterChanged = 0;
+    int powerChanged = 0;
+};
+}  // namespace
+
+TEST_F(FighterAlterationsTest, ReceivedFightersJoinTheRosterAndExperienceAndFightStatusReachTheFightersHeld)
+{
+    vask::zuv::fighter::FighterImpl* ada = world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 12));
+    auto* block = Kelto::New<dto::BaseDTO>();
+    block->set__fighterReceiveList(ListOf<dto::FighterReceiveDTO>(
+        {Received(fx::kBo, FighterWorld::Message(fx::kBo, FighterType::GENERAL, 1, 300)), Received(fx::kCy, nullptr)}));
+    auto* gain = Kelto::New<dto::FighterReceiveExpDTO>();
+    gain->set_id(fx::kAda);
+    gain->set_exp(77);
+    auto* unknown = Kelto::New<dto::FighterReceiveExpDTO>();
+    unknown->set_id(fx::kCy);
+    unknown->set_exp(5);
+    block->set__receiveExps(ListOf<dto::FighterReceiveExpDTO>({gain, unknown}));
+    auto* status = Kelto::New<dto::FightStatusDTO>();
+    status->set_formationID(static_cast<int64_t>(vask::zuv::fighter::FormationID::TRIAL));
+    status->set_currentHP(40);
+    auto* change = Kelto::New<dto::FightStatusChangeDTO>();
+    change->set_itemID(fx::kAda);
+    change->set_formationID(static_cast<int64_t>(vask::zuv::fighter::FormationID::CAMPAIGN));
+    change->set_status(status);
+    block->set__fightStatusChangeList(ListOf<dto::FightStatusChangeDTO>({change}));
+
+    DTOHandler::HandleAlter(block);
+
+    EXPECT_TRUE(world.roster->HasFighter(fx::kBo)) << "the fighter an entry carries joins the roster";
+    EXPECT_FALSE(world.roster->HasFighter(fx::kCy)) << "a called entry carries none";
+    EXPECT_EQ(powerChanged, 1) << "once per fighter added";
+    FighterReceiveManager* shows = FighterReceiveManager::Create();
+    ASSERT_NE(shows->get_CurFighterReceiveInfo(), nullptr);
+    EXPECT_EQ(shows->get_CurFighterReceiveInfo()->get_ItemID(), fx::kBo);
+    EXPECT_FALSE(shows->get_CurFighterReceiveInfo()->get_Called());
+    ASSERT_EQ(shows->infoQueue->get_Count(), 1) << "every entry is queued for the show";
+    EXPECT_TRUE(shows->infoQueue->Peek()->get_Called());
+    EXPECT_EQ(ada->get_Exp(), 77) << "the experience of a fighter held; one not held is passed over";
+    ASSERT_TRUE(ada->HasFightStatus(vask::zuv::fighter::FormationID::TRIAL));
+    EXPECT_EQ(ada->GetFightStatus(vask::zuv::fighter::FormationID::TRIAL)->CurrentHP, 40);
+    EXPECT_EQ(rosterChanged, 3) << "once per list";
+
+    auto* empty = Kelto::New<dto::BaseDTO>();
+    empty->set__receiveExps(ListOf<dto::FighterReceiveExpDTO>({}));
+    DTOHandler::HandleAlter(empty);
+    EXPECT_EQ(rosterChanged, 4) << "an empty list tells the listeners too";
+    DTOHandler::HandleAlter(Kelto::New<dto::BaseDTO>());
+    EXPECT_EQ(rosterChanged, 4) << "no list, no event";
+}
