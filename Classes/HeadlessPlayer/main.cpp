@@ -748,7 +748,10 @@ int main(int argc, char** argv)
     static HeadlessHost* virtualClock = new HeadlessHost();
     ApplicationHost* host = virtualClock;
     if (!headless && hasDisplay && window.Open("Ludra"))
+    {
         host = &window;
+        std::printf("Playing in a window\n");
+    }
     else
         gFrameStore = virtualClock;
     // Only the last frame's file and a login's taps read the stored frames.
