@@ -889,9 +889,9 @@ ludra_library(zuv_colosseo
 ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_context vask_zuv
-       vask_dto
-  TEST_DEPS zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
+       zuv_context zuv_lua vask_zuv vask_dto
+  TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events)
 
 # The guild module's domain (vask.zuv.union): the player's guild with its
 # members, applicants and dissolution count-down, the guild-level rows and

@@ -818,6 +818,15 @@ inline constexpr const char* kColosseoNewRecordEventName = "ColosseoEvents.OnCol
 inline constexpr const char* kColosseoRankChangeEventName = "ColosseoEvents.OnColosseoRankChange";
 inline constexpr const char* kColosseoRecordChangeEventName = "ColosseoEvents.OnColosseoRecordChange";
 
+// --- The expedition: its bundle, its two level tables, the coin rules' Lua
+// --- class with its function prefix, and the open time's prefix.
+inline constexpr const char* kExpeditionBundle = "expedition_panels";
+inline constexpr const char* kExpeditionLevelsTableName = "ExpeditionLevelsModel";
+inline constexpr const char* kExpeditionChallangeLevelsTableName = "ExpeditionChallangeLevelsModel";
+inline constexpr const char* kExpeditionCoinRulesClass = "ExpeditionCoinRule";
+inline constexpr const char* kExpeditionCoinPrefix = "ExpeditionCoin";
+inline constexpr const char* kExpeditionRemainTimePrefix = "Closes in ";
+
 struct Literal
 {
     const char* name;
@@ -1410,5 +1419,11 @@ inline constexpr Literal kAll[] = {
     {"kColosseoNewRecordEventName", kColosseoNewRecordEventName, "arena: event name", true},
     {"kColosseoRankChangeEventName", kColosseoRankChangeEventName, "arena: event name", true},
     {"kColosseoRecordChangeEventName", kColosseoRecordChangeEventName, "arena: event name", true},
+    {"kExpeditionBundle", kExpeditionBundle, "expedition: bundle name", true},
+    {"kExpeditionLevelsTableName", kExpeditionLevelsTableName, "expedition: table name", true},
+    {"kExpeditionChallangeLevelsTableName", kExpeditionChallangeLevelsTableName, "expedition: table name", true},
+    {"kExpeditionCoinRulesClass", kExpeditionCoinRulesClass, "expedition: Lua rule class", true},
+    {"kExpeditionCoinPrefix", kExpeditionCoinPrefix, "expedition: Lua function prefix", true},
+    {"kExpeditionRemainTimePrefix", kExpeditionRemainTimePrefix, "expedition: open time prefix", true},
 };
 }  // namespace LudraLiterals

@@ -4,11 +4,14 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
+#include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 
@@ -61,6 +64,51 @@ int64_t ExpeditionLevelInfo::GetCurrFighterFormaitonMP()
 int64_t ExpeditionLevelInfo::GetFighterFormationMaxMP()
 {
     return Total(Formation, [](fighter::FighterInfo* f) { return f->MaxMP; });
+}
+
+basal::domain::Award* ExpeditionLevelInfo::GetResAward()
+{
+    if (PassAward == nullptr)
+        return nullptr;
+    auto* awards = PassAward->GetAwardList();
+    for (int32_t i = 0, n = awards != nullptr ? awards->get_Count() : 0; i < n; ++i)
+        if (awards->get_Item(i)->IsResource())
+            return awards->get_Item(i);
+    return nullptr;
+}
+
+ExpeditionLevelsModel* ExpeditionLevelInfo::GetExpeditionLevelsModel()
+{
+    return basal::domain::DomainUtil::GetModel<ExpeditionLevelsModel>(ItemID);
+}
+
+System::String* ExpeditionLevelInfo::GetName()
+{
+    return GetExpeditionLevelsModel()->Name;
+}
+
+LudraEngine::Vector2 ExpeditionLevelInfo::GetPosition()
+{
+    return GetExpeditionLevelsModel()->GetPosition();
+}
+
+System::String* ExpeditionChallangeLevelInfo::GetRemainTimeDesc()
+{
+    if (remainTime <= 0)
+        return System::String::Empty();
+    TimeColor = basal::domain::ZuvColor::RED;
+    return Kelto::Str(std::string(LudraLiterals::kExpeditionRemainTimePrefix) +
+                      basal::CommonUtil::GetTimeTextByFormat_1(remainTime)->ToUTF8());
+}
+
+ExpeditionChallangeLevelsModel* ExpeditionChallangeLevelInfo::GetChallangeLevelsModel()
+{
+    return basal::domain::DomainUtil::GetModel<ExpeditionChallangeLevelsModel>(ItemID);
+}
+
+ExpeditionChallangeLevelInfo::Awards* ExpeditionChallangeLevelInfo::GetChallangeLevelsInfoAwardList()
+{
+    return GetChallangeLevelsModel()->GetAwardList();
 }
 
 void ExpeditionChallangeLevelInfo::Ctor()

@@ -10,7 +10,9 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "LudraEngine/Vector2.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/campaign/model/CampaignEnums.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 
@@ -23,6 +25,8 @@ class AwardList;
 namespace vask::zuv::expedition
 {
 using campaign::LevelsState;
+class ExpeditionLevelsModel;
+class ExpeditionChallangeLevelsModel;
 
 // One level of the chain; also the base of a challenge level.
 class ExpeditionLevelInfo : public System::Object
@@ -51,6 +55,12 @@ public:
     KELTO_METHOD_DECL(bool, IsNormal, ()) { return State == LevelsState::NORMAL; }
     KELTO_METHOD_DECL(bool, IsAwarded, ()) { return State == LevelsState::AWARDED; }
     KELTO_METHOD_DECL(bool, HasPassAward, ()) { return IsPass() && PassAward != nullptr; }
+    // The pass award's first resource award, or none.
+    KELTO_METHOD_DECL(basal::domain::Award*, GetResAward, ());
+    // The level's row in the registry; ArgumentException for none.
+    KELTO_METHOD_DECL(ExpeditionLevelsModel*, GetExpeditionLevelsModel, ());
+    KELTO_METHOD_DECL(System::String*, GetName, ());
+    KELTO_METHOD_DECL(LudraEngine::Vector2, GetPosition, ());
     // Sums over the guard team's fighters; 0 without a team.
     KELTO_METHOD_DECL(int64_t, GetCurrFighterFormationHP, ());
     KELTO_METHOD_DECL(int64_t, GetFighterFormationMaxHP, ());
@@ -72,7 +82,15 @@ public:
     KELTO_METHOD_DECL(int64_t, GetRemainTime, ()) { return remainTime; }
     KELTO_METHOD_DECL(void, StopCoroutine, ());
     uint32_t CountDownFiber() const { return coroutineID; }
+    // Empty once the time ran out; else the prefix and the hours, minutes
+    // and seconds left, and the text's colour turns red.
+    KELTO_METHOD_DECL(System::String*, GetRemainTimeDesc, ());
+    KELTO_METHOD_DECL(ExpeditionChallangeLevelsModel*, GetChallangeLevelsModel, ());
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+    KELTO_METHOD_DECL(Awards*, GetChallangeLevelsInfoAwardList, ());
 
+    // WHITE until the text was made with time left.
+    KELTO_MEMBER(basal::domain::ZuvColor, TimeColor);
     KELTO_MEMBER(int64_t, remainTime, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(uint32_t, coroutineID, .Flags(Kelto::kFieldPrivate));
     // Server time in milliseconds at the last step.
