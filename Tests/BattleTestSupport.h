@@ -407,5 +407,27 @@ inline dto::BattlefieldDTO* Battlefield()
     field->set_battleTeamList(ListOf<dto::BattleTeamDTO*>({attack, defend}));
     return field;
 }
+
+// The campaign battle with one wave a side and every life a hundred times
+// the message's, so that each harm is small and the battle runs to the
+// round cap.
+inline dto::BattlefieldDTO* RoundCapBattlefield()
+{
+    dto::BattlefieldDTO* message = Battlefield();
+    auto* defend = message->get_battleTeamList()->get_Item(1)->get_formationList();
+    defend->RemoveAt(1);
+    for (int32_t t = 0; t < 2; ++t)
+    {
+        auto* battlers = message->get_battleTeamList()->get_Item(t)->get_formationList()->get_Item(0)->get_battlerList();
+        for (int32_t i = 0; i < battlers->get_Count(); ++i)
+        {
+            dto::BattlerDTO* b = battlers->get_Item(i);
+            b->set_maxHP(b->get_maxHP() * 100);
+            b->set_hp(b->get_maxHP());
+            b->set_lowestHP(b->get_maxHP());
+        }
+    }
+    return message;
+}
 }  // namespace campaign
 }  // namespace battletest

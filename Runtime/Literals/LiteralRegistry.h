@@ -766,6 +766,18 @@ inline constexpr const char* kStageHurtEffectID = "500300";
 inline constexpr const char* kStagePluvioseEffectID = "500301";
 inline constexpr const char* kStageWheelEndPauseKey = "battle_wheel_end_pause";
 inline constexpr const char* kStageRunSoundName = "battle_run";
+// The flows' countdowns before the first wave and before later waves and
+// rounds, by mode (whole seconds), and the pause before the result screen.
+inline constexpr const char* kFlowBattleWaitAutoKey = "battle_first_wave_auto_wait_seconds";
+inline constexpr const char* kFlowBattleWaitManualKey = "battle_first_wave_manual_wait_seconds";
+inline constexpr const char* kFlowRoundWaitAutoKey = "battle_round_auto_wait_seconds";
+inline constexpr const char* kFlowRoundWaitManualKey = "battle_round_manual_wait_seconds";
+inline constexpr const char* kFlowResultDelayKey = "battle_result_delay_seconds";
+inline constexpr const char* kVictoryMusicName = "bgm_victory";
+// The view manager's tags of the battle's loading mask and main camera.
+inline constexpr const char* kStageLoadingTag = "battle_stage";
+inline constexpr const char* kStageCameraTag = "battle_stage_camera";
+inline constexpr const char* kDefeatMusicName = "bgm_defeat";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1303,6 +1315,15 @@ inline constexpr Literal kAll[] = {
     {"kStagePluvioseEffectID", kStagePluvioseEffectID, "battle stage: pluviose release effect id", true},
     {"kStageWheelEndPauseKey", kStageWheelEndPauseKey, "battle stage: tunable value key", true},
     {"kStageRunSoundName", kStageRunSoundName, "battle stage: run sound", true},
+    {"kFlowBattleWaitAutoKey", kFlowBattleWaitAutoKey, "battle flow: tunable value key", true},
+    {"kFlowBattleWaitManualKey", kFlowBattleWaitManualKey, "battle flow: tunable value key", true},
+    {"kFlowRoundWaitAutoKey", kFlowRoundWaitAutoKey, "battle flow: tunable value key", true},
+    {"kFlowRoundWaitManualKey", kFlowRoundWaitManualKey, "battle flow: tunable value key", true},
+    {"kFlowResultDelayKey", kFlowResultDelayKey, "battle flow: tunable value key", true},
+    {"kVictoryMusicName", kVictoryMusicName, "battle flow: music clip", true},
+    {"kStageLoadingTag", kStageLoadingTag, "battle stage: view manager loading tag", true},
+    {"kStageCameraTag", kStageCameraTag, "battle stage: view manager camera tag", true},
+    {"kDefeatMusicName", kDefeatMusicName, "battle flow: music clip", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -47,26 +47,6 @@ void PinToThisCore()
     pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
 }
 
-// One wave a side, every life a hundred times the message's.
-dto::BattlefieldDTO* LongBattle()
-{
-    dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
-    auto* defend = message->get_battleTeamList()->get_Item(1)->get_formationList();
-    defend->RemoveAt(1);
-    for (int32_t t = 0; t < 2; ++t)
-    {
-        auto* battlers = message->get_battleTeamList()->get_Item(t)->get_formationList()->get_Item(0)->get_battlerList();
-        for (int32_t i = 0; i < battlers->get_Count(); ++i)
-        {
-            dto::BattlerDTO* b = battlers->get_Item(i);
-            b->set_maxHP(b->get_maxHP() * 100);
-            b->set_hp(b->get_maxHP());
-            b->set_lowestHP(b->get_maxHP());
-        }
-    }
-    return message;
-}
-
 dto::BattlefieldDTO* Decoded(dto::BattlefieldDTO* message)
 {
     vask::core::BytesList* data = nullptr;
@@ -145,7 +125,7 @@ static void BM_BattlesToTheRoundCap(benchmark::State& state)
         return true;
     }();
     (void)typesRegistered;
-    Kelto::Handle<dto::BattlefieldDTO> message(Decoded(LongBattle()));
+    Kelto::Handle<dto::BattlefieldDTO> message(Decoded(battletest::campaign::RoundCapBattlefield()));
     Kelto::Handle<LocalBattleService> service(Kelto::New<LocalBattleService>());
 
     // One traced battle for its shape: the attacks, the rounds, the values.

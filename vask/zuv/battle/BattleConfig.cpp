@@ -92,8 +92,9 @@ void BattleConfig::ConfigOther()
 {
     Config::ConfigOther();
     auto* service = Kelto::New<LocalBattleService>();
-    service->SetSender(LocalBattleService::Sender::FromLambda([](dto::BattleFinishDTO* finish) {
-        Kelto::NotNull(Zuv::GetService<server::BattleService>())->Settle(finish, nullptr);
+    service->SetSender(LocalBattleService::Sender::FromLambda([](dto::BattleFinishDTO* finish,
+                                                                 LocalBattleService::ResponseCallback* onReply) {
+        Kelto::NotNull(Zuv::GetService<server::BattleService>())->Settle(finish, onReply);
     }));
     Zuv::AddService(service);
 }

@@ -112,7 +112,8 @@ TEST_F(BattleEntryTest, ADescriptionWhileABattleIsOpenIsDroppedAndAStoryBattleSe
 {
     auto* service = Kelto::New<LocalBattleService>();
     int32_t sent = 0;
-    service->SetSender(LocalBattleService::Sender::FromLambda([&sent](dto::BattleFinishDTO*) { ++sent; }));
+    service->SetSender(LocalBattleService::Sender::FromLambda(
+        [&sent](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback*) { ++sent; }));
     dto::BattlefieldDTO* late = campaign::Battlefield();
     late->set_battlefieldID(42);
     service->get_OnOpened()->Add(LocalBattleService::OpenedEvent::Handler::FromLambda(

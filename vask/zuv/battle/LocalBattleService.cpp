@@ -23,17 +23,70 @@ bool SideFights(BattleTeam* team)
 }
 }  // namespace
 
-void BattleFlow::Ctor(ZuvBattlefield* field)
+void BattleFlow::Ctor(ZuvBattlefield* field, System::Object* battleStage)
 {
     battlefield = field;
+    stage = battleStage;
+}
+
+void BattleFlow::Start(Callback* onEnd)
+{
+    callback = onEnd;
+    runID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoRun()));
+}
+
+Kelto::Enumerator BattleFlow::DoRun()
+{
+    co_yield static_cast<System::Collections::IEnumerator*>(Run());
+    runID = 0;
+    if (Callback* onEnd = callback)
+        onEnd->Invoke();
+}
+
+void BattleFlow::Pause()
+{
+    if (paused || runID == 0)
+        return;
+    paused = true;
+    Zuv::PauseFiber(runID);
+}
+
+void BattleFlow::Resume()
+{
+    if (!paused)
+        return;
+    paused = false;
+    Zuv::ResumeFiber(runID);
 }
 
 void BattleFlow::Dispose()
 {
+    if (runID != 0)
+    {
+        const uint32_t running = runID;
+        runID = 0;
+        Zuv::StopFiber(running);
+    }
     battlefield = nullptr;
+    stage = nullptr;
+    callback = nullptr;
 }
 
-void HeadlessBattleFlow::Start()
+void HeadlessBattleFlow::Start(Callback* onEnd)
+{
+    callback = onEnd;
+    RunAll();
+    if (Callback* ended = callback)
+        ended->Invoke();
+}
+
+Kelto::Enumerator HeadlessBattleFlow::Run()
+{
+    RunAll();
+    co_return;
+}
+
+void HeadlessBattleFlow::RunAll()
 {
     ZuvBattlefield* field = Kelto::NotNull(battlefield);
     field->Create();
@@ -101,14 +154,14 @@ void LocalBattleService::CreateBattle(dto::BattlefieldDTO* message, uint64_t bat
     onOpened->Trigger(this, built);
     // The flow may close the battle before it returns.
     Kelto::Ref<BattleFlow> running = flow;
-    running->Start();
+    running->Start(nullptr);
 }
 
-void LocalBattleService::Settle(dto::BattleFinishDTO* finish)
+void LocalBattleService::Settle(dto::BattleFinishDTO* finish, ResponseCallback* onReply)
 {
     lastSettlement = finish;
     if (settleSender != nullptr)
-        settleSender->Invoke(finish);
+        settleSender->Invoke(finish, onReply);
 }
 
 void LocalBattleService::Close()

@@ -8,9 +8,12 @@
 #include <cstdint>
 
 #include "vask/zuv/basal/BattleType.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/netx/ZuvRequest.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/core/Event.h"
 
 namespace dto
@@ -43,28 +46,52 @@ public:
     virtual void CloseStage() = 0;
 };
 
-// Drives a battlefield from its creation to its settlement.
-class BattleFlow : public System::Object
+// Drives a battlefield from its creation to its settlement: Start runs Run
+// as a fiber of the context; Pause and Resume hold and release it; Dispose
+// stops it. The stage is the stage library's, kept as an object it names.
+class BattleFlow : public System::Object, public System::IDisposable
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
-    void Ctor(ZuvBattlefield* field);
-    virtual void Start() = 0;
-    virtual void Dispose();
+    using Callback = Kelto::Delegate<void()>;
+
+    void Ctor(ZuvBattlefield* field, System::Object* battleStage);
+    // Called once the run has ended (none: nothing).
+    virtual void Start(Callback* onEnd);
+    virtual Kelto::Enumerator Run() = 0;
+    // Nothing while paused or not running.
+    void Pause();
+    void Resume();
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    ZuvBattlefield* get_Battlefield() { return battlefield; }
+    bool get_IsRunning() { return runID != 0; }
 
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    KELTO_MEMBER(System::Object*, stage);
+    KELTO_MEMBER(Callback*, callback);
+    KELTO_MEMBER(uint32_t, runID);  // 0: not running
+    KELTO_MEMBER(bool, paused);
     // The service whose battle this is; it sends the settlement and closes.
     KELTO_MEMBER(LocalBattleService*, service);
+
+private:
+    Kelto::Enumerator DoRun();
 };
 
-// Runs the whole battle at once, without a stage: every wave, round and
-// wheel to the end, then the settlement sent (none for a story battle) and
-// the battle closed.
+// Runs the whole battle at once, without a stage or a fiber: every wave,
+// round and wheel to the end, then the settlement sent (none for a story
+// battle) and the battle closed, all inside Start.
 class HeadlessBattleFlow : public BattleFlow
 {
     KELTO_SCRIPT_CLASS(BattleFlow)
 public:
-    void Start() override;
+    void Ctor(ZuvBattlefield* field) { BattleFlow::Ctor(field, nullptr); }
+    void Start(Callback* onEnd) override;
+    Kelto::Enumerator Run() override;
+
+private:
+    void RunAll();
 };
 
 class LocalBattleService : public basal::Service
@@ -72,7 +99,9 @@ class LocalBattleService : public basal::Service
     KELTO_SCRIPT_CLASS(basal::Service)
 public:
     using OpenedEvent = vask::core::Event<ZuvBattlefield*, LocalBattleService*>;
-    using Sender = Kelto::Delegate<void(dto::BattleFinishDTO*)>;
+    using ResponseCallback = basal::ZuvRequest::ResponseCallback;
+    // The settlement and the callback of the server's reply (none: not heard).
+    using Sender = Kelto::Delegate<void(dto::BattleFinishDTO*, ResponseCallback*)>;
     using SeedSource = Kelto::Delegate<uint64_t()>;
     using StagingMaker = Kelto::Delegate<BattleStaging*()>;
 
@@ -94,7 +123,7 @@ public:
     dto::BattleFinishDTO* get_LastSettlement() { return lastSettlement; }
     // Kept, then handed to the sender (the configuration's sends it to the
     // server; none sends nothing).
-    void Settle(dto::BattleFinishDTO* finish);
+    void Settle(dto::BattleFinishDTO* finish, ResponseCallback* onReply = nullptr);
     void SetSender(Sender* sender) { settleSender = sender; }
     // The seeds of the battles the replies open (a replay's or a test's);
     // none takes the clock's.

@@ -11,6 +11,7 @@
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageLayers.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage
@@ -129,6 +130,12 @@ System::String* BattlefieldRoot::ResultViewName(battle::BattleType type, basal::
 void BattlefieldRoot::OpenResultView(battle::BattleType type, basal::domain::BattleMark mark)
 {
     Zuv::RunFiber(LoadingResult(ResultViewName(type, mark)));
+}
+
+void BattlefieldRoot::OpenResultView(battle::BattleResult* shown)
+{
+    result = Kelto::NotNull(shown);
+    OpenResultView(shown->Type, shown->Mark);
 }
 
 Kelto::Enumerator BattlefieldRoot::LoadingResult(System::String* name)

@@ -21,6 +21,10 @@ namespace vask::zuv::basal::domain
 {
 class Award;
 }
+namespace vask::zuv::battle
+{
+class BattleResult;
+}
 
 namespace vask::zuv::battlestage
 {
@@ -67,7 +71,9 @@ public:
     KELTO_METHOD_DECL(static System::String*, ResultViewName, (battle::BattleType type, basal::domain::BattleMark mark));
     // Loads that screen and puts it under the interface container; the
     // result's own display comes with the result screens.
-    KELTO_METHOD_DECL(void, OpenResultView, (battle::BattleType type, basal::domain::BattleMark mark));
+    KELTO_OVERLOAD_DECL(void, OpenResultView, (battle::BattleType type, basal::domain::BattleMark mark));
+    // The screen of the result's type and mark, which shows the result.
+    KELTO_OVERLOAD_DECL(void, OpenResultView, (battle::BattleResult * shown));
     KELTO_METHOD_DECL(void, ShowWaitingTime, ());
     KELTO_METHOD_DECL(void, HideWaitingTime, ());
     KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds));
@@ -82,6 +88,8 @@ public:
     KELTO_METHOD_DECL(basal::SimpleCResult*, GenerateDropAwardBoxes, (LudraEngine::Vector3 origin, AwardList* awardList));
 
     KELTO_MEMBER(LudraEngine::Camera*, battleCamera);
+    // The result the result screen shows (none before the battle's end).
+    KELTO_MEMBER(battle::BattleResult*, result);
     KELTO_MEMBER(StageBattlefield*, battlefield);
     KELTO_MEMBER(LudraEngine::GameObject*, battleResultFailUI);
     KELTO_MEMBER(LudraEngine::GameObject*, battleResultWinUI);

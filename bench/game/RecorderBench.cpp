@@ -1,0 +1,114 @@
+// The recorder's cost per motion: the campaign battle run to the round cap
+// (Tests/fixtures/battle/campaign with lives a hundred times larger, 29
+// rounds), built and simulated headless with the recorder listening and a
+// stage filing its motions into passages (nothing plays), against the
+// anchor: the same battle from the same seed, built and simulated with no
+// listener at all. Both pay the build; only the first pays the events'
+// arguments, the motions and the filing. Targets: at most 2 us a motion and
+// 1.5x the bare battle; the collector's bytes per 10,000 motions are
+// reported.
+#include <benchmark/benchmark.h>
+
+#include <gc/gc.h>
+#include <time.h>
+
+#include <cstdint>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/Passage.h"
+#include "vask/zuv/battlestage/battle/BattleRecorder.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
+
+using namespace vask::zuv::battle;
+
+namespace
+{
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+ZuvBattlefield* Built(dto::BattlefieldDTO* message, uint64_t seed)
+{
+    BattleUtil::ResetBuffID();
+    BattleUtil::SetRandomSeed(seed);
+    return builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(message)->Build();
+}
+
+// A stage that files motions into passages without a battlefield or a loop.
+vask::zuv::battlestage::BattleStage* FilingStage()
+{
+    auto* stage = Kelto::New<vask::zuv::battlestage::BattleStage>();
+    stage->passageQueue = Kelto::New<vask::zuv::battlestage::BattleStage::PassageQueue>();
+    return stage;
+}
+
+// The recorded battle's motion count.
+int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed)
+{
+    ZuvBattlefield* field = Built(message, seed);
+    // Created without a stage, so that the battle's creation builds none;
+    // the filing stage takes the motions from then on.
+    BattleRecorder* recorder = BattleRecorder::Create(field, message, nullptr);
+    field->GetEvent(BattlefieldEventType::BATTLE_CREATED)
+        ->Add(ZuvBattlefield::FieldEvent::Handler::FromLambda(
+            [recorder](ZuvBattlefield::FieldEvent::Info*) { recorder->stage = FilingStage(); }));
+    Kelto::New<HeadlessBattleFlow>(field)->Start(nullptr);
+    recorder->Dispose();
+    return recorder->get_Report()->get_Count();
+}
+
+void RunBare(dto::BattlefieldDTO* message, uint64_t seed)
+{
+    Kelto::New<HeadlessBattleFlow>(Built(message, seed))->Start(nullptr);
+}
+}  // namespace
+
+static void BM_RecorderCostPerMotion(benchmark::State& state)
+{
+    vask::zuv::testing::DomainTestHost host;
+    host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
+    if (!vask::zuv::testing::LoadCampaignRows(host))
+    {
+        state.SkipWithError("the campaign rows did not load");
+        return;
+    }
+    Kelto::Handle<dto::BattlefieldDTO> message(battletest::campaign::RoundCapBattlefield());
+    double recordedSeconds = 0, bareSeconds = 0;
+    size_t recordedBytes = 0, bareBytes = 0;
+    int64_t motions = 0, battles = 0;
+    for (auto _ : state)
+    {
+        const uint64_t seed = static_cast<uint64_t>(battles);
+        size_t before = GC_get_total_bytes();
+        double start = ThreadSeconds();
+        motions += RunRecorded(message.Get(), seed);
+        recordedSeconds += ThreadSeconds() - start;
+        recordedBytes += GC_get_total_bytes() - before;
+
+        before = GC_get_total_bytes();
+        start = ThreadSeconds();
+        RunBare(message.Get(), seed);
+        bareSeconds += ThreadSeconds() - start;
+        bareBytes += GC_get_total_bytes() - before;
+        ++battles;
+    }
+    const double perMotion = (recordedSeconds - bareSeconds) / double(motions);
+    state.counters["motions"] = double(motions) / double(battles);
+    state.counters["us_per_motion"] = perMotion * 1e6;
+    state.counters["ratio"] = recordedSeconds / bareSeconds;
+    state.counters["recorded_ms"] = recordedSeconds / double(battles) * 1e3;
+    state.counters["bare_ms"] = bareSeconds / double(battles) * 1e3;
+    state.counters["bytes_per_10k_motions"] =
+        (double(recordedBytes) - double(bareBytes)) / double(motions) * 10000.0;
+}
+BENCHMARK(BM_RecorderCostPerMotion)->Unit(benchmark::kMillisecond);

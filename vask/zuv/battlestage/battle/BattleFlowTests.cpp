@@ -1,0 +1,354 @@
+// The flows over a staged battle in the screen harness: the flow of each
+// battle type, the countdown of the lord's choice (its ticks, the choices
+// and switches that end it, a paused stage), and whole runs against a stage
+// whose playback the test stands in for, raising the stage's events every
+// frame: a story battle settles nothing, a reply without a result closes
+// the battle, and the arena flow simulates and settles before the stage
+// replays and opens the result only after it; and the module's handler
+// brings a battle on screen at its first ready wave, or pauses a story one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageTestSupport.h"
+#include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattleResultDTO.h"
+#include "vask/dto/BattleTeamDTO.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battlestage/BattleSetting.h"
+#include "vask/zuv/battlestage/BattleStageConfig.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/battle/BattleFlows.h"
+#include "vask/zuv/context/Zuv.h"
+
+
+namespace flowtest
+{
+using namespace vask::zuv;
+using namespace vask::zuv::battle;
+using battlestage::BattleSetting;
+using battlestage::BattleStage;
+using battlestage::BattleStageEvents;
+using battlestage::StageBattler;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::testing::MemoryLocalStore>();
+}
+
+// The harness with the game's context.
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    Zuv::Init();
+    auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Root"));
+    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
+    battlestage::StageElementManager::fullCollect = [] {};
+    return harness;
+}
+
+// A battle setting of one speed level with automatic battle off.
+void MakeSetting()
+{
+    Zuv::GetPValue()->SetText(Kelto::Str(LudraLiterals::kStageSpeedTableKey),
+                              Kelto::Str(R"({"Levels": [{"PLevel": 0, "VIPLevel": 0, "Speed": 1.0, "Tips": "", "Index": 0}]})"));
+    Zuv::LocalData = Kelto::New<util::LocalData>(Kelto::Str("p1"), Kelto::New<vask::zuv::testing::MemoryLocalStore>());
+    BattleSetting::set_Current(BattleSetting::Create());
+}
+
+void SetAuto(bool on)
+{
+    BattleSetting::get_Current()->autoBattle = on;
+}
+
+// Every stage event a flow waits for, raised each frame by a fiber, in
+// place of the playback that raises them as it goes.
+struct PlaybackStandIn
+{
+    explicit PlaybackStandIn(BattleStage* stage)
+    {
+        id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Raise(stage)));
+    }
+    ~PlaybackStandIn() { Zuv::StopFiber(id); }
+    static Kelto::Enumerator Raise(BattleStage* stage)
+    {
+        BattleStageEvents* e = BattleStageEvents::get_Instance();
+        for (;;)
+        {
+            battlestage::StageBattlefield* field = stage->get_Battlefield();
+            if (field != nullptr && !stage->IsPausing())
+                for (BattleStageEvents::FieldEvent* event :
+                     {e->onBattleCreated, e->onReadyToStartBattle, e->onBattleStart, e->onRoundEnd, e->onBattleFinished})
+                    event->Trigger(field, nullptr);
+            co_yield nullptr;
+        }
+    }
+    uint32_t id;
+};
+
+// Runs a countdown to its end; the frames it took.
+int CountDown(ScreenHarness& harness, DefaultBattleFlow* flow, bool show, bool autoBattle, int32_t waitTime,
+              const std::function<void(int frame)>& each = nullptr)
+{
+    const uint32_t id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(flow->SelectSkill(show, autoBattle, waitTime)));
+    int frames = 0;
+    while (Zuv::get_FiberManager()->IsFiberRunning(id) && frames < 3000)
+    {
+        if (each)
+            each(frames);
+        harness.RunFrames(1);
+        ++frames;
+    }
+    return frames;
+}
+
+int RunCountdowns()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    MakeSetting();
+
+    // The flow of each battle type.
+    struct TypeCase
+    {
+        BattleType type;
+        bool arena;
+    };
+    for (TypeCase c : {TypeCase{BattleType::COLOSSEO, true}, TypeCase{BattleType::UNION_WAR, true},
+                       TypeCase{BattleType::NORMAL_CAMP, false}, TypeCase{BattleType::DRAMA, false}})
+    {
+        Kelto::Handle<BattleFlow> flow(StagedBattle::CreateBattleFlow(c.type, nullptr, nullptr));
+        harness.Check((dynamic_cast<ColosseoBattleFlow*>(flow.Get()) != nullptr) == c.arena, "the arena flow by type");
+        flow->Dispose();
+    }
+
+    // A stage of the standard battle: the lord and a general against a boss.
+    Kelto::Handle<BattleStage> stage(BattleStage::Create());
+    stage->CreateBattle(stagetest::StandardField());
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(stagetest::StandardField())->Build();
+    Kelto::Handle<DefaultBattleFlow> flow(Kelto::New<DefaultBattleFlow>(field, stage.Get()));
+    StageBattler* lord = stage->get_Battlefield()->get_SelfLord();
+    StageBattler* general = stage->get_Battlefield()->GetBattler(BattlerMark::Create(Camp::ATTACK, 0, 1));
+    harness.Check(lord != nullptr && general != nullptr, "the stage has the lord and the general");
+    harness.Check(flow->get_NeedSelectSkill(), "a living lord chooses");
+
+    // Unchosen, a manual countdown of 2 lasts three ticks of over a second
+    // and gives the lord its normal attack.
+    SetAuto(false);
+    const float start = LudraEngine::Time::get_unscaledTime();
+    CountDown(harness, flow.Get(), false, false, 2);
+    const float lasted = LudraEngine::Time::get_unscaledTime() - start;
+    harness.Check(lasted > 3.0f && lasted < 3.2f, "three ticks");
+    harness.Check(lord->get_SelectedSkill() != nullptr && lord->get_SelectedSkill()->get_ID() == stagetest::kStrike,
+                  "the normal attack");
+    lord->RoundEnd();
+
+    // Another battler's choice goes on; the lord's ends it the next frame.
+    int chosenAt = -1;
+    int frames = CountDown(harness, flow.Get(), false, false, 5, [&](int frame) {
+        if (frame == 10)
+            general->SelectSkill(false, 0, false);
+        if (frame == 20)
+        {
+            lord->SelectSkill(true, stagetest::kStrike, false);
+            chosenAt = frame;
+        }
+    });
+    harness.Check(frames == chosenAt + 1, "the lord's choice ends it the next frame");
+    lord->RoundEnd();
+    general->RoundEnd();
+
+    // Automatic battle switched on ends a manual countdown, and the lord
+    // picks by itself; switched off, an automatic one runs on.
+    frames = CountDown(harness, flow.Get(), false, false, 5, [](int frame) {
+        if (frame == 30)
+            SetAuto(true);
+    });
+    harness.Check(frames == 31, "automatic battle on ends a manual countdown");
+    harness.Check(lord->get_SelectedSkill() != nullptr, "and the lord picks");
+    lord->RoundEnd();
+    const float autoStart = LudraEngine::Time::get_unscaledTime();
+    CountDown(harness, flow.Get(), false, true, 1, [](int frame) {
+        if (frame == 30)
+            SetAuto(false);
+    });
+    harness.Check(LudraEngine::Time::get_unscaledTime() - autoStart > 2.0f, "switched off, an automatic one runs on");
+    lord->RoundEnd();
+
+    // A paused stage holds the count; the first frame after it takes one.
+    SetAuto(false);
+    const float pauseStart = LudraEngine::Time::get_unscaledTime();
+    float pausedAt = 0, resumedAt = 0;
+    CountDown(harness, flow.Get(), false, false, 1, [&](int frame) {
+        if (frame == 5)
+        {
+            stage->Pause();
+            pausedAt = LudraEngine::Time::get_unscaledTime();
+        }
+        if (frame == 5 + 300)
+        {
+            stage->Resume();
+            resumedAt = LudraEngine::Time::get_unscaledTime();
+        }
+    });
+    const float unpaused = LudraEngine::Time::get_unscaledTime() - pauseStart - (resumedAt - pausedAt);
+    // Two ticks of a second, one of them taken at once after the pause.
+    harness.Check(resumedAt > 0 && unpaused > 1.0f && unpaused < 1.5f, "the pause costs at most one tick");
+    lord->RoundEnd();
+
+    flow->Dispose();
+    stage->CloseBattle();
+
+    // The module's handler: a story battle's first ready wave pauses its
+    // stage; any other brings the battle on screen in a fiber of its own,
+    // two frames on; later waves change nothing.
+    Kelto::Handle<battlestage::BattleStageEventHandler> handler(Kelto::New<battlestage::BattleStageEventHandler>());
+    handler->AfterAdded();
+    for (int32_t type : {20, 1})
+    {
+        Kelto::Handle<BattleStage> shown(BattleStage::Create());
+        shown->CreateBattle(stagetest::StandardField(1, type));
+        battlestage::StageBattlefield* staged = shown->get_Battlefield();
+        staged->NextWave();
+        Zuv::IsInBattle = false;
+        BattleStageEvents::get_Instance()->onReadyToStartBattle->Trigger(staged, nullptr);
+        harness.Check(shown->IsPausing() == (type == 20), "a story battle pauses at its first ready wave");
+        harness.RunFrames(1);
+        harness.Check(Zuv::IsInBattle == (type != 20), "another comes on screen");
+        shown->Resume();
+        shown->CloseBattle();
+    }
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+// Whole battles through the service with the stage library's staging, the
+// settlement answered at once with a result or without one.
+int RunFlows()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    // The campaign battle, whose rows the simulation fights with (it has no
+    // lord, so no countdown), on the stage's battlefield rows and values.
+    stagetest::LoadStageConfig(host);
+    harness.Check(vask::zuv::testing::LoadCampaignRows(host), "the campaign rows load");
+    MakeSetting();
+    SetAuto(true);
+    auto steps = std::make_shared<std::vector<std::string>>();
+    BattleStageEvents* e = BattleStageEvents::get_Instance();
+    e->onWaitSelectSkillStart->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [steps](BattleStageEvents::FieldEvent::Info*) { steps->push_back("countdown"); }));
+    e->onBattlePaused->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [steps](BattleStageEvents::FieldEvent::Info*) { steps->push_back("paused"); }));
+    e->onBattleResumed->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+        [steps](BattleStageEvents::FieldEvent::Info*) { steps->push_back("resumed"); }));
+
+    struct Case
+    {
+        int32_t type;
+        bool answered;  // the reply carries a result
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // A story battle: no countdown, no settlement.
+        {20, true, {"finished"}},
+        // A reply without a result closes the battle.
+        {1, false, {"finished", "settle", "closed"}},
+        // The arena: simulated and settled while the stage is held, replayed after.
+        {4, true, {"paused", "settle", "resumed", "finished", "result"}},
+    };
+    for (const Case& c : cases)
+    {
+        steps->clear();
+        Kelto::Handle<LocalBattleService> service(Kelto::New<LocalBattleService>());
+        StagedBattle::Install(service.Get());
+        const bool answered = c.answered;
+        service->SetSender(LocalBattleService::Sender::FromLambda(
+            [steps, answered](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback* onReply) {
+                steps->push_back("settle");
+                auto* response = Kelto::New<basal::ZuvResponse>();
+                response->set_Result(100);
+                if (answered)
+                {
+                    auto* result = Kelto::New<dto::BattleResultDTO>();
+                    result->set_mark(4);
+                    result->set_winCamp(1);
+                    response->set_Body(result);
+                }
+                onReply->Invoke(response);
+            }));
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        message->set_battleType(c.type);
+        // The totem's mend logs a formula the campaign rows leave out.
+        message->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(1)->set_totem(nullptr);
+        service->CreateBattle(message, 7);
+        auto* staged = Kelto::Cast<StagedBattle>(service->get_Staging());
+        BattleStage* stage = staged->stage;
+        Kelto::Handle<StageBattleFlow> flow(Kelto::Cast<StageBattleFlow>(static_cast<BattleFlow*>(service->flow)));
+        e->onBattleFinished->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
+            [steps](BattleStageEvents::FieldEvent::Info*) {
+                if (steps->empty() || steps->back() != "finished")
+                    steps->push_back("finished");
+            }));
+        {
+            PlaybackStandIn standIn(stage);
+            harness.RunUntil([&] { return !service->get_IsOpen() || !flow->get_IsRunning(); }, "the flow ends", 20000);
+        }
+        if (!service->get_IsOpen())
+            steps->push_back("closed");
+        else if (flow->result != nullptr)
+            steps->push_back("result");
+        // Keep only the first of the repeated countdowns and finishes.
+        std::vector<std::string> seen;
+        for (const std::string& s : *steps)
+            if (seen.empty() || seen.back() != s)
+                if (s != "countdown" || std::find(seen.begin(), seen.end(), s) == seen.end())
+                    seen.push_back(s);
+        std::string got;
+        for (const std::string& s : seen)
+            got += " " + s;
+        harness.Check(seen == c.expected, ("the flow of type " + std::to_string(c.type) + ":" + got).c_str());
+        e->onBattleFinished->RemoveAll();
+        if (service->get_IsOpen())
+            service->Close();
+    }
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+TEST(BattleFlows, TheCountdownTicksEndsAtTheLordsChoiceOrAutoAndHoldsWhilePaused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCountdowns()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BattleFlows, StoryBattlesSettleNothingAResultlessReplyClosesAndTheArenaReplaysAfterSettling)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFlows()), ::testing::ExitedWithCode(0), "");
+}
+}  // namespace flowtest
