@@ -778,6 +778,15 @@ inline constexpr const char* kVictoryMusicName = "bgm_victory";
 inline constexpr const char* kStageLoadingTag = "battle_stage";
 inline constexpr const char* kStageCameraTag = "battle_stage_camera";
 inline constexpr const char* kDefeatMusicName = "bgm_defeat";
+// The battle screen: the properties key of the boss bars' colour count, the
+// round counter's prefix and the waiting time's sprites.
+inline constexpr const char* kBloodsColorNumKey = "battle_boss_bar_colours";
+inline constexpr const char* kRoundCounterPrefix = "Round ";
+inline constexpr const char* kWaitingDigitPrefix = "battle_cd_";
+inline constexpr const char* kWaitingTensSprite = "battle_cd_blank";
+// The defeat screen's words.
+inline constexpr const char* kDefeatWordSprite = "battle_word_defeat";
+inline constexpr const char* kTimeOutWordSprite = "battle_word_timeout";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1324,6 +1333,12 @@ inline constexpr Literal kAll[] = {
     {"kStageLoadingTag", kStageLoadingTag, "battle stage: view manager loading tag", true},
     {"kStageCameraTag", kStageCameraTag, "battle stage: view manager camera tag", true},
     {"kDefeatMusicName", kDefeatMusicName, "battle flow: music clip", true},
+    {"kBloodsColorNumKey", kBloodsColorNumKey, "battle screen: tunable value key", true},
+    {"kRoundCounterPrefix", kRoundCounterPrefix, "battle screen: counter text", true},
+    {"kWaitingDigitPrefix", kWaitingDigitPrefix, "battle screen: sprite name prefix", true},
+    {"kWaitingTensSprite", kWaitingTensSprite, "battle screen: sprite name", true},
+    {"kDefeatWordSprite", kDefeatWordSprite, "defeat screen: sprite name", true},
+    {"kTimeOutWordSprite", kTimeOutWordSprite, "defeat screen: sprite name", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -2,26 +2,78 @@
 
 #include <string>
 
+#include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::battlestage
 {
 namespace
 {
-void SetCount(LudraEngine::GameObject* label, int32_t num)
+namespace L = LudraLiterals;
+using LudraEngine::GameObject;
+using battle::BattleType;
+
+void SetText(GameObject* label, const std::string& text)
 {
     if (label != nullptr)
-        basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(std::to_string(num)), vask::widgets::UILabel::Effect::Shadow);
+        basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), vask::widgets::UILabel::Effect::Shadow);
 }
 
-void SetShown(LudraEngine::GameObject* tip, bool shown)
+// A part the screen's prefab leaves out stays out.
+void Show(GameObject* part, bool shown)
 {
-    if (tip != nullptr)
-        tip->SetActive(shown);
+    if (part != nullptr)
+        part->SetActive(shown);
+}
+
+void SetSprite(vask::widgets::UISprite* sprite, const std::string& name)
+{
+    if (sprite != nullptr)
+        sprite->set_spriteName(Kelto::Str(name));
+}
+
+vask::widgets::UISlider* SliderOf(GameObject* bar)
+{
+    return Kelto::NotNull(bar->GetComponent<vask::widgets::UISlider>());
+}
+
+void ClickSound()
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(main::ZuvAudioName::COMMON_CLICK(), false);
+}
+
+// The buttons that leave a battle abandon it.
+void CloseBattle()
+{
+    ClickSound();
+    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
+        service->Close();
+}
+
+BattlefieldRoot* RootOf(BattleStage* stage)
+{
+    StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+    return field != nullptr ? field->get_Root() : nullptr;
 }
 
 basal::SimpleCResult* Succeeded()
@@ -30,27 +82,40 @@ basal::SimpleCResult* Succeeded()
     result->SetSucceed();
     return result;
 }
+
+bool SettingsShown(BattleType type)
+{
+    return type != BattleType::DRAMA;
+}
+
+bool PauseShown(BattleType type)
+{
+    if (type == BattleType::COLOSSEO || type == BattleType::UNION_WAR)
+        return false;
+    return basal::domain::DomainHost::HasPlayerLevel() &&
+           basal::domain::DomainHost::GetPlayerLevel() >= BattleWidgetUIController::kPauseLevel;
+}
 }  // namespace
 
 Kelto::Enumerator BattleFieldRootController::ShowStartBattleTip()
 {
-    SetShown(startBattleTip, true);
+    Show(startBattleTip, true);
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(kStartTipSeconds);
 }
 
 void BattleFieldRootController::HideStartBattleTip()
 {
-    SetShown(startBattleTip, false);
+    Show(startBattleTip, false);
 }
 
 void BattleFieldRootController::ShowNextBattleTip(bool isShow)
 {
-    SetShown(nextBattleTip, isShow);
+    Show(nextBattleTip, isShow);
 }
 
 void BattleFieldRootController::ShowBossBattleTip(bool isShow)
 {
-    SetShown(bossBattleTip, isShow);
+    Show(bossBattleTip, isShow);
 }
 
 basal::SimpleCResult* BattleFieldRootController::ShowUniqueSkill(System::String* avatarID, int64_t skillID,
@@ -83,6 +148,115 @@ basal::SimpleCResult* BattleFieldRootController::GenerateDropAwardBoxes(StageBat
     return Succeeded();
 }
 
+ZuvBloodsType BattleWidgetUIController::BloodsColorOf(int32_t k, int32_t colourCount)
+{
+    const int32_t count = colourCount < 1 ? 1 : colourCount > 5 ? 5 : colourCount;
+    const int32_t c = k % count;
+    return static_cast<ZuvBloodsType>(c == 0 ? count : c);
+}
+
+const char* BattleWidgetUIController::BloodsSpriteOf(ZuvBloodsType colour)
+{
+    switch (colour)
+    {
+        case ZuvBloodsType::YELLOW: return "yellow";
+        case ZuvBloodsType::BLUE: return "blue";
+        case ZuvBloodsType::GREEN: return "green";
+        case ZuvBloodsType::PURPLE: return "purple";
+        case ZuvBloodsType::RED: return "red";
+    }
+    return "yellow";
+}
+
+void BattleWidgetUIController::Start()
+{
+    bloodsColorNum = Zuv::GetPValue()->GetInt(Kelto::Str(L::kBloodsColorNumKey), 0);
+    UpdateCoinNum(0);
+    UpdateGoodsNum(0);
+}
+
+void BattleWidgetUIController::OnEnable()
+{
+    initBloodsCompeted = false;
+    initTitleCompeted = false;
+    Show(bloodsContainer, false);
+    Show(bloodNumContainer, true);
+    Show(topContainer, false);
+}
+
+void BattleWidgetUIController::OnDisable()
+{
+    if (coroutineID != 0)
+        Zuv::StopFiber(coroutineID);
+    if (updateDataID != 0)
+        Zuv::StopFiber(updateDataID);
+    coroutineID = 0;
+    updateDataID = 0;
+    Show(boxContainer, true);
+    Show(coinContainer, true);
+    Show(progressContainer, true);
+    Show(bloodsContainer, false);
+}
+
+void BattleWidgetUIController::Update()
+{
+    if (!inited || battleField == nullptr)
+        return;
+    inited = false;
+    SetUp();
+}
+
+void BattleWidgetUIController::SetUp()
+{
+    const BattleType type = battleField->get_Type();
+    if (StageBattler* lord = battleField->get_SelfLord())
+    {
+        Show(operationContainer, true);
+        UpdateMP(lord->mp, lord->maxMP);
+    }
+    else
+        Show(operationContainer, false);
+    if (coroutineID != 0)
+        Zuv::StopFiber(coroutineID);
+    if (updateDataID != 0)
+        Zuv::StopFiber(updateDataID);
+    coroutineID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(RefreshBoss()));
+    updateDataID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(RefreshCounters()));
+    const bool visible = SettingsShown(type);
+    Show(topContainer, visible);
+    Show(switchSpeedBtn, visible);
+    Show(autoBtn, visible);
+    Show(autoHideHPBarBtn, visible);
+    Show(pauseBtn, PauseShown(type));
+}
+
+Kelto::Enumerator BattleWidgetUIController::RefreshCounters()
+{
+    for (;;)
+    {
+        UpdateRound(battleField->get_CurrRound(), kMaxRound);
+        UpdateWave(battleField->get_CurrWaveNum(), battleField->get_MaxWaveNum());
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(kRefreshSeconds);
+    }
+}
+
+Kelto::Enumerator BattleWidgetUIController::RefreshBoss()
+{
+    for (;;)
+    {
+        // A screen without a boss display shows none.
+        if (progressBar != nullptr && battleField->get_WaveReady() && battleField->NeedShowBlood())
+        {
+            if (!initBloodsCompeted)
+                InitBossData();
+            if (!initTitleCompeted)
+                InitTitle();
+            UpdateBloods();
+        }
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(kRefreshSeconds);
+    }
+}
+
 void BattleWidgetUIController::InitData(StageBattlefield* field)
 {
     battleField = field;
@@ -110,6 +284,28 @@ void BattleWidgetUIController::set_SkillVisible(bool value)
     energyContainer->SetActive(value);
 }
 
+void BattleWidgetUIController::UpdateMP(int32_t mp, int32_t maxMP)
+{
+    gaugeMP = mp;
+    gaugeMaxMP = maxMP;
+    if (maxMP < 1)
+        return;
+    if (energyBar != nullptr)
+        SliderOf(energyBar)->set_value(static_cast<float>(mp) / static_cast<float>(maxMP));
+    if (energyLabel != nullptr)
+        energyLabel->set_text(Kelto::Str(std::to_string(mp) + "/" + std::to_string(maxMP)));
+}
+
+void BattleWidgetUIController::UpdateRound(int32_t round, int32_t maxRound)
+{
+    SetText(roundLabel, std::string(L::kRoundCounterPrefix) + std::to_string(round) + "/" + std::to_string(maxRound));
+}
+
+void BattleWidgetUIController::UpdateWave(int32_t progress, int32_t maxProgress)
+{
+    SetText(progressLabel, std::to_string(progress) + "/" + std::to_string(maxProgress));
+}
+
 void BattleWidgetUIController::ShowWaitingTime()
 {
     coldDownContainer->SetActive(true);
@@ -120,16 +316,149 @@ void BattleWidgetUIController::HideWaitingTime()
     coldDownContainer->SetActive(false);
 }
 
-void BattleWidgetUIController::UpdateCoinNum(int32_t num)
+void BattleWidgetUIController::UpdateWaitingTime(int32_t seconds)
 {
-    SetCount(coinLabel, num);
+    waitingTime = seconds;
+    const std::string t = std::to_string(seconds);
+    const std::string prefix = L::kWaitingDigitPrefix;
+    if (t.size() == 1)
+    {
+        SetSprite(icon1, L::kWaitingTensSprite);
+        SetSprite(icon2, prefix + t[0]);
+    }
+    else
+    {
+        SetSprite(icon1, prefix + t[0]);
+        SetSprite(icon2, prefix + t[1]);
+    }
 }
 
-void BattleWidgetUIController::UpdateGoodsNum(int32_t num)
+void BattleWidgetUIController::UpdateCoinNum(int32_t count)
 {
-    SetCount(boxLabel, num);
+    SetText(coinLabel, std::to_string(count));
+}
+
+void BattleWidgetUIController::UpdateGoodsNum(int32_t count)
+{
+    SetText(boxLabel, std::to_string(count));
+}
+
+void BattleWidgetUIController::InitBossData()
+{
+    StageBattler* target = Kelto::NotNull(battleField->GetBloodTarget());
+    target->GetBloodInfo(bloodsIndex, bloodsMaxNum, bloodsPct);
+    progressItemList = basal::ZuvLudraUtil::GetShowGameObjectList(progressBar, bloodsMaxNum, progressItemList,
+                                                                  bloodsProgressCon, false);
+    const LudraEngine::Vector3 at = progressBar->get_transform()->get_localPosition();
+    for (int32_t k = 1; k <= bloodsMaxNum; ++k)
+    {
+        GameObject* bar = progressItemList->get_Item(k - 1);
+        bar->get_transform()->set_localPosition(at);
+        // The top bar is drawn over the rest.
+        if (auto* sprite = dynamic_cast<vask::widgets::UISprite*>(SliderOf(bar)->get_foregroundWidget()))
+        {
+            sprite->set_spriteName(Kelto::Str(BloodsSpriteOf(BloodsColorOf(k, bloodsColorNum))));
+            sprite->set_depth(bloodsMaxNum - (k - 1));
+        }
+    }
+    Show(bloodsContainer, true);
+    initBloodsCompeted = true;
+}
+
+void BattleWidgetUIController::InitTitle()
+{
+    if (battleField->get_Type() == BattleType::TOTEM_SECRET)
+    {
+        Show(boxContainer, false);
+        Show(coinContainer, false);
+        Show(progressContainer, false);
+        Show(bloodsProgressCon, true);
+    }
+    initTitleCompeted = true;
+}
+
+void BattleWidgetUIController::UpdateBloods()
+{
+    StageBattler* target = battleField->GetBloodTarget();
+    if (target == nullptr || progressItemList == nullptr)
+        return;
+    target->GetBloodInfo(bloodsIndex, bloodsMaxNum, bloodsPct);
+    const int32_t bars = progressItemList->get_Count();
+    for (int32_t i = 0; i < bloodsIndex && i < bars; ++i)
+        SliderOf(progressItemList->get_Item(i))->set_value(0);
+    if (bloodsIndex < bars)
+        SliderOf(progressItemList->get_Item(bloodsIndex))->set_value(bloodsPct);
+    // Healed into a higher bar: the one left behind is full again.
+    if (bloodsIndex < OldBloodsIndex && OldBloodsIndex < bars)
+        SliderOf(progressItemList->get_Item(OldBloodsIndex))->set_value(1);
+    OldBloodsIndex = bloodsIndex;
+
+    const std::string left = std::to_string(bloodsMaxNum - bloodsIndex);
+    bloodsNumItemList = basal::ZuvLudraUtil::GetShowGameObjectList(num, static_cast<int32_t>(left.size()),
+                                                                   bloodsNumItemList, bloodNumGrid, false);
+    if (auto* grid = bloodNumGrid->GetComponent<vask::widgets::UIGrid>())
+        grid->Reposition();
+    for (size_t j = 0; j < left.size(); ++j)
+        SetSprite(bloodsNumItemList->get_Item(static_cast<int32_t>(j))->GetComponent<vask::widgets::UISprite>(),
+                  std::string(1, left[j]));
+    Show(bloodNumContainer, get_IsShowBloodNum());
+}
+
+bool BattleWidgetUIController::get_IsShowBloodNum()
+{
+    if (bloodsIndex + 1 != bloodsMaxNum)
+        return true;
+    return bloodsIndex < progressItemList->get_Count() &&
+           SliderOf(progressItemList->get_Item(bloodsIndex))->get_value() != 0.0f;
+}
+
+void BattleWidgetUIController::ParseBtnClickHandler()
+{
+    ClickSound();
+    BattleStage* stage = BattleStage::GetCurrent();
+    if (stage == nullptr)
+        return;
+    if (!stage->IsPausing())
+        stage->Pause();
+    if (BattlefieldRoot* root = RootOf(stage))
+        root->OpenStopBattleView();
+}
+
+void BattleStopUIController::KeepOnBattleHandler()
+{
+    ClickSound();
+    BattleStage* stage = BattleStage::GetCurrent();
+    if (stage != nullptr && stage->IsPausing())
+        stage->Resume();
+    if (BattlefieldRoot* root = RootOf(stage))
+        root->CloseStopBattleView();
+}
+
+void BattleStopUIController::CloseBattleHandler()
+{
+    CloseBattle();
+}
+
+void BattleResultFailUIController::UpdateByData(battle::BattleResult* result)
+{
+    SetSprite(wordIcon, Kelto::NotNull(result)->TimeOut ? L::kTimeOutWordSprite : L::kDefeatWordSprite);
+}
+
+void BattleResultFailUIController::SureBtnClickHandler()
+{
+    CloseBattle();
+}
+
+void BattleStopUIController::RefreshMusic()
+{
+    main::AudioManager* audio = Zuv::AudioManager;
+    const bool on = audio == nullptr || !(audio->get_IsMuteMusic() && audio->get_IsMuteAudio());
+    Show(openMusicContainer, on);
+    Show(closeMusicContainer, !on);
 }
 }  // namespace vask::zuv::battlestage
 
 KELTO_DEFINE(vask::zuv::battlestage::BattleFieldRootController)
 KELTO_DEFINE(vask::zuv::battlestage::BattleWidgetUIController)
+KELTO_DEFINE(vask::zuv::battlestage::BattleStopUIController)
+KELTO_DEFINE(vask::zuv::battlestage::BattleResultFailUIController)

@@ -1,11 +1,13 @@
 // The behaviours on the battle scene's prefabs as far as the stage's root
 // element uses them: the root prefab's camera and stage object (figures,
 // backgrounds and effects share the stage object and are ordered by
-// depth) and its three tips, and the battle screen's counters, operation
-// area, skill area, waiting-time area and energy gauge. The cut-in's and
-// the drop boxes' pictures and the screen's own updates come with the
-// battle screens: until then a cut-in is only marked shown, and dropped
-// goods are counted the moment they drop.
+// depth) and its three tips (until the cut-in's and the drop boxes'
+// pictures come, a cut-in is only marked shown and dropped goods are
+// counted the moment they drop), and the battle screen: its counters of rounds, waves and drops,
+// the lord's energy, the waiting time of the lord's choice, the boss's
+// stacked health bars with their counter, and which parts a battle type
+// shows. The skill bar, the setting buttons' looks, the cut-in and the drop
+// boxes come with their own controllers.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,15 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Vector3.h"
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/battle/BattleEnums.h"
+
+namespace vask::widgets
+{
+class UILabel;
+class UISprite;
+}  // namespace vask::widgets
 
 namespace vask::zuv::basal
 {
@@ -25,10 +33,25 @@ namespace vask::zuv::basal::domain
 {
 class Award;
 }
+namespace vask::zuv::battle
+{
+class BattleResult;
+}  // namespace vask::zuv::battle
 
 namespace vask::zuv::battlestage
 {
 class StageBattlefield;
+
+// The colours of a boss's health bars, in the order the bars take them.
+enum class ZuvBloodsType : int32_t
+{
+    YELLOW = 1,
+    BLUE = 2,
+    GREEN = 3,
+    PURPLE = 4,
+    RED = 5,
+};
+KELTO_ENUM(ZuvBloodsType)
 
 class BattleFieldRootController : public LudraEngine::KeltoBehaviour
 {
@@ -66,35 +89,128 @@ class BattleWidgetUIController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+
+    // The counters and the boss display refresh this often (seconds).
+    static constexpr float kRefreshSeconds = 0.3f;
+    static constexpr int32_t kMaxRound = 30;
+    // The player's level from which the pause button shows.
+    static constexpr int32_t kPauseLevel = 5;
+
+    // The bar colour of bar k (from 1) among colourCount colours; a count
+    // below 1 reads as 1 and one above the colours as all of them.
+    static ZuvBloodsType BloodsColorOf(int32_t k, int32_t colourCount);
+    // The sprite name of a bar colour: its lower-case name.
+    static const char* BloodsSpriteOf(ZuvBloodsType colour);
+
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    // The first update after the battlefield came sets the screen up for it.
+    KELTO_METHOD_DECL(void, Update, ());
+
     // The battlefield shown, taken in by the screen's next update.
     KELTO_METHOD_DECL(void, InitData, (StageBattlefield * field));
     KELTO_PROPERTY_DECL(bool, OperationVisible, ;, ;)
     // The skill area and the energy area together.
     KELTO_PROPERTY_DECL(bool, SkillVisible, ;, ;)
+    // The player's lord's energy, kept for the gauge; the gauge shows it
+    // unless there is no maximum.
+    KELTO_METHOD_DECL(void, UpdateMP, (int32_t mp, int32_t maxMP));
+    KELTO_METHOD_DECL(void, UpdateRound, (int32_t round, int32_t maxRound));
+    KELTO_METHOD_DECL(void, UpdateWave, (int32_t progress, int32_t maxProgress));
     KELTO_METHOD_DECL(void, ShowWaitingTime, ());
     KELTO_METHOD_DECL(void, HideWaitingTime, ());
-    // The seconds left to choose; kept for the display.
-    KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds)) { waitingTime = seconds; }
+    // One digit: the empty tens sprite and the digit; more: the first two digits.
+    KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds));
     // Decimal text with the shadow effect.
     KELTO_METHOD_DECL(void, UpdateCoinNum, (int32_t num));
     KELTO_METHOD_DECL(void, UpdateGoodsNum, (int32_t num));
-    // The player's lord's energy, kept for the gauge.
-    KELTO_METHOD_DECL(void, UpdateMP, (int32_t mp, int32_t maxMP))
-    {
-        gaugeMP = mp;
-        gaugeMaxMP = maxMP;
-    }
 
+    // The boss display: its bars made and coloured, then refreshed from the
+    // boss's health; a bar healed out of gets full again.
+    KELTO_METHOD_DECL(void, InitBossData, ());
+    KELTO_METHOD_DECL(void, InitTitle, ());
+    KELTO_METHOD_DECL(void, UpdateBloods, ());
+    // Always but on the last bar, and there while it is not empty.
+    KELTO_PROPERTY_GET_DECL(bool, IsShowBloodNum, ;)
+    // The pause button: the current stage paused and the pause screen opened.
+    KELTO_METHOD_DECL(void, ParseBtnClickHandler, ());
+
+    KELTO_MEMBER(LudraEngine::GameObject*, topContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, pauseBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, roundLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, coinLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, boxLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, operationContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, skillContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, energyBar);
+    KELTO_MEMBER(vask::widgets::UILabel*, energyLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, energyContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, boxContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, coinContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, bloodsContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, bloodNumContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, bloodNumGrid);
+    KELTO_MEMBER(LudraEngine::GameObject*, num);
+    KELTO_MEMBER(LudraEngine::GameObject*, bloodsProgressCon);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressBar);
+    KELTO_MEMBER(LudraEngine::GameObject*, switchSpeedBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, autoBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, autoHideHPBarBtn);
     KELTO_MEMBER(LudraEngine::GameObject*, coldDownContainer);
+    KELTO_MEMBER(vask::widgets::UISprite*, icon1);
+    KELTO_MEMBER(vask::widgets::UISprite*, icon2);
     KELTO_MEMBER(StageBattlefield*, battleField, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, inited, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(int32_t, waitingTime, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(int32_t, gaugeMP, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(int32_t, gaugeMaxMP, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, bloodsColorNum, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, bloodsIndex, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, bloodsMaxNum, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(float, bloodsPct, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, bloodsNumItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, progressItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, initBloodsCompeted, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, initTitleCompeted, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(uint32_t, coroutineID, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(uint32_t, updateDataID, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, OldBloodsIndex, .Flags(Kelto::kFieldNotSerialized));
+
+private:
+    Kelto::Enumerator RefreshBoss();
+    Kelto::Enumerator RefreshCounters();
+    void SetUp();
+};
+
+// The pause screen: carrying on resumes the stage and closes the screen,
+// closing abandons the battle; the sound switch shows on unless both music
+// and sound effects are muted.
+class BattleStopUIController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnEnable, ()) { RefreshMusic(); }
+    KELTO_METHOD_DECL(void, KeepOnBattleHandler, ());
+    KELTO_METHOD_DECL(void, CloseBattleHandler, ());
+    KELTO_METHOD_DECL(void, RefreshMusic, ());
+
+    KELTO_MEMBER(LudraEngine::GameObject*, openMusicContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, closeMusicContainer);
+};
+
+// The defeat screen: its word says whether the battle was lost or ran out
+// of rounds; its button leaves the battle.
+class BattleResultFailUIController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, UpdateByData, (battle::BattleResult * result));
+    KELTO_METHOD_DECL(void, SureBtnClickHandler, ());
+
+    KELTO_MEMBER(vask::widgets::UISprite*, wordIcon);
 };
 }  // namespace vask::zuv::battlestage

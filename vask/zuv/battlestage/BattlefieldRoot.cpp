@@ -150,7 +150,12 @@ Kelto::Enumerator BattlefieldRoot::LoadingResult(System::String* name)
     else if (System::String::Equals(name, Kelto::Str(L::kStageWinUIName)))
         battleResultWinUI = screen;
     else
+    {
         battleResultFailUI = screen;
+        auto* fail = screen->GetComponent<BattleResultFailUIController>();
+        if (fail != nullptr && result != nullptr)
+            fail->UpdateByData(result);
+    }
     PutUnderContainer(screen);
 }
 

@@ -63,6 +63,7 @@ public:
     static void EndFiber(uint32_t id);
     // InvalidOperationException until the player's domain installs its level.
     static int32_t GetPlayerLevel();
+    static bool HasPlayerLevel() { return playerLevel != nullptr; }
     // InvalidOperationException until the player's domain installs its VIP level.
     static int32_t GetVipLevel();
     // InvalidOperationException until the player's domain installs its name.

@@ -30,6 +30,7 @@
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/battlestage/BattleStage.h"
@@ -335,6 +336,28 @@ int RunFlows()
         e->onBattleFinished->RemoveAll();
         if (service->get_IsOpen())
             service->Close();
+    }
+    // Paused by the battle screen's pause button and closed from the pause
+    // screen: the battle is abandoned and its stage closed.
+    {
+        Kelto::Handle<LocalBattleService> service(Kelto::New<LocalBattleService>());
+        StagedBattle::Install(service.Get());
+        Zuv::AddService(service.Get());
+        service->SetSender(LocalBattleService::Sender::FromLambda(
+            [steps](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback*) { steps->push_back("settle"); }));
+        steps->clear();
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        message->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(1)->set_totem(nullptr);
+        service->CreateBattle(message, 7);
+        Kelto::Handle<BattleStage> stage(Kelto::Cast<StagedBattle>(service->get_Staging())->stage);
+        auto* screens = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Screens"));
+        screens->AddComponent<battlestage::BattleWidgetUIController>()->ParseBtnClickHandler();
+        harness.Check(stage->IsPausing(), "the pause button pauses the stage");
+        harness.RunFrames(3);
+        screens->AddComponent<battlestage::BattleStopUIController>()->CloseBattleHandler();
+        harness.Check(!service->get_IsOpen() && stage->get_Battlefield() == nullptr && BattleStage::GetCurrent() == nullptr,
+                      "closing from the pause screen abandons the paused battle and closes its stage");
+        harness.Check(std::find(steps->begin(), steps->end(), "settle") == steps->end(), "and settles nothing");
     }
     stagetest::UnloadStageConfig();
     return harness.Finish();

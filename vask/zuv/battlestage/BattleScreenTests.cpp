@@ -1,0 +1,368 @@
+// The battle screen over a staged battlefield in the screen harness, built
+// part by part in code: which parts each battle type and the player's level
+// show, the counters, the lord's energy, the waiting time's digit sprites,
+// and the boss's stacked bars (their colours and order, emptying, refilling
+// when healed, the counter of bars left hiding on an empty last bar), with
+// the totem challenge's title; the defeat screen's word; and the colour
+// rule on its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/DomainTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageTestSupport.h"
+#include "vask/dto/BattleResultDTO.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battlestage/BattleSceneControllers.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
+#include "vask/zuv/context/Zuv.h"
+
+namespace screentest
+{
+using namespace vask::zuv;
+using namespace vask::zuv::battlestage;
+using LudraEngine::GameObject;
+namespace L = LudraLiterals;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UISlider>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<BattleWidgetUIController>();
+    Kelto::ClassOf<BattleResultFailUIController>();
+}
+
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    Zuv::Init();
+    auto* root = Kelto::New<GameObject>(Kelto::Str("Root"));
+    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
+    StageElementManager::fullCollect = [] {};
+    return harness;
+}
+
+GameObject* NewObject(const char* name, GameObject* parent)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+template <class C>
+C* NewPart(const char* name, GameObject* parent)
+{
+    return NewObject(name, parent)->AddComponent<C>();
+}
+
+vask::widgets::UISlider* NewBar(const char* name, GameObject* parent)
+{
+    auto* slider = NewPart<vask::widgets::UISlider>(name, parent);
+    slider->set_foregroundWidget(NewPart<vask::widgets::UISprite>("Fill", slider->get_gameObject()));
+    slider->set_value(1);
+    return slider;
+}
+
+// Every part the screen's prefab has, the screen held inactive until its
+// references are set.
+BattleWidgetUIController* NewScreen()
+{
+    auto* host = Kelto::New<GameObject>(Kelto::Str("Widget"));
+    host->SetActive(false);
+    auto* ui = host->AddComponent<BattleWidgetUIController>();
+    ui->topContainer = NewObject("Top", host);
+    ui->pauseBtn = NewObject("Pause", host);
+    ui->switchSpeedBtn = NewObject("Speed", host);
+    ui->autoBtn = NewObject("Auto", host);
+    ui->autoHideHPBarBtn = NewObject("HideBars", host);
+    ui->roundLabel = NewPart<vask::widgets::UILabel>("Round", host)->get_gameObject();
+    ui->progressLabel = NewPart<vask::widgets::UILabel>("Wave", host)->get_gameObject();
+    ui->coinLabel = NewPart<vask::widgets::UILabel>("Coins", host)->get_gameObject();
+    ui->boxLabel = NewPart<vask::widgets::UILabel>("Boxes", host)->get_gameObject();
+    ui->operationContainer = NewObject("Operation", host);
+    ui->skillContainer = NewObject("Skills", ui->operationContainer);
+    ui->energyContainer = NewObject("Energy", ui->operationContainer);
+    ui->energyBar = NewBar("EnergyBar", ui->energyContainer)->get_gameObject();
+    ui->energyLabel = NewPart<vask::widgets::UILabel>("EnergyText", ui->energyContainer);
+    ui->boxContainer = NewObject("BoxArea", host);
+    ui->coinContainer = NewObject("CoinArea", host);
+    ui->progressContainer = NewObject("WaveArea", host);
+    ui->bloodsContainer = NewObject("Boss", host);
+    ui->bloodNumContainer = NewObject("BarsLeft", ui->bloodsContainer);
+    ui->bloodNumGrid = NewPart<vask::widgets::UIGrid>("Grid", ui->bloodNumContainer)->get_gameObject();
+    ui->num = NewPart<vask::widgets::UISprite>("Digit", ui->bloodNumGrid)->get_gameObject();
+    ui->bloodsProgressCon = NewObject("Bars", ui->bloodsContainer);
+    ui->progressBar = NewBar("Bar", ui->bloodsProgressCon)->get_gameObject();
+    ui->progressBar->get_transform()->set_localPosition(LudraEngine::Vector3(4, 5, 0));
+    ui->coldDownContainer = NewObject("Waiting", host);
+    ui->icon1 = NewPart<vask::widgets::UISprite>("Tens", ui->coldDownContainer);
+    ui->icon2 = NewPart<vask::widgets::UISprite>("Ones", ui->coldDownContainer);
+    return ui;
+}
+
+std::string Text(GameObject* label)
+{
+    return basal::ZuvLudraUtil::GetLabelText(label)->ToUTF8();
+}
+
+std::string SpriteOf(vask::widgets::UISprite* sprite)
+{
+    return sprite->get_spriteName()->ToUTF8();
+}
+
+void SetLevel(int32_t level)
+{
+    using Level = basal::domain::DomainHost::PlayerLevel;
+    basal::domain::DomainHost::SetPlayerLevel(Level::FromLambda([level] { return level; }));
+}
+
+void Wait(ScreenHarness& harness, float seconds)
+{
+    const float until = LudraEngine::Time::get_time() + seconds;
+    harness.RunUntil([until] { return LudraEngine::Time::get_time() >= until; }, "time passes", 600);
+}
+
+// The standard battle of a type with its boss split into bars at 1000,
+// 2000 and 3000, on its first wave, ready.
+StageBattlefield* ReadyField(int32_t type)
+{
+    dto::BattlefieldDTO* d = stagetest::StandardField(1, type);
+    dto::BattlerDTO* boss = d->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(0)->get_battlerList()->get_Item(0);
+    auto* bloods = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t v : {1000, 2000, 3000})
+        bloods->Add(v);
+    boss->set_bloods(bloods);
+    StageBattlefield* field = StageBattlefield::Create(d);
+    field->NextWave();
+    field->NextFormation(battle::Camp::ATTACK);
+    field->NextFormation(battle::Camp::DEFEND);
+    field->SetWaveReady();
+    return field;
+}
+
+int RunParts()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    struct Case
+    {
+        int32_t type, level;
+        bool settings, pause;
+    };
+    const Case cases[] = {
+        {1, 5, true, true},     // a campaign battle from level 5 on
+        {1, 4, true, false},    // below it no pause
+        {20, 9, false, true},   // a story battle hides the top bar and the setting buttons
+        {4, 9, true, false},    // the arena and the guild war never pause
+        {10, 9, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SetLevel(c.level);
+        Kelto::Handle<StageBattlefield> field(ReadyField(c.type));
+        Kelto::Handle<BattleWidgetUIController> ui(NewScreen());
+        ui->get_gameObject()->SetActive(true);
+        harness.Check(!ui->topContainer->get_activeSelf(), "the top bar waits for the battlefield");
+        ui->InitData(field.Get());
+        harness.RunFrames(2);
+        const std::string what = " (type " + std::to_string(c.type) + ", level " + std::to_string(c.level) + ")";
+        harness.Check(ui->topContainer->get_activeSelf() == c.settings && ui->switchSpeedBtn->get_activeSelf() == c.settings &&
+                          ui->autoBtn->get_activeSelf() == c.settings &&
+                          ui->autoHideHPBarBtn->get_activeSelf() == c.settings,
+                      ("the top bar and the setting buttons" + what).c_str());
+        harness.Check(ui->pauseBtn->get_activeSelf() == c.pause, ("the pause button" + what).c_str());
+        harness.Check(ui->operationContainer->get_activeSelf(), ("the lord's operation area" + what).c_str());
+        ui->get_gameObject()->SetActive(false);
+    }
+
+    // The counters, the lord's energy and the waiting time.
+    Kelto::Handle<StageBattlefield> field(ReadyField(1));
+    Kelto::Handle<BattleWidgetUIController> ui(NewScreen());
+    ui->get_gameObject()->SetActive(true);
+    ui->InitData(field.Get());
+    Wait(harness, 0.1f);
+    harness.Check(Text(ui->coinLabel) == "0" && Text(ui->boxLabel) == "0", "the drop counters start at 0");
+    const std::string counters = Text(ui->roundLabel) + " | " + Text(ui->progressLabel);
+    harness.Check(counters == L::kRoundCounterPrefix + std::to_string(field->get_CurrRound()) + "/30 | 1/2",
+                  ("the round of thirty and the wave of two: " + counters).c_str());
+    auto* energy = ui->energyBar->GetComponent<vask::widgets::UISlider>();
+    harness.Check(energy->get_value() == 0.0f && ui->energyLabel->get_text()->ToUTF8() == "0/100", "the lord's energy");
+    ui->UpdateMP(30, 120);
+    harness.Check(energy->get_value() == 0.25f && ui->energyLabel->get_text()->ToUTF8() == "30/120", "energy refreshed");
+    ui->UpdateMP(50, 0);
+    harness.Check(energy->get_value() == 0.25f, "without a maximum nothing changes");
+    const std::string digit = L::kWaitingDigitPrefix;
+    struct Waiting
+    {
+        int32_t seconds;
+        std::string tens, ones;
+    };
+    for (const Waiting& w : {Waiting{7, L::kWaitingTensSprite, digit + "7"}, Waiting{12, digit + "1", digit + "2"},
+                             Waiting{120, digit + "1", digit + "2"}})
+    {
+        ui->UpdateWaitingTime(w.seconds);
+        harness.Check(SpriteOf(ui->icon1) == w.tens && SpriteOf(ui->icon2) == w.ones,
+                      ("the waiting time " + std::to_string(w.seconds)).c_str());
+    }
+    ui->get_gameObject()->SetActive(false);
+
+    // The defeat screen's word: lost, or out of rounds.
+    auto* fail = Kelto::New<GameObject>(Kelto::Str("Fail"))->AddComponent<BattleResultFailUIController>();
+    fail->wordIcon = NewPart<vask::widgets::UISprite>("Word", fail->get_gameObject());
+    for (bool timeOut : {false, true})
+    {
+        auto* message = Kelto::New<dto::BattleResultDTO>();
+        message->set_mark(1);
+        message->set_timeout(timeOut);
+        fail->UpdateByData(battle::BattleResult::Create(message));
+        harness.Check(SpriteOf(fail->wordIcon) == (timeOut ? L::kTimeOutWordSprite : L::kDefeatWordSprite),
+                      timeOut ? "a time-out shows its word" : "a defeat shows its word");
+    }
+    basal::domain::DomainHost::SetPlayerLevel(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+std::vector<float> Values(BattleWidgetUIController* ui)
+{
+    std::vector<float> values;
+    for (int32_t i = 0; i < ui->progressItemList->get_Count(); ++i)
+        values.push_back(ui->progressItemList->get_Item(i)->GetComponent<vask::widgets::UISlider>()->get_value());
+    return values;
+}
+
+std::string Counter(BattleWidgetUIController* ui)
+{
+    std::string shown;
+    for (int32_t i = 0; i < ui->bloodsNumItemList->get_Count(); ++i)
+        if (GameObject* d = ui->bloodsNumItemList->get_Item(i); d->get_activeSelf())
+            shown += SpriteOf(d->GetComponent<vask::widgets::UISprite>());
+    return ui->bloodNumContainer->get_activeSelf() ? shown : "hidden";
+}
+
+int RunBossBars()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kBloodsColorNumKey), Kelto::Str("2"));
+    for (int32_t type : {1, 7})
+    {
+        Kelto::Handle<StageBattlefield> field(ReadyField(type));
+        Kelto::Handle<BattleWidgetUIController> ui(NewScreen());
+        ui->get_gameObject()->SetActive(true);
+        ui->InitData(field.Get());
+        harness.RunUntil([&] { return ui->bloodsContainer->get_activeSelf(); }, "the boss display shows", 600);
+        std::vector<std::string> colours;
+        std::vector<int32_t> depths;
+        bool stacked = true;
+        for (int32_t i = 0; i < ui->progressItemList->get_Count(); ++i)
+        {
+            GameObject* bar = ui->progressItemList->get_Item(i);
+            auto* fill = static_cast<vask::widgets::UISprite*>(bar->GetComponent<vask::widgets::UISlider>()->get_foregroundWidget());
+            colours.push_back(SpriteOf(fill));
+            depths.push_back(fill->get_depth());
+            stacked = stacked && bar->get_transform()->get_localPosition() == LudraEngine::Vector3(4, 5, 0);
+        }
+        harness.Check(colours == std::vector<std::string>{"yellow", "blue", "yellow"} &&
+                          depths == std::vector<int32_t>{3, 2, 1} && stacked,
+                      "three bars of two colours, the top one drawn over the rest, on one another");
+        harness.Check(Values(ui.Get()) == std::vector<float>{1, 1, 1} && Counter(ui.Get()) == "3", "at full health");
+        const bool title = type == 7;
+        harness.Check(ui->coinContainer->get_activeSelf() != title && ui->boxContainer->get_activeSelf() != title &&
+                          ui->progressContainer->get_activeSelf() != title,
+                      "the totem challenge's boss takes the drop and wave counters' place");
+
+        StageBattler* boss = field->GetBloodTarget();
+        struct Step
+        {
+            int32_t hp;
+            std::vector<float> values;
+            std::string counter;
+        };
+        const Step steps[] = {
+            {1500, {0, 0.5f, 1}, "2"},    // into the second bar: the first empties
+            {500, {0, 0, 0.5f}, "1"},     // the last bar
+            {1500, {0, 0.5f, 1}, "2"},    // healed back: the last bar is full again
+            {500, {0, 0, 0.5f}, "1"},
+            {0, {0, 0, 0}, "hidden"},     // the last bar empty: no counter
+        };
+        for (const Step& s : steps)
+        {
+            boss->hp = s.hp;
+            Wait(harness, BattleWidgetUIController::kRefreshSeconds + 0.05f);
+            harness.Check(Values(ui.Get()) == s.values && Counter(ui.Get()) == s.counter,
+                          ("the bars at health " + std::to_string(s.hp)).c_str());
+        }
+        ui->get_gameObject()->SetActive(false);
+        harness.Check(!ui->bloodsContainer->get_activeSelf() && ui->coinContainer->get_activeSelf() &&
+                          ui->boxContainer->get_activeSelf() && ui->progressContainer->get_activeSelf(),
+                      "hidden, the screen gives the counters back");
+    }
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+}  // namespace screentest
+
+TEST(BattleScreen, PartsShowByBattleTypeAndLevelWithCountersEnergyWaitingDigitsAndTheDefeatWord)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screentest::RunParts()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BattleScreen, ABossesBarsStackByColourEmptyRefillWhenHealedAndCountWhatIsLeft)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screentest::RunBossBars()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BattleScreen, BarColoursRepeatAfterTheirCountWhichReadsWithinOneToFive)
+{
+    using vask::zuv::battlestage::BattleWidgetUIController;
+    using vask::zuv::battlestage::ZuvBloodsType;
+    struct Case
+    {
+        int32_t colours;
+        std::vector<ZuvBloodsType> expected;  // bars 1 to 6
+    };
+    constexpr auto Y = ZuvBloodsType::YELLOW, B = ZuvBloodsType::BLUE, G = ZuvBloodsType::GREEN,
+                   P = ZuvBloodsType::PURPLE, R = ZuvBloodsType::RED;
+    const Case cases[] = {
+        {2, {Y, B, Y, B, Y, B}},
+        {5, {Y, B, G, P, R, Y}},
+        {0, {Y, Y, Y, Y, Y, Y}},   // none configured reads as one
+        {-3, {Y, Y, Y, Y, Y, Y}},
+        {9, {Y, B, G, P, R, Y}},   // more than there are reads as all five
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<ZuvBloodsType> got;
+        for (int32_t k = 1; k <= 6; ++k)
+            got.push_back(BattleWidgetUIController::BloodsColorOf(k, c.colours));
+        EXPECT_EQ(got, c.expected) << c.colours;
+    }
+    EXPECT_STREQ(BattleWidgetUIController::BloodsSpriteOf(ZuvBloodsType::PURPLE), "purple");
+}
