@@ -1,9 +1,9 @@
 // The flows over a staged battle in the screen harness: the flow of each
 // battle type, the countdown of the lord's choice (its ticks, the choices
 // and switches that end it, a paused stage), and whole runs against a stage
-// whose playback the test stands in for, raising the stage's events every
-// frame: a story battle settles nothing, a reply without a result closes
-// the battle, and the arena flow simulates and settles before the stage
+// whose playback the test stands in for (the stage's own is held), raising
+// the stage's events every frame: a story battle settles nothing, a reply
+// without a result closes the battle, and the arena flow simulates and settles before the stage
 // replays and opens the result only after it; and the module's handler
 // brings a battle on screen at its first ready wave, or pauses a story one.
 #include <gtest/gtest.h>
@@ -109,6 +109,15 @@ struct PlaybackStandIn
     }
     uint32_t id;
 };
+
+// The stage of the service's open battle with its own playback stopped:
+// the motions queue up unplayed and the test raises the stage's events.
+BattleStage* HeldStage(LocalBattleService* service)
+{
+    BattleStage* stage = Kelto::Cast<StagedBattle>(service->get_Staging())->stage;
+    Zuv::StopFiber(stage->get_LoopID());
+    return stage;
+}
 
 // Runs a countdown to its end; the frames it took.
 int CountDown(ScreenHarness& harness, DefaultBattleFlow* flow, bool show, bool autoBattle, int32_t waitTime,
@@ -307,8 +316,7 @@ int RunFlows()
         // The totem's mend logs a formula the campaign rows leave out.
         message->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(1)->set_totem(nullptr);
         service->CreateBattle(message, 7);
-        auto* staged = Kelto::Cast<StagedBattle>(service->get_Staging());
-        BattleStage* stage = staged->stage;
+        BattleStage* stage = HeldStage(service.Get());
         Kelto::Handle<StageBattleFlow> flow(Kelto::Cast<StageBattleFlow>(static_cast<BattleFlow*>(service->flow)));
         e->onBattleFinished->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
             [steps](BattleStageEvents::FieldEvent::Info*) {
@@ -349,7 +357,7 @@ int RunFlows()
         dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
         message->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(1)->set_totem(nullptr);
         service->CreateBattle(message, 7);
-        Kelto::Handle<BattleStage> stage(Kelto::Cast<StagedBattle>(service->get_Staging())->stage);
+        Kelto::Handle<BattleStage> stage(HeldStage(service.Get()));
         auto* screens = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Screens"));
         screens->AddComponent<battlestage::BattleWidgetUIController>()->ParseBtnClickHandler();
         harness.Check(stage->IsPausing(), "the pause button pauses the stage");
