@@ -568,6 +568,17 @@ ludra_library(zuv_player
        vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
+# The campaign's client state (vask.zuv.campaign): per campaign type the
+# chapters with their levels' states and star boxes, the map's place, the
+# bonus and mop-up award records, the module's events, the game data's and
+# the alteration block's campaign steps and the reply handler. Above the
+# level rows of the fighter and campaign rows.
+ludra_library(zuv_campaign
+  FOLDERS
+    vask/zuv/campaign/module
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_fighter_model zuv_netx zuv_server vask_dto
+  TEST_DEPS ludra_fake_servers)
+
 # The lineups (vask.zuv.formation): the formation rows, one lineup per kind
 # of battle with its placement rules, its power and the two messages that
 # carry it to the server, the owner with the formation screen's edits, the
@@ -580,14 +591,6 @@ ludra_library(zuv_formation
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_main_shared zuv_fighter
        zuv_fighter_model zuv_campaign zuv_totemsecret zuv_context zuv_server zuv_netx zuv_view zuv_fiber vask_dto
   TEST_DEPS zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events ludra_fake_servers)
-
-# The campaign's client state (vask.zuv.campaign): per campaign type the
-# chapters with their levels' states and star boxes, and the map's place.
-# Above the level rows of the fighter and campaign rows.
-ludra_library(zuv_campaign
-  FOLDERS
-    vask/zuv/campaign/module
-  DEPS ludra_kelto zuv_domain zuv_fighter_model)
 
 # Role names (vask.zuv.role): the name tables, the random name and what the
 # naming panels do with a typed name.
@@ -627,7 +630,7 @@ ludra_library(zuv_login_entry
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
-       zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber
+       zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
   TEST_DEPS ludra_object_bindings)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -868,6 +871,17 @@ ludra_library(zuv_manor_ui
        zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness)
 
+# The campaign module's head and screens (vask.zuv.campaign): its
+# configuration with the seven views, the event handler that opens the map
+# and the challenge view, and the level challenge panel with what its buttons
+# do. Above the lineups, whose formation screen the challenge opens.
+ludra_library(zuv_campaign_ui
+  FOLDERS
+    vask/zuv/campaign/ui
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_netx zuv_server zuv_view zuv_context
+       zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model zuv_formation zuv_manor_ui vask_widgets
+  TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers)
+
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.
 ludra_library(zuv_ranking
@@ -910,7 +924,8 @@ ludra_library(zuv_game_entry
     vask/zuv/main/entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
-       vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events)
+       vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
+  TEST_DEPS zuv_fighter_model)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

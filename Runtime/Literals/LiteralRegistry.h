@@ -462,6 +462,39 @@ inline constexpr const char* kFormationStrangerTip = "This fighter is not yours"
 inline constexpr const char* kFormationFullTip = "The lineup is full";
 inline constexpr const char* kFormationLordTip = "The lord must stay in this lineup";
 
+// --- The campaign: the nine bundles (a view's prefab is named as its
+// --- bundle unless it has its own), the mop-up and the two shop tips'
+// --- prefabs, and the thirteen events' names.
+inline constexpr const char* kCampaignBundles[9] = {
+    "campaign_panel", "campaign_shop_tip", "campaign_ranking_panel", "challenge_box_panel", "campaign_box_panel",
+    "campaign_zuv_award_panel", "campaign_icon", "campaign_map", "campaign_node"};
+inline constexpr const char* kCampaignMopUpPrefab = "CampaignMopUpPanel";
+inline constexpr const char* kCampaignMysticalTipPrefab = "CampaignMysticalShopTip";
+inline constexpr const char* kCampaignBlackMarketTipPrefab = "CampaignBlackMarketShopTip";
+// The challenge panel's texts: its tips, its two confirm questions (the
+// price, its resource, purchases made and allowed; the diamonds for the
+// missing sweep cards) and its labels' parts.
+inline constexpr const char* kCampaignNoChallengeTip = "No challenges left on this level today";
+inline constexpr const char* kCampaignNoEnergyTip = "Not enough energy for this challenge";
+inline constexpr const char* kCampaignMopUpLevelTip = "Mopping up opens at player level {0}";
+inline constexpr const char* kCampaignVipMopTip = "Mopping up several times needs VIP level {0}";
+inline constexpr const char* kCampaignBuyTimesConfirm = "Buy the challenges again for {0} {1}? Bought {2} of {3} times today.";
+inline constexpr const char* kCampaignSweepDiamondConfirm = "Too few sweep cards: mop up for {0} diamonds?";
+inline constexpr const char* kCampaignCostPrefix = "Energy cost: ";
+inline constexpr const char* kCampaignSweepCardPrefix = "Sweep cards: ";
+inline constexpr const char* kCampaignRemainPrefix = "Challenges left: ";
+inline constexpr const char* kCampaignBatchSweepNone = "Mop up (none left)";
+inline constexpr const char* kCampaignBatchSweepFormat = "Mop up {0} times";
+inline constexpr const char* kCampaignSweepDesc = "Three stars open mopping up";
+inline constexpr const char* kCampaignEventNames[13] = {
+    "CampaignEvents.onChangedCampaignDomain",    "CampaignEvents.onChangedCampaignType",
+    "CampaignEvents.onChangedCampaignPage",      "CampaignEvents.onOpenCampaignDetailsPanel",
+    "CampaignEvents.onOpenCampaignZuvAwardPanel", "CampaignEvents.onOpenCampaignByShortcut",
+    "CampaignEvents.onResetPageBtnState",        "CampaignEvents.onOpenNewChapter",
+    "CampaignEvents.onLockMapClick",             "CampaignEvents.onMovePage",
+    "CampaignEvents.onShowMopUpAwardCompeted",   "CampaignEvents.onMopUpRefresh",
+    "CampaignEvents.onStopMopUpAwardAnimation"};
+
 // --- The totem challenge: the totem table, the two bundles (the totem
 // --- screen's prefab is named as the first), the event's name and the
 // --- formation screen's totem key.
@@ -1186,6 +1219,43 @@ inline constexpr Literal kAll[] = {
     {"kFormationStrangerTip", kFormationStrangerTip, "formations: refusal tip", true},
     {"kFormationFullTip", kFormationFullTip, "formations: owner tip", true},
     {"kFormationLordTip", kFormationLordTip, "formations: owner tip", true},
+    {"kCampaignBundles0", kCampaignBundles[0], "campaign: bundle name", true},
+    {"kCampaignBundles1", kCampaignBundles[1], "campaign: bundle name", true},
+    {"kCampaignBundles2", kCampaignBundles[2], "campaign: bundle name", true},
+    {"kCampaignBundles3", kCampaignBundles[3], "campaign: bundle name", true},
+    {"kCampaignBundles4", kCampaignBundles[4], "campaign: bundle name", true},
+    {"kCampaignBundles5", kCampaignBundles[5], "campaign: bundle name", true},
+    {"kCampaignBundles6", kCampaignBundles[6], "campaign: bundle name", true},
+    {"kCampaignBundles7", kCampaignBundles[7], "campaign: bundle name", true},
+    {"kCampaignBundles8", kCampaignBundles[8], "campaign: bundle name", true},
+    {"kCampaignMopUpPrefab", kCampaignMopUpPrefab, "campaign: prefab name", true},
+    {"kCampaignMysticalTipPrefab", kCampaignMysticalTipPrefab, "campaign: prefab name", true},
+    {"kCampaignBlackMarketTipPrefab", kCampaignBlackMarketTipPrefab, "campaign: prefab name", true},
+    {"kCampaignNoChallengeTip", kCampaignNoChallengeTip, "campaign: challenge panel text", true},
+    {"kCampaignNoEnergyTip", kCampaignNoEnergyTip, "campaign: challenge panel text", true},
+    {"kCampaignMopUpLevelTip", kCampaignMopUpLevelTip, "campaign: challenge panel text", true},
+    {"kCampaignVipMopTip", kCampaignVipMopTip, "campaign: challenge panel text", true},
+    {"kCampaignBuyTimesConfirm", kCampaignBuyTimesConfirm, "campaign: challenge panel text", true},
+    {"kCampaignSweepDiamondConfirm", kCampaignSweepDiamondConfirm, "campaign: challenge panel text", true},
+    {"kCampaignCostPrefix", kCampaignCostPrefix, "campaign: challenge panel text", true},
+    {"kCampaignSweepCardPrefix", kCampaignSweepCardPrefix, "campaign: challenge panel text", true},
+    {"kCampaignRemainPrefix", kCampaignRemainPrefix, "campaign: challenge panel text", true},
+    {"kCampaignBatchSweepNone", kCampaignBatchSweepNone, "campaign: challenge panel text", true},
+    {"kCampaignBatchSweepFormat", kCampaignBatchSweepFormat, "campaign: challenge panel text", true},
+    {"kCampaignSweepDesc", kCampaignSweepDesc, "campaign: challenge panel text", true},
+    {"kCampaignEventNames0", kCampaignEventNames[0], "campaign: event name", true},
+    {"kCampaignEventNames1", kCampaignEventNames[1], "campaign: event name", true},
+    {"kCampaignEventNames2", kCampaignEventNames[2], "campaign: event name", true},
+    {"kCampaignEventNames3", kCampaignEventNames[3], "campaign: event name", true},
+    {"kCampaignEventNames4", kCampaignEventNames[4], "campaign: event name", true},
+    {"kCampaignEventNames5", kCampaignEventNames[5], "campaign: event name", true},
+    {"kCampaignEventNames6", kCampaignEventNames[6], "campaign: event name", true},
+    {"kCampaignEventNames7", kCampaignEventNames[7], "campaign: event name", true},
+    {"kCampaignEventNames8", kCampaignEventNames[8], "campaign: event name", true},
+    {"kCampaignEventNames9", kCampaignEventNames[9], "campaign: event name", true},
+    {"kCampaignEventNames10", kCampaignEventNames[10], "campaign: event name", true},
+    {"kCampaignEventNames11", kCampaignEventNames[11], "campaign: event name", true},
+    {"kCampaignEventNames12", kCampaignEventNames[12], "campaign: event name", true},
     {"kTotemSecretTableName", kTotemSecretTableName, "totem challenge: table name", true},
     {"kTotemSecretBundle", kTotemSecretBundle, "totem challenge: bundle and prefab name", true},
     {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},

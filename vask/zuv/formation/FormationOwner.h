@@ -13,6 +13,8 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/Formationer.h"
 
 namespace dto
 {
@@ -26,9 +28,6 @@ class Attr;
 
 namespace vask::zuv::formation
 {
-class FormationImpl;
-class Formationer;
-
 class FormationOwner : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

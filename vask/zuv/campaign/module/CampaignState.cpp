@@ -1,10 +1,12 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 
+#include "vask/dto/AwardDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
 namespace vask::zuv::campaign
 {
@@ -100,10 +102,91 @@ int32_t CampaignLevelInfo::GetLimitLevel()
     return GetModel()->get_LimitLevel();
 }
 
+int32_t CampaignLevelInfo::GetTotalTimes()
+{
+    return GetModel()->get_TotalTimes();
+}
+
+int32_t CampaignLevelInfo::GetMopUpLimitLevel()
+{
+    return GetModel()->get_MopUpLimitLevel();
+}
+
+int32_t CampaignLevelInfo::GetVipMopLevel()
+{
+    return GetModel()->get_VipMopLevel();
+}
+
+System::String* CampaignLevelInfo::GetLevelName()
+{
+    return GetModel()->get_Name();
+}
+
+module::fighter::MonsterTeamModel* CampaignLevelInfo::GetMonsterTeamModel()
+{
+    return DomainUtil::GetModel<module::fighter::MonsterTeamModel>(GetModel()->get_MonsterTeam());
+}
+
+CampaignLevelInfo::Awards* CampaignLevelInfo::GetPreviewAwardList()
+{
+    return GetMonsterTeamModel()->GetPreviewAwardList();
+}
+
+int32_t CampaignLevelInfo::GetChallangeCostNum()
+{
+    module::fighter::MonsterTeamModel::Numbers* costs = GetMonsterTeamModel()->get_BattleTryCostNumList();
+    return costs == nullptr || costs->get_Count() == 0 ? 0 : costs->get_Item(0);
+}
+
 void CampaignChapter::Ctor()
 {
     campaignLevelMap = Kelto::New<LevelMap>();
     campaignBoxInfoList = Kelto::New<Boxes>();
+}
+
+CampaignChapter::Awards* CampaignChapter::BoxAwards(int32_t box)
+{
+    auto* awards = Kelto::New<Awards>();
+    CampaignLevelInfo* first = FirstLevel();
+    if (first == nullptr)
+        return awards;
+    ZuvCampaignLevelsModel* row = first->GetModel();
+    ZuvCampaignLevelsModel::Texts* aliases =
+        box == 0 ? row->get_NormalBoxAwardList() : box == 1 ? row->get_MiddleBoxAwardList() : row->get_HighBoxAwardList();
+    ZuvCampaignLevelsModel::Numbers* amounts = box == 0   ? row->get_NormalBoxAwardNumList()
+                                               : box == 1 ? row->get_MiddleBoxAwardNumList()
+                                                          : row->get_HighBoxAwardNumList();
+    auto* registry = Kelto::NotNull(DomainUtil::get_ItemModelOwner());
+    for (int32_t i = 0, n = aliases == nullptr ? 0 : aliases->get_Count(); i < n; ++i)
+    {
+        System::String* alias = aliases->get_Item(i);
+        if (alias == nullptr || !DomainUtil::HasModel(alias))
+            continue;
+        const int32_t amount = amounts != nullptr && i < amounts->get_Count() ? amounts->get_Item(i) : 0;
+        awards->Add(Kelto::New<basal::domain::Award>(registry->GetModel(alias)->get_ItemID(), amount));
+    }
+    return awards;
+}
+
+CampaignChapter::Awards* CampaignChapter::GetNormalBoxAward()
+{
+    if (normalBoxAwardList == nullptr)
+        normalBoxAwardList = BoxAwards(0);
+    return normalBoxAwardList;
+}
+
+CampaignChapter::Awards* CampaignChapter::GetMiddleBoxAward()
+{
+    if (middleBoxAwardList == nullptr)
+        middleBoxAwardList = BoxAwards(1);
+    return middleBoxAwardList;
+}
+
+CampaignChapter::Awards* CampaignChapter::GetHighBoxAward()
+{
+    if (highBoxAwardList == nullptr)
+        highBoxAwardList = BoxAwards(2);
+    return highBoxAwardList;
 }
 
 void CampaignChapter::SetCampaignLevel(CampaignLevelInfo* level)
@@ -394,3 +477,6 @@ KELTO_DEFINE(vask::zuv::campaign::CampaignChapterBoxInfo)
 KELTO_DEFINE(vask::zuv::campaign::CampaignChapter)
 KELTO_DEFINE(vask::zuv::campaign::CampaignParam)
 KELTO_DEFINE(vask::zuv::campaign::CampaignOwner)
+KELTO_DEFINE(vask::zuv::campaign::CampaignZuvAward)
+KELTO_DEFINE(vask::zuv::campaign::CampaignMopUpAward)
+KELTO_DEFINE(vask::zuv::campaign::CampaignMopUpAwardInfo)

@@ -16,7 +16,14 @@
 
 namespace vask::zuv::basal::domain
 {
+class ActionResult;
 class Award;
+class AwardList;
+}  // namespace vask::zuv::basal::domain
+
+namespace vask::zuv::module::fighter
+{
+class MonsterTeamModel;
 }
 
 namespace vask::zuv::campaign
@@ -32,6 +39,8 @@ class CampaignLevelInfo : public System::Object, public basal::domain::Item
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::Item>()))
 public:
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+
     void Ctor() { state = LevelsState::LOCK; }
 
     int32_t get_ItemID() override { return ItemID; }
@@ -54,10 +63,21 @@ public:
     KELTO_METHOD_DECL(int32_t, GetSection, ());
     KELTO_METHOD_DECL(CampaignType, GetCampaignType, ());
     KELTO_METHOD_DECL(int32_t, GetLimitLevel, ());
+    KELTO_METHOD_DECL(int32_t, GetTotalTimes, ());
+    KELTO_METHOD_DECL(int32_t, GetMopUpLimitLevel, ());
+    KELTO_METHOD_DECL(int32_t, GetVipMopLevel, ());
+    KELTO_METHOD_DECL(System::String*, GetLevelName, ());
+    // The enemy team the row names; ArgumentException for an alias of no row.
+    KELTO_METHOD_DECL(module::fighter::MonsterTeamModel*, GetMonsterTeamModel, ());
+    KELTO_METHOD_DECL(Awards*, GetPreviewAwardList, ());
+    // The energy one challenge costs: the team's first cost, 0 without one.
+    KELTO_METHOD_DECL(int32_t, GetChallangeCostNum, ());
 
     KELTO_MEMBER(LevelsState, state, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, RemainTimers);
     KELTO_MEMBER(basal::domain::BattleMark, Star);
+    // The price of one more purchase of challenges, as the server sent it.
+    KELTO_MEMBER(basal::domain::ActionResult*, BuyTimeCost);
     KELTO_MEMBER(int32_t, BuyTimes);
     KELTO_MEMBER(int32_t, BuyLimitTimes);
     KELTO_MEMBER(int32_t, ItemID);
@@ -85,8 +105,16 @@ public:
     using LevelMap = System::Collections::Generic::Dictionary<int32_t, CampaignLevelInfo*>;
     using Boxes = System::Collections::Generic::List<CampaignChapterBoxInfo*>;
     using Numbers = System::Collections::Generic::List<int32_t>;
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
 
     void Ctor();
+
+    // The first level's row's box awards, one per alias with the amount at
+    // its place (an alias the registry lacks is left out); built on the
+    // first call and kept. Empty without levels.
+    KELTO_METHOD_DECL(Awards*, GetNormalBoxAward, ());
+    KELTO_METHOD_DECL(Awards*, GetMiddleBoxAward, ());
+    KELTO_METHOD_DECL(Awards*, GetHighBoxAward, ());
 
     // A level already held stays.
     KELTO_METHOD_DECL(void, SetCampaignLevel, (CampaignLevelInfo * level));
@@ -112,12 +140,52 @@ public:
     KELTO_METHOD_DECL(void, ResetBoxInfoList, ()) { campaignBoxInfoList->Clear(); }
     KELTO_METHOD_DECL(void, SetCampaignBoxInfoList, (CampaignChapterBoxInfo * box)) { campaignBoxInfoList->Add(box); }
 
+    KELTO_MEMBER(Awards*, normalBoxAwardList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Awards*, middleBoxAwardList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Awards*, highBoxAwardList, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(LevelMap*, campaignLevelMap, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Boxes*, campaignBoxInfoList, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, ChapterNum);
 
 private:
     CampaignLevelInfo* FirstLevel();
+    Awards* BoxAwards(int32_t box);
+};
+
+// The bonus awards a reply's alteration block brought, for their panel.
+class CampaignZuvAward : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+
+    void Ctor() { awardList = Kelto::New<Awards>(); }
+    KELTO_METHOD_DECL(Awards*, GetAwardList, ()) { return awardList; }
+    KELTO_METHOD_DECL(void, SetAward, (basal::domain::Award * award)) { awardList->Add(award); }
+
+    KELTO_MEMBER(Awards*, awardList, .Flags(Kelto::kFieldPrivate));
+};
+
+// The awards of one mopped-up challenge.
+class CampaignMopUpAward : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(basal::domain::AwardList*, AwardList);
+};
+
+// The last mop-up: one entry per challenge in the server's order, and the
+// extra awards of the whole series.
+class CampaignMopUpAwardInfo : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using Sweeps = System::Collections::Generic::List<CampaignMopUpAward*>;
+
+    void Ctor() { CampaignMopUpAwardList = Kelto::New<Sweeps>(); }
+
+    KELTO_MEMBER(Sweeps*, CampaignMopUpAwardList);
+    KELTO_MEMBER(basal::domain::AwardList*, ExtendAwardList);
 };
 
 // Where the campaign map stands.

@@ -4,8 +4,10 @@
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
+#include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/mission/MissionConfig.h"
 #include "vask/zuv/package/PackageConfig.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
@@ -34,14 +36,16 @@ ModuleConfigs::List* MakeList()
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
     // The modules still without a configuration (battle stage, main city,
-    // campaign, arena, formations, chat, mail, handbook, guild, expedition,
+    // arena, chat, mail, handbook, guild, expedition,
     // story scenes) join at their places in this order.
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
+                           campaign::CampaignConfig,
                            treasurebox::TreasureBoxConfig,
                            shop::ShopConfig,
                            mission::MissionConfig,
                            package::PackageConfig,
+                           formation::FormationConfig,
                            skill::SkillConfig,
                            trial::TrialConfig,
                            battle::BattleConfig,

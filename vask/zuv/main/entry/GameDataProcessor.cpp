@@ -6,6 +6,7 @@
 #include "vask/dto/CampaignListDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterListDTO.h"
+#include "vask/dto/FormationDTO.h"
 #include "vask/dto/FormationListDTO.h"
 #include "vask/dto/FundInfoDTO.h"
 #include "vask/dto/GameDTO.h"
@@ -20,9 +21,12 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/activity/Fund.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/module/CampaignSync.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
@@ -195,15 +199,27 @@ void GameDataProcessor::InitPackages(dto::GoodsListDTO* list)
 
 void GameDataProcessor::InitCampaign(dto::CampaignListDTO* list)
 {
-    if (list != nullptr)
+    if (list == nullptr)
+        return;
+    if (DomainUtil::GD<campaign::CampaignOwner>() != nullptr)
+        campaign::CampaignSync::InitCampaign(list);
+    else
         SectionWaits("campaign", "the campaign owner");
 }
 
 void GameDataProcessor::InitFormation(dto::FormationListDTO* list)
 {
-    // The formation owner is re-initialised even for an absent list.
-    static_cast<void>(list);
-    SectionWaits("formations", "the formation owner");
+    auto* owner = DomainUtil::GD<formation::FormationOwner>();
+    if (owner == nullptr)
+        return SectionWaits("formations", "the formation owner");
+    // The lineups are built even for an absent list.
+    owner->InitFormation();
+    if (list == nullptr || list->get_formationList() == nullptr)
+        return;
+    auto* stored = list->get_formationList();
+    for (int32_t i = 0, n = stored->get_Count(); i < n; ++i)
+        if (dto::FormationDTO* lineup = stored->get_Item(i))
+            owner->UpdateFormation(lineup);
 }
 
 void GameDataProcessor::InitTreasureBox(dto::TreasureBoxListDTO* list)

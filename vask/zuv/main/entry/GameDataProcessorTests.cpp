@@ -13,7 +13,13 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/BaseDTO.h"
+#include "vask/dto/CampaignChapterDTO.h"
+#include "vask/dto/CampaignDTO.h"
+#include "vask/dto/CampaignLevelsDTO.h"
+#include "vask/dto/CampaignListDTO.h"
 #include "vask/dto/FighterListDTO.h"
+#include "vask/dto/FormationDTO.h"
+#include "vask/dto/FormationListDTO.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/GoodsDTO.h"
 #include "vask/dto/GoodsListDTO.h"
@@ -23,7 +29,12 @@
 #include "vask/dto/VipDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/FormationModel.h"
+#include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
@@ -233,6 +244,56 @@ TEST_F(GameDataTest, ASectionWhoseOwnerIsNotBuiltIsLoggedAndTheRestApplies)
     for (const std::string& line : testlog::Lines())
         fighters = fighters || line.find("fighters section is skipped: the fighter owner") != std::string::npos;
     EXPECT_TRUE(fighters) << testing::PrintToString(testlog::Lines());
+}
+
+// Two formation rows (the campaign's and the monsters'); one campaign level
+// in chapter 1. The stored campaign lineup keeps its places; the monsters'
+// lineup, not stored, is built all the same.
+TEST_F(GameDataTest, TheCampaignAndFormationSectionsReachTheirOwners)
+{
+    using namespace vask::zuv;
+    host.AddTable("Levels", R"({"ModelList":[{"ID":1004000101,"Alias":"l11","Chapter":1,"Section":1,
+        "CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<campaign::ZuvCampaignLevelsModel>(Kelto::Str("Levels")), nullptr);
+    host.AddTable("Formations", R"({"ModelList":[
+        {"ItemID":1022000000,"Alias":"f_monster","Name":"M","IsNeedLord":"false","LowestLevel":1,"LowestStar":1,"LowestQuality":"WHITE"},
+        {"ItemID":1022000100,"Alias":"f_campaign","Name":"C","IsNeedLord":"true","LowestLevel":1,"LowestStar":1,"LowestQuality":"WHITE"}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<formation::FormationModelImpl>(Kelto::Str("Formations")), nullptr);
+    auto* chapters = host.Register(Kelto::New<campaign::CampaignOwner>());
+    auto* lineups = host.Register(Kelto::New<formation::FormationOwner>());
+
+    dto::GameDTO* game = Game();
+    auto* level = Kelto::New<dto::CampaignLevelsDTO>();
+    level->set_levelsID(1004000101);
+    level->set_state(1);
+    auto* chapter = Kelto::New<dto::CampaignChapterDTO>();
+    chapter->set_chapterNum(1);
+    chapter->set_levelsList(Kelto::New<List<dto::CampaignLevelsDTO*>>());
+    chapter->get_levelsList()->Add(level);
+    auto* normal = Kelto::New<dto::CampaignDTO>();
+    normal->set_campaignType(1);
+    normal->set_campaignList(Kelto::New<List<dto::CampaignChapterDTO*>>());
+    normal->get_campaignList()->Add(chapter);
+    game->set_campaignList(Kelto::New<dto::CampaignListDTO>());
+    game->get_campaignList()->set_campaignList(Kelto::New<List<dto::CampaignDTO*>>());
+    game->get_campaignList()->get_campaignList()->Add(normal);
+    auto* stored = Kelto::New<dto::FormationDTO>();
+    stored->set_itemID(1022000100);
+    stored->set_indexList(Kelto::New<List<int64_t>>());
+    for (int64_t id : {7, 0, 8})
+        stored->get_indexList()->Add(id);
+    game->set_formationList(Kelto::New<dto::FormationListDTO>());
+    game->get_formationList()->set_formationList(Kelto::New<List<dto::FormationDTO*>>());
+    game->get_formationList()->get_formationList()->Add(stored);
+
+    FramesUntil(GameDataProcessor::Ins()->Process(game));
+    ASSERT_TRUE(chapters->HasCampaignLevel(campaign::CampaignType::NORMAL, 1, 1004000101));
+    ASSERT_TRUE(lineups->HasFormation(1022000000));
+    std::vector<int64_t> places;
+    auto* list = lineups->GetFormation(1022000100)->GetIndexList();
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        places.push_back(list->get_Item(i));
+    EXPECT_EQ(places, (std::vector<int64_t>{7, 0, 8, 0, 0, 0}));
 }
 
 TEST_F(GameDataTest, ThePlayersRoleVIPAndGuildReachThePlayerDomain)

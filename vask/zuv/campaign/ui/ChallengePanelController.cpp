@@ -1,0 +1,291 @@
+#include "vask/zuv/campaign/ui/ChallengePanelController.h"
+
+#include <string>
+
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignEvents.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/LevelChallenge.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+
+namespace vask::zuv::campaign
+{
+namespace
+{
+namespace L = LudraLiterals;
+using basal::ZuvLudraUtil;
+using basal::domain::DomainUtil;
+using basal::domain::ZuvColor;
+using LudraEngine::GameObject;
+using Click = vask::widgets::UIEventListener::VoidDelegate;
+using Effect = vask::widgets::UILabel::Effect;
+
+void Play(System::String* sound)
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(sound, false);
+}
+
+void OnClick(GameObject* button, Click* handler)
+{
+    if (button != nullptr)
+        vask::widgets::UIEventListener::Get(button)->onClick = handler;
+}
+
+void Show(GameObject* obj, bool shown)
+{
+    if (obj != nullptr)
+        obj->SetActive(shown);
+}
+
+void Write(GameObject* label, System::String* text, ZuvColor color)
+{
+    if (label != nullptr)
+        ZuvLudraUtil::SetLabelText(label, text, color, Effect::Shadow);
+}
+
+System::String* BatchSweepText(int32_t times)
+{
+    System::Object* args[1] = {Kelto::Box(times)};
+    return Kelto::FormatComposite(Kelto::Str(L::kCampaignBatchSweepFormat), args, 1);
+}
+
+void EnableButton(GameObject* button, bool enabled)
+{
+    if (button == nullptr)
+        return;
+    if (auto* ub = button->GetComponent<vask::widgets::UIButton>())
+        ub->SetState(enabled ? vask::widgets::UIButtonColor::State::Normal : vask::widgets::UIButtonColor::State::Disabled,
+                     true);
+    if (auto* collider = button->GetComponent<LudraEngine::BoxCollider>())
+        collider->set_enabled(enabled);
+}
+}  // namespace
+
+CampaignOwner* ChallengePanelController::Owner()
+{
+    return Kelto::NotNull(DomainUtil::GD<CampaignOwner>());
+}
+
+void ChallengePanelController::Start()
+{
+    Write(sweepDescLabel, Kelto::Str(L::kCampaignSweepDesc), ZuvColor::GREEN);
+    OnClick(closeBtn, Click::Bind<&ChallengePanelController::ClickCloseBtnHandler>(this));
+    OnClick(changeBtn, Click::Bind<&ChallengePanelController::ClickChangeBtnHandler>(this));
+    OnClick(batchSweepBtn, Click::Bind<&ChallengePanelController::ClickBatchSweepBtnHandler>(this));
+    OnClick(singleSweepBtn, Click::Bind<&ChallengePanelController::ClickSingleSweepBtnHandler>(this));
+    OnClick(detailsBtn, Click::Bind<&ChallengePanelController::ClickDetailsBtnHandler>(this));
+    OnClick(addBtn, Click::Bind<&ChallengePanelController::OnClickAddBtnHandler>(this));
+}
+
+void ChallengePanelController::Listen(bool on)
+{
+    CampaignEvents* events = CampaignEvents::get_INS();
+    auto* changed = CampaignEvents::Plain::Handler::Bind<&ChallengePanelController::ChangedCampaignDomainHandler>(this);
+    auto* refresh = CampaignEvents::Plain::Handler::Bind<&ChallengePanelController::OnMopUpRefreshHandler>(this);
+    if (on)
+    {
+        events->onChangedCampaignDomain->Add(changed);
+        events->onMopUpRefresh->Add(refresh);
+    }
+    else
+    {
+        events->onChangedCampaignDomain->Remove(changed);
+        events->onMopUpRefresh->Remove(refresh);
+    }
+}
+
+void ChallengePanelController::OnEnable()
+{
+    isChanged = true;
+    Listen(true);
+}
+
+void ChallengePanelController::OnDisable()
+{
+    Show(sweep, false);
+    Listen(false);
+}
+
+void ChallengePanelController::ChangedCampaignDomainHandler(CampaignEvents::Plain::Info*)
+{
+    isChanged = true;
+}
+
+void ChallengePanelController::OnMopUpRefreshHandler(CampaignEvents::Plain::Info*)
+{
+    RefreshMopUpCount();
+}
+
+CampaignLevelsModel* ChallengePanelController::get_Model()
+{
+    return Kelto::Cast<ZuvCampaignLevelsModel>(model.Get());
+}
+
+void ChallengePanelController::set_Model(System::Object* value)
+{
+    model = value;
+    auto* row = Kelto::Cast<ZuvCampaignLevelsModel>(value);
+    challenge = row != nullptr ? Kelto::New<LevelChallenge>(row) : nullptr;
+    isChanged = true;
+}
+
+CampaignLevelInfo* ChallengePanelController::GetCurCampaignLevelInfo()
+{
+    auto* row = Kelto::Cast<ZuvCampaignLevelsModel>(model.Get());
+    if (row == nullptr)
+        return nullptr;
+    return Owner()->GetCampaignLevelInfo(row->GetCampaignType(), row->get_Chapter(), row->get_ItemID());
+}
+
+void ChallengePanelController::SetSweepButtons(bool enabled)
+{
+    EnableButton(batchSweepBtn, enabled);
+    EnableButton(singleSweepBtn, enabled);
+}
+
+void ChallengePanelController::WriteRemainTimes(CampaignLevelInfo* level, int32_t left, int32_t total)
+{
+    if (remainTimesLabel == nullptr)
+        return;
+    if (level->GetCampaignType() != CampaignType::ELITE)
+    {
+        ZuvLudraUtil::SetLabelText(remainTimesLabel, Kelto::Str(""), Effect::Shadow);
+        return;
+    }
+    System::String* text = System::String::Concat(
+        System::String::Concat(Kelto::Str(L::kCampaignRemainPrefix), Kelto::Str(std::to_string(left))),
+        System::String::Concat(Kelto::Str(L::kBoxCountSeparator), Kelto::Str(std::to_string(total))));
+    Write(remainTimesLabel, text, ZuvColor::YELLOW);
+}
+
+void ChallengePanelController::WriteSweepCards()
+{
+    Write(sweepCostLabel,
+          System::String::Concat(Kelto::Str(L::kCampaignSweepCardPrefix), Kelto::Str(std::to_string(LevelChallenge::GetSweepCardNum()))),
+          ZuvColor::WHITE);
+}
+
+void ChallengePanelController::Update()
+{
+    if (!isChanged)
+        return;
+    isChanged = false;
+    SetSweepButtons(true);
+    CampaignLevelInfo* level = GetCurCampaignLevelInfo();
+    if (level == nullptr)
+        return;
+    Show(sweep, level->IsBoss());
+    // Mopping up needs three stars.
+    if (level->GetStarNum() <= 2)
+        SetSweepButtons(false);
+    Write(costLabel,
+          System::String::Concat(Kelto::Str(L::kCampaignCostPrefix), Kelto::Str(std::to_string(level->GetChallangeCostNum()))),
+          ZuvColor::YELLOW);
+    WriteSweepCards();
+    Show(remainTime, level->GetCampaignType() == CampaignType::ELITE);
+    WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
+    Show(addBtn, level->RemainTimers < 1);
+    Write(batchSweepLabel,
+          level->RemainTimers < 1 ? static_cast<System::String*>(Kelto::Str(L::kCampaignBatchSweepNone))
+                                  : BatchSweepText(level->RemainTimers),
+          ZuvColor::WHITE);
+    Write(titleNameLabel, level->GetLevelName(), ZuvColor::BROWN);
+}
+
+void ChallengePanelController::ClickCloseBtnHandler(GameObject*)
+{
+    Play(main::ZuvAudioName::COMMON_CLOSEUI());
+    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::CHALLENGE_VIEW));
+    Owner()->IsSelectShowSign = false;
+}
+
+void ChallengePanelController::ClickDetailsBtnHandler(GameObject*)
+{
+    Play(main::ZuvAudioName::COMMON_CLICK());
+    CampaignEvents::get_INS()->onOpenCampaignDetailsPanel->Trigger(this, Kelto::New<vask::core::EventArgs>());
+}
+
+void ChallengePanelController::ClickChangeBtnHandler(GameObject*)
+{
+    Play(main::ZuvAudioName::COMMON_CLICK());
+    Kelto::NotNull(challenge.Get())->Challenge();
+}
+
+void ChallengePanelController::OnClickAddBtnHandler(GameObject*)
+{
+    Play(main::ZuvAudioName::COMMON_CLICK());
+    Kelto::NotNull(challenge.Get())
+        ->BuyTimes(basal::ZuvRequest::ResponseCallback::Bind<&ChallengePanelController::BuyChallangeTimesCallback>(this));
+}
+
+void ChallengePanelController::BuyChallangeTimesCallback(basal::ZuvResponse* result)
+{
+    if (result == nullptr || !result->get_Succeed())
+        return;
+    CampaignLevelInfo* level = GetCurCampaignLevelInfo();
+    if (level == nullptr)
+        return;
+    // A purchase refills today's challenges.
+    level->RemainTimers = level->GetTotalTimes();
+    WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
+    Write(batchSweepLabel, BatchSweepText(level->GetTotalTimes()), ZuvColor::WHITE);
+    Show(addBtn, false);
+}
+
+void ChallengePanelController::ClickSingleSweepBtnHandler(GameObject*)
+{
+    Sweep(1);
+}
+
+void ChallengePanelController::ClickBatchSweepBtnHandler(GameObject*)
+{
+    Sweep(Kelto::NotNull(GetCurCampaignLevelInfo())->RemainTimers);
+}
+
+void ChallengePanelController::Sweep(int32_t count)
+{
+    Play(main::ZuvAudioName::COMMON_CLICK());
+    Kelto::NotNull(challenge.Get())
+        ->Sweep(count, basal::ZuvRequest::ResponseCallback::Bind<&ChallengePanelController::MopUpCallback>(this));
+}
+
+void ChallengePanelController::MopUpCallback(basal::ZuvResponse* result)
+{
+    if (result == nullptr || !result->get_Succeed())
+        return;
+    RefreshMopUpCount();
+    Play(main::ZuvAudioName::COMMON_SWEEP());
+    Kelto::NotNull(Zuv::get_ViewManager())
+        ->OpenView(Kelto::Str(basal::ViewKeys::CAMPAIGN_MOP_UP_VIEW), Kelto::Box(Owner()->CurrSweepItemID));
+}
+
+void ChallengePanelController::RefreshMopUpCount()
+{
+    const int32_t itemID = Owner()->CurrSweepItemID;
+    if (DomainUtil::HasModel(itemID))
+    {
+        auto* row = DomainUtil::GetModel<ZuvCampaignLevelsModel>(itemID);
+        if (CampaignLevelInfo* level = Owner()->GetCampaignLevelInfo(row->GetCampaignType(), row->get_Chapter(), itemID))
+        {
+            WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
+            Show(addBtn, level->RemainTimers < 1);
+        }
+    }
+    WriteSweepCards();
+}
+}  // namespace vask::zuv::campaign
+
+KELTO_DEFINE(vask::zuv::campaign::ChallengePanelController)

@@ -1,0 +1,157 @@
+#include "vask/zuv/campaign/ui/LevelChallenge.h"
+
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsTypes.h"
+
+namespace vask::zuv::campaign
+{
+namespace
+{
+namespace L = LudraLiterals;
+using basal::ZuvLudraUtil;
+using basal::domain::DomainHost;
+using basal::domain::DomainUtil;
+using main::ConfirmBoxManager;
+using main::ConfirmBoxType;
+using Action = Kelto::Delegate<void()>;
+
+System::String* Format(const char* format, int32_t value)
+{
+    System::Object* args[1] = {Kelto::Box(value)};
+    return Kelto::FormatComposite(Kelto::Str(format), args, 1);
+}
+
+void OpenBox(ConfirmBoxType type, System::Object* first, System::Object* second = nullptr)
+{
+    auto* params = Kelto::Array<System::Object*>::New(second != nullptr ? 2 : 1);
+    (*params)[0] = first;
+    if (second != nullptr)
+        (*params)[1] = second;
+    ConfirmBoxManager::GetInstance()->OpenConfirmBox(type, params);
+}
+
+void Tip(const char* text)
+{
+    ZuvLudraUtil::ShowLabelTip(Kelto::Str(text));
+}
+}  // namespace
+
+CampaignOwner* LevelChallenge::Owner()
+{
+    return Kelto::NotNull(DomainUtil::GD<CampaignOwner>());
+}
+
+CampaignLevelInfo* LevelChallenge::GetLevel()
+{
+    ZuvCampaignLevelsModel* level = Kelto::NotNull(row.Get());
+    return Owner()->GetCampaignLevelInfo(level->GetCampaignType(), level->get_Chapter(), level->get_ItemID());
+}
+
+int32_t LevelChallenge::GetSweepCardNum()
+{
+    auto* goods = DomainUtil::GD<package::GoodsOwner>();
+    if (goods == nullptr)
+        return 0;
+    auto* cards = goods->GetGoodsListByGoodsType(package::GoodsType::SWEEP_CARD);
+    return cards == nullptr || cards->get_Count() == 0 ? 0 : cards->get_Item(0)->Number;
+}
+
+int32_t LevelChallenge::GetEnergyNum()
+{
+    auto* resources = DomainUtil::get_ResourceOwner();
+    return resources == nullptr ? 0 : resources->GetResourceNum(basal::domain::ResourcesType::ENERGY);
+}
+
+void LevelChallenge::LackOfEnergy()
+{
+    OpenBox(ConfirmBoxType::BUY_RES_BOX, Kelto::Box(basal::domain::ResourcesType::ENERGY));
+    Tip(L::kCampaignNoEnergyTip);
+}
+
+void LevelChallenge::Challenge()
+{
+    CampaignLevelInfo* level = Kelto::NotNull(GetLevel());
+    if (level->RemainTimers < 1)
+        return Tip(L::kCampaignNoChallengeTip);
+    if (GetEnergyNum() < level->GetChallangeCostNum())
+        return LackOfEnergy();
+    auto* bag = Kelto::New<basal::Attr>();
+    bag->Set(Kelto::Str(L::kCampaignLevelKey), Kelto::Box(level->ItemID));
+    bag->Set(Kelto::Str(L::kFormationKindKey), Kelto::Box(static_cast<int32_t>(fighter::FormationID::CAMPAIGN)));
+    Kelto::NotNull(DomainUtil::GD<formation::FormationOwner>())->OpenFormation(bag);
+}
+
+void LevelChallenge::BuyTimes(Callback* bought)
+{
+    CampaignLevelInfo* level = Kelto::NotNull(GetLevel());
+    if (level->BuyTimes >= level->BuyLimitTimes)
+        return OpenBox(ConfirmBoxType::BUY_ELITE_REST_BOX, Kelto::Box(level->BuyTimes), Kelto::Box(level->BuyLimitTimes));
+    onBought = bought;
+    basal::domain::DemandResult* price =
+        level->BuyTimeCost != nullptr ? level->BuyTimeCost->GetFirstResourceDemandResult() : nullptr;
+    System::Object* args[4] = {Kelto::Box(price != nullptr ? price->GetExpectValue() : 0),
+                               price != nullptr ? static_cast<System::Object*>(price->GetName()) : Kelto::Str(""),
+                               Kelto::Box(level->BuyTimes), Kelto::Box(level->BuyLimitTimes)};
+    OpenBox(ConfirmBoxType::DEFAULT_BOX, Kelto::FormatComposite(Kelto::Str(L::kCampaignBuyTimesConfirm), args, 4),
+            Action::Bind<&LevelChallenge::SendBuy>(this));
+}
+
+void LevelChallenge::SendBuy()
+{
+    Kelto::NotNull(Zuv::GetService<server::CampaignService>())->BuyChallangeTimes(row->get_ItemID(), onBought);
+}
+
+bool LevelChallenge::IsSatisfyEnergy()
+{
+    return GetEnergyNum() >= Kelto::NotNull(GetLevel())->GetChallangeCostNum() * Count;
+}
+
+void LevelChallenge::Sweep(int32_t count, Callback* mopped)
+{
+    CampaignLevelInfo* level = Kelto::NotNull(GetLevel());
+    if (DomainHost::GetPlayerLevel() < level->GetMopUpLimitLevel())
+        return ZuvLudraUtil::ShowLabelTip(Format(L::kCampaignMopUpLevelTip, level->GetMopUpLimitLevel()));
+    if (level->RemainTimers < 1)
+        return Tip(L::kCampaignNoChallengeTip);
+    Count = count;
+    if (!IsSatisfyEnergy())
+        return LackOfEnergy();
+    // A single mop-up needs no VIP level.
+    if (Count > 1 && DomainHost::GetVipLevel() < level->GetVipMopLevel())
+        return ZuvLudraUtil::ShowLabelTip(Format(L::kCampaignVipMopTip, level->GetVipMopLevel()));
+    onMopped = mopped;
+    JudgeSweepCard();
+}
+
+void LevelChallenge::JudgeSweepCard()
+{
+    if (GetSweepCardNum() >= Count)
+        return SendMopUp();
+    // Diamonds stand in for the missing cards.
+    OpenBox(ConfirmBoxType::DEFAULT_BOX, Format(L::kCampaignSweepDiamondConfirm, Count * row->get_MopUpCostDiamondNum()),
+            Action::Bind<&LevelChallenge::SendMopUp>(this));
+}
+
+void LevelChallenge::SendMopUp()
+{
+    Owner()->CurrSweepItemID = row->get_ItemID();
+    Kelto::NotNull(Zuv::GetService<server::CampaignService>())->MopUp(row->get_ItemID(), Count, onMopped);
+}
+}  // namespace vask::zuv::campaign
+
+KELTO_DEFINE(vask::zuv::campaign::LevelChallenge)
