@@ -1,6 +1,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"

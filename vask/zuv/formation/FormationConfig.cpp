@@ -1,5 +1,7 @@
 #include "vask/zuv/formation/FormationConfig.h"
 
+#include <string>
+
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

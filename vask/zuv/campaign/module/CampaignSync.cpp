@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/CampaignBoxDTO.h"
 #include "vask/dto/CampaignChapterDTO.h"

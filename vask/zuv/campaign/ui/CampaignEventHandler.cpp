@@ -1,5 +1,7 @@
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 
+#include <string>
+
 #include "LudraEngine/GameObject.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/View.h"

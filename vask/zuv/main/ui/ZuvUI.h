@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
+#include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
