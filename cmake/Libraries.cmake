@@ -848,8 +848,8 @@ ludra_library(zuv_manor_scene
   FOLDERS
     vask/zuv/manor/scene
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
-       zuv_manor zuv_content_tip vask_widgets
-  TEST_DEPS zuv_player_events)
+       zuv_manor zuv_content_tip zuv_shop vask_widgets
+  TEST_DEPS zuv_player_events ludra_screen_harness)
 
 # The main city's header and resource counters (vask.zuv.manor): the
 # player's name, level, portrait, VIP badge and power, and the counters'
@@ -900,21 +900,24 @@ ludra_library(zuv_colosseo
 
 # The expedition's state (vask.zuv.expedition): the chain of levels and its
 # queries, the timed challenge levels with their count-downs and the revives
-# left from the lord's expedition deaths. Above the fighters' roster.
+# left from the lord's expedition deaths, and the alteration block's two
+# expedition steps. Above the fighters' roster.
 ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
-       zuv_context zuv_lua vask_zuv vask_dto
+       zuv_context zuv_lua zuv_server vask_zuv vask_dto
   TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events)
 
 # The guild module's domain (vask.zuv.union): the player's guild with its
-# members, applicants and dissolution count-down, the guild-level rows and
-# the module's events.
+# members, applicants and dissolution count-down, the guild-level rows, the
+# module's events and the guild war's sides and castles with the alteration
+# block's two war steps.
 ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_ranking vask_zuv)
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_ranking zuv_server zuv_player
+       vask_zuv vask_dto)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
@@ -925,7 +928,7 @@ ludra_library(zuv_game_entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
-  TEST_DEPS zuv_fighter_model)
+  TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

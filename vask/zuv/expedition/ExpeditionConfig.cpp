@@ -6,6 +6,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ExpeditionSync.h"
 
 namespace vask::zuv::expedition
 {
@@ -39,6 +40,12 @@ basal::Config::Steps* ExpeditionConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
     return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
+}
+
+void ExpeditionConfig::ConfigSOHandler()
+{
+    Config::ConfigSOHandler();
+    ExpeditionSync::InstallAlterSteps();
 }
 }  // namespace vask::zuv::expedition
 

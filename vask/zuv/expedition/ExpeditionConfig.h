@@ -1,6 +1,7 @@
 // The expedition module's configuration: the level and challenge-level
 // tables read into the item-model registry and the owner made on a worker
-// while the pipeline waits (a table that cannot be read fails the phase).
+// while the pipeline waits (a table that cannot be read fails the phase);
+// its operation phase installs the alteration block's expedition steps.
 #pragma once
 
 #include "vask/zuv/basal/fiber/Config.h"
@@ -21,6 +22,7 @@ class ExpeditionConfig : public basal::Config
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
+    KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     // The two tables, then the owner.
     static void LoadDomains(DomainPhase::Registration* registration);
 };

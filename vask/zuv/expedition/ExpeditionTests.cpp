@@ -1,7 +1,8 @@
 // The expedition's state: the chain's current level and the map's scroll
 // from the levels' states, the revives left and the challenge rule from the
 // lord's expedition deaths, the open challenge levels and their count-down
-// on the server clock, stopped when the owner lets its record go.
+// on the server clock, stopped when the owner lets its record go, and the
+// alteration block's challenge levels and guard team states.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,10 +12,18 @@
 #include "Tests/FighterTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/dto/BaseDTO.h"
+#include "vask/dto/ExpeditionChallangeLevelsDTO.h"
 #include "vask/dto/FightStatusDTO.h"
+#include "vask/dto/FormationInfoDTO.h"
+#include "vask/dto/TeamInfoDTO.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ExpeditionSync.h"
+#include "vask/zuv/fighter/model/FighterFormation.h"
 
 using namespace vask::zuv::expedition;
 using vask::zuv::campaign::LevelsState;
@@ -202,4 +211,129 @@ TEST_F(ExpeditionTest, AChallengeLevelCountsDownAndTurnsPassedTheStepAfterItRanO
     EXPECT_EQ(fresh->GetRemainTime(), 200);
     EXPECT_EQ(changed, 1);
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+namespace
+{
+template <class T>
+using List = System::Collections::Generic::List<T>;
+
+// A guard team of the given id with one formation of that power, or none.
+dto::TeamInfoDTO* Team(int64_t id, int32_t power)
+{
+    auto* team = Kelto::New<dto::TeamInfoDTO>();
+    team->set_id(id);
+    team->set_name(Kelto::Str("Guard"));
+    team->set_playerID(77);
+    team->set_head(3);
+    team->set_level(20);
+    team->set_formations(Kelto::New<List<dto::FormationInfoDTO*>>());
+    if (power > 0)
+    {
+        auto* formation = Kelto::New<dto::FormationInfoDTO>();
+        formation->set_power(power);
+        team->get_formations()->Add(formation);
+    }
+    return team;
+}
+
+class ExpeditionStepsTest : public ExpeditionTest
+{
+protected:
+    void SetUp() override
+    {
+        ExpeditionTest::SetUp();
+        saved = vask::zuv::main::DTOHandler::steps;
+        vask::zuv::main::DTOHandler::steps = nullptr;
+        ExpeditionSync::InstallAlterSteps();
+        owner = world.host.Register(Kelto::New<ExpeditionOwner>());
+        ExpeditionEvents::get_INS()->OnHasNewMystical->Add(
+            ExpeditionEvents::E::Handler::FromLambda([this](ExpeditionEvents::E::Info* info) {
+                ++mystical;
+                EXPECT_EQ(info->Sender.Get(), owner);
+            }));
+    }
+    void TearDown() override
+    {
+        ExpeditionEvents::get_INS()->OnHasNewMystical->RemoveAll();
+        vask::zuv::main::DTOHandler::steps = saved;
+        ExpeditionTest::TearDown();
+    }
+    Kelto::Array<vask::zuv::main::DTOHandler::Step*>* saved = nullptr;
+    ExpeditionOwner* owner = nullptr;
+    int mystical = 0;
+};
+}  // namespace
+
+TEST_F(ExpeditionStepsTest, ChallengeLevelsAreStoredByGuardTeamAndTheScreensToldOncePerList)
+{
+    auto* body = Kelto::New<dto::BaseDTO>();
+    vask::zuv::main::DTOHandler::HandleDTO(body);
+    EXPECT_EQ(mystical, 0) << "no list, no event";
+
+    body->set__expeditionChallangeLevels(Kelto::New<List<dto::ExpeditionChallangeLevelsDTO*>>());
+    vask::zuv::main::DTOHandler::HandleDTO(body);
+    EXPECT_EQ(mystical, 1) << "an empty list tells the screens too";
+
+    auto* guarded = Kelto::New<dto::ExpeditionChallangeLevelsDTO>();
+    guarded->set_ID(5);
+    guarded->set_itemID(1077000001);
+    guarded->set_node(2);
+    guarded->set_state(static_cast<int32_t>(S::NORMAL));
+    guarded->set_remainTime(3000);
+    guarded->set_guard(Team(900, 1234));
+    auto* bare = Kelto::New<dto::ExpeditionChallangeLevelsDTO>();
+    bare->set_ID(6);
+    bare->set_node(3);
+    body->get__expeditionChallangeLevels()->Add(guarded);
+    body->get__expeditionChallangeLevels()->Add(bare);
+    vask::zuv::main::DTOHandler::HandleDTO(body);
+    EXPECT_EQ(mystical, 2);
+    ASSERT_TRUE(owner->HasChallangeLevel(900));
+    ExpeditionChallangeLevelInfo* level = owner->GetExpeditionChallangeLevelsInfo(900);
+    EXPECT_EQ(level->ID, 5);
+    EXPECT_EQ(level->ItemID, 1077000001);
+    EXPECT_EQ(level->Node, 2);
+    EXPECT_EQ(level->GetRemainTime(), 3000);
+    EXPECT_NE(level->CountDownFiber(), 0u) << "its time counts down";
+    EXPECT_EQ(level->GuadeName->ToUTF8(), "Guard");
+    EXPECT_EQ(level->GuadePlayerID, 77);
+    EXPECT_EQ(level->GuadeHead, 3);
+    EXPECT_EQ(level->GuadeLevel, 20);
+    ASSERT_NE(level->Formation, nullptr);
+    EXPECT_EQ(level->Formation->Power, 1234);
+    ASSERT_TRUE(owner->HasChallangeLevel(0)) << "a level without a guard keeps the defaults only";
+    EXPECT_EQ(owner->GetExpeditionChallangeLevelsInfo(0)->ID, 0);
+}
+
+TEST_F(ExpeditionStepsTest, AGuardTeamsStateReachesTheChallengeAndChainLevelsItGuards)
+{
+    auto* timed = Level<ExpeditionChallangeLevelInfo>(1, S::NORMAL);
+    owner->UpdateExpeditionChallangeLevel(timed);
+    auto* chain = Level(1, S::NORMAL);
+    owner->UpdateExpeditionLevel(chain);
+    auto* other = Level(2, S::NORMAL);
+    owner->UpdateExpeditionLevel(other);
+    const struct
+    {
+        int64_t team;
+        int32_t power;  // 0: no formation
+        int32_t timedPower, chainPower, otherPower;  // -1: none
+    } cases[] = {
+        {101, 0, -1, -1, -1},   // no formation: nothing changes
+        {101, 500, 500, 500, -1},
+        {102, 700, 500, 500, 700},
+        {999, 900, 500, 500, 700},  // a team the owner does not hold
+    };
+    const auto power = [](ExpeditionLevelInfo* l) { return l->Formation != nullptr ? l->Formation->Power : -1; };
+    for (const auto& c : cases)
+    {
+        auto* body = Kelto::New<dto::BaseDTO>();
+        body->set__expeditionTeamStatusAlter(Team(c.team, c.power));
+        vask::zuv::main::DTOHandler::HandleDTO(body);
+        EXPECT_EQ(power(timed), c.timedPower) << c.team;
+        EXPECT_EQ(power(chain), c.chainPower) << c.team;
+        EXPECT_EQ(power(other), c.otherPower) << c.team;
+    }
+    EXPECT_NE(timed->Formation, chain->Formation) << "each level holds a formation of its own";
 }

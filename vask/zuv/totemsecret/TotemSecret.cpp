@@ -4,8 +4,6 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "vask/dto/FormationInfoDTO.h"
-#include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/TotemSecretDTO.h"
 #include "vask/dto/TotemSecretListDTO.h"
 #include "vask/dto/WithAlterDTO.h"
@@ -146,26 +144,13 @@ int32_t TotemSecretOwner::CompareByItemID(TotemSecretInfo* a, TotemSecretInfo* b
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-namespace
-{
-// The guard team's first formation, or none.
-fighter::FighterFormation* GuardFormation(dto::TotemSecretDTO* record)
-{
-    dto::TeamInfoDTO* team = record->get_guadeTeam();
-    auto* formations = team != nullptr ? team->get_formations() : nullptr;
-    if (formations == nullptr || formations->get_Count() < 1)
-        return nullptr;
-    return fighter::FormationRecords::SetFormation(formations->get_Item(0));
-}
-}  // namespace
-
 TotemSecretInfo* TotemSecretOwner::SetTotemSecretInfo(dto::TotemSecretDTO* record)
 {
     Kelto::NotNull(record);
     auto* info = Kelto::New<TotemSecretInfo>();
     info->ItemID = record->get_itemID();
     info->Open = record->get_open();
-    info->Formation = GuardFormation(record);
+    info->Formation = fighter::FormationRecords::SetTeamFormation(record->get_guadeTeam());
     return info;
 }
 
@@ -201,7 +186,7 @@ void TotemSecretOwner::ApplyTotemSecretUpdate(System::Object* message)
     {
         info->ItemID = record->get_itemID();
         info->Open = record->get_open();
-        info->Formation = GuardFormation(record);
+        info->Formation = fighter::FormationRecords::SetTeamFormation(record->get_guadeTeam());
     }
     else
     {

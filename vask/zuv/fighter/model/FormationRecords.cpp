@@ -2,6 +2,7 @@
 
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
+#include "vask/dto/TeamInfoDTO.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 
 namespace vask::zuv::fighter
@@ -41,6 +42,14 @@ FighterFormation* FormationRecords::SetFormation(dto::FormationInfoDTO* record)
         formation->SetFighter(formation->Totem);
     }
     return formation;
+}
+
+FighterFormation* FormationRecords::SetTeamFormation(dto::TeamInfoDTO* team)
+{
+    auto* formations = team != nullptr ? team->get_formations() : nullptr;
+    if (formations == nullptr || formations->get_Count() < 1)
+        return nullptr;
+    return SetFormation(formations->get_Item(0));
 }
 }  // namespace vask::zuv::fighter
 

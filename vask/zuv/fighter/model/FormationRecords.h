@@ -10,6 +10,7 @@ namespace dto
 {
 class FighterInfoDTO;
 class FormationInfoDTO;
+class TeamInfoDTO;
 }  // namespace dto
 
 namespace vask::zuv::fighter
@@ -26,5 +27,8 @@ public:
     KELTO_METHOD_DECL(static FighterFormation*, SetFormation, (dto::FormationInfoDTO* record));
     // NullReferenceException for an absent record.
     KELTO_METHOD_DECL(static FighterInfo*, SetFighterInfo, (dto::FighterInfoDTO* record));
+    // A guard team's first formation; none for an absent team or one
+    // without formations.
+    KELTO_METHOD_DECL(static FighterFormation*, SetTeamFormation, (dto::TeamInfoDTO* team));
 };
 }  // namespace vask::zuv::fighter

@@ -1,11 +1,13 @@
 // The block's fighter steps over the roster: a received fighter joins it
 // with the power event and every entry is queued for the receive show, the
 // experience and fight-status lists reach the fighters held, and each list
-// tells the roster's listeners once, an empty one too.
+// tells the roster's listeners once, an empty one too. Together with the
+// owners' own steps every slot of the block is filled but the new mail's.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/dto/BaseDTO.h"
@@ -14,12 +16,20 @@
 #include "vask/dto/FightStatusDTO.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
+#include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/campaign/module/CampaignSync.h"
+#include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionSync.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/trial/Trial.h"
+#include "vask/zuv/union/UnionWar.h"
 
 namespace
 {
@@ -133,4 +143,32 @@ TEST_F(FighterAlterationsTest, ReceivedFightersJoinTheRosterAndExperienceAndFigh
     EXPECT_EQ(rosterChanged, 4) << "an empty list tells the listeners too";
     DTOHandler::HandleAlter(Kelto::New<dto::BaseDTO>());
     EXPECT_EQ(rosterChanged, 4) << "no list, no event";
+}
+
+TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
+{
+    Kelto::Array<DTOHandler::Step*>* saved = DTOHandler::steps;
+    DTOHandler::steps = nullptr;
+    vask::zuv::basal::domain::ResourceOwner::InstallAlterStep();
+    AlterationSteps::Install();
+    vask::zuv::campaign::CampaignSync::InstallAlterSteps();
+    vask::zuv::shop::ShopOwner::InstallAlterSteps();
+    vask::zuv::expedition::ExpeditionSync::InstallAlterSteps();
+    vask::zuv::colosseo::ColosseoSOHandler::InstallAlterStep();
+    vask::zuv::trial::TrialOwner::InstallAlterStep();
+    vask::zuv::totemsecret::TotemSecretOwner::InstallAlterStep();
+    vask::zuv::union_::UnionWarSync::InstallAlterSteps();
+    std::vector<int32_t> empty;
+    int32_t filled = 0;
+    for (int32_t i = 0; i < DTOHandler::STEP_COUNT; ++i)
+    {
+        if (DTOHandler::steps->Elements()[i] != nullptr)
+            ++filled;
+        else
+            empty.push_back(i + 1);
+    }
+    DTOHandler::steps = saved;
+    EXPECT_EQ(filled, 21);
+    // The mail module, which announces new mail, is not built yet.
+    EXPECT_EQ(empty, (std::vector<int32_t>{14}));
 }

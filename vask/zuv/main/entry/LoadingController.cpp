@@ -21,6 +21,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
@@ -147,6 +148,9 @@ float LoadingController::NextResendDelay(float previous)
 
 void LoadingController::Start()
 {
+    // Every reply from here on, the game data's first, finds the steps
+    // that stand over several owners in place.
+    AlterationSteps::Install();
     Zuv::RunFiber(DoLoad().Get());
 }
 

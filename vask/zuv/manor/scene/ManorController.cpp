@@ -1,6 +1,7 @@
 #include "vask/zuv/manor/scene/ManorController.h"
 
 #include <string>
+#include <utility>
 
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Debug.h"
@@ -23,6 +24,8 @@
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ShopTypes.h"
 
 namespace vask::zuv::manor
 {
@@ -227,12 +230,22 @@ void ManorController::Init()
             b->OpenBuilding(FunctionOpen(b->funcSysType));
             b->CheckShowRedPoint(contentTip::ZuvContentTipTypes::IsShowTip(static_cast<contentTip::ContentTipType>(b->contentTipType)));
         }
-    // The timed shops' buildings follow the shop owner, which is not built
-    // yet: they stay hidden.
-    LudraEngine::Debug::LogWarning(Kelto::Str("The city shows no timed shops: the shop owner is not built yet"));
-    for (const char* key : {L::kManorMysticalBuildingKey, L::kManorBlackMarketBuildingKey})
-        if (const int32_t building = IntValue(key); building != 0)
+    // The timed shops' buildings stand while their shop is open; without a
+    // shop owner they stay hidden.
+    auto* shops = basal::domain::DomainUtil::GD<shop::ShopOwner>();
+    if (shops == nullptr)
+        LudraEngine::Debug::LogWarning(Kelto::Str("The city shows no timed shops: the shop owner is not registered"));
+    for (auto [key, type] : {std::pair{L::kManorMysticalBuildingKey, shop::ShopType::MYSTICAL},
+                             std::pair{L::kManorBlackMarketBuildingKey, shop::ShopType::BLACK}})
+    {
+        const int32_t building = IntValue(key);
+        if (building == 0)
+            continue;
+        if (shops != nullptr && shops->IsAppear(type))
+            ShowBuilding(building);
+        else
             UnShowBuilding(building);
+    }
     Listen();
     UpdatePositionX(2.01f);
     LudraEngine::Debug::Log(Kelto::Str("The city scene is ready"));

@@ -1,13 +1,23 @@
 // The city scene's geometry: the limits and the far layer's ratio from the
 // two widths and margins, clamping (the right limit wins when they cross),
 // a fling that slows by its step each frame, a release that gives no speed,
-// the tap range, and the timed-entry domain.
+// the tap range, the timed-entry domain, and the timed shops' buildings
+// standing at the city's start while their shop is open.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/manor/scene/ManorController.h"
@@ -128,3 +138,68 @@ TEST_F(ManorGeometryTest, TimedEntriesAreClosedUntilWrittenAndWrittenEveryTime)
     vask::zuv::player::PlayerEvents::INS = nullptr;
 }
 }  // namespace
+
+namespace
+{
+using LudraEngine::GameObject;
+namespace L = LudraLiterals;
+
+void DeclareCityClasses()
+{
+    Kelto::ClassOf<ManorController>();
+    Kelto::ClassOf<BuildingController>();
+}
+
+GameObject* Child(const char* name, GameObject* parent)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+// The city starts with the mystical shop open for good and the black
+// market closed, then again without a shop owner.
+int RunTimedShops()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareCityClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>(
+        Kelto::Str(std::string(L::kManorMysticalBuildingKey) + L::kPropertiesSeparator + "11\n" +
+                   L::kManorBlackMarketBuildingKey + L::kPropertiesSeparator + "12\n"));
+    std::string seen;
+    for (bool withShops : {true, false})
+    {
+        vask::zuv::testing::DomainTestHost host;
+        if (withShops)
+        {
+            auto* shops = host.Register(Kelto::New<vask::zuv::shop::ShopOwner>());
+            shops->SetCloseSpaceTime(vask::zuv::shop::ShopType::MYSTICAL, -1);
+            shops->SetCloseSpaceTime(vask::zuv::shop::ShopType::BLACK, 0);
+        }
+        GameObject* root = Child("City", nullptr);
+        auto* city = root->AddComponent<ManorController>();
+        city->farLayer = Child("Far", root);
+        city->nearLayer = Child("Near", root);
+        for (int32_t id : {11, 12, 13})
+        {
+            GameObject* building = Child(("Building" + std::to_string(id)).c_str(), city->nearLayer);
+            building->AddComponent<BuildingController>()->id = static_cast<BuildingType>(id);
+            building->SetActive(id != 11);  // the mystical shop's stands hidden in the layout
+        }
+        city->Init();
+        for (int32_t id : {11, 12, 13})
+            seen += city->FindBuilding(id)->get_gameObject()->get_activeSelf() ? "shown " : "hidden ";
+        seen += "; ";
+    }
+    vask::zuv::Zuv::valueProperties = nullptr;
+    harness.Check(seen == "shown hidden shown ; hidden hidden shown ; ", seen.c_str());
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(ManorController, ATimedShopsBuildingStandsAtTheStartWhileItsShopIsOpen)
+{
+    EXPECT_EXIT(std::exit(RunTimedShops()), ::testing::ExitedWithCode(0), "");
+}

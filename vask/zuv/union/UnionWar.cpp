@@ -1,0 +1,197 @@
+#include "vask/zuv/union/UnionWar.h"
+
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "vask/dto/TeamInfoDTO.h"
+#include "vask/dto/UnionCastleDTO.h"
+#include "vask/dto/UnionCastleLevelsDTO.h"
+#include "vask/dto/UnionWarInfoDTO.h"
+#include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/union/UnionEvents.h"
+
+namespace vask::zuv::union_
+{
+using basal::domain::DomainUtil;
+
+KELTO_DEFINE_ENUM_MEMBERS(UnionWarCampType, ::Kelto::kGameAssembly, "", "UnionWarCampType",
+                          Kelto::Member("OWN_SIDE", UnionWarCampType::OWN_SIDE),
+                          Kelto::Member("OPPONENT", UnionWarCampType::OPPONENT))
+
+namespace
+{
+// A side holds a handful of castles and a castle a handful of levels: an
+// insertion sort, stable, in place.
+template <class T, class Key>
+System::Collections::Generic::List<T*>* SortBy(System::Collections::Generic::List<T*>* list, Key key)
+{
+    for (int32_t i = 1, n = list->get_Count(); i < n; ++i)
+    {
+        T* moving = list->get_Item(i);
+        int32_t j = i;
+        for (; j > 0 && key(list->get_Item(j - 1)) > key(moving); --j)
+            list->set_Item(j, list->get_Item(j - 1));
+        list->set_Item(j, moving);
+    }
+    return list;
+}
+}  // namespace
+
+void UnionWarCastleInfo::Ctor()
+{
+    levelList = Kelto::New<Levels>();
+    GuardName = System::String::Empty();
+    Formation = Kelto::New<fighter::FighterFormation>();
+}
+
+UnionWarCastleInfo::Levels* UnionWarCastleInfo::GetLevelList()
+{
+    return SortBy(levelList.Get(), [](UnionWarCastleLevelInfo* level) { return level->ID; });
+}
+
+bool UnionWarCastleInfo::get_Empty()
+{
+    return GuardName == nullptr || GuardName->get_Length() == 0;
+}
+
+void UnionWarCamp::Ctor()
+{
+    castleList = Kelto::New<Castles>();
+    UnionName = System::String::Empty();
+}
+
+void UnionWarCamp::InitCamp(int64_t unionID, System::String* unionName, int32_t star)
+{
+    UnionID = unionID;
+    UnionName = unionName;
+    Star = star;
+}
+
+UnionWarCamp::Castles* UnionWarCamp::GetCastleList()
+{
+    return SortBy(castleList.Get(), [](UnionWarCastleInfo* castle) { return castle->Index; });
+}
+
+UnionWarCastleInfo* UnionWarCamp::GetCastle(int32_t index)
+{
+    Castles* castles = GetCastleList();
+    if (index < 0 || index >= castles->get_Count())
+        return nullptr;
+    UnionWarCastleInfo* castle = castles->get_Item(index);
+    return castle->Index == index ? castle : nullptr;
+}
+
+UnionWarCampType UnionWar::CampTypeOf(int64_t unionID)
+{
+    auto* self = DomainUtil::GD<player::Player>();
+    const int64_t own = self != nullptr ? self->UnionID : -1;
+    return unionID == own ? UnionWarCampType::OWN_SIDE : UnionWarCampType::OPPONENT;
+}
+
+UnionWarCamp* UnionWar::GetCamp(UnionWarCampType type)
+{
+    UnionWarCamp* camp = nullptr;
+    if (!campMap->TryGetValue(type, camp))
+    {
+        camp = Kelto::New<UnionWarCamp>();
+        campMap->set_Item(type, camp);
+    }
+    return camp;
+}
+
+UnionWarCamp* UnionWar::GetCamp(int64_t unionID)
+{
+    return GetCamp(CampTypeOf(unionID));
+}
+
+UnionWarCastleInfo* UnionWar::GetCastle(UnionWarCampType type, int32_t index)
+{
+    return GetCamp(type)->GetCastle(index);
+}
+
+UnionWarCastleInfo* UnionWar::GetCastle(int64_t unionID, int32_t index)
+{
+    return GetCamp(unionID)->GetCastle(index);
+}
+
+void UnionWarSync::UnionCastleDTOHandler(dto::UnionCastleDTO* castle)
+{
+    Kelto::NotNull(castle);
+    auto* war = DomainUtil::GD<UnionWar>();
+    if (war == nullptr)
+        return;
+    if (UnionWarCastleInfo* held = war->GetCastle(castle->get_unionID(), castle->get_index()))
+    {
+        held->ClearLevel();
+        held->Star = castle->get_star();
+        if (dto::TeamInfoDTO* guard = castle->get_guard())
+        {
+            fighter::FighterFormation* formation = fighter::FormationRecords::SetTeamFormation(guard);
+            held->Formation = formation != nullptr ? formation : Kelto::New<fighter::FighterFormation>();
+            held->PlayerID = guard->get_playerID();
+            held->PlayerHeadID = guard->get_head();
+            held->PlayerLevel = guard->get_level();
+        }
+        if (auto* levels = castle->get_levelsList())
+            for (int32_t i = 0, n = levels->get_Count(); i < n; ++i)
+            {
+                dto::UnionCastleLevelsDTO* message = levels->get_Item(i);
+                if (message == nullptr)
+                    continue;
+                auto* level = Kelto::New<UnionWarCastleLevelInfo>();
+                level->ID = message->get_id();
+                level->Destroyed = message->get_destory();
+                if (System::String* name = message->get_destoryName())
+                    level->DestroyerName = name;
+                level->CampType = held->CampType;
+                level->UnionID = held->UnionID;
+                level->CastleIndex = held->Index;
+                held->AddLevel(level);
+            }
+    }
+    UnionEventsEx::GetUnionEvents(castle)->onUnionWarCastleChanged->Trigger(castle, nullptr);
+}
+
+void UnionWarSync::UpdateUnionWarInfo(dto::UnionWarInfoDTO* info)
+{
+    Kelto::NotNull(info);
+    auto* war = DomainUtil::GD<UnionWar>();
+    if (war == nullptr)
+        return;
+    war->ID = info->get_id();
+    war->EndTime = info->get_endTime();
+    // The attacker is the player's side when it is the player's guild, and
+    // the defender the other side.
+    const UnionWarCampType attackerSide = UnionWar::CampTypeOf(info->get_attackUnionID());
+    UnionWarCamp* attacker = war->GetCamp(attackerSide);
+    UnionWarCamp* defender = war->GetCamp(attackerSide == UnionWarCampType::OWN_SIDE ? UnionWarCampType::OPPONENT
+                                                                                  : UnionWarCampType::OWN_SIDE);
+    attacker->InitCamp(info->get_attackUnionID(), attacker->UnionName, info->get_attackStar());
+    defender->InitCamp(info->get_defUnionID(), defender->UnionName, info->get_defendStar());
+    UnionEventsEx::GetUnionEvents(info)->onUnionWarChanged->Trigger(info, nullptr);
+}
+
+void UnionWarSync::InstallAlterSteps()
+{
+    using Step = main::DTOHandler::Step;
+    main::DTOHandler::SetStep(kCastleStep, Step::FromLambda([](System::Object* message) {
+                                  auto* block = dynamic_cast<dto::WithAlterDTO*>(message);
+                                  if (dto::UnionCastleDTO* castle = block != nullptr ? block->get__castle() : nullptr)
+                                      UnionCastleDTOHandler(castle);
+                              }));
+    main::DTOHandler::SetStep(kWarInfoStep, Step::FromLambda([](System::Object* message) {
+                                  auto* block = dynamic_cast<dto::WithAlterDTO*>(message);
+                                  if (dto::UnionWarInfoDTO* info = block != nullptr ? block->get__unionWarInfo() : nullptr)
+                                      UpdateUnionWarInfo(info);
+                              }));
+}
+}  // namespace vask::zuv::union_
+
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleLevelInfo, "vask.zuv.union", "UnionWarCastleLevelInfo")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleInfo, "vask.zuv.union", "UnionWarCastleInfo")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCamp, "vask.zuv.union", "UnionWarCamp")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWar, "vask.zuv.union", "UnionWar")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarSync, "vask.zuv.union", "UnionWarSync")

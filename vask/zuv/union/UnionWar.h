@@ -1,0 +1,147 @@
+// The current guild war as the client holds it: the war's id and end time
+// and the two sides (the player's guild and its opponent), each with its
+// guild, name, stars and row of castles, a castle with its guard and
+// levels. Replies and the alteration block replace one castle, or the
+// war's id, end time and stars, at a time; nothing clears it when a war
+// ends. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Object.h"
+
+namespace dto
+{
+class UnionCastleDTO;
+class UnionWarInfoDTO;
+}  // namespace dto
+
+namespace vask::zuv::fighter
+{
+class FighterFormation;
+}
+
+namespace vask::zuv::union_
+{
+// A script name of no namespace, as the war's screens are.
+enum class UnionWarCampType : int32_t
+{
+    OWN_SIDE = 0,
+    OPPONENT = 1,
+};
+KELTO_ENUM(UnionWarCampType)
+
+class UnionWarCastleLevelInfo : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    void Ctor() { DestroyerName = System::String::Empty(); }
+
+    KELTO_MEMBER(int64_t, UnionID);
+    // Also the item id of the level's row.
+    KELTO_MEMBER(int64_t, ID);
+    KELTO_MEMBER(int32_t, CastleIndex);
+    KELTO_MEMBER(bool, Destroyed);
+    KELTO_MEMBER(System::String*, DestroyerName);
+    KELTO_MEMBER(UnionWarCampType, CampType);
+};
+
+class UnionWarCastleInfo : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using Levels = System::Collections::Generic::List<UnionWarCastleLevelInfo*>;
+
+    void Ctor();
+
+    KELTO_METHOD_DECL(void, AddLevel, (UnionWarCastleLevelInfo * level)) { levelList->Add(level); }
+    KELTO_METHOD_DECL(void, ClearLevel, ()) { levelList->Clear(); }
+    // Sorted in place by ascending ID.
+    KELTO_METHOD_DECL(Levels*, GetLevelList, ());
+    // No guard while the name is empty.
+    KELTO_METHOD_DECL(bool, get_Empty, ());
+
+    KELTO_MEMBER(Levels*, levelList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int64_t, UnionID);
+    KELTO_MEMBER(int64_t, PlayerID);
+    // 0: none.
+    KELTO_MEMBER(int32_t, PlayerHeadID);
+    KELTO_MEMBER(int32_t, PlayerLevel);
+    // From the side's castle list, never from a castle's own message.
+    KELTO_MEMBER(System::String*, GuardName);
+    // From 0, the castle's place in its side.
+    KELTO_MEMBER(int32_t, Index);
+    KELTO_MEMBER(int32_t, Star);
+    // The empty formation until the castle's own message names the guard's.
+    KELTO_MEMBER(fighter::FighterFormation*, Formation);
+    KELTO_MEMBER(UnionWarCampType, CampType);
+};
+
+class UnionWarCamp : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using Castles = System::Collections::Generic::List<UnionWarCastleInfo*>;
+
+    void Ctor();
+
+    KELTO_METHOD_DECL(void, InitCamp, (int64_t unionID, System::String* unionName, int32_t star));
+    KELTO_METHOD_DECL(void, AddCastle, (UnionWarCastleInfo * castle)) { castleList->Add(castle); }
+    // Sorted in place by ascending Index.
+    KELTO_METHOD_DECL(Castles*, GetCastleList, ());
+    // The castle at that place of the sorted list when its Index is the
+    // same, else none.
+    KELTO_METHOD_DECL(UnionWarCastleInfo*, GetCastle, (int32_t index));
+    // The castles only; the guild, name and stars stay.
+    KELTO_METHOD_DECL(void, Clear, ()) { castleList->Clear(); }
+
+    KELTO_MEMBER(Castles*, castleList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int64_t, UnionID);
+    KELTO_MEMBER(System::String*, UnionName);
+    KELTO_MEMBER(int32_t, Star);
+};
+
+class UnionWar : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using CampMap = System::Collections::Generic::Dictionary<UnionWarCampType, UnionWarCamp*>;
+
+    void Ctor() { campMap = Kelto::New<CampMap>(); }
+
+    // Made empty on first use.
+    KELTO_OVERLOAD_DECL(UnionWarCamp*, GetCamp, (UnionWarCampType type));
+    // The player's own side for the player's guild, the opponent's for any other.
+    KELTO_OVERLOAD_DECL(UnionWarCamp*, GetCamp, (int64_t unionID));
+    KELTO_OVERLOAD_DECL(UnionWarCastleInfo*, GetCastle, (UnionWarCampType type, int32_t index));
+    KELTO_OVERLOAD_DECL(UnionWarCastleInfo*, GetCastle, (int64_t unionID, int32_t index));
+    // The side of the player's guild (Player's UnionID; -1 without a player).
+    static UnionWarCampType CampTypeOf(int64_t unionID);
+
+    KELTO_MEMBER(CampMap*, campMap, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int64_t, ID);
+    // Server time in milliseconds.
+    KELTO_MEMBER(int64_t, EndTime);
+};
+
+// The alteration block's two guild-war steps, each firing its war event
+// with the message as sender; without the war registered both do nothing.
+class UnionWarSync : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static constexpr int32_t kCastleStep = 21;
+    static constexpr int32_t kWarInfoStep = 22;
+
+    // The castle of the message's guild and index: its stars, its guard's
+    // first formation, player, head and level, and its levels replaced. A
+    // castle the war does not hold changes nothing but still tells the screens.
+    KELTO_METHOD_DECL(static void, UnionCastleDTOHandler, (dto::UnionCastleDTO * castle));
+    // The war's id, end time, both sides' guilds and stars; the names stay.
+    KELTO_METHOD_DECL(static void, UpdateUnionWarInfo, (dto::UnionWarInfoDTO * info));
+
+    static void InstallAlterSteps();
+};
+}  // namespace vask::zuv::union_
