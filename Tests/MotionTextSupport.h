@@ -25,6 +25,13 @@ inline std::string Marks(MarkList* list)
     return text + "]";
 }
 
+// A buff mark as "buff id/skill id/row/releaser/target".
+inline std::string Buff(const BuffMark& mark)
+{
+    return std::to_string(mark.battleBuffID) + "/" + std::to_string(mark.skillID) + "/" + std::to_string(mark.itemID) +
+           "/" + std::to_string(mark.releaserID) + "/" + std::to_string(mark.buffTargetID);
+}
+
 inline std::string Awards(DropAwardList* list)
 {
     std::string text = "[";
@@ -115,6 +122,22 @@ inline std::string Fields(BattleMotion* motion)
     if (auto* m = dynamic_cast<CuredMotion*>(o))
         return " cure=" + I(m->cure) + " battlerMark=" + Mark(m->battlerMark) + " currHP=" + I(m->currHP) +
                " maxHP=" + I(m->maxHP) + " oldHP=" + I(m->oldHP);
+    if (auto* m = dynamic_cast<BuffWorkMotion*>(o))
+        return " buffMark=" + Buff(m->buffMark);
+    if (auto* m = dynamic_cast<BuffRemoveMotion*>(o))
+        return " buffMark=" + Buff(m->buffMark);
+    if (auto* m = dynamic_cast<BuffHurtMotion*>(o))
+        return " buffMark=" + Buff(m->buffMark) + " harm=" + I(m->harm) + " targetMark=" + Mark(m->targetMark) +
+               " currHP=" + I(m->currHP) + " maxHP=" + I(m->maxHP) + " oldHP=" + I(m->oldHP);
+    if (auto* m = dynamic_cast<BuffCuredMotion*>(o))
+        return " cure=" + I(m->cure) + " buffMark=" + Buff(m->buffMark) + " battlerMark=" + Mark(m->battlerMark) +
+               " currHP=" + I(m->currHP) + " maxHP=" + I(m->maxHP) + " oldHP=" + I(m->oldHP);
+    if (auto* m = dynamic_cast<DropAwardByBuffMotion*>(o))
+        return " dropAwardList=" + Awards(m->dropAwardList) + " targetMark=" + Mark(m->targetMark) +
+               " buffMark=" + Buff(m->buffMark);
+    if (auto* m = dynamic_cast<BuffAlterMPMotion*>(o))
+        return " buffMark=" + Buff(m->buffMark) + " battler=" + Mark(m->battler) + " alteredMP=" + I(m->alteredMP) +
+               " currMP=" + I(m->currMP) + " maxMP=" + I(m->maxMP) + " oldMP=" + I(m->oldMP) + " add=" + I(m->add);
     return "";
 }
 

@@ -4,7 +4,8 @@
 // marks as battler ids (the battlefield's battlers' marks), enumerations and
 // flags as their numbers (a hit type may also be names joined by '|'),
 // lists in brackets ("[1 0]"), an aim as "row,col". A drop of a drop list is
-// its health threshold, optionally with one award: "hp/GOODS|COIN/item/num".
+// its health threshold, optionally with one award: "hp/GOODS|COIN/item/num";
+// a buff mark is "buff id/skill id/row/releaser/target" with battler ids.
 // Blank lines and lines from '#' are skipped. An unknown kind, an unknown or
 // repeated field, a missing mark or a value that does not read fails the
 // whole list, naming the line.
@@ -74,6 +75,21 @@ public:
         if (text == nullptr)
             throw std::runtime_error(std::string("no ") + name);
         return MarkOf(name, *text);
+    }
+    vask::zuv::battle::BuffMark Buff(const char* name)
+    {
+        const std::string* text = Take(name);
+        if (text == nullptr)
+            throw std::runtime_error(std::string("no ") + name);
+        const std::vector<std::string> parts = Split(*text, '/');
+        if (parts.size() != 5)
+            Bad(name, *text);
+        MarkOf(name, parts[3]);
+        MarkOf(name, parts[4]);
+        return vask::zuv::battle::BuffMark::Create(
+            static_cast<int32_t>(Number(name, parts[0])), Number(name, parts[1]),
+            static_cast<int32_t>(Number(name, parts[2])), static_cast<int32_t>(Number(name, parts[3])),
+            static_cast<int32_t>(Number(name, parts[4])));
     }
     vask::zuv::battle::MarkList* Marks(const char* name)
     {
@@ -272,6 +288,27 @@ inline const std::map<std::string, std::function<System::Object*(MotionFields&)>
          [](F& f) -> O {
              return CuredMotion::Create(f.Int("cure"), f.Mark("battlerMark"), f.Int("currHP"), f.Int("maxHP"),
                                         f.Int("oldHP"));
+         }},
+        {"BUFF_WORK", [](F& f) -> O { return BuffWorkMotion::Create(f.Buff("buffMark")); }},
+        {"BUFF_REMOVE", [](F& f) -> O { return BuffRemoveMotion::Create(f.Buff("buffMark")); }},
+        {"BUFF_HURT",
+         [](F& f) -> O {
+             return BuffHurtMotion::Create(f.Buff("buffMark"), f.Int("harm"), f.Mark("targetMark"), f.Int("currHP"),
+                                           f.Int("maxHP"), f.Int("oldHP"));
+         }},
+        {"BUFF_CURED",
+         [](F& f) -> O {
+             return BuffCuredMotion::Create(f.Int("cure"), f.Buff("buffMark"), f.Mark("battlerMark"), f.Int("currHP"),
+                                            f.Int("maxHP"), f.Int("oldHP"));
+         }},
+        {"DROP_AWARD_BY_BUFF",
+         [](F& f) -> O {
+             return DropAwardByBuffMotion::Create(f.Drops("dropAwardList"), f.Mark("targetMark"), f.Buff("buffMark"));
+         }},
+        {"BUFF_ALTER_MP",
+         [](F& f) -> O {
+             return BuffAlterMPMotion::Create(f.Buff("buffMark"), f.Mark("battler"), f.Int("alteredMP"),
+                                              f.Int("currMP"), f.Int("maxMP", 100), f.Int("oldMP"), f.Bool("add", true));
          }},
     };
     return makers;

@@ -19,6 +19,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/context/Zuv.h"
@@ -43,6 +44,8 @@ inline constexpr int32_t kTotem = 1058100001;
 inline constexpr int32_t kStrike = 1015100001;
 inline constexpr int32_t kBlast = 1015100002;
 inline constexpr int32_t kMend = 1015100003;
+inline constexpr int32_t kWard = 1016100001;  // fx_mend; added in ATTACK_START after 30 ms, held 400 ms
+inline constexpr int32_t kGlow = 1016100002;  // fx_mend, fx_strike up to level 1; added at the round's end
 
 template <class T>
 vask::zuv::basal::domain::ModelPackage<T>* StageTable(const char* name)
@@ -61,6 +64,7 @@ inline void LoadStageConfig(vask::zuv::testing::DomainTestHost& host)
     vask::zuv::testing::LoadBattleConfig(host, StageConfigFolder());
     DomainUtil::AddItemModelsByText<fighter::GrowthModel>(Kelto::Str(L::kGrowthTableName));
     DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName));
+    DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName));
     DomainUtil::AddItemModelsByText<fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName));
     DomainUtil::AddItemModelsByText<fighter::LordModel>(Kelto::Str(L::kLordTableName));
     DomainUtil::AddItemModelsByText<fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName));

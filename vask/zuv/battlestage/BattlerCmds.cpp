@@ -7,7 +7,9 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/CResult.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
@@ -15,6 +17,7 @@
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageBuff.h"
 #include "vask/zuv/battlestage/StageCmdText.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
@@ -39,6 +42,78 @@ std::string Number(float value)
     return text;
 }
 }  // namespace
+
+std::string BuffText(battle::BuffMark mark)
+{
+    return "buff=" + std::to_string(mark.battleBuffID) + " item=" + std::to_string(mark.itemID) +
+           " on=" + std::to_string(mark.buffTargetID);
+}
+
+AddBuffCmd* AddBuffCmd::Create(int32_t delay, int32_t timeout, battle::BuffMark buffMark)
+{
+    auto* cmd = Kelto::New<AddBuffCmd>();
+    cmd->Init(delay, timeout);
+    cmd->buffMark = buffMark;
+    return cmd;
+}
+
+System::Collections::IEnumerator* AddBuffCmd::DelayExecute(StageBattlefield* battlefield)
+{
+    return Add(battlefield);
+}
+
+Kelto::Enumerator AddBuffCmd::Add(StageBattlefield* battlefield)
+{
+    StageBattler* target = FindBattler(battlefield, battle::BattlerMark::Create(buffMark.buffTargetID), "AddBuffCmd");
+    if (target == nullptr ||
+        FindBattler(battlefield, battle::BattlerMark::Create(buffMark.releaserID), "AddBuffCmd") == nullptr)
+        co_return;
+    StageSkill* skill = battlefield->GetSkill(buffMark);
+    if (skill == nullptr)
+    {
+        LogContext::GetLogger(Kelto::Str("StageCmd"))
+            ->Warn(Kelto::Str("AddBuffCmd: battler " + std::to_string(buffMark.releaserID) + " has no skill " +
+                              std::to_string(buffMark.skillID)),
+                   nullptr);
+        co_return;
+    }
+    StageBuff* buff = StageBuff::Create(buffMark, skill);
+    target->AddBuff(buff);
+    const int32_t workTimeout = buff->get_Model()->StageWorkTimeout;
+    if (workTimeout >= 1)
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(static_cast<float>(workTimeout) / 1000.0f);
+}
+
+System::String* AddBuffCmd::Describe()
+{
+    return Described(BuffText(buffMark).c_str());
+}
+
+RemoveBuffCmd* RemoveBuffCmd::Create(int32_t delay, int32_t timeout, battle::BuffMark buffMark)
+{
+    auto* cmd = Kelto::New<RemoveBuffCmd>();
+    cmd->Init(delay, timeout);
+    cmd->buffMark = buffMark;
+    return cmd;
+}
+
+System::Collections::IEnumerator* RemoveBuffCmd::DelayExecute(StageBattlefield* battlefield)
+{
+    return Remove(battlefield);
+}
+
+Kelto::Enumerator RemoveBuffCmd::Remove(StageBattlefield* battlefield)
+{
+    if (StageBattler* target =
+            FindBattler(battlefield, battle::BattlerMark::Create(buffMark.buffTargetID), "RemoveBuffCmd"))
+        target->RemoveBuff(buffMark);
+    co_yield nullptr;
+}
+
+System::String* RemoveBuffCmd::Describe()
+{
+    return Described(BuffText(buffMark).c_str());
+}
 
 AlterValueCmd* AlterValueCmd::Create(int32_t delay, int32_t timeout, battle::BattlerMark battlerMark,
                                      int32_t alteredValue, int32_t currValue, int32_t maxValue, AlterValueType type)
@@ -309,6 +384,8 @@ KELTO_DEFINE_ENUM_MEMBERS(AlterValueType, ::Kelto::kGameAssembly, "vask.zuv.batt
                           Kelto::Member("MP_UP", AlterValueType::MP_UP), Kelto::Member("MP_DOWN", AlterValueType::MP_DOWN))
 }  // namespace vask::zuv::battlestage
 
+KELTO_DEFINE(vask::zuv::battlestage::AddBuffCmd)
+KELTO_DEFINE(vask::zuv::battlestage::RemoveBuffCmd)
 KELTO_DEFINE(vask::zuv::battlestage::AlterValueCmd)
 KELTO_DEFINE(vask::zuv::battlestage::BubbleCmd)
 KELTO_DEFINE(vask::zuv::battlestage::AvatarColorCmd)

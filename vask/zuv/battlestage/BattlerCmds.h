@@ -9,6 +9,7 @@
 
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Vector2.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battlestage/StageCmds.h"
 
 namespace vask::zuv::battlestage
@@ -23,6 +24,35 @@ enum class AlterValueType : int32_t
     MP_DOWN = 4,
 };
 KELTO_ENUM(AlterValueType)
+
+// Puts the stage's buff on the buff's target (its effects start) and holds
+// its work for the buff row's stage work time-out (none below 1 ms).
+class AddBuffCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_METHOD_DECL(static AddBuffCmd*, Create, (int32_t delay, int32_t timeout, battle::BuffMark buffMark));
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    System::String* Describe() override;
+    KELTO_MEMBER(battle::BuffMark, buffMark);
+
+private:
+    Kelto::Enumerator Add(StageBattlefield* battlefield);
+};
+
+// Takes the buff off its target (its effects go), then a frame.
+class RemoveBuffCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_METHOD_DECL(static RemoveBuffCmd*, Create, (int32_t delay, int32_t timeout, battle::BuffMark buffMark));
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    System::String* Describe() override;
+    KELTO_MEMBER(battle::BuffMark, buffMark);
+
+private:
+    Kelto::Enumerator Remove(StageBattlefield* battlefield);
+};
 
 // Moves the battler's health or energy by `alteredValue` from the stage's
 // own value (the recorded current value is carried, not read); the player's

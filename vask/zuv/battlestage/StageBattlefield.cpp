@@ -260,6 +260,16 @@ StageBattler* StageBattlefield::GetBattler(int32_t battlerID)
     return mBattlerMap->get_Item(battlerID);
 }
 
+StageSkill* StageBattlefield::GetSkill(int32_t battlerID, int64_t skillID)
+{
+    return GetBattler(battlerID)->GetSkill(skillID);
+}
+
+StageSkill* StageBattlefield::GetSkill(battle::BuffMark buffMark)
+{
+    return GetSkill(buffMark.releaserID, buffMark.skillID);
+}
+
 StageBattler* StageBattlefield::GetBattler(int32_t formationID, basal::Position position)
 {
     return GetBattler(formationID, BattleUtil::ToIndex(position));

@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/Position.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
@@ -42,6 +43,7 @@ class BattleStageEvents;
 class StageBattlefield;
 class StageBattler;
 class StagePointArea;
+class StageSkill;
 
 using skill::StageLifecycle;
 
@@ -174,6 +176,10 @@ public:
     KELTO_OVERLOAD_DECL(StageBattler*, GetBattler, (battle::Camp camp, int32_t formationIndex, basal::Position position));
     KELTO_OVERLOAD_DECL(StageBattler*, GetBattler, (battle::Camp camp, int32_t formationIndex, int32_t positionIndex));
     KELTO_OVERLOAD_DECL(StageBattler*, GetBattler, (battle::BattlerMark mark));
+    // The battler's skill under the id, or none; a buff's is its releaser's
+    // skill that placed it.
+    KELTO_OVERLOAD_DECL(StageSkill*, GetSkill, (int32_t battlerID, int64_t skillID));
+    KELTO_OVERLOAD_DECL(StageSkill*, GetSkill, (battle::BuffMark buffMark));
     KELTO_METHOD_DECL(StageFormation*, GetCurrFormation, (battle::Camp camp));
     // The current ATTACK formation's battlers, then the current DEFEND one's.
     KELTO_METHOD_DECL(BattlerList*, GetCurrBattlerList, (BattlerList * result));

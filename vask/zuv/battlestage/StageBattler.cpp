@@ -21,6 +21,7 @@
 #include "vask/zuv/battlestage/EffectProxy.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
+#include "vask/zuv/battlestage/StageBuff.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
 
@@ -329,6 +330,13 @@ void StageBattler::Dispose()
             entry.Value->Dispose();
         effectProxyMap->Clear();
         effectProxyMap = nullptr;
+    }
+    if (buffMap != nullptr)
+    {
+        for (auto entry : *buffMap)
+            entry.Value->Dispose();
+        buffMap->Clear();
+        buffMap = nullptr;
     }
     if (idSkillMap != nullptr)
         idSkillMap->Clear();

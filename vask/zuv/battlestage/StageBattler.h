@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "LudraEngine/Color.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
@@ -45,6 +46,7 @@ class EffectParam;
 class EffectProxy;
 class StageBattlefield;
 class StageBattler;
+class StageBuff;
 class StagePointArea;
 
 enum class StageSkillState : int32_t
@@ -99,6 +101,8 @@ public:
     using Numbers = System::Collections::Generic::List<int32_t>;
     using ProxyMap = System::Collections::Generic::Dictionary<System::String*, EffectProxy*>;
     using EffectList = System::Collections::Generic::List<Effect*>;
+    // Buff marks are equal when their buff ids are: the buffs by that id.
+    using BuffMap = System::Collections::Generic::Dictionary<int32_t, StageBuff*>;
 
     // The effect shown while a battler's energy is full.
     static constexpr const char* FULL_MP_EFFECT_ID = "500311";
@@ -191,6 +195,12 @@ public:
     // Once: the effects of every learnt skill, loaded and kept.
     KELTO_METHOD_DECL(Kelto::Enumerator, PreloadSkillEffects, ());
     KELTO_METHOD_DECL(void, UnloadProloadedSkillEffects, ());
+    // Held under its mark, its effects shown; a mark already held keeps
+    // its first buff (one logged error).
+    KELTO_METHOD_DECL(void, AddBuff, (StageBuff * buff));
+    // The buff under the mark goes with its effects; nothing without one.
+    KELTO_METHOD_DECL(void, RemoveBuff, (battle::BuffMark buffMark));
+    KELTO_METHOD_DECL(bool, HasBuff, (battle::BuffMark buffMark));
     // Once: running effects stop (their proxies stay), the figure vanishes
     // and the full-energy effect goes.
     KELTO_METHOD_DECL(Kelto::Enumerator, Vanish, ());
@@ -226,6 +236,7 @@ public:
     KELTO_MEMBER(battlestage::Avatar*, avatar);
     KELTO_MEMBER(ProxyMap*, effectProxyMap);
     KELTO_MEMBER(EffectList*, preloadedEffectList);
+    KELTO_MEMBER(BuffMap*, buffMap);
 
 private:
     static skill::ZuvEffectModel* FullMPEffectModel();

@@ -1,7 +1,10 @@
 // A stage battler's figure, values shown on it, and its effects.
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
+#include <string>
+
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -12,6 +15,7 @@
 #include "vask/zuv/battlestage/EffectProxy.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageBuff.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
 
@@ -206,6 +210,38 @@ void StageBattler::UnloadProloadedSkillEffects()
         manager->Back(preloadedEffectList->get_Item(i));
     preloadedEffectList->Clear();
     preloadedEffectList = nullptr;
+}
+
+void StageBattler::AddBuff(StageBuff* buff)
+{
+    const battle::BuffMark mark = Kelto::NotNull(buff)->get_Mark();
+    if (buffMap == nullptr)
+        buffMap = Kelto::New<BuffMap>();
+    if (buffMap->ContainsKey(mark.battleBuffID))
+    {
+        LogContext::GetLogger(Kelto::Str("StageBattler"))
+            ->Error(Kelto::Str("battler " + std::to_string(id) + " already holds buff " +
+                               std::to_string(mark.battleBuffID) + "; the first is kept"),
+                    nullptr);
+        return;
+    }
+    buffMap->set_Item(mark.battleBuffID, buff);
+    buff->OnAdded(this);
+}
+
+void StageBattler::RemoveBuff(battle::BuffMark buffMark)
+{
+    StageBuff* buff = nullptr;
+    if (buffMap == nullptr || !buffMap->TryGetValue(buffMark.battleBuffID, buff))
+        return;
+    buffMap->Remove(buffMark.battleBuffID);
+    buff->OnRemoved(this);
+    buff->Dispose();
+}
+
+bool StageBattler::HasBuff(battle::BuffMark buffMark)
+{
+    return buffMap != nullptr && buffMap->ContainsKey(buffMark.battleBuffID);
 }
 
 Kelto::Enumerator StageBattler::Vanish()

@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <fstream>
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageBuff.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
@@ -558,11 +559,21 @@ int RunEndToEnd(ScreenGraphics graphics)
         RunToEnd(harness, battlers->get_Item(i)->LoadAvatar(), "a figure loads");
     StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
     boss->get_Avatar()->ShowUI();
-    const uint32_t first = Zuv::RunFiber(boss->LoadEffect(Row("fx_mend")));
-    const uint32_t second = Zuv::RunFiber(boss->LoadEffect(Row("fx_mend")));
-    harness.RunUntil([&] { return Ended(first)() && Ended(second)(); }, "the shared effect plays", 600);
+    // Two wards on the boss share their effect.
+    for (int32_t buffID : {1, 2})
+        boss->AddBuff(StageBuff::Create(vask::zuv::battle::BuffMark::Create(buffID, stagetest::kStrike, stagetest::kWard,
+                                                                            field->get_SelfLord()->get_ID(),
+                                                                            boss->get_ID()),
+                                        field->get_SelfLord()->GetSkill(stagetest::kStrike)));
+    harness.RunUntil(
+        [&] {
+            EffectProxy* p = nullptr;
+            return boss->effectProxyMap != nullptr && boss->effectProxyMap->TryGetValue(Kelto::Str("fx_mend"), p) &&
+                   p->playStarted;
+        },
+        "the shared effect plays", 600);
     harness.Check(boss->effectProxyMap->get_Count() == 1 && boss->effectProxyMap->get_Item(Kelto::Str("fx_mend"))->refCount == 2,
-                  "two users, one effect");
+                  "two buffs, one effect");
     harness.Check(field->get_BG() != nullptr && field->get_BG()->get_View()->get_activeSelf(), "the backdrop shows");
     harness.RunFrames(3);
 
@@ -614,6 +625,80 @@ Run Measure(ScreenHarness& harness, StageCmd* cmd, StageBattlefield* field)
     cmd->Dispose();
     cmd->Dispose();  // a second dispose is harmless
     return {LudraEngine::Time::get_time() - start, frames};
+}
+
+bool Logged(const std::string& part)
+{
+    for (int i = 0; i < Events().Count(); ++i)
+        if (std::string(Events().Text(i)).find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Buffs on a battler: their effects are the row's at the releasing skill's
+// level, shared by id, and go with the last buff showing them.
+int RunBuffs()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Staged staged = Stage(harness, 1);
+    StageBattlefield* field = staged.field.Get();
+    using vask::zuv::battle::BuffMark;
+    using vask::zuv::battle::Camp;
+    StageBattler* lord = field->get_SelfLord();
+    StageBattler* general = field->GetBattler(Camp::ATTACK, 0, 1);
+    StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+    boss->get_Avatar()->ShowUI();
+    const float frame = LudraEngine::Time::get_deltaTime();
+
+    // The ward holds its work 400 ms; the glow, without a work time, ends
+    // in the frame it started, where a plain pause takes one.
+    const BuffMark ward = BuffMark::Create(5, stagetest::kStrike, stagetest::kWard, lord->get_ID(), boss->get_ID());
+    const BuffMark glow = BuffMark::Create(6, stagetest::kBlast, stagetest::kGlow, general->get_ID(), boss->get_ID());
+    const Run added = Measure(harness, AddBuffCmd::Create(0, 0, ward), field);
+    harness.Check(added.seconds >= 0.4f - 1e-4f && added.seconds <= 0.4f + 2 * frame + 1e-4f && boss->HasBuff(ward),
+                  "the ward is held 0.4 s");
+    harness.Check(Measure(harness, AddBuffCmd::Create(0, 0, glow), field).frames == 0 &&
+                      Measure(harness, TimeoutCmd::Create(0, 0), field).frames == 1,
+                  "the glow's work ends at once");
+    harness.RunUntil(
+        [&] {
+            EffectProxy* p = nullptr;
+            return boss->effectProxyMap != nullptr && boss->effectProxyMap->TryGetValue(Kelto::Str("fx_mend"), p) &&
+                   p->playStarted;
+        },
+        "the buffs' effect plays", 600);
+    EffectProxy* mend = boss->effectProxyMap->get_Item(Kelto::Str("fx_mend"));
+    // The blast is at level 2, past the glow's strike effect.
+    harness.Check(boss->effectProxyMap->get_Count() == 1 && mend->refCount == 2, "two buffs share one effect");
+
+    // A mark already held keeps its first buff and takes no second user.
+    StageBuff* first = boss->buffMap->get_Item(5);
+    harness.ExpectError("already holds buff 5");
+    boss->AddBuff(StageBuff::Create(ward, lord->GetSkill(stagetest::kStrike)));
+    harness.RunFrames(2);
+    harness.Check(boss->buffMap->get_Item(5) == first && mend->refCount == 2 && Logged("already holds buff 5"),
+                  "a held mark keeps the first, logged");
+
+    // Removals: one user left keeps the effect, the last disposes it; a
+    // mark not held changes nothing.
+    harness.Check(Measure(harness, RemoveBuffCmd::Create(0, 0, ward), field).frames ==
+                      Measure(harness, TimeoutCmd::Create(0, 0), field).frames,
+                  "a removal takes a frame");
+    harness.Check(!boss->HasBuff(ward) && mend->refCount == 1 && !mend->disposed, "one buff left keeps the effect");
+    Measure(harness, RemoveBuffCmd::Create(0, 0, BuffMark::Create(9, stagetest::kStrike, stagetest::kWard,
+                                                                  lord->get_ID(), boss->get_ID())),
+            field);
+    harness.Check(mend->refCount == 1, "a mark not held removes nothing");
+    Measure(harness, RemoveBuffCmd::Create(0, 0, glow), field);
+    harness.Check(boss->effectProxyMap->get_Count() == 0 && mend->disposed && boss->buffMap->get_Count() == 0,
+                  "the last buff takes the effect");
+
+    staged.manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
 }
 
 int RunCommands()
@@ -968,6 +1053,13 @@ TEST(StageScene, ABattlersEffectsAreSharedByIdDelayedRestartedAndPreloadedOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunBattlerEffects()), ::testing::ExitedWithCode(0), "");
 }
+
+TEST(StageScene, BuffsShowTheirRowsEffectsSharedByIdUntilTheLastIsRemoved)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBuffs()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(StageScene, ABattlefieldFromItsDescriptionDrawsItsGroundAndSixFiguresBackToFront)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

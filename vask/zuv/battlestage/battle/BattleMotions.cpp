@@ -220,6 +220,66 @@ SkillAlterMPMotion* SkillAlterMPMotion::Create(BattlerMark battler, int32_t alte
     (void)bubble;
     return m;
 }
+
+BuffWorkMotion* BuffWorkMotion::Create(BuffMark buffMark)
+{
+    auto* m = Kelto::New<BuffWorkMotion>();
+    m->buffMark = buffMark;
+    return m;
+}
+
+BuffRemoveMotion* BuffRemoveMotion::Create(BuffMark buffMark)
+{
+    auto* m = Kelto::New<BuffRemoveMotion>();
+    m->buffMark = buffMark;
+    return m;
+}
+
+BuffHurtMotion* BuffHurtMotion::Create(BuffMark buffMark, int32_t harm, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP)
+{
+    auto* m = Kelto::New<BuffHurtMotion>();
+    m->buffMark = buffMark;
+    m->harm = harm;
+    m->targetMark = targetMark;
+    m->currHP = currHP;
+    m->maxHP = maxHP;
+    m->oldHP = oldHP;
+    return m;
+}
+
+BuffCuredMotion* BuffCuredMotion::Create(int32_t cure, BuffMark buffMark, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP)
+{
+    auto* m = Kelto::New<BuffCuredMotion>();
+    m->cure = cure;
+    m->buffMark = buffMark;
+    m->battlerMark = battlerMark;
+    m->currHP = currHP;
+    m->maxHP = maxHP;
+    m->oldHP = oldHP;
+    return m;
+}
+
+DropAwardByBuffMotion* DropAwardByBuffMotion::Create(DropAwardList* dropAwardList, BattlerMark targetMark, BuffMark buffMark)
+{
+    auto* m = Kelto::New<DropAwardByBuffMotion>();
+    m->dropAwardList = dropAwardList;
+    m->targetMark = targetMark;
+    m->buffMark = buffMark;
+    return m;
+}
+
+BuffAlterMPMotion* BuffAlterMPMotion::Create(BuffMark buffMark, BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add)
+{
+    auto* m = Kelto::New<BuffAlterMPMotion>();
+    m->buffMark = buffMark;
+    m->battler = battler;
+    m->alteredMP = alteredMP;
+    m->currMP = currMP;
+    m->maxMP = maxMP;
+    m->oldMP = oldMP;
+    m->add = add;
+    return m;
+}
 }  // namespace vask::zuv::battle
 
 KELTO_DEFINE_NAMED(vask::zuv::battle::BattleMotion, "vask.zuv.battle", "BattleMotion")
@@ -246,3 +306,9 @@ KELTO_DEFINE(vask::zuv::battle::RemoveEndMotion)
 KELTO_DEFINE(vask::zuv::battle::DropAwardBySkillMotion)
 KELTO_DEFINE(vask::zuv::battle::CuredMotion)
 KELTO_DEFINE(vask::zuv::battle::SkillAlterMPMotion)
+KELTO_DEFINE(vask::zuv::battle::BuffWorkMotion)
+KELTO_DEFINE(vask::zuv::battle::BuffRemoveMotion)
+KELTO_DEFINE(vask::zuv::battle::BuffHurtMotion)
+KELTO_DEFINE(vask::zuv::battle::BuffCuredMotion)
+KELTO_DEFINE(vask::zuv::battle::DropAwardByBuffMotion)
+KELTO_DEFINE(vask::zuv::battle::BuffAlterMPMotion)

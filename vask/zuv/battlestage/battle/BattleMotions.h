@@ -1,14 +1,14 @@
 // The motion classes, one per kind: each keeps the values its Create was
 // given and nothing else changes after it but its index; those that show
 // something file their stage commands into the branch they play in
-// (MotionPlayback.cpp). The motions that name a buff come with the battle's
-// buff marks.
+// (MotionPlayback.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/Position.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battle/DropAward.h"
@@ -387,6 +387,108 @@ public:
     int32_t get_Index() override { return Index; }
     void set_Index(int32_t value) override { Index = value; }
     void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(BattlerMark, battler);
+    KELTO_MEMBER(int32_t, alteredMP);
+    KELTO_MEMBER(int32_t, oldMP);
+    KELTO_MEMBER(int32_t, currMP);
+    KELTO_MEMBER(int32_t, maxMP);
+    KELTO_MEMBER(bool, add);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class BuffWorkMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static BuffWorkMotion*, Create, (BuffMark buffMark));
+    BattleMotionType get_Type() override { return BattleMotionType::BUFF_WORK; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(BuffMark, buffMark);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class BuffRemoveMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static BuffRemoveMotion*, Create, (BuffMark buffMark));
+    BattleMotionType get_Type() override { return BattleMotionType::BUFF_REMOVE; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(BuffMark, buffMark);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class BuffHurtMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static BuffHurtMotion*, Create, (BuffMark buffMark, int32_t harm, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
+    BattleMotionType get_Type() override { return BattleMotionType::BUFF_HURT; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(BuffMark, buffMark);
+    KELTO_MEMBER(BattlerMark, targetMark);
+    KELTO_MEMBER(int32_t, harm);
+    KELTO_MEMBER(int32_t, currHP);
+    KELTO_MEMBER(int32_t, maxHP);
+    KELTO_MEMBER(int32_t, oldHP);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class BuffCuredMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static BuffCuredMotion*, Create, (int32_t cure, BuffMark buffMark, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
+    BattleMotionType get_Type() override { return BattleMotionType::BUFF_CURED; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(int32_t, cure);
+    KELTO_MEMBER(BattlerMark, battlerMark);
+    KELTO_MEMBER(BuffMark, buffMark);
+    KELTO_MEMBER(int32_t, currHP);
+    KELTO_MEMBER(int32_t, maxHP);
+    KELTO_MEMBER(int32_t, oldHP);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class DropAwardByBuffMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static DropAwardByBuffMotion*, Create, (DropAwardList* dropAwardList, BattlerMark targetMark, BuffMark buffMark));
+    BattleMotionType get_Type() override { return BattleMotionType::DROP_AWARD_BY_BUFF; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(DropAwardList*, dropAwardList);
+    KELTO_MEMBER(BattlerMark, targetMark);
+    KELTO_MEMBER(BuffMark, buffMark);
+    KELTO_MEMBER(int32_t, Index);
+};
+
+class BuffAlterMPMotion : public System::Object, public BattleMotion
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+public:
+    KELTO_METHOD_DECL(static BuffAlterMPMotion*, Create, (BuffMark buffMark, BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add));
+    BattleMotionType get_Type() override { return BattleMotionType::BUFF_ALTER_MP; }
+    int32_t get_Index() override { return Index; }
+    void set_Index(int32_t value) override { Index = value; }
+    void Execute(battlestage::Branch* branch) override;
+    KELTO_MEMBER(BuffMark, buffMark);
     KELTO_MEMBER(BattlerMark, battler);
     KELTO_MEMBER(int32_t, alteredMP);
     KELTO_MEMBER(int32_t, oldMP);

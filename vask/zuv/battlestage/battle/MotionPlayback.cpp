@@ -10,6 +10,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillShake.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
@@ -117,6 +118,23 @@ AlterValueType MPWay(bool up)
 int32_t Distance(int32_t a, int32_t b)
 {
     return a > b ? a - b : b - a;
+}
+
+// The row of the buff the mark names, or none with a warning.
+skill::ZuvBuffModel* BuffRow(BuffMark mark, const char* motion)
+{
+    skill::ZuvBuffModel* row = mark.get_Model();
+    if (row == nullptr)
+        PlaybackLog()->Warn(Kelto::Str(std::string(motion) + ": no buff row " + std::to_string(mark.itemID)), nullptr);
+    return row;
+}
+
+// The phase after a buff's; a buff shown at the round's end is taken off
+// there too, since no phase follows it.
+StageLifecycle PhaseAfter(StageLifecycle phase)
+{
+    return battlestage::StageBattlerLifecycles::HasNext(phase) ? battlestage::StageBattlerLifecycles::GetNext(phase)
+                                                                : phase;
 }
 }  // namespace
 
@@ -389,6 +407,62 @@ void DropAwardBySkillMotion::Execute(Branch* branch)
     if (AttackDelay(branch->get_Battlefield(), releaserMark, skillID, currAttackTimes, "DropAwardBySkillMotion", delay))
         branch->AddCmd(StageLifecycle::ATTACK_START,
                        battlestage::DropAwardCmd::Create(delay, 0, targetMark, dropAwardList));
+}
+
+void BuffWorkMotion::Execute(Branch* branch)
+{
+    if (skill::ZuvBuffModel* row = BuffRow(buffMark, "BuffWorkMotion"))
+        branch->AddCmd(row->GetStageWorkLifecycle(),
+                       battlestage::AddBuffCmd::Create(row->StageWorkDelay, row->StageWorkTimeout, buffMark));
+}
+
+void BuffRemoveMotion::Execute(Branch* branch)
+{
+    if (skill::ZuvBuffModel* row = BuffRow(buffMark, "BuffRemoveMotion"))
+        branch->AddCmd(PhaseAfter(row->GetStageWorkLifecycle()), battlestage::RemoveBuffCmd::Create(0, 0, buffMark));
+}
+
+void BuffHurtMotion::Execute(Branch* branch)
+{
+    skill::ZuvBuffModel* row = BuffRow(buffMark, "BuffHurtMotion");
+    if (row == nullptr)
+        return;
+    const StageLifecycle phase = row->GetStageActionLifecycle();
+    const int32_t delay = row->StageActionDelay;
+    branch->AddCmd(phase, AlterValueCmd::Create(delay, 0, targetMark, oldHP - currHP, currHP, maxHP,
+                                                AlterValueType::HP_DOWN));
+    if (harm < 1)
+        return;
+    branch->AddCmd(phase, BubbleCmd::Create(delay, 0, targetMark, BubbleType::INJURED, Text(harm)));
+    if (currHP == 0)
+        branch->AddCmd(PhaseAfter(phase), battlestage::VanishCmd::Create(0, targetMark));
+}
+
+void BuffCuredMotion::Execute(Branch* branch)
+{
+    skill::ZuvBuffModel* row = BuffRow(buffMark, "BuffCuredMotion");
+    if (row == nullptr)
+        return;
+    const StageLifecycle phase = row->GetStageActionLifecycle();
+    const int32_t delay = row->StageActionDelay;
+    branch->AddCmd(phase, AlterValueCmd::Create(delay, 0, battlerMark, Distance(oldHP, currHP), currHP, maxHP,
+                                                HPWay(true)));
+    branch->AddCmd(phase, BubbleCmd::Create(delay, 0, battlerMark, BubbleType::CURED, Text(cure)));
+}
+
+void BuffAlterMPMotion::Execute(Branch* branch)
+{
+    if (skill::ZuvBuffModel* row = BuffRow(buffMark, "BuffAlterMPMotion"))
+        branch->AddCmd(row->GetStageActionLifecycle(),
+                       AlterValueCmd::Create(row->StageActionDelay, 0, battler, Distance(oldMP, currMP), currMP, maxMP,
+                                             MPWay(add)));
+}
+
+void DropAwardByBuffMotion::Execute(Branch* branch)
+{
+    if (skill::ZuvBuffModel* row = BuffRow(buffMark, "DropAwardByBuffMotion"))
+        branch->AddCmd(row->GetStageActionLifecycle(),
+                       battlestage::DropAwardCmd::Create(row->StageActionDelay, 0, targetMark, dropAwardList));
 }
 
 void RemoveEndMotion::Execute(Branch* branch)

@@ -285,6 +285,63 @@ int RunValues()
     return harness.Finish();
 }
 
+// Buff motions take their phase and delay from the buff's row: its work
+// (adding, then the removal a phase later) and its action (values, drops).
+int RunBuffs()
+{
+    ScreenHarness& launched = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    Staged s = Stage(launched, host);
+    ScreenHarness& harness = *s.harness;
+    StageBattlefield* field = s.field.Get();
+    const std::string lord = Id(s.lord), boss = Id(s.boss), imp = Id(s.imp);
+    using battle::BuffMark;
+    const BuffMark ward = BuffMark::Create(5, stagetest::kStrike, stagetest::kWard, s.lord.get_BattlerID(),
+                                           s.boss.get_BattlerID());
+    const BuffMark glow = BuffMark::Create(6, stagetest::kStrike, stagetest::kGlow, s.lord.get_BattlerID(),
+                                           s.imp.get_BattlerID());
+    const std::string wardText = " buff=5 item=" + std::to_string(stagetest::kWard) + " on=" + boss;
+    const std::string glowText = " buff=6 item=" + std::to_string(stagetest::kGlow) + " on=" + imp;
+    const std::string acted = "ATTACK_END ", later = " delay=120 timeout=0 mark=";
+    struct Case
+    {
+        battle::BattleMotion* motion;
+        Lines filed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {battle::BuffWorkMotion::Create(ward), {"ATTACK_START AddBuffCmd delay=30 timeout=400" + wardText},
+         "a buff is added in its work phase after its delay, held its time-out"},
+        {battle::BuffRemoveMotion::Create(ward), {"ATTACK_END RemoveBuffCmd delay=0 timeout=0" + wardText},
+         "and removed a phase later"},
+        {battle::BuffWorkMotion::Create(glow), {"ROUND_END AddBuffCmd delay=0 timeout=0" + glowText},
+         "a buff shown at the round's end"},
+        {battle::BuffRemoveMotion::Create(glow), {"ROUND_END RemoveBuffCmd delay=0 timeout=0" + glowText},
+         "is removed there too: no phase follows"},
+        {battle::BuffHurtMotion::Create(ward, 40, s.boss, 0, 3000, 40),
+         {acted + "AlterValueCmd" + later + boss + " HP_DOWN 40 of 3000",
+          acted + "BubbleCmd" + later + boss + " INJURED \"40\"",
+          "MOVE_BACK_START VanishCmd delay=0 timeout=0 mark=" + boss},
+         "a buff's kill vanishes a phase after its harm"},
+        {battle::BuffHurtMotion::Create(ward, 0, s.boss, 0, 3000, 0),
+         {acted + "AlterValueCmd" + later + boss + " HP_DOWN 0 of 3000"}, "a harm of 0: the bar only"},
+        {battle::BuffCuredMotion::Create(25, ward, s.imp, 425, 500, 400),
+         {acted + "AlterValueCmd" + later + imp + " HP_UP 25 of 500", acted + "BubbleCmd" + later + imp + " CURED \"25\""},
+         "a buff's cure"},
+        {battle::BuffAlterMPMotion::Create(ward, s.lord, 20, 30, 100, 50, false),
+         {acted + "AlterValueCmd" + later + lord + " MP_DOWN 20 of 100"}, "a buff's energy drain"},
+        {battle::BuffAlterMPMotion::Create(glow, s.lord, 20, 70, 100, 50, true),
+         {"ACTION_START AlterValueCmd delay=0 timeout=0 mark=" + lord + " MP_UP 20 of 100"},
+         "a row without an action phase acts at the action's start"},
+        {battle::DropAwardByBuffMotion::Create(Kelto::New<battle::DropAwardList>(), s.imp, ward),
+         {acted + "DropAwardCmd" + later + imp + " drops=0"}, "a buff's drop"},
+    };
+    for (const Case& c : cases)
+        Expect(harness, Play(field, {c.motion}), c.filed, c.what);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 int RunStructure()
 {
     ScreenHarness& launched = Launch();
@@ -364,14 +421,19 @@ int RunFixtureText()
     harness.Check(stagetest::ReadMotions("# a comment\n\n7 ROUND_START round=2\n"
                                          "8 SKILL_USE skillID=1015100001 releaser=10000 aimPosition=1,1 "
                                          "targetList=[0 3] actionNum=2\n"
-                                         "BATTLE_NEXT nextFormationList=[0] isNeedShowBossTip=1 waveIndex=2\n",
+                                         "BATTLE_NEXT nextFormationList=[0] isNeedShowBossTip=1 waveIndex=2\n"
+                                         "BUFF_WORK buffMark=5/1015100001/1016100001/10000/3\n",
                                          s.field.Get(), motions.Get(), error) &&
-                      motions->get_Count() == 3,
+                      motions->get_Count() == 4,
                   error.c_str());
     auto* use = dynamic_cast<battle::SkillUseMotion*>(motions->get_Item(1));
     harness.Check(use != nullptr && use->targetList->get_Count() == 2 && use->targetList->get_Item(1) == s.imp &&
                       use->actionNum == 2,
                   "a skill use with its two targets");
+    auto* work = dynamic_cast<battle::BuffWorkMotion*>(motions->get_Item(3));
+    harness.Check(work != nullptr && work->buffMark.battleBuffID == 5 && work->buffMark.itemID == stagetest::kWard &&
+                      work->buffMark.releaserID == 10000 && work->buffMark.buffTargetID == 3,
+                  "a buff's work with its mark");
     struct Case
     {
         const char* text;
@@ -383,7 +445,9 @@ int RunFixtureText()
                    Case{"ACTION_START battler=999\n", "line 1: no battler 999 for battler"},
                    Case{"ACTION_START\n", "line 1: no battler"},
                    Case{"ROUND_START round=1 round=2\n", "line 1: ROUND_START names round twice"},
-                   Case{"SKILL_USE targetList=0 releaser=10000\n", "line 1: bad value '0' of targetList"}})
+                   Case{"SKILL_USE targetList=0 releaser=10000\n", "line 1: bad value '0' of targetList"},
+                   Case{"BUFF_REMOVE buffMark=5/1/2/10000\n", "line 1: bad value '5/1/2/10000' of buffMark"},
+                   Case{"BUFF_REMOVE buffMark=5/1/2/10000/999\n", "line 1: no battler 999 for buffMark"}})
     {
         Kelto::Handle<stagetest::MotionObjects> none(Kelto::New<stagetest::MotionObjects>());
         std::string why;
@@ -406,6 +470,12 @@ TEST(MotionPlayback, HitsHurtsCuresAndEnergyLandWithTheirAttackOrPhase)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunValues()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MotionPlayback, BuffMotionsFileInTheirRowsWorkOrActionPhaseAfterItsDelay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBuffs()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MotionPlayback, TheBattlesStructureFilesItsProgressCommandsPhaseByPhase)
