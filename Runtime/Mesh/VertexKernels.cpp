@@ -1,6 +1,9 @@
 #include "Runtime/Mesh/VertexKernels.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Mesh/BoneInfluence.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -162,6 +165,107 @@ template <int Bones>
     }
 }
 
+#if defined(__SSE2__)
+// The vector unit's form: a column a register, the same products and sums in
+// the same order as the scalar form (no fused multiply-add), so the same bits.
+[[gnu::always_inline]] inline __m128 Column(const Matrix4x4f& bone, int c)
+{
+    return _mm_loadu_ps(bone.m_Data + 4 * c);
+}
+
+template <int Bones>
+[[gnu::always_inline]] inline void BlendColumns(const Matrix4x4f* bones, const uint8_t* influence, __m128* c)
+{
+    if constexpr (Bones == 1)
+    {
+        int32_t index;
+        std::memcpy(&index, influence, 4);
+        for (int k = 0; k < 4; ++k)
+            c[k] = Column(bones[index], k);
+    }
+    else if constexpr (Bones == 2)
+    {
+        BoneInfluence2 b;
+        std::memcpy(&b, influence, sizeof(b));
+        const __m128 w0 = _mm_set1_ps(b.weight[0]), w1 = _mm_set1_ps(b.weight[1]);
+        const Matrix4x4f& b0 = bones[b.boneIndex[0]];
+        const Matrix4x4f& b1 = bones[b.boneIndex[1]];
+        for (int k = 0; k < 4; ++k)
+            c[k] = _mm_add_ps(_mm_mul_ps(w0, Column(b0, k)), _mm_mul_ps(w1, Column(b1, k)));
+    }
+    else
+    {
+        BoneInfluence b;
+        std::memcpy(&b, influence, sizeof(b));
+        const __m128 w0 = _mm_set1_ps(b.weight[0]), w1 = _mm_set1_ps(b.weight[1]);
+        const __m128 w2 = _mm_set1_ps(b.weight[2]), w3 = _mm_set1_ps(b.weight[3]);
+        const Matrix4x4f& b0 = bones[b.boneIndex[0]];
+        const Matrix4x4f& b1 = bones[b.boneIndex[1]];
+        const Matrix4x4f& b2 = bones[b.boneIndex[2]];
+        const Matrix4x4f& b3 = bones[b.boneIndex[3]];
+        for (int k = 0; k < 4; ++k)
+            c[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, Column(b0, k)), _mm_mul_ps(w1, Column(b1, k))),
+                                         _mm_mul_ps(w2, Column(b2, k))),
+                              _mm_mul_ps(w3, Column(b3, k)));
+    }
+}
+
+[[gnu::always_inline]] inline __m128 DirectionColumns(const __m128* c, const uint8_t* p)
+{
+    float d[3];
+    std::memcpy(d, p, 12);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(d[0])), _mm_mul_ps(c[1], _mm_set1_ps(d[1]))),
+                      _mm_mul_ps(c[2], _mm_set1_ps(d[2])));
+}
+
+// Exactly twelve bytes: the lane after them may be the next vertex's.
+[[gnu::always_inline]] inline void Store3(uint8_t* p, __m128 v)
+{
+    float r[4];
+    _mm_storeu_ps(r, v);
+    std::memcpy(p, r, 12);
+}
+#endif
+
+// One vertex: its position at byte 0, its normal and tangent (w copied) at
+// their offsets when skinned.
+template <int Bones, bool Normals, bool Tangents>
+[[gnu::always_inline]] inline void SkinVertex(const Matrix4x4f* bones, const uint8_t* influence, const uint8_t* in,
+                                              uint8_t* out, int normalOffset, int tangentOffset)
+{
+#if defined(__SSE2__)
+    __m128 c[4];
+    BlendColumns<Bones>(bones, influence, c);
+    Store3(out, _mm_add_ps(DirectionColumns(c, in), c[3]));
+    if constexpr (Normals)
+        Store3(out + normalOffset, DirectionColumns(c, in + normalOffset));
+    if constexpr (Tangents)
+    {
+        Store3(out + tangentOffset, DirectionColumns(c, in + tangentOffset));
+        std::memmove(out + tangentOffset + 12, in + tangentOffset + 12, 4);
+    }
+#else
+    float m[16], v[4], r[3];
+    Blend<Bones>(bones, influence, m);
+    Load(in, v, 3);
+    Point(m, v, r);
+    Store(out, r, 3);
+    if constexpr (Normals)
+    {
+        Load(in + normalOffset, v, 3);
+        Direction(m, v, r);
+        Store(out + normalOffset, r, 3);
+    }
+    if constexpr (Tangents)
+    {
+        Load(in + tangentOffset, v, 4);
+        Direction(m, v, r);
+        Store(out + tangentOffset, r, 3);
+        std::memcpy(out + tangentOffset + 12, &v[3], 4);
+    }
+#endif
+}
+
 template <int Bones, Attributes A>
 void Skin(const Matrix4x4f* bones, const void* inV, const void* endV, const void* influencesV, void* outV)
 {
@@ -173,29 +277,13 @@ void Skin(const Matrix4x4f* bones, const void* inV, const void* endV, const void
     uint8_t* out = static_cast<uint8_t*>(outV);
     while (in < end)
     {
-        float m[16], v[4], r[3];
-        Blend<Bones>(bones, influence, m);
-        Load(in, v, 3);
-        Point(m, v, r);
-        Store(out, r, 3);
-        if constexpr (A != kXYZ)
-        {
-            Load(in + 12, v, 3);
-            Direction(m, v, r);
-            Store(out + 12, r, 3);
-        }
-        if constexpr (A == kXYZNT)
-        {
-            Load(in + 24, v, 4);
-            Direction(m, v, r);
-            Store(out + 24, r, 3);
-            std::memcpy(out + 36, &v[3], 4);
-        }
+        SkinVertex<Bones, A != kXYZ, A == kXYZNT>(bones, influence, in, out, 12, 24);
         in += kVertexBytes;
         out += kVertexBytes;
         influence += kInfluenceBytes;
     }
 }
+
 template <int Bones, bool Normals, bool Tangents>
 void SkinStrided(const Matrix4x4f* bones, const void* influencesV, const StridedSkinLayout& l)
 {
@@ -205,24 +293,7 @@ void SkinStrided(const Matrix4x4f* bones, const void* influencesV, const Strided
     uint8_t* out = static_cast<uint8_t*>(l.out);
     for (int i = 0; i < l.vertexCount; ++i)
     {
-        float m[16], v[4], r[3];
-        Blend<Bones>(bones, influence, m);
-        Load(in, v, 3);
-        Point(m, v, r);
-        Store(out, r, 3);
-        if constexpr (Normals)
-        {
-            Load(in + l.normalOffset, v, 3);
-            Direction(m, v, r);
-            Store(out + l.normalOffset, r, 3);
-        }
-        if constexpr (Tangents)
-        {
-            Load(in + l.tangentOffset, v, 4);
-            Direction(m, v, r);
-            Store(out + l.tangentOffset, r, 3);
-            std::memcpy(out + l.tangentOffset + 12, &v[3], 4);
-        }
+        SkinVertex<Bones, Normals, Tangents>(bones, influence, in, out, l.normalOffset, l.tangentOffset);
         in += l.inStride;
         out += l.outStride;
         influence += kInfluenceBytes;

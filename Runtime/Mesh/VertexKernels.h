@@ -1,9 +1,11 @@
 // The per-vertex arithmetic of dynamic batching, the sprite batch and CPU
-// skinning: thirty plain routines over raw pointers. Here they are portable
-// scalar code that evaluates each formula in one fixed order without
-// contraction: a point is ((c0·x + c1·y) + c2·z) + c3, a direction
-// (c0·x + c1·y) + c2·z (c = matrix columns), a blended bone matrix
-// ((w0·B[i0] + w1·B[i1]) + w2·B[i2]) + w3·B[i3] element by element. The names
+// skinning: thirty plain routines over raw pointers. They evaluate each
+// formula in one fixed order without contraction (portable scalar code; the
+// skinning loops use the SSE unit where there is one, a matrix column a
+// register, with the same products and sums, so the same bits): a point is
+// ((c0·x + c1·y) + c2·z) + c3, a direction (c0·x + c1·y) + c2·z (c = matrix
+// columns), a blended bone matrix ((w0·B[i0] + w1·B[i1]) + w2·B[i2]) +
+// w3·B[i3] element by element. The names
 // are those of the vector-unit routines they stand for, so the dispatch tables
 // read the same on every processor.
 //
