@@ -7,6 +7,10 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/ActionResultDTO.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIButtonReactions.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -22,6 +26,7 @@
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
+#include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -301,6 +306,20 @@ void ConfirmBoxes::LoadBuyCoinBoxCallback(GameObject* obj, Params*)
     if (!LudraEngine::Object::op_Implicit(obj))
         return;
     MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(nullptr, RequestPopBoxOpenArgs::Create(kCoinBoxID, obj));
+}
+
+void DeclareBoxClasses()
+{
+    Kelto::ClassOf<DefaultBoxController>();
+    Kelto::ClassOf<BuyResBoxController>();
+    Kelto::ClassOf<BuyCoinBoxController>();
+    Kelto::ClassOf<BuyCoinInfoItemController>();
+    Kelto::ClassOf<SkillUnlockTipsBoxController>();
+    Kelto::ClassOf<vask::widgets::UIButtonMessage>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
 }
 }  // namespace vask::zuv::main
 

@@ -112,4 +112,9 @@ private:
     using Loaded = Kelto::Delegate<void(LudraEngine::GameObject*, Params*)>;
     void ShowBox(LudraEngine::GameObject* kept, const char* prefab, Loaded* loaded, Params* param);
 };
+
+// Declares the classes the box bundle's prefabs carry (the boxes, the coin
+// box's row, the banner and the widgets their buttons use) in the game's
+// assembly: call it from the assembly's declaration.
+void DeclareBoxClasses();
 }  // namespace vask::zuv::main

@@ -4,6 +4,7 @@
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
@@ -48,5 +49,6 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
+    DeclareBoxClasses();
 }
 }  // namespace vask::zuv::main

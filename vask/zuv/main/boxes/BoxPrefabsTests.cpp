@@ -1,0 +1,252 @@
+// The box bundle the running game loads (the content builder's
+// tools/assetwriter/main-bundles.txt): its default confirm box, purchase box,
+// coin box and skill-unlock banner come through the asset storage with their
+// controllers wired, and their buttons reach the handlers they name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/Transform.h"
+#include "Platform/TweenKit/TweenKit.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIButtonReactions.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/skill/SimpleSkill.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/boxes/CoinBox.h"
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/ui/MessageBoxController.h"
+
+namespace boxprefabs
+{
+using namespace vask::zuv;
+using LudraEngine::GameObject;
+namespace L = LudraLiterals;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<basal::PrefabToken>();
+    Kelto::ClassOf<TweenKit::TweenDriver>();
+    main::DeclareBoxClasses();
+}
+
+// The box bundle's part of the content builder's shared views.
+std::string BoxBundle()
+{
+    std::ifstream file(std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/main-bundles.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    const size_t start = all.find("bundle boxui\n");
+    if (start == std::string::npos)
+        return "";
+    const size_t end = all.find("\nbundle ", start + 1);
+    return all.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+}
+
+std::string TextOf(GameObject* label)
+{
+    System::String* text = basal::ZuvLudraUtil::GetLabelText(label);
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+// The first object of the name below the root, depth first.
+GameObject* Child(GameObject* root, const char* name)
+{
+    LudraEngine::Transform* at = root->get_transform();
+    for (int32_t i = 0; i < at->get_childCount(); ++i)
+    {
+        GameObject* child = at->GetChild(i)->get_gameObject();
+        if (child->get_name()->ToUTF8() == name)
+            return child;
+        if (GameObject* below = Child(child, name))
+            return below;
+    }
+    return nullptr;
+}
+
+// What a tap on the button does: its message goes to the box.
+void Press(GameObject* button)
+{
+    Kelto::NotNull(Kelto::NotNull(button)->GetComponent<vask::widgets::UIButtonMessage>())->OnClick();
+}
+
+GameObject* Load(ScreenHarness& harness, const char* prefab)
+{
+    Kelto::Handle<basal::SimpleCResultOf<GameObject*>> loaded(
+        Zuv::get_AS()->Load<GameObject>(main::MainAssetBundleName::BOX_UI(), Kelto::Str(prefab)));
+    harness.RunUntil([&] { return loaded->get_IsFinished(); }, prefab, 600);
+    harness.Check(loaded->get_IsSucceed(), prefab);
+    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
+}
+
+int RunBoxes()
+{
+    const std::string content = BoxBundle();
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Check(!content.empty(), "the content builder describes the box bundle");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    Zuv::Init();
+    Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
+    basal::AssetStorage* storage = Zuv::get_AS();
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
+    harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
+    auto* views = Kelto::New<basal::ViewManager>();
+    Zuv::AddElement(Zuv::KeyOf<basal::ViewManager>(), views);
+    main::ConfirmBoxes::Install();
+
+    MainEvents* events = MainEvents::get_INS();
+    Kelto::Handle<GameObject> handed;
+    int confirmCloses = 0;
+    int popCloses = 0;
+    using OpenEvent = MainEvents::E<RequestConfirmBoxArgs*>;
+    using CloseEvent = MainEvents::E<vask::core::EventArgs*>;
+    using PopCloseEvent = MainEvents::E<RequestPopBoxCloseArgs*>;
+    Kelto::Handle<OpenEvent::Handler> onOpen(OpenEvent::Handler::FromLambda(
+        [&](OpenEvent::Info* info) { handed = Kelto::Handle<GameObject>(info->Args->GetBox()); }));
+    Kelto::Handle<CloseEvent::Handler> onClose(CloseEvent::Handler::FromLambda([&](CloseEvent::Info*) { ++confirmCloses; }));
+    Kelto::Handle<PopCloseEvent::Handler> onPopClose(PopCloseEvent::Handler::FromLambda(
+        [&](PopCloseEvent::Info* info) { popCloses += info->Args->get_ID() == main::ConfirmBoxes::kCoinBoxID ? 1 : 100; }));
+    events->onRequestConfirmBoxOpen->Add(onOpen.Get());
+    events->onRequestConfirmBoxClose->Add(onClose.Get());
+    events->onRequestPopBoxClose->Add(onPopClose.Get());
+
+    // The default confirm box: the manager loads it, fills it and hands it
+    // to the host; its confirm button runs the action and closes it, its
+    // close button closes it.
+    int ran = 0;
+    auto* question = main::ConfirmBoxManager::Params::New(2);
+    (*question)[0] = Kelto::Str("Leave the guild?");
+    (*question)[1] = main::DefaultBoxController::Action::FromLambda([&] { ++ran; });
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, question);
+    harness.RunUntil([&] { return handed.Get() != nullptr; }, "the default box is handed over", 600);
+    GameObject* box = handed.Get();
+    if (box != nullptr)
+    {
+        auto* filled = box->GetComponent<main::DefaultBoxController>();
+        harness.Check(filled != nullptr && TextOf(filled->infoLabel) == "Leave the guild?" &&
+                          TextOf(filled->btnLabel) == L::kBoxConfirmCaption,
+                      "the default box shows the text and the confirm caption");
+        Press(Child(box, "SureBtn"));
+        harness.Check(ran == 1 && confirmCloses == 1, "its confirm button runs the action and closes it");
+        Press(Child(box, "CloseBtn"));
+        harness.Check(ran == 1 && confirmCloses == 2, "its close button only closes it");
+    }
+
+    // The purchase box's text and caption labels, and its cancel button.
+    if (GameObject* offer = Load(harness, L::kBoxBuyResPrefab))
+    {
+        auto* controller = offer->GetComponent<main::BuyResBoxController>();
+        harness.Check(controller != nullptr, "the purchase box carries its controller");
+        if (controller != nullptr)
+        {
+            controller->UpdateData(5, 5);
+            harness.Check(TextOf(controller->sureBtnLabel) == L::kBoxVipCaption && !TextOf(controller->infoLabel).empty(),
+                          "the used-up notice and the VIP caption");
+        }
+        Press(Child(offer, "CancelBtn"));
+        harness.Check(confirmCloses == 3, "its cancel button closes it");
+    }
+
+    // The coin box: a purchase adds a row under its grid from the row
+    // template; the close button closes pop-up box 1.
+    if (GameObject* coins = Load(harness, L::kBoxBuyCoinPrefab))
+    {
+        auto* controller = coins->GetComponent<main::BuyCoinBoxController>();
+        harness.RunFrames(1);
+        harness.Check(controller != nullptr && !controller->downContainer->get_activeSelf(),
+                      "the coin box starts without rows");
+        if (controller != nullptr)
+        {
+            events->onResourceBuy->Trigger(nullptr, ResourceBuyArgs::Create(basal::domain::ResourcesType::COIN, 2));
+            main::BuyCoinBoxController::Rows* rows = controller->itemList;
+            harness.Check(controller->downContainer->get_activeSelf() && rows->get_Count() == 1 &&
+                              rows->get_Item(0)->get_transform()->get_parent() == controller->grid->get_transform() &&
+                              rows->get_Item(0)->get_name()->ToUTF8() == std::string(L::kCoinBoxRowName) + "100" &&
+                              TextOf(controller->rateLabel) == std::string(L::kCoinBoxRatePrefix) + "2",
+                          "a purchase's row under the grid and its multiple");
+        }
+        Press(Child(coins, "CloseBtn"));
+        harness.Check(popCloses == 1, "its close button closes pop-up box 1");
+    }
+
+    // The skill-unlock banner opens as its view from the bundle, slides in
+    // from -450 and closes the view at a tap anywhere on it.
+    static Kelto::Handle<basal::domain::ItemModelOwner> registry(Kelto::New<basal::domain::ItemModelOwner>());
+    using Host = basal::domain::DomainHost;
+    Host::SetDomains(Host::DomainLookup::FromLambda([](System::Object* key) -> System::Object* {
+        return key == Zuv::KeyOf<basal::domain::ItemModelOwner>() ? registry.Get() : nullptr;
+    }));
+    auto* model = Kelto::New<skill::ZuvSkillModel>();
+    model->ItemID = 1015000007;
+    model->Alias = Kelto::Str("flame_ring");
+    model->Name = Kelto::Str("Flame Ring");
+    model->Desc = Kelto::Str("Burns every foe");
+    registry->AddModel(model);
+    auto* unlocked = Kelto::New<skill::SimpleSkill>();
+    unlocked->ItemID = 1015000007;
+    unlocked->Level = 1;
+    unlocked->Quality = basal::domain::FighterQuality::BLUE;
+    System::String* key = Kelto::Str(basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW);
+    views->Register(Kelto::New<basal::View>(
+        key, Kelto::New<basal::PrefabViewRootLoader>(main::MainAssetBundleName::BOX_UI(), Kelto::Str(L::kSharedViewRootNames[9])),
+        basal::ViewType::TOOLTIP));
+    auto* param = main::ConfirmBoxManager::Params::New(1);
+    (*param)[0] = unlocked;
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::UNLOCK_SKILL_BOX, param);
+    main::SkillUnlockTipsBoxController* banner = nullptr;
+    harness.RunUntil(
+        [&] {
+            basal::View* view = views->GetView(key);
+            GameObject* root = view != nullptr ? view->get_ViewRoot() : nullptr;
+            banner = root != nullptr ? root->GetComponent<main::SkillUnlockTipsBoxController>() : nullptr;
+            return banner != nullptr && views->IsOpened(key) && !banner->changed;
+        },
+        "the banner fills", 600);
+    if (banner != nullptr)
+    {
+        const float y = banner->boxContainer->get_transform()->get_localPosition().y;
+        harness.Check(banner->startY == -450.0f && banner->endY == -220.0f && y >= -450.0f && y < -400.0f,
+                      ("the banner starts below: " + std::to_string(y)).c_str());
+        harness.Check(TextOf(banner->nameLabel).find("Flame Ring") != std::string::npos &&
+                          TextOf(banner->infoLabel) == "Burns every foe",
+                      "the banner names the skill");
+        GameObject* root = banner->get_gameObject();
+        Kelto::NotNull(vask::widgets::UIEventListener::Get(root)->onClick.Get())->Invoke(root);
+        harness.RunUntil([&] { return !views->IsOpened(key); }, "a tap closes the view", 5);
+    }
+    Host::SetDomains(nullptr);
+    events->onRequestConfirmBoxOpen->Remove(onOpen.Get());
+    events->onRequestConfirmBoxClose->Remove(onClose.Get());
+    events->onRequestPopBoxClose->Remove(onPopClose.Get());
+    return harness.Finish();
+}
+}  // namespace boxprefabs
+
+TEST(BoxPrefabs, TheContentBuildersBoxesLoadWiredAndTheirButtonsReachTheirHandlers)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(boxprefabs::RunBoxes()), ::testing::ExitedWithCode(0), "");
+}
