@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "Tests/EngineApiTestSupport.h"
+#include "Tests/FrameTestServer.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/MusicFadeSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/dto/LoginDTO.h"
+#include "vask/dto/RemindDTO.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -231,6 +236,46 @@ int RunStandingElements()
         harness.RunFrames(120);
         harness.Check(views->IsOpened(waiting) && waitingRoot->get_activeSelf() && server->get_ResidualRequest() == 1,
                       "the waiting view shows while the game server is away");
+
+        // The game server back on 127.0.0.1: the connection opens, the
+        // login goes through, the waiting request is answered and the
+        // waiting view closes. The server answers two requests.
+        vask::zuv::testing::FrameTestServer back;
+        std::atomic<int> answered{0};
+        std::thread peer([&back, &answered] {
+            Kelto::ThreadScope attach;
+            back.Accept();
+            while (answered.load() < 2)
+            {
+                vask::zuv::basal::ZuvRequest* request = back.ReadRequest();
+                if (request == nullptr)
+                    break;
+                System::Object* body = nullptr;
+                if (request->get_HandlerID() == vask::zuv::server::PlayerService::OPERATION_ID_CheckRemind)
+                    body = Kelto::New<dto::RemindDTO>();
+                else
+                {
+                    auto* login = Kelto::New<dto::LoginDTO>();
+                    login->set_serverTime(1420041600000);
+                    body = login;
+                }
+                back.Write(vask::zuv::testing::Frame(
+                    vask::zuv::testing::Response(request->get_ID(), request->get_HandlerID(), 100, body)));
+                ++answered;
+            }
+        });
+        server->get_Client()->set_Port(back.Port());
+        harness.Check(server->get_Client()->Connect(), "the client connects again");
+        Kelto::Handle<vask::zuv::basal::SimpleCResult> login(server->Authorized());
+        harness.RunUntil([&] { return answered.load() == 2 && server->get_ResidualRequest() == 0; },
+                         "the login and the waiting request are answered", 600);
+        harness.Check(login.Get() != nullptr && login->get_IsSucceed(), "logged in again");
+        harness.Check(!views->IsOpened(waiting) && !waitingRoot->get_activeSelf(),
+                      "the waiting view closes once the request is answered");
+        // Hanging up from this side ends the peer's read if it still waits.
+        if (answered.load() < 2)
+            server->get_Client()->Disconnect();
+        peer.join();
     }
 
     // The server's loop is a fiber of the context's, stopped with the server.
