@@ -138,6 +138,15 @@ inline constexpr size_t kBulkLoadInputBytes = size_t(64) << 10;
 // reference to one is cleared only once nothing points into its block.
 void BeginCarving();
 void EndCarving();
+// Carving for the length of a block.
+class CarvingScope
+{
+public:
+    CarvingScope() { BeginCarving(); }
+    ~CarvingScope() { EndCarving(); }
+    CarvingScope(const CarvingScope&) = delete;
+    CarvingScope& operator=(const CarvingScope&) = delete;
+};
 // A bulk load for the length of a block; `inputBytes` below
 // kBulkLoadInputBytes opens none (small inputs are the frame's ordinary
 // work). Whatever its size, the calling thread carves inside it.

@@ -27,6 +27,7 @@
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/core/Event.h"
 
 using namespace vask::zuv::battle;
 using vask::core::ByteArray;
@@ -160,6 +161,20 @@ TEST_F(SettlementTest, TheGoldenSettlementIsTheSameWithoutJobWorkersAndWithFourO
         for (int run = 0; run < 2; ++run)
             EXPECT_EQ(Hex(Play(reply, 7).settlement) + "\n", golden) << workers << " workers, run " << run;
     }
+}
+
+// The battle's events go with it: a game that plays battle after battle
+// would otherwise keep every battler's, buff's and field's events, and the
+// collector would mark more of them at each collection.
+TEST_F(SettlementTest, APlayedBattleLeavesNoEventInTheKeepersList)
+{
+    const Bytes reply = Encode(battletest::campaign::Battlefield());
+    Play(reply, 7);
+    auto* kept = vask::core::EventKeeper::eventList.Get();
+    const int32_t before = kept != nullptr ? kept->get_Count() : 0;
+    Play(reply, 7);
+    kept = vask::core::EventKeeper::eventList.Get();
+    EXPECT_EQ(kept != nullptr ? kept->get_Count() : 0, before);
 }
 
 TEST_F(SettlementTest, TheSettlementListsEveryBattlerInPlacingOrderWithTheGrade)

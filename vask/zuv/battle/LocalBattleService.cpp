@@ -89,17 +89,23 @@ Kelto::Enumerator HeadlessBattleFlow::Run()
 void HeadlessBattleFlow::RunAll()
 {
     ZuvBattlefield* field = Kelto::NotNull(battlefield);
-    field->Create();
-    while (field->NextBattle())
     {
-        if (!field->Start())
-            break;
-        WheelReport* report = nullptr;
-        do
-            report = field->Fight();
-        while (report != nullptr && !report->get_BattleEnd());
+        // What a battle makes goes with it: cut from the thread's chunks, an
+        // object costs no call to the collector and a store into one no
+        // report. The settlement, which outlives the battle, is made after.
+        Kelto::CarvingScope carving;
+        field->Create();
+        while (field->NextBattle())
+        {
+            if (!field->Start())
+                break;
+            WheelReport* report = nullptr;
+            do
+                report = field->Fight();
+            while (report != nullptr && !report->get_BattleEnd());
+        }
+        field->Finish();
     }
-    field->Finish();
     if (service == nullptr)
         return;
     if (field->type != BattleType::DRAMA)
@@ -135,7 +141,11 @@ void LocalBattleService::CreateBattle(dto::BattlefieldDTO* message, uint64_t bat
     }
     BattleUtil::ResetBuffID();
     BattleUtil::SetRandomSeed(battleSeed);
-    ZuvBattlefield* built = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(message)->Build();
+    ZuvBattlefield* built = nullptr;
+    {
+        Kelto::CarvingScope carving;
+        built = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(message)->Build();
+    }
     if (!SideFights(built->attackTeam) || !SideFights(built->defendTeam))
         Kelto::Raise<System::ArgumentException>("The battle description " + std::to_string(built->battlefieldID) +
                                                 " lacks a side with a live formation");

@@ -17,7 +17,7 @@ void ZuvBattleBuff::Ctor()
     statusMap = Kelto::New<Statuses>();
     if (s_FinishName == nullptr)
         s_FinishName = Kelto::Str("BuffFinish");
-    onFinish = Kelto::New<FinishEvent>(s_FinishName.Get());
+    onFinish = FinishEvent::NewOwned(s_FinishName.Get());
 }
 
 bool ZuvBattleBuff::get_Working()

@@ -50,7 +50,7 @@ ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
     FieldEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
-        event = Kelto::New<FieldEvent>(util::Enums::GetName(type));
+        event = FieldEvent::NewOwned(util::Enums::GetName(type));
         (*eventMap)[at] = event;
     }
     return event;

@@ -150,7 +150,7 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
-        event = Kelto::New<BattlerEvent>(util::Enums::GetName(type));
+        event = BattlerEvent::NewOwned(util::Enums::GetName(type));
         (*eventMap)[at] = event;
     }
     return event;

@@ -85,6 +85,15 @@ public:
         type = name;
         EventKeeper::Add(this);
     }
+    // An event its owner disposes itself, made by the hundred and dropped
+    // with the owner (a battle's): the keeper's list would hold every one of
+    // them for as long as the game runs.
+    KELTO_METHOD_DECL(static Event*, NewOwned, (System::String* name))
+    {
+        auto* event = static_cast<Event*>(Kelto::AllocateObject(Kelto::ClassOf<Event>()));
+        event->type = name;
+        return event;
+    }
 
     KELTO_METHOD_DECL(void, Add, (Handler* handler))
     {

@@ -129,6 +129,22 @@ TEST_F(EventTest, InfoCarriesSenderEventAndArgs)
     EXPECT_TRUE(wrongTypeIsNone);
 }
 
+TEST_F(EventTest, AnOwnedEventWorksAsAnyButIsNotKeptForDisposeAll)
+{
+    const auto keptCount = [] { return EventKeeper::eventList != nullptr ? EventKeeper::eventList->get_Count() : 0; };
+    const int32_t before = keptCount();
+    PlainEvent* e = PlainEvent::NewOwned(System::String::FromUTF8("owned"));
+    EXPECT_EQ(keptCount(), before);
+    EXPECT_EQ(e->get_Type()->ToUTF8(), "owned");
+    e->Add(Handler::Bind<&Listener::Record>(Make(e, 0)));
+    EventKeeper::DisposeAll();
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "a");
+    e->Dispose();
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "a");
+}
+
 TEST_F(EventTest, DisposeAllEmptiesEveryEventAndAddStillWorks)
 {
     PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
