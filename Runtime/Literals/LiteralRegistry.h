@@ -461,6 +461,13 @@ inline constexpr const char* kFormationGenderTip = "This fighter may not join th
 inline constexpr const char* kFormationStrangerTip = "This fighter is not yours";
 inline constexpr const char* kFormationFullTip = "The lineup is full";
 inline constexpr const char* kFormationLordTip = "The lord must stay in this lineup";
+// The formation screen's candidate frames (the prefix before a quality's
+// lower-case name), the drag layer the lineup's avatars move on, and the
+// operation button's two texts.
+inline constexpr const char* kFormationFramePrefix = "fighterframe_";
+inline constexpr const char* kFormationDragLayer = "FormationDragLayer";
+inline constexpr const char* kFormationSaveText = "Save";
+inline constexpr const char* kFormationBattleText = "Fight";
 
 // --- The campaign: the nine bundles (a view's prefab is named as its
 // --- bundle unless it has its own), the mop-up and the two shop tips'
@@ -1219,6 +1226,10 @@ inline constexpr Literal kAll[] = {
     {"kFormationStrangerTip", kFormationStrangerTip, "formations: refusal tip", true},
     {"kFormationFullTip", kFormationFullTip, "formations: owner tip", true},
     {"kFormationLordTip", kFormationLordTip, "formations: owner tip", true},
+    {"kFormationFramePrefix", kFormationFramePrefix, "formation screen: candidate frame sprite prefix", true},
+    {"kFormationDragLayer", kFormationDragLayer, "formation screen: drag layer object name", true},
+    {"kFormationSaveText", kFormationSaveText, "formation screen: operation text; a common word", false},
+    {"kFormationBattleText", kFormationBattleText, "formation screen: operation text; a common word", false},
     {"kCampaignBundles0", kCampaignBundles[0], "campaign: bundle name", true},
     {"kCampaignBundles1", kCampaignBundles[1], "campaign: bundle name", true},
     {"kCampaignBundles2", kCampaignBundles[2], "campaign: bundle name", true},
