@@ -28,6 +28,11 @@ BattlerMark Mark(int32_t id)
 {
     return BattlerMark::Create(id);
 }
+
+BuffMark Buff()
+{
+    return BuffMark::Create(7, 5, 1016000001, 10001, 3);
+}
 }  // namespace
 
 TEST_F(BattleReportTest, EachClassKeepsItsKindAndCreatesPutEachParameterInItsField)
@@ -67,6 +72,13 @@ TEST_F(BattleReportTest, EachClassKeepsItsKindAndCreatesPutEachParameterInItsFie
          BattleMotionType::DROP_AWARD_BY_SKILL, 26},
         {CuredMotion::Create(20, Mark(3), 80, 100, 60), BattleMotionType::CURED, 28},
         {SkillAlterMPMotion::Create(Mark(3), 10, 40, 100, 30, true), BattleMotionType::SKILL_ALTER_MP, 29},
+        {BuffWorkMotion::Create(Buff()), BattleMotionType::BUFF_WORK, 12},
+        {BuffRemoveMotion::Create(Buff()), BattleMotionType::BUFF_REMOVE, 13},
+        {BuffHurtMotion::Create(Buff(), 25, Mark(3), 75, 100, 100), BattleMotionType::BUFF_HURT, 19},
+        {BuffCuredMotion::Create(15, Buff(), Mark(3), 90, 100, 75), BattleMotionType::BUFF_CURED, 21},
+        {DropAwardByBuffMotion::Create(Kelto::New<DropAwardList>(), Mark(3), Buff()),
+         BattleMotionType::DROP_AWARD_BY_BUFF, 27},
+        {BuffAlterMPMotion::Create(Buff(), Mark(3), 10, 60, 100, 50, true), BattleMotionType::BUFF_ALTER_MP, 30},
     };
     for (const Case& c : cases)
     {
@@ -92,6 +104,15 @@ TEST_F(BattleReportTest, EachClassKeepsItsKindAndCreatesPutEachParameterInItsFie
     EXPECT_EQ(hit->get_Releaser().battlerID, 10001);
     EXPECT_EQ(hit->get_Target().battlerID, 3);
     EXPECT_EQ(hit->get_HitType(), HitType::CRIT);
+    auto* cured = static_cast<BuffCuredMotion*>(cases[26].motion);
+    EXPECT_EQ(cured->cure, 15);
+    EXPECT_EQ(cured->battlerMark.battlerID, 3);
+    EXPECT_EQ(cured->buffMark.battleBuffID, 7);
+    EXPECT_EQ(cured->oldHP, 75);
+    auto* drained = static_cast<BuffAlterMPMotion*>(cases[28].motion);
+    EXPECT_EQ(drained->currMP, 60);
+    EXPECT_EQ(drained->oldMP, 50);
+    EXPECT_EQ(drained->buffMark.releaserID, 10001);
     auto* use = static_cast<SkillUseMotion*>(cases[9].motion);
     EXPECT_EQ(use->aimPosition.row, 1);
     EXPECT_EQ(use->targetList, targets);
