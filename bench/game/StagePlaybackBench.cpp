@@ -3,6 +3,13 @@
 // screen harness on the recording device, main thread only, with the
 // harness's logs off.
 //
+// The battle's entry, from its creation to the first wave's ready (the
+// battlefield's root, screens and backdrop loaded, the first formations
+// brought in), is the battle's loading: the battle comes on screen from
+// behind the loading mask at that ready. Its frames are counted apart
+// (entry_frames, entry_worst_ms, entry_collections); the playback's figures
+// are the frames after it.
+//
 // Anchor: the same scene's frame with the stage idle (the battlefield
 // loaded, its figures standing, no passage playing), measured in the same
 // process right after, so the difference is what the stage's fibers and
@@ -31,6 +38,7 @@
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
@@ -100,6 +108,9 @@ std::string ThirtyRounds()
     return text;
 }
 
+// Set by the first wave's ready: the battle is on screen.
+bool gOnScreen = false;
+
 struct Scene
 {
     ScreenHarness* harness = nullptr;
@@ -128,6 +139,8 @@ Scene& Start()
         stagescene::AddCoinRow();
         Zuv::AudioManager = Kelto::New<stagescene::HeardAudio>();
         stagescene::HeardAudio::kept = false;
+        BattleStageEvents::get_Instance()->onReadyToStartBattle->Add(
+            BattleStageEvents::FieldEvent::Handler::FromLambda([](BattleStageEvents::FieldEvent::Info*) { gOnScreen = true; }));
         return Scene{harness.Failures() == 0 ? &harness : nullptr, host};
     }();
     return scene;
@@ -143,10 +156,10 @@ void BM_StagePlaybackFrame(benchmark::State& state)
     }
     ScreenHarness& harness = *scene.harness;
     const std::string text = ThirtyRounds();
-    double sum = 0, worst = 0, worstUncollected = 0, idle = 0, fibers = 0;
-    size_t collections = 0;
+    double sum = 0, worst = 0, worstUncollected = 0, idle = 0, fibers = 0, entryWorst = 0;
+    size_t collections = 0, entryCollections = 0;
     uint64_t allocations = 0;
-    int64_t frames = 0, idleFrames = 0;
+    int64_t frames = 0, idleFrames = 0, entryFrames = 0;
     for (auto _ : state)
     {
         Kelto::Handle<BattleStage> stage(BattleStage::Create());
@@ -164,6 +177,16 @@ void BM_StagePlaybackFrame(benchmark::State& state)
             return stage->get_CurrPassage() != nullptr || stage->get_PassageQueue()->get_Count() > 1 ||
                    stage->get_PassageQueue()->get_Item(0)->get_Ready();
         };
+        gOnScreen = false;
+        for (int guard = 0; !gOnScreen && playing() && guard < 100000; ++guard)
+        {
+            const size_t collected = Kelto::GetCollectionCount();
+            const double t0 = ThreadSeconds();
+            harness.RunFrames(1);
+            entryWorst = std::max(entryWorst, ThreadSeconds() - t0);
+            entryCollections += Kelto::GetCollectionCount() - collected;
+            ++entryFrames;
+        }
         const double began = ThreadSeconds();
         for (int guard = 0; playing() && guard < 100000; ++guard)
         {
@@ -206,6 +229,9 @@ void BM_StagePlaybackFrame(benchmark::State& state)
     state.counters["fibers"] = frames > 0 ? fibers / double(frames) : 0;
     state.counters["allocations"] = frames > 0 ? double(allocations) / double(frames) : 0;
     state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["entry_frames"] = double(entryFrames) / double(state.iterations());
+    state.counters["entry_worst_ms"] = entryWorst * 1e3;
+    state.counters["entry_collections"] = double(entryCollections) / double(state.iterations());
 }
 BENCHMARK(BM_StagePlaybackFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace

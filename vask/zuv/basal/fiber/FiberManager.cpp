@@ -19,6 +19,7 @@ FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
     manager->runningDriverMap = Kelto::New<DriverMap>();
     manager->openWaits = Kelto::New<System::Collections::Generic::List<SharedWait*>>();
     manager->frameEnd = Kelto::New<LudraEngine::WaitForEndOfFrame>();
+    manager->driverEnd = FiberDriver::Callback::Bind<&FiberManager::OnDriverEnd>(manager);
     return manager;
 }
 
@@ -72,7 +73,7 @@ uint32_t FiberManager::RunFiber(Fiber* fiber, float delay)
     FiberDriver* driver = FiberDriver::Create(this, host, fiber, delay);
     const uint32_t id = driver->get_ID();
     runningDriverMap->set_Item(id, driver);
-    driver->Run(FiberDriver::Callback::Bind<&FiberManager::OnDriverEnd>(this));
+    driver->Run(driverEnd);
     return id;
 }
 

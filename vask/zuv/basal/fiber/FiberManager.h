@@ -206,6 +206,8 @@ public:
     KELTO_MEMBER(LudraEngine::WaitForEndOfFrame*, frameEnd);
     // The shared wait waking its drivers, if one is.
     KELTO_MEMBER(SharedWait*, wakingWait);
+    // Told of every driver's end; one for all, so a fiber's start makes none.
+    KELTO_MEMBER(FiberDriver::Callback*, driverEnd);
 
 private:
     KELTO_METHOD_DECL(Kelto::Enumerator, DoCloseWaits, ());
