@@ -2,6 +2,7 @@
 // the effects its releasing skill's level shows while the buff lasts.
 #pragma once
 
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 
