@@ -5,7 +5,8 @@
 // flags as their numbers (a hit type may also be names joined by '|'),
 // lists in brackets ("[1 0]"), an aim as "row,col". A drop of a drop list is
 // its health threshold, optionally with one award: "hp/GOODS|COIN/item/num";
-// a buff mark is "buff id/skill id/row/releaser/target" with battler ids.
+// a buff mark is "buff id/skill id/row/releaser/target" with battler ids and
+// a buff row the registry holds.
 // Blank lines and lines from '#' are skipped. An unknown kind, an unknown or
 // repeated field, a missing mark or a value that does not read fails the
 // whole list, naming the line.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/DropAward.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
@@ -86,6 +88,8 @@ public:
             Bad(name, *text);
         MarkOf(name, parts[3]);
         MarkOf(name, parts[4]);
+        if (!vask::zuv::basal::domain::DomainUtil::HasModel(static_cast<int32_t>(Number(name, parts[2]))))
+            throw std::runtime_error("no buff row " + parts[2] + " for " + name);
         return vask::zuv::battle::BuffMark::Create(
             static_cast<int32_t>(Number(name, parts[0])), Number(name, parts[1]),
             static_cast<int32_t>(Number(name, parts[2])), static_cast<int32_t>(Number(name, parts[3])),

@@ -123,10 +123,10 @@ int32_t Distance(int32_t a, int32_t b)
 // The row of the buff the mark names, or none with a warning.
 skill::ZuvBuffModel* BuffRow(BuffMark mark, const char* motion)
 {
-    skill::ZuvBuffModel* row = mark.get_Model();
-    if (row == nullptr)
-        PlaybackLog()->Warn(Kelto::Str(std::string(motion) + ": no buff row " + std::to_string(mark.itemID)), nullptr);
-    return row;
+    if (basal::domain::DomainUtil::HasModel(mark.itemID))
+        return Kelto::NotNull(mark.get_Model());
+    PlaybackLog()->Warn(Kelto::Str(std::string(motion) + ": no buff row " + std::to_string(mark.itemID)), nullptr);
+    return nullptr;
 }
 
 // The phase after a buff's; a buff shown at the round's end is taken off

@@ -335,6 +335,9 @@ int RunBuffs()
          "a row without an action phase acts at the action's start"},
         {battle::DropAwardByBuffMotion::Create(Kelto::New<battle::DropAwardList>(), s.imp, ward),
          {acted + "DropAwardCmd" + later + imp + " drops=0"}, "a buff's drop"},
+        {battle::BuffWorkMotion::Create(BuffMark::Create(7, stagetest::kStrike, 1016999999, s.lord.get_BattlerID(),
+                                                         s.boss.get_BattlerID())),
+         {}, "a row the registry lacks files nothing"},
     };
     for (const Case& c : cases)
         Expect(harness, Play(field, {c.motion}), c.filed, c.what);
@@ -447,7 +450,8 @@ int RunFixtureText()
                    Case{"ROUND_START round=1 round=2\n", "line 1: ROUND_START names round twice"},
                    Case{"SKILL_USE targetList=0 releaser=10000\n", "line 1: bad value '0' of targetList"},
                    Case{"BUFF_REMOVE buffMark=5/1/2/10000\n", "line 1: bad value '5/1/2/10000' of buffMark"},
-                   Case{"BUFF_REMOVE buffMark=5/1/2/10000/999\n", "line 1: no battler 999 for buffMark"}})
+                   Case{"BUFF_REMOVE buffMark=5/1/2/10000/999\n", "line 1: no battler 999 for buffMark"},
+                   Case{"BUFF_REMOVE buffMark=5/1/2/10000/3\n", "line 1: no buff row 2 for buffMark"}})
     {
         Kelto::Handle<stagetest::MotionObjects> none(Kelto::New<stagetest::MotionObjects>());
         std::string why;
