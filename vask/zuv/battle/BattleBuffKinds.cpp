@@ -473,6 +473,7 @@ public:
         immInjured = Int(this, StatusKind::IMM_INJURED);
         immInjuredTol = Int(this, StatusKind::IMM_INJURED_TOT);
         AddHandler<&ShieldBuff::OnWillHurt>(BattlerEventType::WILL_HURT_BY_SKILL, this);
+        MakeFinishEvent();
     }
     bool InnerWorking() { return immInjured != 0 || immInjuredTol != 0; }
     bool get_Working() override { return ZuvBattleBuff::get_Working() && InnerWorking(); }

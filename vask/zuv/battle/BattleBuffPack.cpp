@@ -40,10 +40,11 @@ void BattleBuffPack::Apply(SkillFirer* firer, FireBout* bout)
     for (int32_t i = 0, n = rows != nullptr ? rows->get_Count() : 0; i < n; ++i)
     {
         skill::ZuvBuffModel* row = rows->get_Item(i);
-        auto* targets = skill::BuffTargetTypes::GetBuffTargets(row->GetTargetType(), releaser, skillTarget);
-        for (int32_t j = 0; j < targets->get_Count(); ++j)
+        Battler* targets[2] = {};
+        const int32_t count = skill::BuffTargetTypes::FillBuffTargets(row->GetTargetType(), releaser, skillTarget, targets);
+        for (int32_t j = 0; j < count; ++j)
         {
-            auto* holder = Kelto::Cast<ZuvBattler>(targets->get_Item(j));
+            ZuvBattler* holder = targets[j] != nullptr ? ZuvBattler::Of(targets[j]) : nullptr;
             if (holder == nullptr || !holder->get_Live())
                 continue;
             if (bout != nullptr && !row->IgnoreHitType && !skill::HasBit(bout->get_HitType(), skill::HitType::HIT))

@@ -28,7 +28,7 @@ void BattleFormation::Ctor(Camp formationCamp, int32_t formationIndex, int32_t s
 
 BattleFormation::Battlers* BattleFormation::get_LiveBattlerList()
 {
-    auto* live = Kelto::New<Battlers>();
+    auto* live = Kelto::New<Battlers>(totalRecords->get_Count());
     for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
         if (totalRecords->get_Item(i)->get_Live())
             live->Add(totalRecords->get_Item(i));
@@ -37,7 +37,7 @@ BattleFormation::Battlers* BattleFormation::get_LiveBattlerList()
 
 BattleFormation::Battlers* BattleFormation::get_LiveBattlerList_NoTotem()
 {
-    auto* live = Kelto::New<Battlers>();
+    auto* live = Kelto::New<Battlers>(totalRecords->get_Count());
     for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
         if (totalRecords->get_Item(i)->get_Live() && !IsTotem(totalRecords->get_Item(i)))
             live->Add(totalRecords->get_Item(i));

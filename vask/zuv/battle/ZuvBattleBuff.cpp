@@ -15,6 +15,10 @@ namespace vask::zuv::battle
 void ZuvBattleBuff::Ctor()
 {
     statusMap = Kelto::New<Statuses>();
+}
+
+void ZuvBattleBuff::MakeFinishEvent()
+{
     if (s_FinishName == nullptr)
         s_FinishName = Kelto::Str("BuffFinish");
     onFinish = FinishEvent::NewOwned(s_FinishName.Get());
@@ -40,9 +44,9 @@ bool ZuvBattleBuff::CheckEnergy()
 
 skill::BuffStatus* ZuvBattleBuff::GetStatus(skill::StatusKind kind)
 {
-    if (statusMap == nullptr)
-        return nullptr;
     const int32_t id = static_cast<int32_t>(kind);
+    if (statusMap == nullptr || !MayHold(id))
+        return nullptr;
     for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
     {
         skill::BuffStatus* status = statusMap->get_Item(i);
@@ -141,7 +145,10 @@ BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
     guardian->hasUpdatePoint = buff->GetUpdatePoint(point);
     guardian->updatePoint = point;
     if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
-        finish->Add(BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian));
+    {
+        guardian->finishHandler = BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian);
+        finish->Add(guardian->finishHandler);
+    }
     return guardian;
 }
 
@@ -150,11 +157,12 @@ void BuffGuardian::Listen(ZuvBattler* holder, bool add)
     if (!hasUpdatePoint)
         return;
     auto* event = Kelto::NotNull(holder)->GetEvent(updatePoint);
-    Handler* handler = Handler::Bind<&BuffGuardian::OnUpdate>(this);
+    if (updateHandler == nullptr)
+        updateHandler = Handler::Bind<&BuffGuardian::OnUpdate>(this);
     if (add)
-        event->Add(handler);
+        event->Add(updateHandler);
     else
-        event->Remove(handler);
+        event->Remove(updateHandler);
 }
 
 void BuffGuardian::OnUpdate(Info*)
@@ -172,7 +180,8 @@ void BuffGuardian::OnFinish(BattleBuff::FinishEvent::Info*)
     if (buff == nullptr || finished)
         return;
     if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
-        finish->Remove(BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(this));
+        if (finishHandler != nullptr)
+            finish->Remove(finishHandler);
     ZuvBattler* holder = buffTarget;
     finished = true;
     Kelto::NotNull(holder)->RemoveBuff(battleBuffID);
@@ -230,6 +239,7 @@ BattleBuff* BattleBuffBuilder::Build()
             }
         if (!replaced)
             buff->statusMap->Add(status);
+        buff->NoteKind(kind->get_ID());
     }
     buff->Init();
     return buff;

@@ -60,8 +60,29 @@ public:
     int64_t get_ID() { return get_ItemID(); }
     int32_t get_CurrRound() { return currRound; }
     skill::BuffStatus* GetStatus(skill::StatusKind kind);
+    // Kinds 1 to 76 and 201 to 241 as bits 1 to 76 and 77 to 117.
+    static int32_t KindBit(int32_t kindID) { return kindID < 128 ? kindID : kindID - 124; }
+    bool MayHold(int32_t kindID)
+    {
+        const int32_t bit = KindBit(kindID);
+        if (bit < 0 || bit >= 128)
+            return true;
+        const uint64_t word = bit < 64 ? statusKindsLow : statusKindsHigh;
+        return ((word >> (bit % 64)) & 1u) != 0;
+    }
+    void NoteKind(int32_t kindID)
+    {
+        const int32_t bit = KindBit(kindID);
+        if (bit < 0 || bit >= 128)
+            return;
+        if (bit < 64)
+            statusKindsLow = statusKindsLow | (uint64_t(1) << bit);
+        else
+            statusKindsHigh = statusKindsHigh | (uint64_t(1) << (bit - 64));
+    }
 
-    // The kind's own reading of its statuses and handlers.
+    // The kind's own reading of its statuses and handlers; a kind that may
+    // finish before its rounds are out makes its finish event there.
     virtual void SubInit() = 0;
     void Init() { SubInit(); }
 
@@ -74,6 +95,10 @@ public:
     // One per kind, in row order; a later entry of a kind replaces an
     // earlier one. Rows carry a few, so a walk is the lookup.
     KELTO_MEMBER(Statuses*, statusMap);
+    // A bit per kind the statuses hold (KindBit), so that a battler's value
+    // reads pass the buffs without the kind at one test.
+    KELTO_MEMBER(uint64_t, statusKindsLow);
+    KELTO_MEMBER(uint64_t, statusKindsHigh);
     KELTO_MEMBER(FinishEvent*, onFinish);
     // Every buff's finish event carries this one name.
     KELTO_STATIC_MEMBER(System::String*, s_FinishName);
@@ -96,6 +121,9 @@ protected:
     }
     // The event's firer passes this buff's check.
     bool Prelude(Info* info);
+    // The finish event, which the holder's guardian listens to; kinds that
+    // never finish early have none, so a buff costs no event and handler.
+    void MakeFinishEvent();
     ZuvBattler* Holder();
 };
 
@@ -119,6 +147,9 @@ public:
     KELTO_MEMBER(bool, finished);
     KELTO_MEMBER(bool, hasUpdatePoint);
     KELTO_MEMBER(BattlerEventType, updatePoint);
+    // Made once, for both adding and removing.
+    KELTO_MEMBER(Handler*, updateHandler);
+    KELTO_MEMBER(BattleBuff::FinishEvent::Handler*, finishHandler);
 
 private:
     void OnUpdate(Info* info);

@@ -92,7 +92,7 @@ SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFo
 {
     basal::Position cells[skill::SkillRanges::kMaxPositions];
     const int32_t count = skill::SkillRanges::FillTargetPositions(Kelto::NotNull(model)->GetRange(), aim, cells);
-    auto* inRange = Kelto::New<SkillFirer::Targets>();
+    auto* inRange = Kelto::New<SkillFirer::Targets>(count);
     ZuvBattler* aimed = nullptr;
     for (int32_t i = 0; i < count; ++i)
     {

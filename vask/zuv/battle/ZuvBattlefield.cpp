@@ -98,14 +98,19 @@ void ZuvBattlefield::Create()
 
 ZuvBattlefield::Battlers* ZuvBattlefield::LiveOnField()
 {
-    auto* live = Kelto::New<Battlers>();
-    for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
+    BattleFormation* sides[] = {currAttackFormation.Get(), currDefendFormation.Get()};
+    int32_t room = 0;
+    for (BattleFormation* formation : sides)
+        room += formation != nullptr ? formation->get_TotalBattlerList()->get_Count() : 0;
+    auto* live = Kelto::New<Battlers>(room);
+    for (BattleFormation* formation : sides)
     {
         if (formation == nullptr)
             continue;
-        Battlers* some = formation->get_LiveBattlerList();
-        for (int32_t i = 0, n = some->get_Count(); i < n; ++i)
-            live->Add(some->get_Item(i));
+        BattleFormation::Battlers* all = formation->get_TotalBattlerList();
+        for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
+            if (all->get_Item(i)->get_Live())
+                live->Add(all->get_Item(i));
     }
     return live;
 }

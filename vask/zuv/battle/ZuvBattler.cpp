@@ -35,7 +35,11 @@ void ZuvBattler::Ctor()
 
 ZuvBattler* ZuvBattler::Of(Battler* battler)
 {
-    return Kelto::Cast<ZuvBattler>(Kelto::NotNull(battler));
+    // Every battler on the field is of this class: its class record says so
+    // without the dearer C++ cast, which is left for any other.
+    if (Kelto::NotNull(battler)->GetKeltoClass() == KeltoStaticClass())
+        return static_cast<ZuvBattler*>(battler);
+    return Kelto::Cast<ZuvBattler>(battler);
 }
 
 skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
@@ -159,13 +163,15 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
 bool ZuvBattler::Heard(BattlerEventType type)
 {
     const int32_t at = static_cast<int32_t>(type);
-    return at < 0 || at >= kBattlerEventTypeCount || (*eventMap)[at] != nullptr;
+    if (at < 0 || at >= kBattlerEventTypeCount)
+        return true;
+    BattlerEvent* event = (*eventMap)[at];
+    return event != nullptr && event->get_Count() > 0;
 }
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
-    const int32_t at = static_cast<int32_t>(type);
-    if (at >= 0 && at < kBattlerEventTypeCount && (*eventMap)[at] == nullptr)
+    if (!Heard(type))
         return;  // nobody listens, so nobody left a buff to dispose either
     ++raising;
     try
@@ -196,13 +202,22 @@ int32_t ZuvBattler::TakeHarm(int32_t harm)
 int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
 {
     harm = std::max(harm, 0);
-    Args* will = Args::ForWillHurtBySkill(harm, firer, bout);
-    DispatchEvent(BattlerEventType::WILL_HURT_BY_SKILL, will);
-    const int32_t h = will->get_Harm();
+    int32_t h = harm;
+    int32_t immHarm = 0;
+    InjuredType injuredType{};
+    if (Heard(BattlerEventType::WILL_HURT_BY_SKILL))
+    {
+        Args* will = Args::ForWillHurtBySkill(harm, firer, bout);
+        DispatchEvent(BattlerEventType::WILL_HURT_BY_SKILL, will);
+        h = will->get_Harm();
+        immHarm = will->get_ImmHarm();
+        injuredType = will->get_InjuredType();
+    }
     const int32_t oldHP = hp;
     TakeHarm(h);
-    DispatchEvent(BattlerEventType::HURT_BY_SKILL,
-                  Args::ForHurtBySkill(h, will->get_ImmHarm(), will->get_InjuredType(), oldHP, firer, bout));
+    if (Heard(BattlerEventType::HURT_BY_SKILL))
+        DispatchEvent(BattlerEventType::HURT_BY_SKILL,
+                      Args::ForHurtBySkill(h, immHarm, injuredType, oldHP, firer, bout));
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
@@ -287,10 +302,11 @@ int32_t ZuvBattler::AddMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
-    Args* args = Args::ForAddMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill());
+    Args* args = Heard(BattlerEventType::ADD_MP_BY_SKILL) ? Args::ForAddMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    DispatchEvent(BattlerEventType::ADD_MP_BY_SKILL, args);
+    if (args != nullptr)
+        DispatchEvent(BattlerEventType::ADD_MP_BY_SKILL, args);
     return added;
 }
 
@@ -298,10 +314,11 @@ int32_t ZuvBattler::AddMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
-    Args* args = Args::ForAddMPByBuff(value, mp, buff);
+    Args* args = Heard(BattlerEventType::ADD_MP_BY_BUFF) ? Args::ForAddMPByBuff(value, mp, buff) : nullptr;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    DispatchEvent(BattlerEventType::ADD_MP_BY_BUFF, args);
+    if (args != nullptr)
+        DispatchEvent(BattlerEventType::ADD_MP_BY_BUFF, args);
     return added;
 }
 
@@ -309,10 +326,11 @@ int32_t ZuvBattler::ReduceMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
-    Args* args = Args::ForReducedMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill());
+    Args* args = Heard(BattlerEventType::REDUCE_MP_BY_SKILL) ? Args::ForReducedMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
-    DispatchEvent(BattlerEventType::REDUCE_MP_BY_SKILL, args);
+    if (args != nullptr)
+        DispatchEvent(BattlerEventType::REDUCE_MP_BY_SKILL, args);
     return reduced;
 }
 
@@ -320,10 +338,11 @@ int32_t ZuvBattler::ReduceMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
-    Args* args = Args::ForReducedMPByBuff(value, mp, buff);
+    Args* args = Heard(BattlerEventType::REDUCE_MP_BY_BUFF) ? Args::ForReducedMPByBuff(value, mp, buff) : nullptr;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
-    DispatchEvent(BattlerEventType::REDUCE_MP_BY_BUFF, args);
+    if (args != nullptr)
+        DispatchEvent(BattlerEventType::REDUCE_MP_BY_BUFF, args);
     return reduced;
 }
 
@@ -353,10 +372,14 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
 
 void ZuvBattler::AddBuff(BattleBuff* buff)
 {
-    Args* will = Args::ForBuffWillWork(Kelto::NotNull(buff));
-    DispatchEvent(BattlerEventType::BUFF_WILL_WORK, will);
-    if (will->get_Immbuff())
-        return;
+    Kelto::NotNull(buff);
+    if (Heard(BattlerEventType::BUFF_WILL_WORK))
+    {
+        Args* will = Args::ForBuffWillWork(buff);
+        DispatchEvent(BattlerEventType::BUFF_WILL_WORK, will);
+        if (will->get_Immbuff())
+            return;
+    }
     const int32_t id = buff->get_BattleBuffID();
     BuffGuardian* guardian = BuffGuardian::Create(buff, this);
     guardian->Listen(this, true);
@@ -447,9 +470,13 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     basal::Position aim{};
     if (!Kelto::NotNull(model->GetScanMode())->ScanTargetPosition(position, targets, aim))
         return false;
-    Args* will = Args::ForWillUseSkill(chosen);
-    DispatchEvent(BattlerEventType::WILL_USE_SKILL, will);
-    attackTimesAddition = will->get_AttackTimesAddition();
+    attackTimesAddition = 0;
+    if (Heard(BattlerEventType::WILL_USE_SKILL))
+    {
+        Args* will = Args::ForWillUseSkill(chosen);
+        DispatchEvent(BattlerEventType::WILL_USE_SKILL, will);
+        attackTimesAddition = will->get_AttackTimesAddition();
+    }
     currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
     if (chosen->get_Model()->get_Passive())
     {
@@ -595,6 +622,8 @@ void ZuvBattler::DoBattleEnd()
 
 int32_t ZuvBattler::AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t damage)
 {
+    if (!Heard(BattlerEventType::AFTER_COUNT_DAMAGE))
+        return damage;
     Args* args = Args::ForAfterCountDamage(firer, bout, damage);
     DispatchEvent(BattlerEventType::AFTER_COUNT_DAMAGE, args);
     return args->get_Damage();

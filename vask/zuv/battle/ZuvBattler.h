@@ -166,7 +166,7 @@ public:
 
     // Events: one per type, made on first use; handlers run in the order added.
     BattlerEvent* GetEvent(BattlerEventType type);
-    // Whether a listener was ever added for the type (else a raise does
+    // Whether the type's event has a listener now (else a raise does
     // nothing, and its arguments need not be made).
     bool Heard(BattlerEventType type);
     void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);

@@ -184,21 +184,31 @@ System::Collections::Generic::List<battle::Battler*>* BuffTargetTypes::GetBuffTa
                                                                                       battle::Battler* releaser,
                                                                                       battle::Battler* skillTarget)
 {
-    auto* targets = Kelto::New<System::Collections::Generic::List<battle::Battler*>>();
+    battle::Battler* found[2] = {};
+    const int32_t count = FillBuffTargets(type, releaser, skillTarget, found);
+    auto* targets = Kelto::New<System::Collections::Generic::List<battle::Battler*>>(count);
+    for (int32_t i = 0; i < count; ++i)
+        targets->Add(found[i]);
+    return targets;
+}
+
+int32_t BuffTargetTypes::FillBuffTargets(BuffTargetType type, battle::Battler* releaser, battle::Battler* skillTarget,
+                                         battle::Battler* targets[2])
+{
     switch (type)
     {
         case BuffTargetType::RELEASER:
-            targets->Add(releaser);
-            break;
+            targets[0] = releaser;
+            return 1;
         case BuffTargetType::TARGET:
-            targets->Add(skillTarget);
-            break;
+            targets[0] = skillTarget;
+            return 1;
         case BuffTargetType::BOTH:
-            targets->Add(releaser);
-            targets->Add(skillTarget);
-            break;
+            targets[0] = releaser;
+            targets[1] = skillTarget;
+            return 2;
     }
-    return targets;
+    return 0;
 }
 }  // namespace vask::zuv::skill
 

@@ -161,6 +161,9 @@ public:
     // value: nothing. A missing target is an empty entry, which the caller skips.
     KELTO_METHOD_DECL(static System::Collections::Generic::List<battle::Battler*>*, GetBuffTargets,
                       (BuffTargetType type, battle::Battler* releaser, battle::Battler* skillTarget));
+    // The same into `targets` (room for two), without a list; returns the count.
+    static int32_t FillBuffTargets(BuffTargetType type, battle::Battler* releaser, battle::Battler* skillTarget,
+                                   battle::Battler* targets[2]);
 };
 
 // Builds a buff of a kind; filled by the buff kinds.

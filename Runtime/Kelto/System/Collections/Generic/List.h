@@ -91,7 +91,9 @@ void ListBase<T>::Ctor(int32_t capacity)
 template <class T>
 void ListBase<T>::Add(T value)
 {
-    _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
+    // Stored only when it grows: every store of the array is the barrier's.
+    if (_items == nullptr || _size == _items->m_Length)
+        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
     Items()[_size++] = value;
     ++_version;
 }
@@ -100,7 +102,8 @@ void ListBase<T>::Insert(int32_t index, T value)
 {
     if (index < 0 || index > _size)
         Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
-    _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
+    if (_items == nullptr || _size == _items->m_Length)
+        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
     Stored* e = Items();
     Kelto::CopyElements<T>(e + index + 1, e + index, _size - index);
     e[index] = value;

@@ -134,8 +134,10 @@ private:
     }
     void InsertAt(int32_t index, const K& key, const V& value)
     {
-        keys = Kelto::GrowArray(keys, _size, _size + 1, this, 0);
-        values = Kelto::GrowArray(values, _size, _size + 1, this, 1);
+        if (keys == nullptr || _size == keys->m_Length)
+            keys = Kelto::GrowArray(keys, _size, _size + 1, this, 0);
+        if (values == nullptr || _size == values->m_Length)
+            values = Kelto::GrowArray(values, _size, _size + 1, this, 1);
         Kelto::CopyElements<K>(keys->Elements() + index + 1, keys->Elements() + index, _size - index);
         Kelto::CopyElements<V>(values->Elements() + index + 1, values->Elements() + index, _size - index);
         keys->Elements()[index] = key;
