@@ -929,7 +929,7 @@ ludra_library(zuv_game_entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
-       zuv_main_boxes
+       zuv_main_boxes zuv_role
   TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union)
 
 # Test content from a text description: bundles in a streaming-assets folder
@@ -1260,4 +1260,4 @@ ludra_library(ludra_screen_harness
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
-       zuv_login_entry zuv_main_ui zuv_game_entry)
+       zuv_login_entry zuv_main_ui zuv_game_entry vask_widgets)

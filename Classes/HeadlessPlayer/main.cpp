@@ -74,6 +74,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
@@ -258,6 +259,9 @@ constexpr const char* kServersGridName = "Grid";
 constexpr const char* kMaleRoleButtonName = "MaleRoleBtn";
 constexpr const char* kFemaleRoleButtonName = "FemaleRoleBtn";
 constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
+// The name panel's text and the button that takes the name.
+constexpr const char* kNameInputName = "CreateNameInput";
+constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
 // The pointer of the player's one finger.
 constexpr int64_t kFinger = 1;
 
@@ -276,6 +280,8 @@ struct LoginRun
     std::string role;            // the gender to create a role of ("MALE", "FEMALE"); empty: none
     bool roleGenderTapped = false;
     bool roleCreateTapped = false;
+    std::string name;            // the name to type into the name panel; empty: none asked
+    bool nameTaken = false;
     std::string target;       // what the finger waits to tap, and since when it shows
     long targetSince = -1;
     bool tapping = false;     // the tap's finger is down, to be lifted next frame
@@ -338,6 +344,8 @@ bool ReadLoginInput(const std::string& path)
             gLogin.entryName = text.substr(6);
         else if (text.rfind("role=", 0) == 0)
             gLogin.role = text.substr(5);
+        else if (text.rfind("name=", 0) == 0)
+            gLogin.name = text.substr(5);
     }
     std::fclose(file);
     return !gLogin.account.empty();
@@ -474,6 +482,29 @@ void TapTheRoleScreen(double now)
     }
 }
 
+// The name panel of a player without a name, as the login input's player
+// works it: the name typed over the drawn one, then the button that takes
+// it, once the panel has shown for a moment.
+void TapTheNamePanel(double now)
+{
+    if (gLogin.name.empty() || gLogin.nameTaken)
+        return;
+    try
+    {
+        LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(kNameSureButtonName));
+        LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(kNameInputName));
+        if (input == nullptr || !SeenLongEnough(sure, kNameSureButtonName))
+            return;
+        if (auto* label = input->GetComponent<vask::widgets::UILabel>())
+            label->set_text(Kelto::Str(gLogin.name));
+        gLogin.nameTaken = PressOn(sure, "the name's button", now);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        std::printf("The name panel could not be tapped\n");
+    }
+}
+
 // The login screen as the scenario input's player works it: with a server
 // to pick, the entry box opens the list and the server's item is tapped;
 // then the enter button, once a second while it shows and the login has not
@@ -489,6 +520,8 @@ void TapTheLoginScreen(double now)
     if (gLogin.authorised)
     {
         TapTheRoleScreen(now);
+        if (gLogin.role.empty() || gLogin.roleCreateTapped)
+            TapTheNamePanel(now);
         return;
     }
     try

@@ -12,6 +12,7 @@
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
 namespace vask::zuv::main
 {
@@ -46,6 +47,7 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<manor::RoleInfoUIController>();
     Kelto::ClassOf<manor::ResourceItemController>();
     Kelto::ClassOf<player::PlayerHeadController>();
+    Kelto::ClassOf<role::PlayerCreateNamePanelController>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIToggle>();

@@ -19,6 +19,8 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
@@ -31,6 +33,8 @@
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/player/module/Player.h"
 
 namespace vask::zuv::main
 {
@@ -222,6 +226,30 @@ Kelto::Enumerator LoadingController::DoRunProgress(float loadingTime, int32_t co
     done->SetSucceed();
 }
 
+Kelto::Enumerator LoadingController::AskName()
+{
+    auto* self = basal::domain::DomainUtil::GD<player::Player>();
+    if (self == nullptr || !System::String::IsNullOrEmpty(self->Name))
+        co_return;
+    named = false;
+    using Named = player::PlayerEvents::E<vask::core::EventArgs*>;
+    Kelto::Ref<Named::Handler> heard = Named::Handler::FromLambda([this](Named::Info*) { named = true; });
+    Kelto::Ref<Named> told = player::PlayerEventsEX::GetPlayerEvents(nullptr)->onCreateNameSucc.Get();
+    told->Add(heard.Get());
+    Kelto::Ref<basal::ViewResult> opened =
+        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(basal::ViewKeys::PLAYER_CREATE_NAME_VIEW), nullptr);
+    while (!named && !opened->get_IsFinished())
+        co_yield nullptr;
+    if (!named && !opened->get_IsSucceed())
+    {
+        told->Remove(heard.Get());
+        co_return Fail(basal::ViewKeys::PLAYER_CREATE_NAME_VIEW);
+    }
+    while (!named)
+        co_yield nullptr;
+    told->Remove(heard.Get());
+}
+
 Kelto::Enumerator LoadingController::DoLoad()
 {
     LudraEngine::Debug::Log(Kelto::Str("The loading starts"));
@@ -305,9 +333,9 @@ Kelto::Enumerator LoadingController::DoLoad()
         co_return Fail(L::kManorUIPrefabName);
     basal::ZuvLudraUtil::AddChildAndReset(cityUI, GameObject::Find(Kelto::Str(L::kManorUIContainerName)));
     StackPanels(cityUI, PANEL_DEPTH);
-    // A nameless player is asked for a name by the player's naming view,
-    // which is not built yet.
-    LudraEngine::Debug::LogWarning(Kelto::Str("The loading asks no name: the naming view is not built yet"));
+    co_yield AskName().Get();
+    if (failed)
+        co_return;
     MainEvents::get_INS()->onWillEnterManor->Trigger(this, nullptr);
     Milestone("entered main city");
     LudraEngine::Object::Destroy(get_gameObject());

@@ -69,12 +69,18 @@ public:
     // The delay before the next game data request after a failed one.
     KELTO_MEMBER(float, resendDelay);
     KELTO_MEMBER(bool, failed);
+    // The name view told that the player's name was taken.
+    KELTO_MEMBER(bool, named);
 
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(Kelto::Enumerator, DoLoad, ());
     KELTO_METHOD_DECL(void, LoadGameCallback, (basal::ZuvResponse * response));
     KELTO_METHOD_DECL(Kelto::Enumerator, InitGameData, ());
     KELTO_METHOD_DECL(basal::SimpleCResult*, RunProgress, (float loadingTime, int32_t count));
+    // A player without a name is asked for one: the name view opens and
+    // the loading waits for onCreateNameSucc. A view that cannot open ends
+    // the loading. A named player (or none registered) passes at once.
+    KELTO_METHOD_DECL(Kelto::Enumerator, AskName, ());
     KELTO_METHOD_DECL(Kelto::Enumerator, DoRunProgress, (float loadingTime, int32_t count, basal::SimpleCResult* result));
 
     // The bar's run: a stored time held within 1 to 30 seconds; without
