@@ -493,6 +493,14 @@ inline constexpr const char* kCampaignRemainPrefix = "Challenges left: ";
 inline constexpr const char* kCampaignBatchSweepNone = "Mop up (none left)";
 inline constexpr const char* kCampaignBatchSweepFormat = "Mop up {0} times";
 inline constexpr const char* kCampaignSweepDesc = "Three stars open mopping up";
+// The campaign map's node holder and node template, the four extras a node
+// loads from the node bundle (the sign, the boss and normal effects, the
+// star bar) and the tip of a locked level's node.
+inline constexpr const char* kCampaignNodeHolderName = "CampaignNodes";
+inline constexpr const char* kCampaignNodeTemplateName = "CampaignNode";
+inline constexpr const char* kCampaignNodeAssets[4] = {"CampaignSign", "CampaignBossNodeEffect", "CampaignNodeEffect",
+                                                       "CampaignStarBar"};
+inline constexpr const char* kCampaignLockedLevelTip = "Win the levels before to open this one";
 inline constexpr const char* kCampaignEventNames[13] = {
     "CampaignEvents.onChangedCampaignDomain",    "CampaignEvents.onChangedCampaignType",
     "CampaignEvents.onChangedCampaignPage",      "CampaignEvents.onOpenCampaignDetailsPanel",
@@ -1240,6 +1248,13 @@ inline constexpr Literal kAll[] = {
     {"kCampaignBundles7", kCampaignBundles[7], "campaign: bundle name", true},
     {"kCampaignBundles8", kCampaignBundles[8], "campaign: bundle name", true},
     {"kCampaignMopUpPrefab", kCampaignMopUpPrefab, "campaign: prefab name", true},
+    {"kCampaignNodeHolderName", kCampaignNodeHolderName, "campaign map: node holder name", true},
+    {"kCampaignNodeTemplateName", kCampaignNodeTemplateName, "campaign map: node template name", true},
+    {"kCampaignNodeAssets0", kCampaignNodeAssets[0], "campaign map: node sign asset", true},
+    {"kCampaignNodeAssets1", kCampaignNodeAssets[1], "campaign map: boss node effect asset", true},
+    {"kCampaignNodeAssets2", kCampaignNodeAssets[2], "campaign map: node effect asset", true},
+    {"kCampaignNodeAssets3", kCampaignNodeAssets[3], "campaign map: star bar asset", true},
+    {"kCampaignLockedLevelTip", kCampaignLockedLevelTip, "campaign map: locked level tip", true},
     {"kCampaignMysticalTipPrefab", kCampaignMysticalTipPrefab, "campaign: prefab name", true},
     {"kCampaignBlackMarketTipPrefab", kCampaignBlackMarketTipPrefab, "campaign: prefab name", true},
     {"kCampaignNoChallengeTip", kCampaignNoChallengeTip, "campaign: challenge panel text", true},
