@@ -29,8 +29,8 @@
 // line ("game data applied" ... "entered main city"); the frames are
 // counted from the entry into the main city. A login that has not
 // authorised within --login-seconds (60), or a loading that failed or has
-// not entered the main city within 60 s of the login, ends the run with
-// status 1.
+// not entered the main city within as many seconds of the login, ends the
+// run with status 1 (tests on a loaded machine give more).
 // --login-input names a file of "account=" and "password=" lines that the
 // player types into the channel's login box when it shows, as a new user
 // would; the file is the caller's, and neither value is printed.
@@ -702,6 +702,7 @@ int main(int argc, char** argv)
             gLogin.seconds = std::strtod(argv[++i], &end);
             if (end == argv[i] || *end != '\0' || !(gLogin.seconds > 0.0 && gLogin.seconds <= 3600.0))
                 return Usage(argv[0]);
+            gLogin.loadingSeconds = gLogin.seconds;
         }
         else if (std::strcmp(argv[i], "--verbose") == 0)
             SetStartupPhasesVerbose(true);
