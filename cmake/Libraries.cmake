@@ -520,8 +520,9 @@ ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
-       zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_package)
+       zuv_server zuv_util zuv_view zuv_asset vask_core vask_dto vask_zuv zuv_main_shared zuv_main_common_icon zuv_common
+       vask_widgets
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_package ludra_screen_harness)
 
 # The ware module's domain (vask.zuv.ware): ware rows with their obtain ways
 # and rule formulas, worn wares, a fighter's slots and the material
@@ -565,8 +566,8 @@ ludra_library(zuv_player
     vask/zuv/player/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
-       vask_widgets
-  TEST_DEPS ludra_fake_servers ludra_screen_harness)
+       vask_widgets zuv_mission
+  TEST_DEPS ludra_fake_servers ludra_screen_harness zuv_main_common_icon)
 
 # The campaign's client state (vask.zuv.campaign): per campaign type the
 # chapters with their levels' states and star boxes, the map's place, the
@@ -680,6 +681,16 @@ ludra_library(zuv_main_boxes
        zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
        ludra_tweenkit vask_dto vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness)
+
+# The common item icon (vask.zuv.main): an award's quality frame, picture,
+# amount badge, fighter stars and wearable-equipment red dot, which reward
+# screens place; and the recoloured progress bar.
+ludra_library(zuv_main_common_icon
+  FOLDERS
+    vask/zuv/main/commonicon
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_fighter
+       zuv_fighter_model zuv_package vask_widgets
+  TEST_DEPS ludra_screen_harness)
 
 # The icon manager (vask.zuv.main): items' sprite names by kind, goods'
 # markers, world and interface icons.
@@ -930,7 +941,7 @@ ludra_library(zuv_game_entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
-       zuv_main_boxes zuv_role
+       zuv_main_boxes zuv_role zuv_main_common_icon
   TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union)
 
 # Test content from a text description: bundles in a streaming-assets folder

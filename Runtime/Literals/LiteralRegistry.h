@@ -338,11 +338,13 @@ inline constexpr const char* kGoodsTableName = "PackageGoods";
 inline constexpr const char* kEquipTableName = "PackageEquips";
 inline constexpr const char* kEquipGroupTableName = "PackageEquipGroups";
 
-// --- Missions: the screens' bundle and prefabs, and the four mission tables.
+// --- Missions: the screens' bundle and prefabs (the goods reward pop-up's
+// among them), and the four mission tables.
 inline constexpr const char* kMissionBundle = "mission_panels";
 inline constexpr const char* kGoalMissionPrefab = "GoalMissionPanel";
 inline constexpr const char* kDailyMissionPrefab = "DailyMissionPanel";
 inline constexpr const char* kMissionRewardPrefab = "MissionRewardBox";
+inline constexpr const char* kMissionGoodsRewardPrefab = "GoodsReward";
 inline constexpr const char* kMissionTableNames[4] = {"DailyMissionModel", "GoalMissionModel", "ActivityMissionModel",
                                                       "OpenServiceMissionModel"};
 
@@ -1136,6 +1138,7 @@ inline constexpr Literal kAll[] = {
     {"kGoalMissionPrefab", kGoalMissionPrefab, "missions: prefab name", true},
     {"kDailyMissionPrefab", kDailyMissionPrefab, "missions: prefab name", true},
     {"kMissionRewardPrefab", kMissionRewardPrefab, "missions: prefab name", true},
+    {"kMissionGoodsRewardPrefab", kMissionGoodsRewardPrefab, "missions: prefab name", true},
     {"kMissionTableNames0", kMissionTableNames[0], "missions: table name", true},
     {"kMissionTableNames1", kMissionTableNames[1], "missions: table name", true},
     {"kMissionTableNames2", kMissionTableNames[2], "missions: table name", true},

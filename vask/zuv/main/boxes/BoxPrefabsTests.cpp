@@ -4,8 +4,6 @@
 // controllers wired, and their buttons reach the handlers they name.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -14,6 +12,7 @@
 #include "Platform/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
@@ -46,20 +45,6 @@ void DeclareClasses()
     Kelto::ClassOf<basal::PrefabToken>();
     Kelto::ClassOf<TweenKit::TweenDriver>();
     main::DeclareBoxClasses();
-}
-
-// The box bundle's part of the content builder's shared views.
-std::string BoxBundle()
-{
-    std::ifstream file(std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/main-bundles.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    const size_t start = all.find("bundle boxui\n");
-    if (start == std::string::npos)
-        return "";
-    const size_t end = all.find("\nbundle ", start + 1);
-    return all.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
 }
 
 std::string TextOf(GameObject* label)
@@ -100,7 +85,7 @@ GameObject* Load(ScreenHarness& harness, const char* prefab)
 
 int RunBoxes()
 {
-    const std::string content = BoxBundle();
+    const std::string content = vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", L::kMainBundleNames[3]);
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);

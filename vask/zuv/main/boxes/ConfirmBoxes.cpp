@@ -11,6 +11,8 @@
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -320,6 +322,8 @@ void DeclareBoxClasses()
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
 }
 }  // namespace vask::zuv::main
 

@@ -5,12 +5,14 @@
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
 #include "vask/zuv/main/icon/ZuvIconManager.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
@@ -52,5 +54,7 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
     DeclareBoxClasses();
+    Kelto::ClassOf<CommonIconController>();
+    Kelto::ClassOf<mission::MissionGoodsRewardController>();
 }
 }  // namespace vask::zuv::main

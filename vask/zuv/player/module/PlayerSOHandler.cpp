@@ -1,11 +1,13 @@
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 
 #include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/AwardListDTO.h"
 #include "vask/dto/RoleDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/player/module/Player.h"
 
@@ -21,6 +23,7 @@ void PlayerSOHandler::OnInit()
     AddListen(PlayerService::OPERATION_ID_ChangeHead, Callback::Bind<&PlayerSOHandler::GetRoleInfoHandler>(this), succeed);
     AddListen(PlayerService::OPERATION_ID_GetRenameCost, Callback::Bind<&PlayerSOHandler::GetRenameCostHandler>(this),
               succeed);
+    AddListen(PlayerService::OPERATION_ID_UseGifCard, Callback::Bind<&PlayerSOHandler::UseGilfCardHandler>(this), succeed);
 }
 
 void PlayerSOHandler::GetRoleInfoHandler(basal::ZuvResponse* response)
@@ -44,6 +47,17 @@ void PlayerSOHandler::GetRenameCostHandler(basal::ZuvResponse* response)
     if (cost == nullptr || player == nullptr)
         return;
     player->set_RenameCost(basal::domain::ActionResult::Create(cost));
+}
+
+void PlayerSOHandler::UseGilfCardHandler(basal::ZuvResponse* response)
+{
+    if (!Kelto::NotNull(response)->get_Succeed())
+        return;
+    auto* awards = response->GetDTO<dto::AwardListDTO>();
+    if (awards == nullptr)
+        return;
+    basal::domain::AwardList* list = basal::domain::AwardList::Create(awards);
+    mission::MissionUtil::ShowGoodsReward(Kelto::New<basal::domain::AwardPack>(list->GetAwardList()));
 }
 }  // namespace vask::zuv::player
 

@@ -1,0 +1,203 @@
+// The common item icon over the fighters' test world: frames, badges and
+// stars by the award's kind, the picture kept while the item stays, and the
+// red dot of equipment an owned fighter can wear.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/shared/IconManager.h"
+
+namespace commonicontest
+{
+// Pictures as plain sprites named by the item.
+class Pictures : public System::Object, public vask::zuv::main::IconManager
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::IconManager>()))
+public:
+    LudraEngine::GameObject* GetIcon(int32_t) override { return nullptr; }
+    LudraEngine::GameObject* GetIcon(vask::zuv::basal::domain::ItemModel*) override { return nullptr; }
+    vask::widgets::UISprite* GetStageSkillIcon(vask::widgets::UISprite* sprite, int32_t) override { return sprite; }
+    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, int32_t) override { return sprite; }
+    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, vask::zuv::basal::domain::ItemModel*) override
+    {
+        return sprite;
+    }
+    LudraEngine::GameObject* GetUIIcon(int32_t itemID, int32_t width, int32_t, int32_t depth) override
+    {
+        auto* picture = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Picture" + std::to_string(itemID)));
+        auto* sprite = picture->AddComponent<vask::widgets::UISprite>();
+        sprite->set_width(width);
+        sprite->set_depth(depth);
+        return picture;
+    }
+    LudraEngine::GameObject* GetUIIcon(vask::zuv::basal::domain::ItemModel* model, int32_t width, int32_t height,
+                                       int32_t depth) override
+    {
+        return GetUIIcon(model->get_ItemID(), width, height, depth);
+    }
+    void ChangeIconColor(LudraEngine::GameObject*, LudraEngine::Color) override {}
+};
+}  // namespace commonicontest
+KELTO_DEFINE_NAMED(commonicontest::Pictures, "Tests", "CommonIconPictures")
+
+namespace commonicontest
+{
+using LudraEngine::GameObject;
+using vask::widgets::UISprite;
+using vask::zuv::basal::domain::Award;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::main::CommonIconController;
+using vask::zuv::testing::FighterWorld;
+namespace fix = vask::zuv::testing::fighterfix;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<UISprite>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<CommonIconController>();
+}
+
+GameObject* NewObject(const char* name, GameObject* parent)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+GameObject* NewSprite(const char* name, GameObject* parent, int32_t depth)
+{
+    GameObject* go = NewObject(name, parent);
+    go->AddComponent<UISprite>()->set_depth(depth);
+    return go;
+}
+
+CommonIconController* NewIcon()
+{
+    GameObject* root = NewObject("Icon", nullptr);
+    root->SetActive(false);
+    auto* icon = root->AddComponent<CommonIconController>();
+    icon->bg = NewSprite("Frame", root, 4);
+    icon->numBg = NewSprite("Badge", root, 0);
+    icon->numLabel = NewObject("Amount", root);
+    icon->numLabel->AddComponent<vask::widgets::UILabel>();
+    icon->icon = NewSprite("Place", root, 0);
+    icon->icon->GetComponent<UISprite>()->set_width(80);
+    icon->redPoint = NewObject("Dot", root);
+    icon->starGrid = NewObject("Stars", root);
+    icon->starUIGrid = icon->starGrid->AddComponent<vask::widgets::UIGrid>();
+    icon->star = NewSprite("Star", icon->starGrid, 0);
+    root->SetActive(true);
+    return icon;
+}
+
+std::string FrameOf(CommonIconController* icon)
+{
+    return icon->bg->GetComponent<UISprite>()->get_spriteName()->ToUTF8();
+}
+
+std::string AmountOf(CommonIconController* icon)
+{
+    System::String* text = vask::zuv::basal::ZuvLudraUtil::GetLabelText(icon->numLabel);
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+int ShownStars(CommonIconController* icon)
+{
+    int shown = 0;
+    for (int32_t i = 0; icon->starList != nullptr && i < icon->starList->get_Count(); ++i)
+        shown += icon->starList->get_Item(i)->get_activeSelf() ? 1 : 0;
+    return shown;
+}
+
+int RunIcons()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FighterWorld world;
+    vask::zuv::Zuv::IconManager = Kelto::New<Pictures>();
+    auto* helm = Kelto::Cast<vask::zuv::package::GoodsModel>(world.registry->GetModel(fix::kHelmGoods));
+    helm->Quality = Kelto::Str("BLUE");
+
+    // Frame, badge, amount and stars by kind; the badge only above one and
+    // only while amounts may show.
+    struct Case
+    {
+        int32_t item, num;
+        bool showNum;
+        const char* frame;
+        bool badge;
+        const char* amount;
+        int stars;
+    };
+    CommonIconController* icon = NewIcon();
+    for (const Case& c : {Case{1010000002, 1, true, "goods_bg_white", false, "", 0},
+                          Case{1010000002, 2, true, "goods_bg_white", true, "2", 0},
+                          Case{fix::kHelmGoods, 5, false, "goods_bg_blue", false, "", 0},
+                          Case{fix::kHelm, 3, true, "goods_bg_blue", true, "3", 0},
+                          Case{fix::kBo, 1, true, "goods_bg_purple", false, "", 3},
+                          Case{fix::kAda, 1, true, "goods_bg_purple", false, "", 1}})
+    {
+        icon->set_ShowNum(c.showNum);
+        icon->UpdateData(Kelto::New<Award>(c.item, c.num));
+        const std::string seen = FrameOf(icon) + " badge " + std::to_string(icon->numBg->get_activeSelf()) + " \"" +
+                                 AmountOf(icon) + "\" stars " + std::to_string(ShownStars(icon)) + " grid " +
+                                 std::to_string(icon->starGrid->get_activeSelf());
+        harness.Check(FrameOf(icon) == c.frame && icon->numBg->get_activeSelf() == c.badge && AmountOf(icon) == c.amount &&
+                          ShownStars(icon) == c.stars && icon->starGrid->get_activeSelf() == (c.stars > 0),
+                      (std::to_string(c.item) + " x" + std::to_string(c.num) + ": " + seen).c_str());
+    }
+    harness.Check(icon->icon->GetComponent<UISprite>()->get_depth() == 5 &&
+                      icon->numBg->GetComponent<UISprite>()->get_depth() == 6 &&
+                      icon->numLabel->GetComponent<vask::widgets::UILabel>()->get_depth() == 7,
+                  "the picture, the badge and the amount above the frame");
+
+    // The same item again keeps its picture; another item replaces it.
+    Kelto::Handle<GameObject> picture(icon->uiIcon.Get());
+    icon->UpdateData(Kelto::New<Award>(fix::kAda, 4));
+    harness.Check(icon->uiIcon.Get() == picture.Get() && AmountOf(icon) == "4", "the same item keeps its picture");
+    icon->UpdateData(Kelto::New<Award>(fix::kEmber, 1));
+    harness.RunFrames(1);
+    harness.Check(icon->uiIcon.Get() != picture.Get() && !LudraEngine::Object::op_Implicit(picture.Get()) &&
+                      icon->uiIcon->get_transform()->get_parent() == icon->icon->get_transform(),
+                  "another item's picture replaces it under the placeholder");
+
+    // The red dot: equipment goods one of its fighters can wear now.
+    auto* wearers = Kelto::New<vask::zuv::package::GoodsModel::Texts>();
+    wearers->Add(Kelto::Str("gen_a"));
+    helm->set_FighterAliasList(wearers);
+    icon->redPoint->SetActive(true);
+    icon->UpdateData(Kelto::New<Award>(fix::kHelmGoods, 1));
+    harness.Check(icon->redPoint->get_activeSelf(), "no listed fighter owned: the dot keeps its state");
+    vask::zuv::fighter::FighterImpl* ada = world.Own(FighterWorld::Message(fix::kAda, FighterType::GENERAL, 5));
+    icon->UpdateData(Kelto::New<Award>(fix::kHelmGoods, 1));
+    harness.Check(!icon->redPoint->get_activeSelf(), "below the helm's level: no dot");
+    ada->UpdateByData(FighterWorld::Message(fix::kAda, FighterType::GENERAL, 60));
+    icon->UpdateData(Kelto::New<Award>(fix::kHelmGoods, 1));
+    harness.Check(icon->redPoint->get_activeSelf(), "at it: the dot");
+    icon->UpdateData(Kelto::New<Award>(fix::kEmber, 1));
+    harness.Check(!icon->redPoint->get_activeSelf(), "goods that are not worn: no dot");
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
+}  // namespace commonicontest
+
+TEST(CommonIconController, DrawsEachKindsFrameBadgeAndStarsKeepsThePictureAndMarksWearableEquipment)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(commonicontest::RunIcons()), ::testing::ExitedWithCode(0), "");
+}
