@@ -603,6 +603,17 @@ ludra_library(zuv_role
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events zuv_player vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
 
+# The player screen and its gift-code box (vask.zuv.player): the player's
+# information with the energy's recovery times, the buttons to the head,
+# name, settings, gift-code and handbook screens, and the code's sending.
+# Above the player module and the naming panels.
+ludra_library(zuv_player_screens
+  FOLDERS
+    vask/zuv/player/screens
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
+       zuv_player zuv_player_events zuv_role zuv_util vask_widgets
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
+
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
 # Its tests run against the fake access server on 127.0.0.1.
@@ -941,7 +952,7 @@ ludra_library(zuv_game_entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
-       zuv_main_boxes zuv_role zuv_main_common_icon
+       zuv_main_boxes zuv_role zuv_main_common_icon zuv_player_screens
   TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union)
 
 # Test content from a text description: bundles in a streaming-assets folder

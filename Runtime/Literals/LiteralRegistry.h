@@ -613,6 +613,15 @@ inline constexpr const char* kVIPExpToGoText = " more VIP experience to reach ";
 inline constexpr const char* kVIPNextLevelText = "VIP level ";
 inline constexpr const char* kVIPTopLevelText = "The highest VIP level is reached";
 inline constexpr const char* kVIPSelectLevelMessage = "SelectLevel";
+// --- The player screen: the captions before the name, the id and the level,
+// --- the experience bar's caption, the time until the energy is full (the
+// --- next point's caption is the energy tip's); the gift-code box's prompt.
+inline constexpr const char* kPlayerInfoNameCaption = "Name: ";
+inline constexpr const char* kPlayerInfoIDCaption = "ID: ";
+inline constexpr const char* kPlayerInfoLevelCaption = "Level: ";
+inline constexpr const char* kPlayerInfoExpCaption = "Experience";
+inline constexpr const char* kPlayerInfoFullCaption = "Full in ";
+inline constexpr const char* kPlayerGiftCodePrompt = "Type a gift code";
 // --- Role names: the two name tables and the maximum name length's key.
 inline constexpr const char* kRoleLastNameTableName = "RoleLastName";
 inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
@@ -1359,6 +1368,12 @@ inline constexpr Literal kAll[] = {
     {"kVIPNextLevelText", kVIPNextLevelText, "VIP screen: text", true},
     {"kVIPTopLevelText", kVIPTopLevelText, "VIP screen: text", true},
     {"kVIPSelectLevelMessage", kVIPSelectLevelMessage, "VIP screen: the page's message; a method name", false},
+    {"kPlayerInfoNameCaption", kPlayerInfoNameCaption, "player screen: caption", true},
+    {"kPlayerInfoIDCaption", kPlayerInfoIDCaption, "player screen: caption", true},
+    {"kPlayerInfoLevelCaption", kPlayerInfoLevelCaption, "player screen: caption", true},
+    {"kPlayerInfoExpCaption", kPlayerInfoExpCaption, "player screen: caption", true},
+    {"kPlayerInfoFullCaption", kPlayerInfoFullCaption, "player screen: caption", true},
+    {"kPlayerGiftCodePrompt", kPlayerGiftCodePrompt, "gift-code box: prompt and tip", true},
     {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
     {"kRoleFirstNameTableName", kRoleFirstNameTableName, "role names: table name", true},
     {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},

@@ -14,6 +14,7 @@
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
 namespace vask::zuv::main
@@ -56,5 +57,9 @@ void DeclareEntrySceneClasses()
     DeclareBoxClasses();
     Kelto::ClassOf<CommonIconController>();
     Kelto::ClassOf<mission::MissionGoodsRewardController>();
+    Kelto::ClassOf<player::PlayerPanelController>();
+    Kelto::ClassOf<player::PlayerInfoContainerController>();
+    Kelto::ClassOf<player::PlayerGilfExchangePanelController>();
+    Kelto::ClassOf<player::TipItemController>();
 }
 }  // namespace vask::zuv::main
