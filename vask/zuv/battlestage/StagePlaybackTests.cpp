@@ -18,6 +18,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/Passage.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
