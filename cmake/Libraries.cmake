@@ -644,7 +644,8 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-  TEST_DEPS ludra_object_bindings)
+       zuv_colosseo zuv_union zuv_expedition
+  TEST_DEPS ludra_object_bindings zuv_domain zuv_view)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
@@ -922,26 +923,27 @@ ludra_library(zuv_colosseo
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_context zuv_fighter_model zuv_ranking vask_dto vask_zuv)
 
-# The expedition's state (vask.zuv.expedition): the chain of levels and its
+# The expedition module (vask.zuv.expedition): the chain of levels and its
 # queries, the timed challenge levels with their count-downs and the revives
-# left from the lord's expedition deaths, and the alteration block's two
-# expedition steps. Above the fighters' roster.
+# left from the lord's expedition deaths, the replies, the alteration block's
+# two expedition steps, the event handler and the configuration. Above the
+# fighters' roster and the battle stage.
 ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
-       zuv_context zuv_lua zuv_server vask_zuv vask_dto
-  TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events)
+       zuv_context zuv_lua zuv_netx zuv_server zuv_view zuv_manor zuv_battle zuv_battlestage vask_zuv vask_dto
+  TEST_DEPS zuv_package zuv_ware zuv_player_events)
 
-# The guild module's domain (vask.zuv.union): the player's guild with its
-# members, applicants and dissolution count-down, the guild-level rows, the
-# module's events and the guild war's sides and castles with the alteration
-# block's two war steps.
+# The guild module (vask.zuv.union): the player's guild with its members,
+# applicants, donation options and dissolution count-down, the guild-level
+# rows, the guild war with its castles and tables, the war's replies and
+# alteration steps, the module's events and its configuration.
 ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_ranking zuv_server zuv_player
-       vask_zuv vask_dto)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+       zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking vask_dto vask_zuv)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand

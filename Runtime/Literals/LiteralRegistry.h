@@ -906,6 +906,23 @@ inline constexpr const char* kExpeditionChallangeLevelsTableName = "ExpeditionCh
 inline constexpr const char* kExpeditionCoinRulesClass = "ExpeditionCoinRule";
 inline constexpr const char* kExpeditionCoinPrefix = "ExpeditionCoin";
 inline constexpr const char* kExpeditionRemainTimePrefix = "Closes in ";
+inline constexpr const char* kExpeditionMysticalPrefab = "expedition_mystical_levels";
+inline constexpr const char* kExpeditionAwardBoxPrefab = "expedition_award_box";
+
+// --- The guild: its three bundles, the four views' prefabs, its four
+// --- tables and the guild war's star total setting.
+inline constexpr const char* kUnionPanelBundle = "union_panels";
+inline constexpr const char* kUnionActivityBundle = "union_activity";
+inline constexpr const char* kUnionWarBundle = "union_war";
+inline constexpr const char* kUnionPanelPrefab = "union_panel";
+inline constexpr const char* kUnionMemberCheckPrefab = "union_member_check_box";
+inline constexpr const char* kUnionCreatePrefab = "union_create_box";
+inline constexpr const char* kUnionWarPrefab = "union_war_panel";
+inline constexpr const char* kUnionLevelTableName = "UnionLevels";
+inline constexpr const char* kUnionBuildTableName = "UnionBuilds";
+inline constexpr const char* kUnionWarCastleLevelTableName = "UnionWarCastleLevels";
+inline constexpr const char* kUnionWarCastleTableName = "UnionWarCastles";
+inline constexpr const char* kUnionWarMaxStarKey = "union_war_max_star";
 
 struct Literal
 {
@@ -1575,5 +1592,19 @@ inline constexpr Literal kAll[] = {
     {"kExpeditionCoinRulesClass", kExpeditionCoinRulesClass, "expedition: Lua rule class", true},
     {"kExpeditionCoinPrefix", kExpeditionCoinPrefix, "expedition: Lua function prefix", true},
     {"kExpeditionRemainTimePrefix", kExpeditionRemainTimePrefix, "expedition: open time prefix", true},
+    {"kExpeditionMysticalPrefab", kExpeditionMysticalPrefab, "expedition: prefab name", true},
+    {"kExpeditionAwardBoxPrefab", kExpeditionAwardBoxPrefab, "expedition: prefab name", true},
+    {"kUnionPanelBundle", kUnionPanelBundle, "guild: bundle name", true},
+    {"kUnionActivityBundle", kUnionActivityBundle, "guild: bundle name", true},
+    {"kUnionWarBundle", kUnionWarBundle, "guild: bundle name", true},
+    {"kUnionPanelPrefab", kUnionPanelPrefab, "guild: prefab name", true},
+    {"kUnionMemberCheckPrefab", kUnionMemberCheckPrefab, "guild: prefab name", true},
+    {"kUnionCreatePrefab", kUnionCreatePrefab, "guild: prefab name", true},
+    {"kUnionWarPrefab", kUnionWarPrefab, "guild: prefab name", true},
+    {"kUnionLevelTableName", kUnionLevelTableName, "guild: table name", true},
+    {"kUnionBuildTableName", kUnionBuildTableName, "guild: table name", true},
+    {"kUnionWarCastleLevelTableName", kUnionWarCastleLevelTableName, "guild: table name", true},
+    {"kUnionWarCastleTableName", kUnionWarCastleTableName, "guild: table name", true},
+    {"kUnionWarMaxStarKey", kUnionWarMaxStarKey, "guild war: properties key", true},
 };
 }  // namespace LudraLiterals

@@ -1,5 +1,7 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 
+#include <string>
+
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/colosseo/Colosseo.h"
@@ -17,7 +19,16 @@ void ColosseoConfig::LoadDomains(DomainPhase::Registration* registration)
 {
     auto* awards = Kelto::New<ColosseoRankAwardModelOwner>();
     DomainPhase::Register(registration, awards);
-    awards->InitModel();
+    try
+    {
+        awards->InitModel();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        // The phase fails naming the table, not only the reader's complaint.
+        Kelto::Raise<System::InvalidOperationException>(std::string("arena: the table ") + LudraLiterals::kColosseoRankAwardTableName +
+                                                        " cannot be read: " + e.what());
+    }
     DomainPhase::Register(registration, Kelto::New<Colosseo>());
     DomainPhase::Register(registration, Kelto::New<ColosseoRankInfo>());
     DomainPhase::Register(registration, Kelto::New<ColosseoRecordOwner>());

@@ -3,7 +3,7 @@
 // while the configuration pipeline waits; what it registers is kept and
 // handed to the context on the main thread once the worker is done. A loader
 // that throws has its failure logged and raised again, which fails the
-// phase's result.
+// phase's result and stops the configuration that runs it.
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -40,6 +40,8 @@ public:
     KELTO_MEMBER(Loader*, loader);
     // Key, domain, key, domain, ...
     KELTO_MEMBER(Pending*, pending);
+    // What the loader raised; none while it has not.
+    KELTO_MEMBER(System::String*, error);
 
 private:
     KELTO_METHOD_DECL(void, Work, ());

@@ -1,11 +1,18 @@
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 
 #include <string>
+#include <utility>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionEventHandler.h"
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ExpeditionSOHandler.h"
 #include "vask/zuv/expedition/ExpeditionSync.h"
 
 namespace vask::zuv::expedition
@@ -36,6 +43,12 @@ void ExpeditionConfig::LoadDomains(DomainPhase::Registration* registration)
     DomainPhase::Register(registration, Kelto::New<ExpeditionOwner>());
 }
 
+void ExpeditionConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<ExpeditionEventHandler>());
+}
+
 basal::Config::Steps* ExpeditionConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
@@ -45,7 +58,26 @@ basal::Config::Steps* ExpeditionConfig::ConfigDomainAsync()
 void ExpeditionConfig::ConfigSOHandler()
 {
     Config::ConfigSOHandler();
+    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ExpeditionSOHandler>());
     ExpeditionSync::InstallAlterSteps();
+}
+
+void ExpeditionConfig::ConfigView()
+{
+    Config::ConfigView();
+    RegisterViews(Zuv::get_ViewManager());
+}
+
+void ExpeditionConfig::RegisterViews(basal::ViewManager* views)
+{
+    using basal::ViewKeys;
+    Kelto::NotNull(views);
+    System::String* bundle = ExpeditionAssetBundleName::get_EXPEDITION_PANEL();
+    for (auto [key, prefab] : {std::pair{ViewKeys::EXPEDITION_VIEW, L::kExpeditionBundle},
+                               std::pair{ViewKeys::MYSTICAL_LEVEL_VIEW, L::kExpeditionMysticalPrefab},
+                               std::pair{ViewKeys::EXPEDITION_AWARD_BOX_VIEW, L::kExpeditionAwardBoxPrefab}})
+        views->Register(Kelto::New<basal::View>(Kelto::Str(key), Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)),
+                                                basal::ViewType::PANEL));
 }
 }  // namespace vask::zuv::expedition
 

@@ -1,9 +1,15 @@
 #include "vask/zuv/expedition/ExpeditionSync.h"
 
+#include <string>
+
+#include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/dto/AwardListDTO.h"
 #include "vask/dto/ExpeditionChallangeLevelsDTO.h"
+#include "vask/dto/ExpeditionLevelsDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
@@ -21,12 +27,28 @@ dto::WithAlterDTO* Block(System::Object* message)
 {
     return dynamic_cast<dto::WithAlterDTO*>(message);
 }
-}  // namespace
 
-ExpeditionChallangeLevelInfo* ExpeditionSync::SetExpeditionChallangeLevelsInfo(dto::ExpeditionChallangeLevelsDTO* message)
+campaign::LevelsState StateOf(int32_t state, int64_t id)
 {
-    Kelto::NotNull(message);
-    auto* info = Kelto::New<ExpeditionChallangeLevelInfo>();
+    using campaign::LevelsState;
+    if (state >= static_cast<int32_t>(LevelsState::LOCK) && state <= static_cast<int32_t>(LevelsState::AWARDED))
+        return static_cast<LevelsState>(state);
+    LudraEngine::Debug::LogWarning(Kelto::Str("expedition: level " + std::to_string(id) + " has the unknown state " +
+                                              std::to_string(state) + "; it is read as locked"));
+    return LevelsState::LOCK;
+}
+
+void SetRemainTime(ExpeditionLevelInfo*, dto::ExpeditionLevelsDTO*) {}
+// A challenge level's count-down starts while the record is being filled,
+// after its node and before its state.
+void SetRemainTime(ExpeditionChallangeLevelInfo* info, dto::ExpeditionChallangeLevelsDTO* message)
+{
+    info->SetRemainTime(message->get_remainTime());
+}
+
+template <class Info, class Message>
+Info* Fill(Info* info, Message* message)
+{
     dto::TeamInfoDTO* guard = message->get_guard();
     if (guard == nullptr)
         return info;
@@ -34,8 +56,8 @@ ExpeditionChallangeLevelInfo* ExpeditionSync::SetExpeditionChallangeLevelsInfo(d
     info->ID = message->get_ID();
     info->ItemID = message->get_itemID();
     info->Node = message->get_node();
-    info->SetRemainTime(message->get_remainTime());
-    info->State = static_cast<campaign::LevelsState>(message->get_state());
+    SetRemainTime(info, message);
+    info->State = StateOf(message->get_state(), message->get_ID());
     if (System::String* name = guard->get_name())
         info->GuadeName = name;
     info->GuadePlayerID = guard->get_playerID();
@@ -43,6 +65,20 @@ ExpeditionChallangeLevelInfo* ExpeditionSync::SetExpeditionChallangeLevelsInfo(d
     info->GuadeLevel = guard->get_level();
     if (fighter::FighterFormation* formation = FormationRecords::SetTeamFormation(guard))
         info->Formation = formation;
+    return info;
+}
+}  // namespace
+
+ExpeditionChallangeLevelInfo* ExpeditionSync::SetExpeditionChallangeLevelsInfo(dto::ExpeditionChallangeLevelsDTO* message)
+{
+    return Fill(Kelto::New<ExpeditionChallangeLevelInfo>(), Kelto::NotNull(message));
+}
+
+ExpeditionLevelInfo* ExpeditionSync::SetExpeditionLevelsInfo(dto::ExpeditionLevelsDTO* message)
+{
+    ExpeditionLevelInfo* info = Fill(Kelto::New<ExpeditionLevelInfo>(), Kelto::NotNull(message));
+    if (dto::AwardListDTO* award = message->get_award())
+        info->PassAward = basal::domain::AwardList::Create(award);
     return info;
 }
 

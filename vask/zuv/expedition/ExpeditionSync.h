@@ -1,7 +1,9 @@
 // The alteration block's two expedition steps: changed challenge levels
 // stored in the owner (with the screens told once per list), and a guard
 // team's new state given to the challenge level and the chain level that
-// team guards. Without the owner registered both do nothing. Main thread only.
+// team guards. Without the owner registered both do nothing. Beside them the
+// records made from the server's level messages, which the replies share.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,13 @@
 namespace dto
 {
 class ExpeditionChallangeLevelsDTO;
+class ExpeditionLevelsDTO;
 }
 
 namespace vask::zuv::expedition
 {
 class ExpeditionChallangeLevelInfo;
+class ExpeditionLevelInfo;
 
 class ExpeditionSync : public System::Object
 {
@@ -26,8 +30,12 @@ public:
 
     // The guard team's id, name, player, head, level and first formation
     // (left unset without one); a message without a guard keeps the defaults.
+    // A state outside the level states reads as locked (logged). The pass
+    // award is left none: the replies that carry one set it.
     KELTO_METHOD_DECL(static ExpeditionChallangeLevelInfo*, SetExpeditionChallangeLevelsInfo,
                       (dto::ExpeditionChallangeLevelsDTO * message));
+    // The same for a chain level, with its pass award when the message has one.
+    KELTO_METHOD_DECL(static ExpeditionLevelInfo*, SetExpeditionLevelsInfo, (dto::ExpeditionLevelsDTO * message));
 
     static void InstallAlterSteps();
     // Each takes the message (a WithAlterDTO) and reads its own member.

@@ -28,6 +28,7 @@ void UnionOwner::Ctor()
 {
     unionMemberMap = Kelto::New<MemberMap>();
     unionApplicantPlayerList = Kelto::New<Applicants>();
+    unionBuildModelList = Kelto::New<BuildModels>();
     UnionName = System::String::Empty();
     ChairmanName = System::String::Empty();
     Notice = System::String::Empty();

@@ -13,6 +13,7 @@
 #include "vask/zuv/basal/domain/BasePlayer.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/union/UnionBuild.h"
 
 namespace vask::zuv::basal::domain
 {
@@ -94,12 +95,16 @@ public:
     using MemberMap = System::Collections::Generic::Dictionary<int64_t, UnionMemberInfo*>;
     using Members = System::Collections::Generic::List<UnionMemberInfo*>;
     using Applicants = System::Collections::Generic::List<UnionApplicantPlayer*>;
+    using BuildModels = System::Collections::Generic::List<UnionBuildModel*>;
 
     // The largest member map and applicant list a reply may fill.
     static constexpr int32_t kMaxMembers = 1000;
 
     void Ctor();
 
+    // Appends a donation option; the list keeps the table's order.
+    KELTO_METHOD_DECL(void, SetUnionBuildModel, (UnionBuildModel * model)) { unionBuildModelList->Add(Kelto::NotNull(model)); }
+    KELTO_METHOD_DECL(BuildModels*, GetUnionBuildModelList, ()) { return unionBuildModelList; }
     KELTO_METHOD_DECL(void, SetApplicantPlayer, (UnionApplicantPlayer * applicant));
     KELTO_METHOD_DECL(Applicants*, GetUnionApplicantPlayerList, ()) { return unionApplicantPlayerList; }
     // Applicants wait and the player may accept them (chairman or vice).
@@ -137,6 +142,7 @@ public:
 
     KELTO_MEMBER(MemberMap*, unionMemberMap, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Applicants*, unionApplicantPlayerList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(BuildModels*, unionBuildModelList, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int64_t, dismissTime, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int64_t, lastTime, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(uint32_t, coroutineID, .Flags(Kelto::kFieldPrivate));

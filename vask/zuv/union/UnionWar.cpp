@@ -1,17 +1,27 @@
 #include "vask/zuv/union/UnionWar.h"
 
+#include <limits>
+#include <string>
+
+#include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/UnionCastleDTO.h"
 #include "vask/dto/UnionCastleLevelsDTO.h"
 #include "vask/dto/UnionWarInfoDTO.h"
 #include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/UnionEvents.h"
+#include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::union_
 {
@@ -38,7 +48,115 @@ System::Collections::Generic::List<T*>* SortBy(System::Collections::Generic::Lis
     }
     return list;
 }
+
+void Warn(const std::string& line)
+{
+    LudraEngine::Debug::LogWarning(Kelto::Str("guild war: " + line));
+}
+
+basal::domain::ZuvColor ColorOf(System::String* name, const char* what)
+{
+    try
+    {
+        return util::Enums::ToEnum<basal::domain::ZuvColor>(Kelto::NotNull(name));
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Warn(std::string(what) + " names no colour (" + (name != nullptr ? name->ToUTF8() : std::string("none")) +
+             "); white is used");
+        return basal::domain::ZuvColor::WHITE;
+    }
+}
 }  // namespace
+
+basal::domain::ZuvColor UnionWarCastleModel::get_ZuvColor()
+{
+    return ColorOf(Color, "a castle row");
+}
+
+basal::domain::ZuvColor UnionWarCastleLevelModel::GetNameColor()
+{
+    return ColorOf(Color, "a castle level row");
+}
+
+UnionWarCastleLevelModel* UnionWarCastleLevelInfo::GetModel()
+{
+    if (ID < std::numeric_limits<int32_t>::min() || ID > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    UnionWarCastleLevelModel* row = nullptr;
+    auto* registry = DomainUtil::get_ItemModelOwner();
+    return registry != nullptr && registry->TryGetModel(static_cast<int32_t>(ID), row) ? row : nullptr;
+}
+
+void UnionWarCastleInfo::AddLevel(UnionWarCastleLevelInfo* level)
+{
+    if (levelList->get_Count() >= kMaxLevels)
+    {
+        Warn("a castle holds at most " + std::to_string(kMaxLevels) + " levels; the rest are left out");
+        return;
+    }
+    levelList->Add(Kelto::NotNull(level));
+}
+
+bool UnionWarCastleInfo::get_IsMyself()
+{
+    return PlayerID == basal::domain::DomainHost::GetPlayerID();
+}
+
+int32_t UnionWarCastleInfo::get_Power()
+{
+    return Formation != nullptr ? Formation->Power : 0;
+}
+
+UnionWarCastleModel* UnionWarCastleInfo::get_Model()
+{
+    auto* tables = DomainUtil::GD<UnionWarModelOwner>();
+    return tables != nullptr ? tables->GetCastleModel(Index) : nullptr;
+}
+
+bool UnionWarCamp::AddCastle(UnionWarCastleInfo* castle)
+{
+    if (castleList->get_Count() >= kMaxCastles)
+    {
+        Warn("a side holds at most " + std::to_string(kMaxCastles) + " castles; the rest are left out");
+        return false;
+    }
+    castleList->Add(Kelto::NotNull(castle));
+    return true;
+}
+
+UnionWarCampType UnionWarCamp::get_CampType()
+{
+    return UnionWar::CampTypeOf(UnionID);
+}
+
+int32_t UnionWarCamp::get_MaxStar()
+{
+    basal::Properties* properties = Zuv::GetPValue();
+    return properties != nullptr ? properties->GetInt(Kelto::Str(LudraLiterals::kUnionWarMaxStarKey), 0) : 0;
+}
+
+void UnionWarModelOwner::AddCastleModel(UnionWarCastleModel* model)
+{
+    Kelto::NotNull(model);
+    if (castleMap->ContainsKey(model->Index))
+        Warn("the castle table holds the index " + std::to_string(model->Index) + " twice; the later row is kept");
+    castleMap->set_Item(model->Index, model);
+}
+
+UnionWarCastleModel* UnionWarModelOwner::GetCastleModel(int32_t index)
+{
+    UnionWarCastleModel* row = nullptr;
+    return castleMap->TryGetValue(index, row) ? row : nullptr;
+}
+
+UnionWarModelOwner::Castles* UnionWarModelOwner::GetCastleModelList()
+{
+    auto* list = Kelto::New<Castles>();
+    for (auto entry : *castleMap)
+        list->Add(entry.Value);
+    return list;
+}
 
 void UnionWarCastleInfo::Ctor()
 {
@@ -190,6 +308,9 @@ void UnionWarSync::InstallAlterSteps()
 }
 }  // namespace vask::zuv::union_
 
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleModel, "vask.zuv.union", "UnionWarCastleModel")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleLevelModel, "vask.zuv.union", "UnionWarCastleLevelModel")
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarModelOwner, "vask.zuv.union", "UnionWarModelOwner")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleLevelInfo, "vask.zuv.union", "UnionWarCastleLevelInfo")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCastleInfo, "vask.zuv.union", "UnionWarCastleInfo")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionWarCamp, "vask.zuv.union", "UnionWarCamp")

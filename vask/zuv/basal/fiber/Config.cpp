@@ -21,7 +21,23 @@ void Say(const std::string& line)
 {
     LogContext::GetLogger(Kelto::Str("Config"))->Info(Kelto::Str(line), nullptr);
 }
+
+void Complain(const std::string& line)
+{
+    LogContext::GetLogger(Kelto::Str("Config"))->Error(Kelto::Str(line), nullptr);
+}
 }  // namespace
+
+void Config::FailRunning(System::String* reason)
+{
+    System::String* why = reason != nullptr ? reason : Kelto::Str("no reason given").Get();
+    if (running == nullptr)
+    {
+        Complain("a configuration phase failed while none runs: " + why->ToUTF8());
+        return;
+    }
+    running->Failure = why;
+}
 
 Config::TimeLogMap* Config::get_TimeLog()
 {
@@ -71,10 +87,19 @@ Kelto::Enumerator Config::DoConfig()
     const auto total = std::chrono::steady_clock::now();
     auto phaseStart = total;
     Say(text + " configuration starts");
+    Failure = nullptr;
     for (int32_t phase = 0; phase < 5; ++phase)
     {
+        running = this;
         Direct(phase);
         co_yield Deferred(phase);
+        running = nullptr;
+        if (Failure != nullptr)
+        {
+            Complain("[" + text + "] " + kPhaseNames[phase] + " phase failed: " + Failure->ToUTF8() +
+                     "; the configuration stops");
+            co_return;
+        }
         Say("[" + text + "] " + kPhaseNames[phase] + " phase: " + std::to_string(MillisecondsSince(phaseStart)) + " ms.");
         phaseStart = std::chrono::steady_clock::now();
     }

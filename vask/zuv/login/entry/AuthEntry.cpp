@@ -202,15 +202,10 @@ Kelto::Enumerator AuthEntry::AppendConfigs()
     Zuv::ConfigManager = static_cast<main::ConfigManager*>(configManger.Get());
     LogElapsed("Configuration tables loaded", watch);
     watch = LudraEngine::Time::get_realtimeSinceStartup();
-    co_yield Steps(Zuv::AppendConfig(Kelto::New<main::MainConfig>()));
-    Kelto::Ref<ModuleConfigs::List> moduleConfigs = ModuleConfigs::get_CONFIGS();
-    for (int32_t i = 0; i < moduleConfigs->get_Length(); ++i)
-    {
-        Kelto::Ref<basal::Config> moduleConfig = (*moduleConfigs)[i];
-        co_yield Steps(Zuv::AppendConfig(moduleConfig));
-    }
+    co_yield Steps(ModuleConfigs::Run(Kelto::New<main::MainConfig>(), ModuleConfigs::get_CONFIGS()));
+    if (!Zuv::ModuleConfigsOK)
+        co_return;
     LogElapsed("Module configurations ran", watch);
-    Zuv::ModuleConfigsOK = true;
 }
 
 void DeclareLoginSceneClasses()

@@ -1,11 +1,19 @@
 #include "vask/zuv/login/entry/ModuleConfigs.h"
 
+#include <string>
+
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
+#include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/mission/MissionConfig.h"
@@ -17,6 +25,7 @@
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 #include "vask/zuv/trial/TrialConfig.h"
+#include "vask/zuv/union/UnionConfig.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 
 namespace vask::zuv
@@ -31,13 +40,23 @@ ModuleConfigs::List* MakeList()
     (((*list)[at++] = Kelto::New<Configs>()), ...);
     return list;
 }
+
+bool StoppedAt(basal::Config* config)
+{
+    if (!config->get_Failed())
+        return false;
+    LogContext::GetLogger(Kelto::Str("AuthEntry"))
+        ->Error(Kelto::Str("The configuration stopped at " + std::string(config->GetKeltoClass()->name.c_str()) + ": " +
+                           config->Failure->ToUTF8()),
+                nullptr);
+    return true;
+}
 }  // namespace
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
     // The modules still without a configuration (battle stage, main city,
-    // arena, chat, mail, handbook, guild, expedition,
-    // story scenes) join at their places in this order.
+    // chat, mail, handbook, story scenes) join at their places in this order.
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
                            campaign::CampaignConfig,
@@ -49,7 +68,10 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            skill::SkillConfig,
                            trial::TrialConfig,
                            battle::BattleConfig,
+                           colosseo::ColosseoConfig,
                            ranking::RankingConfig,
+                           union_::UnionConfig,
+                           expedition::ExpeditionConfig,
                            ware::WareConfig,
                            totemsecret::TotemSecretConfig,
                            activity::ActivityConfig,
@@ -57,6 +79,23 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            role::RoleConfig,
                            contentTip::ContentTipConfig>();
     return CONFIGS;
+}
+
+Kelto::Enumerator ModuleConfigs::Run(basal::Config* first, List* configs)
+{
+    Kelto::Ref<basal::Config> head = Kelto::NotNull(first);
+    Kelto::Ref<List> all = Kelto::NotNull(configs);
+    co_yield Zuv::AppendConfig(head).Get();
+    if (StoppedAt(head))
+        co_return;
+    for (int32_t i = 0; i < all->get_Length(); ++i)
+    {
+        Kelto::Ref<basal::Config> config = (*all)[i];
+        co_yield Zuv::AppendConfig(config).Get();
+        if (StoppedAt(config))
+            co_return;
+    }
+    Zuv::ModuleConfigsOK = true;
 }
 }  // namespace vask::zuv
 

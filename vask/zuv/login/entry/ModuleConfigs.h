@@ -4,6 +4,7 @@
 // Made once; every run of the list runs the same objects.
 #pragma once
 
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace vask::zuv::basal
@@ -21,6 +22,12 @@ public:
 
     // The list, made on first use.
     static List* get_CONFIGS();
+    // The first configuration, then each of the list, every one to its end
+    // before the next; Zuv::ModuleConfigsOK once all ran. One whose phase
+    // failed stops the run there (logged with its reason): a module without
+    // its owners would fail every screen after it, so the game is never
+    // entered.
+    KELTO_METHOD_DECL(static Kelto::Enumerator, Run, (basal::Config * first, List* configs));
     KELTO_STATIC_MEMBER(List*, CONFIGS);
 };
 }  // namespace vask::zuv

@@ -1,0 +1,233 @@
+// The start's configuration run over the arena, guild and expedition
+// modules: with every table sound it runs to its end and says so; with any
+// one table malformed the module that reads it fails its domain phase, the
+// run logs the module and the table and stops there (no later phase, no
+// later module), the game is never marked ready, and nothing waits for ever.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/GameHostTestSupport.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
+#include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/netx/ZuvCodec.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoConfig.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionConfig.h"
+#include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/login/entry/ModuleConfigs.h"
+#include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/main/config/MainConfig.h"
+#include "vask/zuv/union/UnionConfig.h"
+#include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/UnionWar.h"
+
+namespace ModuleConfigsTests
+{
+std::vector<std::string> gLines;
+
+class Lines : public System::Object, public vask::zuv::LogTarget
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::LogTarget>()))
+public:
+    void Log(System::String*, vask::zuv::LogLevel level, int64_t, System::Object* message, Kelto::Array<System::Object*>*) override
+    {
+        if (level == vask::zuv::LogLevel::ERROR)
+            gLines.push_back(static_cast<System::String*>(message)->ToUTF8());
+    }
+};
+}  // namespace ModuleConfigsTests
+KELTO_DEFINE_NAMED(ModuleConfigsTests::Lines, "Tests", "ModuleConfigLines")
+
+namespace
+{
+namespace L = LudraLiterals;
+using vask::zuv::Zuv;
+using ModuleConfigsTests::gLines;
+using Tables = std::vector<std::pair<const char*, std::string>>;
+
+// The tables the main module and the three modules read, sound.
+Tables SoundTables()
+{
+    return {{L::kResourceTableName, R"({"ModelList":[{"ItemID":1010000002,"Alias":"coin","Name":"Coin"}]})"},
+            {L::kFuncSysTableName, R"({"ModelList":[]})"},
+            {L::kExpTableName, R"({"ModelList":[]})"},
+            {L::kSystemErrorTableName, R"({"ModelList":[]})"},
+            {L::kDemandTypeTableName, R"({"ModelList":[]})"},
+            {L::kActionTableName, R"({"ModelList":[]})"},
+            {L::kColosseoRankAwardTableName, R"({"ModelList":[{"MinRank":1,"AwardAliasList":["coin"]}]})"},
+            {L::kUnionLevelTableName, R"({"ModelList":[{"ItemID":1066000001,"Alias":"guild1","DimissTime":1000}]})"},
+            {L::kUnionBuildTableName, R"({"ModelList":[{"ItemID":1,"BuildType":"PRIMARY"}]})"},
+            {L::kUnionWarCastleLevelTableName, R"({"ModelList":[{"ItemID":1093000001,"Alias":"gate","Color":"RED"}]})"},
+            {L::kUnionWarCastleTableName, R"({"ModelList":[{"Index":0}]})"},
+            {L::kExpeditionLevelsTableName, R"({"ModelList":[{"ItemID":1074000001,"Alias":"ford","Name":"Ford"}]})"},
+            {L::kExpeditionChallangeLevelsTableName, R"({"ModelList":[{"ItemID":1072000001,"Alias":"mist","Name":"Mist"}]})"}};
+}
+
+class ModuleConfigsTest : public gamehost::GameHostTest
+{
+protected:
+    void SetUp() override
+    {
+        GameHostTest::SetUp();
+        vask::zuv::LogContext::Reset();
+        vask::zuv::LogContext::set_DefaultLogTarget(Kelto::New<ModuleConfigsTests::Lines>());
+        gLines.clear();
+        Zuv::Init();
+        Zuv::ModuleConfigsOK = false;
+        Zuv::AddElement(Zuv::KeyOf<vask::zuv::DomainManager>(), Kelto::New<vask::zuv::DomainManager>());
+        Zuv::AddElement(Zuv::KeyOf<vask::zuv::basal::ViewManager>(), Kelto::New<vask::zuv::basal::ViewManager>());
+        for (int32_t i : {4, 5, 6})  // the three box containers stand in the scene
+            Kelto::New<LudraEngine::GameObject>(Kelto::Str(L::kSharedViewRootNames[i]));
+        Zuv::SetupLudraRoot(NewHost());
+        namespace basal = vask::zuv::basal;
+        auto* client = basal::netx::NetClient::Create(Kelto::Str(""), 0);
+        client->AddInHandler(Kelto::New<basal::ZuvDecoder>())->AddOutHandler(Kelto::New<basal::ZuvEncoder>());
+        server = Kelto::New<basal::ZuvServer>(client, static_cast<System::Object*>(Kelto::New<basal::DefaultCheckKeyCreater>()),
+                                              nullptr);
+        server->SetFibers(basal::ServerFibers::Run::FromLambda([](System::Object* steps) -> uint32_t {
+                              return Zuv::RunFiber(Kelto::Cast<System::Collections::IEnumerator>(steps));
+                          }),
+                          basal::ServerFibers::Stop::FromLambda([](uint32_t id) {
+                              if (Zuv::get_FiberManager() != nullptr)
+                                  Zuv::StopFiber(id);
+                          }));
+        Zuv::AddElement(basal::ZuvServer::ContextKey(), server);
+    }
+    void TearDown() override
+    {
+        if (Zuv::fiberManager != nullptr)
+            Zuv::Dispose();
+        Zuv::ConfigManager = nullptr;
+        Zuv::ModuleConfigsOK = false;
+        vask::zuv::LogContext::Reset();
+        GameHostTest::TearDown();
+    }
+    void Store(const Tables& tables)
+    {
+        auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
+        auto* names = Kelto::Array<System::String*>::New(static_cast<int32_t>(tables.size()));
+        auto* contents = Kelto::Array<vask::core::ByteArray*>::New(static_cast<int32_t>(tables.size()));
+        for (size_t i = 0; i < tables.size(); ++i)
+        {
+            (*names)[i] = Kelto::Str(tables[i].first);
+            const std::string& text = tables[i].second;
+            (*contents)[i] = vask::core::ByteArray::New(static_cast<int32_t>(text.size()));
+            std::copy(text.begin(), text.end(), (*contents)[i]->begin());
+        }
+        store->PackConfigs(names, contents);
+        store->Init();
+        Zuv::ConfigManager = store;
+    }
+    // Runs the main module's configuration, then the arena's, the guild's and
+    // the expedition's, in the start's order, until the run's fiber ends
+    // (bounded: a run that waits for ever fails the test, never hangs it).
+    bool RunToItsEnd()
+    {
+        auto* configs = vask::zuv::ModuleConfigs::List::New(3);
+        (*configs)[0] = Kelto::New<vask::zuv::colosseo::ColosseoConfig>();
+        (*configs)[1] = Kelto::New<vask::zuv::union_::UnionConfig>();
+        (*configs)[2] = Kelto::New<vask::zuv::expedition::ExpeditionConfig>();
+        const uint32_t run = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(
+            vask::zuv::ModuleConfigs::Run(Kelto::New<vask::zuv::main::MainConfig>(), configs)));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Zuv::get_FiberManager()->IsFiberRunning(run) && std::chrono::steady_clock::now() < end)
+        {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !Zuv::get_FiberManager()->IsFiberRunning(run);
+    }
+    bool Handles(int32_t operation) { return server->opID_SOHandler_Map->ContainsKey(operation); }
+
+    vask::zuv::basal::ZuvServer* server = nullptr;
+};
+}  // namespace
+
+TEST_F(ModuleConfigsTest, SoundTablesRunEveryModuleToItsEndAndTheGameIsReady)
+{
+    Store(SoundTables());
+    ASSERT_TRUE(RunToItsEnd());
+    EXPECT_TRUE(Zuv::ModuleConfigsOK);
+    for (const std::string& line : gLines)
+        ADD_FAILURE() << line;
+    using vask::zuv::basal::domain::DomainUtil;
+    EXPECT_NE(DomainUtil::GD<vask::zuv::colosseo::Colosseo>(), nullptr);
+    EXPECT_NE(DomainUtil::GD<vask::zuv::union_::UnionWar>(), nullptr);
+    ASSERT_NE(DomainUtil::GD<vask::zuv::union_::UnionOwner>(), nullptr);
+    EXPECT_EQ(DomainUtil::GD<vask::zuv::union_::UnionOwner>()->GetUnionBuildModelList()->get_Count(), 1);
+    EXPECT_NE(DomainUtil::GD<vask::zuv::expedition::ExpeditionOwner>(), nullptr);
+    EXPECT_TRUE(Handles(vask::zuv::server::ExpeditionService::OPERATION_ID_GetExpeditionInfo));
+    EXPECT_TRUE(Zuv::get_ViewManager()->HasView(Kelto::Str(vask::zuv::basal::ViewKeys::UNION_WAR_VIEW)));
+}
+
+TEST_F(ModuleConfigsTest, AMalformedTableStopsTheRunAtItsModuleAndTheGameIsNeverReady)
+{
+    struct Case
+    {
+        const char* table;
+        const char* module;
+        // An operation of the failed module and one of the next module, neither handled.
+        int32_t own;
+        int32_t later;
+    };
+    using vask::zuv::server::ColosseoService;
+    using vask::zuv::server::ExpeditionService;
+    using vask::zuv::server::UnionWarService;
+    const Case cases[] = {
+        {L::kColosseoRankAwardTableName, "ColosseoConfig", ColosseoService::OPERATION_ID_Enter,
+         UnionWarService::OPERATION_ID_EnterUnionWar},
+        {L::kUnionLevelTableName, "UnionConfig", UnionWarService::OPERATION_ID_EnterUnionWar,
+         ExpeditionService::OPERATION_ID_GetExpeditionInfo},
+        {L::kUnionBuildTableName, "UnionConfig", UnionWarService::OPERATION_ID_EnterUnionWar,
+         ExpeditionService::OPERATION_ID_GetExpeditionInfo},
+        {L::kUnionWarCastleLevelTableName, "UnionConfig", UnionWarService::OPERATION_ID_EnterUnionWar,
+         ExpeditionService::OPERATION_ID_GetExpeditionInfo},
+        {L::kUnionWarCastleTableName, "UnionConfig", UnionWarService::OPERATION_ID_EnterUnionWar,
+         ExpeditionService::OPERATION_ID_GetExpeditionInfo},
+        {L::kExpeditionLevelsTableName, "ExpeditionConfig", ExpeditionService::OPERATION_ID_GetExpeditionInfo, 0},
+        {L::kExpeditionChallangeLevelsTableName, "ExpeditionConfig", ExpeditionService::OPERATION_ID_GetExpeditionInfo, 0},
+    };
+    // Each kind of damage the readers refuse: cut short, a wrong kind of value.
+    const std::pair<const char*, const char*> damages[] = {{"cut short", R"({"ModelList":[{"ItemID":)"},
+                                                           {"a word for a number", R"({"ModelList":[{"ItemID":"one","MinRank":"one","Index":"one"}]})"}};
+    for (const Case& c : cases)
+        for (const auto& [damage, text] : damages)
+        {
+            TearDown();
+            SetUp();
+            Tables tables = SoundTables();
+            for (auto& [name, content] : tables)
+                if (std::string(name) == c.table)
+                    content = text;
+            Store(tables);
+            const std::string what = std::string(c.table) + ", " + damage;
+            ASSERT_TRUE(RunToItsEnd()) << what;
+            EXPECT_FALSE(Zuv::ModuleConfigsOK) << what;
+            bool named = false;
+            for (const std::string& line : gLines)
+                named = named || (line.find(std::string("[") + c.module + "] domain phase failed") != std::string::npos &&
+                                  line.find(c.table) != std::string::npos);
+            EXPECT_TRUE(named) << what;
+            EXPECT_FALSE(Handles(c.own)) << what;
+            if (c.later != 0)
+            {
+                EXPECT_FALSE(Handles(c.later)) << what;
+            }
+        }
+}
