@@ -916,12 +916,16 @@ ludra_library(zuv_ranking
 
 # The arena module (vask.zuv.colosseo): rank, cool-down and opponents, the
 # lucky rankings, the records, the rank award table with its award rules,
-# the replies and the rank change of the alteration block.
+# the replies and the rank change of the alteration block, the event
+# handler, the main screen with its rows and the rank-rise box. Above the
+# formation owner and the battle stage.
 ludra_library(zuv_colosseo
   FOLDERS
     vask/zuv/colosseo
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
-       zuv_util zuv_context zuv_fighter_model zuv_ranking vask_dto vask_zuv)
+       zuv_util zuv_context zuv_fighter_model zuv_ranking zuv_view zuv_asset zuv_manor zuv_battlestage zuv_main_shared
+       zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop vask_widgets vask_dto vask_zuv
+  TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events ludra_screen_harness ludra_fake_servers)
 
 # The expedition module (vask.zuv.expedition): the chain of levels and its
 # queries, the timed challenge levels with their count-downs and the revives
@@ -932,8 +936,9 @@ ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
-       zuv_context zuv_lua zuv_netx zuv_server zuv_view zuv_manor zuv_battle zuv_battlestage vask_zuv vask_dto
-  TEST_DEPS zuv_package zuv_ware zuv_player_events)
+       zuv_context zuv_lua zuv_netx zuv_server zuv_view zuv_manor zuv_battle zuv_battlestage zuv_formation zuv_main_shared
+       vask_widgets vask_zuv vask_dto
+  TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers)
 
 # The guild module (vask.zuv.union): the player's guild with its members,
 # applicants, donation options and dissolution count-down, the guild-level

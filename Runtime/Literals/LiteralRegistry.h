@@ -897,6 +897,19 @@ inline constexpr const char* kColosseoRankPanelEventName = "ColosseoEvents.OnCol
 inline constexpr const char* kColosseoNewRecordEventName = "ColosseoEvents.OnColosseoNewRecord";
 inline constexpr const char* kColosseoRankChangeEventName = "ColosseoEvents.OnColosseoRankChange";
 inline constexpr const char* kColosseoRecordChangeEventName = "ColosseoEvents.OnColosseoRecordChange";
+inline constexpr const char* kColosseoMainPrefab = "colosseo_main";
+inline constexpr const char* kColosseoRulePrefab = "colosseo_rule";
+inline constexpr const char* kColosseoRankPrefab = "colosseo_rank";
+inline constexpr const char* kColosseoRankPlayerPrefab = "colosseo_rank_player";
+inline constexpr const char* kColosseoRecordPrefab = "colosseo_record";
+inline constexpr const char* kColosseoRankHighPrefab = "colosseo_rank_high";
+inline constexpr const char* kColosseoReenterErrorKey = "ColosseoReenterErrorCode";
+inline constexpr const char* kColosseoRankGainLead = "(+";
+inline constexpr const char* kColosseoRankGainTrail = " places)";
+inline constexpr const char* kColosseoMyRankCaption = "Rank: ";
+inline constexpr const char* kColosseoHighRankCaption = "Best rank: ";
+inline constexpr const char* kColosseoClearCDQuestion = "Clear the arena cool-down now?";
+inline constexpr const char* kColosseoCDTip = "The arena is cooling down; challenge again when it is over";
 
 // --- The expedition: its bundle, its two level tables, the coin rules' Lua
 // --- class with its function prefix, and the open time's prefix.
@@ -906,6 +919,7 @@ inline constexpr const char* kExpeditionChallangeLevelsTableName = "ExpeditionCh
 inline constexpr const char* kExpeditionCoinRulesClass = "ExpeditionCoinRule";
 inline constexpr const char* kExpeditionCoinPrefix = "ExpeditionCoin";
 inline constexpr const char* kExpeditionRemainTimePrefix = "Closes in ";
+inline constexpr const char* kExpeditionChallengeRefusedTip = "The lord cannot fight on in this expedition";
 inline constexpr const char* kExpeditionMysticalPrefab = "expedition_mystical_levels";
 inline constexpr const char* kExpeditionAwardBoxPrefab = "expedition_award_box";
 
@@ -1586,12 +1600,26 @@ inline constexpr Literal kAll[] = {
     {"kColosseoNewRecordEventName", kColosseoNewRecordEventName, "arena: event name", true},
     {"kColosseoRankChangeEventName", kColosseoRankChangeEventName, "arena: event name", true},
     {"kColosseoRecordChangeEventName", kColosseoRecordChangeEventName, "arena: event name", true},
+    {"kColosseoMainPrefab", kColosseoMainPrefab, "arena: prefab name", true},
+    {"kColosseoRulePrefab", kColosseoRulePrefab, "arena: prefab name", true},
+    {"kColosseoRankPrefab", kColosseoRankPrefab, "arena: prefab name", true},
+    {"kColosseoRankPlayerPrefab", kColosseoRankPlayerPrefab, "arena: prefab name", true},
+    {"kColosseoRecordPrefab", kColosseoRecordPrefab, "arena: prefab name", true},
+    {"kColosseoRankHighPrefab", kColosseoRankHighPrefab, "arena: prefab name", true},
+    {"kColosseoReenterErrorKey", kColosseoReenterErrorKey, "arena: properties key", true},
+    {"kColosseoRankGainLead", kColosseoRankGainLead, "arena: rank-rise gain; punctuation", false},
+    {"kColosseoRankGainTrail", kColosseoRankGainTrail, "arena: rank-rise gain text", true},
+    {"kColosseoMyRankCaption", kColosseoMyRankCaption, "arena: main screen text", true},
+    {"kColosseoHighRankCaption", kColosseoHighRankCaption, "arena: main screen text", true},
+    {"kColosseoClearCDQuestion", kColosseoClearCDQuestion, "arena: main screen text", true},
+    {"kColosseoCDTip", kColosseoCDTip, "arena: main screen text", true},
     {"kExpeditionBundle", kExpeditionBundle, "expedition: bundle name", true},
     {"kExpeditionLevelsTableName", kExpeditionLevelsTableName, "expedition: table name", true},
     {"kExpeditionChallangeLevelsTableName", kExpeditionChallangeLevelsTableName, "expedition: table name", true},
     {"kExpeditionCoinRulesClass", kExpeditionCoinRulesClass, "expedition: Lua rule class", true},
     {"kExpeditionCoinPrefix", kExpeditionCoinPrefix, "expedition: Lua function prefix", true},
     {"kExpeditionRemainTimePrefix", kExpeditionRemainTimePrefix, "expedition: open time prefix", true},
+    {"kExpeditionChallengeRefusedTip", kExpeditionChallengeRefusedTip, "expedition: map text", true},
     {"kExpeditionMysticalPrefab", kExpeditionMysticalPrefab, "expedition: prefab name", true},
     {"kExpeditionAwardBoxPrefab", kExpeditionAwardBoxPrefab, "expedition: prefab name", true},
     {"kUnionPanelBundle", kUnionPanelBundle, "guild: bundle name", true},

@@ -1,10 +1,14 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 
 #include <string>
+#include <utility>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoEventHandler.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
 
@@ -34,6 +38,12 @@ void ColosseoConfig::LoadDomains(DomainPhase::Registration* registration)
     DomainPhase::Register(registration, Kelto::New<ColosseoRecordOwner>());
 }
 
+void ColosseoConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<ColosseoEventHandler>());
+}
+
 basal::Config::Steps* ColosseoConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
@@ -45,6 +55,27 @@ void ColosseoConfig::ConfigSOHandler()
     Config::ConfigSOHandler();
     Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ColosseoSOHandler>());
     ColosseoSOHandler::InstallAlterStep();
+}
+
+void ColosseoConfig::ConfigView()
+{
+    Config::ConfigView();
+    RegisterViews(Zuv::get_ViewManager());
+}
+
+void ColosseoConfig::RegisterViews(basal::ViewManager* views)
+{
+    namespace L = LudraLiterals;
+    using basal::ViewKeys;
+    Kelto::NotNull(views);
+    System::String* bundle = ColosseoAssetBundleName::get_COLOSSEO();
+    for (auto [key, prefab] : {std::pair{ViewKeys::COLOSSEO_VIEW, L::kColosseoMainPrefab},
+                               std::pair{ViewKeys::COLOSSEO_RULE_VIEW, L::kColosseoRulePrefab},
+                               std::pair{ViewKeys::COLOSSEO_RANK_VIEW, L::kColosseoRankPrefab},
+                               std::pair{ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, L::kColosseoRankPlayerPrefab},
+                               std::pair{ViewKeys::COLOSSEO_RECORD_VIEW, L::kColosseoRecordPrefab}})
+        views->Register(Kelto::New<basal::View>(Kelto::Str(key), Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)),
+                                                basal::ViewType::PANEL));
 }
 }  // namespace vask::zuv::colosseo
 

@@ -1,0 +1,525 @@
+#include "vask/zuv/colosseo/ColosseoController.h"
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/basal/CommonUtil.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/dto/TeamInfoDTO.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/FormationRecords.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/FormationEvents.h"
+#include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/shop/ShopTypes.h"
+
+namespace vask::zuv::colosseo
+{
+namespace
+{
+namespace L = LudraLiterals;
+using basal::ViewKeys;
+using basal::ZuvLudraUtil;
+using basal::domain::DomainUtil;
+using basal::domain::ResourcesType;
+using basal::domain::ZuvColor;
+using LudraEngine::GameObject;
+using main::ZuvAudioName;
+using Click = vask::widgets::UIEventListener::VoidDelegate;
+using Effect = vask::widgets::UILabel::Effect;
+
+// The screens that open over the main screen, which hide the avatar.
+constexpr const char* kSubViews[] = {ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, ViewKeys::COLOSSEO_RANK_VIEW,
+                                     ViewKeys::COLOSSEO_RECORD_VIEW,      ViewKeys::COLOSSEO_RULE_VIEW,
+                                     ViewKeys::FORMATION_VIEW,            ViewKeys::EXCHANGE_VIEW};
+
+void Play(System::String* sound)
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(sound, false);
+}
+
+void OnClick(GameObject* button, Click* handler)
+{
+    if (button != nullptr)
+        vask::widgets::UIEventListener::Get(button)->onClick = handler;
+}
+
+void Show(GameObject* obj, bool shown)
+{
+    if (obj != nullptr)
+        obj->SetActive(shown);
+}
+
+void Write(GameObject* label, System::String* text)
+{
+    if (label != nullptr)
+        ZuvLudraUtil::SetLabelText(label, text, Effect::Shadow);
+}
+
+void Write(GameObject* label, System::String* text, ZuvColor color)
+{
+    if (label != nullptr)
+        ZuvLudraUtil::SetLabelText(label, text, color, Effect::Shadow);
+}
+
+System::String* Number(int64_t value)
+{
+    return Kelto::Str(std::to_string(value));
+}
+
+// The caption, then the number in the toolkit's colour markup.
+System::String* RankText(const char* caption, int32_t rank)
+{
+    return System::String::Concat(Kelto::Str(caption), ZuvLudraUtil::GetAndSetColorStr(Number(rank), ZuvColor::YELLOW));
+}
+
+Colosseo* Arena()
+{
+    return DomainUtil::GD<Colosseo>();
+}
+
+// The arena defence formation's power; 0 without one.
+int32_t DefencePower()
+{
+    auto* formations = DomainUtil::GD<formation::FormationOwner>();
+    const auto defence = static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF);
+    if (formations == nullptr || !formations->HasFormation(defence))
+        return 0;
+    formation::FormationImpl* formation = formations->GetFormation(defence);
+    return formation != nullptr ? formation->Power() : 0;
+}
+
+int64_t CD()
+{
+    Colosseo* arena = Arena();
+    return arena != nullptr ? arena->GetCD() : 0;
+}
+
+int32_t Amount(ResourcesType type)
+{
+    basal::domain::ResourceOwner* resources = DomainUtil::get_ResourceOwner();
+    return resources != nullptr ? resources->GetResourceNum(type) : 0;
+}
+
+void OpenView(const char* key, System::Object* param = nullptr)
+{
+    Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(key), param);
+}
+
+bool IsOpened(const char* key)
+{
+    basal::View* view = Kelto::NotNull(Zuv::get_ViewManager())->GetView(Kelto::Str(key));
+    return view != nullptr && view->get_State() == basal::ViewState::OPENED;
+}
+
+void OpenBuyBox(ResourcesType type)
+{
+    auto* params = Kelto::Array<System::Object*>::New(1);
+    (*params)[0] = Kelto::Box(type);
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::BUY_RES_BOX, params);
+}
+
+void OpenFormation(basal::Attr* bag)
+{
+    Kelto::NotNull(DomainUtil::GD<formation::FormationOwner>())->OpenFormation(bag);
+}
+
+server::ColosseoService* Service()
+{
+    return Kelto::NotNull(Zuv::GetService<server::ColosseoService>());
+}
+}  // namespace
+
+void ColosseoController::Ctor()
+{
+    playerList = Kelto::New<ObjectList>();
+}
+
+void ColosseoController::Listen(bool on)
+{
+    auto* change = ColosseoEventsEx::E::Handler::Bind<&ColosseoController::ColosseoChangeHandler>(this);
+    auto* finish = ColosseoEventsEx::E::Handler::Bind<&ColosseoController::ChallengeCDFinishHandler>(this);
+    auto* rank = ColosseoEventsEx::RankE::Handler::Bind<&ColosseoController::ColosseoRankChangeHandler>(this);
+    auto* resource = MainEvents::E<ResourceChangedArgs*>::Handler::Bind<&ColosseoController::ResourceChangedHandler>(this);
+    auto* closed = basal::ViewEvents::ArgsEvent::Handler::Bind<&ColosseoController::ViewClosedHandler>(this);
+    auto* formed = formation::FormationEvents::E::Handler::Bind<&ColosseoController::FormationCompletedHandler>(this);
+    auto* tip = contentTip::ContentTipEvents::E::Handler::Bind<&ColosseoController::ContentTipHandler>(this);
+    if (on)
+    {
+        ColosseoEventsEx::GetOnColosseoChange()->Add(change);
+        ColosseoEventsEx::GetOnChallengeCDFinish()->Add(finish);
+        ColosseoEventsEx::GetOnColosseoRankChange()->Add(rank);
+        MainEvents::get_INS()->onResourceChanged->Add(resource);
+        basal::ViewEvents::get_Instance()->onClosed->Add(closed);
+        formation::FormationEvents::get_INS()->onFormationCompleted->Add(formed);
+        contentTip::ContentTipEvents::get_INS()->onContentTip->Add(tip);
+        return;
+    }
+    ColosseoEventsEx::GetOnColosseoChange()->Remove(change);
+    ColosseoEventsEx::GetOnChallengeCDFinish()->Remove(finish);
+    ColosseoEventsEx::GetOnColosseoRankChange()->Remove(rank);
+    MainEvents::get_INS()->onResourceChanged->Remove(resource);
+    basal::ViewEvents::get_Instance()->onClosed->Remove(closed);
+    formation::FormationEvents::get_INS()->onFormationCompleted->Remove(formed);
+    contentTip::ContentTipEvents::get_INS()->onContentTip->Remove(tip);
+}
+
+void ColosseoController::OnEnable()
+{
+    UpdateCoin();
+    UpdateDiamond();
+    IsChange = true;
+    Show(avatarContainer, true);
+    Listen(true);
+    OnClick(closeBtn, Click::Bind<&ColosseoController::ClickCloseHandler>(this));
+    OnClick(ruleBtn, Click::Bind<&ColosseoController::ClickRuleHandler>(this));
+    OnClick(rankBtn, Click::Bind<&ColosseoController::ClickRankHandler>(this));
+    OnClick(fightRecordBtn, Click::Bind<&ColosseoController::ClickRecordHandler>(this));
+    OnClick(exchangeBtn, Click::Bind<&ColosseoController::ClickExchangeHandler>(this));
+    OnClick(formationBtn, Click::Bind<&ColosseoController::ClickFormationHandler>(this));
+    OnClick(changePlayerBtn, Click::Bind<&ColosseoController::ClickChangePlayerBtnHandler>(this));
+    OnClick(clearCDBtn, Click::Bind<&ColosseoController::ClickClearCDHandler>(this));
+    OnClick(buyBtn, Click::Bind<&ColosseoController::ClickBuyHandler>(this));
+    OnClick(buyCoin, Click::Bind<&ColosseoController::ClickBuyCoinHandler>(this));
+    UpdateCD();
+}
+
+void ColosseoController::OnDisable()
+{
+    if (cdRoutine != nullptr)
+        StopCoroutine(cdRoutine.Get());
+    cdRoutine = nullptr;
+    Show(avatarContainer, false);
+    Listen(false);
+}
+
+void ColosseoController::Update()
+{
+    if (!IsChange)
+        return;
+    IsChange = false;
+    Colosseo* arena = Arena();
+    if (arena == nullptr)
+        return;
+    Write(myRank, RankText(L::kColosseoMyRankCaption, arena->MyRank));
+    Write(highRank, RankText(L::kColosseoHighRankCaption, arena->HighRank));
+    Write(power, Number(DefencePower()));
+    Colosseo::Players* players = arena->GetPlayerList();
+    if (playerIns != nullptr)
+    {
+        playerList = ZuvLudraUtil::GetShowGameObjectList(playerIns, players->get_Count(), playerList, playerGrid, false);
+        for (int32_t i = 0; i < players->get_Count(); ++i)
+        {
+            auto* row = playerList->get_Item(i)->GetComponent<ColosseoPlayerController>();
+            if (row == nullptr)
+                continue;
+            row->set_ColosseoPlayer(players->get_Item(i));
+            row->Index = i;
+        }
+    }
+    if (playerGrid != nullptr)
+        if (auto* grid = playerGrid->GetComponent<vask::widgets::UIGrid>())
+            grid->Reposition();
+    UpdateResource();
+    UpdateCD();
+    UpdateRedPoint();
+}
+
+void ColosseoController::UpdateResource()
+{
+    basal::domain::ResourceOwner* resources = DomainUtil::get_ResourceOwner();
+    basal::domain::Resource* attempts =
+        resources != nullptr ? resources->GetResourceByType(ResourcesType::COLOSSEO_CHALLENGE_TIME) : nullptr;
+    const int32_t left = attempts != nullptr ? attempts->get_Number() : 0;
+    const int32_t most = attempts != nullptr ? attempts->get_MaxNumber() : 0;
+    Show(leftTimeContainer, CD() == 0);
+    Write(leftTime, Kelto::Str(std::to_string(left) + L::kBoxCountSeparator + std::to_string(most)));
+    Show(buyBtn, left == 0);
+}
+
+void ColosseoController::UpdateCoin()
+{
+    Write(coinLabel, Number(Amount(ResourcesType::COIN)), ZuvColor::YELLOW);
+}
+
+void ColosseoController::UpdateDiamond()
+{
+    Write(diamondLabel, Number(Amount(ResourcesType::DIAMOND)), ZuvColor::BLUE);
+}
+
+void ColosseoController::UpdateCD()
+{
+    const int64_t left = CD();
+    Show(cdContainer, left > 0);
+    if (left <= 0)
+        return;
+    Write(cdLabel, basal::CommonUtil::GetTimeTextByFormat_2(left * 1000));
+    // One count-down for the screen, however often the display is redrawn.
+    if (cdRoutine == nullptr && get_isActiveAndEnabled())
+    {
+        cdRoutine = CDTimeCount().Get();
+        StartCoroutine(cdRoutine.Get());
+    }
+}
+
+Kelto::Enumerator ColosseoController::CDTimeCount()
+{
+    while (true)
+    {
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        const bool over = CD() == 0;
+        Show(cdContainer, !over);
+        if (over)
+            break;
+        Write(cdLabel, basal::CommonUtil::GetTimeTextByFormat_2(CD() * 1000));
+    }
+    cdRoutine = nullptr;
+    UpdateResource();
+}
+
+void ColosseoController::UpdateRedPoint()
+{
+    auto* records = DomainUtil::GD<ColosseoRecordOwner>();
+    Show(recordRedPoint, records != nullptr && records->HasNewRecord());
+}
+
+void ColosseoController::ColosseoChangeHandler(PlainInfo*)
+{
+    IsChange = true;
+}
+
+void ColosseoController::ChallengeCDFinishHandler(PlainInfo*)
+{
+    UpdateCD();
+    UpdateResource();
+}
+
+void ColosseoController::ColosseoRankChangeHandler(RankInfo*)
+{
+    Service()->Enter(nullptr);
+}
+
+void ColosseoController::ResourceChangedHandler(ResourceInfo* info)
+{
+    UpdateResource();
+    ResourceChangedArgs* args = Kelto::NotNull(info)->Args;
+    if (args == nullptr)
+        return;
+    if (args->GetResourcesType() == ResourcesType::COIN)
+        UpdateCoin();
+    else if (args->GetResourcesType() == ResourcesType::DIAMOND)
+        UpdateDiamond();
+}
+
+void ColosseoController::ViewClosedHandler(ViewInfo* info)
+{
+    basal::View* closed = Kelto::NotNull(info)->Sender;
+    if (closed == nullptr || !IsOpened(ViewKeys::COLOSSEO_VIEW))
+        return;
+    const std::string key = closed->get_Key()->ToUTF8();
+    bool over = false;
+    for (const char* sub : kSubViews)
+        over = over || key == sub;
+    if (!over)
+        return;
+    for (const char* sub : kSubViews)
+        if (IsOpened(sub))
+            return;
+    Show(avatarContainer, true);
+}
+
+void ColosseoController::FormationCompletedHandler(FormationInfo*)
+{
+    Write(power, Number(DefencePower()));
+}
+
+void ColosseoController::ContentTipHandler(TipInfo* info)
+{
+    contentTip::ContentTipEventArgs* args = Kelto::NotNull(info)->Args;
+    if (args != nullptr && args->Type == contentTip::ContentTipType::COLOSSEO)
+        UpdateRedPoint();
+}
+
+void ColosseoController::ClickCloseHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_RETURN());
+    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(ViewKeys::COLOSSEO_VIEW));
+}
+
+void ColosseoController::ClickRuleHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_OPENUI());
+    OpenView(ViewKeys::COLOSSEO_RULE_VIEW);
+}
+
+void ColosseoController::ClickRankHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_OPENUI());
+    OpenView(ViewKeys::COLOSSEO_RANK_VIEW);
+}
+
+void ColosseoController::ClickRecordHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_OPENUI());
+    OpenView(ViewKeys::COLOSSEO_RECORD_VIEW);
+}
+
+void ColosseoController::ClickExchangeHandler(GameObject*)
+{
+    basal::domain::FuncSysOwner* features = DomainUtil::get_FuncSysOwner();
+    if (features == nullptr || !features->IsOpen(basal::domain::ZuvFuncSys::EXCHANGE))
+        return;
+    Play(ZuvAudioName::COMMON_OPENUI());
+    OpenView(ViewKeys::EXCHANGE_VIEW, Kelto::Box(shop::ShopType::COLOSSEO));
+}
+
+void ColosseoController::ClickFormationHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_OPENUI());
+    auto* bag = Kelto::New<basal::Attr>();
+    bag->Set(Kelto::Str(L::kFormationKindKey), Kelto::Box(static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF)));
+    OpenFormation(bag);
+}
+
+void ColosseoController::ClickChangePlayerBtnHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_CLICK());
+    const int64_t now = ZuvClock::GetServerTime();
+    if (now - refreshTime <= 500)
+        return;
+    refreshTime = now;
+    Service()->RefreshOpponent(nullptr);
+}
+
+void ColosseoController::ClickClearCDHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_CLICK());
+    auto* params = Kelto::Array<System::Object*>::New(2);
+    (*params)[0] = Kelto::Str(L::kColosseoClearCDQuestion);
+    (*params)[1] = Kelto::Delegate<void()>::Bind<&ColosseoController::SendSeckillCD>(this);
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
+}
+
+void ColosseoController::SendSeckillCD()
+{
+    Service()->SeckillCD(nullptr);
+}
+
+void ColosseoController::ClickBuyHandler(GameObject*)
+{
+    OpenBuyBox(ResourcesType::COLOSSEO_CHALLENGE_TIME);
+}
+
+void ColosseoController::ClickBuyCoinHandler(GameObject*)
+{
+    OpenBuyBox(ResourcesType::COIN);
+}
+
+void ColosseoPlayerController::Start()
+{
+    OnClick(challengeBtn, Click::Bind<&ColosseoPlayerController::ChallengeHandler>(this));
+    OnClick(clickPanel, Click::Bind<&ColosseoPlayerController::ClickHandler>(this));
+    MainEvents::get_INS()->onGuideOperate->Add(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&ColosseoPlayerController::GuideOperateHandler>(this));
+}
+
+void ColosseoPlayerController::set_ColosseoPlayer(ColosseoPlayer* value)
+{
+    player = value;
+    IsChange = true;
+}
+
+void ColosseoPlayerController::Update()
+{
+    if (!IsChange)
+        return;
+    IsChange = false;
+    if (player == nullptr)
+        return;
+    Write(name, player->get_Name());
+    Write(rank, Number(player->Rank));
+    Write(power, Number(player->Power));
+    Write(level, Number(player->Level));
+    if (head != nullptr)
+        if (auto* portrait = head->GetComponent<player::PlayerHeadController>())
+            portrait->SetIcon(player->Head, true);
+}
+
+void ColosseoPlayerController::ChallengeHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_CLICK());
+    if (CD() > 0)
+    {
+        MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(Kelto::Str(L::kColosseoCDTip), 1.5f));
+        return;
+    }
+    if (Amount(ResourcesType::COLOSSEO_CHALLENGE_TIME) < 1)
+        return OpenBuyBox(ResourcesType::COLOSSEO_CHALLENGE_TIME);
+    if (player == nullptr)
+        return;
+    auto* bag = Kelto::New<basal::Attr>();
+    bag->Set(Kelto::Str(L::kColosseoTargetKey), Kelto::Box(player->ID));
+    bag->Set(Kelto::Str(L::kColosseoPlayerKey), Kelto::Box(player->PlayerID));
+    bag->Set(Kelto::Str(L::kFormationKindKey), Kelto::Box(static_cast<int32_t>(fighter::FormationID::COLOSSEO_ATK)));
+    OpenFormation(bag);
+}
+
+void ColosseoPlayerController::ClickHandler(GameObject*)
+{
+    Play(ZuvAudioName::COMMON_CLICK());
+    if (player == nullptr)
+        return;
+    Kelto::NotNull(Zuv::GetService<server::FormationService>())
+        ->GetColosseoTeamInfo(player->ID,
+                              server::ResponseCallback::Bind<&ColosseoPlayerController::GetPlayerFormationHandler>(this));
+}
+
+void ColosseoPlayerController::GetPlayerFormationHandler(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed() || player == nullptr)
+        return;
+    if (auto* team = response->GetDTO<dto::TeamInfoDTO>())
+        if (fighter::FighterFormation* formation = fighter::FormationRecords::SetTeamFormation(team))
+            player->Formation = formation;
+    OpenView(ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, player.Get());
+}
+
+void ColosseoPlayerController::GuideOperateHandler(GuideInfo* info)
+{
+    GuideOperateArgs* args = Kelto::NotNull(info)->Args;
+    if (args == nullptr || args->get_Type() != basal::ZuvOperationType::CHANLLENGE_COLOSSEO)
+        return;
+    GuideOperateArgs::ParamList* params = args->get_Param();
+    if (params == nullptr || params->get_Count() == 0 || params->get_Item(0) == nullptr)
+        return;
+    int32_t index = 0;
+    if (System::Int32::TryParse(params->get_Item(0), index) && index == Index)
+        ChallengeHandler(nullptr);
+}
+}  // namespace vask::zuv::colosseo
+
+KELTO_DEFINE(vask::zuv::colosseo::ColosseoController)
+KELTO_DEFINE(vask::zuv::colosseo::ColosseoPlayerController)

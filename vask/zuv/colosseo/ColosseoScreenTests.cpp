@@ -1,0 +1,387 @@
+// The arena's screens on the player's own frames, over the fighters' test
+// world: the main screen's cool-down counting down a second at a time and
+// giving way to the attempts, however often the screen redraws meanwhile;
+// the opponent rows; the challenge's cool-down tip, buy box and formation
+// hand-over; the defence formation; the refresh's spacing; and a battle's end
+// with the arena open after a rank rise, which asks for the arena and shows
+// one rank-rise box. Each scenario in a player of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/FeatureTestSupport.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/dto/AwardListDTO.h"
+#include "vask/dto/BaseDTO.h"
+#include "vask/dto/ColosseoRankAlertDTO.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/basal/CommonUtil.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoController.h"
+#include "vask/zuv/colosseo/ColosseoEventHandler.h"
+#include "vask/zuv/colosseo/ColosseoEvents.h"
+#include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ColosseoNeverLoadedRoot")
+
+namespace
+{
+namespace L = LudraLiterals;
+using namespace vask::zuv;
+using namespace vask::zuv::colosseo;
+using basal::domain::ResourcesType;
+using LudraEngine::GameObject;
+using main::ConfirmBoxManager;
+using main::ConfirmBoxType;
+using vask::zuv::testing::FeatureTestContext;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::TestClock;
+using Service = server::ColosseoService;
+
+constexpr int64_t kServerStart = 1'700'000'000'000;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<ColosseoController>();
+    Kelto::ClassOf<ColosseoPlayerController>();
+    Kelto::ClassOf<ColosseoRankHighController>();
+}
+
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    return ScreenHarness::Start(options);
+}
+
+GameObject* NewObject(const char* name, GameObject* parent)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+GameObject* NewLabel(const char* name, GameObject* parent)
+{
+    GameObject* go = NewObject(name, parent);
+    go->AddComponent<vask::widgets::UILabel>();
+    return go;
+}
+
+std::string TextOf(GameObject* label)
+{
+    System::String* text = basal::ZuvLudraUtil::GetLabelText(label);
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+std::string TimeText(int64_t ms)
+{
+    return basal::CommonUtil::GetTimeTextByFormat_2(ms)->ToUTF8();
+}
+
+// The arena's surroundings: the fighters' world with resources, the arena's
+// owners, the formation owner over a two-row table, a context whose requests
+// queue and whose views record their openings, the server clock at a whole
+// second.
+struct Arena
+{
+    Arena()
+    {
+        ctx.AddView(basal::ViewKeys::FORMATION_VIEW);
+        ctx.AddView(basal::ViewKeys::COLOSSEO_RANK_PLAYER_VIEW);
+        arena = world.host.Register(Kelto::New<Colosseo>());
+        world.host.Register(Kelto::New<ColosseoRecordOwner>());
+        world.host.AddTable(L::kFormationTableName,
+                            R"({"ModelList":[{"ItemID":1022000100,"Alias":"c","IsNeedLord":"false","LowestLevel":1,)"
+                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""},)"
+                            R"({"ItemID":1022000200,"Alias":"a","IsNeedLord":"false","LowestLevel":1,)"
+                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""},)"
+                            R"({"ItemID":1022000300,"Alias":"d","IsNeedLord":"false","LowestLevel":1,)"
+                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""}]})");
+        formation::FormationConfig::LoadDomains(
+            DomainPhase::Registration::FromLambda([this](System::Object*, System::Object* value) {
+                formations = world.host.Register(Kelto::Cast<formation::FormationOwner>(value));
+                return true;
+            }));
+        formations->InitFormation();
+        ZuvClock::set_ServerStartTime(kServerStart);
+        world.SetResource(ResourcesType::COLOSSEO_CHALLENGE_TIME, 5);
+        world.resources->GetResourceByType(ResourcesType::COLOSSEO_CHALLENGE_TIME)->set_MaxNumber(5);
+    }
+    // The server clock a second on.
+    static void Tick() { TestClock::Now() += 1.0f; }
+
+    FeatureTestContext ctx;
+    FighterWorld world;
+    Colosseo* arena = nullptr;
+    formation::FormationOwner* formations = nullptr;
+};
+
+ColosseoPlayer* Opponent(int32_t rank)
+{
+    auto* player = Kelto::New<ColosseoPlayer>();
+    player->Rank = rank;
+    player->ID = 900 + rank;
+    player->PlayerID = 7000 + rank;
+    player->set_Name(Kelto::Str("rival" + std::to_string(rank)));
+    return player;
+}
+
+// The main screen as its prefab lays it out, not yet enabled.
+ColosseoController* NewScreen()
+{
+    GameObject* root = NewObject("Colosseo", nullptr);
+    root->SetActive(false);
+    auto* screen = root->AddComponent<ColosseoController>();
+    screen->myRank = NewLabel("MyRank", root);
+    screen->leftTime = NewLabel("LeftTime", root);
+    screen->leftTimeContainer = NewObject("LeftTimes", root);
+    screen->cdContainer = NewObject("CD", root);
+    screen->cdLabel = NewLabel("CDLabel", screen->cdContainer);
+    screen->buyBtn = NewObject("Buy", root);
+    screen->changePlayerBtn = NewObject("Change", root);
+    screen->playerGrid = NewObject("Grid", root);
+    GameObject* row = NewObject("Row", root);
+    auto* rowController = row->AddComponent<ColosseoPlayerController>();
+    rowController->name = NewLabel("Name", row);
+    rowController->rank = NewLabel("Rank", row);
+    row->SetActive(false);
+    screen->playerIns = row;
+    return screen;
+}
+
+ColosseoPlayerController* RowOf(ColosseoController* screen, int32_t i)
+{
+    return screen->playerList->get_Item(i)->GetComponent<ColosseoPlayerController>();
+}
+
+// The count-down: 2.5 s of cool-down show as 3, 2 and 1 s on the server
+// clock's steps, a hundred redraws meanwhile start no second count-down, and the
+// attempts come back after the last step; the rows follow the opponents.
+int RunCountDown()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    for (int32_t rank : {4, 2, 9, 7, 5})
+        arena.arena->AddPlayer(Opponent(rank));
+    arena.arena->CDEndTime = ZuvClock::GetServerTime() + 2500;
+    ColosseoController* screen = NewScreen();
+    screen->get_gameObject()->SetActive(true);
+    harness.RunFrames(1);
+
+    // A hundred redraws during the cool-down leave one count-down running.
+    for (int i = 0; i < 100; ++i)
+    {
+        ColosseoEventsEx::GetOnColosseoChange()->Trigger(nullptr, nullptr);
+        harness.RunFrames(1);
+    }
+    harness.Check(screen->get_IsCounting(), "one count-down after 100 redraws");
+    std::vector<std::string> shown{TextOf(screen->cdLabel)};
+    harness.Check(screen->cdContainer->get_activeSelf() && !screen->leftTimeContainer->get_activeSelf(),
+                  "the cool-down shows instead of the attempts");
+    for (int step = 0; step < 3; ++step)
+    {
+        Arena::Tick();
+        const std::string before = shown.back();
+        ColosseoEventsEx::GetOnColosseoChange()->Trigger(nullptr, nullptr);
+        harness.RunUntil([&] { return !screen->cdContainer->get_activeSelf() || TextOf(screen->cdLabel) != before; },
+                         "the next step of the count-down", 120);
+        if (screen->cdContainer->get_activeSelf())
+            shown.push_back(TextOf(screen->cdLabel));
+    }
+    const std::vector<std::string> expected{TimeText(3000), TimeText(2000), TimeText(1000)};
+    harness.Check(shown == expected, ("the count-down: " + shown.front() + " .. " + shown.back()).c_str());
+    harness.RunUntil([&] { return !screen->get_IsCounting(); }, "the count-down ends", 120);
+    harness.Check(!screen->cdContainer->get_activeSelf() && screen->leftTimeContainer->get_activeSelf(),
+                  "after the last step the attempts show and nothing counts");
+    harness.Check(TextOf(screen->leftTime) == std::string("5") + L::kBoxCountSeparator + "5" &&
+                      !screen->buyBtn->get_activeSelf(),
+                  TextOf(screen->leftTime).c_str());
+
+    std::string rows;
+    for (int32_t i = 0; i < 5; ++i)
+        rows += TextOf(RowOf(screen, i)->rank) + ",";
+    harness.Check(rows == "2,4,5,7,9,", ("rows by ascending rank: " + rows).c_str());
+    arena.arena->ClearPlayers();
+    for (int32_t rank : {8, 3, 6})
+        arena.arena->AddPlayer(Opponent(rank));
+    ColosseoEventsEx::GetOnColosseoChange()->Trigger(nullptr, nullptr);
+    harness.RunFrames(2);
+    int shownRows = 0;
+    for (int32_t i = 0; i < screen->playerList->get_Count(); ++i)
+        shownRows += screen->playerList->get_Item(i)->get_activeSelf() ? 1 : 0;
+    harness.Check(shownRows == 3 && RowOf(screen, 0)->Index == 0 && RowOf(screen, 2)->Index == 2 &&
+                      TextOf(RowOf(screen, 0)->name) == "rival3" && TextOf(RowOf(screen, 2)->name) == "rival8",
+                  "three rows shown of the five, in rank order");
+
+    // A cool-down that starts while the screen is hidden counts again once
+    // it shows; hiding the screen stops its count-down.
+    arena.arena->CDEndTime = ZuvClock::GetServerTime() + 5000;
+    screen->get_gameObject()->SetActive(false);
+    screen->get_gameObject()->SetActive(true);
+    harness.Check(screen->get_IsCounting(), "counting again");
+    screen->get_gameObject()->SetActive(false);
+    harness.Check(!screen->get_IsCounting(), "the hidden screen counts nothing");
+    return harness.Finish();
+}
+
+// The challenge tests the cool-down, then the attempts, then hands the
+// opponent to the formation screen; the formation button edits the defence;
+// the refresh goes once a step of the server clock.
+int RunChallenge()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    std::vector<std::string> tips;
+    std::vector<float> tipTimes;
+    MainEvents::get_INS()->onRequestTipBoxOpen->Add(MainEvents::E<TipBoxArgs*>::Handler::FromLambda([&](auto* info) {
+        tips.push_back(info->Args->get_Tip()->ToUTF8());
+        tipTimes.push_back(info->Args->get_Time());
+    }));
+    std::vector<std::pair<ConfirmBoxType, int32_t>> boxes;
+    ConfirmBoxManager::SetOpener(ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType type, auto* params) {
+        auto* boxed = params->get_Length() > 0 ? Kelto::Unbox<int32_t>((*params)[0]) : nullptr;
+        boxes.push_back({type, boxed != nullptr ? *boxed : 0});
+    }));
+    arena.arena->AddPlayer(Opponent(3));
+    ColosseoController* screen = NewScreen();
+    screen->formationBtn = NewObject("Formation", screen->get_gameObject());
+    screen->get_gameObject()->SetActive(true);
+    harness.RunFrames(2);
+    ColosseoPlayerController* row = RowOf(screen, 0);
+
+    // During a cool-down only the tip, even without attempts.
+    arena.arena->CDEndTime = ZuvClock::GetServerTime() + 4000;
+    arena.world.SetResource(ResourcesType::COLOSSEO_CHALLENGE_TIME, 0);
+    row->ChallengeHandler(nullptr);
+    harness.Check(tips == std::vector<std::string>{L::kColosseoCDTip} && tipTimes == std::vector<float>{1.5f} &&
+                      boxes.empty() && arena.ctx.OpenedKeys().empty(),
+                  "a challenge in the cool-down tips for 1.5 s and opens nothing");
+    arena.arena->CDEndTime = 0;
+    row->ChallengeHandler(nullptr);
+    harness.Check(boxes.size() == 1 && boxes[0].first == ConfirmBoxType::BUY_RES_BOX && boxes[0].second == 1010000023 &&
+                      arena.ctx.OpenedKeys().empty(),
+                  "no attempt left: the attempts' buy box");
+    arena.world.SetResource(ResourcesType::COLOSSEO_CHALLENGE_TIME, 2);
+    row->ChallengeHandler(nullptr);
+    basal::Attr* bag = arena.formations->GetParam();
+    harness.Check(arena.ctx.OpenedKeys() == std::vector<std::string>{basal::ViewKeys::FORMATION_VIEW} &&
+                      bag->Get<int64_t>(Kelto::Str(L::kColosseoTargetKey), 0) == 903 &&
+                      bag->Get<int64_t>(Kelto::Str(L::kColosseoPlayerKey), 0) == 7003 &&
+                      bag->Get<int32_t>(Kelto::Str(L::kFormationKindKey), 0) == 1022000200,
+                  "the opponent goes to the formation screen for the arena attack");
+    screen->ClickFormationHandler(nullptr);
+    harness.Check(arena.formations->GetParam()->Get<int32_t>(Kelto::Str(L::kFormationKindKey), 0) == 1022000300 &&
+                      arena.formations->GetParam() != bag,
+                  "the formation button edits the arena defence");
+
+    // Two presses on one server second send one refresh, the next second one more.
+    screen->ClickChangePlayerBtnHandler(nullptr);
+    screen->ClickChangePlayerBtnHandler(nullptr);
+    Arena::Tick();
+    screen->ClickChangePlayerBtnHandler(nullptr);
+    int refreshes = 0;
+    for (int32_t id : arena.ctx.RequestIDs())
+        refreshes += id == Service::OPERATION_ID_RefreshOpponent ? 1 : 0;
+    harness.Check(refreshes == 2, ("refreshes sent: " + std::to_string(refreshes)).c_str());
+    ConfirmBoxManager::SetOpener(nullptr);
+    return harness.Finish();
+}
+
+// A rank rise with an award reported by the block, then the battle stage
+// closing while the arena is open: one enter request and one rank-rise box
+// with the ranks; a second closing asks for the arena again and shows none;
+// with the arena not open nothing is asked.
+int RunRankRise()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    basal::View* main = arena.ctx.AddView(basal::ViewKeys::COLOSSEO_VIEW);
+    std::vector<Kelto::Handle<GameObject>> boxes;
+    MainEvents::get_INS()->onRequestPopBoxOpen->Add(MainEvents::E<RequestPopBoxOpenArgs*>::Handler::FromLambda([&](auto* info) {
+        boxes.emplace_back(info->Args->get_ID() == 1 ? info->Args->get_Box() : nullptr);
+    }));
+    std::vector<std::string> loads;
+    ColosseoEventHandler::SetBoxLoader(ColosseoEventHandler::BoxLoader::FromLambda(
+        [&](ColosseoRankChangeEvent* change, ColosseoEventHandler::Loaded* loaded) {
+            GameObject* box = NewObject("RankHigh", nullptr);
+            auto* high = box->AddComponent<ColosseoRankHighController>();
+            high->lastRankLabel = NewLabel("Last", box);
+            high->nowRankLabel = NewLabel("Now", box);
+            loaded->Invoke(box, change);
+        }));
+    Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
+    auto* handler = Kelto::New<ColosseoEventHandler>();
+    handler->AfterAdded();
+
+    auto* alert = Kelto::New<dto::ColosseoRankAlertDTO>();
+    alert->set_rank(3);
+    alert->set_hightestRank(3);
+    alert->set_oldHightestRank(9);
+    alert->set_awardList(Kelto::New<dto::AwardListDTO>());
+    auto* message = Kelto::New<dto::BaseDTO>();
+    message->set__colosseoRankAlter(alert);
+    ColosseoSOHandler::ApplyRankAlter(message);
+
+    auto closeStage = [] {
+        battlestage::BattleStageEvents::get_Instance()->onStageClosed->Trigger(nullptr, nullptr);
+    };
+    auto enters = [&] {
+        int n = 0;
+        for (int32_t id : arena.ctx.RequestIDs())
+            n += id == Service::OPERATION_ID_Enter ? 1 : 0;
+        return n;
+    };
+    closeStage();
+    harness.Check(enters() == 0 && boxes.empty(), "the arena not open: nothing");
+    main->state = basal::ViewState::OPENED;
+    closeStage();
+    harness.Check(enters() == 1 && boxes.size() == 1 && boxes[0].Get() != nullptr, "one enter and one rank-rise box");
+    if (boxes.size() == 1 && boxes[0].Get() != nullptr)
+    {
+        auto* high = boxes[0]->GetComponent<ColosseoRankHighController>();
+        harness.Check(TextOf(high->lastRankLabel) == "9" && TextOf(high->nowRankLabel) == "3", "the ranks before and after");
+    }
+    closeStage();
+    harness.Check(enters() == 2 && boxes.size() == 1, "a second closing shows no box");
+    ColosseoEventHandler::SetBoxLoader(nullptr);
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(ColosseoScreenTest, TheCoolDownCountsDownOnceASecondAndTheRowsFollowTheOpponents)
+{
+    EXPECT_EXIT(std::exit(RunCountDown()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheAttackFormation)
+{
+    EXPECT_EXIT(std::exit(RunChallenge()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, ABattleEndingWithTheArenaOpenAfterARankRiseShowsOneBox)
+{
+    EXPECT_EXIT(std::exit(RunRankRise()), ::testing::ExitedWithCode(0), "");
+}
