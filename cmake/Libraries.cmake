@@ -592,7 +592,7 @@ ludra_library(zuv_formation
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_main_shared zuv_fighter
        zuv_fighter_model zuv_campaign zuv_totemsecret zuv_context zuv_server zuv_netx zuv_view zuv_fiber zuv_asset
        zuv_battle zuv_common zuv_main_ui vask_dto vask_widgets
-  TEST_DEPS zuv_lua zuv_package zuv_ware zuv_player_events ludra_fake_servers ludra_screen_harness)
+  TEST_DEPS zuv_lua zuv_package zuv_ware zuv_player_events zuv_trial ludra_fake_servers ludra_screen_harness)
 
 # Role names (vask.zuv.role): the name tables, the random name and what the
 # naming panels do with a typed name.
