@@ -735,7 +735,7 @@ ludra_library(zuv_battle
     vask/zuv/battle/BattleFloat.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_util vask_core vask_dto zuv_context zuv_fiber zuv_netx zuv_server
-  TEST_DEPS ludra_fake_servers zuv_view
+  TEST_DEPS ludra_fake_servers zuv_view zuv_main
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report

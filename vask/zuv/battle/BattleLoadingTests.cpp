@@ -1,9 +1,12 @@
 // The battle and skill modules' loading jobs as the configuration pipeline
 // runs them: each domain phase yields once on its job, which reads its tables
 // on a worker, then registers its owners with the context; a battle of the
-// rows they loaded replays the settlement golden (Tests/fixtures/battle).
+// rows they loaded replays the settlement golden (Tests/fixtures/battle); the
+// test content's tables and rules, packed into the configuration store as
+// the headless player's prefab carries them, load and play a battle too.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -37,6 +40,7 @@
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/ZuvConfigManager.h"
 
 namespace
 {
@@ -149,10 +153,11 @@ TEST(BattleLoadingTest, ABadBuffTableIsOnlyLoggedAndAnotherBadTableFailsTheJob)
 }
 
 // The headless player's configuration prefab packs the test content's
-// tables (tools/assetwriter/test-content/config): the skill and battle
-// modules' jobs load theirs without an error, and a battle of its fighters
-// and skills runs to its settlement.
-TEST(BattleLoadingTest, TheTestContentsTablesLoadThroughBothJobsAndABattleOfItsRowsSettles)
+// tables and rules (tools/assetwriter/test-content/config), as the content
+// builder does, and the configuration store unpacks them: the skill and
+// battle modules' jobs read theirs from the store on a worker without an
+// error, and a battle of the content's fighters and skills runs to its grade.
+TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOnAWorkerAndABattleOfItsRowsSettles)
 {
     namespace cp = battletest::campaign;
     zuv::testing::FeatureTestContext ctx;
@@ -161,12 +166,51 @@ TEST(BattleLoadingTest, TheTestContentsTablesLoadThroughBothJobsAndABattleOfItsR
     auto& host = ctx.host;
     host.Register(Kelto::New<zuv::basal::domain::ItemModelOwner>());
     vask::core::LuaClass::UnloadAll();
-    zuv::testing::LoadBattleConfig(host, LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config");
+
+    // The folder packed into the store by name, tables and rules apart.
+    std::vector<std::filesystem::path> tableFiles, ruleFiles;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config"))
+        (entry.path().extension() == ".json" ? tableFiles : ruleFiles).push_back(entry.path());
+    auto* tableNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(tableFiles.size()));
+    auto* tables = Kelto::Array<vask::core::ByteArray*>::New(static_cast<int32_t>(tableFiles.size()));
+    for (size_t i = 0; i < tableFiles.size(); ++i)
+    {
+        (*tableNames)[static_cast<int32_t>(i)] = Kelto::Str(tableFiles[i].stem().string());
+        const std::string text = FixtureText(tableFiles[i].string());
+        (*tables)[static_cast<int32_t>(i)] = vask::core::testing::ArrayOf(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    auto* ruleNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
+    auto* rules = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
+    for (size_t i = 0; i < ruleFiles.size(); ++i)
+    {
+        (*ruleNames)[static_cast<int32_t>(i)] = Kelto::Str(ruleFiles[i].filename().string());
+        (*rules)[static_cast<int32_t>(i)] = Kelto::Str(FixtureText(ruleFiles[i].string()));
+    }
+    Kelto::Handle<zuv::main::ZuvConfigManager> store(Kelto::New<zuv::main::ZuvConfigManager>());
+    store->PackConfigs(tableNames, tables);
+    store->PackLuaSources(ruleNames, rules);
+    ASSERT_TRUE(store->Init()->get_IsSucceed());
+    // The store serves the tables, noting the threads that read them.
+    auto readers = std::make_shared<std::map<std::string, std::thread::id>>();
+    auto lock = std::make_shared<std::mutex>();
+    DomainHost::SetTables(DomainHost::TableBytes::FromLambda([=, &store](System::String* name) -> vask::core::ByteArray* {
+        std::lock_guard<std::mutex> guard(*lock);
+        (*readers)[name->ToUTF8()] = std::this_thread::get_id();
+        return store.Get()->GetConfigBytes(name);
+    }));
+
     testlog::Clear();
     SetLogEntryHandler(&testlog::RecordProblems);
     ASSERT_TRUE(RunPhase(Kelto::New<zuv::skill::SkillConfig>()->ConfigDomainAsync()));
     ASSERT_TRUE(RunPhase(Kelto::New<zuv::battle::BattleConfig>()->ConfigDomainAsync()));
     EXPECT_EQ(testlog::Lines(), std::vector<std::string>{});
+    for (const char* name : {L::kEffectTableName, L::kSkillShakeTableName, L::kBuffTableName, L::kSkillTableName,
+                             L::kBattlefieldTableName, L::kBattleFailTipsTableName})
+    {
+        ASSERT_EQ(readers->count(name), 1u) << name;
+        EXPECT_NE(readers->at(name), std::this_thread::get_id()) << name;
+    }
     // The fighter rows are the fighter module's job (and its warnings its own).
     ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)), nullptr);
     ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)), nullptr);

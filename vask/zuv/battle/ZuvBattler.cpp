@@ -42,10 +42,42 @@ ZuvBattler* ZuvBattler::Of(Battler* battler)
     return Kelto::Cast<ZuvBattler>(battler);
 }
 
+bool ZuvBattler::MayHold(StatusKind kind)
+{
+    const int32_t bit = ZuvBattleBuff::KindBit(static_cast<int32_t>(kind));
+    if (bit < 0 || bit >= 128)
+        return true;
+    const uint64_t word = bit < 64 ? heldKindsLow : heldKindsHigh;
+    return ((word >> (bit % 64)) & 1u) != 0;
+}
+
+void ZuvBattler::CountHeldKinds()
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
+    {
+        if (auto* own = dynamic_cast<ZuvBattleBuff*>(heldBuffs->GetByIndex(i)))
+        {
+            low |= own->statusKindsLow;
+            high |= own->statusKindsHigh;
+        }
+        else
+        {
+            low = ~uint64_t(0);
+            high = ~uint64_t(0);
+        }
+    }
+    heldKindsLow = low;
+    heldKindsHigh = high;
+}
+
 skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
 {
     skill::BuffStatusType* type = skill::BuffStatusType::Get(kind);
     skill::BuffStatusValue value = type->get_DefaultValue();
+    if (!MayHold(kind))
+        return value;
     // The status first: most held buffs lack the kind asked for, and their
     // validity (the firer's skill, the holder's health) is the dearer test.
     skill::BuffStatusValue held = value;
@@ -72,7 +104,8 @@ int32_t ZuvBattler::PercentForm(int32_t base, StatusKind p, StatusKind n, Status
     skill::BuffStatusValue plusPct = skill::BuffStatusType::Get(pPct)->get_DefaultValue();
     skill::BuffStatusValue minusPct = skill::BuffStatusType::Get(nPct)->get_DefaultValue();
     skill::BuffStatusValue held = plus;
-    for (int32_t i = 0, count = heldBuffs->get_Count(); i < count; ++i)
+    const bool touched = MayHold(p) || MayHold(n) || MayHold(pPct) || MayHold(nPct);
+    for (int32_t i = 0, count = touched ? heldBuffs->get_Count() : 0; i < count; ++i)
     {
         BattleBuff* buff = heldBuffs->GetByIndex(i);
         int32_t valid = -1;
@@ -389,6 +422,7 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         earlier->Dispose();
     guardians->set_Item(id, guardian);
     heldBuffs->set_Item(id, buff);
+    CountHeldKinds();
     if (Heard(BattlerEventType::BUFF_WORK))
         DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }
@@ -403,6 +437,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     guardian->Listen(this, false);
     guardians->Remove(battleBuffID);
     heldBuffs->Remove(battleBuffID);
+    CountHeldKinds();
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
         DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));

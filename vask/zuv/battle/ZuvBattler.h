@@ -163,6 +163,9 @@ public:
     // The kind's default overlaid, in ascending buff id, with the value of
     // every held buff that is valid for the current release and has the kind.
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind);
+    // Whether a held buff may hold the kind.
+    bool MayHold(skill::StatusKind kind);
+    void CountHeldKinds();
 
     // Events: one per type, made on first use; handlers run in the order added.
     BattlerEvent* GetEvent(BattlerEventType type);
@@ -262,6 +265,11 @@ private:
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(HeldBuffs*, heldBuffs);
+    // The union of the held buffs' kinds (ZuvBattleBuff::KindBit; every bit
+    // for a buff of another class), so that a value no held buff touches
+    // reads its base without a walk. Counted again as buffs come and go.
+    KELTO_MEMBER(uint64_t, heldKindsLow);
+    KELTO_MEMBER(uint64_t, heldKindsHigh);
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);
