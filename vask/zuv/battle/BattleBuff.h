@@ -50,6 +50,14 @@ public:
         value = GetStatusValue(kind);
         return true;
     }
+    // A bit per status kind the buff may hold (kinds 1 to 76 and 201 to 241
+    // as bits 1 to 76 and 77 to 117), for the holder to pass the buffs that
+    // cannot touch a value; every bit unless a kind knows better.
+    virtual void GetStatusKinds(uint64_t& low, uint64_t& high)
+    {
+        low = ~uint64_t(0);
+        high = ~uint64_t(0);
+    }
     // The holder's event at which the buff's round count advances; none for
     // a buff that never counts.
     virtual bool GetUpdatePoint(BattlerEventType& point)

@@ -51,6 +51,11 @@ public:
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
     bool TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value) override;
     bool GetUpdatePoint(BattlerEventType& point) override;
+    void GetStatusKinds(uint64_t& low, uint64_t& high) override
+    {
+        low = statusKindsLow;
+        high = statusKindsHigh;
+    }
     void Listen(ZuvBattler* holder, bool add) override;
     // Disposes the statuses and drops the handlers and the finish event.
     void Dispose() override;

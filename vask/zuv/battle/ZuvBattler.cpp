@@ -57,16 +57,11 @@ void ZuvBattler::CountHeldKinds()
     uint64_t high = 0;
     for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
     {
-        if (auto* own = dynamic_cast<ZuvBattleBuff*>(heldBuffs->GetByIndex(i)))
-        {
-            low |= own->statusKindsLow;
-            high |= own->statusKindsHigh;
-        }
-        else
-        {
-            low = ~uint64_t(0);
-            high = ~uint64_t(0);
-        }
+        uint64_t buffLow = 0;
+        uint64_t buffHigh = 0;
+        heldBuffs->GetByIndex(i)->GetStatusKinds(buffLow, buffHigh);
+        low |= buffLow;
+        high |= buffHigh;
     }
     heldKindsLow = low;
     heldKindsHigh = high;

@@ -265,8 +265,8 @@ private:
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(HeldBuffs*, heldBuffs);
-    // The union of the held buffs' kinds (ZuvBattleBuff::KindBit; every bit
-    // for a buff of another class), so that a value no held buff touches
+    // The union of the held buffs' kinds (BattleBuff::GetStatusKinds), so
+    // that a value no held buff touches
     // reads its base without a walk. Counted again as buffs come and go.
     KELTO_MEMBER(uint64_t, heldKindsLow);
     KELTO_MEMBER(uint64_t, heldKindsHigh);

@@ -34,6 +34,8 @@ core::LuaTable::Args* LevelArgument(int32_t level)
     return args;
 }
 
+std::atomic<bool> gHarmArgsTaken{false};
+
 int32_t SkillLevel(battle::SkillFirer* firer)
 {
     return Kelto::NotNull(Kelto::NotNull(firer)->get_Skill())->get_Level();
@@ -161,13 +163,37 @@ core::LuaObject* ZuvSkillModel::GetLua()
 
 int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* firer, battle::FireBout* bout)
 {
-    auto* args = core::LuaTable::Args::New(4);
-    (*args)[0] = firer;
-    (*args)[1] = bout;
-    (*args)[2] = Kelto::Box(SkillLevel(firer));
+    System::Object* level = Kelto::Box(SkillLevel(firer));
     // The bout's counted damage (each read is heard by the releaser's
     // damage listeners); none outside a judged bout.
-    (*args)[3] = bout != nullptr && bout->HasHitType() ? Kelto::Box(bout->get_Damage()) : nullptr;
+    System::Object* damage = bout != nullptr && bout->HasHitType() ? Kelto::Box(bout->get_Damage()) : nullptr;
+    // One argument array serves call after call; a call while it is taken
+    // (on another thread, or from inside a formula) makes its own.
+    struct Taken
+    {
+        bool shared = !gHarmArgsTaken.exchange(true, std::memory_order_acquire);
+        core::LuaTable::Args* args = nullptr;
+        ~Taken()
+        {
+            if (!shared)
+                return;
+            for (int32_t i = 0; i < args->m_Length; ++i)
+                (*args)[i] = nullptr;
+            gHarmArgsTaken.store(false, std::memory_order_release);
+        }
+    } taken;
+    core::LuaTable::Args* args = taken.shared ? static_cast<core::LuaTable::Args*>(harmArgs) : nullptr;
+    if (args == nullptr)
+    {
+        args = core::LuaTable::Args::New(4);
+        if (taken.shared)
+            harmArgs = args;
+    }
+    taken.args = args;
+    (*args)[0] = firer;
+    (*args)[1] = bout;
+    (*args)[2] = level;
+    (*args)[3] = damage;
     ++luaCalls;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(func), args);
 }

@@ -187,5 +187,7 @@ private:
     KELTO_MEMBER(Texts*, upgradeCostFuncs);
     KELTO_STATIC_MEMBER(core::LuaObject*, lua);
     KELTO_STATIC_MEMBER(int64_t, luaCalls);
+    // The harm and cure formulas' shared argument array.
+    KELTO_STATIC_MEMBER(Kelto::Array<System::Object*>*, harmArgs);
 };
 }  // namespace vask::zuv::skill

@@ -3,6 +3,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -419,6 +421,27 @@ int MakeSlotsBody(lua_State* L)
 
 // Pushes the arguments of the cached call when none needs converting
 // (strings, host objects readable from Lua); false otherwise, the stack to be reset.
+// Classes last found to be neither Lua tables nor readable by Lua, which
+// travel as light user data: a rule's host arguments (a battle's firer and
+// bout, call after call) skip the two C++ casts that find it out. A class
+// never changes what it is, so a slot another thread overwrote only misses.
+std::atomic<Kelto::ScriptClass*> gPlainHostClasses[8];
+
+size_t PlainSlot(Kelto::ScriptClass* k)
+{
+    return (reinterpret_cast<uintptr_t>(k) >> 4) % 8;
+}
+
+bool IsPlainHostClass(Kelto::ScriptClass* k)
+{
+    return gPlainHostClasses[PlainSlot(k)].load(std::memory_order_relaxed) == k;
+}
+
+void NotePlainHostClass(Kelto::ScriptClass* k)
+{
+    gPlainHostClasses[PlainSlot(k)].store(k, std::memory_order_relaxed);
+}
+
 bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
 {
     static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
@@ -442,6 +465,8 @@ bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
             Luas::PushValue(L, value);  // numbers and bools: nothing to allocate
         else if (k == kString)
             return false;
+        else if (IsPlainHostClass(k))
+            lua_pushlightuserdata(L, value);
         else if (auto* table = dynamic_cast<LuaTable*>(value))
             lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
         else if (k == Kelto::ClassOf<LuaHandle>())
@@ -449,7 +474,10 @@ bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
         else if (dynamic_cast<LuaAccessible*>(value) != nullptr)
             return false;
         else
+        {
+            NotePlainHostClass(k);
             lua_pushlightuserdata(L, value);
+        }
     }
     return true;
 }
