@@ -255,6 +255,9 @@ inline void MarkChanged(const void* changed)
 }
 // The same for `bytes` bytes from `begin`, which may span pages.
 void MarkRangeChanged(const void* begin, size_t bytes);
+// Whether `bytes` bytes from `begin` (at least one) lie on one of the pages
+// changes are reported by: MarkChanged(begin) then reports them all.
+bool LiesOnOnePage(const void* begin, size_t bytes);
 // The same for the whole object or block of collected memory that `inside`
 // points into.
 void MarkBlockChanged(const void* inside);

@@ -970,14 +970,30 @@ namespace
 constexpr uintptr_t kDirtyPageSize = 4096;
 }  // namespace
 
+namespace
+{
+[[gnu::noinline]] void MarkPagesChanged(uintptr_t at, uintptr_t last)
+{
+    for (; at <= last; at = (at & ~(kDirtyPageSize - 1)) + kDirtyPageSize)
+        GC_end_stubborn_change(reinterpret_cast<const void*>(at));
+}
+}  // namespace
+
+bool LiesOnOnePage(const void* begin, size_t bytes)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(begin);
+    return bytes > 0 && ((at ^ (at + bytes - 1)) & ~(kDirtyPageSize - 1)) == 0;
+}
+
 void MarkRangeChanged(const void* begin, size_t bytes)
 {
     if (!detail::g_TrackStores || bytes == 0)
         return;
-    uintptr_t at = reinterpret_cast<uintptr_t>(begin);
-    const uintptr_t last = at + bytes - 1;
-    for (; at <= last; at = (at & ~(kDirtyPageSize - 1)) + kDirtyPageSize)
-        GC_end_stubborn_change(reinterpret_cast<const void*>(at));
+    // Most ranges lie on one page: one report, without the loop's setup.
+    if (LiesOnOnePage(begin, bytes))
+        GC_end_stubborn_change(begin);
+    else
+        MarkPagesChanged(reinterpret_cast<uintptr_t>(begin), reinterpret_cast<uintptr_t>(begin) + bytes - 1);
 }
 
 void MarkBlockChanged(const void* inside)

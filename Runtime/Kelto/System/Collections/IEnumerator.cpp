@@ -17,6 +17,23 @@ namespace
 using Frame = std::coroutine_handle<Enumerator::promise_type>;
 }
 
+inline void CoroutineEnumerator::MarkFrameChanged()
+{
+    if (m_FrameOnOnePage)
+    {
+        if (detail::g_TrackStores)
+            GC_end_stubborn_change(m_FrameStart);
+    }
+    else if (m_FrameStart != nullptr)
+    {
+        MarkRangeChanged(m_FrameStart, m_FrameBytes);
+    }
+    else
+    {
+        MarkBlockChanged(m_Frame);
+    }
+}
+
 Enumerator Enumerator::promise_type::get_return_object()
 {
     enumerator = New<CoroutineEnumerator>();
@@ -26,6 +43,7 @@ Enumerator Enumerator::promise_type::get_return_object()
     const ObjectExtent extent = ExtentOf(frame);
     enumerator->m_FrameStart = extent.start;
     enumerator->m_FrameBytes = extent.bytes;
+    enumerator->m_FrameOnOnePage = extent.start != nullptr && LiesOnOnePage(extent.start, extent.bytes);
     // The new frame holds the arguments and this promise, written into it
     // past the barrier; a step reports it again only when it runs.
     enumerator->MarkFrameChanged();
@@ -77,14 +95,6 @@ bool CoroutineEnumerator::MoveNext()
     return !m_Finished;
 }
 
-void CoroutineEnumerator::MarkFrameChanged()
-{
-    if (m_FrameStart != nullptr)
-        MarkRangeChanged(m_FrameStart, m_FrameBytes);
-    else
-        MarkBlockChanged(m_Frame);
-}
-
 System::Object* CoroutineEnumerator::get_Current()
 {
     return m_Frame ? Frame::from_address(m_Frame).promise().current : nullptr;
@@ -102,6 +112,7 @@ void CoroutineEnumerator::Dispose()
     Frame::from_address(m_Frame).destroy();
     m_Frame = nullptr;
     m_FrameStart = nullptr;
+    m_FrameOnOnePage = false;
     m_Finished = true;
 }
 

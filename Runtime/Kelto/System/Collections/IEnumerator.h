@@ -134,6 +134,8 @@ public:
     // changed, and the collector's lookup of a block costs more than the step.
     void* m_FrameStart;
     size_t m_FrameBytes;
+    // Most frames lie on one of the pages the collector is told of: one report each time.
+    bool m_FrameOnOnePage;
     bool m_Finished;
 };
 }  // namespace Kelto

@@ -19,10 +19,9 @@ Fiber* Fiber::ForFunc(Func* func)
     return Kelto::New<FuncNPFiber>(func);
 }
 
-StepSequence* Fiber::get__Enumerator()
+StepSequence* Fiber::MakeEnumerator()
 {
-    if (ietor == nullptr)
-        ietor = get_Enumerator();
+    ietor = get_Enumerator();
     return Kelto::NotNull(ietor.Get());
 }
 

@@ -46,7 +46,12 @@ public:
                           std::type_identity_t<T3> param3);
 
     // The subclass's sequence, made once and kept.
-    KELTO_METHOD_DECL(StepSequence*, get__Enumerator, ());
+    KELTO_METHOD_DECL(StepSequence*, get__Enumerator, ())
+    {
+        if (StepSequence* made = ietor)
+            return made;
+        return MakeEnumerator();
+    }
     KELTO_METHOD_DECL(bool, MoveNext, ()) { return get__Enumerator()->MoveNext(); }
     KELTO_METHOD_DECL(System::Object*, get_Current, ()) { return get__Enumerator()->get_Current(); }
 
@@ -75,6 +80,8 @@ public:
 
 protected:
     virtual StepSequence* get_Enumerator() = 0;
+    // The first ask for the sequence: the subclass makes it (null raises).
+    StepSequence* MakeEnumerator();
     // The raise of a function fiber whose function made no sequence.
     [[noreturn]] static void NoSequence();
 

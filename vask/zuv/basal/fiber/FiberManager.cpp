@@ -23,23 +23,18 @@ FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
     return manager;
 }
 
-bool FiberManager::ShareWait(FiberDriver* driver, float seconds)
+bool FiberManager::OpenWait(FiberDriver* driver, float seconds)
 {
-    // Asked while a wait of as long wakes its drivers: due together with it.
-    if (SharedWait* waking = wakingWait; waking != nullptr && waking->seconds == seconds)
-    {
-        waking->Add(driver);
-        return true;
-    }
     // A host made inactive since a wait opened this frame has stopped every
     // routine on it, the stepping driver's own too: joining loses nothing.
     const int32_t frame = LudraEngine::Time::get_frameCount();
+    const float now = LudraEngine::Time::get_time();
     for (int32_t i = 0; i < openWaits->get_Count(); ++i)
     {
         SharedWait* open = openWaits->get_Item(i);
         if (open->seconds == seconds && open->frame == frame)
         {
-            open->Add(driver);
+            open->Add(driver, now);
             return true;
         }
     }
@@ -48,7 +43,7 @@ bool FiberManager::ShareWait(FiberDriver* driver, float seconds)
         return false;
     SharedWait* wait = SharedWait::Create(this, seconds, frame);
     openWaits->Add(wait);
-    wait->Add(driver);
+    wait->Add(driver, now);
     host->StartCoroutine(wait->DoWait());
     if (!closing)
     {
@@ -536,16 +531,13 @@ void SharedWait::NextOpening()
         opening = ++lastOpening;
 }
 
-void SharedWait::Add(FiberDriver* driver)
+void SharedWait::File(FiberDriver* driver)
 {
-    driver->waitEnd = LudraEngine::Time::get_time() + seconds;
-    driver->sharedTicket = opening;
-    // The driver being woken asking again keeps its place in the list being
-    // woken: while every driver before it did the same, nothing is stored.
-    if (keeping && keptCount <= wakeIndex && waking->get_Item(wakeIndex) == driver)
+    // The driver being woken, after some before it let go of the wait: it
+    // moves up to the first free place of the list being woken.
+    if (keeping && keptCount < wakeIndex && driver->id == wakingID)
     {
-        if (keptCount != wakeIndex)
-            waking->set_Item(keptCount, driver);
+        waking->set_Item(keptCount, driver);
         ++keptCount;
         return;
     }
@@ -581,6 +573,7 @@ void SharedWait::WakeAll()
     waking = due;
     NextOpening();
     manager->wakingWait = this;
+    wakeTime = LudraEngine::Time::get_time();
     keeping = true;
     keptCount = 0;
     for (int32_t i = 0; i < due->get_Count(); ++i)
@@ -590,6 +583,7 @@ void SharedWait::WakeAll()
         if (driver->sharedTicket != dueOpening)
             continue;  // paused or stopped meanwhile
         driver->sharedTicket = 0;
+        wakingID = driver->id;
         // A step that raises ends its own driver only; the rest still wake.
         try
         {
@@ -605,6 +599,7 @@ void SharedWait::WakeAll()
         }
     }
     wakeIndex = -1;
+    wakingID = 0;
     manager->wakingWait = nullptr;
     if (keeping)
     {

@@ -123,7 +123,8 @@ public:
 
     static SharedWait* Create(FiberManager* manager, float seconds, int32_t frame);
     KELTO_METHOD_DECL(Kelto::Enumerator, DoWait, ());
-    void Add(FiberDriver* driver);
+    // `now` is the game time the driver asks at.
+    void Add(FiberDriver* driver, float now);
 
     // Each wait's number, unique over all shared waits: a driver whose
     // ticket is not it was paused or stopped after asking.
@@ -139,12 +140,21 @@ public:
     // again and stay in place at the front of `waking` (while `keeping`).
     KELTO_MEMBER(int32_t, wakeIndex);
     KELTO_MEMBER(int32_t, keptCount);
+    // The ID of the driver being woken (IDs are never 0), the one that keeps
+    // its place when it asks again.
+    KELTO_MEMBER(uint32_t, wakingID);
     KELTO_MEMBER(bool, keeping);
+    // The game time of the wake, which stays that of the frame while the
+    // woken drivers ask again: read once, not once a driver.
+    KELTO_MEMBER(float, wakeTime);
     KELTO_MEMBER(LudraEngine::WaitForSeconds*, period);
 
 private:
     void NextOpening();
     void WakeAll();
+    // Add past the in-place keep: a move up the woken list, or into `drivers`
+    // after the kept ones.
+    [[gnu::noinline]] void File(FiberDriver* driver);
 };
 
 class FiberManager : public System::Object, public System::IDisposable
@@ -210,9 +220,35 @@ public:
     KELTO_MEMBER(FiberDriver::Callback*, driverEnd);
 
 private:
+    // ShareWait outside a wake of as long: joins a wait opened this frame or opens one.
+    [[gnu::noinline]] bool OpenWait(FiberDriver* driver, float seconds);
     KELTO_METHOD_DECL(Kelto::Enumerator, DoCloseWaits, ());
     void OnDriverEnd(FiberDriver* driver);
     FiberDriver* Find(uint32_t id);
 };
+
+// Inline: count-downs ask for their second again at every wake.
+inline bool FiberManager::ShareWait(FiberDriver* driver, float seconds)
+{
+    // Asked while a wait of as long wakes its drivers: due together with it.
+    if (SharedWait* waking = wakingWait; waking != nullptr && waking->seconds == seconds)
+    {
+        waking->Add(driver, waking->wakeTime);
+        return true;
+    }
+    return OpenWait(driver, seconds);
+}
+
+inline void SharedWait::Add(FiberDriver* driver, float now)
+{
+    driver->waitEnd = now + seconds;
+    driver->sharedTicket = opening;
+    // The driver being woken asking again keeps its place in the list being
+    // woken: while every driver before it did the same, nothing is stored.
+    if (keeping && keptCount == wakeIndex && driver->id == wakingID)
+        ++keptCount;
+    else
+        File(driver);
+}
 
 }  // namespace vask::zuv::basal

@@ -586,6 +586,40 @@ TEST_F(FiberTest, PerSecondFibersKeepOneEngineEntryAndTheirWaitLetsGoOfPausedSto
     EXPECT_EQ(manager->get_RunningCount(), 0);
 }
 
+TEST_F(FiberTest, CountDownsThatOutlastOthersOfTheirWaitWakeOnceASecondInTheOrderTheyAsked)
+{
+    // Four per-second count-downs of one wait, of 1, 3, 2 and 3 steps, beside
+    // the engine's own 3-step one: at each wake those still counting step once,
+    // on the engine's frame, in the order they first asked.
+    const struct
+    {
+        const char* name;
+        int steps;
+    } fibers[] = {{"a", 1}, {"b", 3}, {"c", 2}, {"d", 3}};
+    for (const auto& fiber : fibers)
+        manager->RunFiber(WaitSeconds(fiber.name, 1.0f, fiber.steps));
+    host->StartCoroutine(WaitSeconds("engine", 1.0f, 3).Get());
+    RunFrames(250);
+    std::vector<std::string> ends;
+    std::vector<int> engineFrames;
+    for (const std::string& line : gLog)
+    {
+        const size_t at = line.find(" end@");
+        if (at == std::string::npos)
+            continue;
+        if (line.rfind("engine", 0) == 0)
+            engineFrames.push_back(std::stoi(line.substr(at + 5)));
+        else
+            ends.push_back(line);
+    }
+    ASSERT_EQ(engineFrames.size(), 3u) << Log();
+    const auto end = [&](const char* name, int wake) { return std::string(name) + " end@" + std::to_string(engineFrames[wake]); };
+    const std::vector<std::string> expected = {end("a", 0), end("b", 0), end("c", 0), end("d", 0), end("b", 1),
+                                               end("c", 1), end("d", 1), end("b", 2), end("d", 2)};
+    EXPECT_EQ(ends, expected) << Log();
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+}
+
 TEST_F(FiberTest, RunningTwiceRaisesAndDisposingTheManagerStopsEveryDriver)
 {
     for (int i = 0; i < 3; ++i)
