@@ -224,10 +224,10 @@ public:
     static void UpdateAvatars(Animator* const* animators, int count, float deltaTime, bool fkMove,
                               bool retargetIKWrite, float unscaledDeltaTime);
     // The root motion of the last FK step, in world space.
-    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
-    const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
-    const Vector3f& GetVelocity() const { return m_Velocity; }
-    const Vector3f& GetAngularVelocity() const { return m_AngularVelocity; }
+    const Vector3f& GetDeltaPosition() const { return m_StepOutputs.deltaPosition; }
+    const Quaternionf& GetDeltaRotation() const { return m_StepOutputs.deltaRotation; }
+    const Vector3f& GetVelocity() const { return m_StepOutputs.velocity; }
+    const Vector3f& GetAngularVelocity() const { return m_StepOutputs.angularVelocity; }
     // A skinning job that reads the pose holds this fence; the animator
     // completes it before the pose changes.
     JobFence& GetReadWriteGlobalSpaceSkeletonPoseFence() { return m_PoseFence; }
@@ -260,9 +260,6 @@ public:
     bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
-    // Set by the write job when its hierarchy's changes needed no message, so
-    // the main thread's notification pass has nothing to send.
-    bool m_TransformChangesSettled = false;
     bool m_AllowConstantClipSamplingOptimization = true;
 
     // Manager lists (the animator manager's slots; -1 when absent).
@@ -320,16 +317,27 @@ private:
     float m_PendingPlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
     std::vector<AnimationClip*> m_AnimationClipsCache;
-    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    Quaternionf m_DeltaRotation = Quaternionf::identity();
-    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f m_AngularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f m_BodyPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    Quaternionf m_BodyRotation = Quaternionf::identity();
     JobFence m_PoseFence;
     // The avatar root found when the working data was built.
     Transform* m_AvatarRoot = nullptr;
     bool m_NestedWrite = false;
+
+    // What the step jobs write, on cache lines of its own: beside the fields
+    // the main thread reads between the batches, each job's writes would take
+    // those lines from it and its reads take them back from the worker.
+    struct alignas(64) StepOutputs
+    {
+        Vector3f deltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+        Quaternionf deltaRotation = Quaternionf::identity();
+        Vector3f velocity = Vector3f(0.0f, 0.0f, 0.0f);
+        Vector3f angularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+        Vector3f bodyPosition = Vector3f(0.0f, 0.0f, 0.0f);
+        Quaternionf bodyRotation = Quaternionf::identity();
+        // Set by the write job when its hierarchy's changes needed no
+        // message, so the main thread's notification pass has nothing to send.
+        bool transformChangesSettled = false;
+    };
+    StepOutputs m_StepOutputs;
 };
 
 // Tells the animator whether a behaviour's script class is shared by every

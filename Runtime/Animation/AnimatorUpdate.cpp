@@ -116,6 +116,16 @@ math::float4 WorldRotation(const cobrel::animation::AvatarMemory* memory)
     return memory != nullptr ? math::normalize(memory->m_AvatarX.q) : math::quatIdentity();
 }
 
+// Stores only a changed value: the main thread's store of an unchanged one
+// would still take the line from the worker that reads it next, which then
+// misses on it.
+template <class T, class U>
+void StoreIfChanged(T& slot, const U& value)
+{
+    if (!(slot == value))
+        slot = value;
+}
+
 cobrel::animation::ControllerWorkspace* Workspace(const Animator::CobrelDataSet& set)
 {
     return set.m_AvatarWorkspace != nullptr ? set.m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
@@ -125,9 +135,9 @@ void SetStepFlags(const Animator::CobrelDataSet& set, bool refreshGoals, bool ik
 {
     if (cobrel::animation::ControllerWorkspace* workspace = Workspace(set))
     {
-        workspace->m_UpdateIKHints = refreshGoals;
-        workspace->m_IKPending = ik;
-        workspace->m_WritePending = write;
+        StoreIfChanged(workspace->m_UpdateIKHints, refreshGoals);
+        StoreIfChanged(workspace->m_IKPending, ik);
+        StoreIfChanged(workspace->m_WritePending, write);
     }
 }
 }  // namespace
@@ -242,7 +252,7 @@ void Animator::UpdateAvatars(Animator* const* animators, int count, float deltaT
             a.InitStep(stepTime(a));
             if (a.m_PoseFence.group != nullptr)
                 CompleteFenceInternal(a.m_PoseFence);
-            a.m_EvaluationDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady = false;
+            StoreIfChanged(a.m_EvaluationDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady, false);
         }
         for (int i = 0; i < kept; ++i)
             if (!batch.kept[i]->m_StateMachineOnWorkers && batch.kept[i]->IsInitialize())
@@ -331,7 +341,7 @@ void Animator::InitStep(float deltaTime)
     if (backwards)
         SetPlaybackTimeInternal(m_AvatarPlayback.CursorTime() + m_Speed * deltaTime);
     else
-        input.m_DeltaTime = m_Speed * deltaTime;
+        StoreIfChanged(input.m_DeltaTime, m_Speed * deltaTime);
     if (m_RecorderMode == kRecorderPlayback || backwards)
     {
         input.m_DeltaTime = m_PendingPlaybackDelta;
@@ -340,7 +350,7 @@ void Animator::InitStep(float deltaTime)
     cobrel::animation::ControllerMemory* controllerMemory = GetControllerMemory();
     if (controllerMemory != nullptr && controllerMemory->m_FirstEval == 0 && deltaTime != 0.0f)
         controllerMemory->m_FirstEval = 1;
-    input.m_LinearVelocityBlending = m_LinearVelocityBlending;
+    StoreIfChanged(input.m_LinearVelocityBlending, m_LinearVelocityBlending);
 }
 
 void Animator::EvaluateSMInternal()
@@ -360,10 +370,10 @@ void Animator::FKStep()
 {
     using namespace cobrel::animation;
     const CobrelDataSet& set = m_EvaluationDataSet;
-    m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    m_DeltaRotation = Quaternionf::identity();
-    m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    m_AngularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    m_StepOutputs.deltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_StepOutputs.deltaRotation = Quaternionf::identity();
+    m_StepOutputs.velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    m_StepOutputs.angularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
     if (m_StateMachineOnWorkers)
         EvaluateAvatarSM(set.m_AvatarConstant, set.m_AvatarInput, set.m_AvatarOutput, set.m_AvatarMemory,
                          set.m_AvatarWorkspace, set.m_ControllerConstant, set.m_AnimationSetBindings->animationSet);
@@ -381,19 +391,19 @@ void Animator::FKStep()
         output->m_TargetX.t = output->m_TargetX.t * scale;
     const math::float4 q = WorldRotation(set.m_AvatarMemory);
     const math::float4 s = set.m_AvatarMemory->m_AvatarX.s;
-    m_DeltaPosition = ToVector3(math::rotate(q, MotionOutputGetDeltaPosition(output) * s));
+    m_StepOutputs.deltaPosition = ToVector3(math::rotate(q, MotionOutputGetDeltaPosition(output) * s));
     const math::float4 delta = math::quatMul(math::quatMul(q, MotionOutputGetDeltaRotation(output)), math::conj(q));
-    m_DeltaRotation = Quaternionf(delta.x, delta.y, delta.z, delta.w);
-    m_Velocity = ToVector3(math::rotate(q, output->m_Velocity * s));
-    m_AngularVelocity = ToVector3(math::rotate(q, output->m_AngularVelocity));
+    m_StepOutputs.deltaRotation = Quaternionf(delta.x, delta.y, delta.z, delta.w);
+    m_StepOutputs.velocity = ToVector3(math::rotate(q, output->m_Velocity * s));
+    m_StepOutputs.angularVelocity = ToVector3(math::rotate(q, output->m_AngularVelocity));
     EvaluateAvatarX(set.m_AvatarConstant, set.m_AvatarInput, set.m_AvatarOutput, set.m_AvatarMemory,
                     set.m_AvatarWorkspace);
     if (human)
     {
         const math::xform& avatarX = set.m_AvatarMemory->m_AvatarX;
-        m_BodyPosition = ToVector3(avatarX.t + math::rotate(q, output->m_TargetX.t * s));
+        m_StepOutputs.bodyPosition = ToVector3(avatarX.t + math::rotate(q, output->m_TargetX.t * s));
         const math::float4 body = math::quatMul(q, output->m_TargetX.q);
-        m_BodyRotation = Quaternionf(body.x, body.y, body.z, body.w);
+        m_StepOutputs.bodyRotation = Quaternionf(body.x, body.y, body.z, body.w);
     }
 }
 
@@ -422,7 +432,7 @@ void Animator::AvatarWriteStep()
     using namespace cobrel::animation;
     const CobrelDataSet& set = m_EvaluationDataSet;
     ControllerWorkspace* workspace = Workspace(set);
-    m_TransformChangesSettled = false;
+    m_StepOutputs.transformChangesSettled = false;
     if (workspace == nullptr || !workspace->m_WritePending)
         return;
     workspace->m_WritePending = false;
@@ -436,7 +446,7 @@ void Animator::AvatarWriteStep()
         SetGenericTransformPropertyValues(*set.m_GenericBindingConstant, values, m_AvatarRoot);
         // The hierarchy is this job's alone: settling its listener-free changes
         // here spares the main thread a walk over every transform the job wrote.
-        m_TransformChangesSettled = m_AvatarRoot != nullptr && m_AvatarRoot->SettleChangesWithoutListeners();
+        m_StepOutputs.transformChangesSettled = m_AvatarRoot != nullptr && m_AvatarRoot->SettleChangesWithoutListeners();
         return;
     }
     cobrel::skeleton::SkeletonPose* pose = set.m_AvatarOutput->m_OutputSkeletonPose;
@@ -560,7 +570,7 @@ bool Animator::ApplyBuiltinRootMotion()
 {
     const CobrelDataSet& set = m_EvaluationDataSet;
     RootMotionData data;
-    data.deltaPosition = m_DeltaPosition;
+    data.deltaPosition = m_StepOutputs.deltaPosition;
     const math::float4 q = WorldRotation(set.m_AvatarMemory);
     data.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
     data.gravityWeight = set.m_AvatarOutput->m_OutputMotion != nullptr ? set.m_AvatarOutput->m_OutputMotion->m_GravityWeight
@@ -594,9 +604,9 @@ void Animator::WriteMainThread(float stepTime, float)
         return;
     if (m_HasTransformHierarchy)
     {
-        if (!m_TransformChangesSettled)
+        if (!m_StepOutputs.transformChangesSettled)
             SetTransformPropertyApplyMainThread(*m_AvatarRoot);
-        m_TransformChangesSettled = false;
+        m_StepOutputs.transformChangesSettled = false;
     }
     else
     {
@@ -608,7 +618,7 @@ void Animator::WriteMainThread(float stepTime, float)
     }
     Record(stepTime);
     if (stepTime != 0.0f)
-        set.m_AvatarMemory->m_FirstEval = false;
+        StoreIfChanged(set.m_AvatarMemory->m_FirstEval, false);
 }
 
 const cobrel::skeleton::SkeletonPose* Animator::GetGlobalSpaceSkeletonPose(cobrel::skeleton::SkeletonPose*& temporary)
