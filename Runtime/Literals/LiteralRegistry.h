@@ -646,6 +646,8 @@ inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise t
 inline constexpr const char* kTweenKitScale = "scale";
 inline constexpr const char* kTweenKitPosition = "position";
 inline constexpr const char* kTweenKitAlpha = "alpha";
+inline constexpr const char* kTweenKitHeight = "height";
+inline constexpr const char* kTweenKitValue = "value";
 // --- The access server: what its client and the fake spell alike.
 
 // A form request's address holds its parameters after the last separator;
@@ -846,6 +848,20 @@ inline constexpr const char* kWaitingTensSprite = "battle_cd_blank";
 // The defeat screen's words.
 inline constexpr const char* kDefeatWordSprite = "battle_word_defeat";
 inline constexpr const char* kTimeOutWordSprite = "battle_word_timeout";
+// The victory screen: the properties keys of its pop-up time and the pause
+// between its parts, its sounds, the drop background of what is no goods,
+// the fighter quality sprites' prefix and the separator of a graded
+// quality's step, and the fighter item's experience texts.
+inline constexpr const char* kResultPopSecondsKey = "battle_result_pop_seconds";
+inline constexpr const char* kResultIntervalSecondsKey = "battle_result_interval_seconds";
+inline constexpr const char* kResultStarSound = "battle_result_star";
+inline constexpr const char* kResultExpSound = "battle_result_exp";
+inline constexpr const char* kResultDropSound = "battle_result_drop";
+inline constexpr const char* kResultResourceBgSprite = "battle_award_bg_resource";
+inline constexpr const char* kFighterQualitySpritePrefix = "fighter_quality_";
+inline constexpr const char* kFighterQualitySeparator = "_";
+inline constexpr const char* kResultFullExpText = "Experience full";
+inline constexpr const char* kResultExpPrefix = "EXP +";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1000,6 +1016,8 @@ inline constexpr Literal kAll[] = {
     {"kTweenKitScale", kTweenKitScale, "tweening kit: property; a common word", false},
     {"kTweenKitPosition", kTweenKitPosition, "tweening kit: property; a common word", false},
     {"kTweenKitAlpha", kTweenKitAlpha, "tweening kit: property; a common word", false},
+    {"kTweenKitHeight", kTweenKitHeight, "tweening kit: property; a common word", false},
+    {"kTweenKitValue", kTweenKitValue, "tweening kit: property; a common word", false},
     {"kAssetRootPrefix", kAssetRootPrefix, "streaming assets: address prefix; a URL scheme", false},
     {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
     {"kStartLevelName", kStartLevelName, "levels: the start level; a common word", false},
@@ -1484,6 +1502,16 @@ inline constexpr Literal kAll[] = {
     {"kWaitingTensSprite", kWaitingTensSprite, "battle screen: sprite name", true},
     {"kDefeatWordSprite", kDefeatWordSprite, "defeat screen: sprite name", true},
     {"kTimeOutWordSprite", kTimeOutWordSprite, "defeat screen: sprite name", true},
+    {"kResultPopSecondsKey", kResultPopSecondsKey, "victory screen: tunable value key", true},
+    {"kResultIntervalSecondsKey", kResultIntervalSecondsKey, "victory screen: tunable value key", true},
+    {"kResultStarSound", kResultStarSound, "victory screen: sound name", true},
+    {"kResultExpSound", kResultExpSound, "victory screen: sound name", true},
+    {"kResultDropSound", kResultDropSound, "victory screen: sound name", true},
+    {"kResultResourceBgSprite", kResultResourceBgSprite, "victory screen: sprite name", true},
+    {"kFighterQualitySpritePrefix", kFighterQualitySpritePrefix, "victory screen: sprite name prefix", true},
+    {"kFighterQualitySeparator", kFighterQualitySeparator, "victory screen: quality step separator; a common word", false},
+    {"kResultFullExpText", kResultFullExpText, "victory screen: fighter item text", true},
+    {"kResultExpPrefix", kResultExpPrefix, "victory screen: fighter item text", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

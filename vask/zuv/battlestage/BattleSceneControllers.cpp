@@ -17,6 +17,7 @@
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
@@ -32,24 +33,9 @@ namespace L = LudraLiterals;
 using LudraEngine::GameObject;
 using battle::BattleType;
 
-void SetText(GameObject* label, const std::string& text)
-{
-    if (label != nullptr)
-        basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), vask::widgets::UILabel::Effect::Shadow);
-}
-
-// A part the screen's prefab leaves out stays out.
-void Show(GameObject* part, bool shown)
-{
-    if (part != nullptr)
-        part->SetActive(shown);
-}
-
-void SetSprite(vask::widgets::UISprite* sprite, const std::string& name)
-{
-    if (sprite != nullptr)
-        sprite->set_spriteName(Kelto::Str(name));
-}
+using screenparts::SetSprite;
+using screenparts::SetText;
+using screenparts::Show;
 
 vask::widgets::UISlider* SliderOf(GameObject* bar)
 {
@@ -58,8 +44,7 @@ vask::widgets::UISlider* SliderOf(GameObject* bar)
 
 void ClickSound()
 {
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(main::ZuvAudioName::COMMON_CLICK(), false);
+    screenparts::Sound(main::ZuvAudioName::COMMON_CLICK(), false);
 }
 
 // The buttons that leave a battle abandon it.

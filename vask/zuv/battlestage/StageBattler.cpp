@@ -146,7 +146,11 @@ StageBattler* StageBattler::Create(StageBattlefield* battlefield, dto::BattlerDT
     b->itemID = d->get_itemID();
     b->fighterModel = basal::domain::DomainUtil::GetModel<fighter::FighterModel>(b->itemID);
     b->camp = camp;
-    b->quality = static_cast<basal::domain::FighterQuality>(d->get_quality());
+    // A message that names no quality (or none known) shows the row's own.
+    const int32_t quality = d->get_quality();
+    b->quality = quality >= 1 && quality <= basal::domain::kFighterQualityCount
+                     ? static_cast<basal::domain::FighterQuality>(quality)
+                     : b->fighterModel->GetQuality();
 
     // The description's skills by item id; the row's order decides the list.
     auto* learnt = Kelto::New<System::Collections::Generic::Dictionary<int32_t, int32_t>>();

@@ -345,6 +345,46 @@ int RunFlows()
         if (service->get_IsOpen())
             service->Close();
     }
+    // A settlement whose reply is slow: pausing and resuming the stage while
+    // the flow waits for it does not let the flow go on without it, and a
+    // reply that comes while the stage is paused waits for the resume.
+    {
+        Kelto::Handle<LocalBattleService> service(Kelto::New<LocalBattleService>());
+        StagedBattle::Install(service.Get());
+        Kelto::Handle<LocalBattleService::ResponseCallback> pending;
+        service->SetSender(LocalBattleService::Sender::FromLambda(
+            [&pending](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback* onReply) {
+                pending = Kelto::Handle<LocalBattleService::ResponseCallback>(onReply);
+            }));
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        message->get_battleTeamList()->get_Item(1)->get_formationList()->get_Item(1)->set_totem(nullptr);
+        service->CreateBattle(message, 7);
+        Kelto::Handle<BattleStage> stage(HeldStage(service.Get()));
+        Kelto::Handle<StageBattleFlow> flow(Kelto::Cast<StageBattleFlow>(static_cast<BattleFlow*>(service->flow)));
+        {
+            PlaybackStandIn standIn(stage.Get());
+            harness.RunUntil([&] { return pending.Get() != nullptr; }, "the settlement goes out", 20000);
+        }
+        stage->Pause();
+        harness.RunFrames(2);
+        stage->Resume();
+        harness.RunFrames(2);
+        harness.Check(flow->get_IsRunning() && flow->result == nullptr, "a resumed stage does not release the wait");
+        stage->Pause();
+        auto* response = Kelto::New<basal::ZuvResponse>();
+        response->set_Result(100);
+        auto* result = Kelto::New<dto::BattleResultDTO>();
+        result->set_mark(4);
+        result->set_winCamp(1);
+        response->set_Body(result);
+        pending->Invoke(response);
+        harness.RunFrames(3);
+        harness.Check(flow->result == nullptr, "a reply to a paused battle waits for the resume");
+        stage->Resume();
+        harness.RunFrames(2);
+        harness.Check(flow->result != nullptr, "and then shows its result");
+        service->Close();
+    }
     // Paused by the battle screen's pause button and closed from the pause
     // screen: the battle is abandoned and its stage closed.
     {

@@ -94,6 +94,11 @@ Kelto::Enumerator StageBattleFlow::RequestSettle()
     // A reply that came back at once needs no wait.
     if (c->Response == nullptr)
         co_yield static_cast<basal::ServiceCatcher*>(c);
+    // A flow held while it waited for the reply is not held by the fiber (a
+    // waiting fiber cannot be paused) and the reply's arrival lets it go on:
+    // it goes on only once it is released.
+    while (paused)
+        co_yield nullptr;
     basal::ZuvResponse* response = c->Response;
     c->Dispose();
     dto::BattleResultDTO* resultDTO = response != nullptr ? response->GetDTO<dto::BattleResultDTO>() : nullptr;
@@ -178,7 +183,10 @@ void DefaultBattleFlow::OnSkillSelected(BattleStageEvents::BattlerEvent::Info* i
         return;
     BattleFormation* formation = battlefield->GetCurrFormation(sender->get_Camp());
     ZuvBattler* battler = formation != nullptr ? formation->GetBattler(sender->get_Position()) : nullptr;
-    if (battler == nullptr)
+    // The simulation runs ahead of the playback: at the last round's end of
+    // a wave it already fights the next one, whose battler at the place is
+    // another, and the choice of the one played is no longer asked for.
+    if (battler == nullptr || battler->get_ID() != sender->get_ID())
         return;
     if (battlestage::StageSkill* skill = sender->get_SelectedSkill())
         battler->SelectSkill(skill->get_ID());

@@ -3,6 +3,7 @@
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/BattleResultDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
 
 namespace vask::zuv::battle
 {
@@ -30,6 +31,18 @@ BattleResult* BattleResult::Create(dto::BattleResultDTO* dto)
 void BattleResult::AddAward(basal::domain::Award* award)
 {
     (Kelto::NotNull(award)->IsExp() ? expAwardList : otherAwardList)->Add(award);
+}
+
+basal::domain::Award* BattleResult::GetExpAward(basal::domain::ExpType type)
+{
+    for (int32_t i = 0; i < expAwardList->get_Count(); ++i)
+    {
+        basal::domain::Award* award = expAwardList->get_Item(i);
+        auto* model = dynamic_cast<basal::domain::ExpModel*>(award->GetModel());
+        if (model != nullptr && model->GetExpType() == type)
+            return award;
+    }
+    return nullptr;
 }
 }  // namespace vask::zuv::battle
 

@@ -18,6 +18,7 @@ class BattleResultDTO;
 namespace vask::zuv::basal::domain
 {
 class Award;
+enum class ExpType : int32_t;
 }
 
 namespace vask::zuv::battle
@@ -35,6 +36,9 @@ public:
     KELTO_PROPERTY_GET_DECL(Awards*, OtherAwardList, { return otherAwardList; })
     KELTO_PROPERTY_GET_DECL(Awards*, ExpAwardList, { return expAwardList; })
     KELTO_METHOD_DECL(bool, IsWin, ()) { return basal::domain::BattleMarks::IsWin(Mark); }
+    // The first experience award of the kind; none without one (an award
+    // whose row is missing or is no experience row is passed over).
+    KELTO_METHOD_DECL(basal::domain::Award*, GetExpAward, (basal::domain::ExpType type));
 
     KELTO_MEMBER(Awards*, otherAwardList);
     KELTO_MEMBER(Awards*, expAwardList);
