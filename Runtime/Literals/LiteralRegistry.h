@@ -850,8 +850,8 @@ inline constexpr const char* kDefeatWordSprite = "battle_word_defeat";
 inline constexpr const char* kTimeOutWordSprite = "battle_word_timeout";
 // The victory screen: the properties keys of its pop-up time and the pause
 // between its parts, its sounds, the drop background of what is no goods,
-// the fighter quality sprites' prefix and the separator of a graded
-// quality's step, and the fighter item's experience texts.
+// the fighter quality sprites' prefix, and the fighter item's experience
+// texts.
 inline constexpr const char* kResultPopSecondsKey = "battle_result_pop_seconds";
 inline constexpr const char* kResultIntervalSecondsKey = "battle_result_interval_seconds";
 inline constexpr const char* kResultStarSound = "battle_result_star";
@@ -859,7 +859,6 @@ inline constexpr const char* kResultExpSound = "battle_result_exp";
 inline constexpr const char* kResultDropSound = "battle_result_drop";
 inline constexpr const char* kResultResourceBgSprite = "battle_award_bg_resource";
 inline constexpr const char* kFighterQualitySpritePrefix = "fighter_quality_";
-inline constexpr const char* kFighterQualitySeparator = "_";
 inline constexpr const char* kResultFullExpText = "Experience full";
 inline constexpr const char* kResultExpPrefix = "EXP +";
 
@@ -1509,7 +1508,6 @@ inline constexpr Literal kAll[] = {
     {"kResultDropSound", kResultDropSound, "victory screen: sound name", true},
     {"kResultResourceBgSprite", kResultResourceBgSprite, "victory screen: sprite name", true},
     {"kFighterQualitySpritePrefix", kFighterQualitySpritePrefix, "victory screen: sprite name prefix", true},
-    {"kFighterQualitySeparator", kFighterQualitySeparator, "victory screen: quality step separator; a common word", false},
     {"kResultFullExpText", kResultFullExpText, "victory screen: fighter item text", true},
     {"kResultExpPrefix", kResultExpPrefix, "victory screen: fighter item text", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},

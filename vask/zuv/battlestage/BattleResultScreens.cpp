@@ -290,7 +290,8 @@ void BattlerItemController::Refresh()
         return;
     // A graded quality (GREEN_1) shows its base colour and the grade's mark.
     const std::string q = LowerName(util::Enums::GetName(fighter->Quality));
-    const size_t cut = q.find(L::kFighterQualitySeparator);
+    // The quality's member names give a graded step after an underscore.
+    const size_t cut = q.find('_');
     SetSprite(bg, std::string(L::kFighterQualitySpritePrefix) + q.substr(0, cut));
     if (vask::widgets::UISprite* mark = qualityIcon)
     {
