@@ -174,6 +174,8 @@ public:
 inline dto::BattlefieldDTO* ThreeWaves()
 {
     using namespace stagetest;
+    // Not the simulation's battler, which a file of the same unity chunk may name.
+    using stagetest::Battler;
     return Field(1, {Team(1, {Formation({Battler(kLord, 1, 0, 1000, {{kStrike, 1}}),
                                          Battler(kGeneral, 2, 1, 800, {{kStrike, 1}, {kBlast, 2}}, 60)})}),
                      Team(0, {Formation({Battler(kImp, 4, 0, 500, {{kStrike, 1}}), Battler(kImp, 4, 3, 500, {{kStrike, 1}})}),

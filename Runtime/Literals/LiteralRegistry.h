@@ -861,6 +861,25 @@ inline constexpr const char* kResultResourceBgSprite = "battle_award_bg_resource
 inline constexpr const char* kFighterQualitySpritePrefix = "fighter_quality_";
 inline constexpr const char* kResultFullExpText = "Experience full";
 inline constexpr const char* kResultExpPrefix = "EXP +";
+// The lord's skill bar: the tips of a tap that chooses nothing (in the
+// arena, in a guild war, and on a locked, unaffordable, unselectable or
+// already selected skill), the state marks' sprites and the selectable
+// mark's animator state.
+inline constexpr const char* kSkillTapArenaTip = "The arena fights by itself";
+inline constexpr const char* kSkillTapGuildWarTip = "The guild war fights by itself";
+inline constexpr const char* kSkillLockedTip = "This skill is not learnt yet";
+inline constexpr const char* kSkillLackOfMPTip = "Not enough energy for this skill";
+inline constexpr const char* kSkillNotSelectableTip = "Another skill is chosen for this round";
+inline constexpr const char* kSkillSelectedTip = "This skill is chosen";
+inline constexpr const char* kSkillMarkLockedSprite = "battle_skill_mark_locked";
+inline constexpr const char* kSkillMarkSelectableSprite = "battle_skill_mark_selectable";
+inline constexpr const char* kSkillMarkSelectedSprite = "battle_skill_mark_selected";
+inline constexpr const char* kSkillMarkSelectableState = "battle_skill_mark_glow";
+// The unique skill's cut-in: the names of its parts' objects.
+inline constexpr const char* kCutInBgName = "cut_in_backdrop";
+inline constexpr const char* kCutInPortraitName = "cut_in_portrait";
+inline constexpr const char* kCutInNameBgName = "cut_in_name_backdrop";
+inline constexpr const char* kCutInNameName = "cut_in_skill_name";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1510,6 +1529,20 @@ inline constexpr Literal kAll[] = {
     {"kFighterQualitySpritePrefix", kFighterQualitySpritePrefix, "victory screen: sprite name prefix", true},
     {"kResultFullExpText", kResultFullExpText, "victory screen: fighter item text", true},
     {"kResultExpPrefix", kResultExpPrefix, "victory screen: fighter item text", true},
+    {"kSkillTapArenaTip", kSkillTapArenaTip, "skill bar: tip text", true},
+    {"kSkillTapGuildWarTip", kSkillTapGuildWarTip, "skill bar: tip text", true},
+    {"kSkillLockedTip", kSkillLockedTip, "skill bar: tip text", true},
+    {"kSkillLackOfMPTip", kSkillLackOfMPTip, "skill bar: tip text", true},
+    {"kSkillNotSelectableTip", kSkillNotSelectableTip, "skill bar: tip text", true},
+    {"kSkillSelectedTip", kSkillSelectedTip, "skill bar: tip text", true},
+    {"kSkillMarkLockedSprite", kSkillMarkLockedSprite, "skill bar: sprite name", true},
+    {"kSkillMarkSelectableSprite", kSkillMarkSelectableSprite, "skill bar: sprite name", true},
+    {"kSkillMarkSelectedSprite", kSkillMarkSelectedSprite, "skill bar: sprite name", true},
+    {"kSkillMarkSelectableState", kSkillMarkSelectableState, "skill bar: animator state", true},
+    {"kCutInBgName", kCutInBgName, "cut-in: object name", true},
+    {"kCutInPortraitName", kCutInPortraitName, "cut-in: object name", true},
+    {"kCutInNameBgName", kCutInNameBgName, "cut-in: object name", true},
+    {"kCutInNameName", kCutInNameName, "cut-in: object name", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

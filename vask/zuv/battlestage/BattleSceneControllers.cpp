@@ -15,9 +15,12 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battlestage/BattleSceneEffects.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
+#include "vask/zuv/battlestage/BattleSetting.h"
+#include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
@@ -106,9 +109,8 @@ void BattleFieldRootController::ShowBossBattleTip(bool isShow)
 basal::SimpleCResult* BattleFieldRootController::ShowUniqueSkill(System::String* avatarID, int64_t skillID,
                                                                  battle::Camp camp)
 {
-    (void)avatarID;
-    (void)skillID;
-    (void)camp;
+    if (UniqueSkillController* cutIn = uniqueSkillController)
+        return cutIn->Show(avatarID, skillID, camp);
     if (uniqueSkillShowing)
         return nullptr;
     uniqueSkillShowing = true;
@@ -117,20 +119,36 @@ basal::SimpleCResult* BattleFieldRootController::ShowUniqueSkill(System::String*
 
 basal::SimpleCResult* BattleFieldRootController::HideUniqueSkill()
 {
+    if (UniqueSkillController* cutIn = uniqueSkillController)
+        return cutIn->Hide();
     if (!uniqueSkillShowing)
         return nullptr;
     uniqueSkillShowing = false;
     return Succeeded();
 }
 
+bool BattleFieldRootController::get_UniqueSkillShowing()
+{
+    if (UniqueSkillController* cutIn = uniqueSkillController)
+        return cutIn->get_Showing();
+    return uniqueSkillShowing;
+}
+
 basal::SimpleCResult* BattleFieldRootController::GenerateDropAwardBoxes(StageBattlefield* field,
                                                                         LudraEngine::Vector3 origin,
                                                                         AwardList* awardList)
 {
-    (void)origin;
+    DropAwardBoxContainerController* boxes = dropAwardBoxContainerController;
+    auto* goods = boxes != nullptr ? Kelto::New<AwardList>() : nullptr;
     for (int32_t i = 0; i < Kelto::NotNull(awardList)->get_Count(); ++i)
-        Kelto::NotNull(field)->AddDropAward(awardList->get_Item(i));
-    return Succeeded();
+    {
+        basal::domain::Award* award = awardList->get_Item(i);
+        if (goods != nullptr && award != nullptr && award->IsGoods())
+            goods->Add(award);
+        else
+            Kelto::NotNull(field)->AddDropAward(award);
+    }
+    return goods != nullptr ? boxes->GenerateBoxes(origin, goods) : Succeeded();
 }
 
 ZuvBloodsType BattleWidgetUIController::BloodsColorOf(int32_t k, int32_t colourCount)
@@ -171,6 +189,10 @@ void BattleWidgetUIController::OnEnable()
 
 void BattleWidgetUIController::OnDisable()
 {
+    if (StageSkillInteraction* bar = ssInteraction)
+        bar->Dispose();
+    ssInteraction = nullptr;
+    hasLastAutoBattle = false;
     if (coroutineID != 0)
         Zuv::StopFiber(coroutineID);
     if (updateDataID != 0)
@@ -185,10 +207,63 @@ void BattleWidgetUIController::OnDisable()
 
 void BattleWidgetUIController::Update()
 {
-    if (!inited || battleField == nullptr)
+    if (battleField == nullptr)
         return;
+    if (!inited)
+    {
+        FollowAutoBattle();
+        return;
+    }
     inited = false;
     SetUp();
+}
+
+void BattleWidgetUIController::SetUpSkillBar(StageBattler* lord)
+{
+    const BattleType type = battleField->get_Type();
+    if (skillItemList == nullptr)
+        skillItemList = Kelto::New<ObjectList>();
+    StageBattler::SkillList* skills = lord->get_SkillList();
+    const int32_t n = skills->get_Count();
+    for (int32_t i = 0; skillItem != nullptr && i < n; ++i)
+    {
+        GameObject* button = i < skillItemList->get_Count() ? skillItemList->get_Item(i)
+                                                             : basal::ZuvLudraUtil::Clone(skillItem);
+        if (i >= skillItemList->get_Count())
+            skillItemList->Add(button);
+        basal::ZuvLudraUtil::AddChildAndReset(button, skillContainer);
+        button->SetActive(true);
+        button->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+        auto* item = Kelto::NotNull(button->GetComponent<StageSkillItemController>());
+        item->Init(skills->get_Item(i), i, n);
+        item->CanClick(type != BattleType::DRAMA);
+    }
+    BattleSetting* setting = BattleSetting::get_Current();
+    lastAutoBattle = setting != nullptr && setting->IsAutoBattle(type);
+    hasLastAutoBattle = true;
+    if (StageSkillInteraction* old = ssInteraction)
+        old->Dispose();
+    ssInteraction = StageSkillInteraction::Create(this, lord, skillItemList, energyBar, energyLabel,
+                                                  lastAutoBattle ? StageSkillInteraction::Type::AUTO_BATTLE
+                                                                 : StageSkillInteraction::Type::MANUAL_BATTLE);
+    ssInteraction->Start();
+}
+
+void BattleWidgetUIController::FollowAutoBattle()
+{
+    StageSkillInteraction* old = ssInteraction;
+    if (old == nullptr || !hasLastAutoBattle)
+        return;
+    BattleSetting* setting = BattleSetting::get_Current();
+    const bool automatic = setting != nullptr && setting->IsAutoBattle(battleField->get_Type());
+    if (automatic == lastAutoBattle)
+        return;
+    lastAutoBattle = automatic;
+    StageSkillInteraction* next = StageSkillInteraction::CreateByOld(
+        old, automatic ? StageSkillInteraction::Type::AUTO_BATTLE : StageSkillInteraction::Type::MANUAL_BATTLE);
+    old->Dispose();
+    next->Start();
+    ssInteraction = next;
 }
 
 void BattleWidgetUIController::SetUp()
@@ -197,6 +272,7 @@ void BattleWidgetUIController::SetUp()
     if (StageBattler* lord = battleField->get_SelfLord())
     {
         Show(operationContainer, true);
+        SetUpSkillBar(lord);
         UpdateMP(lord->mp, lord->maxMP);
     }
     else

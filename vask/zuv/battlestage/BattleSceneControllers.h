@@ -1,13 +1,14 @@
 // The behaviours on the battle scene's prefabs as far as the stage's root
 // element uses them: the root prefab's camera and stage object (figures,
 // backgrounds and effects share the stage object and are ordered by
-// depth) and its three tips (until the cut-in's and the drop boxes'
-// pictures come, a cut-in is only marked shown and dropped goods are
-// counted the moment they drop), and the battle screen: its counters of rounds, waves and drops,
+// depth), its three tips, the cut-in and the drop boxes (a prefab without
+// them marks a cut-in shown and counts dropped goods the moment they
+// drop), and the battle screen: its counters of rounds, waves and drops,
 // the lord's energy, the waiting time of the lord's choice, the boss's
 // stacked health bars with their counter, and which parts a battle type
-// shows. The skill bar, the setting buttons' looks, the cut-in and the drop
-// boxes come with their own controllers.
+// shows, with the lord's skill bar of the battle's mode (rebuilt when
+// automatic battle is switched). The setting buttons' looks, the cut-in and
+// the drop boxes come with their own controllers.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,10 @@ class BattleResult;
 namespace vask::zuv::battlestage
 {
 class StageBattlefield;
+class DropAwardBoxContainerController;
+class StageBattler;
+class StageSkillInteraction;
+class UniqueSkillController;
 
 // The colours of a boss's health bars, in the order the bars take them.
 enum class ZuvBloodsType : int32_t
@@ -68,12 +73,14 @@ public:
     KELTO_METHOD_DECL(void, ShowNextBattleTip, (bool isShow));
     KELTO_METHOD_DECL(void, ShowBossBattleTip, (bool isShow));
     // None while a cut-in shows; otherwise a result that succeeds once it
-    // has come in.
+    // has come in (the cut-in's own controller when the prefab has one).
     KELTO_METHOD_DECL(basal::SimpleCResult*, ShowUniqueSkill, (System::String * avatarID, int64_t skillID, battle::Camp camp));
     // None while none shows.
     KELTO_METHOD_DECL(basal::SimpleCResult*, HideUniqueSkill, ());
-    KELTO_PROPERTY_GET_DECL(bool, UniqueSkillShowing, { return uniqueSkillShowing; })
-    // The goods thrown out from the origin, each counted on the battlefield.
+    KELTO_PROPERTY_GET_DECL(bool, UniqueSkillShowing, ;)
+    // The goods thrown out from the origin, each counted on the battlefield:
+    // with a drop-box container, goods when their boxes land and other
+    // awards at once; without one, all at once.
     KELTO_METHOD_DECL(basal::SimpleCResult*, GenerateDropAwardBoxes,
                       (StageBattlefield * field, LudraEngine::Vector3 origin, AwardList* awardList));
 
@@ -82,6 +89,8 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, startBattleTip);
     KELTO_MEMBER(LudraEngine::GameObject*, nextBattleTip);
     KELTO_MEMBER(LudraEngine::GameObject*, bossBattleTip);
+    KELTO_MEMBER(UniqueSkillController*, uniqueSkillController);
+    KELTO_MEMBER(DropAwardBoxContainerController*, dropAwardBoxContainerController);
     KELTO_MEMBER(bool, uniqueSkillShowing, .Flags(Kelto::kFieldNotSerialized));
 };
 
@@ -145,6 +154,7 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, boxLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, operationContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, skillContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, skillItem);
     KELTO_MEMBER(LudraEngine::GameObject*, energyBar);
     KELTO_MEMBER(vask::widgets::UILabel*, energyLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, energyContainer);
@@ -179,11 +189,19 @@ public:
     KELTO_MEMBER(uint32_t, coroutineID, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(uint32_t, updateDataID, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(int32_t, OldBloodsIndex, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, skillItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(StageSkillInteraction*, ssInteraction, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, hasLastAutoBattle, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, lastAutoBattle, .Flags(Kelto::kFieldNotSerialized));
 
 private:
     Kelto::Enumerator RefreshBoss();
     Kelto::Enumerator RefreshCounters();
     void SetUp();
+    // The lord's skill buttons and the bar of the battle's mode.
+    void SetUpSkillBar(StageBattler* lord);
+    // A bar of the other kind once automatic battle was switched.
+    void FollowAutoBattle();
 };
 
 // The pause screen: carrying on resumes the stage and closes the screen,
