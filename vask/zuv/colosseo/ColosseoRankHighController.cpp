@@ -7,6 +7,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
