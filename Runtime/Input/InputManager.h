@@ -96,7 +96,7 @@ public:
     // The default axes, then the GUI axes.
     void MakeDefault();
     void AddGUIAxes();
-    void Reset();
+    void Reset() override;
     std::vector<InputAxis>& GetAxes() { return m_Axes; }
 
     // Joystick aggregation, then every axis's update in list order.
