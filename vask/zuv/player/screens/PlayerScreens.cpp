@@ -221,10 +221,7 @@ void PlayerPanelController::Update()
     isChanged = false;
     player::Player* shown = Kelto::NotNull(player.Get());
     Kelto::NotNull(controller.Get())->set_Player(shown);
-    std::string figure = util::Enums::GetName(shown->Gender)->ToUTF8();
-    for (char& c : figure)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    Kelto::NotNull(playerImgUIS.Get())->set_spriteName(Kelto::Str(figure));
+    Kelto::NotNull(playerImgUIS.Get())->set_spriteName(util::Enums::GetName(shown->Gender)->ToLowerInvariant());
     playerImg->SetActive(true);
 }
 
