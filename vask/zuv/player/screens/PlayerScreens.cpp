@@ -59,7 +59,7 @@ std::string Colored(const std::string& text, ZuvColor color)
 }
 
 // A white caption followed by a yellow value.
-void WritePair(GameObject* label, const char* caption, const std::string& value)
+void WritePair(GameObject* label, const std::string& caption, const std::string& value)
 {
     ZuvLudraUtil::SetLabelText(label, Kelto::Str(Colored(caption, ZuvColor::WHITE) + Colored(value, ZuvColor::YELLOW)),
                                Effect::Shadow);
@@ -160,12 +160,7 @@ void PlayerInfoContainerController::HandbookBtnClickHandler(GameObject*)
 
 void PlayerInfoContainerController::ShowResource(GameObject* label, ResourcesType type)
 {
-    ZuvLudraUtil::SetLabelText(
-        label,
-        Kelto::Str(Colored(basal::domain::ResourcesTypes::GetDesc(type)->ToUTF8() + kColon,
-                           ZuvColor::WHITE) +
-                   Colored(std::to_string(GetResourceNum(type)), ZuvColor::YELLOW)),
-        Effect::Shadow);
+    WritePair(label, basal::domain::ResourcesTypes::GetDesc(type)->ToUTF8() + kColon, std::to_string(GetResourceNum(type)));
 }
 
 void PlayerInfoContainerController::Fill()
