@@ -269,7 +269,7 @@ constexpr int64_t kFinger = 1;
 struct LoginRun
 {
     bool on = false;
-    double seconds = 60.0;  // to authorise, in wall time
+    double seconds = 60.0;  // to authorise, and then to reach the main city, in wall time
     std::string account;
     std::string password;
     bool typed = false;
@@ -290,7 +290,6 @@ struct LoginRun
     bool timedOut = false;
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point authorisedAt;
-    double loadingSeconds = 60.0;  // from the login to the main city, in wall time
     bool entered = false;          // the loading entered the main city
     bool loadingFailed = false;
     long framesAtEntry = 0;
@@ -597,7 +596,7 @@ bool LoginRunOver(long frames)
         return true;
     }
     if (gLogin.authorised)
-        return TimedOut(gLogin.authorisedAt, gLogin.loadingSeconds,
+        return TimedOut(gLogin.authorisedAt, gLogin.seconds,
                         "Loading: not in the main city within %.0f s of the login; the run ends\n");
     return TimedOut(gLogin.start, gLogin.seconds, "Login: not authorised within %.0f s; the run ends\n");
 }
@@ -702,7 +701,6 @@ int main(int argc, char** argv)
             gLogin.seconds = std::strtod(argv[++i], &end);
             if (end == argv[i] || *end != '\0' || !(gLogin.seconds > 0.0 && gLogin.seconds <= 3600.0))
                 return Usage(argv[0]);
-            gLogin.loadingSeconds = gLogin.seconds;
         }
         else if (std::strcmp(argv[i], "--verbose") == 0)
             SetStartupPhasesVerbose(true);
