@@ -185,14 +185,13 @@ void CommonIconController::SetAward()
 
 void CommonIconController::SetDepths()
 {
-    UISprite* placeholder = SpriteOf(icon);
-    if (placeholder != nullptr)
-        placeholder->set_depth(DepthOf(bg) + 1);
-    UISprite* back = SpriteOf(numBg);
-    if (back != nullptr)
-        back->set_depth((placeholder != nullptr ? placeholder->get_depth() : DepthOf(bg) + 1) + 1);
+    const int32_t frame = DepthOf(bg);
+    if (UISprite* placeholder = SpriteOf(icon))
+        placeholder->set_depth(frame + 1);
+    if (UISprite* back = SpriteOf(numBg))
+        back->set_depth(frame + 2);
     if (vask::widgets::UILabel* label = LabelOf(numLabel))
-        label->set_depth((back != nullptr ? back->get_depth() : DepthOf(bg) + 2) + 1);
+        label->set_depth(frame + 3);
 }
 
 void CommonIconController::SetRedPoint(package::GoodsModel* goods)
