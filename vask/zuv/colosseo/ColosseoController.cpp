@@ -6,7 +6,6 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
@@ -22,6 +21,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FormationRecords.h"
@@ -29,7 +29,6 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
-#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
@@ -47,31 +46,16 @@ using basal::domain::ResourcesType;
 using basal::domain::ZuvColor;
 using LudraEngine::GameObject;
 using main::ZuvAudioName;
-using Click = vask::widgets::UIEventListener::VoidDelegate;
+using Click = common::ClickHandler;
+using common::PlaySound;
+using common::SetOnClick;
+using common::SetShown;
 using Effect = vask::widgets::UILabel::Effect;
 
 // The screens that open over the main screen, which hide the avatar.
 constexpr const char* kSubViews[] = {ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, ViewKeys::COLOSSEO_RANK_VIEW,
                                      ViewKeys::COLOSSEO_RECORD_VIEW,      ViewKeys::COLOSSEO_RULE_VIEW,
                                      ViewKeys::FORMATION_VIEW,            ViewKeys::EXCHANGE_VIEW};
-
-void Play(System::String* sound)
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
-}
-
-void OnClick(GameObject* button, Click* handler)
-{
-    if (button != nullptr)
-        vask::widgets::UIEventListener::Get(button)->onClick = handler;
-}
-
-void Show(GameObject* obj, bool shown)
-{
-    if (obj != nullptr)
-        obj->SetActive(shown);
-}
 
 void Write(GameObject* label, System::String* text)
 {
@@ -192,18 +176,18 @@ void ColosseoController::OnEnable()
     UpdateCoin();
     UpdateDiamond();
     IsChange = true;
-    Show(avatarContainer, true);
+    SetShown(avatarContainer, true);
     Listen(true);
-    OnClick(closeBtn, Click::Bind<&ColosseoController::ClickCloseHandler>(this));
-    OnClick(ruleBtn, Click::Bind<&ColosseoController::ClickRuleHandler>(this));
-    OnClick(rankBtn, Click::Bind<&ColosseoController::ClickRankHandler>(this));
-    OnClick(fightRecordBtn, Click::Bind<&ColosseoController::ClickRecordHandler>(this));
-    OnClick(exchangeBtn, Click::Bind<&ColosseoController::ClickExchangeHandler>(this));
-    OnClick(formationBtn, Click::Bind<&ColosseoController::ClickFormationHandler>(this));
-    OnClick(changePlayerBtn, Click::Bind<&ColosseoController::ClickChangePlayerBtnHandler>(this));
-    OnClick(clearCDBtn, Click::Bind<&ColosseoController::ClickClearCDHandler>(this));
-    OnClick(buyBtn, Click::Bind<&ColosseoController::ClickBuyHandler>(this));
-    OnClick(buyCoin, Click::Bind<&ColosseoController::ClickBuyCoinHandler>(this));
+    SetOnClick(closeBtn, Click::Bind<&ColosseoController::ClickCloseHandler>(this));
+    SetOnClick(ruleBtn, Click::Bind<&ColosseoController::ClickRuleHandler>(this));
+    SetOnClick(rankBtn, Click::Bind<&ColosseoController::ClickRankHandler>(this));
+    SetOnClick(fightRecordBtn, Click::Bind<&ColosseoController::ClickRecordHandler>(this));
+    SetOnClick(exchangeBtn, Click::Bind<&ColosseoController::ClickExchangeHandler>(this));
+    SetOnClick(formationBtn, Click::Bind<&ColosseoController::ClickFormationHandler>(this));
+    SetOnClick(changePlayerBtn, Click::Bind<&ColosseoController::ClickChangePlayerBtnHandler>(this));
+    SetOnClick(clearCDBtn, Click::Bind<&ColosseoController::ClickClearCDHandler>(this));
+    SetOnClick(buyBtn, Click::Bind<&ColosseoController::ClickBuyHandler>(this));
+    SetOnClick(buyCoin, Click::Bind<&ColosseoController::ClickBuyCoinHandler>(this));
     UpdateCD();
 }
 
@@ -212,7 +196,7 @@ void ColosseoController::OnDisable()
     if (cdRoutine != nullptr)
         StopCoroutine(cdRoutine.Get());
     cdRoutine = nullptr;
-    Show(avatarContainer, false);
+    SetShown(avatarContainer, false);
     Listen(false);
 }
 
@@ -255,9 +239,9 @@ void ColosseoController::UpdateResource()
         resources != nullptr ? resources->GetResourceByType(ResourcesType::COLOSSEO_CHALLENGE_TIME) : nullptr;
     const int32_t left = attempts != nullptr ? attempts->get_Number() : 0;
     const int32_t most = attempts != nullptr ? attempts->get_MaxNumber() : 0;
-    Show(leftTimeContainer, CD() == 0);
+    SetShown(leftTimeContainer, CD() == 0);
     Write(leftTime, Kelto::Str(std::to_string(left) + L::kBoxCountSeparator + std::to_string(most)));
-    Show(buyBtn, left == 0);
+    SetShown(buyBtn, left == 0);
 }
 
 void ColosseoController::UpdateCoin()
@@ -273,7 +257,7 @@ void ColosseoController::UpdateDiamond()
 void ColosseoController::UpdateCD()
 {
     const int64_t left = CD();
-    Show(cdContainer, left > 0);
+    SetShown(cdContainer, left > 0);
     if (left <= 0)
         return;
     Write(cdLabel, basal::CommonUtil::GetTimeTextByFormat_2(left * 1000));
@@ -291,7 +275,7 @@ Kelto::Enumerator ColosseoController::CDTimeCount()
     {
         co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
         const bool over = CD() == 0;
-        Show(cdContainer, !over);
+        SetShown(cdContainer, !over);
         if (over)
             break;
         Write(cdLabel, basal::CommonUtil::GetTimeTextByFormat_2(CD() * 1000));
@@ -303,7 +287,7 @@ Kelto::Enumerator ColosseoController::CDTimeCount()
 void ColosseoController::UpdateRedPoint()
 {
     auto* records = DomainUtil::GD<ColosseoRecordOwner>();
-    Show(recordRedPoint, records != nullptr && records->HasNewRecord());
+    SetShown(recordRedPoint, records != nullptr && records->HasNewRecord());
 }
 
 void ColosseoController::ColosseoChangeHandler(PlainInfo*)
@@ -348,7 +332,7 @@ void ColosseoController::ViewClosedHandler(ViewInfo* info)
     for (const char* sub : kSubViews)
         if (IsOpened(sub))
             return;
-    Show(avatarContainer, true);
+    SetShown(avatarContainer, true);
 }
 
 void ColosseoController::FormationCompletedHandler(FormationInfo*)
@@ -365,25 +349,25 @@ void ColosseoController::ContentTipHandler(TipInfo* info)
 
 void ColosseoController::ClickCloseHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_RETURN());
+    PlaySound(ZuvAudioName::COMMON_RETURN());
     Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(ViewKeys::COLOSSEO_VIEW));
 }
 
 void ColosseoController::ClickRuleHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_OPENUI());
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
     OpenView(ViewKeys::COLOSSEO_RULE_VIEW);
 }
 
 void ColosseoController::ClickRankHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_OPENUI());
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
     OpenView(ViewKeys::COLOSSEO_RANK_VIEW);
 }
 
 void ColosseoController::ClickRecordHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_OPENUI());
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
     OpenView(ViewKeys::COLOSSEO_RECORD_VIEW);
 }
 
@@ -392,13 +376,13 @@ void ColosseoController::ClickExchangeHandler(GameObject*)
     basal::domain::FuncSysOwner* features = DomainUtil::get_FuncSysOwner();
     if (features == nullptr || !features->IsOpen(basal::domain::ZuvFuncSys::EXCHANGE))
         return;
-    Play(ZuvAudioName::COMMON_OPENUI());
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
     OpenView(ViewKeys::EXCHANGE_VIEW, Kelto::Box(shop::ShopType::COLOSSEO));
 }
 
 void ColosseoController::ClickFormationHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_OPENUI());
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
     auto* bag = Kelto::New<basal::Attr>();
     bag->Set(Kelto::Str(L::kFormationKindKey), Kelto::Box(static_cast<int32_t>(fighter::FormationID::COLOSSEO_DEF)));
     OpenFormation(bag);
@@ -406,7 +390,7 @@ void ColosseoController::ClickFormationHandler(GameObject*)
 
 void ColosseoController::ClickChangePlayerBtnHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_CLICK());
+    PlaySound(ZuvAudioName::COMMON_CLICK());
     const int64_t now = ZuvClock::GetServerTime();
     if (now - refreshTime <= 500)
         return;
@@ -416,7 +400,7 @@ void ColosseoController::ClickChangePlayerBtnHandler(GameObject*)
 
 void ColosseoController::ClickClearCDHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_CLICK());
+    PlaySound(ZuvAudioName::COMMON_CLICK());
     auto* params = Kelto::Array<System::Object*>::New(2);
     (*params)[0] = Kelto::Str(L::kColosseoClearCDQuestion);
     (*params)[1] = Kelto::Delegate<void()>::Bind<&ColosseoController::SendSeckillCD>(this);
@@ -440,8 +424,8 @@ void ColosseoController::ClickBuyCoinHandler(GameObject*)
 
 void ColosseoPlayerController::Start()
 {
-    OnClick(challengeBtn, Click::Bind<&ColosseoPlayerController::ChallengeHandler>(this));
-    OnClick(clickPanel, Click::Bind<&ColosseoPlayerController::ClickHandler>(this));
+    SetOnClick(challengeBtn, Click::Bind<&ColosseoPlayerController::ChallengeHandler>(this));
+    SetOnClick(clickPanel, Click::Bind<&ColosseoPlayerController::ClickHandler>(this));
     MainEvents::get_INS()->onGuideOperate->Add(
         MainEvents::E<GuideOperateArgs*>::Handler::Bind<&ColosseoPlayerController::GuideOperateHandler>(this));
 }
@@ -470,7 +454,7 @@ void ColosseoPlayerController::Update()
 
 void ColosseoPlayerController::ChallengeHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_CLICK());
+    PlaySound(ZuvAudioName::COMMON_CLICK());
     if (CD() > 0)
     {
         MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(Kelto::Str(L::kColosseoCDTip), 1.5f));
@@ -489,7 +473,7 @@ void ColosseoPlayerController::ChallengeHandler(GameObject*)
 
 void ColosseoPlayerController::ClickHandler(GameObject*)
 {
-    Play(ZuvAudioName::COMMON_CLICK());
+    PlaySound(ZuvAudioName::COMMON_CLICK());
     if (player == nullptr)
         return;
     Kelto::NotNull(Zuv::GetService<server::FormationService>())

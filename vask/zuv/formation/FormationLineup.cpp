@@ -22,6 +22,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterAvatarManager.h"
@@ -193,8 +194,7 @@ void FormationRightPanelController::OperationBtnClickHandler(GameObject*)
         if (main::AudioManager* audio = Audio())
             audio->StopAllAudio();
     }
-    if (main::AudioManager* audio = Audio())
-        audio->PlayAudio(main::ZuvAudioName::COMMON_CHALLENGE(), false);
+    common::PlaySound(main::ZuvAudioName::COMMON_CHALLENGE());
     locked = true;
 }
 

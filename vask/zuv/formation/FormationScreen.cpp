@@ -17,6 +17,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/common/ZuvTab.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
@@ -27,7 +28,6 @@
 #include "vask/zuv/formation/FormationIDS.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/Formationer.h"
-#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -44,16 +44,11 @@ using basal::domain::FightAbility;
 using basal::domain::FighterQuality;
 using LudraEngine::GameObject;
 using LudraEngine::Vector3;
+using common::PlaySound;
 
 FormationOwner* CandidatesOwner()
 {
     return Kelto::NotNull(DomainUtil::GD<FormationOwner>());
-}
-
-void Play(System::String* sound)
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
 }
 
 // The screen's objects go together when it is destroyed: a part already
@@ -214,12 +209,12 @@ void FormationUIController::change2TotemTab(GameObject* toggle)
 
 void FormationUIController::BtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_TABLE());
+    PlaySound(main::ZuvAudioName::COMMON_TABLE());
 }
 
 void FormationUIController::CloseBtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_RETURN());
+    PlaySound(main::ZuvAudioName::COMMON_RETURN());
     Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::FORMATION_VIEW));
     CandidatesOwner()->ResetFormation();
 }
@@ -312,7 +307,7 @@ void FormationerItemController::OnClick()
     FormationOwner* owner = CandidatesOwner();
     if (owner->HasFormationed(formationer->GetID()))
     {
-        Play(main::ZuvAudioName::COMMON_OFFBATTLE());
+        PlaySound(main::ZuvAudioName::COMMON_OFFBATTLE());
         owner->Remove(formationer->GetID());
         return;
     }

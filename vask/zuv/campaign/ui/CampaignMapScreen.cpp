@@ -23,7 +23,7 @@
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/campaign/ui/CampaignMapPlan.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
@@ -50,12 +50,6 @@ CampaignOwner* MapOwner()
 CampaignEvents* Events()
 {
     return CampaignEvents::get_INS();
-}
-
-void MapSound(System::String* sound)
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
 }
 
 void Shown(GameObject* obj, bool shown)
@@ -317,7 +311,7 @@ Kelto::Enumerator CampaignPanelController::ReadyLoadMap()
 Kelto::Enumerator CampaignPanelController::DelayPlayUIEff()
 {
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(kSwitchSoundDelay);
-    MapSound(main::ZuvAudioName::CAMPAIGN_SWITCH());
+    common::PlaySound(main::ZuvAudioName::CAMPAIGN_SWITCH());
 }
 
 void CampaignPanelController::SetMapData(int32_t chapter)
@@ -508,7 +502,7 @@ void CampaignMapController::OnClickNodeHandler(GameObject* obj)
 {
     if (isLock)
         return;
-    MapSound(main::ZuvAudioName::CAMPAIGN_SELECT());
+    common::PlaySound(main::ZuvAudioName::CAMPAIGN_SELECT());
     auto* node = Kelto::NotNull(Kelto::NotNull(obj)->GetComponent<CampaignNodeController>());
     CampaignLevelInfo* level = node->get_CampaignLevelInfo();
     if (level == nullptr)

@@ -6,7 +6,6 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
@@ -17,8 +16,8 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::campaign
@@ -30,26 +29,11 @@ using basal::ZuvLudraUtil;
 using basal::domain::DomainUtil;
 using basal::domain::ZuvColor;
 using LudraEngine::GameObject;
-using Click = vask::widgets::UIEventListener::VoidDelegate;
+using Click = common::ClickHandler;
+using common::PlaySound;
+using common::SetOnClick;
+using common::SetShown;
 using Effect = vask::widgets::UILabel::Effect;
-
-void Play(System::String* sound)
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
-}
-
-void OnClick(GameObject* button, Click* handler)
-{
-    if (button != nullptr)
-        vask::widgets::UIEventListener::Get(button)->onClick = handler;
-}
-
-void Show(GameObject* obj, bool shown)
-{
-    if (obj != nullptr)
-        obj->SetActive(shown);
-}
 
 void Write(GameObject* label, System::String* text, ZuvColor color)
 {
@@ -83,12 +67,12 @@ CampaignOwner* ChallengePanelController::Owner()
 void ChallengePanelController::Start()
 {
     Write(sweepDescLabel, Kelto::Str(L::kCampaignSweepDesc), ZuvColor::GREEN);
-    OnClick(closeBtn, Click::Bind<&ChallengePanelController::ClickCloseBtnHandler>(this));
-    OnClick(changeBtn, Click::Bind<&ChallengePanelController::ClickChangeBtnHandler>(this));
-    OnClick(batchSweepBtn, Click::Bind<&ChallengePanelController::ClickBatchSweepBtnHandler>(this));
-    OnClick(singleSweepBtn, Click::Bind<&ChallengePanelController::ClickSingleSweepBtnHandler>(this));
-    OnClick(detailsBtn, Click::Bind<&ChallengePanelController::ClickDetailsBtnHandler>(this));
-    OnClick(addBtn, Click::Bind<&ChallengePanelController::OnClickAddBtnHandler>(this));
+    SetOnClick(closeBtn, Click::Bind<&ChallengePanelController::ClickCloseBtnHandler>(this));
+    SetOnClick(changeBtn, Click::Bind<&ChallengePanelController::ClickChangeBtnHandler>(this));
+    SetOnClick(batchSweepBtn, Click::Bind<&ChallengePanelController::ClickBatchSweepBtnHandler>(this));
+    SetOnClick(singleSweepBtn, Click::Bind<&ChallengePanelController::ClickSingleSweepBtnHandler>(this));
+    SetOnClick(detailsBtn, Click::Bind<&ChallengePanelController::ClickDetailsBtnHandler>(this));
+    SetOnClick(addBtn, Click::Bind<&ChallengePanelController::OnClickAddBtnHandler>(this));
 }
 
 void ChallengePanelController::Listen(bool on)
@@ -116,7 +100,7 @@ void ChallengePanelController::OnEnable()
 
 void ChallengePanelController::OnDisable()
 {
-    Show(sweep, false);
+    SetShown(sweep, false);
     Listen(false);
 }
 
@@ -188,7 +172,7 @@ void ChallengePanelController::Update()
     CampaignLevelInfo* level = GetCurCampaignLevelInfo();
     if (level == nullptr)
         return;
-    Show(sweep, level->IsBoss());
+    SetShown(sweep, level->IsBoss());
     // Mopping up needs three stars.
     if (level->GetStarNum() <= 2)
         SetSweepButtons(false);
@@ -196,9 +180,9 @@ void ChallengePanelController::Update()
           System::String::Concat(Kelto::Str(L::kCampaignCostPrefix), Kelto::Str(std::to_string(level->GetChallangeCostNum()))),
           ZuvColor::YELLOW);
     WriteSweepCards();
-    Show(remainTime, level->GetCampaignType() == CampaignType::ELITE);
+    SetShown(remainTime, level->GetCampaignType() == CampaignType::ELITE);
     WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
-    Show(addBtn, level->RemainTimers < 1);
+    SetShown(addBtn, level->RemainTimers < 1);
     Write(batchSweepLabel,
           level->RemainTimers < 1 ? static_cast<System::String*>(Kelto::Str(L::kCampaignBatchSweepNone))
                                   : BatchSweepText(level->RemainTimers),
@@ -208,26 +192,26 @@ void ChallengePanelController::Update()
 
 void ChallengePanelController::ClickCloseBtnHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLOSEUI());
+    PlaySound(main::ZuvAudioName::COMMON_CLOSEUI());
     Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::CHALLENGE_VIEW));
     Owner()->IsSelectShowSign = false;
 }
 
 void ChallengePanelController::ClickDetailsBtnHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     CampaignEvents::get_INS()->onOpenCampaignDetailsPanel->Trigger(this, Kelto::New<vask::core::EventArgs>());
 }
 
 void ChallengePanelController::ClickChangeBtnHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     Kelto::NotNull(challenge.Get())->Challenge();
 }
 
 void ChallengePanelController::OnClickAddBtnHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     Kelto::NotNull(challenge.Get())
         ->BuyTimes(basal::ZuvRequest::ResponseCallback::Bind<&ChallengePanelController::BuyChallangeTimesCallback>(this));
 }
@@ -243,7 +227,7 @@ void ChallengePanelController::BuyChallangeTimesCallback(basal::ZuvResponse* res
     level->RemainTimers = level->GetTotalTimes();
     WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
     Write(batchSweepLabel, BatchSweepText(level->GetTotalTimes()), ZuvColor::WHITE);
-    Show(addBtn, false);
+    SetShown(addBtn, false);
 }
 
 void ChallengePanelController::ClickSingleSweepBtnHandler(GameObject*)
@@ -258,7 +242,7 @@ void ChallengePanelController::ClickBatchSweepBtnHandler(GameObject*)
 
 void ChallengePanelController::Sweep(int32_t count)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     Kelto::NotNull(challenge.Get())
         ->Sweep(count, basal::ZuvRequest::ResponseCallback::Bind<&ChallengePanelController::MopUpCallback>(this));
 }
@@ -268,7 +252,7 @@ void ChallengePanelController::MopUpCallback(basal::ZuvResponse* result)
     if (result == nullptr || !result->get_Succeed())
         return;
     RefreshMopUpCount();
-    Play(main::ZuvAudioName::COMMON_SWEEP());
+    PlaySound(main::ZuvAudioName::COMMON_SWEEP());
     Kelto::NotNull(Zuv::get_ViewManager())
         ->OpenView(Kelto::Str(basal::ViewKeys::CAMPAIGN_MOP_UP_VIEW), Kelto::Box(Owner()->CurrSweepItemID));
 }
@@ -282,7 +266,7 @@ void ChallengePanelController::RefreshMopUpCount()
         if (CampaignLevelInfo* level = Owner()->GetCampaignLevelInfo(row->GetCampaignType(), row->get_Chapter(), itemID))
         {
             WriteRemainTimes(level, level->RemainTimers, level->GetTotalTimes());
-            Show(addBtn, level->RemainTimers < 1);
+            SetShown(addBtn, level->RemainTimers < 1);
         }
     }
     WriteSweepCards();

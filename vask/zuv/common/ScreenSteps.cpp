@@ -1,0 +1,27 @@
+#include "vask/zuv/common/ScreenSteps.h"
+
+#include "LudraEngine/GameObject.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+
+namespace vask::zuv::common
+{
+void PlaySound(System::String* sound)
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(sound, false);
+}
+
+void SetOnClick(LudraEngine::GameObject* button, ClickHandler* handler)
+{
+    if (button != nullptr)
+        vask::widgets::UIEventListener::Get(button)->onClick = handler;
+}
+
+void SetShown(LudraEngine::GameObject* part, bool shown)
+{
+    if (part != nullptr)
+        part->SetActive(shown);
+}
+}  // namespace vask::zuv::common
