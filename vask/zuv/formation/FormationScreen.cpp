@@ -82,27 +82,6 @@ bool IsOn(GameObject* toggle)
     auto* on = Of<vask::widgets::UIToggle>(toggle);
     return on == nullptr || on->get_value();
 }
-
-// Plain colours draw their own frame; a sub-grade draws its base colour's
-// frame with the grade mark over it.
-bool IsSubGrade(FighterQuality quality)
-{
-    switch (quality)
-    {
-    case FighterQuality::GREEN_1:
-    case FighterQuality::BLUE_1:
-    case FighterQuality::BLUE_2:
-    case FighterQuality::PURPLE_1:
-    case FighterQuality::PURPLE_2:
-    case FighterQuality::PURPLE_3:
-    case FighterQuality::ORANGE_1:
-    case FighterQuality::ORANGE_2:
-    case FighterQuality::ORANGE_3:
-        return true;
-    default:
-        return false;
-    }
-}
 }  // namespace
 
 // --- the candidate grid
@@ -342,9 +321,12 @@ void FormationerItemController::DrawQuality()
     if (main::IconManager* icons = Zuv::IconManager)
         if (auto* sprite = Of<vask::widgets::UISprite>(icon))
             icons->GetUIIcon(sprite, held->get_Model()->get_ItemID());
-    const bool sub = IsSubGrade(quality);
-    // A sub-grade's member name is its base colour's, an underscore and the grade.
-    const std::string base = sub ? name.substr(0, name.find('_')) : name;
+    // Plain colours draw their own frame; a sub-grade, whose member name is
+    // its base colour's, an underscore and the grade, draws its base colour's
+    // frame with the grade mark over it.
+    const std::string::size_type step = name.find('_');
+    const bool sub = step != std::string::npos;
+    const std::string base = name.substr(0, step);
     SetSprite(bg, Kelto::Str(L::kFormationFramePrefix + base));
     SetSprite(qualityIcon, Kelto::Str(L::kFormationFramePrefix + name));
     Show(qualityIcon, sub);
