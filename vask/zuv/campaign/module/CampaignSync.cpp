@@ -68,8 +68,8 @@ void OntoLastChapter(CampaignOwner* owner)
 {
     CampaignType type = owner->CampaignParam->CurrCampaignType;
     CampaignChapter* last = owner->GetCampaignChapter(type, owner->GetCampaignChapterList(type)->get_Count());
-    if (last != nullptr && LastLevelOf(last) != 0)
-        owner->CampaignParam->set_CurrItemID(LastLevelOf(last));
+    if (const int32_t level = last != nullptr ? LastLevelOf(last) : 0)
+        owner->CampaignParam->set_CurrItemID(level);
 }
 
 void Changed(CampaignOwner* owner)
@@ -211,11 +211,9 @@ void CampaignSync::HandleCampaignChapterAlter(dto::CampaignChapterDTO* message)
         type = DomainUtil::GetModel<ZuvCampaignLevelsModel>(levels->get_Item(0)->get_levelsID())->GetCampaignType();
     CampaignEvents::get_INS()->onOpenNewChapter->Trigger(owner, OpenNewChapterArgs::Create(message->get_chapterNum()));
     owner->UpdateCampaignChapter(type, SetCampaignChapter(message));
-    if (CampaignChapter* current = owner->GetCurrCampaignChapter())
-    {
-        if (LastLevelOf(current) != 0)
-            owner->CampaignParam->set_CurrItemID(LastLevelOf(current));
-    }
+    CampaignChapter* current = owner->GetCurrCampaignChapter();
+    if (const int32_t level = current != nullptr ? LastLevelOf(current) : 0)
+        owner->CampaignParam->set_CurrItemID(level);
     Changed(owner);
 }
 
