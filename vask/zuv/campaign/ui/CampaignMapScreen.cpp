@@ -481,7 +481,7 @@ void CampaignMapController::SetNodeState(CampaignLevelInfo* campaignLevelInfo, G
 {
     Kelto::NotNull(Kelto::NotNull(node)->GetComponent<CampaignNodeController>())->set_CampaignLevelInfo(campaignLevelInfo);
     if (auto* collider = node->GetComponent<LudraEngine::BoxCollider>())
-        collider->set_enabled(campaignLevelInfo->IsBoss() || CheckCanClick(campaignLevelInfo));
+        collider->set_enabled(CampaignMapPlan::TakesTaps(campaignLevelInfo));
     vask::widgets::UIEventListener::Get(node)->onClick =
         vask::widgets::UIEventListener::VoidDelegate::Bind<&CampaignMapController::OnClickNodeHandler>(this);
 }
