@@ -80,8 +80,8 @@ int32_t WearableByRoster(basal::domain::Award* award)
     for (int32_t i = 0; aliases != nullptr && i < aliases->get_Count(); ++i)
     {
         basal::domain::ItemModel* row = nullptr;
-        if (!DomainUtil::get_ItemModelOwner()->TryGetModel(aliases->get_Item(i), row) || row == nullptr ||
-            !roster->HasFighter(row->get_ItemID()))
+        basal::domain::ItemModelOwner* registry = Kelto::NotNull(DomainUtil::get_ItemModelOwner());
+        if (!registry->TryGetModel(aliases->get_Item(i), row) || row == nullptr || !roster->HasFighter(row->get_ItemID()))
             continue;
         if (roster->GetFighter(row->get_ItemID())->EquipSatisfy(award->get_ItemID()))
             return 1;
