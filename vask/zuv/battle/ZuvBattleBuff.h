@@ -67,14 +67,16 @@ public:
     skill::BuffStatus* GetStatus(skill::StatusKind kind);
     // Kinds 1 to 76 and 201 to 241 as bits 1 to 76 and 77 to 117.
     static int32_t KindBit(int32_t kindID) { return kindID < 128 ? kindID : kindID - 124; }
-    bool MayHold(int32_t kindID)
+    // Whether a mask of kinds in those bits may hold the kind: one outside them always may.
+    static bool KindsMayHold(uint64_t low, uint64_t high, int32_t kindID)
     {
         const int32_t bit = KindBit(kindID);
         if (bit < 0 || bit >= 128)
             return true;
-        const uint64_t word = bit < 64 ? statusKindsLow : statusKindsHigh;
+        const uint64_t word = bit < 64 ? low : high;
         return ((word >> (bit % 64)) & 1u) != 0;
     }
+    bool MayHold(int32_t kindID) { return KindsMayHold(statusKindsLow, statusKindsHigh, kindID); }
     void NoteKind(int32_t kindID)
     {
         const int32_t bit = KindBit(kindID);

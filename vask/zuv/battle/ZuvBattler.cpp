@@ -44,11 +44,7 @@ ZuvBattler* ZuvBattler::Of(Battler* battler)
 
 bool ZuvBattler::MayHold(StatusKind kind)
 {
-    const int32_t bit = ZuvBattleBuff::KindBit(static_cast<int32_t>(kind));
-    if (bit < 0 || bit >= 128)
-        return true;
-    const uint64_t word = bit < 64 ? heldKindsLow : heldKindsHigh;
-    return ((word >> (bit % 64)) & 1u) != 0;
+    return ZuvBattleBuff::KindsMayHold(heldKindsLow, heldKindsHigh, static_cast<int32_t>(kind));
 }
 
 void ZuvBattler::CountHeldKinds()
