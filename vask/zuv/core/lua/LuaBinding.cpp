@@ -419,8 +419,6 @@ int MakeSlotsBody(lua_State* L)
     return 0;
 }
 
-// Pushes the arguments of the cached call when none needs converting
-// (strings, host objects readable from Lua); false otherwise, the stack to be reset.
 // Classes last found to be neither Lua tables nor readable by Lua, which
 // travel as light user data: a rule's host arguments (a battle's firer and
 // bout, call after call) skip the two C++ casts that find it out. A class
@@ -442,6 +440,8 @@ void NotePlainHostClass(Kelto::ScriptClass* k)
     gPlainHostClasses[PlainSlot(k)].store(k, std::memory_order_relaxed);
 }
 
+// Pushes the arguments of the cached call when none needs converting
+// (strings, host objects readable from Lua); false otherwise, the stack to be reset.
 bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
 {
     static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
