@@ -152,6 +152,9 @@ protected:
             *static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister)));
         auto* animator =
             static_cast<Animator*>(Object::Produce(ClassID_Animator, 0, kMemBaseObject, kCreateAndRegister));
+        // Its step outputs sit on cache lines of their own: made anywhere
+        // else, their stores are undefined.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(animator) % alignof(Animator), 0u);
         animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
         animator->m_CullingMode = cullingMode;
         Ludra::GameObject::AddComponentInternal(*gameObject, *animator);

@@ -17,12 +17,16 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/TransferRedirects.h"
 
-// Allocates T under the label, 16-aligned, and runs its constructor; the memory
-// is released again when the constructor throws.
+// At least 16, more where a class keeps members on cache lines of their own.
+template <class T>
+constexpr size_t kLabelledAlignment = alignof(T) > 16 ? alignof(T) : 16;
+
+// Allocates T under the label at its alignment and runs its constructor; the
+// memory is released again when the constructor throws.
 template <class T>
 Object* ProduceObject(MemLabelId label, ObjectCreationMode mode)
 {
-    void* memory = malloc_internal(sizeof(T), 16, label, 0, "", 0);
+    void* memory = malloc_internal(sizeof(T), kLabelledAlignment<T>, label, 0, "", 0);
     if (memory == nullptr)
         return nullptr;
     try
@@ -79,7 +83,7 @@ void RegisterObjectClass(const char* name, bool isAbstract)
 template <class T, class... Args>
 T* NewWithLabel(MemLabelId label, Args&&... args)
 {
-    void* memory = malloc_internal(sizeof(T), alignof(T) > 16 ? alignof(T) : 16, label, 0, "", 0);
+    void* memory = malloc_internal(sizeof(T), kLabelledAlignment<T>, label, 0, "", 0);
     return new (memory) T(static_cast<Args&&>(args)...);
 }
 
