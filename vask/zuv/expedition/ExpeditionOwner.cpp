@@ -34,16 +34,23 @@ int64_t Total(fighter::FighterFormation* formation, Sum sum)
     return total;
 }
 
+// A new list of the kept records by node, equal nodes in the map's order.
+// They are sorted before the list holds them: every store into a script
+// array passes the collector's barrier, so the list takes each one once.
 template <class T, class Map, class Keep>
-Kelto::TracedVector<T*> SortedByNode(Map* map, Keep keep)
+System::Collections::Generic::List<T*>* SortedByNode(Map* map, Keep keep)
 {
     Kelto::TracedVector<T*> levels;
+    levels.reserve(static_cast<size_t>(map->get_Count()));
     for (auto entry : *map)
         if (keep(entry.Value))
             levels.push_back(entry.Value);
     std::stable_sort(levels.begin(), levels.end(),
                      [](T* a, T* b) { return ExpeditionOwner::CompareByNode(a, b) < 0; });
-    return levels;
+    auto* list = Kelto::New<System::Collections::Generic::List<T*>>(static_cast<int32_t>(levels.size()));
+    for (T* level : levels)
+        list->Add(level);
+    return list;
 }
 }  // namespace
 
@@ -209,10 +216,7 @@ int32_t ExpeditionOwner::CompareByNode(ExpeditionLevelInfo* a, ExpeditionLevelIn
 
 ExpeditionOwner::Levels* ExpeditionOwner::GetExpeditionLevelList()
 {
-    auto* list = Kelto::New<Levels>();
-    for (ExpeditionLevelInfo* level : SortedByNode<ExpeditionLevelInfo>(expeditionLevelsMap.Get(), [](ExpeditionLevelInfo*) { return true; }))
-        list->Add(level);
-    return list;
+    return SortedByNode<ExpeditionLevelInfo>(expeditionLevelsMap.Get(), [](ExpeditionLevelInfo*) { return true; });
 }
 
 ExpeditionLevelInfo* ExpeditionOwner::GetCurrentChallangeLevelsInfo()
@@ -262,11 +266,8 @@ bool ExpeditionOwner::CanMove()
 
 ExpeditionOwner::ChallangeLevels* ExpeditionOwner::GetExpeditionChallangeLevelList()
 {
-    auto* list = Kelto::New<ChallangeLevels>();
-    for (ExpeditionChallangeLevelInfo* level : SortedByNode<ExpeditionChallangeLevelInfo>(
-             expeditionChallangeLevelMap.Get(), [](ExpeditionChallangeLevelInfo* l) { return !l->IsPass() && !l->IsAwarded(); }))
-        list->Add(level);
-    return list;
+    return SortedByNode<ExpeditionChallangeLevelInfo>(
+        expeditionChallangeLevelMap.Get(), [](ExpeditionChallangeLevelInfo* l) { return !l->IsPass() && !l->IsAwarded(); });
 }
 
 bool ExpeditionOwner::HasChallangeLevel()
