@@ -34,7 +34,8 @@ KELTO_DEFINE_ENUM_MEMBERS(UnionWarCampType, ::Kelto::kGameAssembly, "", "UnionWa
 namespace
 {
 // A side holds a handful of castles and a castle a handful of levels: an
-// insertion sort, stable, in place.
+// insertion sort, stable, in place. A list already in order, as every
+// lookup after the first finds it, is only read.
 template <class T, class Key>
 System::Collections::Generic::List<T*>* SortBy(System::Collections::Generic::List<T*>* list, Key key)
 {
@@ -44,7 +45,8 @@ System::Collections::Generic::List<T*>* SortBy(System::Collections::Generic::Lis
         int32_t j = i;
         for (; j > 0 && key(list->get_Item(j - 1)) > key(moving); --j)
             list->set_Item(j, list->get_Item(j - 1));
-        list->set_Item(j, moving);
+        if (j != i)
+            list->set_Item(j, moving);
     }
     return list;
 }
