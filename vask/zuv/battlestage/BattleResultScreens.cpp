@@ -16,7 +16,6 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
@@ -26,7 +25,6 @@
 #include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/IconManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -37,6 +35,7 @@ namespace resultscreen
 namespace L = LudraLiterals;
 using LudraEngine::GameObject;
 using LudraEngine::Vector3;
+using screenparts::Reused;
 using screenparts::SetSprite;
 using screenparts::SetText;
 using screenparts::Show;
@@ -57,16 +56,6 @@ std::string LowerName(System::String* name)
     for (char& c : text)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return text;
-}
-
-// An item of the list, or a copy of the prototype appended to it.
-GameObject* Reused(System::Collections::Generic::List<GameObject*>* list, int32_t index, GameObject* prototype)
-{
-    if (index < list->get_Count())
-        return list->get_Item(index);
-    GameObject* made = basal::ZuvLudraUtil::Clone(Kelto::NotNull(prototype));
-    list->Add(made);
-    return made;
 }
 
 // Put in the grid at its own size.
@@ -166,14 +155,7 @@ int32_t BattleResultWinUIController::Comparor(StageBattler* a, StageBattler* b)
 
 void BattleResultWinUIController::SureBtnClickHandler()
 {
-    screenparts::Sound(main::ZuvAudioName::COMMON_CLICK(), false);
-    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
-        service->Close();
-}
-
-GameObject* BattleResultWinUIController::ItemAt(ObjectList* list, int32_t index, GameObject* prototype)
-{
-    return Reused(list, index, prototype);
+    screenparts::LeaveBattle();
 }
 
 Kelto::Enumerator BattleResultWinUIController::ShowSequence()
@@ -241,7 +223,7 @@ Kelto::Enumerator BattleResultWinUIController::ShowSequence()
     }
     for (int32_t i = 0; i < battlers->get_Count(); ++i)
     {
-        GameObject* item = ItemAt(battlerItemList, i, battlerItem);
+        GameObject* item = Reused(battlerItemList, i, battlerItem);
         item->SetActive(true);
         IntoGrid(battlerGrid, item);
         Kelto::NotNull(item->GetComponent<BattlerItemController>())->UpdateByData(battlers->get_Item(i), shown);
@@ -257,7 +239,7 @@ Kelto::Enumerator BattleResultWinUIController::ShowSequence()
     for (int32_t j = 0; awards != nullptr && j < awards->get_Count(); ++j)
     {
         co_yield Wait(runTime);
-        GameObject* item = ItemAt(awardItemList, j, awardItem);
+        GameObject* item = Reused(awardItemList, j, awardItem);
         IntoGrid(awardGrid, item);
         item->SetActive(true);
         Kelto::NotNull(item->GetComponent<BattleAwardItemController>())->UpdateByData(awards->get_Item(j));

@@ -107,7 +107,6 @@ public:
 
 private:
     Kelto::Enumerator ShowSequence();
-    LudraEngine::GameObject* ItemAt(ObjectList* list, int32_t index, LudraEngine::GameObject* prototype);
 };
 
 // One fighter of the victory screen: its quality, icon, level and stars,

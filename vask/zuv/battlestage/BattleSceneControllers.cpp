@@ -14,7 +14,6 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
@@ -26,7 +25,6 @@
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
-#include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::battlestage
 {
@@ -36,6 +34,7 @@ namespace L = LudraLiterals;
 using LudraEngine::GameObject;
 using battle::BattleType;
 
+using screenparts::ClickSound;
 using screenparts::SetSprite;
 using screenparts::SetText;
 using screenparts::Show;
@@ -43,19 +42,6 @@ using screenparts::Show;
 vask::widgets::UISlider* SliderOf(GameObject* bar)
 {
     return Kelto::NotNull(bar->GetComponent<vask::widgets::UISlider>());
-}
-
-void ClickSound()
-{
-    screenparts::Sound(main::ZuvAudioName::COMMON_CLICK(), false);
-}
-
-// The buttons that leave a battle abandon it.
-void CloseBattle()
-{
-    ClickSound();
-    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
-        service->Close();
 }
 
 BattlefieldRoot* RootOf(BattleStage* stage)
@@ -227,10 +213,7 @@ void BattleWidgetUIController::SetUpSkillBar(StageBattler* lord)
     const int32_t n = skills->get_Count();
     for (int32_t i = 0; skillItem != nullptr && i < n; ++i)
     {
-        GameObject* button = i < skillItemList->get_Count() ? skillItemList->get_Item(i)
-                                                             : basal::ZuvLudraUtil::Clone(skillItem);
-        if (i >= skillItemList->get_Count())
-            skillItemList->Add(button);
+        GameObject* button = screenparts::Reused(skillItemList, i, skillItem);
         basal::ZuvLudraUtil::AddChildAndReset(button, skillContainer);
         button->SetActive(true);
         button->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
@@ -497,7 +480,7 @@ void BattleStopUIController::KeepOnBattleHandler()
 
 void BattleStopUIController::CloseBattleHandler()
 {
-    CloseBattle();
+    screenparts::LeaveBattle();
 }
 
 void BattleResultFailUIController::UpdateByData(battle::BattleResult* result)
@@ -507,7 +490,7 @@ void BattleResultFailUIController::UpdateByData(battle::BattleResult* result)
 
 void BattleResultFailUIController::SureBtnClickHandler()
 {
-    CloseBattle();
+    screenparts::LeaveBattle();
 }
 
 void BattleStopUIController::RefreshMusic()

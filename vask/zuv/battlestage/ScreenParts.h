@@ -1,16 +1,20 @@
 // Small steps the stage's screens share: a part the prefab may leave out
 // shown or hidden, a label's text with the shadow effect, a sprite's name,
-// and a sound of the game's audio.
+// a sound of the game's audio, an item list's copies of its prototype, and
+// the buttons that leave the battle.
 #pragma once
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::battlestage::screenparts
 {
@@ -37,5 +41,29 @@ inline void Sound(System::String* name, bool stopTheSame)
 {
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayAudio(name, stopTheSame);
+}
+
+// An item of the list, or a copy of the prototype appended to it.
+inline LudraEngine::GameObject* Reused(System::Collections::Generic::List<LudraEngine::GameObject*>* list,
+                                       int32_t index, LudraEngine::GameObject* prototype)
+{
+    if (index < list->get_Count())
+        return list->get_Item(index);
+    LudraEngine::GameObject* made = basal::ZuvLudraUtil::Clone(Kelto::NotNull(prototype));
+    list->Add(made);
+    return made;
+}
+
+inline void ClickSound()
+{
+    Sound(main::ZuvAudioName::COMMON_CLICK(), false);
+}
+
+// The click, then the battle abandoned.
+inline void LeaveBattle()
+{
+    ClickSound();
+    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
+        service->Close();
 }
 }  // namespace vask::zuv::battlestage::screenparts
