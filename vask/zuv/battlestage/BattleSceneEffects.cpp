@@ -46,11 +46,6 @@ float EaseInOutQuint(float t)
     const float u = -2 * t + 2;
     return 1 - u * u * u * u * u / 2;
 }
-
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
-{
-    return Vector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-}
 }  // namespace sceneeffects
 using namespace sceneeffects;
 
@@ -246,24 +241,22 @@ void DropAwardBoxController::set_MoveValue(float value)
     if (box == nullptr)
         return;
     const Vector3 to = moveDestTransform != nullptr ? moveDestTransform->get_position() : moveFrom;
-    box->set_position(Lerp(moveFrom, to, value));
-    box->set_localScale(Lerp(scaleFrom, scaleTo, value));
+    box->set_position(Vector3::Lerp(moveFrom, to, value));
+    box->set_localScale(Vector3::Lerp(scaleFrom, scaleTo, value));
     if (value > 0.7f && iconTransform != nullptr)
     {
         auto* renderers = iconTransform->get_gameObject()->GetComponentsInChildren<LudraEngine::SpriteRenderer>();
         for (int32_t i = 0; renderers != nullptr && i < renderers->get_Length(); ++i)
         {
             LudraEngine::SpriteRenderer* r = (*renderers)[i];
-            const LudraEngine::Color c = r->get_color();
-            r->set_color(LudraEngine::Color(c.r + (colorTo.r - c.r) * value, c.g + (colorTo.g - c.g) * value,
-                                            c.b + (colorTo.b - c.b) * value, c.a + (colorTo.a - c.a) * value));
+            r->set_color(LudraEngine::Color::Lerp(r->get_color(), colorTo, value));
         }
     }
 }
 
 void DropAwardBoxController::OnMoveComplete()
 {
-    auto* stage = dynamic_cast<BattleStage*>(Zuv::get_CurrBattleStage());
+    BattleStage* stage = BattleStage::GetCurrent();
     if (StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr)
         field->AddDropAward(award);
     LudraEngine::Object::Destroy(get_gameObject());

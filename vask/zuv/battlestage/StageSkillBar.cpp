@@ -43,12 +43,6 @@ Color White()
     return basal::domain::ZuvColors::GetColor(basal::domain::ZuvColor::WHITE);
 }
 
-Color Blend(const Color& from, const Color& to, float t)
-{
-    return Color(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                 from.a + (to.a - from.a) * t);
-}
-
 bool Same(const Color& a, const Color& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -125,7 +119,7 @@ void StageSkillItemController::ShowTip(const char* text)
 
 void StageSkillItemController::OnClick()
 {
-    auto* stage = dynamic_cast<BattleStage*>(Zuv::get_CurrBattleStage());
+    BattleStage* stage = BattleStage::GetCurrent();
     StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
     const battle::BattleType type = field != nullptr ? field->get_Type() : battle::BattleType::NORMAL_CAMP;
     if (type == battle::BattleType::COLOSSEO)
@@ -204,7 +198,7 @@ Kelto::Enumerator StageSkillItemController::FadeColor(vask::widgets::UISprite* s
         co_return;
     for (int32_t i = 0; i <= 9; ++i)
     {
-        faded->set_color(Blend(from, toColor, float(i) / 9.0f));
+        faded->set_color(Color::Lerp(from, toColor, float(i) / 9.0f));
         co_yield nullptr;
     }
 }
