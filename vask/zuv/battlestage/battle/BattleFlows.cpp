@@ -106,14 +106,11 @@ Kelto::Enumerator StageBattleFlow::RequestSettle()
         result = BattleResult::Create(resultDTO);
 }
 
-Kelto::Enumerator StageBattleFlow::ShowResult(bool playMusic)
+Kelto::Enumerator StageBattleFlow::ShowResult()
 {
-    if (playMusic)
-    {
-        const bool won = basal::domain::BattleMarks::IsWin(static_cast<basal::domain::BattleMark>(battlefield->Grade()));
-        if (main::AudioManager* audio = Zuv::AudioManager)
-            audio->PlayMusic(Kelto::Str(won ? L::kVictoryMusicName : L::kDefeatMusicName), true, false);
-    }
+    const bool won = basal::domain::BattleMarks::IsWin(static_cast<basal::domain::BattleMark>(battlefield->Grade()));
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayMusic(Kelto::Str(won ? L::kVictoryMusicName : L::kDefeatMusicName), true, false);
     const float delay = Zuv::GetPValue()->GetFloat(Kelto::Str(L::kFlowResultDelayKey), 1.0f);
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(delay);
     if (battlestage::BattlefieldRoot* root = RootOf(battlestage::BattleStage::GetCurrent()))
@@ -312,7 +309,7 @@ Kelto::Enumerator DefaultBattleFlow::Run()
         CloseFromRun();
         co_return;
     }
-    co_yield static_cast<System::Collections::IEnumerator*>(ShowResult(true));
+    co_yield static_cast<System::Collections::IEnumerator*>(ShowResult());
 }
 
 void ColosseoBattleFlow::Ctor(ZuvBattlefield* field, battlestage::BattleStage* battleStage)
@@ -347,7 +344,7 @@ Kelto::Enumerator ColosseoBattleFlow::Run()
     s->Resume();
     co_yield WaitFor(BattleStageEvents::get_Instance()->onBattleFinished);
     CloseWidgetView();
-    co_yield static_cast<System::Collections::IEnumerator*>(ShowResult(true));
+    co_yield static_cast<System::Collections::IEnumerator*>(ShowResult());
 }
 
 void StagedBattle::Install(LocalBattleService* service)

@@ -35,7 +35,7 @@ public:
     // one (none: the battle is closed and the run ends).
     Kelto::Enumerator RequestSettle();
     // The end music, the result delay of game time, then the result screen.
-    Kelto::Enumerator ShowResult(bool playMusic);
+    Kelto::Enumerator ShowResult();
 
     KELTO_MEMBER(BattleResult*, result);
 
