@@ -46,9 +46,14 @@ void SetBattleSpeed()
         Zuv::set_TimeScale(setting->get_Speed()->get_Speed());
 }
 
+battlestage::StageBattlefield* FieldOf(battlestage::BattleStage* stage)
+{
+    return stage != nullptr ? stage->get_Battlefield() : nullptr;
+}
+
 battlestage::BattlefieldRoot* RootOf(battlestage::BattleStage* stage)
 {
-    battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+    battlestage::StageBattlefield* field = FieldOf(stage);
     return field != nullptr ? field->get_Root() : nullptr;
 }
 }  // namespace
@@ -148,8 +153,7 @@ void DefaultBattleFlow::Dispose()
 
 bool DefaultBattleFlow::get_IsAutoBattle()
 {
-    battlestage::BattleStage* s = get_Stage();
-    battlestage::StageBattlefield* field = s != nullptr ? s->get_Battlefield() : nullptr;
+    battlestage::StageBattlefield* field = FieldOf(get_Stage());
     return field != nullptr && AutoBattle(field->get_Type());
 }
 
@@ -167,8 +171,7 @@ bool DefaultBattleFlow::get_NeedSelectSkill()
 {
     if (battlefield == nullptr || battlefield->type == BattleType::DRAMA)
         return false;
-    battlestage::BattleStage* s = get_Stage();
-    battlestage::StageBattlefield* field = s != nullptr ? s->get_Battlefield() : nullptr;
+    battlestage::StageBattlefield* field = FieldOf(get_Stage());
     battlestage::StageBattler* lord = field != nullptr ? field->get_SelfLord() : nullptr;
     return lord != nullptr && lord->get_HP() > 0;
 }
@@ -191,8 +194,7 @@ void DefaultBattleFlow::OnSkillSelected(BattleStageEvents::BattlerEvent::Info* i
 
 void DefaultBattleFlow::HandleOnSkillSelected(BattleStageEvents::BattlerEvent::Info* info)
 {
-    battlestage::BattleStage* s = get_Stage();
-    battlestage::StageBattlefield* field = s != nullptr ? s->get_Battlefield() : nullptr;
+    battlestage::StageBattlefield* field = FieldOf(get_Stage());
     if (field != nullptr && info->Sender == field->get_SelfLord())
         skillSelected = true;
 }
