@@ -16,6 +16,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageScreenSupport.h"
 #include "Tests/StageSceneContent.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/CResult.h"
@@ -82,10 +83,7 @@ ScreenHarness& Launch(bool withContent)
     if (withContent)
         harness.Build(Content().c_str());
     harness.Launch();
-    Zuv::Init();
-    auto* root = Kelto::New<GameObject>(Kelto::Str("Root"));
-    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
-    StageElementManager::fullCollect = [] {};
+    stagescreen::StartContext();
     return harness;
 }
 

@@ -17,6 +17,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/dto/BattleResultDTO.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -39,6 +40,8 @@ using namespace vask::zuv;
 using namespace vask::zuv::battlestage;
 using LudraEngine::GameObject;
 namespace L = LudraLiterals;
+using stagescreen::NewObject;
+using stagescreen::NewPart;
 
 void DeclareClasses()
 {
@@ -53,29 +56,9 @@ void DeclareClasses()
 
 ScreenHarness& Launch()
 {
-    ScreenHarnessOptions options;
-    options.classes = &DeclareClasses;
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Launch();
-    Zuv::Init();
-    auto* root = Kelto::New<GameObject>(Kelto::Str("Root"));
-    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
-    StageElementManager::fullCollect = [] {};
-    return harness;
+    return stagescreen::Launch(&DeclareClasses);
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class C>
-C* NewPart(const char* name, GameObject* parent)
-{
-    return NewObject(name, parent)->AddComponent<C>();
-}
 
 vask::widgets::UISlider* NewBar(const char* name, GameObject* parent)
 {

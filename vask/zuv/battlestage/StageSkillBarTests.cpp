@@ -16,6 +16,7 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -39,6 +40,7 @@ using namespace vask::zuv;
 using namespace vask::zuv::battlestage;
 using LudraEngine::GameObject;
 namespace L = LudraLiterals;
+using stagescreen::NewObject;
 
 void DeclareClasses()
 {
@@ -53,24 +55,9 @@ void DeclareClasses()
 
 ScreenHarness& Launch()
 {
-    ScreenHarnessOptions options;
-    options.classes = &DeclareClasses;
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Launch();
-    Zuv::Init();
-    auto* root = Kelto::New<GameObject>(Kelto::Str("Root"));
-    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
-    StageElementManager::fullCollect = [] {};
-    return harness;
+    return stagescreen::Launch(&DeclareClasses);
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
 
 // A button: its widget, background, icon, state mark and cost.
 GameObject* NewButton(GameObject* parent)

@@ -21,6 +21,7 @@
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattleResultDTO.h"
@@ -60,15 +61,7 @@ void DeclareClasses()
 // The harness with the game's context.
 ScreenHarness& Launch()
 {
-    ScreenHarnessOptions options;
-    options.classes = &DeclareClasses;
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Launch();
-    Zuv::Init();
-    auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Root"));
-    Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
-    battlestage::StageElementManager::fullCollect = [] {};
-    return harness;
+    return stagescreen::Launch(&DeclareClasses);
 }
 
 // A battle setting of one speed level with automatic battle off.
