@@ -72,6 +72,15 @@ inline std::string EffectBundle(const std::string& name, int id)
            Object(id + 10, "Spark", id, {id + 12}) + Sprite(id + 12, "1 0.5 0.2 1") + "asset " + name + " " + Id(id) + "\n";
 }
 
+// A fighter's figure bundle: a white square standing half a unit up.
+inline std::string Figure(const char* avatar, int id)
+{
+    return "bundle " + std::string(L::kStageAvatarBundlePrefix) + avatar + "\nobject " + Id(id) +
+           " GameObject\nset name " + avatar + "\nset active 1\nref component " + Id(id + 1) + "\nref component " +
+           Id(id + 2) + "\nobject " + Id(id + 1) + " Transform\nset position 0 0.5 0\n" + Sprite(id + 2) + "asset " +
+           avatar + " " + Id(id) + "\n";
+}
+
 inline std::string Bundles()
 {
     std::string text = EffectBundle("fx", 100) + EffectBundle("still", 200);
@@ -102,10 +111,7 @@ inline std::string Bundles()
     int figure = 800;
     for (const char* avatar : {"avatar_lord", "avatar_three", "avatar_boss", "avatar_imp", "avatar_totem"})
     {
-        text += "bundle " + std::string(L::kStageAvatarBundlePrefix) + avatar + "\n" +
-                "object " + Id(figure) + " GameObject\nset name " + avatar + "\nset active 1\nref component " +
-                Id(figure + 1) + "\nref component " + Id(figure + 2) + "\nobject " + Id(figure + 1) +
-                " Transform\nset position 0 0.5 0\n" + Sprite(figure + 2) + "asset " + avatar + " " + Id(figure) + "\n";
+        text += Figure(avatar, figure);
         figure += 10;
     }
     text += "bundle " + std::string(L::kBattleStageBundleNames[3]) + "\n" + Object(900, "Shadow", 0, {902}) +

@@ -114,11 +114,7 @@ std::string CampaignFigures()
     int id = 1000;
     for (const char* avatar : {"cp_knight", "cp_hunter", "cp_wolf", "cp_shaman", "cp_totem"})
     {
-        text += "bundle " + std::string(L::kStageAvatarBundlePrefix) + avatar + "\n" + "object " +
-                stagescene::Id(id) + " GameObject\nset name " + avatar + "\nset active 1\nref component " +
-                stagescene::Id(id + 1) + "\nref component " + stagescene::Id(id + 2) + "\nobject " +
-                stagescene::Id(id + 1) + " Transform\nset position 0 0.5 0\n" + stagescene::Sprite(id + 2) + "asset " +
-                avatar + " " + stagescene::Id(id) + "\n";
+        text += stagescene::Figure(avatar, id);
         id += 10;
     }
     // The campaign's battlefield row names the silent backdrop.
