@@ -50,14 +50,6 @@ void Sound(const char* name, bool stopTheSame)
     screenparts::Sound(Kelto::Str(name), stopTheSame);
 }
 
-std::string LowerName(System::String* name)
-{
-    std::string text = name != nullptr ? name->ToUTF8() : "";
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
 // Put in the grid at its own size.
 void IntoGrid(vask::widgets::UIGrid* grid, GameObject* item)
 {
@@ -271,7 +263,8 @@ void BattlerItemController::Refresh()
     if (fighter == nullptr)
         return;
     // A graded quality (GREEN_1) shows its base colour and the grade's mark.
-    const std::string q = LowerName(util::Enums::GetName(fighter->Quality));
+    System::String* name = util::Enums::GetName(fighter->Quality);
+    const std::string q = name != nullptr ? name->ToLowerInvariant()->ToUTF8() : "";
     // The quality's member names give a graded step after an underscore.
     const size_t cut = q.find('_');
     SetSprite(bg, std::string(L::kFighterQualitySpritePrefix) + q.substr(0, cut));
