@@ -2,9 +2,11 @@
 // raised ("stage onRoundStart") and every command's start and end with its
 // phase ("cmd start ATTACK_START BubbleCmd delay=500 timeout=0 mark=3 CRIT
 // \"40\""), as lines of the screen harness's event log, beside the shakes,
-// the tweens and the sounds the harness logs itself.
+// the tweens and the sounds the harness logs itself; and a log's lines
+// written out with their frames, as the golden logs keep them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -71,5 +73,13 @@ inline void StartPlaybackLog()
 inline void StopPlaybackLog()
 {
     vask::zuv::battlestage::Branch::cmdObserver = nullptr;
+}
+
+// Each line of the harness's log from `from` on, its frame counted from
+// `frame`, as the golden logs keep them.
+inline void AddLines(std::string& text, const ScreenLog& log, int from, int32_t frame)
+{
+    for (int i = from; i < log.Count(); ++i)
+        text += std::to_string(log.Frame(i) - frame) + " " + log.Text(i) + "\n";
 }
 }  // namespace stagetest

@@ -938,13 +938,6 @@ int RunPresentation()
     return harness.Finish();
 }
 
-// Each line of the harness's log from `from` on, its frame counted from `frame`.
-void AddLines(std::string& text, const ScreenLog& log, int from, int32_t frame)
-{
-    for (int i = from; i < log.Count(); ++i)
-        text += std::to_string(log.Frame(i) - frame) + " " + log.Text(i) + "\n";
-}
-
 // The fixture's motions played at the speed: the stage's events, every
 // command's start and end, the shakes and the sounds asked for, then the
 // tweens, checked against the golden log of the speed.
@@ -1005,9 +998,9 @@ int RunPlayback(float speed, int workers, ScreenGraphics graphics = ScreenGraphi
     stagetest::StopPlaybackLog();
 
     std::string log = "# events\n";
-    AddLines(log, Events(), eventsFrom, start);
+    stagetest::AddLines(log, Events(), eventsFrom, start);
     log += "# tweens\n";
-    AddLines(log, Tweens(), tweensFrom, start);
+    stagetest::AddLines(log, Tweens(), tweensFrom, start);
     const std::string golden = std::string(LUDRA_TEST_FIXTURES) + "/../golden/stage/playback-" + (speed > 1 ? "2x" : "1x") + ".log";
     if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
     {

@@ -124,13 +124,6 @@ std::string CampaignFigures()
     return text;
 }
 
-// Each line of the harness's log from `from` on, its frame counted from `frame`.
-void AddLines(std::string& text, const ScreenLog& log, int from, int32_t frame)
-{
-    for (int i = from; i < log.Count(); ++i)
-        text += std::to_string(log.Frame(i) - frame) + " " + log.Text(i) + "\n";
-}
-
 // The committed text of the golden, or the new one written when asked.
 std::string Golden(const std::string& name, const std::string& now)
 {
@@ -250,9 +243,9 @@ int RunCampaign(int workers)
     harness.Check(motions == expectedMotions, "the staged battle records the campaign's motions");
 
     std::string log = "# events\n";
-    AddLines(log, Events(), eventsFrom, start);
+    stagetest::AddLines(log, Events(), eventsFrom, start);
     log += "# tweens\n";
-    AddLines(log, Tweens(), tweensFrom, start);
+    stagetest::AddLines(log, Tweens(), tweensFrom, start);
     const std::string expected = Golden("campaign-playback.log", log);
     if (log != expected)
     {
