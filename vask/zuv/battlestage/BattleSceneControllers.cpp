@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
+#include "Platform/TweenKit/TweenKit.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/CResult.h"
@@ -22,6 +24,7 @@
 #include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
@@ -70,6 +73,63 @@ bool PauseShown(BattleType type)
            basal::domain::DomainHost::GetPlayerLevel() >= BattleWidgetUIController::kPauseLevel;
 }
 }  // namespace
+
+Kelto::Enumerator BattleFieldRootController::Start()
+{
+    BattleStage* stage = BattleStage::GetCurrent();
+    Kelto::Ref<StageBattlefield> field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+    GameObject* camera = battleCamera;
+    if (field == nullptr || field->get_PointArea() == nullptr || camera == nullptr)
+        co_return;
+    cameraPosition = camera->get_transform()->get_localPosition();
+    float x = 0, y = 0;
+    field->get_PointArea()->GetCenter(x, y);
+    lastPosX = x;
+    lastPosY = y;
+    UpdateObjectsPosition(x, y);
+    for (;;)
+    {
+        if (!moving)
+            TryMoveCamera(field);
+        co_yield nullptr;
+    }
+}
+
+void BattleFieldRootController::TryMoveCamera(StageBattlefield* field)
+{
+    StagePointArea* area = field->get_PointArea();
+    GameObject* camera = battleCamera;
+    if (!field->get_WaveReady() || area == nullptr || camera == nullptr)
+        return;
+    float x = 0, y = 0;
+    area->GetCenter(x, y);
+    if (x == lastPosX && y == lastPosY)
+        return;
+    moving = true;
+    lastPosX = x;
+    lastPosY = y;
+    const LudraEngine::Vector3 at = camera->get_transform()->get_localPosition();
+    Kelto::Ref<BattleFieldRootController> self = this;
+    TweenKit::Tweens::Start(camera, kCameraGlideSeconds,
+                            TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), LudraEngine::Vector3(x, 0, at.z))
+                                ->SetTimeScale(LudraEngine::Time::get_timeScale())
+                                ->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda(
+                                    [self](TweenKit::TweenEvent*) { self->OnCameraMoveComplete(); })));
+}
+
+void BattleFieldRootController::UpdateObjectsPosition(float x, float y)
+{
+    (void)y;
+    cameraPosition.x = x;
+    if (GameObject* camera = battleCamera)
+        camera->get_transform()->set_localPosition(cameraPosition);
+}
+
+void BattleFieldRootController::OnCameraMoveComplete()
+{
+    UpdateObjectsPosition(lastPosX, lastPosY);
+    moving = false;
+}
 
 Kelto::Enumerator BattleFieldRootController::ShowStartBattleTip()
 {

@@ -66,6 +66,17 @@ public:
 
     // How long the start tip shows, in game seconds.
     static constexpr float kStartTipSeconds = 0.8f;
+    // How long the camera glides to a moved point area, in game seconds.
+    static constexpr float kCameraGlideSeconds = 1.4f;
+
+    // The camera follows the current battlefield's point area sideways: it
+    // starts over the area's centre, and whenever the wave is ready and the
+    // centre has moved it glides there (linear, at the stage's time scale);
+    // a move during a glide waits for its end.
+    KELTO_METHOD_DECL(Kelto::Enumerator, Start, ());
+    // The camera over x; y is not followed.
+    KELTO_METHOD_DECL(void, UpdateObjectsPosition, (float x, float y));
+    KELTO_METHOD_DECL(void, OnCameraMoveComplete, ());
 
     // A tip the prefab lacks shows nothing.
     KELTO_METHOD_DECL(Kelto::Enumerator, ShowStartBattleTip, ());
@@ -92,6 +103,13 @@ public:
     KELTO_MEMBER(UniqueSkillController*, uniqueSkillController);
     KELTO_MEMBER(DropAwardBoxContainerController*, dropAwardBoxContainerController);
     KELTO_MEMBER(bool, uniqueSkillShowing, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(LudraEngine::Vector3, cameraPosition, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(float, lastPosX, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(float, lastPosY, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(bool, moving, .Flags(Kelto::kFieldNotSerialized));
+
+private:
+    void TryMoveCamera(StageBattlefield* field);
 };
 
 class BattleWidgetUIController : public LudraEngine::KeltoBehaviour

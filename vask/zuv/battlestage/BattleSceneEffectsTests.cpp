@@ -4,7 +4,8 @@
 // once until it is hidden and hides once, one without a portrait succeeds at
 // once; dropped goods make one box a unit, one a frame, the result after the
 // last, and each landing box counts one goods drop on the battlefield, while
-// coins are counted at once and a container given coins skips them.
+// coins are counted at once and a container given coins skips them; the
+// camera follows the point area once the wave is ready.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Sprite.h"
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
@@ -26,6 +28,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace sceneeffectstest
@@ -250,6 +253,72 @@ int RunDropBoxes()
     stage->CloseBattle();
     stagetest::UnloadStageConfig();
     return harness.Finish();
+}
+
+// The camera over the point area's centre; a glide only once the wave is
+// ready, 1.4 s long, and a move during a glide after it.
+int RunCamera()
+{
+    ScreenHarness& harness = Launch(false);
+    vask::zuv::testing::DomainTestHost domain;
+    stagetest::LoadStageConfig(domain);
+    using namespace stagetest;
+    Kelto::Handle<BattleStage> stage(BattleStage::Create());
+    stage->CreateBattle(Field(1, {Team(1, {Formation({Battler(kLord, 1, 0, 1000)})}),
+                                  Team(0, {Formation({Battler(kBoss, 4, 0, 3000)})})}));
+    Zuv::set_CurrBattleStage(stage.Get());
+    StageBattlefield* field = stage->get_Battlefield();
+    StagePointArea* area = field->get_PointArea();
+    auto centre = [area] {
+        float x = 0, y = 0;
+        area->GetCenter(x, y);
+        return x;
+    };
+
+    auto* scene = Kelto::New<GameObject>(Kelto::Str("Scene"));
+    scene->SetActive(false);
+    auto* root = scene->AddComponent<BattleFieldRootController>();
+    root->battleCamera = Kelto::New<GameObject>(Kelto::Str("Camera"));
+    LudraEngine::Transform* camera = root->battleCamera->get_transform();
+    camera->set_localPosition(Vector3(100, 5, -10));
+    scene->SetActive(true);
+    harness.RunFrames(1);
+    harness.Check(Near(camera->get_localPosition().x, centre()) && Near(camera->get_localPosition().y, 5) &&
+                      Near(camera->get_localPosition().z, -10),
+                  "the camera starts over the area's centre, its height and depth kept");
+
+    const float start = centre();
+    area->TX(4);
+    harness.RunFrames(30);
+    harness.Check(!field->get_WaveReady() && Near(camera->get_localPosition().x, start) && !root->moving,
+                  "no glide before the wave is ready");
+
+    field->SetWaveReady();
+    harness.RunFrames(1);
+    const float glideStart = LudraEngine::Time::get_time();
+    const float first = centre();
+    harness.Check(root->moving && first != start, "a ready wave's moved area starts a glide");
+    area->TX(9);
+    // The glide's end starts the next one in the same frame.
+    harness.RunUntil([&] { return Near(camera->get_localPosition().x, first); }, "the glide ends", 600);
+    const float took = LudraEngine::Time::get_time() - glideStart;
+    harness.Check(took > 1.3f && took < 1.5f && Near(camera->get_localPosition().x, first),
+                  ("the glide takes 1.4 s and ends over the first move: " + std::to_string(took)).c_str());
+    harness.RunUntil([&] { return !root->moving && Near(camera->get_localPosition().x, centre()); },
+                     "the move during the glide follows it", 600);
+    harness.Check(Near(camera->get_localPosition().y, 5), "the camera keeps its height");
+
+    Zuv::set_CurrBattleStage(nullptr);
+    scene->SetActive(false);
+    stage->CloseBattle();
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+TEST(SceneEffects, TheCameraGlidesOverTheAreaOnceTheWaveIsReadyAndAMoveWaitsForTheGlide)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCamera()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SceneEffects, CutInSlidesInFromItsSideShowsOnceAndHidesOnce)
