@@ -943,13 +943,15 @@ ludra_library(zuv_expedition
 
 # The guild module (vask.zuv.union): the player's guild with its members,
 # applicants, donation options and dissolution count-down, the guild-level
-# rows, the guild war with its castles and tables, the war's replies and
-# alteration steps, the module's events and its configuration.
+# rows, the guild's replies and reactions, the guild war with its castles
+# and tables, the war's replies and alteration steps, the module's events and
+# its configuration. Above the city's menus and the reward pop-up.
 ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
-       zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking vask_dto vask_zuv)
+       zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking zuv_manor zuv_mission vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand

@@ -958,7 +958,8 @@ inline constexpr const char* kExpeditionMysticalPrefab = "expedition_mystical_le
 inline constexpr const char* kExpeditionAwardBoxPrefab = "expedition_award_box";
 
 // --- The guild: its three bundles, the four views' prefabs, its four
-// --- tables and the guild war's star total setting.
+// --- tables, the guild war's star total setting and the announcement shown
+// --- while the chairman has written none.
 inline constexpr const char* kUnionPanelBundle = "union_panels";
 inline constexpr const char* kUnionActivityBundle = "union_activity";
 inline constexpr const char* kUnionWarBundle = "union_war";
@@ -971,6 +972,7 @@ inline constexpr const char* kUnionBuildTableName = "UnionBuilds";
 inline constexpr const char* kUnionWarCastleLevelTableName = "UnionWarCastleLevels";
 inline constexpr const char* kUnionWarCastleTableName = "UnionWarCastles";
 inline constexpr const char* kUnionWarMaxStarKey = "union_war_max_star";
+inline constexpr const char* kUnionDefaultNotice = "Welcome to our guild!";
 
 struct Literal
 {
@@ -1693,5 +1695,6 @@ inline constexpr Literal kAll[] = {
     {"kUnionWarCastleLevelTableName", kUnionWarCastleLevelTableName, "guild: table name", true},
     {"kUnionWarCastleTableName", kUnionWarCastleTableName, "guild: table name", true},
     {"kUnionWarMaxStarKey", kUnionWarMaxStarKey, "guild war: properties key", true},
+    {"kUnionDefaultNotice", kUnionDefaultNotice, "guild: announcement text", true},
 };
 }  // namespace LudraLiterals

@@ -12,7 +12,9 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/union/UnionBuild.h"
+#include "vask/zuv/union/UnionEventHandler.h"
 #include "vask/zuv/union/UnionOwner.h"
+#include "vask/zuv/union/UnionSOHandler.h"
 #include "vask/zuv/union/UnionWar.h"
 #include "vask/zuv/union/UnionWarSOHandler.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -96,6 +98,12 @@ void UnionConfig::LoadDomains(DomainPhase::Registration* registration)
                                   [tables](UnionWarCastleModel* row) { tables->AddCastleModel(row); });
 }
 
+void UnionConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<UnionEventHandler>());
+}
+
 basal::Config::Steps* UnionConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
@@ -105,7 +113,9 @@ basal::Config::Steps* UnionConfig::ConfigDomainAsync()
 void UnionConfig::ConfigSOHandler()
 {
     Config::ConfigSOHandler();
-    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<UnionWarSOHandler>());
+    basal::ZuvServer* server = Kelto::NotNull(Zuv::get_Server());
+    server->AddSOHandler(Kelto::New<UnionSOHandler>());
+    server->AddSOHandler(Kelto::New<UnionWarSOHandler>());
     UnionWarSync::InstallAlterSteps();
 }
 

@@ -2,8 +2,9 @@
 // tables made on a worker while the pipeline waits (the guild-level and
 // castle-level tables into the item-model registry, the donation options
 // into the owner, the castles into the war's table owner; a table that
-// cannot be read fails the phase naming it), the war's reply handler with
-// the alteration block's two war steps, and the four guild views.
+// cannot be read fails the phase naming it), the guild's event handler, the
+// guild's and the war's reply handlers with the alteration block's two war
+// steps, and the four guild views.
 #pragma once
 
 #include "vask/zuv/basal/fiber/Config.h"
@@ -32,6 +33,7 @@ class UnionConfig : public basal::Config
 {
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
+    KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigView, ()) override;

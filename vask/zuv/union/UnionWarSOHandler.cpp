@@ -9,9 +9,11 @@
 #include "vask/dto/UnionCastleInfoDTO.h"
 #include "vask/dto/UnionWarCampDTO.h"
 #include "vask/dto/UnionWarDTO.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionWar.h"
 
@@ -135,10 +137,9 @@ void UnionWarSOHandler::RepairCastleHandler(basal::ZuvResponse* response)
         return;
     if (dto::UnionCastleDTO* castle = reply->get_castle())
         UnionWarSync::UnionCastleDTOHandler(castle);
-    // The shared reward pop-up is not built yet: the award reaches the
-    // player's stores through the reply's alteration block all the same.
-    if (reply->get_award() != nullptr)
-        LudraEngine::Debug::Log(Kelto::Str("guild war: the repair's award is not shown: the reward pop-up is not built yet"));
+    if (dto::AwardListDTO* award = reply->get_award())
+        mission::MissionUtil::ShowGoodsReward(
+            Kelto::New<basal::domain::AwardPack>(basal::domain::AwardList::Create(award)->GetAwardList()));
     CastleChanged(this);
 }
 
