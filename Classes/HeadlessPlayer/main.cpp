@@ -34,6 +34,9 @@
 // --login-input names a file of "account=" and "password=" lines that the
 // player types into the channel's login box when it shows, as a new user
 // would; the file is the caller's, and neither value is printed.
+// A "road=first-battle" line has the player walk the campaign's first
+// battle road from the main city, a "First battle: <milestone>" line per
+// step; the frames then count from the level's result.
 #include <stdlib.h>
 
 #include <chrono>
@@ -75,7 +78,18 @@
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
 #include "vask/widgets/text/UILabel.h"
+#include "LudraEngine/Physics.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/formation/Formation.h"
+#include "vask/zuv/formation/FormationLineup.h"
+#include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/formation/FormationSceneClasses.h"
 #include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/manor/scene/ManorController.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
@@ -103,6 +117,8 @@ void DeclareGameAssembly()
         vask::zuv::login::DeclareLoginSceneClasses();
         vask::zuv::main::DeclareMainSceneClasses();
         vask::zuv::main::DeclareEntrySceneClasses();
+        vask::zuv::campaign::DeclareCampaignSceneClasses();
+        vask::zuv::formation::DeclareFormationSceneClasses();
     });
 }
 
@@ -262,6 +278,10 @@ constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
 // The name panel's text and the button that takes the name.
 constexpr const char* kNameInputName = "CreateNameInput";
 constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
+// The city's campaign building and the formation screen's operation
+// button (tools/assetwriter/city-bundles.txt, campaign-bundles.txt).
+constexpr const char* kCampaignBuildingName = "Campaign";
+constexpr const char* kOperationButtonName = "OperationBtn";
 // The pointer of the player's one finger.
 constexpr int64_t kFinger = 1;
 
@@ -295,6 +315,34 @@ struct LoginRun
     long framesAtEntry = 0;
 };
 LoginRun gLogin;
+
+// The first battle road after the entry into the main city, walked as a new
+// player would: the city's campaign building, the open level's node on the
+// map, the challenge panel's challenge button, the formation screen's
+// operation button; then the battle and its result back on the map.
+enum class RoadStep
+{
+    OFF,
+    CITY,       // to tap the campaign building
+    MAP,        // waiting for the map, then the open level's node
+    CHALLENGE,  // the challenge panel's button
+    FORMATION,  // the formation screen's operation button
+    BATTLE,     // waiting for the level's result
+    DONE,
+};
+struct FirstBattleRoad
+{
+    RoadStep step = RoadStep::OFF;
+    int32_t level = 0;  // the level the node opened
+    long framesAtEnd = 0;
+};
+FirstBattleRoad gRoad;
+
+void PrintRoadStep(const std::string& milestone)
+{
+    std::printf("First battle: %s\n", milestone.c_str());
+    std::fflush(stdout);
+}
 
 void PrintLoginStep(const char* milestone)
 {
@@ -345,6 +393,8 @@ bool ReadLoginInput(const std::string& path)
             gLogin.role = text.substr(5);
         else if (text.rfind("name=", 0) == 0)
             gLogin.name = text.substr(5);
+        else if (text == "road=first-battle")
+            gRoad.step = RoadStep::CITY;
     }
     std::fclose(file);
     return !gLogin.account.empty();
@@ -504,6 +554,153 @@ void TapTheNamePanel(double now)
     }
 }
 
+// The first object of the kind that shows and takes taps, or null.
+template <class T>
+T* ShownOne()
+{
+    Kelto::Array<T*>* all = LudraEngine::Object::FindObjectsOfType<T>();
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+        if ((*all)[i] != nullptr && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+            return (*all)[i];
+    return nullptr;
+}
+
+// How far, in points, the object lies beyond the screen's sides with a
+// margin (negative: left of it); 0 when it shows.
+float OffTheScreenBy(LudraEngine::GameObject* target)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+        return 0;
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    const float x = camera->WorldToScreenPoint(target->get_transform()->get_position()).x / scale;
+    constexpr float kMargin = 120;
+    if (x < kMargin)
+        return x - kMargin;
+    if (x > screen->bounds.width - kMargin)
+        return x - (screen->bounds.width - kMargin);
+    return 0;
+}
+
+// The node of the map's open level (one to play, taking taps), or null.
+vask::zuv::campaign::CampaignNodeController* OpenLevelNode()
+{
+    using vask::zuv::campaign::CampaignNodeController;
+    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
+    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
+    {
+        CampaignNodeController* node = (*nodes)[i];
+        vask::zuv::campaign::CampaignLevelInfo* level = node != nullptr ? node->get_CampaignLevelInfo() : nullptr;
+        auto* collider = node != nullptr ? node->get_gameObject()->GetComponent<LudraEngine::BoxCollider>() : nullptr;
+        if (level != nullptr && level->IsNormal() && collider != nullptr && collider->get_enabled() &&
+            node->get_gameObject()->get_activeInHierarchy())
+            return node;
+    }
+    return nullptr;
+}
+
+// The level's state as the campaign holds it, for the road's last line.
+std::string LevelOutcome(int32_t id)
+{
+    using namespace vask::zuv::campaign;
+    auto* owner = vask::zuv::basal::domain::DomainUtil::GD<CampaignOwner>();
+    CampaignLevelInfo* level = owner != nullptr ? owner->GetCampaignLevelInfo(CampaignType::NORMAL, 1, id) : nullptr;
+    if (level == nullptr)
+        return "the map holds no level " + std::to_string(id);
+    return "the map shows level " + std::to_string(id) + (level->IsPass() ? " passed" : " not passed") + " with " +
+           std::to_string(level->GetStarNum()) + " stars";
+}
+
+// One step of the road a frame, each tap once what it taps has shown for a
+// moment.
+void WalkTheFirstBattleRoad(double now)
+{
+    using namespace vask::zuv;
+    if (gRoad.step == RoadStep::OFF || gRoad.step == RoadStep::DONE || !gLogin.entered)
+        return;
+    try
+    {
+        switch (gRoad.step)
+        {
+        case RoadStep::CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kCampaignBuildingName));
+            if (!SeenLongEnough(building, kCampaignBuildingName))
+                return;
+            // The city cannot be dragged yet (its camera is not the main
+            // one), so a building off the screen takes its tap unseen.
+            auto* controller = building->GetComponent<manor::BuildingController>();
+            if (OffTheScreenBy(building) != 0 && controller != nullptr)
+            {
+                std::printf("The campaign building lies off the screen and the city cannot be dragged: tapped unseen\n");
+                controller->Tap();
+                gRoad.step = RoadStep::MAP;
+            }
+            else if (PressOn(building, "the campaign building", now))
+                gRoad.step = RoadStep::MAP;
+            return;
+        }
+        case RoadStep::MAP:
+        {
+            auto* panel = ShownOne<campaign::CampaignPanelController>();
+            campaign::CampaignNodeController* node =
+                panel != nullptr && !panel->isLoadingMap ? OpenLevelNode() : nullptr;
+            if (!SeenLongEnough(node != nullptr ? node->get_gameObject() : nullptr, "open level node"))
+                return;
+            gRoad.level = node->get_ItemID();
+            PrintRoadStep("campaign map, chapter " + std::to_string(panel->get_CurrChapter()) + ", level " +
+                          std::to_string(gRoad.level) + " open");
+            if (PressOn(node->get_gameObject(), "the open level's node", now))
+                gRoad.step = RoadStep::CHALLENGE;
+            return;
+        }
+        case RoadStep::CHALLENGE:
+        {
+            auto* panel = ShownOne<campaign::ChallengePanelController>();
+            LudraEngine::GameObject* button = panel != nullptr ? panel->changeBtn.Get() : nullptr;
+            if (SeenLongEnough(button, "challenge button") && PressOn(button, "the challenge button", now))
+                gRoad.step = RoadStep::FORMATION;
+            return;
+        }
+        case RoadStep::FORMATION:
+        {
+            auto* panel = ShownOne<formation::FormationRightPanelController>();
+            LudraEngine::GameObject* button =
+                panel != nullptr ? LudraEngine::GameObject::Find(Kelto::Str(kOperationButtonName)) : nullptr;
+            if (!SeenLongEnough(button, kOperationButtonName))
+                return;
+            auto* lineups = basal::domain::DomainUtil::GD<formation::FormationOwner>();
+            formation::FormationImpl* lineup = lineups != nullptr ? lineups->GetCurFormation() : nullptr;
+            PrintRoadStep("formation, power " + std::to_string(lineup != nullptr ? lineup->Power() : 0));
+            if (PressOn(button, "the formation's operation button", now))
+                gRoad.step = RoadStep::BATTLE;
+            return;
+        }
+        case RoadStep::BATTLE:
+        {
+            auto* owner = basal::domain::DomainUtil::GD<campaign::CampaignOwner>();
+            campaign::CampaignLevelInfo* level =
+                owner != nullptr ? owner->GetCampaignLevelInfo(campaign::CampaignType::NORMAL, 1, gRoad.level) : nullptr;
+            if (level == nullptr || !level->IsPass())
+                return;
+            PrintRoadStep(LevelOutcome(gRoad.level));
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        default:
+            return;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        std::printf("The first battle road could not be walked\n");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The login screen as the scenario input's player works it: with a server
 // to pick, the entry box opens the list and the server's item is tapped;
 // then the enter button, once a second while it shows and the login has not
@@ -514,6 +711,11 @@ void TapTheLoginScreen(double now)
     {
         TouchTracker::Get().PointerUp(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
         gLogin.tapping = false;
+        return;
+    }
+    if (gLogin.entered)
+    {
+        WalkTheFirstBattleRoad(now);
         return;
     }
     if (gLogin.authorised)
@@ -588,6 +790,11 @@ bool TimedOut(std::chrono::steady_clock::time_point since, double seconds, const
 
 bool LoginRunOver(long frames)
 {
+    if (gLogin.entered && gRoad.step == RoadStep::DONE)
+        return gLogin.timedOut || gFrames - gRoad.framesAtEnd >= frames;
+    if (gLogin.entered && gRoad.step != RoadStep::OFF)
+        return TimedOut(gLogin.authorisedAt, 2 * gLogin.seconds,
+                        "First battle: no result within %.0f s of the login; the run ends\n");
     if (gLogin.entered)
         return gFrames - gLogin.framesAtEntry >= frames;
     if (gLogin.loadingFailed)
