@@ -38,12 +38,12 @@ void BattleSkill::ApplyBuffPacks(skill::BuffReleasePoint, SkillFirer*, FireBout*
 
 int32_t BattleSkill::get_DamageAdded()
 {
-    return Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_Model()))->CountDamageAdded(this);
+    return skill::ZuvSkillModel::Of(get_Model())->CountDamageAdded(this);
 }
 
 int32_t BattleSkill::get_DamageFactor()
 {
-    return Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_Model()))->CountDamageFactor(this);
+    return skill::ZuvSkillModel::Of(get_Model())->CountDamageFactor(this);
 }
 
 SkillAttrEx* BattleSkill::get_AttrEx()

@@ -63,7 +63,7 @@ bool OnInterval(int32_t round, int32_t interval)
 
 skill::DamageType DamageTypeOf(SkillFirer* firer)
 {
-    auto* row = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(Kelto::NotNull(firer)->get_Skill())->get_Model());
+    auto* row = skill::ZuvSkillModel::Of(Kelto::NotNull(Kelto::NotNull(firer)->get_Skill())->get_Model());
     return Kelto::NotNull(row)->GetDamageType();
 }
 
@@ -75,7 +75,7 @@ bool TakesDamageType(int32_t wanted, SkillFirer* firer)
 
 skill::BuffType* TypeOf(BattleBuff* buff)
 {
-    return Kelto::NotNull(Kelto::Cast<ZuvBattleBuff>(Kelto::NotNull(buff))->get_Model())->GetBuffType();
+    return Kelto::NotNull(ZuvBattleBuff::Of(buff)->get_Model())->GetBuffType();
 }
 
 Camp Enemy(Camp camp)
@@ -646,7 +646,7 @@ public:
         ZuvBattler* holder = Holder();
         const int32_t nature = immBuffNature;
         auto* found = holder->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([nature](BattleBuff* buff) {
-            auto* placed = Kelto::Cast<ZuvBattleBuff>(buff);
+            auto* placed = buff != nullptr ? ZuvBattleBuff::Of(buff) : nullptr;
             return placed != nullptr && (static_cast<int32_t>(TypeOf(placed)->get_Nature()) & nature) != 0;
         }));
         for (int32_t i = 0; i < found->get_Count(); ++i)

@@ -70,7 +70,7 @@ BuffMark BuffMark::Create(int32_t battleBuffID, int64_t skillID, int32_t itemID,
 
 BuffMark BuffMark::Create(BattleBuff* buff, Battler* buffTarget)
 {
-    auto* placed = Kelto::Cast<ZuvBattleBuff>(Kelto::NotNull(buff));
+    auto* placed = ZuvBattleBuff::Of(buff);
     SkillFirer* firer = Kelto::NotNull(placed->get_Firer());
     return Create(placed->get_BattleBuffID(), Kelto::NotNull(firer->get_Skill())->get_ID(), placed->get_ItemID(),
                   Kelto::NotNull(firer->get_Releaser())->get_ID(), Kelto::NotNull(buffTarget)->get_ID());

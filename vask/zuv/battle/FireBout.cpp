@@ -63,7 +63,7 @@ int32_t FireBout::get_Damage()
     const skill::HitType judged = get_HitType();
     if (damageCounter == nullptr)
         damageCounter = skill::DamageCounter::Create(
-            Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel())), firer, this);
+            skill::ZuvSkillModel::Of(get_CurrSkillModel()), firer, this);
     const int32_t counted = damageCounter->CountDamage(judged);
     return ZuvBattler::Of(get_Releaser())->AfterCountDamage(firer, this, counted);
 }
@@ -72,7 +72,7 @@ int32_t FireBout::get_Cure()
 {
     if (!hasCure)
     {
-        cure = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel()))->CountCure(firer, this);
+        cure = skill::ZuvSkillModel::Of(get_CurrSkillModel())->CountCure(firer, this);
         hasCure = true;
     }
     return cure;
@@ -98,7 +98,7 @@ void FireBout::Attack()
 
 void FireBout::DoAttack()
 {
-    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel()));
+    auto* model = skill::ZuvSkillModel::Of(get_CurrSkillModel());
     ZuvBattler* releaser = ZuvBattler::Of(get_Releaser());
     ZuvBattler* struck = ZuvBattler::Of(target);
     if (model->HasSelfHarm)

@@ -45,7 +45,7 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
                                BattleFormation* releaserFormation, BattleFormation* targetFormation,
                                ZuvBattlefield* battlefield)
 {
-    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(Kelto::NotNull(skill)->get_Model()));
+    auto* model = skill::ZuvSkillModel::Of(Kelto::NotNull(skill)->get_Model());
     SkillFirer* firer = SkillTypes::CreateFirer(model->GetSkillType());
     if (firer == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Skill row " + std::to_string(model->ItemID) +
@@ -56,7 +56,7 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     firer->releaserFormation = releaserFormation;
     firer->targetFormation = targetFormation;
     firer->battlefield = battlefield;
-    ZuvBattler* own = Kelto::Cast<ZuvBattler>(releaser);
+    ZuvBattler* own = releaser != nullptr ? ZuvBattler::Of(releaser) : nullptr;
     const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
     for (int32_t i = 0, n = targets != nullptr ? targets->get_Count() : 0; i < n; ++i)
     {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
@@ -12,6 +13,15 @@
 
 namespace vask::zuv::battle
 {
+ZuvBattleBuff* ZuvBattleBuff::Of(BattleBuff* buff)
+{
+    // Every buff kind derives from this class: a walk up the class records
+    // finds it without the C++ cast, whose type names compare as text.
+    if (Kelto::IsSubclassOf(Kelto::NotNull(buff)->GetKeltoClass(), KeltoStaticClass()))
+        return static_cast<ZuvBattleBuff*>(buff);
+    return Kelto::Cast<ZuvBattleBuff>(buff);
+}
+
 void ZuvBattleBuff::Ctor()
 {
     statusMap = Kelto::New<Statuses>();
@@ -38,7 +48,7 @@ bool ZuvBattleBuff::CheckEnergy()
 {
     if (!Kelto::NotNull(model)->RemoveByDead)
         return true;
-    auto* releaser = Kelto::Cast<ZuvBattler>(Kelto::NotNull(Kelto::NotNull(firer)->get_Releaser()));
+    auto* releaser = ZuvBattler::Of(Kelto::NotNull(firer)->get_Releaser());
     return releaser->get_Live();
 }
 
@@ -132,7 +142,7 @@ bool ZuvBattleBuff::Prelude(Info* info)
 
 ZuvBattler* ZuvBattleBuff::Holder()
 {
-    return Kelto::Cast<ZuvBattler>(Kelto::NotNull(target));
+    return ZuvBattler::Of(target);
 }
 
 BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
@@ -218,7 +228,7 @@ BattleBuff* BattleBuffBuilder::Build()
     if (type == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Buff row " + std::to_string(model->ItemID) +
                                                         " has no buff type");
-    auto* buff = Kelto::Cast<ZuvBattleBuff>(Kelto::NotNull(type->CreateBuff()));
+    auto* buff = ZuvBattleBuff::Of(type->CreateBuff());
     buff->buffID = BattleUtil::NextBuffID();
     buff->model = model;
     buff->target = target;

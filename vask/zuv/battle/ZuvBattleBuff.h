@@ -33,6 +33,9 @@ public:
     using Statuses = System::Collections::Generic::List<skill::BuffStatus*>;
 
     void Ctor();
+    // The buff behind the face; InvalidCastException for another kind,
+    // NullReferenceException for none.
+    static ZuvBattleBuff* Of(BattleBuff* buff);
 
     int32_t get_BattleBuffID() override { return buffID; }
     // The round count is below the row's MaxRound.

@@ -488,7 +488,7 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
         return false;
     if (actionResult != nullptr)
         actionResult->usedSkill = chosen;
-    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(chosen->get_Model()));
+    auto* model = skill::ZuvSkillModel::Of(chosen->get_Model());
     ZuvBattlefield* field = Kelto::NotNull(battlefield);
     BattleFormation* own = field->GetCurrFormation(camp);
     const Camp other = camp == Camp::ATTACK ? Camp::DEFEND : Camp::ATTACK;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/battle/BattleFloat.h"
@@ -49,6 +50,15 @@ std::string FloatText(float value)
     return std::string(buffer, written.ptr);
 }
 }  // namespace
+
+ZuvSkillModel* ZuvSkillModel::Of(fighter::SkillModel* model)
+{
+    // Skill rows are of this class alone: the class record tells it without
+    // the C++ cast, whose type names compare as text across libraries.
+    if (Kelto::NotNull(model)->GetKeltoClass() == KeltoStaticClass())
+        return static_cast<ZuvSkillModel*>(model);
+    return Kelto::Cast<ZuvSkillModel>(model);
+}
 
 void ZuvSkillModel::Ctor()
 {

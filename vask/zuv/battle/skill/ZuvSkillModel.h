@@ -98,6 +98,9 @@ public:
     KELTO_MEMBER(SkillShakeMap*, ShakeModelMap);
 
     void Ctor();
+    // The row behind the face; InvalidCastException for another kind,
+    // NullReferenceException for none.
+    static ZuvSkillModel* Of(fighter::SkillModel* model);
 
     int32_t get_ItemID() override { return ItemID; }
     System::String* get_Alias() override { return Alias; }

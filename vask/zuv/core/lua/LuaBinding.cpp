@@ -423,11 +423,15 @@ int MakeSlotsBody(lua_State* L)
 // travel as light user data: a rule's host arguments (a battle's firer and
 // bout, call after call) skip the two C++ casts that find it out. A class
 // never changes what it is, so a slot another thread overwrote only misses.
-std::atomic<Kelto::ScriptClass*> gPlainHostClasses[8];
+// The slot is a multiplicative hash of the record's address: its low bits
+// alone let two classes of one call (a battle's firer and bout) share a slot
+// and push each other out call after call.
+constexpr size_t kPlainSlots = 32;
+std::atomic<Kelto::ScriptClass*> gPlainHostClasses[kPlainSlots];
 
 size_t PlainSlot(Kelto::ScriptClass* k)
 {
-    return (reinterpret_cast<uintptr_t>(k) >> 4) % 8;
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(k) * 0x9E3779B97F4A7C15ull) >> 59);
 }
 
 bool IsPlainHostClass(Kelto::ScriptClass* k)
