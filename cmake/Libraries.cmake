@@ -1041,7 +1041,7 @@ ludra_library(ludra_player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation
-  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel)
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces
 # over FreeType (allocating through the engine's memory manager) found by

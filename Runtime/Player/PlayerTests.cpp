@@ -18,6 +18,7 @@
 #include <source_location>
 #include <sstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,6 +53,13 @@
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Tests/GLESTestSupport.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Shaders/Material.h"
@@ -1701,7 +1709,8 @@ float RigClipValue(int clip, float t, int curve)
     return RigSample(clip, frame, curve) * (1.0f - f) + RigSample(clip, frame + 1, curve) * f;
 }
 
-std::string AnimatorLevelDescription()
+// The rig's clips, controller and bones (objects 1 to 12 of level0).
+std::string RigLevelObjects()
 {
     std::string clips;
     for (int clip = 0; clip < 2; ++clip)
@@ -1715,8 +1724,7 @@ std::string AnimatorLevelDescription()
         for (const char* bone : kRigBones)
             clips += std::string("set binding ") + bone + " position\n";
     }
-    return playerdata::MinimalPlayerData({"Assets/Rig.level"}) +
-           "file sharedassets1.assets\nobject 1 GameObject\nfile level0\n" + clips +
+    return clips +
            "object 3 AnimatorController\nset name walker\nset parameter Speed float 0.5\nset parameter Go trigger 0\n"
            "set stateMachine\nset state Move 0\nset tree Speed 0 1\nset state Rest 0\n"
            "set transition Move Rest 0.245\nset condition 1 Go 0\nset layer 0 1\nref clip 1\nref clip 2\n"
@@ -1728,14 +1736,25 @@ std::string AnimatorLevelDescription()
            "object 9 GameObject\nset name Spine\nset active 1\nref component 10\n"
            "object 10 Transform\nref parent 8\n"
            "object 11 GameObject\nset name Head\nset active 1\nref component 12\n"
-           "object 12 Transform\nref parent 10\n"
-           "object 13 Mesh\nset vertices 0 0 0 0 0 0 0 0 0\nset triangles 0 1 2\n"
-           "set boneWeights 1 0 0 0 0 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 2 0 0 0\n"
-           "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 "
-           "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-           "object 14 GameObject\nset name Skin\nset active 1\nref component 15\nref component 16\n"
-           "object 15 Transform\n"
-           "object 16 SkinnedMeshRenderer\nset quality 1\nref mesh 13\nref bone 8\nref bone 10\nref bone 12\n";
+           "object 12 Transform\nref parent 10\n";
+}
+
+std::string RigLevelData(const std::string& objects)
+{
+    return playerdata::MinimalPlayerData({"Assets/Rig.level"}) +
+           "file sharedassets1.assets\nobject 1 GameObject\nfile level0\n" + RigLevelObjects() + objects;
+}
+
+std::string AnimatorLevelDescription()
+{
+    return RigLevelData("object 13 Mesh\nset vertices 0 0 0 0 0 0 0 0 0\nset triangles 0 1 2\n"
+                        "set boneWeights 1 0 0 0 0 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 2 0 0 0\n"
+                        "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 "
+                        "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+                        "object 14 GameObject\nset name Skin\nset active 1\nref component 15\nref component 16\n"
+                        "object 15 Transform\n"
+                        "object 16 SkinnedMeshRenderer\nset quality 1\nref mesh 13\nref bone 8\nref bone 10\n"
+                        "ref bone 12\n");
 }
 
 // The corners the last draw's first stream held.
@@ -1755,6 +1774,36 @@ std::vector<Vector3f> LastDrawnPositions(const RecordingGfxDevice& device)
     return out;
 }
 
+// The rig's bones found under the animator's root, in order (empty unless
+// there are three).
+std::vector<Transform*> RigBones(Animator& animator)
+{
+    std::vector<Transform*> bones;
+    for (Transform* t = &animator.GetAvatarRoot(); t->GetChildrenCount() == 1;)
+        bones.push_back(t = &t->GetChild(0));
+    if (bones.size() != 3)
+        bones.clear();
+    return bones;
+}
+
+// Counts the bone values that are not the halfway mix of the two clips'
+// own samples at time (within 1e-5), printing the first few.
+void CountRigMismatches(const std::vector<Transform*>& bones, float time, int frame, int& mismatches)
+{
+    for (size_t b = 0; b < bones.size(); ++b)
+    {
+        const Vector3f p = bones[b]->GetLocalPosition();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const int curve = int(b) * 3 + axis;
+            const float expected = 0.5f * (RigClipValue(0, time, curve) + RigClipValue(1, time, curve));
+            if (std::fabs(p[axis] - expected) > 1e-5f && mismatches++ < 3)
+                std::fprintf(stderr, "frame %d bone %zu axis %d: %g, not %g\n", frame, b, axis, double(p[axis]),
+                             double(expected));
+        }
+    }
+}
+
 int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& folder)
 {
     RecordingGfxDevice* device = InstallRecordingGfxDevice();
@@ -1766,9 +1815,7 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
         Check(animator != nullptr && animator->GetDataSet().m_AvatarMemory != nullptr);
         if (animator != nullptr && animator->GetDataSet().m_AvatarMemory != nullptr)
         {
-            std::vector<Transform*> bones;
-            for (Transform* t = &animator->GetAvatarRoot(); t->GetChildrenCount() == 1;)
-                bones.push_back(t = &t->GetChild(0));
+            const std::vector<Transform*> bones = RigBones(*animator);
             Check(bones.size() == 3);
             const auto& machine =
                 *animator->GetDataSet().m_AvatarMemory->m_ControllerMemory->m_StateMachineMemory[0];
@@ -1791,18 +1838,7 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
                 // The first frame may still size what it works in; none after.
                 if (frame == 1)
                     allocations = GetThreadHeapAllocationCount();
-                for (size_t b = 0; b < bones.size() && bones.size() == 3; ++b)
-                {
-                    const Vector3f p = bones[b]->GetLocalPosition();
-                    for (int axis = 0; axis < 3; ++axis)
-                    {
-                        const int curve = int(b) * 3 + axis;
-                        const float expected = 0.5f * (RigClipValue(0, time, curve) + RigClipValue(1, time, curve));
-                        if (std::fabs(p[axis] - expected) > 1e-5f && mismatches++ < 3)
-                            std::fprintf(stderr, "frame %d bone %zu axis %d: %g, not %g\n", frame, b, axis,
-                                         double(p[axis]), double(expected));
-                    }
-                }
+                CountRigMismatches(bones, time, frame, mismatches);
             }
             Check(mismatches == 0);
             Check(animator->SetTrigger(AnimatorStringToHash("Go")) == Animator::kSetValueOK);
@@ -1862,6 +1898,193 @@ TEST(PlayerClipTest, ALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger)
     const std::string folder = WriteTestData(AnimatorLevelDescription().c_str());
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(std::exit(RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(folder)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// The rig with a square of side 3 around each bone, skinned on it and drawn
+// white by an orthographic camera over the ground the bones cross (x from -4
+// to 17, y from -1 to 20, 64 pixels each way, on blue); beside it an inactive
+// mesh renderer of the same squares, which the test places by hand.
+constexpr float kSquareHalf = 1.5f;
+constexpr int kRigScreen = 64;
+constexpr float kRigViewLeft = -4.0f;
+constexpr float kRigViewBottom = -1.0f;
+constexpr float kRigViewSize = 21.0f;
+
+std::string SkinnedSquaresLevelDescription()
+{
+    std::string vertices, weights, triangles, poses;
+    for (int b = 0; b < 3; ++b)
+    {
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            vertices += std::string(corner % 2 == 0 ? " -1.5" : " 1.5") + (corner < 2 ? " -1.5" : " 1.5") + " 0";
+            weights += " 1 0 0 0 " + std::to_string(b) + " 0 0 0";
+        }
+        for (int i : {0, 1, 3, 0, 3, 2})
+            triangles += " " + std::to_string(4 * b + i);
+        poses += " 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1";
+    }
+    return RigLevelData("object 13 Mesh\nset vertices" + vertices + "\nset triangles" + triangles +
+                        "\nset boneWeights" + weights + "\nset bindposes" + poses + "\n"
+                        "object 14 GameObject\nset name Skin\nset active 1\nref component 15\nref component 16\n"
+                        "object 15 Transform\n"
+                        "object 16 SkinnedMeshRenderer\nset quality 1\nref mesh 13\nref bone 8\nref bone 10\n"
+                        "ref bone 12\nref material 18\n"
+                        "object 17 Shader\nset sample Text\n"
+                        "object 18 Material\nref shader 17\n"
+                        "object 19 Mesh\nset readable 1\nset vertices" + vertices + "\nset triangles" + triangles + "\n"
+                        "object 20 GameObject\nset name Reference\nset active 0\nref component 21\n"
+                        "ref component 22\nref component 23\n"
+                        "object 21 Transform\nobject 22 MeshFilter\nref mesh 19\n"
+                        "object 23 MeshRenderer\nref material 18\n"
+                        "object 24 GameObject\nset active 1\nref component 25\nref component 26\n"
+                        "object 25 Transform\nset position 6.5 9.5 -5\n"
+                        "object 26 Camera\nset orthographic 1\nset orthographicSize 10.5\nset clearFlags 2\n"
+                        "set backgroundColor 0 0 1 1\n");
+}
+
+template <class T>
+T* OnlyLoaded()
+{
+    std::vector<Object*> found;
+    return Object::FindObjectsOfType(T::kClassID, &found) == 1 ? static_cast<T*>(found[0]) : nullptr;
+}
+
+std::vector<uint8_t> CaptureRigScreen(GfxDevice& device, RenderTexture& screen)
+{
+    std::vector<uint8_t> rgba(size_t(kRigScreen * kRigScreen * 4));
+    RenderTexture::SetActive(&screen);
+    Check(device.CaptureScreenshot(0, 0, kRigScreen, kRigScreen, rgba.data()));
+    RenderTexture::SetActive(nullptr);
+    return rgba;
+}
+
+// The pixel of the rig screen under a point of the view.
+const uint8_t* RigPixel(const std::vector<uint8_t>& rgba, const Vector3f& at)
+{
+    const int x = int((at.x - kRigViewLeft) / kRigViewSize * float(kRigScreen));
+    const int y = int((at.y - kRigViewBottom) / kRigViewSize * float(kRigScreen));
+    return &rgba[size_t((y * kRigScreen + x) * 4)];
+}
+
+int RunTheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBones(const std::string& folder, int version)
+{
+    RuntimeInitialize();
+    auto mesa = std::make_unique<MesaGLES>(version);
+    Check(mesa->ok);
+    GfxDevice* device = !mesa->ok ? nullptr : version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice();
+    Check(device != nullptr && InstallGfxDevice(device));
+    if (device == nullptr)
+        return FinishChild();
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        GetPlayerSettings().gpuSkinning = true;
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kRigScreen), float(kRigScreen)));
+        auto* screen = static_cast<RenderTexture*>(
+            Object::Produce(ClassID_RenderTexture, 0, kMemBaseObject, kCreateAndRegister));
+        screen->SetWidth(kRigScreen);
+        screen->SetHeight(kRigScreen);
+        screen->SetDepthFormat(2);
+        Check(screen->Create());
+        device->SetBackBufferColorSurface(screen->GetColorSurface());
+        device->SetBackBufferDepthSurface(screen->GetDepthSurface());
+
+        Animator* animator = GetAnimatorNormalList().size() == 1 ? GetAnimatorNormalList().front() : nullptr;
+        auto* skin = OnlyLoaded<SkinnedMeshRenderer>();
+        auto* reference = OnlyLoaded<MeshRenderer>();
+        const std::vector<Transform*> bones = animator != nullptr ? RigBones(*animator) : std::vector<Transform*>();
+        Check(bones.size() == 3 && skin != nullptr && reference != nullptr);
+        if (bones.size() == 3 && skin != nullptr && reference != nullptr)
+        {
+            // Frame after frame through the whole player loop: the bones hold
+            // the clips' halfway mix at the time the frames have given, and
+            // each square is drawn around its bone.
+            std::vector<std::vector<Vector3f>> placed;
+            std::vector<std::vector<uint8_t>> drawn;
+            float time = 0.0f;
+            int mismatches = 0;
+            int offBone = 0;
+            for (int frame = 1; frame <= 40; ++frame)
+            {
+                gRealtime += 1.0 / 60.0;
+                PlayerLoop(false, true, nullptr);
+                time += GetTimeManager().GetDeltaTime();
+                CountRigMismatches(bones, time, frame, mismatches);
+                placed.emplace_back();
+                for (const Transform* bone : bones)
+                    placed.back().push_back(bone->GetPosition());
+                drawn.push_back(CaptureRigScreen(*device, *screen));
+                for (const Vector3f& at : placed.back())
+                {
+                    const uint8_t* pixel = RigPixel(drawn.back(), at);
+                    if (!(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) && offBone++ < 3)
+                        std::fprintf(stderr, "frame %d: no square at %g %g\n", frame, double(at.x), double(at.y));
+                }
+            }
+            Check(time > 0.6f);
+            Check(mismatches == 0);
+            Check(offBone == 0);
+            // Skinned on the GPU where the device can, else on the CPU.
+            Check(skin->DoesQualifyForGPUSkinning() == (version == 3));
+
+            // The same squares placed by hand on a mesh renderer give the
+            // same pixels, frame by frame.
+            skin->GetGameObject().Deactivate(kNormalDeactivate);
+            reference->GetGameObject().Activate();
+            Mesh* mesh = reference->GetMeshUsedForRendering();
+            Check(mesh != nullptr);
+            int different = 0;
+            for (size_t frame = 0; mesh != nullptr && frame < placed.size(); ++frame)
+            {
+                Vector3f corners[12];
+                for (int b = 0; b < 3; ++b)
+                    for (int corner = 0; corner < 4; ++corner)
+                        corners[4 * b + corner] =
+                            placed[frame][size_t(b)] + Vector3f(corner % 2 == 0 ? -kSquareHalf : kSquareHalf,
+                                                                corner < 2 ? -kSquareHalf : kSquareHalf, 0.0f);
+                mesh->SetVertices(corners, 12);
+                RenderManager::UpdateAllRenderers();
+                GetRenderManager().RenderCameras(0);
+                const std::vector<uint8_t> expected = CaptureRigScreen(*device, *screen);
+                for (size_t i = 0; i < expected.size(); ++i)
+                    if (std::abs(int(expected[i]) - int(drawn[frame][i])) > 1 && different++ < 3)
+                        std::fprintf(stderr, "frame %zu pixel %zu channel %zu: %d, not %d\n", frame + 1, i / 4, i % 4,
+                                     int(drawn[frame][i]), int(expected[i]));
+            }
+            Check(different == 0);
+        }
+        device->SetBackBufferColorSurface(nullptr);
+        device->SetBackBufferDepthSurface(nullptr);
+        screen->Release();
+        DestroySingleObject(screen);
+    }
+    Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    mesa.reset();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerClipTest, TheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBonesOnES3)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData(SkinnedSquaresLevelDescription().c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunTheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBones(folder, 3)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerClipTest, TheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBonesOnES2)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData(SkinnedSquaresLevelDescription().c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunTheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBones(folder, 2)),
                 ::testing::ExitedWithCode(0), "");
 }
 
