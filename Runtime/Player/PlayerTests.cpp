@@ -2000,9 +2000,10 @@ int RunTheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBones(const std::string&
         Check(bones.size() == 3 && skin != nullptr && reference != nullptr);
         if (bones.size() == 3 && skin != nullptr && reference != nullptr)
         {
-            // Frame after frame through the whole player loop: the bones hold
-            // the clips' halfway mix at the time the frames have given, and
-            // each square is drawn around its bone.
+            // Frame after frame, the first ten by the script's update and the
+            // frame's drawing steps, the rest through the whole player loop:
+            // the bones hold the clips' halfway mix at the time the frames
+            // have given, and each square is drawn around its bone.
             std::vector<std::vector<Vector3f>> placed;
             std::vector<std::vector<uint8_t>> drawn;
             float time = 0.0f;
@@ -2010,9 +2011,20 @@ int RunTheRigsSkinnedSquaresDrawWhereTheFrameStepsPutTheBones(const std::string&
             int offBone = 0;
             for (int frame = 1; frame <= 40; ++frame)
             {
-                gRealtime += 1.0 / 60.0;
-                PlayerLoop(false, true, nullptr);
-                time += GetTimeManager().GetDeltaTime();
+                if (frame <= 10)
+                {
+                    Check(animator->Update(1.0f / 60.0f));
+                    RenderManager::UpdateAllRenderers();
+                    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+                    GetRenderManager().RenderCameras(0);
+                    time += 1.0f / 60.0f;
+                }
+                else
+                {
+                    gRealtime += 1.0 / 60.0;
+                    PlayerLoop(false, true, nullptr);
+                    time += GetTimeManager().GetDeltaTime();
+                }
                 CountRigMismatches(bones, time, frame, mismatches);
                 placed.emplace_back();
                 for (const Transform* bone : bones)
