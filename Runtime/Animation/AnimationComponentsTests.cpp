@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,8 @@
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Tests/AnimationTestSupport.h"
 #include "Tests/TransferTestSupport.h"
@@ -219,4 +224,106 @@ TEST_F(AnimationComponentsTest, AnOverrideControllerStoresItsPairsInOrder)
     EXPECT_EQ(two.GetAsset(), nullptr);
     EXPECT_TRUE(two.GetAnimationClips().empty());
     EXPECT_EQ(two.StringFromID(5), "");
+}
+
+// Seeds for animator_fuzz that reach its later parts with real stored forms:
+// each takes an existing seed's controller, avatar and frames
+// (ANIMATOR_FUZZ_SEEDS/seed-0 and seed-1) and goes on with an override
+// controller of three pairs, a legacy component of three clips and twelve
+// operations on it, and a skinned renderer of four bones, written in the
+// machine's byte order after seed-0 and swapped after seed-1.
+TEST_F(AnimationComponentsTest, DISABLED_WriteAnimatorFuzzSeeds)
+{
+    const char* folder = std::getenv("ANIMATOR_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    const auto word = [](std::vector<uint8_t>& out, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(value >> (8 * i)));
+    };
+    const auto floatWord = [&](std::vector<uint8_t>& out, float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        word(out, bits);
+    };
+    const auto part = [&](std::vector<uint8_t>& out, Object& object, bool swap) {
+        std::vector<uint8_t> bytes = transfertest::WriteVirtual(object);
+        if (swap)
+        {
+            TypeTree tree(kMemTypeTree);
+            GenerateTypeTree(object, tree, 0);
+            ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, bytes.data(), bytes.size()));
+        }
+        word(out, uint32_t(bytes.size() + 1));
+        out.push_back(swap ? 1 : 0);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+
+    AnimatorOverrideController& overrides = Make<AnimatorOverrideController>();
+    overrides.m_Clips = {{PPtr<AnimationClip>::FromInstanceID(2), PPtr<AnimationClip>::FromInstanceID(3)},
+                         {PPtr<AnimationClip>::FromInstanceID(2), PPtr<AnimationClip>::FromInstanceID(4)},
+                         {PPtr<AnimationClip>::FromInstanceID(0), PPtr<AnimationClip>::FromInstanceID(5)}};
+    Animation& legacy = Make<Animation>();
+    legacy.m_Animations = {PPtr<AnimationClip>::FromInstanceID(3), PPtr<AnimationClip>::FromInstanceID(4),
+                           PPtr<AnimationClip>::FromInstanceID(5)};
+    legacy.m_Animation = PPtr<AnimationClip>::FromInstanceID(3);
+    legacy.m_WrapMode = 2;
+    SkinnedMeshRenderer& skin = Make<SkinnedMeshRenderer>();
+    dynamic_array<PPtr<Transform>> bones;
+    for (int32_t id : {2, 3, 4, 6})
+        bones.push_back(PPtr<Transform>::FromInstanceID(id));
+    skin.SetBones(bones);
+
+    for (int flag : {0, 1})
+    {
+        const std::string head = std::string(folder) + "/seed-" + std::to_string(flag);
+        FILE* in = std::fopen(head.c_str(), "rb");
+        ASSERT_NE(in, nullptr) << head;
+        std::vector<uint8_t> seed(1 << 16);
+        seed.resize(std::fread(seed.data(), 1, seed.size(), in));
+        std::fclose(in);
+        // The modes, the controller's and the avatar's parts, three frames.
+        size_t at = 1;
+        for (int i = 0; i < 2 && at + 4 <= seed.size(); ++i)
+        {
+            uint32_t length = 0;
+            std::memcpy(&length, &seed[at], 4);
+            at += 4 + length;
+        }
+        at += 27;
+        ASSERT_LE(at, seed.size()) << head;
+        seed.resize(at);
+
+        const bool swap = flag == 1;
+        part(seed, overrides, swap);
+        part(seed, legacy, swap);
+        // Play, cross-fade, queue, time, speed, layer, ping-pong, additive,
+        // weight, sample, play the default, network records.
+        const struct { uint8_t op, which; float value; } steps[] = {
+            {0x00, 0, 0.0f}, {0x01, 1, 0.25f}, {0x22, 2, 0.3f}, {0x04, 0, 0.9f}, {0x05, 1, -1.0f}, {0x96, 2, 0.0f},
+            {0x07, 0x41, 0.0f}, {0x18, 1, 0.0f}, {0x09, 2, 0.5f}, {0x0A, 0, 0.0f}, {0x0B, 0, 0.0f}, {0x0C, 3, 0.75f}};
+        for (const auto& step : steps)
+        {
+            seed.push_back(step.op);
+            seed.push_back(step.which);
+            floatWord(seed, step.value);
+        }
+        // Four bones, each vertex on its own; names on rig paths, the last
+        // bone's past the mesh's names in the swapped seed, whose renderer
+        // takes the animator's skeleton under a root bone.
+        seed.push_back(swap ? 0xD3 : 0x03);
+        for (uint8_t b : {0, 1, 2, 3})
+            seed.push_back(b);
+        for (uint32_t b = 0; b < 4; ++b)
+        {
+            seed.push_back(uint8_t(8 * b));
+            word(seed, (b << 1) | 1);
+        }
+        part(seed, skin, swap);
+
+        const std::string name = std::string(folder) + "/components-" + std::to_string(flag);
+        FILE* out = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(out, nullptr) << name;
+        std::fwrite(seed.data(), 1, seed.size(), out);
+        std::fclose(out);
+    }
 }
