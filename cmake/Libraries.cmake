@@ -939,7 +939,7 @@ ludra_library(zuv_expedition
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
        zuv_context zuv_lua zuv_netx zuv_server zuv_view zuv_manor zuv_battle zuv_battlestage zuv_formation zuv_main_shared
        vask_widgets vask_zuv vask_dto
-  TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers)
+  TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers ludra_screen_harness)
 
 # The guild module (vask.zuv.union): the player's guild with its members,
 # applicants, donation options and dissolution count-down, the guild-level

@@ -4,18 +4,25 @@
 // the opponent rows; the challenge's cool-down tip, buy box and formation
 // hand-over; the defence formation; the refresh's spacing; and a battle's end
 // with the arena open after a rank rise, which asks for the arena and shows
-// one rank-rise box. Each scenario in a player of its own.
+// one rank-rise box; and the whole road over the fake game server, from the
+// arena's building to the battle, its settlement and the rank-rise box. Each
+// scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/FakeGameTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/ManorClickSupport.h"
+#include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/BaseDTO.h"
@@ -26,22 +33,32 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battle/BattleConfig.h"
+#include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoEventHandler.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/formation/FormationEvents.h"
+#include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorTypes.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ColosseoNeverLoadedRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "ColosseoFakeGameIdentity")
 
 namespace
 {
@@ -66,6 +83,8 @@ void DeclareClasses()
     Kelto::ClassOf<ColosseoController>();
     Kelto::ClassOf<ColosseoPlayerController>();
     Kelto::ClassOf<ColosseoRankHighController>();
+    Kelto::ClassOf<formation::FormationRightPanelController>();
+    Kelto::ClassOf<vask::zuv::testing::FakeGameIdentity>();
 }
 
 ScreenHarness& Launch()
@@ -113,13 +132,7 @@ struct Arena
         ctx.AddView(basal::ViewKeys::COLOSSEO_RANK_PLAYER_VIEW);
         arena = world.host.Register(Kelto::New<Colosseo>());
         world.host.Register(Kelto::New<ColosseoRecordOwner>());
-        world.host.AddTable(L::kFormationTableName,
-                            R"({"ModelList":[{"ItemID":1022000100,"Alias":"c","IsNeedLord":"false","LowestLevel":1,)"
-                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""},)"
-                            R"({"ItemID":1022000200,"Alias":"a","IsNeedLord":"false","LowestLevel":1,)"
-                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""},)"
-                            R"({"ItemID":1022000300,"Alias":"d","IsNeedLord":"false","LowestLevel":1,)"
-                            R"("LowestStar":1,"LowestQuality":"WHITE","LimitGender":""}]})");
+        world.host.AddTable(L::kFormationTableName, vask::zuv::testing::OpenFormationRows({1022000100, 1022000200, 1022000300}));
         formation::FormationConfig::LoadDomains(
             DomainPhase::Registration::FromLambda([this](System::Object*, System::Object* value) {
                 formations = world.host.Register(Kelto::Cast<formation::FormationOwner>(value));
@@ -314,24 +327,38 @@ int RunChallenge()
 // closing while the arena is open: one enter request and one rank-rise box
 // with the ranks; a second closing asks for the arena again and shows none;
 // with the arena not open nothing is asked.
-int RunRankRise()
+// Rank-rise boxes made as the prefab lays them out instead of loaded; each
+// box the pop-up container is asked to show is kept in boxes (none for a
+// request of another pop-up).
+void KeepRankRiseBoxes(std::vector<Kelto::Handle<GameObject>>& boxes)
 {
-    ScreenHarness& harness = Launch();
-    Arena arena;
-    basal::View* main = arena.ctx.AddView(basal::ViewKeys::COLOSSEO_VIEW);
-    std::vector<Kelto::Handle<GameObject>> boxes;
     MainEvents::get_INS()->onRequestPopBoxOpen->Add(MainEvents::E<RequestPopBoxOpenArgs*>::Handler::FromLambda([&](auto* info) {
         boxes.emplace_back(info->Args->get_ID() == 1 ? info->Args->get_Box() : nullptr);
     }));
-    std::vector<std::string> loads;
     ColosseoEventHandler::SetBoxLoader(ColosseoEventHandler::BoxLoader::FromLambda(
-        [&](ColosseoRankChangeEvent* change, ColosseoEventHandler::Loaded* loaded) {
+        [](ColosseoRankChangeEvent* change, ColosseoEventHandler::Loaded* loaded) {
             GameObject* box = NewObject("RankHigh", nullptr);
             auto* high = box->AddComponent<ColosseoRankHighController>();
             high->lastRankLabel = NewLabel("Last", box);
             high->nowRankLabel = NewLabel("Now", box);
             loaded->Invoke(box, change);
         }));
+}
+
+// The ranks a rank-rise box shows, "before > after".
+std::string RanksOf(GameObject* box)
+{
+    auto* high = box != nullptr ? box->GetComponent<ColosseoRankHighController>() : nullptr;
+    return high != nullptr ? TextOf(high->lastRankLabel) + " > " + TextOf(high->nowRankLabel) : std::string("no box");
+}
+
+int RunRankRise()
+{
+    ScreenHarness& harness = Launch();
+    Arena arena;
+    basal::View* main = arena.ctx.AddView(basal::ViewKeys::COLOSSEO_VIEW);
+    std::vector<Kelto::Handle<GameObject>> boxes;
+    KeepRankRiseBoxes(boxes);
     Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
     auto* handler = Kelto::New<ColosseoEventHandler>();
     handler->AfterAdded();
@@ -358,15 +385,156 @@ int RunRankRise()
     harness.Check(enters() == 0 && boxes.empty(), "the arena not open: nothing");
     main->state = basal::ViewState::OPENED;
     closeStage();
-    harness.Check(enters() == 1 && boxes.size() == 1 && boxes[0].Get() != nullptr, "one enter and one rank-rise box");
-    if (boxes.size() == 1 && boxes[0].Get() != nullptr)
-    {
-        auto* high = boxes[0]->GetComponent<ColosseoRankHighController>();
-        harness.Check(TextOf(high->lastRankLabel) == "9" && TextOf(high->nowRankLabel) == "3", "the ranks before and after");
-    }
+    harness.Check(enters() == 1 && boxes.size() == 1, "one enter and one rank-rise box");
+    harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "9 > 3", "the ranks before and after");
     closeStage();
     harness.Check(enters() == 2 && boxes.size() == 1, "a second closing shows no box");
     ColosseoEventHandler::SetBoxLoader(nullptr);
+    return harness.Finish();
+}
+// The arena's battle road over the fake game server: the arena building
+// opens the arena, whose opening enters it; the opponents show in the rows;
+// the first row's challenge opens the attack formation, whose operation
+// button sends the arena battle; its reply (the campaign battle's
+// recording) runs headless and settles, the settlement's reply brings a rank
+// rise in its alteration block, on which the open screen enters the arena
+// again; the battle stage's closing (raised here as the stage raises it)
+// enters it once more and shows one rank-rise box.
+constexpr const char* kArenaScenario = "arena-battle.txt";
+
+std::string ArenaScenario()
+{
+    return vask::zuv::testing::WithRecordedBattle(
+        "# The arena's battle road: log in, enter the arena (two opponents), the\n"
+        "# arena battle against the better ranked one with the attack lineup, its\n"
+        "# description (the campaign battle's recording), the settlement answered\n"
+        "# with a rank rise, and the arena entered again on the rise and once\n"
+        "# the battle stage has closed. Written by\n"
+        "# vask/zuv/colosseo/ColosseoScreenTests.cpp from battle.txt\n"
+        "# (LUDRA_UPDATE_GOLDEN=1).\n"
+        "secrets test-secrets.properties\n"
+        "\n"
+        "[game]\n"
+        "expect 100001 #1 \"u1\" \"ok\" 7 \"t1\"\n"
+        "reply 100001 100 LoginDTO(playerID=1001, serverTime=1420041600000)\n"
+        "expect 104702\n"
+        "reply 104702 100 ColosseoPlayerDTO(rank=40, CD=0, highestRank=40, opponentList=(opponentList=["
+        "(rank=12, id=912, playerID=7012, name=\"Bram\", level=30, power=5000), "
+        "(rank=9, id=909, playerID=7009, name=\"Cai\", level=33, power=6100)]))\n"
+        "expect 102302 7009L 909L EmbattleDTO(totem=1058000001L, fighterIndexs=[1013000001L, 0L, 0L, 0L, 0L, 0L])\n"
+        "@battle 102302\n"
+        "@settlement\n"
+        "reply 102308 100 BattleResultDTO(winCamp=1, battlefieldID=880011L, mark=2, awardList=[], timeout=false, "
+        "battleType=1, _colosseoRankAlter=(rank=9, hightestRank=9, oldHightestRank=40, awardList=(awardList=[])))\n"
+        "# The open screen asks for the arena on the rank change, the battle\n"
+        "# stage's closing asks again.\n"
+        "expect 104702\n"
+        "reply 104702 100 ColosseoPlayerDTO(rank=9, CD=0, highestRank=9, opponentList=(opponentList=["
+        "(rank=5, id=905, playerID=7005, name=\"Dag\", level=35, power=7000)]))\n"
+        "expect 104702\n"
+        "reply 104702 100 ColosseoPlayerDTO(rank=9, CD=0, highestRank=9, opponentList=(opponentList=["
+        "(rank=5, id=905, playerID=7005, name=\"Dag\", level=35, power=7000)]))\n"
+        "end\n");
+}
+
+// The name a shown row writes; empty past the rows made so far.
+std::string RowName(ColosseoController* screen, int32_t i)
+{
+    if (screen->playerList == nullptr || i >= screen->playerList->get_Count() ||
+        !screen->playerList->get_Item(i)->get_activeSelf())
+        return {};
+    return TextOf(RowOf(screen, i)->name);
+}
+
+int RunBattleRoad()
+{
+    ScreenHarness& harness = Launch();
+    harness.Check(vask::zuv::testing::ScenarioIsCurrent(kArenaScenario, ArenaScenario()),
+                  "the committed arena scenario is the one the campaign recording makes");
+    FighterWorld world;
+    vask::zuv::testing::FakeGameSession session(kArenaScenario);
+    harness.Check(session.Listening(), session.game.Error().c_str());
+    Kelto::Handle<Kelto::Array<main::DTOHandler::Step*>> savedSteps(main::DTOHandler::steps);
+    main::DTOHandler::steps = nullptr;
+    auto& host = session.ctx.host;
+    host.Register(world.registry);
+    host.Register(world.goods);
+    host.Register(world.resources);
+    host.Register(world.roster);
+    world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kAda, basal::domain::FighterType::GENERAL, 20));
+    world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kTotem, basal::domain::FighterType::TOTEM, 20));
+    world.SetResource(ResourcesType::COLOSSEO_CHALLENGE_TIME, 5);
+    harness.Check(vask::zuv::testing::LoadCampaignRows(host), "the recorded battle's rows");
+    host.AddTable(L::kFormationTableName, vask::zuv::testing::OpenFormationRows({1022000100, 1022000200, 1022000300}));
+    formation::FormationOwner* formations = nullptr;
+    formation::FormationConfig::LoadDomains(DomainPhase::Registration::FromLambda([&](System::Object*, System::Object* value) {
+        formations = host.Register(Kelto::Cast<formation::FormationOwner>(value));
+        return true;
+    }));
+    Colosseo* arena = host.Register(Kelto::New<Colosseo>());
+    host.Register(Kelto::New<ColosseoRecordOwner>());
+    Kelto::New<ColosseoConfig>()->ConfigSOHandler();
+    auto* battles = Kelto::New<battle::BattleConfig>();
+    battles->ConfigSOHandler();
+    battles->ConfigOther();
+    Zuv::GetService<battle::LocalBattleService>()->SetSeedSource(
+        battle::LocalBattleService::SeedSource::FromLambda([] { return vask::zuv::testing::kRecordedBattleSeed; }));
+    basal::View* arenaView = session.ctx.AddView(basal::ViewKeys::COLOSSEO_VIEW);
+    session.ctx.AddView(basal::ViewKeys::FORMATION_VIEW, basal::ViewType::TOOLTIP);
+    session.ctx.AddView(basal::ViewKeys::WAIT_LOADING_VIEW, basal::ViewType::TOOLTIP);
+    formations->InitFormation();
+    // The server's stored campaign lineup, which the arena attack starts from.
+    formations->UpdateFormation(vask::zuv::testing::StoredLineup(1022000100));
+    std::vector<Kelto::Handle<GameObject>> boxes;
+    KeepRankRiseBoxes(boxes);
+    vask::zuv::testing::UnsubscribeCityClicks();
+    Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
+    auto* handler = Kelto::New<ColosseoEventHandler>();
+    handler->AfterAdded();
+    ColosseoController* screen = NewScreen();
+    GameObject* lineupRoot = NewObject("Lineup", nullptr);
+    auto* lineup = lineupRoot->AddComponent<formation::FormationRightPanelController>();
+    harness.Check(session.LogIn(), session.Faults().c_str());
+    // The player's frames and the server's, until the condition holds or
+    // the session's time bound has passed.
+    auto until = [&](const std::function<bool()>& condition, const char* what) {
+        session.RunUntil([&] {
+            harness.RunFrames(1);
+            return condition();
+        });
+        harness.Check(condition(), (std::string(what) + ": " + session.Faults()).c_str());
+    };
+
+    // The building opens the arena; once its root has loaded it enters.
+    vask::zuv::testing::ClickBuilding(manor::BuildingType::COLOSSEO);
+    harness.Check(session.ctx.OpenedKeys() == std::vector<std::string>{basal::ViewKeys::COLOSSEO_VIEW}, "the arena opens");
+    arenaView->state = basal::ViewState::OPENED;
+    basal::ViewEvents::get_Instance()->onOpened->Trigger(arenaView, Kelto::New<basal::ViewEventArgs>(nullptr));
+    screen->get_gameObject()->SetActive(true);
+    until([&] { return arena->MyRank == 40 && RowName(screen, 1) == "Bram"; }, "the opponents shown");
+    harness.Check(RowName(screen, 0) == "Cai" && TextOf(RowOf(screen, 0)->rank) == "9",
+                  "the better ranked opponent first");
+
+    // The first row's challenge, the formation's battle, the settlement.
+    RowOf(screen, 0)->ChallengeHandler(nullptr);
+    harness.Check(session.ctx.OpenedKeys().back() == basal::ViewKeys::FORMATION_VIEW, "the attack formation opens");
+    lineup->OperationBtnClickHandler(nullptr);
+    auto* local = Zuv::GetService<battle::LocalBattleService>();
+    until([&] { return local->get_LastSettlement() != nullptr && !lineup->locked; }, "the battle runs and settles");
+    harness.Check(local->get_Seed() == vask::zuv::testing::kRecordedBattleSeed, "the battle ran with the recording's seed");
+    until([&] { return handler->rankChangeEvent != nullptr; }, "the settlement's reply brings the rank rise");
+    harness.Check(boxes.empty(), "no box before the stage closes");
+
+    // The stage closes: the arena is entered again and the rise shows once.
+    battlestage::BattleStageEvents::get_Instance()->onStageClosed->Trigger(nullptr, nullptr);
+    until([&] { return arena->MyRank == 9 && RowName(screen, 0) == "Dag" && RowName(screen, 1).empty(); },
+          "the arena entered again");
+    harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "40 > 9", "one rank-rise box, from 40 to 9");
+    harness.Check(session.Finished(), "the server saw every expected request");
+    harness.Check(session.Faults().empty(), session.Faults().c_str());
+    ColosseoEventHandler::SetBoxLoader(nullptr);
+    main::DTOHandler::steps = savedSteps.Get();
+    formation::FormationEvents::INS = nullptr;
     return harness.Finish();
 }
 }  // namespace
@@ -384,4 +552,10 @@ TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheA
 TEST(ColosseoScreenTest, ABattleEndingWithTheArenaOpenAfterARankRiseShowsOneBox)
 {
     EXPECT_EXIT(std::exit(RunRankRise()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, OverTheGameServerTheArenasChallengeFightsSettlesAndShowsTheRankRiseOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBattleRoad()), ::testing::ExitedWithCode(0), "");
 }
