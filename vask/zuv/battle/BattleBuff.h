@@ -58,6 +58,12 @@ public:
         low = ~uint64_t(0);
         high = ~uint64_t(0);
     }
+    // Whether the statuses of the value kinds (1 to 76) keep their values
+    // and their validity while the buff is held (no test of health or of
+    // the release, values of the row and the skill level alone), so that
+    // the holder may keep its value reads until its held buffs change;
+    // false unless a kind knows better.
+    virtual bool HasSteadyValues() { return false; }
     // The holder's event at which the buff's round count advances; none for
     // a buff that never counts.
     virtual bool GetUpdatePoint(BattlerEventType& point)

@@ -110,6 +110,7 @@ public:
     }
     bool get_Working() override { return ZuvBattleBuff::get_Working() && noActionValue; }
     bool CheckValid(SkillFirer* release) override { return ZuvBattleBuff::CheckValid(release) && noActionValue; }
+    bool HasSteadyValues() override { return false; }
     void OnHurt(Info* info)
     {
         if (Prelude(info))

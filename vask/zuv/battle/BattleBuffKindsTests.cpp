@@ -1,10 +1,12 @@
 // Buffs at work: the guardian's round count against the kind's own work at
 // the update point, an immune refusal that spends its id, damage over time
 // with its clipped fixed part, shields per hit and from a pool, lighter
-// harm, clearing by nature (itself too) and life steal that heals nothing
-// below 1 without a draw.
+// harm, clearing by nature (itself too), life steal that heals nothing
+// below 1 without a draw, and value reads kept only while nothing they
+// depend on changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,11 @@ const char* kRows = R"({"ModelList": [
   {"ItemID": 1016900009, "Alias": "k_immune", "BuffType": "IMM_BUFF_NATURE", "MaxRound": 5,
    "StatusInfoList": [{"Type": "IMM_BUFF_NATURE", "Param": {"S1": "DEBUFF"}}, {"Type": "IMM_BUFF_PRO", "Param": {"C2": 10000}}]},
   {"ItemID": 1016900010, "Alias": "k_plain", "BuffType": "ABILITY_INC", "MaxRound": 5,
-   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 50}}]}
+   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 50}}]},
+  {"ItemID": 1016900011, "Alias": "k_healthy", "BuffType": "ABILITY_INC", "MaxRound": 5, "ValidHPPCT": 5000,
+   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 70}}]},
+  {"ItemID": 1016900012, "Alias": "k_sleep", "BuffType": "SLEEP", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}, {"Type": "P_ATTACK", "Param": {"C2": 300}}]}
 ]})";
 
 class BuffKindsTest : public ::testing::Test
@@ -194,5 +200,37 @@ TEST_F(BuffKindsTest, LifeStealBelowOneHealsNothingAndDrawsNothing)
     own->currHarm = 1000;
     holder->AfterHit(firer, own);
     EXPECT_EQ(Lines(" CURE_BY_BUFF"), (std::vector<std::string>{"0 CURE_BY_BUFF cure=300 oldHP=2000"}));
+}
+
+// A battler keeps a value read until its held buffs change; the read is
+// still fresh after a change of its base, of the health a buff asks for and
+// of a kind's own validity (a sleep ends with a hit).
+TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
+{
+    holder->attack = 1000;
+    int32_t plain = 0;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int32_t attack;
+    };
+    const std::vector<Step> steps = {
+        {"no buff", [] {}, 1000},
+        {"a plain buff", [&] { plain = Place("k_plain")->get_BattleBuffID(); }, 1050},
+        {"a new base", [&] { holder->attack = 2000; }, 2050},
+        {"asleep", [&] { Place("k_sleep"); }, 2350},
+        {"woken by a hit, the sleep still held", [&] { holder->Injured(1, firer, bout); }, 2050},
+        {"a buff from half health, at full", [&] { Place("k_healthy"); }, 2120},
+        {"below half health", [&] { holder->hp = 1000; }, 2050},
+        {"back at full health", [&] { holder->hp = 3000; }, 2120},
+        {"the plain buff gone", [&] { holder->RemoveBuff(plain); }, 2070},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(holder->get_Attack(), step.attack) << step.what;
+        EXPECT_EQ(holder->get_Attack(), step.attack) << step.what << ", read again";
+    }
 }
 }  // namespace

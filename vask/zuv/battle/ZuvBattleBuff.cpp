@@ -44,6 +44,20 @@ bool ZuvBattleBuff::CheckValid(SkillFirer* release)
     return Kelto::NotNull(model)->CheckValid(target, release);
 }
 
+bool ZuvBattleBuff::HasSteadyValues()
+{
+    if (model == nullptr || !model->IsAlwaysValid() || statusMap == nullptr)
+        return false;
+    for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
+    {
+        skill::BuffStatus* status = statusMap->get_Item(i);
+        skill::BuffStatusType* type = Kelto::NotNull(status->get_Type());
+        if (type->get_ID() >= 1 && type->get_ID() <= 76 && !type->HasSteadyValue(status))
+            return false;
+    }
+    return true;
+}
+
 bool ZuvBattleBuff::CheckEnergy()
 {
     if (!Kelto::NotNull(model)->RemoveByDead)

@@ -44,8 +44,10 @@ public:
     SkillFirer* get_Firer() override { return firer; }
     FireBout* get_Bout() override { return bout; }
     void Update() override { ++currRound; }
-    // The row's check for the holder and the release.
+    // The row's check for the holder and the release. A kind that adds a
+    // test of its own answers false from HasSteadyValues.
     bool CheckValid(SkillFirer* firer) override;
+    bool HasSteadyValues() override;
     // A row removed by death needs its releaser live.
     bool CheckEnergy() override;
     FinishEvent* get_OnFinish() override { return onFinish; }

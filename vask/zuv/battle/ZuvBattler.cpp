@@ -23,6 +23,40 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high)
 {
     return std::max(low, std::min(value, high));
 }
+
+// The value reads a battler keeps, a bit each.
+enum ValueSlot : int32_t
+{
+    kAttack,
+    kPhyDefend,
+    kMagDefend,
+    kAttackSpeed,
+    kCrit,
+    kDecrit,
+    kHit,
+    kAvoid,
+    kBlock,
+    kStrike,
+    kStab,
+    kCritDamage,
+    kCritDamagePct,
+    kCure,
+    kBeCure,
+    kDamageIncPct,
+    kDamageRedPct,
+    kDamageInc,
+    kDamageRed,
+    kPhyDamIncPct,
+    kMagDamIncPct,
+    kPhyDamRedPct,
+    kMagDamRedPct,
+    kPhyDamInc,
+    kMagDamInc,
+    kPhyDamRed,
+    kMagDamRed,
+    kValueSlots
+};
+static_assert(kValueSlots <= 32, "a bit per kept read");
 }  // namespace
 
 void ZuvBattler::Ctor()
@@ -51,16 +85,52 @@ void ZuvBattler::CountHeldKinds()
 {
     uint64_t low = 0;
     uint64_t high = 0;
+    uint64_t unsteadyLow = 0;
+    uint64_t unsteadyHigh = 0;
     for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
     {
         uint64_t buffLow = 0;
         uint64_t buffHigh = 0;
-        heldBuffs->GetByIndex(i)->GetStatusKinds(buffLow, buffHigh);
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        buff->GetStatusKinds(buffLow, buffHigh);
         low |= buffLow;
         high |= buffHigh;
+        if (!buff->HasSteadyValues())
+        {
+            unsteadyLow |= buffLow;
+            unsteadyHigh |= buffHigh;
+        }
     }
     heldKindsLow = low;
     heldKindsHigh = high;
+    unsteadyKindsLow = unsteadyLow;
+    unsteadyKindsHigh = unsteadyHigh;
+    keptReads = 0;
+}
+
+bool ZuvBattler::Kept(int32_t slot, int32_t base, int32_t& value)
+{
+    if (((keptReads >> slot) & 1u) == 0 || (*keptValues)[2 * slot] != base)
+        return false;
+    value = (*keptValues)[2 * slot + 1];
+    return true;
+}
+
+bool ZuvBattler::Steady(StatusKind kind)
+{
+    return !ZuvBattleBuff::KindsMayHold(unsteadyKindsLow, unsteadyKindsHigh, static_cast<int32_t>(kind));
+}
+
+int32_t ZuvBattler::Keep(int32_t slot, int32_t base, int32_t value, bool steady)
+{
+    if (!steady)
+        return value;
+    if (keptValues == nullptr)
+        keptValues = Kelto::Array<int32_t>::New(2 * kValueSlots);
+    (*keptValues)[2 * slot] = base;
+    (*keptValues)[2 * slot + 1] = value;
+    keptReads = keptReads | (1u << slot);
+    return value;
 }
 
 skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
@@ -86,8 +156,12 @@ int32_t ZuvBattler::StatusInt(StatusKind kind)
     return GetStatusValue(kind).ToInt();
 }
 
-int32_t ZuvBattler::PercentForm(int32_t base, StatusKind p, StatusKind n, StatusKind pPct, StatusKind nPct)
+int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, StatusKind n, StatusKind pPct,
+                                StatusKind nPct)
 {
+    int32_t kept = 0;
+    if (Kept(slot, base, kept))
+        return kept;
     // The four kinds in one walk over the held buffs, each summed in buff
     // order as a read of it alone would; a buff's validity is asked once.
     skill::BuffStatusValue plus = skill::BuffStatusType::Get(p)->get_DefaultValue();
@@ -118,12 +192,16 @@ int32_t ZuvBattler::PercentForm(int32_t base, StatusKind p, StatusKind n, Status
     t = t * static_cast<float>(base);
     t = static_cast<float>(plus.ToInt()) + t;
     t = t - static_cast<float>(minus.ToInt());
-    return detail::ToInt32(t);
+    return Keep(slot, base, detail::ToInt32(t), Steady(p) && Steady(n) && Steady(pPct) && Steady(nPct));
 }
 
-int32_t ZuvBattler::PlainForm(int32_t base, StatusKind p, StatusKind n)
+int32_t ZuvBattler::PlainForm(int32_t slot, int32_t base, StatusKind p, StatusKind n)
 {
-    return detail::WrapSub(detail::WrapAdd(base, StatusInt(p)), StatusInt(n));
+    int32_t kept = 0;
+    if (Kept(slot, base, kept))
+        return kept;
+    return Keep(slot, base, detail::WrapSub(detail::WrapAdd(base, StatusInt(p)), StatusInt(n)),
+                Steady(p) && Steady(n));
 }
 
 float ZuvBattler::get_MPRatio()
@@ -134,11 +212,11 @@ float ZuvBattler::get_MPRatio()
 #define ZUV_PERCENT_VALUE(Name, field, K)                                                                         \
     int32_t ZuvBattler::get_##Name()                                                                               \
     {                                                                                                              \
-        return PercentForm(field, StatusKind::P_##K, StatusKind::N_##K, StatusKind::P_##K##_PCT,                   \
+        return PercentForm(k##Name, field, StatusKind::P_##K, StatusKind::N_##K, StatusKind::P_##K##_PCT,          \
                            StatusKind::N_##K##_PCT);                                                               \
     }
 #define ZUV_PLAIN_VALUE(Name, field, K)                                                                           \
-    int32_t ZuvBattler::get_##Name() { return PlainForm(field, StatusKind::P_##K, StatusKind::N_##K); }
+    int32_t ZuvBattler::get_##Name() { return PlainForm(k##Name, field, StatusKind::P_##K, StatusKind::N_##K); }
 
 ZUV_PERCENT_VALUE(Attack, attack, ATTACK)
 ZUV_PERCENT_VALUE(PhyDefend, phyDefend, PHY_DEF)

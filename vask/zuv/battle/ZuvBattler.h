@@ -258,9 +258,12 @@ private:
     void OnFieldRoundEnd(FieldInfo* info);
     void OnFieldBattleEnd(FieldInfo* info);
     int32_t StatusInt(skill::StatusKind kind);
-    int32_t PercentForm(int32_t base, skill::StatusKind p, skill::StatusKind n, skill::StatusKind pPct,
+    int32_t PercentForm(int32_t slot, int32_t base, skill::StatusKind p, skill::StatusKind n, skill::StatusKind pPct,
                         skill::StatusKind nPct);
-    int32_t PlainForm(int32_t base, skill::StatusKind p, skill::StatusKind n);
+    int32_t PlainForm(int32_t slot, int32_t base, skill::StatusKind p, skill::StatusKind n);
+    bool Kept(int32_t slot, int32_t base, int32_t& value);
+    bool Steady(skill::StatusKind kind);
+    int32_t Keep(int32_t slot, int32_t base, int32_t value, bool steady);
     int32_t TakeHarm(int32_t harm);
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
@@ -270,6 +273,15 @@ private:
     // reads its base without a walk. Counted again as buffs come and go.
     KELTO_MEMBER(uint64_t, heldKindsLow);
     KELTO_MEMBER(uint64_t, heldKindsHigh);
+    // The kinds of held buffs whose values or validity may change while
+    // held (BattleBuff::HasSteadyValues): reads of them are never kept.
+    KELTO_MEMBER(uint64_t, unsteadyKindsLow);
+    KELTO_MEMBER(uint64_t, unsteadyKindsHigh);
+    // The value reads kept until the held buffs change: a bit per read, and
+    // per read its base and result, so that a read whose base is the same
+    // and whose kinds only steady buffs hold gives its result again.
+    KELTO_MEMBER(uint32_t, keptReads);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, keptValues);
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);

@@ -141,6 +141,11 @@ bool ZuvBuffModel::CheckValid(battle::Battler* target, battle::SkillFirer* firer
     return ValidHPPCT > 0 ? ratio >= static_cast<float>(ValidHPPCT) : ratio <= -static_cast<float>(ValidHPPCT);
 }
 
+bool ZuvBuffModel::IsAlwaysValid()
+{
+    return (validSkillAliasSet == nullptr || validSkillAliasSet->get_Count() == 0) && ValidHPPCT == 0;
+}
+
 EffectModelOwner::Effects* ZuvBuffModel::GetEffectModels(int32_t skillLevel, EffectModelOwner* effects)
 {
     return Kelto::NotNull(effects)->Pick(EffectInfoList, skillLevel);

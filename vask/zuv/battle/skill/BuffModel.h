@@ -103,6 +103,8 @@ public:
     // the firer's skill must be in a non-empty alias set (no firer: not
     // valid), then the target's health ratio passes ValidHPPCT.
     bool CheckValid(battle::Battler* target, battle::SkillFirer* firer);
+    // No skill-alias set and no health bound: every check passes.
+    bool IsAlwaysValid();
     EffectModelOwner::Effects* GetEffectModels(int32_t skillLevel, EffectModelOwner* effects);
 
 private:

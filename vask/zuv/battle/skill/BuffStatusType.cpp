@@ -257,10 +257,8 @@ BuffStatusValue BuffStatusValue::OfText(BuffStatusType* t, System::String* value
     return BuffStatusValue{t, value != nullptr ? StatusValueKind::TEXT : StatusValueKind::NONE, 0, value};
 }
 
-int32_t BuffStatusValue::ToInt() const
+void BuffStatusValue::RaiseNotInt() const
 {
-    if (kind == StatusValueKind::INT || kind == StatusValueKind::ENUM)
-        return number;
     if (kind == StatusValueKind::NONE)
         Kelto::ThrowNullReference();
     Kelto::Raise<System::InvalidCastException>("A " + ValueKindText(kind) + " status value is not an integer");
@@ -439,6 +437,11 @@ BuffStatusValue BuffStatusType::GetValue(BuffStatus* status)
     if (ParamOf(status)->mode == 1 && getValueFunc1 != nullptr)
         return getValueFunc1(status);
     return defValue;
+}
+
+bool BuffStatusType::HasSteadyValue(BuffStatus* status)
+{
+    return ParamOf(status)->mode != 1 || getValueFunc1 == nullptr || getValueFunc1 == &CommonGetValueFunc1;
 }
 
 BuffStatusValue BuffStatusType::OverlayValue(const BuffStatusValue& first, const BuffStatusValue& second)

@@ -181,13 +181,22 @@ public:
 
     // An integer or an enumeration value; InvalidCastException for another
     // value, NullReferenceException for none.
-    KELTO_METHOD_DECL(int32_t, ToInt, ()) const;
+    KELTO_METHOD_DECL(int32_t, ToInt, ()) const
+    {
+        // Inline: a battler's value reads ask it several times a read.
+        if (kind == StatusValueKind::INT || kind == StatusValueKind::ENUM) [[likely]]
+            return number;
+        RaiseNotInt();
+    }
     // A flag; the same errors otherwise.
     KELTO_METHOD_DECL(bool, ToBool, ()) const;
     // A text or none; InvalidCastException for another value.
     KELTO_METHOD_DECL(System::String*, ToText, ()) const;
     // Both of one kind (else ArgumentException): the kind's overlay of the two.
     KELTO_METHOD_DECL(static BuffStatusValue, op_Addition, (BuffStatusValue l, BuffStatusValue r));
+
+private:
+    [[noreturn]] void RaiseNotInt() const;
 };
 
 inline BuffStatusValue operator+(BuffStatusValue l, BuffStatusValue r)
@@ -321,6 +330,10 @@ public:
     // the default.
     KELTO_METHOD_DECL(BuffStatusValue, GetValue, (BuffStatus * status));
     BuffStatusValue OverlayValue(const BuffStatusValue& first, const BuffStatusValue& second);
+    // Whether the status's value is one of its row and its skill's level
+    // alone (the default, or the first shared function), which stay while
+    // a buff is held.
+    bool HasSteadyValue(BuffStatus* status);
     bool HasOverlay() const { return overlay != nullptr; }
 
     // The shared value functions: C2 + C1 x level of the firer's skill, and
