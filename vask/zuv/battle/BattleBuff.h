@@ -50,6 +50,15 @@ public:
         value = GetStatusValue(kind);
         return true;
     }
+    // The same for a kind summed as integers (BuffStatusType::HasIntValues).
+    virtual bool TryGetStatusInt(skill::StatusKind kind, int32_t& value)
+    {
+        skill::BuffStatusValue held;
+        if (!TryGetStatusValue(kind, held))
+            return false;
+        value = skill::BuffStatusType::HeldInt(kind, held);
+        return true;
+    }
     // A bit per status kind the buff may hold (kinds 1 to 76 and 201 to 241
     // as bits 1 to 76 and 77 to 117), for the holder to pass the buffs that
     // cannot touch a value; every bit unless a kind knows better.

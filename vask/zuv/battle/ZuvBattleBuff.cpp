@@ -100,6 +100,17 @@ bool ZuvBattleBuff::TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusV
     return true;
 }
 
+bool ZuvBattleBuff::TryGetStatusInt(skill::StatusKind kind, int32_t& value)
+{
+    skill::BuffStatus* status = GetStatus(kind);
+    if (status == nullptr)
+        return false;
+    skill::BuffStatusType* type = Kelto::NotNull(status->get_Type());
+    value = type == skill::BuffStatusType::Get(kind) ? type->GetIntValue(status)
+                                                      : skill::BuffStatusType::HeldInt(kind, status->GetValue());
+    return true;
+}
+
 bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
 {
     point = Kelto::NotNull(model)->GetUpdatePoint();

@@ -55,6 +55,7 @@ public:
     // The buff's status value, or the kind's default without one.
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
     bool TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value) override;
+    bool TryGetStatusInt(skill::StatusKind kind, int32_t& value) override;
     bool GetUpdatePoint(BattlerEventType& point) override;
     void GetStatusKinds(uint64_t& low, uint64_t& high) override
     {
@@ -71,7 +72,7 @@ public:
     int32_t get_CurrRound() { return currRound; }
     skill::BuffStatus* GetStatus(skill::StatusKind kind);
     // Kinds 1 to 76 and 201 to 241 as bits 1 to 76 and 77 to 117.
-    static int32_t KindBit(int32_t kindID) { return kindID < 128 ? kindID : kindID - 124; }
+    static constexpr int32_t KindBit(int32_t kindID) { return kindID < 128 ? kindID : kindID - 124; }
     // Whether a mask of kinds in those bits may hold the kind: one outside them always may.
     static bool KindsMayHold(uint64_t low, uint64_t high, int32_t kindID)
     {

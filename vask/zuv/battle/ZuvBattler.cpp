@@ -57,6 +57,16 @@ enum ValueSlot : int32_t
     kValueSlots
 };
 static_assert(kValueSlots <= 32, "a bit per kept read");
+
+// The kinds' bits as buffs and battlers keep held kinds.
+void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
+{
+    const int32_t bit = ZuvBattleBuff::KindBit(static_cast<int32_t>(kind));
+    if (bit < 64)
+        low = low | (uint64_t(1) << bit);
+    else
+        high = high | (uint64_t(1) << (bit - 64));
+}
 }  // namespace
 
 void ZuvBattler::Ctor()
@@ -81,7 +91,7 @@ bool ZuvBattler::MayHold(StatusKind kind)
     return ZuvBattleBuff::KindsMayHold(heldKindsLow, heldKindsHigh, static_cast<int32_t>(kind));
 }
 
-void ZuvBattler::CountHeldKinds()
+void ZuvBattler::CountHeldKinds(BattleBuff* changed)
 {
     uint64_t low = 0;
     uint64_t high = 0;
@@ -105,7 +115,17 @@ void ZuvBattler::CountHeldKinds()
     heldKindsHigh = high;
     unsteadyKindsLow = unsteadyLow;
     unsteadyKindsHigh = unsteadyHigh;
-    keptReads = 0;
+    if (changed == nullptr || keptKinds == nullptr)
+    {
+        keptReads = 0;
+        return;
+    }
+    uint64_t changedLow = 0;
+    uint64_t changedHigh = 0;
+    changed->GetStatusKinds(changedLow, changedHigh);
+    for (int32_t slot = 0; slot < kValueSlots; ++slot)
+        if (((*keptKinds)[2 * slot] & changedLow) != 0 || ((*keptKinds)[2 * slot + 1] & changedHigh) != 0)
+            keptReads = keptReads & ~(1u << slot);
 }
 
 bool ZuvBattler::Kept(int32_t slot, int32_t base, int32_t& value)
@@ -116,19 +136,19 @@ bool ZuvBattler::Kept(int32_t slot, int32_t base, int32_t& value)
     return true;
 }
 
-bool ZuvBattler::Steady(StatusKind kind)
+int32_t ZuvBattler::Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh)
 {
-    return !ZuvBattleBuff::KindsMayHold(unsteadyKindsLow, unsteadyKindsHigh, static_cast<int32_t>(kind));
-}
-
-int32_t ZuvBattler::Keep(int32_t slot, int32_t base, int32_t value, bool steady)
-{
-    if (!steady)
+    if ((kindsLow & unsteadyKindsLow) != 0 || (kindsHigh & unsteadyKindsHigh) != 0)
         return value;
     if (keptValues == nullptr)
+    {
         keptValues = Kelto::Array<int32_t>::New(2 * kValueSlots);
+        keptKinds = Kelto::Array<uint64_t>::New(2 * kValueSlots);
+    }
     (*keptValues)[2 * slot] = base;
     (*keptValues)[2 * slot + 1] = value;
+    (*keptKinds)[2 * slot] = kindsLow;
+    (*keptKinds)[2 * slot + 1] = kindsHigh;
     keptReads = keptReads | (1u << slot);
     return value;
 }
@@ -153,7 +173,18 @@ skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
 
 int32_t ZuvBattler::StatusInt(StatusKind kind)
 {
-    return GetStatusValue(kind).ToInt();
+    skill::BuffStatusType* type = skill::BuffStatusType::Get(kind);
+    if (!type->HasIntValues())
+        return GetStatusValue(kind).ToInt();
+    int32_t sum = type->defValue.number;
+    for (int32_t i = 0, n = MayHold(kind) ? heldBuffs->get_Count() : 0; i < n; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        int32_t held = 0;
+        if (buff->TryGetStatusInt(kind, held) && buff->CheckValid(currFirer))
+            sum = type->OverlayInt(sum, held);
+    }
+    return sum;
 }
 
 int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, StatusKind n, StatusKind pPct,
@@ -164,35 +195,58 @@ int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, Status
         return kept;
     // The four kinds in one walk over the held buffs, each summed in buff
     // order as a read of it alone would; a buff's validity is asked once.
-    skill::BuffStatusValue plus = skill::BuffStatusType::Get(p)->get_DefaultValue();
-    skill::BuffStatusValue minus = skill::BuffStatusType::Get(n)->get_DefaultValue();
-    skill::BuffStatusValue plusPct = skill::BuffStatusType::Get(pPct)->get_DefaultValue();
-    skill::BuffStatusValue minusPct = skill::BuffStatusType::Get(nPct)->get_DefaultValue();
-    skill::BuffStatusValue held = plus;
-    const bool touched = MayHold(p) || MayHold(n) || MayHold(pPct) || MayHold(nPct);
-    for (int32_t i = 0, count = touched ? heldBuffs->get_Count() : 0; i < count; ++i)
+    skill::BuffStatusType* plusType = skill::BuffStatusType::Get(p);
+    skill::BuffStatusType* minusType = skill::BuffStatusType::Get(n);
+    skill::BuffStatusType* plusPctType = skill::BuffStatusType::Get(pPct);
+    skill::BuffStatusType* minusPctType = skill::BuffStatusType::Get(nPct);
+    int32_t plus = 0;
+    int32_t minus = 0;
+    int32_t plusPct = 0;
+    int32_t minusPct = 0;
+    if (plusType->HasIntValues() && minusType->HasIntValues() && plusPctType->HasIntValues() &&
+        minusPctType->HasIntValues())
     {
-        BattleBuff* buff = heldBuffs->GetByIndex(i);
-        int32_t valid = -1;
-        const auto add = [&](StatusKind kind, skill::BuffStatusValue& sum) {
-            if (!buff->TryGetStatusValue(kind, held))
-                return;
-            if (valid < 0)
-                valid = buff->CheckValid(currFirer) ? 1 : 0;
-            if (valid == 1)
-                sum = sum + held;
-        };
-        add(pPct, plusPct);
-        add(nPct, minusPct);
-        add(p, plus);
-        add(n, minus);
+        plus = plusType->defValue.number;
+        minus = minusType->defValue.number;
+        plusPct = plusPctType->defValue.number;
+        minusPct = minusPctType->defValue.number;
+        const bool touched = MayHold(p) || MayHold(n) || MayHold(pPct) || MayHold(nPct);
+        for (int32_t i = 0, count = touched ? heldBuffs->get_Count() : 0; i < count; ++i)
+        {
+            BattleBuff* buff = heldBuffs->GetByIndex(i);
+            int32_t valid = -1;
+            const auto add = [&](StatusKind kind, skill::BuffStatusType* type, int32_t& sum) {
+                int32_t held = 0;
+                if (!buff->TryGetStatusInt(kind, held))
+                    return;
+                if (valid < 0)
+                    valid = buff->CheckValid(currFirer) ? 1 : 0;
+                if (valid == 1)
+                    sum = type->OverlayInt(sum, held);
+            };
+            add(pPct, plusPctType, plusPct);
+            add(nPct, minusPctType, minusPct);
+            add(p, plusType, plus);
+            add(n, minusType, minus);
+        }
     }
-    float t = 1.0f + detail::Pct(plusPct.ToInt());
-    t = t - detail::Pct(minusPct.ToInt());
+    else
+    {
+        plusPct = StatusInt(pPct);
+        minusPct = StatusInt(nPct);
+        plus = StatusInt(p);
+        minus = StatusInt(n);
+    }
+    float t = 1.0f + detail::Pct(plusPct);
+    t = t - detail::Pct(minusPct);
     t = t * static_cast<float>(base);
-    t = static_cast<float>(plus.ToInt()) + t;
-    t = t - static_cast<float>(minus.ToInt());
-    return Keep(slot, base, detail::ToInt32(t), Steady(p) && Steady(n) && Steady(pPct) && Steady(nPct));
+    t = static_cast<float>(plus) + t;
+    t = t - static_cast<float>(minus);
+    uint64_t low = 0;
+    uint64_t high = 0;
+    for (StatusKind kind : {p, n, pPct, nPct})
+        AddKind(low, high, kind);
+    return Keep(slot, base, detail::ToInt32(t), low, high);
 }
 
 int32_t ZuvBattler::PlainForm(int32_t slot, int32_t base, StatusKind p, StatusKind n)
@@ -200,8 +254,11 @@ int32_t ZuvBattler::PlainForm(int32_t slot, int32_t base, StatusKind p, StatusKi
     int32_t kept = 0;
     if (Kept(slot, base, kept))
         return kept;
-    return Keep(slot, base, detail::WrapSub(detail::WrapAdd(base, StatusInt(p)), StatusInt(n)),
-                Steady(p) && Steady(n));
+    uint64_t low = 0;
+    uint64_t high = 0;
+    AddKind(low, high, p);
+    AddKind(low, high, n);
+    return Keep(slot, base, detail::WrapSub(detail::WrapAdd(base, StatusInt(p)), StatusInt(n)), low, high);
 }
 
 float ZuvBattler::get_MPRatio()
@@ -490,8 +547,9 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     if (guardians->TryGetValue(id, earlier))
         earlier->Dispose();
     guardians->set_Item(id, guardian);
+    const bool replaced = heldBuffs->ContainsKey(id);
     heldBuffs->set_Item(id, buff);
-    CountHeldKinds();
+    CountHeldKinds(replaced ? nullptr : buff);
     if (Heard(BattlerEventType::BUFF_WORK))
         DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }
@@ -506,7 +564,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     guardian->Listen(this, false);
     guardians->Remove(battleBuffID);
     heldBuffs->Remove(battleBuffID);
-    CountHeldKinds();
+    CountHeldKinds(buff);
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
         DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));

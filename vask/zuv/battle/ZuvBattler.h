@@ -165,7 +165,9 @@ public:
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind);
     // Whether a held buff may hold the kind.
     bool MayHold(skill::StatusKind kind);
-    void CountHeldKinds();
+    // Counts the held kinds again after `changed` came or went, and forgets
+    // the kept reads it may touch (none: anything may have changed).
+    void CountHeldKinds(BattleBuff* changed);
 
     // Events: one per type, made on first use; handlers run in the order added.
     BattlerEvent* GetEvent(BattlerEventType type);
@@ -262,8 +264,7 @@ private:
                         skill::StatusKind nPct);
     int32_t PlainForm(int32_t slot, int32_t base, skill::StatusKind p, skill::StatusKind n);
     bool Kept(int32_t slot, int32_t base, int32_t& value);
-    bool Steady(skill::StatusKind kind);
-    int32_t Keep(int32_t slot, int32_t base, int32_t value, bool steady);
+    int32_t Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh);
     int32_t TakeHarm(int32_t harm);
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
@@ -277,11 +278,13 @@ private:
     // held (BattleBuff::HasSteadyValues): reads of them are never kept.
     KELTO_MEMBER(uint64_t, unsteadyKindsLow);
     KELTO_MEMBER(uint64_t, unsteadyKindsHigh);
-    // The value reads kept until the held buffs change: a bit per read, and
-    // per read its base and result, so that a read whose base is the same
-    // and whose kinds only steady buffs hold gives its result again.
+    // The value reads kept until a buff holding one of their kinds comes or
+    // goes: a bit per read, and per read its base and result and its kinds
+    // (as held kinds are), so that a read whose base is the same and whose
+    // kinds only steady buffs hold gives its result again.
     KELTO_MEMBER(uint32_t, keptReads);
     KELTO_MEMBER(Kelto::Array<int32_t>*, keptValues);
+    KELTO_MEMBER(Kelto::Array<uint64_t>*, keptKinds);
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);

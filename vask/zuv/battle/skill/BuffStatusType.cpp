@@ -40,6 +40,27 @@ float SkillLevel(BuffStatus* status)
     return static_cast<float>(Kelto::NotNull(firer->skill.Get())->get_Level());
 }
 
+// C2 + C1 x the level of the firer's skill.
+int32_t LevelValue(BuffStatus* status)
+{
+    BuffStatusParam* p = ParamOf(status);
+    const float level = SkillLevel(status);
+    const float grown = p->C(0) * level;
+    return ToInt32(p->C(1) + grown);
+}
+
+// Two chances per myriad joined: 1 - (1 - a)(1 - b).
+int32_t ChanceOverlay(int32_t first, int32_t second)
+{
+    const float a = Pct(first);
+    const float b = Pct(second);
+    const float keptA = 1.0f - a;
+    const float keptB = 1.0f - b;
+    const float kept = keptA * keptB;
+    const float chance = 1.0f - kept;
+    return ToInt32(chance * 10000.0f);
+}
+
 BuffStatusValue IntDefault(BuffStatusType* t)
 {
     return BuffStatusValue::OfInt(t, 0);
@@ -439,6 +460,31 @@ BuffStatusValue BuffStatusType::GetValue(BuffStatus* status)
     return defValue;
 }
 
+bool BuffStatusType::HasIntValues() const
+{
+    return defValue.kind == StatusValueKind::INT && (overlay == nullptr || overlay == &N_PCT_OverlayValueFunc);
+}
+
+int32_t BuffStatusType::GetIntValue(BuffStatus* status)
+{
+    if (ParamOf(status)->mode == 1 && getValueFunc1 == &CommonGetValueFunc1)
+        return LevelValue(status);
+    return HeldInt(static_cast<StatusKind>(id), GetValue(status));
+}
+
+int32_t BuffStatusType::OverlayInt(int32_t first, int32_t second)
+{
+    return overlay == nullptr ? WrapAdd(first, second) : ChanceOverlay(first, second);
+}
+
+int32_t BuffStatusType::HeldInt(StatusKind kind, const BuffStatusValue& held)
+{
+    BuffStatusType* type = Get(kind);
+    if (held.type != type || held.kind != StatusValueKind::INT)
+        (void)(BuffStatusValue::OfInt(type, 0) + held);
+    return held.ToInt();
+}
+
 bool BuffStatusType::HasSteadyValue(BuffStatus* status)
 {
     return ParamOf(status)->mode != 1 || getValueFunc1 == nullptr || getValueFunc1 == &CommonGetValueFunc1;
@@ -467,10 +513,7 @@ BuffStatusValue BuffStatusType::OverlayValue(const BuffStatusValue& first, const
 
 BuffStatusValue BuffStatusType::CommonGetValueFunc1(BuffStatus* status)
 {
-    BuffStatusParam* p = ParamOf(status);
-    const float level = SkillLevel(status);
-    const float grown = p->C(0) * level;
-    return BuffStatusValue::OfInt(status->type, ToInt32(p->C(1) + grown));
+    return BuffStatusValue::OfInt(status->type, LevelValue(status));
 }
 
 BuffStatusValue BuffStatusType::CommonGetValueFunc2(BuffStatus* status)
@@ -490,13 +533,7 @@ BuffStatusValue BuffStatusType::CommonGetValueFunc2(BuffStatus* status)
 BuffStatusValue BuffStatusType::N_PCT_OverlayValueFunc(BuffStatusType* type, const BuffStatusValue& first,
                                                        const BuffStatusValue& second)
 {
-    const float a = Pct(first.ToInt());
-    const float b = Pct(second.ToInt());
-    const float keptA = 1.0f - a;
-    const float keptB = 1.0f - b;
-    const float kept = keptA * keptB;
-    const float chance = 1.0f - kept;
-    return BuffStatusValue::OfInt(type, ToInt32(chance * 10000.0f));
+    return BuffStatusValue::OfInt(type, ChanceOverlay(first.ToInt(), second.ToInt()));
 }
 }  // namespace vask::zuv::skill
 

@@ -330,6 +330,15 @@ public:
     // the default.
     KELTO_METHOD_DECL(BuffStatusValue, GetValue, (BuffStatus * status));
     BuffStatusValue OverlayValue(const BuffStatusValue& first, const BuffStatusValue& second);
+    // Integer kinds (an integer default that adds or combines as a chance,
+    // as the value kinds 1 to 76 do) are summed as integers: the same
+    // numbers as the values' sum, without a value made for each step.
+    bool HasIntValues() const;
+    int32_t GetIntValue(BuffStatus* status);
+    int32_t OverlayInt(int32_t first, int32_t second);
+    // A held value of the kind as an integer, raising as adding it to the
+    // kind's sum would (another kind, or a value that is not an integer).
+    static int32_t HeldInt(StatusKind kind, const BuffStatusValue& held);
     // Whether the status's value is one of its row and its skill's level
     // alone (the default, or the first shared function), which stay while
     // a buff is held.
