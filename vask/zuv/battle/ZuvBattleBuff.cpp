@@ -46,16 +46,18 @@ bool ZuvBattleBuff::CheckValid(SkillFirer* release)
 
 bool ZuvBattleBuff::HasSteadyValues()
 {
-    if (model == nullptr || !model->IsAlwaysValid() || statusMap == nullptr)
-        return false;
-    for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
+    // Asked once the buff is held, when its row and statuses are set.
+    if (steadiness != 0)
+        return steadiness == 1;
+    bool steady = model != nullptr && model->IsAlwaysValid() && statusMap != nullptr;
+    for (int32_t i = 0, n = steady ? statusMap->get_Count() : 0; i < n && steady; ++i)
     {
         skill::BuffStatus* status = statusMap->get_Item(i);
         skill::BuffStatusType* type = Kelto::NotNull(status->get_Type());
-        if (type->get_ID() >= 1 && type->get_ID() <= 76 && !type->HasSteadyValue(status))
-            return false;
+        steady = type->get_ID() < 1 || type->get_ID() > 76 || type->HasSteadyValue(status);
     }
-    return true;
+    steadiness = steady ? 1 : 2;
+    return steady;
 }
 
 bool ZuvBattleBuff::CheckEnergy()

@@ -112,6 +112,8 @@ public:
     // reads pass the buffs without the kind at one test.
     KELTO_MEMBER(uint64_t, statusKindsLow);
     KELTO_MEMBER(uint64_t, statusKindsHigh);
+    // HasSteadyValues once asked: 1 steady, 2 not, 0 not asked yet.
+    KELTO_MEMBER(int32_t, steadiness);
     KELTO_MEMBER(FinishEvent*, onFinish);
     // Every buff's finish event carries this one name.
     KELTO_STATIC_MEMBER(System::String*, s_FinishName);

@@ -115,7 +115,7 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     heldKindsHigh = high;
     unsteadyKindsLow = unsteadyLow;
     unsteadyKindsHigh = unsteadyHigh;
-    if (changed == nullptr || keptKinds == nullptr)
+    if (changed == nullptr || kindReads == nullptr)
     {
         keptReads = 0;
         return;
@@ -123,9 +123,13 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     uint64_t changedLow = 0;
     uint64_t changedHigh = 0;
     changed->GetStatusKinds(changedLow, changedHigh);
-    for (int32_t slot = 0; slot < kValueSlots; ++slot)
-        if (((*keptKinds)[2 * slot] & changedLow) != 0 || ((*keptKinds)[2 * slot + 1] & changedHigh) != 0)
-            keptReads = keptReads & ~(1u << slot);
+    const int32_t* reads = kindReads->Elements();
+    uint32_t touched = 0;
+    for (uint64_t bits = changedLow; bits != 0; bits = bits & (bits - 1))
+        touched = touched | static_cast<uint32_t>(reads[__builtin_ctzll(bits)]);
+    for (uint64_t bits = changedHigh; bits != 0; bits = bits & (bits - 1))
+        touched = touched | static_cast<uint32_t>(reads[64 + __builtin_ctzll(bits)]);
+    keptReads = keptReads & ~touched;
 }
 
 bool ZuvBattler::Kept(int32_t slot, int32_t base, int32_t& value)
@@ -143,12 +147,15 @@ int32_t ZuvBattler::Keep(int32_t slot, int32_t base, int32_t value, uint64_t kin
     if (keptValues == nullptr)
     {
         keptValues = Kelto::Array<int32_t>::New(2 * kValueSlots);
-        keptKinds = Kelto::Array<uint64_t>::New(2 * kValueSlots);
+        kindReads = Kelto::Array<int32_t>::New(128);
     }
     (*keptValues)[2 * slot] = base;
     (*keptValues)[2 * slot + 1] = value;
-    (*keptKinds)[2 * slot] = kindsLow;
-    (*keptKinds)[2 * slot + 1] = kindsHigh;
+    const int32_t bit = static_cast<int32_t>(1u << slot);
+    for (uint64_t bits = kindsLow; bits != 0; bits = bits & (bits - 1))
+        (*kindReads)[__builtin_ctzll(bits)] |= bit;
+    for (uint64_t bits = kindsHigh; bits != 0; bits = bits & (bits - 1))
+        (*kindReads)[64 + __builtin_ctzll(bits)] |= bit;
     keptReads = keptReads | (1u << slot);
     return value;
 }

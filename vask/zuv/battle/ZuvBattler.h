@@ -279,12 +279,12 @@ private:
     KELTO_MEMBER(uint64_t, unsteadyKindsLow);
     KELTO_MEMBER(uint64_t, unsteadyKindsHigh);
     // The value reads kept until a buff holding one of their kinds comes or
-    // goes: a bit per read, and per read its base and result and its kinds
-    // (as held kinds are), so that a read whose base is the same and whose
-    // kinds only steady buffs hold gives its result again.
+    // goes: a bit per read, per read its base and result, and per kind (as
+    // held kinds are numbered) the reads of it, so that a read whose base is
+    // the same and whose kinds only steady buffs hold gives its result again.
     KELTO_MEMBER(uint32_t, keptReads);
     KELTO_MEMBER(Kelto::Array<int32_t>*, keptValues);
-    KELTO_MEMBER(Kelto::Array<uint64_t>*, keptKinds);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, kindReads);
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);
