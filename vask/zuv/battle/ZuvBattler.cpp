@@ -57,6 +57,10 @@ enum ValueSlot : int32_t
     kValueSlots
 };
 static_assert(kValueSlots <= 32, "a bit per kept read");
+// The value kinds 1 to 76 are bits 1 to 76 of held kinds, the first 13 of
+// the high word among them.
+constexpr int32_t kValueKindBits = 77;
+constexpr uint64_t kHighValueKinds = (uint64_t(1) << (kValueKindBits - 64)) - 1;
 
 // The kinds' bits as buffs and battlers keep held kinds.
 void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
@@ -127,7 +131,7 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     uint32_t touched = 0;
     for (uint64_t bits = changedLow; bits != 0; bits = bits & (bits - 1))
         touched = touched | static_cast<uint32_t>(reads[__builtin_ctzll(bits)]);
-    for (uint64_t bits = changedHigh; bits != 0; bits = bits & (bits - 1))
+    for (uint64_t bits = changedHigh & kHighValueKinds; bits != 0; bits = bits & (bits - 1))
         touched = touched | static_cast<uint32_t>(reads[64 + __builtin_ctzll(bits)]);
     keptReads = keptReads & ~touched;
 }
@@ -147,7 +151,7 @@ int32_t ZuvBattler::Keep(int32_t slot, int32_t base, int32_t value, uint64_t kin
     if (keptValues == nullptr)
     {
         keptValues = Kelto::Array<int32_t>::New(2 * kValueSlots);
-        kindReads = Kelto::Array<int32_t>::New(128);
+        kindReads = Kelto::Array<int32_t>::New(kValueKindBits);
     }
     (*keptValues)[2 * slot] = base;
     (*keptValues)[2 * slot + 1] = value;
