@@ -1,6 +1,7 @@
 #include "vask/zuv/common/ZuvTab.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 
 namespace vask::zuv::common
 {
@@ -51,7 +52,12 @@ void ZuvTab::SelectTab(int32_t index)
         set_SelectedItemType(itemlist->get_Item(index)->tabItemType);
 }
 
-KELTO_DEFINE_ENUM(ZuvTabType, ::Kelto::kGameAssembly, "vask.zuv.common", "ZuvTabType")
+// Rows name a group by its member name (the battle-failure tips do).
+KELTO_DEFINE_ENUM_MEMBERS(ZuvTabType, ::Kelto::kGameAssembly, "vask.zuv.common", "ZuvTabType",
+                          Kelto::Member("GENERAL", ZuvTabType::GENERAL), Kelto::Member("UNION", ZuvTabType::UNION),
+                          Kelto::Member("WARE", ZuvTabType::WARE), Kelto::Member("ACTIVITY", ZuvTabType::ACTIVITY),
+                          Kelto::Member("TOTEM", ZuvTabType::TOTEM), Kelto::Member("FORMATION", ZuvTabType::FORMATION),
+                          Kelto::Member("RANK", ZuvTabType::RANK), Kelto::Member("NULL", ZuvTabType::NULL_))
 KELTO_DEFINE_ENUM(ZuvTabItemType, ::Kelto::kGameAssembly, "vask.zuv.common", "ZuvTabItemType")
 }  // namespace vask::zuv::common
 
