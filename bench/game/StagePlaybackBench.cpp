@@ -18,8 +18,9 @@
 // playing frame less the idle mean) against the 16.7 ms budget (budget_share),
 // ratio (playing mean over idle mean), fibers (running fibers, mean),
 // allocations (heap blocks the main thread takes a frame, mean), collections
-// (the script heap's collections a playback) and worst_uncollected_ms (the
-// worst playing frame in which no collection finished).
+// (the script heap's collections a playback), worst_uncollected_ms (the
+// worst playing frame in which no collection finished) and worst_collected_ms
+// (the worst one in which one did: its last slice, which finishes it).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -156,7 +157,7 @@ void BM_StagePlaybackFrame(benchmark::State& state)
     }
     ScreenHarness& harness = *scene.harness;
     const std::string text = ThirtyRounds();
-    double sum = 0, worst = 0, worstUncollected = 0, idle = 0, fibers = 0, entryWorst = 0;
+    double sum = 0, worst = 0, worstUncollected = 0, worstCollected = 0, idle = 0, fibers = 0, entryWorst = 0;
     size_t collections = 0, entryCollections = 0;
     uint64_t allocations = 0;
     int64_t frames = 0, idleFrames = 0, entryFrames = 0;
@@ -197,6 +198,8 @@ void BM_StagePlaybackFrame(benchmark::State& state)
             const double spent = ThreadSeconds() - t0;
             if (Kelto::GetCollectionCount() == collected)
                 worstUncollected = std::max(worstUncollected, spent);
+            else
+                worstCollected = std::max(worstCollected, spent);
             collections += Kelto::GetCollectionCount() - collected;
             allocations += GetThreadHeapAllocationCount() - before;
             fibers += Zuv::get_FiberManager()->get_RunningCount();
@@ -222,6 +225,7 @@ void BM_StagePlaybackFrame(benchmark::State& state)
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["idle_ms"] = idleMean * 1e3;
     state.counters["worst_uncollected_ms"] = worstUncollected * 1e3;
+    state.counters["worst_collected_ms"] = worstCollected * 1e3;
     state.counters["collections"] = double(collections) / double(state.iterations());
     state.counters["stage_worst_ms"] = (worst - idleMean) * 1e3;
     state.counters["budget_share"] = (worst - idleMean) / (1.0 / 60.0);

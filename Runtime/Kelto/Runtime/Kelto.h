@@ -63,6 +63,11 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
 // A zeroed, scanned block of collected memory that is not an object (coroutine
 // frames, closure storage). It lives while something points at it.
 void* AllocateCollectedBlock(size_t size);
+// The object's finaliser will not run: it has already let go of what it
+// owned. A finalisable object costs its collection more than garbage does
+// (what it reaches is marked again and it is freed only by the collection
+// after), so one that is done with early says so.
+void WithdrawFinalizer(System::Object* object);
 
 // ---- Collector --------------------------------------------------------------
 // How the collector marks. Stop-the-world: every collection marks the whole

@@ -356,6 +356,15 @@ std::atomic<uint32_t> g_HeapGrowthPercent{kDefaultHeapGrowthPercent};
 // collector knows, so these are atomics, though the collector's own lock
 // orders the work itself.
 std::atomic<size_t> g_HeapAtFullCollection{0};
+
+// The heap's extent, what the collector gave back to the system included: the
+// size it maps shrinks when it lets free blocks go and jumps back when it
+// maps a whole run of them again for one allocation, which the growth rule
+// would take for the heap growing half again.
+size_t HeapExtent()
+{
+    return GC_get_heap_size() + GC_get_unmapped_bytes();
+}
 std::atomic<bool> g_FullCollectionUnderWay{false};
 std::atomic<bool> g_CollectionUnderWay{false};
 // The heap check's test mode: every frame has a collection to carry on.
@@ -550,7 +559,7 @@ void StartFullIncrementalCollection()
     GC_collect_a_little();
     GC_set_full_freq(fullFrequency);
     g_FullCollectionUnderWay.store(true, std::memory_order_relaxed);
-    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
+    g_HeapAtFullCollection.store(HeapExtent(), std::memory_order_relaxed);
 }
 
 // The blocks refills took by hand (TakeManyByHand) are missing from the
@@ -572,7 +581,7 @@ void CollectFrameSlice()
     // Only a thread the collector knows may drive it.
     if (!GetRegistry().initialized || t_CurrentThread == nullptr || !GC_is_incremental_mode())
         return;
-    const size_t heap = GC_get_heap_size();
+    const size_t heap = HeapExtent();
     const uint64_t limit = uint64_t(g_HeapAtFullCollection.load(std::memory_order_relaxed)) *
                            g_HeapGrowthPercent.load(std::memory_order_relaxed) / 100;
     // A partial collection under way finishes first.
@@ -663,7 +672,7 @@ void Initialize()
         GC_set_free_space_divisor(100);
     else
         GC_expand_hp(32u << 20);
-    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
+    g_HeapAtFullCollection.store(HeapExtent(), std::memory_order_relaxed);
     t_CurrentThread = NewNative<ScriptThread>();
     CreateAllocationCache();
     r.initialized = true;
@@ -715,6 +724,12 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
     if (g_PastHoldBound.load(std::memory_order_relaxed)) [[unlikely]]
         GiveBackHeldWork();
     return object;
+}
+
+void WithdrawFinalizer(System::Object* object)
+{
+    if (object != nullptr && object->GetKeltoClass() != nullptr && object->GetKeltoClass()->hasFinalizer)
+        GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
 }
 
 System::Object* AllocateObject(ScriptClass* klass)
@@ -830,7 +845,7 @@ void Collect()
     }
     RebaseHoldLimit();
     g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
-    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
+    g_HeapAtFullCollection.store(HeapExtent(), std::memory_order_relaxed);
     RunPendingFinalizers();
 }
 

@@ -92,6 +92,13 @@ bool CoroutineEnumerator::MoveNext()
         std::rethrow_exception(error);
     }
     m_Finished = frame.done();
+    if (m_Finished)
+    {
+        // Its locals are gone; the frame's arguments go now, so that the
+        // collector has nothing left to finalise.
+        Dispose();
+        WithdrawFinalizer(this);
+    }
     return !m_Finished;
 }
 
