@@ -36,6 +36,9 @@ public:
     virtual bool CheckValid(SkillFirer* firer) = 0;
     // Whether the buff may stay after an action.
     virtual bool CheckEnergy() = 0;
+    // Whether CheckEnergy may ever answer false, so that a holder without
+    // such a buff passes its held buffs after an action at one test.
+    virtual bool MayBeSpent() { return true; }
     // Raised by a kind whose work is spent.
     virtual FinishEvent* get_OnFinish() = 0;
     // The statuses the holder sums into its values.

@@ -2,8 +2,8 @@
 // the update point, an immune refusal that spends its id, damage over time
 // with its clipped fixed part, shields per hit and from a pool, lighter
 // harm, clearing by nature (itself too), life steal that heals nothing
-// below 1 without a draw, and value reads kept only while nothing they
-// depend on changes.
+// below 1 without a draw, a row removed by its releaser's death, and value
+// reads kept only while nothing they depend on changes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,7 +54,9 @@ const char* kRows = R"({"ModelList": [
   {"ItemID": 1016900011, "Alias": "k_healthy", "BuffType": "ABILITY_INC", "MaxRound": 5, "ValidHPPCT": 5000,
    "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 70}}]},
   {"ItemID": 1016900012, "Alias": "k_sleep", "BuffType": "SLEEP", "MaxRound": 5,
-   "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}, {"Type": "P_ATTACK", "Param": {"C2": 300}}]}
+   "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}, {"Type": "P_ATTACK", "Param": {"C2": 300}}]},
+  {"ItemID": 1016900013, "Alias": "k_bound", "BuffType": "ABILITY_INC", "MaxRound": 5, "RemoveByDead": true,
+   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 20}}]}
 ]})";
 
 class BuffKindsTest : public ::testing::Test
@@ -232,5 +234,28 @@ TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
         EXPECT_EQ(holder->get_Attack(), step.attack) << step.what;
         EXPECT_EQ(holder->get_Attack(), step.attack) << step.what << ", read again";
     }
+}
+
+// After an action a buff whose row is removed by death goes once its
+// releaser is dead; the others stay, and a holder of none keeps them all.
+TEST_F(BuffKindsTest, ARowRemovedByDeathGoesWithItsReleaserAfterAnAction)
+{
+    const int32_t plain = Place("k_plain")->get_BattleBuffID();
+    holder->RemoveSpentBuffs();
+    releaser->hp = 0;
+    holder->RemoveSpentBuffs();
+    EXPECT_EQ(Held(), 1);
+    const int32_t bound = Place("k_bound")->get_BattleBuffID();
+    releaser->hp = 100;
+    holder->RemoveSpentBuffs();
+    EXPECT_EQ(Held(), 2);
+    releaser->hp = 0;
+    holder->RemoveSpentBuffs();
+    auto* left =
+        holder->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff*) { return true; }));
+    ASSERT_EQ(left->get_Count(), 1);
+    EXPECT_EQ(left->get_Item(0)->get_BattleBuffID(), plain);
+    EXPECT_NE(plain, bound);
+    EXPECT_EQ(Lines("BUFF_REMOVE").size(), 1u);
 }
 }  // namespace

@@ -60,6 +60,11 @@ bool ZuvBattleBuff::HasSteadyValues()
     return steady;
 }
 
+bool ZuvBattleBuff::MayBeSpent()
+{
+    return model == nullptr || model->RemoveByDead;
+}
+
 bool ZuvBattleBuff::CheckEnergy()
 {
     if (!Kelto::NotNull(model)->RemoveByDead)

@@ -50,6 +50,8 @@ public:
     bool HasSteadyValues() override;
     // A row removed by death needs its releaser live.
     bool CheckEnergy() override;
+    // A row removed by death (or none, which CheckEnergy refuses).
+    bool MayBeSpent() override;
     FinishEvent* get_OnFinish() override { return onFinish; }
     bool HasStatus(skill::StatusKind kind) override;
     // The buff's status value, or the kind's default without one.

@@ -101,6 +101,7 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     uint64_t high = 0;
     uint64_t unsteadyLow = 0;
     uint64_t unsteadyHigh = 0;
+    bool mayBeSpent = false;
     for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
     {
         uint64_t buffLow = 0;
@@ -114,7 +115,9 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
             unsteadyLow |= buffLow;
             unsteadyHigh |= buffHigh;
         }
+        mayBeSpent = mayBeSpent || buff->MayBeSpent();
     }
+    spendable = mayBeSpent;
     heldKindsLow = low;
     heldKindsHigh = high;
     unsteadyKindsLow = unsteadyLow;
@@ -612,6 +615,8 @@ ZuvBattler::Buffs* ZuvBattler::FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* m
 
 void ZuvBattler::RemoveSpentBuffs()
 {
+    if (!spendable)
+        return;
     // Found first, then removed: a removal may change the held list.
     Kelto::Array<int32_t>* spent = nullptr;
     int32_t count = 0;

@@ -278,6 +278,8 @@ private:
     // held (BattleBuff::HasSteadyValues): reads of them are never kept.
     KELTO_MEMBER(uint64_t, unsteadyKindsLow);
     KELTO_MEMBER(uint64_t, unsteadyKindsHigh);
+    // Whether a held buff may be spent (BattleBuff::MayBeSpent).
+    KELTO_MEMBER(bool, spendable);
     // The value reads kept until a buff holding one of their kinds comes or
     // goes: a bit per read, per read its base and result, and per kind (as
     // held kinds are numbered) the reads of it, so that a read whose base is
