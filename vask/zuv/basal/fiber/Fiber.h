@@ -96,6 +96,9 @@ public:
     void Ctor(StepSequence* steps) { enumerator = steps; }
     void Dispose() override;
     KELTO_MEMBER(StepSequence*, enumerator);
+    // Made by a driver for a nested sequence a step handed it, never seen
+    // outside the driver: once it ends its manager keeps it for the next.
+    KELTO_MEMBER(bool, spare);
 
 protected:
     StepSequence* get_Enumerator() override { return enumerator; }

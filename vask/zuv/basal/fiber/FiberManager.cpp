@@ -20,7 +20,36 @@ FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
     manager->openWaits = Kelto::New<System::Collections::Generic::List<SharedWait*>>();
     manager->frameEnd = Kelto::New<LudraEngine::WaitForEndOfFrame>();
     manager->driverEnd = FiberDriver::Callback::Bind<&FiberManager::OnDriverEnd>(manager);
+    manager->spareFibers = Kelto::New<System::Collections::Generic::List<EnumeratorFiber*>>();
     return manager;
+}
+
+EnumeratorFiber* FiberManager::TakeNestedFiber(StepSequence* steps)
+{
+    const int32_t spares = spareFibers->get_Count();
+    if (spares == 0)
+    {
+        auto* made = Kelto::New<EnumeratorFiber>(steps);
+        made->spare = true;
+        return made;
+    }
+    EnumeratorFiber* kept = spareFibers->get_Item(spares - 1);
+    spareFibers->RemoveAt(spares - 1);
+    kept->enumerator = steps;
+    return kept;
+}
+
+void FiberManager::GiveBackNestedFiber(Fiber* ended)
+{
+    auto* nested = ended->GetKeltoClass() == Kelto::ClassOf<EnumeratorFiber>() ? static_cast<EnumeratorFiber*>(ended)
+                                                                             : nullptr;
+    if (nested == nullptr || !nested->spare || spareFibers->get_Count() >= kSpareFibers)
+        return;
+    // Disposed: its sequence and joins are gone; what it returned and the
+    // fiber below it go too.
+    nested->NextFiber = nullptr;
+    nested->weakReturnObj = nullptr;
+    spareFibers->Add(nested);
 }
 
 bool FiberManager::OpenWait(FiberDriver* driver, float seconds)
@@ -227,6 +256,7 @@ int32_t FiberDriver::StepOnce(int32_t routine)
         {
             fiber = ended->NextFiber;
             ended->Dispose();
+            manager->GiveBackNestedFiber(ended);
             return kStepAgain;
         }
         ended->Dispose();
@@ -252,7 +282,7 @@ int32_t FiberDriver::StepOnce(int32_t routine)
         }
         else if (auto* steps = dynamic_cast<StepSequence*>(current))
         {
-            Push(Fiber::ForEnumerator(steps));
+            Push(manager->TakeNestedFiber(steps));
             return kStepAgain;
         }
         else if (auto* pushed = dynamic_cast<Fiber*>(current))

@@ -206,6 +206,10 @@ public:
     bool ShareWait(FiberDriver* driver, float seconds);
     // The shared wait takes no more drivers from outside its wake.
     void CloseWait(SharedWait* wait) { openWaits->Remove(wait); }
+    // A fiber for a nested sequence a step handed its driver: one kept from
+    // an earlier nested sequence's end, or a new one. Given back at its end.
+    EnumeratorFiber* TakeNestedFiber(StepSequence* steps);
+    void GiveBackNestedFiber(Fiber* ended);
 
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
     KELTO_MEMBER(DriverMap*, runningDriverMap);
@@ -218,6 +222,10 @@ public:
     KELTO_MEMBER(SharedWait*, wakingWait);
     // Told of every driver's end; one for all, so a fiber's start makes none.
     KELTO_MEMBER(FiberDriver::Callback*, driverEnd);
+    // Ended nested fibers kept for the next nested sequences (most steps of
+    // a playing scene hand their driver one), at most kSpareFibers.
+    KELTO_MEMBER(System::Collections::Generic::List<EnumeratorFiber*>*, spareFibers);
+    static constexpr int32_t kSpareFibers = 64;
 
 private:
     // ShareWait outside a wake of as long: joins a wait opened this frame or opens one.
