@@ -6,7 +6,8 @@
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
 //                  [--frame-png <file>] [--sound-seconds S] [--verbose]
-//                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]]
+//                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]
+//                   [--battle-frame N --battle-frame-png <file>]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
@@ -36,7 +37,9 @@
 // would; the file is the caller's, and neither value is printed.
 // A "road=first-battle" line has the player walk the campaign's first
 // battle road from the main city, a "First battle: <milestone>" line per
-// step; the frames then count from the level's result.
+// step (a "battle-seed=" line seeds its battles); the frames then count
+// from the level's result. --battle-frame-png writes the battle's frame N
+// (--battle-frame, 600) counted from its coming on screen.
 #include <stdlib.h>
 
 #include <chrono>
@@ -79,11 +82,24 @@
 #include "LudraEngine/Vector3.h"
 #include "vask/widgets/text/UILabel.h"
 #include "LudraEngine/Physics.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/BattleResultScreens.h"
+#include "vask/zuv/battlestage/BattleSceneControllers.h"
+#include "vask/zuv/battlestage/BattleSceneEffects.h"
+#include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/EffectControllerX.h"
+#include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -110,6 +126,24 @@ void InstallAccountBridge()
                                         host._onEnterGameSucceed});
 }
 
+// The battle stage's classes its bundles carry (tools/assetwriter/battle-bundles.txt).
+void DeclareStageSceneClasses()
+{
+    namespace stage = vask::zuv::battlestage;
+    Kelto::ClassOf<stage::BattleFieldRootController>();
+    Kelto::ClassOf<stage::BattleWidgetUIController>();
+    Kelto::ClassOf<stage::BattleStopUIController>();
+    Kelto::ClassOf<stage::BattleResultWinUIController>();
+    Kelto::ClassOf<stage::BattleResultFailUIController>();
+    Kelto::ClassOf<stage::BattlerItemController>();
+    Kelto::ClassOf<stage::BattleAwardItemController>();
+    Kelto::ClassOf<stage::EffectControllerX>();
+    Kelto::ClassOf<stage::AvatarUIController>();
+    Kelto::ClassOf<stage::UniqueSkillController>();
+    Kelto::ClassOf<stage::DropAwardBoxContainerController>();
+    Kelto::ClassOf<stage::StageSkillItemController>();
+}
+
 // The game's assembly with the classes its first scene and bundles carry.
 void DeclareGameAssembly()
 {
@@ -119,6 +153,7 @@ void DeclareGameAssembly()
         vask::zuv::main::DeclareEntrySceneClasses();
         vask::zuv::campaign::DeclareCampaignSceneClasses();
         vask::zuv::formation::DeclareFormationSceneClasses();
+        DeclareStageSceneClasses();
     });
 }
 
@@ -327,7 +362,9 @@ enum class RoadStep
     MAP,        // waiting for the map, then the open level's node
     CHALLENGE,  // the challenge panel's button
     FORMATION,  // the formation screen's operation button
-    BATTLE,     // waiting for the level's result
+    BATTLE,     // waiting for the battle on the stage
+    RESULT,     // the victory screen's button
+    BACK,       // waiting for the map with the level passed
     DONE,
 };
 struct FirstBattleRoad
@@ -335,6 +372,11 @@ struct FirstBattleRoad
     RoadStep step = RoadStep::OFF;
     int32_t level = 0;  // the level the node opened
     long framesAtEnd = 0;
+    bool seeded = false;
+    uint64_t seed = 0;         // of the battles, when given
+    std::string battleFrame;   // the PNG of the battle's frame battleFrameAt, when asked
+    long battleFrameAt = 600;
+    long battleFrom = -1;      // the frame the battle came on screen
 };
 FirstBattleRoad gRoad;
 
@@ -395,6 +437,11 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text == "road=first-battle")
             gRoad.step = RoadStep::CITY;
+        else if (text.rfind("battle-seed=", 0) == 0)
+        {
+            gRoad.seed = std::strtoull(text.c_str() + 12, nullptr, 10);
+            gRoad.seeded = true;
+        }
     }
     std::fclose(file);
     return !gLogin.account.empty();
@@ -600,6 +647,59 @@ vask::zuv::campaign::CampaignNodeController* OpenLevelNode()
     return nullptr;
 }
 
+// The road's battles replay: seeded as the scenario's settlement was made.
+void SeedTheBattles()
+{
+    if (!gRoad.seeded)
+        return;
+    auto* service = vask::zuv::Zuv::GetService<vask::zuv::battle::LocalBattleService>();
+    if (service == nullptr)
+        return;
+    const uint64_t seed = gRoad.seed;
+    service->SetSeedSource(vask::zuv::battle::LocalBattleService::SeedSource::FromLambda([seed] { return seed; }));
+    gRoad.seeded = false;
+}
+
+// The victory screen's line: the grade, its stars and the drops.
+std::string ResultLine(vask::zuv::battle::BattleResult* result)
+{
+    using vask::zuv::basal::domain::BattleMark;
+    if (result == nullptr)
+        return "result unknown";
+    const BattleMark mark = result->Mark;
+    const int stars = mark == BattleMark::A ? 3 : mark == BattleMark::B ? 2 : mark == BattleMark::C ? 1 : 0;
+    std::string line = std::string(result->IsWin() ? "victory" : "defeat") + ", grade " +
+                       (mark == BattleMark::A ? "A" : mark == BattleMark::B ? "B" : mark == BattleMark::C ? "C" : "none") +
+                       ", " + std::to_string(stars) + " stars, drops";
+    auto* awards = result->get_OtherAwardList();
+    if (awards == nullptr || awards->get_Count() == 0)
+        return line + " none";
+    for (int32_t i = 0; i < awards->get_Count(); ++i)
+    {
+        vask::zuv::basal::domain::Award* award = awards->get_Item(i);
+        System::String* alias = award->get_Alias();
+        line += std::string(i > 0 ? "," : "") + " " + (alias != nullptr ? alias->ToUTF8() : std::to_string(award->get_ItemID())) +
+                " x" + std::to_string(award->get_Num());
+    }
+    return line;
+}
+
+// The battle's frame the road was asked for, once, when the battle has
+// shown that many frames (the file name is the command line's).
+void WriteBattleFrame()
+{
+    if (gRoad.battleFrame.empty() || gRoad.battleFrom < 0 || gFrames - gRoad.battleFrom != gRoad.battleFrameAt)
+        return;
+    const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
+    std::string problem;
+    if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
+        std::printf("Wrote the battle's frame %ld (%dx%d) to %s\n", gRoad.battleFrameAt, frame->width, frame->height,
+                    gRoad.battleFrame.c_str());
+    else
+        std::printf("The battle's frame was not written to %s: %s\n", gRoad.battleFrame.c_str(),
+                    frame != nullptr ? problem.c_str() : "no frame was presented");
+}
+
 // The level's state as the campaign holds it, for the road's last line.
 std::string LevelOutcome(int32_t id)
 {
@@ -625,6 +725,7 @@ void WalkTheFirstBattleRoad(double now)
         {
         case RoadStep::CITY:
         {
+            SeedTheBattles();
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kCampaignBuildingName));
             if (!SeenLongEnough(building, kCampaignBuildingName))
                 return;
@@ -679,10 +780,39 @@ void WalkTheFirstBattleRoad(double now)
         }
         case RoadStep::BATTLE:
         {
+            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
+            auto* screen = ShownOne<battlestage::BattleWidgetUIController>();
+            if (stage == nullptr || screen == nullptr)
+                return;
+            PrintRoadStep("battle on the stage");
+            gRoad.battleFrom = gFrames;
+            gRoad.step = RoadStep::RESULT;
+            return;
+        }
+        case RoadStep::RESULT:
+        {
+            WriteBattleFrame();
+            auto* won = ShownOne<battlestage::BattleResultWinUIController>();
+            LudraEngine::GameObject* button = won != nullptr ? won->sureBtn.Get() : nullptr;
+            if (!SeenLongEnough(button != nullptr && button->get_activeInHierarchy() ? button : nullptr, "victory button"))
+                return;
+            // The result the stage's root shows on its result screen.
+            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
+            battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+            battlestage::BattlefieldRoot* root = field != nullptr ? field->get_Root() : nullptr;
+            PrintRoadStep(ResultLine(root != nullptr ? root->result.Get() : nullptr));
+            if (PressOn(button, "the victory screen's button", now))
+                gRoad.step = RoadStep::BACK;
+            return;
+        }
+        case RoadStep::BACK:
+        {
+            WriteBattleFrame();
             auto* owner = basal::domain::DomainUtil::GD<campaign::CampaignOwner>();
             campaign::CampaignLevelInfo* level =
                 owner != nullptr ? owner->GetCampaignLevelInfo(campaign::CampaignType::NORMAL, 1, gRoad.level) : nullptr;
-            if (level == nullptr || !level->IsPass())
+            if (level == nullptr || !level->IsPass() || battlestage::BattleStage::GetCurrent() != nullptr ||
+                ShownOne<campaign::CampaignPanelController>() == nullptr)
                 return;
             PrintRoadStep(LevelOutcome(gRoad.level));
             gRoad.step = RoadStep::DONE;
@@ -860,7 +990,8 @@ int Usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n"
-                 "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]]\n",
+                 "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]\n"
+                 "        [--battle-frame N --battle-frame-png <file>]]\n",
                  program);
     return 2;
 }
@@ -913,6 +1044,15 @@ int main(int argc, char** argv)
             SetStartupPhasesVerbose(true);
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gFramePNG = argv[++i];
+        else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            gRoad.battleFrame = argv[++i];
+        else if (std::strcmp(argv[i], "--battle-frame") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            gRoad.battleFrameAt = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || gRoad.battleFrameAt < 1 || gRoad.battleFrameAt > 100000)
+                return Usage(argv[0]);
+        }
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
             device = argv[++i];
         else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "recording") == 0)

@@ -6,6 +6,7 @@
 // the headless player's prefab carries them, load and play a battle too.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,6 +41,7 @@
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 
 namespace
@@ -71,6 +73,38 @@ std::string FixtureText(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The test content's folder packed into a configuration store by name,
+// tables and rules apart, as the content builder packs the prefab; null
+// when the store does not start.
+Kelto::Handle<zuv::main::ZuvConfigManager> PackedTestContent()
+{
+    std::vector<std::filesystem::path> tableFiles, ruleFiles;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config"))
+        (entry.path().extension() == ".json" ? tableFiles : ruleFiles).push_back(entry.path());
+    auto* tableNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(tableFiles.size()));
+    auto* tables = Kelto::Array<vask::core::ByteArray*>::New(static_cast<int32_t>(tableFiles.size()));
+    for (size_t i = 0; i < tableFiles.size(); ++i)
+    {
+        (*tableNames)[static_cast<int32_t>(i)] = Kelto::Str(tableFiles[i].stem().string());
+        const std::string text = FixtureText(tableFiles[i].string());
+        (*tables)[static_cast<int32_t>(i)] = vask::core::testing::ArrayOf(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    auto* ruleNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
+    auto* rules = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
+    for (size_t i = 0; i < ruleFiles.size(); ++i)
+    {
+        (*ruleNames)[static_cast<int32_t>(i)] = Kelto::Str(ruleFiles[i].filename().string());
+        (*rules)[static_cast<int32_t>(i)] = Kelto::Str(FixtureText(ruleFiles[i].string()));
+    }
+    Kelto::Handle<zuv::main::ZuvConfigManager> store(Kelto::New<zuv::main::ZuvConfigManager>());
+    store->PackConfigs(tableNames, tables);
+    store->PackLuaSources(ruleNames, rules);
+    if (!store->Init()->get_IsSucceed())
+        return Kelto::Handle<zuv::main::ZuvConfigManager>();
+    return store;
 }
 }  // namespace
 
@@ -168,29 +202,8 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
     vask::core::LuaClass::UnloadAll();
 
     // The folder packed into the store by name, tables and rules apart.
-    std::vector<std::filesystem::path> tableFiles, ruleFiles;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config"))
-        (entry.path().extension() == ".json" ? tableFiles : ruleFiles).push_back(entry.path());
-    auto* tableNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(tableFiles.size()));
-    auto* tables = Kelto::Array<vask::core::ByteArray*>::New(static_cast<int32_t>(tableFiles.size()));
-    for (size_t i = 0; i < tableFiles.size(); ++i)
-    {
-        (*tableNames)[static_cast<int32_t>(i)] = Kelto::Str(tableFiles[i].stem().string());
-        const std::string text = FixtureText(tableFiles[i].string());
-        (*tables)[static_cast<int32_t>(i)] = vask::core::testing::ArrayOf(std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    auto* ruleNames = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
-    auto* rules = Kelto::Array<System::String*>::New(static_cast<int32_t>(ruleFiles.size()));
-    for (size_t i = 0; i < ruleFiles.size(); ++i)
-    {
-        (*ruleNames)[static_cast<int32_t>(i)] = Kelto::Str(ruleFiles[i].filename().string());
-        (*rules)[static_cast<int32_t>(i)] = Kelto::Str(FixtureText(ruleFiles[i].string()));
-    }
-    Kelto::Handle<zuv::main::ZuvConfigManager> store(Kelto::New<zuv::main::ZuvConfigManager>());
-    store->PackConfigs(tableNames, tables);
-    store->PackLuaSources(ruleNames, rules);
-    ASSERT_TRUE(store->Init()->get_IsSucceed());
+    Kelto::Handle<zuv::main::ZuvConfigManager> store = PackedTestContent();
+    ASSERT_NE(store.Get(), nullptr);
     // The store serves the tables, noting the threads that read them.
     auto readers = std::make_shared<std::map<std::string, std::thread::id>>();
     auto lock = std::make_shared<std::mutex>();
@@ -250,5 +263,89 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
     }
     for (const std::string& line : testlog::Lines())
         ADD_FAILURE() << line;
+    vask::core::LuaClass::UnloadAll();
+}
+
+// The first battle road's battle (Tests/fixtures/scenarios/first-battle.txt):
+// the lord against the ford's wolf and bear, of the test content's rows. The
+// scenario answers the level's battle request with this description's bytes
+// (the line is rewritten with LUDRA_UPDATE_GOLDEN=1), and the simulation of
+// it, seeded as the road's player seeds it (tools/fakeservers/play-login),
+// is a win with an A without a time-out.
+TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWinsWithAnA)
+{
+    namespace cp = battletest::campaign;
+    constexpr uint64_t kRoadSeed = 7;
+    constexpr int32_t kLord = 1021000001, kWolf = 1028000001, kBear = 1028000002, kGoldKey = 1037000001;
+    constexpr int32_t kSlash = 1015000001, kAttack = 1015000003, kBite = 1015000007;
+    zuv::testing::FeatureTestContext ctx;
+    fakeservers::RegisterMessages();
+    zuv::Zuv::AddElement(zuv::Zuv::KeyOf<zuv::DomainManager>(), Kelto::New<zuv::DomainManager>());
+    ctx.host.Register(Kelto::New<zuv::basal::domain::ItemModelOwner>());
+    vask::core::LuaClass::UnloadAll();
+    Kelto::Handle<zuv::main::ZuvConfigManager> store = PackedTestContent();
+    ASSERT_NE(store.Get(), nullptr);
+    DomainHost::SetTables(DomainHost::TableBytes::FromLambda(
+        [&store](System::String* name) -> vask::core::ByteArray* { return store.Get()->GetConfigBytes(name); }));
+    ASSERT_TRUE(RunPhase(Kelto::New<zuv::skill::SkillConfig>()->ConfigDomainAsync()));
+    ASSERT_TRUE(RunPhase(Kelto::New<zuv::battle::BattleConfig>()->ConfigDomainAsync()));
+    ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::LordModel>(Kelto::Str(L::kLordTableName)), nullptr);
+    ASSERT_NE(DomainUtil::AddItemModelsByText<zuv::fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)), nullptr);
+    ctx.host.Register(zuv::Zuv::GetDomain<zuv::skill::EffectModelOwner>());
+    ctx.host.Register(zuv::Zuv::GetDomain<zuv::battle::BattlefieldModelOwner>());
+
+    // The lord in the lineup's third place, as the formation screen sends it,
+    // against the wolf, which drops a gold key, and the bear.
+    dto::BattlefieldDTO* message = cp::Battlefield();
+    message->set_battlefieldID(1004000101);
+    message->set_profileID(1);
+    dto::BattlerDTO* lord = cp::Fighter(1, kLord, 1, 2, 0, {cp::Skill(kSlash, 3, 1), cp::Skill(kAttack, 1, 0)});
+    lord->set_hp(3000);
+    lord->set_maxHP(3000);
+    lord->set_lowestHP(3000);
+    lord->set_attack(700);
+    auto* attack = message->get_battleTeamList()->get_Item(0)->get_formationList();
+    attack->Clear();
+    attack->Add(cp::Formation(501, {lord}));
+    dto::BattlerDTO* wolf = cp::Fighter(101, kWolf, 4, 0, 1, {cp::Skill(kBite, 2, 0)});
+    dto::BattlerDTO* bear = cp::Fighter(102, kBear, 4, 2, 2, {cp::Skill(kAttack, 1, 0)});
+    // The ford's beasts are the first level's: weak and lightly armoured.
+    for (dto::BattlerDTO* beast : {wolf, bear})
+    {
+        beast->set_hp(beast->get_hp() / 2);
+        beast->set_lowestHP(beast->get_hp());
+        beast->set_attack(60);
+        beast->set_phyDefend(100);
+        beast->set_magDefend(100);
+    }
+    wolf->get_dropAwardList()->Add(cp::Drop(200, kGoldKey, 1));
+    auto* defend = message->get_battleTeamList()->get_Item(1)->get_formationList();
+    defend->Clear();
+    defend->Add(cp::Formation(601, {wolf, bear}));
+
+    const std::vector<uint8_t> bytes = fakeservers::MessageBytes(message);
+    System::Object* reply = nullptr;
+    vask::core::ProtoEx::Deserialize(vask::core::testing::ArrayOf(bytes), 0, reply);
+    auto* service = Kelto::New<zuv::battle::LocalBattleService>();
+    service->CreateBattle(Kelto::Cast<dto::BattlefieldDTO>(reply), kRoadSeed);
+    dto::BattleFinishDTO* finish = service->get_LastSettlement();
+    ASSERT_NE(finish, nullptr);
+    // The lord wins with an A.
+    EXPECT_EQ(finish->get_mark(), static_cast<int32_t>(zuv::battle::BattleMark::A));
+    EXPECT_FALSE(finish->get_timeout());
+
+    const std::string path = std::string(LUDRA_TEST_FIXTURES) + "/scenarios/first-battle.txt";
+    const std::string replyLine = "reply 102301 100 hex:" + vask::core::testing::ToHex(bytes.data(), bytes.size());
+    std::string scenario = FixtureText(path);
+    if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+    {
+        std::istringstream in(scenario);
+        std::string line, written;
+        while (std::getline(in, line))
+            written += (line.rfind("reply 102301 ", 0) == 0 ? replyLine : line) + "\n";
+        std::ofstream(path, std::ios::binary) << written;
+        scenario = written;
+    }
+    EXPECT_NE(scenario.find("\n" + replyLine + "\n"), std::string::npos) << "the scenario's battle reply";
     vask::core::LuaClass::UnloadAll();
 }

@@ -10,6 +10,7 @@
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/skill/SkillConfig.h"
+#include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
@@ -55,8 +56,10 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The modules still without a configuration (battle stage, main city,
-    // chat, mail, handbook, story scenes) join at their places in this order.
+    // The modules still without a configuration (main city, chat, mail,
+    // handbook, story scenes) join at their places in this order. The battle
+    // stage comes right after the battle module, not after the fighters: its
+    // configuration stages the battles of the service the battle module makes.
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
                            campaign::CampaignConfig,
@@ -68,6 +71,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            skill::SkillConfig,
                            trial::TrialConfig,
                            battle::BattleConfig,
+                           battlestage::BattleStageConfig,
                            colosseo::ColosseoConfig,
                            ranking::RankingConfig,
                            union_::UnionConfig,
