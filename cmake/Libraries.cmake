@@ -696,12 +696,13 @@ ludra_library(zuv_main_boxes
 
 # The common item icon (vask.zuv.main): an award's quality frame, picture,
 # amount badge, fighter stars and wearable-equipment red dot, which reward
-# screens place; and the recoloured progress bar.
+# screens place; the award line of icons and amounts packed side by side;
+# and the recoloured progress bar.
 ludra_library(zuv_main_common_icon
   FOLDERS
     vask/zuv/main/commonicon
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_fighter
-       zuv_fighter_model zuv_package vask_widgets
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
+       zuv_fighter zuv_fighter_model zuv_package vask_widgets
   TEST_DEPS ludra_screen_harness)
 
 # The icon manager (vask.zuv.main): items' sprite names by kind, goods'
@@ -925,7 +926,8 @@ ludra_library(zuv_colosseo
     vask/zuv/colosseo
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_context zuv_fighter_model zuv_ranking zuv_view zuv_asset zuv_manor zuv_battlestage zuv_main_shared
-       zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop zuv_common vask_widgets vask_dto vask_zuv
+       zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop zuv_common zuv_main_common_icon vask_widgets vask_dto
+       vask_zuv
   TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events ludra_screen_harness ludra_fake_servers)
 
 # The expedition module (vask.zuv.expedition): the chain of levels and its

@@ -318,7 +318,7 @@ inline constexpr const char* kAudioNames[34] = {
 inline constexpr const char* kDtoPairSeparator = "=";
 inline constexpr const char* kDtoIndexSeparator = ",";
 inline constexpr const char* kDtoCompositeGoodsPrefix = "g";
-inline constexpr const char* kDtoCompositeCountPrefix = "x";
+inline constexpr const char* kCountPrefix = "x";
 
 // --- The system configuration: the access server this build talks to before
 // --- any game server is chosen (its HTTPS base address, without a closing
@@ -741,6 +741,7 @@ inline constexpr const char* kIconResourcePrefix = "resourceicon_";
 inline constexpr const char* kIconMissionPrefix = "missionicon_";
 inline constexpr const char* kIconHeadPrefix = "headicon_";
 inline constexpr const char* kIconVipExpPrefix = "vipexpicon_";
+inline constexpr const char* kIconExpPrefix = "expicon_";
 inline constexpr const char* kIconDecorationNames[7] = {
     "marker_chip", "marker_soulstone", "marker_star1", "marker_star2", "marker_star3", "marker_star4", "marker_star5",
 };
@@ -1200,7 +1201,7 @@ inline constexpr Literal kAll[] = {
     {"kDtoPairSeparator", kDtoPairSeparator, "check-key forms: pair separator; punctuation", false},
     {"kDtoIndexSeparator", kDtoIndexSeparator, "check-key forms: index separator; punctuation", false},
     {"kDtoCompositeGoodsPrefix", kDtoCompositeGoodsPrefix, "check-key forms: goods prefix; one letter", false},
-    {"kDtoCompositeCountPrefix", kDtoCompositeCountPrefix, "check-key forms: count prefix; one letter", false},
+    {"kCountPrefix", kCountPrefix, "count prefix: check-key forms and award lines; one letter", false},
     {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
     {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
     {"kPackagePanelBundle", kPackagePanelBundle, "inventory: bundle and prefab name", true},
@@ -1696,5 +1697,6 @@ inline constexpr Literal kAll[] = {
     {"kUnionWarCastleTableName", kUnionWarCastleTableName, "guild: table name", true},
     {"kUnionWarMaxStarKey", kUnionWarMaxStarKey, "guild war: properties key", true},
     {"kUnionDefaultNotice", kUnionDefaultNotice, "guild: announcement text", true},
+    {"kIconExpPrefix", kIconExpPrefix, "icons: experience sprite name prefix", true},
 };
 }  // namespace LudraLiterals

@@ -29,6 +29,7 @@
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
@@ -200,6 +201,16 @@ void ColosseoController::OnDisable()
     Listen(false);
 }
 
+void ColosseoController::ShowRankAward(int32_t rank)
+{
+    auto* list = awardList != nullptr ? awardList->GetComponent<main::AwardItemListController>() : nullptr;
+    auto* awards = basal::domain::DomainUtil::GD<ColosseoRankAwardModelOwner>();
+    if (list == nullptr || awards == nullptr)
+        return;
+    if (ColosseoRankAwardModel* row = awards->GetModelByRank(rank))
+        list->set_AwardPack(row->GetAwardPack());
+}
+
 void ColosseoController::Update()
 {
     if (!IsChange)
@@ -211,6 +222,7 @@ void ColosseoController::Update()
     Write(myRank, RankText(L::kColosseoMyRankCaption, arena->MyRank));
     Write(highRank, RankText(L::kColosseoHighRankCaption, arena->HighRank));
     Write(power, Number(DefencePower()));
+    ShowRankAward(arena->MyRank);
     Colosseo::Players* players = arena->GetPlayerList();
     if (playerIns != nullptr)
     {

@@ -62,6 +62,8 @@ public:
     // one already runs.
     KELTO_METHOD_DECL(void, UpdateCD, ());
     KELTO_METHOD_DECL(void, UpdateRedPoint, ());
+    // The award line shows the awards of the rank's row, when the screen has one.
+    KELTO_METHOD_DECL(void, ShowRankAward, (int32_t rank));
     // One step a second while the cool-down lasts; the attempts come back
     // when it is over.
     Kelto::Enumerator CDTimeCount();
@@ -91,6 +93,8 @@ public:
 
     KELTO_MEMBER(LudraEngine::GameObject*, avatarContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, power);
+    // The award line of the player's rank.
+    KELTO_MEMBER(LudraEngine::GameObject*, awardList);
     KELTO_MEMBER(LudraEngine::GameObject*, myRank);
     KELTO_MEMBER(LudraEngine::GameObject*, highRank);
     KELTO_MEMBER(LudraEngine::GameObject*, leftTime);

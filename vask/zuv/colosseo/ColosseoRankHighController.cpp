@@ -8,6 +8,7 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
@@ -75,6 +76,9 @@ void ColosseoRankHighController::UpdateData(int32_t lastRank, int32_t nowRank, b
     auto* widget = nowRankLabel != nullptr ? nowRankLabel->GetComponent<vask::widgets::UIWidget>() : nullptr;
     SetX(upRankContainer, XOf(nowRankLabel) + static_cast<float>(widget != nullptr ? widget->get_width() : 0) + 10.0f);
     awardPack = pack;
+    if (auto* list = awardItemList != nullptr ? awardItemList->GetComponent<main::AwardItemListController>() : nullptr)
+        if (pack != nullptr)
+            list->set_AwardPack(pack);
 }
 
 void ColosseoRankHighController::ClickCloseHandler(LudraEngine::GameObject*)

@@ -24,10 +24,12 @@
 #include "Tests/ManorClickSupport.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ColosseoRankAlertDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
@@ -53,6 +55,7 @@
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
@@ -83,6 +86,9 @@ void DeclareClasses()
     Kelto::ClassOf<ColosseoController>();
     Kelto::ClassOf<ColosseoPlayerController>();
     Kelto::ClassOf<ColosseoRankHighController>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<main::AwardItemController>();
+    Kelto::ClassOf<main::AwardItemListController>();
     Kelto::ClassOf<formation::FormationRightPanelController>();
     Kelto::ClassOf<vask::zuv::testing::FakeGameIdentity>();
 }
@@ -341,15 +347,31 @@ void KeepRankRiseBoxes(std::vector<Kelto::Handle<GameObject>>& boxes)
             auto* high = box->AddComponent<ColosseoRankHighController>();
             high->lastRankLabel = NewLabel("Last", box);
             high->nowRankLabel = NewLabel("Now", box);
+            high->awardItemList = NewObject("Awards", box);
+            auto* list = high->awardItemList->AddComponent<main::AwardItemListController>();
+            GameObject* item = NewObject("Award", high->awardItemList);
+            auto* line = item->AddComponent<main::AwardItemController>();
+            line->awardIcon = NewObject("Icon", item);
+            line->awardIcon->AddComponent<vask::widgets::UISprite>();
+            line->awardNum = NewLabel("Num", item);
+            list->awardIns = item;
             loaded->Invoke(box, change);
         }));
 }
 
-// The ranks a rank-rise box shows, "before > after".
+// The ranks a rank-rise box shows, "before > after", and the amounts of
+// its award line, each after a colon.
 std::string RanksOf(GameObject* box)
 {
     auto* high = box != nullptr ? box->GetComponent<ColosseoRankHighController>() : nullptr;
-    return high != nullptr ? TextOf(high->lastRankLabel) + " > " + TextOf(high->nowRankLabel) : std::string("no box");
+    if (high == nullptr)
+        return "no box";
+    std::string text = TextOf(high->lastRankLabel) + " > " + TextOf(high->nowRankLabel);
+    auto* list = high->awardItemList->GetComponent<main::AwardItemListController>();
+    for (int32_t i = 0; list->awardItemList != nullptr && i < list->awardItemList->get_Count(); ++i)
+        if (GameObject* item = list->awardItemList->get_Item(i); item->get_activeSelf())
+            text += ":" + TextOf(item->GetComponent<main::AwardItemController>()->awardNum);
+    return text;
 }
 
 int RunRankRise()
@@ -367,7 +389,13 @@ int RunRankRise()
     alert->set_rank(3);
     alert->set_hightestRank(3);
     alert->set_oldHightestRank(9);
+    auto* coins = Kelto::New<dto::AwardDTO>();
+    coins->set_itemID(1010000002);
+    coins->set_itemType(static_cast<int32_t>(basal::domain::ZuvItemType::RESOURCES));
+    coins->set_number(120);
     alert->set_awardList(Kelto::New<dto::AwardListDTO>());
+    alert->get_awardList()->set_awardList(Kelto::New<System::Collections::Generic::List<dto::AwardDTO*>>());
+    alert->get_awardList()->get_awardList()->Add(coins);
     auto* message = Kelto::New<dto::BaseDTO>();
     message->set__colosseoRankAlter(alert);
     ColosseoSOHandler::ApplyRankAlter(message);
@@ -386,7 +414,8 @@ int RunRankRise()
     main->state = basal::ViewState::OPENED;
     closeStage();
     harness.Check(enters() == 1 && boxes.size() == 1, "one enter and one rank-rise box");
-    harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "9 > 3", "the ranks before and after");
+    harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "9 > 3:" + std::string(L::kCountPrefix) + "120[-]",
+                  "the ranks before and after, and the rise's award");
     closeStage();
     harness.Check(enters() == 2 && boxes.size() == 1, "a second closing shows no box");
     ColosseoEventHandler::SetBoxLoader(nullptr);
@@ -526,8 +555,11 @@ int RunBattleRoad()
     harness.Check(boxes.empty(), "no box before the stage closes");
 
     // The stage closes: the arena is entered again and the rise shows once.
+    // The requests go one at a time, so the frames run on until the server
+    // has answered the second entry too.
     battlestage::BattleStageEvents::get_Instance()->onStageClosed->Trigger(nullptr, nullptr);
-    until([&] { return arena->MyRank == 9 && RowName(screen, 0) == "Dag" && RowName(screen, 1).empty(); },
+    until([&] { return arena->MyRank == 9 && RowName(screen, 0) == "Dag" && RowName(screen, 1).empty() &&
+                       session.game.Finished(); },
           "the arena entered again");
     harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "40 > 9", "one rank-rise box, from 40 to 9");
     harness.Check(session.Finished(), "the server saw every expected request");

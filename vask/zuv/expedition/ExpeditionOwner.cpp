@@ -37,19 +37,46 @@ int64_t Total(fighter::FighterFormation* formation, Sum sum)
 // A new list of the kept records by node, equal nodes in the map's order.
 // They are sorted before the list holds them: every store into a script
 // array passes the collector's barrier, so the list takes each one once.
+// A chain of a few tens of levels is gathered on the stack (whose pointers
+// the collector scans) and sorted as keys, its node above its place in the
+// map, so equal nodes keep the map's order: the sort reads no record and the
+// query asks the heap for nothing but the list.
 template <class T, class Map, class Keep>
 System::Collections::Generic::List<T*>* SortedByNode(Map* map, Keep keep)
 {
-    Kelto::TracedVector<T*> levels;
-    levels.reserve(static_cast<size_t>(map->get_Count()));
+    constexpr int32_t kOnStackMost = 64;
+    const int32_t stored = map->get_Count();
+    if (stored > kOnStackMost)
+    {
+        Kelto::TracedVector<T*> levels;
+        levels.reserve(static_cast<size_t>(stored));
+        for (auto entry : *map)
+            if (keep(entry.Value))
+                levels.push_back(entry.Value);
+        std::stable_sort(levels.begin(), levels.end(),
+                         [](T* a, T* b) { return ExpeditionOwner::CompareByNode(a, b) < 0; });
+        auto* list = Kelto::New<System::Collections::Generic::List<T*>>(static_cast<int32_t>(levels.size()));
+        for (T* level : levels)
+            list->Add(level);
+        return list;
+    }
+    T* levels[kOnStackMost];
+    uint64_t keys[kOnStackMost];
+    int32_t count = 0;
     for (auto entry : *map)
-        if (keep(entry.Value))
-            levels.push_back(entry.Value);
-    std::stable_sort(levels.begin(), levels.end(),
-                     [](T* a, T* b) { return ExpeditionOwner::CompareByNode(a, b) < 0; });
-    auto* list = Kelto::New<System::Collections::Generic::List<T*>>(static_cast<int32_t>(levels.size()));
-    for (T* level : levels)
-        list->Add(level);
+    {
+        T* level = Kelto::NotNull(entry.Value.Get());
+        if (!keep(level))
+            continue;
+        // The sign bit flipped: negative nodes order before positive ones.
+        const uint32_t node = static_cast<uint32_t>(level->Node) ^ 0x80000000u;
+        keys[count] = (static_cast<uint64_t>(node) << 32) | static_cast<uint32_t>(count);
+        levels[count++] = level;
+    }
+    std::sort(keys, keys + count);
+    auto* list = Kelto::New<System::Collections::Generic::List<T*>>(count);
+    for (int32_t i = 0; i < count; ++i)
+        list->Add(levels[keys[i] & 0xffffffffu]);
     return list;
 }
 }  // namespace

@@ -118,6 +118,35 @@ TEST_F(ExpeditionTest, TheCurrentLevelIsTheLastBeforeTheFirstLockAndTheMapScroll
     EXPECT_EQ(owner->GetCurrentChallangeLevelsInfo()->Node, 2);
 }
 
+TEST_F(ExpeditionTest, TheLevelListIsOrderedByNodeWithEqualNodesInTheOrderTheyWereStored)
+{
+    // A short chain and one longer than the query keeps on the stack; nodes
+    // shuffled, repeated and below zero.
+    for (const int32_t stored : {9, 150})
+    {
+        SCOPED_TRACE(stored);
+        auto* owner = Kelto::New<ExpeditionOwner>();
+        for (int32_t i = 0; i < stored; ++i)
+        {
+            ExpeditionLevelInfo* level = Level(0, S::LOCK);
+            level->TeamID = 1000 + i;
+            level->Node = (i * 37) % 13 - 4;
+            owner->UpdateExpeditionLevel(level);
+        }
+        auto* levels = owner->GetExpeditionLevelList();
+        ASSERT_EQ(levels->get_Count(), stored);
+        for (int32_t i = 1; i < stored; ++i)
+        {
+            ExpeditionLevelInfo* before = levels->get_Item(i - 1);
+            ExpeditionLevelInfo* after = levels->get_Item(i);
+            EXPECT_TRUE(before->Node < after->Node || (before->Node == after->Node && before->TeamID < after->TeamID))
+                << i << ": node " << before->Node << " team " << before->TeamID << " before node " << after->Node
+                << " team " << after->TeamID;
+        }
+        EXPECT_EQ(levels->get_Item(0)->Node, -4);
+    }
+}
+
 TEST_F(ExpeditionTest, RevivesLeftAndTheChallengeRuleFollowTheLordsExpeditionDeaths)
 {
     auto* owner = Kelto::New<ExpeditionOwner>();

@@ -1,20 +1,27 @@
 // The common item icon over the fighters' test world: frames, badges and
 // stars by the award's kind, the picture kept while the item stays, and the
-// red dot of equipment an owned fighter can wear.
+// red dot of equipment an owned fighter can wear; the award line's layout.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/shared/IconManager.h"
 
@@ -68,6 +75,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<CommonIconController>();
+    Kelto::ClassOf<vask::zuv::main::AwardItemController>();
+    Kelto::ClassOf<vask::zuv::main::AwardItemListController>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent)
@@ -194,10 +203,114 @@ int RunIcons()
     vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
 }
+
+// An award list as its prefab lays it out: the list's widget and a hidden
+// template item with a 40 by 40 icon and a 60 by 20 amount.
+vask::zuv::main::AwardItemListController* NewAwardList()
+{
+    GameObject* root = NewObject("Awards", nullptr);
+    root->SetActive(false);
+    root->AddComponent<vask::widgets::UIWidget>();
+    auto* list = root->AddComponent<vask::zuv::main::AwardItemListController>();
+    GameObject* item = NewObject("Award", root);
+    item->AddComponent<vask::widgets::UIWidget>();
+    auto* award = item->AddComponent<vask::zuv::main::AwardItemController>();
+    award->awardIcon = NewSprite("Icon", item, 0);
+    award->awardIcon->GetComponent<UISprite>()->set_width(40);
+    award->awardIcon->GetComponent<UISprite>()->set_height(40);
+    award->awardNum = NewObject("Num", item);
+    auto* label = award->awardNum->AddComponent<vask::widgets::UILabel>();
+    label->set_width(60);
+    label->set_height(20);
+    list->awardIns = item;
+    root->SetActive(true);
+    return list;
+}
+
+// Awards of the coin, skill point and totem point rows, in turn.
+vask::zuv::basal::domain::AwardPack* Pack(std::initializer_list<std::pair<vask::zuv::basal::domain::ZuvItemType, int32_t>> awards)
+{
+    static constexpr int32_t kRows[] = {1010000002, 1010000005, 1010000027};
+    auto* list = Kelto::New<vask::zuv::basal::domain::AwardPack::List>();
+    size_t next = 0;
+    for (const auto& [type, num] : awards)
+    {
+        auto* award = Kelto::New<Award>(kRows[next++ % 3], num);
+        award->set_ItemType(type);
+        list->Add(award);
+    }
+    return Kelto::New<vask::zuv::basal::domain::AwardPack>(list);
+}
+
+std::string Layout(vask::zuv::main::AwardItemListController* list)
+{
+    std::string text;
+    for (int32_t i = 0; i < list->awardItemList->get_Count(); ++i)
+    {
+        GameObject* item = list->awardItemList->get_Item(i);
+        if (!item->get_activeSelf())
+            continue;
+        const LudraEngine::Vector3 at = item->get_transform()->get_localPosition();
+        text += "(" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) + ")";
+    }
+    return text;
+}
+
+int RunAwardList()
+{
+    using vask::zuv::basal::domain::ZuvItemType;
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FighterWorld world;
+    vask::zuv::main::AwardItemListController* list = NewAwardList();
+    int finished = 0;
+    list->set_ResetPositionFinish(vask::zuv::main::AwardItemListController::Action::FromLambda([&] { ++finished; }));
+
+    // Three awards side by side, each the icon, the amount and the gap wide;
+    // the icon centred on the taller icon, the amount below its middle.
+    list->set_AwardPack(Pack({{ZuvItemType::RESOURCES, 50}, {ZuvItemType::EXP, 7}, {ZuvItemType::RESOURCES, 3}}));
+    harness.Check(Layout(list) == "(0,0)(115,0)(230,0)" && list->get_Width() == 345, Layout(list).c_str());
+    auto* first = list->awardItemList->get_Item(0)->GetComponent<vask::zuv::main::AwardItemController>();
+    const LudraEngine::Vector3 num = first->awardNum->get_transform()->get_localPosition();
+    harness.Check(first->get_Height() == 40 && num.x == 40.0f && num.y == -10.0f, "the amount beside the icon, centred");
+    harness.Check(vask::zuv::basal::ZuvLudraUtil::GetLabelText(first->awardNum)->ToUTF8() ==
+                      std::string(LudraLiterals::kCountPrefix) + "50[-]",
+                  "the amount with its prefix, the colour markup closed");
+    auto* second = list->awardItemList->get_Item(1)->GetComponent<vask::zuv::main::AwardItemController>();
+    harness.Check(second->awardIcon->GetComponent<UISprite>()->get_spriteName()->ToUTF8() ==
+                      std::string(LudraLiterals::kIconExpPrefix) + "1010000005" &&
+                      first->awardIcon->GetComponent<UISprite>()->get_spriteName()->ToUTF8() ==
+                          std::string(LudraLiterals::kIconResourcePrefix) + "1010000002",
+                  "resource and experience pictures by their prefixes");
+    harness.Check(!list->awardIns->get_activeSelf() && finished >= 3, "the template hidden, laid out after each item");
+
+    // A shorter pack hides the surplus, which the layout skips; the same
+    // pack again refills nothing; a column stacks downwards.
+    vask::zuv::basal::domain::AwardPack* one = Pack({{ZuvItemType::RESOURCES, 9}});
+    list->set_AwardPack(one);
+    harness.Check(Layout(list) == "(0,0)" && list->get_Width() == 115 && list->awardItemList->get_Count() == 3,
+                  "one of three items shown");
+    const int before = finished;
+    list->set_AwardPack(one);
+    harness.Check(finished == before, "the same pack again: nothing");
+    list->set_Vertical(true);
+    list->set_AwardPack(Pack({{ZuvItemType::RESOURCES, 1}, {ZuvItemType::RESOURCES, 2}}));
+    harness.Check(Layout(list) == "(0,0)(0,-40)" &&
+                      list->get_gameObject()->GetComponent<vask::widgets::UIWidget>()->get_height() == 80,
+                  Layout(list).c_str());
+    return harness.Finish();
+}
 }  // namespace commonicontest
 
 TEST(CommonIconController, DrawsEachKindsFrameBadgeAndStarsKeepsThePictureAndMarksWearableEquipment)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(commonicontest::RunIcons()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AwardItemListController, PacksItsAwardsSideBySideOrInAColumnAndHidesTheSurplus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(commonicontest::RunAwardList()), ::testing::ExitedWithCode(0), "");
 }

@@ -158,7 +158,7 @@ System::String* ZuvDTOs::ToString_EquipWearDTO(dto::EquipWearDTO* dto)
 System::String* ZuvDTOs::ToString_GoodsCompositeOrderDTO(dto::GoodsCompositeOrderDTO* dto)
 {
     return Kelto::Str(std::string(LudraLiterals::kDtoCompositeGoodsPrefix) + std::to_string(dto->get_goodsID()) +
-                      LudraLiterals::kDtoCompositeCountPrefix + std::to_string(dto->get_compositeNumber()));
+                      LudraLiterals::kCountPrefix + std::to_string(dto->get_compositeNumber()));
 }
 
 System::String* ZuvDTOs::ToString_GoodsCompositeOrderListDTO(dto::GoodsCompositeOrderListDTO* dto)

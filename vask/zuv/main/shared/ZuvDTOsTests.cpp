@@ -113,7 +113,7 @@ TEST_F(ZuvDTOsTest, EachMessageEntersTheKeyInItsFixedForm)
     composites->get_goodsList()->Add(composite);
 
     const std::string pairSep = LudraLiterals::kDtoPairSeparator, indexSep = LudraLiterals::kDtoIndexSeparator;
-    const std::string goods = LudraLiterals::kDtoCompositeGoodsPrefix, count = LudraLiterals::kDtoCompositeCountPrefix;
+    const std::string goods = LudraLiterals::kDtoCompositeGoodsPrefix, count = LudraLiterals::kCountPrefix;
     const struct
     {
         System::Object* dto;
