@@ -7,6 +7,7 @@
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageAssets.h"
@@ -148,7 +149,12 @@ Kelto::Enumerator BattlefieldRoot::LoadingResult(System::String* name)
     if (System::String::Equals(name, Kelto::Str(L::kStageTotemResultUIName)))
         TotemSecretResultUI = screen;
     else if (System::String::Equals(name, Kelto::Str(L::kStageWinUIName)))
+    {
         battleResultWinUI = screen;
+        auto* win = screen->GetComponent<BattleResultWinUIController>();
+        if (win != nullptr && result != nullptr)
+            win->UpdateByData(result);
+    }
     else
     {
         battleResultFailUI = screen;
