@@ -22,12 +22,15 @@
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/StageScreenSupport.h"
+#include "Tests/StageSceneContent.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattleResultDTO.h"
 #include "vask/dto/BattleTeamDTO.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
@@ -52,10 +55,53 @@ using battlestage::BattleStage;
 using battlestage::BattleStageEvents;
 using battlestage::StageBattler;
 
+// A view root that loads when the test lets it: a view opening on it is held
+// opening, and so is its closing.
+class HeldRootLoader : public System::Object, public vask::zuv::basal::ViewRootLoader
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
+public:
+    vask::zuv::basal::RootResult* Load() override
+    {
+        pending = Kelto::New<vask::zuv::basal::RootResult>();
+        if (released)
+            Finish();
+        return pending;
+    }
+    void Unload(LudraEngine::GameObject*) override {}
+    void Release()
+    {
+        released = true;
+        if (pending != nullptr)
+            Finish();
+    }
+    void Finish()
+    {
+        pending->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("ViewRoot")));
+        pending->SetSucceed();
+    }
+    KELTO_MEMBER(vask::zuv::basal::RootResult*, pending);
+    KELTO_MEMBER(bool, released);
+};
+}  // namespace flowtest
+KELTO_DEFINE_NAMED(flowtest::HeldRootLoader, "Tests", "HeldRootLoader")
+
+namespace flowtest
+{
+using namespace vask::zuv;
+using namespace vask::zuv::battle;
+using battlestage::BattleSetting;
+using battlestage::BattleStage;
+using battlestage::BattleStageEvents;
+using battlestage::StageBattler;
+
 void DeclareClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();
     Kelto::ClassOf<vask::zuv::testing::MemoryLocalStore>();
+    Kelto::ClassOf<HeldRootLoader>();
+    Kelto::ClassOf<stagescene::HeardAudio>();
 }
 
 // The harness with the game's context.
@@ -404,6 +450,107 @@ int RunFlows()
     return harness.Finish();
 }
 
+// The module's handler with the views a battle starts from held opening:
+// the battle comes on screen (the stage takes the main camera) only once
+// the formation view and an open challenge view have closed, and no sooner
+// than two frames after the first wave's ready; a story battle pauses there
+// and closes no view.
+int RunWiring()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    auto* views = Kelto::New<basal::ViewManager>();
+    Zuv::AddElement(Zuv::KeyOf<basal::ViewManager>(), views);
+    struct Held
+    {
+        const char* key;
+        HeldRootLoader* loader;
+        basal::View* view;
+    };
+    auto held = [views](const char* key) {
+        auto* loader = Kelto::New<HeldRootLoader>();
+        auto* view = Kelto::New<basal::View>(Kelto::Str(key), loader, basal::ViewType::BOX);
+        views->Register(view);
+        return Held{key, loader, view};
+    };
+    const Held formation = held(basal::ViewKeys::FORMATION_VIEW);
+    const Held challenge = held(basal::ViewKeys::CHALLENGE_VIEW);
+    // The loading mask the shown battle hides, and the music it starts.
+    held(basal::ViewKeys::WAIT_LOADING_VIEW).loader->Release();
+    Zuv::AudioManager = Kelto::New<stagescene::HeardAudio>();
+    Kelto::Handle<battlestage::BattleStageEventHandler> handler(Kelto::New<battlestage::BattleStageEventHandler>());
+    handler->AfterAdded();
+
+    struct Case
+    {
+        int32_t type;
+        int formationAt;  // the frame the view's root loads
+        int challengeAt;  // the same; -1: the view is not open
+        int shownFrom;    // the first frame the battle may show; -1: never
+    };
+    const Case cases[] = {
+        {1, 6, 12, 12},
+        {1, 12, 6, 12},
+        {1, 0, -1, 2},
+        {20, 0, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        for (const Held& h : {formation, challenge})
+        {
+            h.view->viewRoot = nullptr;
+            h.loader->released = false;
+            h.loader->pending = nullptr;
+        }
+        views->OpenView(Kelto::Str(formation.key), nullptr);
+        if (c.challengeAt >= 0)
+            views->OpenView(Kelto::Str(challenge.key), nullptr);
+        Kelto::Handle<BattleStage> stage(BattleStage::Create());
+        stage->CreateBattle(stagetest::StandardField(1, c.type));
+        battlestage::StageBattlefield* field = stage->get_Battlefield();
+        field->NextWave();
+        BattleStageEvents::get_Instance()->onReadyToStartBattle->Trigger(field, nullptr);
+        int shownAt = -1;
+        bool closedFirst = false;
+        for (int frame = 0; frame <= 30; ++frame)
+        {
+            if (frame == c.formationAt)
+                formation.loader->Release();
+            if (frame == c.challengeAt)
+                challenge.loader->Release();
+            if (shownAt < 0 && views->mainCameraTagSet->get_Count() > 0)
+            {
+                shownAt = frame;
+                closedFirst = formation.view->get_State() == basal::ViewState::CLOSED &&
+                              (c.challengeAt < 0 || challenge.view->get_State() == basal::ViewState::CLOSED);
+            }
+            harness.RunFrames(1);
+        }
+        const std::string what = "type " + std::to_string(c.type) + ", formation at " + std::to_string(c.formationAt) +
+                                 ", challenge at " + std::to_string(c.challengeAt) + ": shown at " +
+                                 std::to_string(shownAt);
+        if (c.shownFrom < 0)
+            harness.Check(shownAt < 0 && stage->IsPausing() && formation.view->get_State() == basal::ViewState::OPENED,
+                          (what + ", paused with its views left open").c_str());
+        else
+            harness.Check(shownAt >= c.shownFrom && shownAt <= c.shownFrom + 3 && closedFirst,
+                          (what + ", after its views closed").c_str());
+        stage->Resume();
+        stage->CloseBattle();
+        harness.Check(views->mainCameraTagSet->get_Count() == 0, "the closed stage gives the main camera back");
+        if (views->IsOpened(Kelto::Str(formation.key)))
+        {
+            views->CloseView(Kelto::Str(formation.key));
+            harness.RunUntil([&] { return formation.view->get_State() == basal::ViewState::CLOSED; }, "the view closes",
+                             60);
+        }
+        Zuv::IsInBattle = false;
+    }
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(BattleFlows, TheCountdownTicksEndsAtTheLordsChoiceOrAutoAndHoldsWhilePaused)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -414,5 +561,11 @@ TEST(BattleFlows, StoryBattlesSettleNothingAResultlessReplyClosesAndTheArenaRepl
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunFlows()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BattleFlows, ABattleShowsOnlyAfterItsViewsClosedAndTwoFramesAfterItsFirstWaveIsReady)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunWiring()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace flowtest
