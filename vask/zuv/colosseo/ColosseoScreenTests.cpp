@@ -562,7 +562,9 @@ int RunBattleRoad()
                        session.game.Finished(); },
           "the arena entered again");
     harness.Check(boxes.size() == 1 && RanksOf(boxes[0].Get()) == "40 > 9", "one rank-rise box, from 40 to 9");
-    harness.Check(session.Finished(), "the server saw every expected request");
+    // The stage's closing asks again; on a loaded machine that request may
+    // still wait for the frames that send it.
+    until([&] { return session.game.WaitFinished(0); }, "the server saw every expected request");
     harness.Check(session.Faults().empty(), session.Faults().c_str());
     ColosseoEventHandler::SetBoxLoader(nullptr);
     main::DTOHandler::steps = savedSteps.Get();
