@@ -2,6 +2,7 @@
 
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattlerMark.h"
@@ -28,6 +29,12 @@ ZuvBattler* SenderOf(BattlerInfo* info)
 BattlerMark MarkOf(Battler* battler)
 {
     return BattlerMark::Create(battler);
+}
+
+// The mark of the buff the event's arguments name, on the sender.
+BuffMark BuffMarkOf(BattlerInfo* info)
+{
+    return BuffMark::Create(info->Args->get_Buff(), info->Sender);
 }
 
 bool IsUnique(BattleSkill* skill)
@@ -102,20 +109,27 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
     map->Add(T::ACTION_END, BattlerHandler::Bind<&BattleRecorder::OnActionEnd>(this));
     map->Add(T::ADD_MP_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnAddMPBySkill>(this));
     map->Add(T::REDUCE_MP_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnReduceMPBySkill>(this));
+    map->Add(T::ADD_MP_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnAddMPByBuff>(this));
+    map->Add(T::REDUCE_MP_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnReduceMPByBuff>(this));
     map->Add(T::ADD_MP_ROUND_END, BattlerHandler::Bind<&BattleRecorder::OnAddMPRoundEnd>(this));
     map->Add(T::ADD_MP_BATTLE_NEXT, BattlerHandler::Bind<&BattleRecorder::OnAddMPBattleNext>(this));
     map->Add(T::HURT_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnHurtBySkill>(this));
+    map->Add(T::HURT_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnHurtByBuff>(this));
     map->Add(T::WILL_CURE_BY_SKILL, ignore.Get());
     map->Add(T::CURE_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnCureBySkill>(this));
     map->Add(T::WILL_CURE_BY_BUFF, ignore.Get());
+    map->Add(T::CURE_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnCureByBuff>(this));
     map->Add(T::CURED, BattlerHandler::Bind<&BattleRecorder::OnCured>(this));
     map->Add(T::BUFF_WILL_WORK, ignore.Get());
+    map->Add(T::BUFF_WORK, BattlerHandler::Bind<&BattleRecorder::OnBuffWork>(this));
+    map->Add(T::BUFF_REMOVE, BattlerHandler::Bind<&BattleRecorder::OnBuffRemove>(this));
     map->Add(T::USE_SKILL, BattlerHandler::Bind<&BattleRecorder::OnUseSkill>(this));
     map->Add(T::USE_SKILL_END, BattlerHandler::Bind<&BattleRecorder::OnUseSkillEnd>(this));
     map->Add(T::SKILL_HIT, BattlerHandler::Bind<&BattleRecorder::OnSkillHit>(this));
     map->Add(T::REMOVE_START, BattlerHandler::Bind<&BattleRecorder::OnRemoveStart>(this));
     map->Add(T::REMOVE_END, BattlerHandler::Bind<&BattleRecorder::OnRemoveEnd>(this));
     map->Add(T::DROP_AWARD_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnDropAwardBySkill>(this));
+    map->Add(T::DROP_AWARD_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnDropAwardByBuff>(this));
     battlerHandlerMap = map;
     return map;
 }
@@ -262,6 +276,22 @@ void BattleRecorder::OnAddMPBattleNext(BattlerInfo* info)
                                         args->get_OldMP(), true, true));
 }
 
+void BattleRecorder::OnAddMPByBuff(BattlerInfo* info)
+{
+    ZuvBattler* sender = SenderOf(info);
+    ZuvBattlerEventArgs* args = info->Args;
+    ProcessMotion(BuffAlterMPMotion::Create(BuffMarkOf(info), MarkOf(sender), args->get_AddedMP(), sender->get_MP(),
+                                            sender->get_MaxMP(), args->get_OldMP(), true));
+}
+
+void BattleRecorder::OnReduceMPByBuff(BattlerInfo* info)
+{
+    ZuvBattler* sender = SenderOf(info);
+    ZuvBattlerEventArgs* args = info->Args;
+    ProcessMotion(BuffAlterMPMotion::Create(BuffMarkOf(info), MarkOf(sender), args->get_ReducedMP(), sender->get_MP(),
+                                            sender->get_MaxMP(), args->get_OldMP(), false));
+}
+
 void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
 {
     Battler* sender = info->Sender;
@@ -275,6 +305,14 @@ void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
                                           bout->get_MaxAttackTimes()));
 }
 
+void BattleRecorder::OnHurtByBuff(BattlerInfo* info)
+{
+    Battler* sender = info->Sender;
+    ZuvBattlerEventArgs* args = info->Args;
+    ProcessMotion(BuffHurtMotion::Create(BuffMarkOf(info), args->get_Harm(), MarkOf(sender), sender->get_HP(),
+                                         sender->get_MaxHP(), args->get_OldHP()));
+}
+
 void BattleRecorder::OnCureBySkill(BattlerInfo* info)
 {
     Battler* sender = info->Sender;
@@ -286,12 +324,30 @@ void BattleRecorder::OnCureBySkill(BattlerInfo* info)
                                            bout->get_CurrAttackTimes(), bout->get_MaxAttackTimes()));
 }
 
+void BattleRecorder::OnCureByBuff(BattlerInfo* info)
+{
+    Battler* sender = info->Sender;
+    ZuvBattlerEventArgs* args = info->Args;
+    ProcessMotion(BuffCuredMotion::Create(args->get_Cure(), BuffMarkOf(info), MarkOf(sender), sender->get_HP(),
+                                          sender->get_MaxHP(), args->get_OldHP()));
+}
+
 void BattleRecorder::OnCured(BattlerInfo* info)
 {
     Battler* sender = info->Sender;
     ZuvBattlerEventArgs* args = info->Args;
     ProcessMotion(CuredMotion::Create(args->get_Cure(), MarkOf(sender), sender->get_HP(), sender->get_MaxHP(),
                                       args->get_OldHP()));
+}
+
+void BattleRecorder::OnBuffWork(BattlerInfo* info)
+{
+    ProcessMotion(BuffWorkMotion::Create(BuffMarkOf(info)));
+}
+
+void BattleRecorder::OnBuffRemove(BattlerInfo* info)
+{
+    ProcessMotion(BuffRemoveMotion::Create(BuffMarkOf(info)));
 }
 
 void BattleRecorder::OnUseSkill(BattlerInfo* info)
@@ -346,6 +402,11 @@ void BattleRecorder::OnDropAwardBySkill(BattlerInfo* info)
                                                  MarkOf(info->Sender), firer->get_Skill()->get_ID(),
                                                  bout->get_HitType(), bout->get_CurrAttackTimes(),
                                                  bout->get_MaxAttackTimes()));
+}
+
+void BattleRecorder::OnDropAwardByBuff(BattlerInfo* info)
+{
+    ProcessMotion(DropAwardByBuffMotion::Create(info->Args->get_DropAwards(), MarkOf(info->Sender), BuffMarkOf(info)));
 }
 
 void BattleRecorder::Ignore(BattlerInfo*) {}

@@ -86,15 +86,22 @@ private:
     void OnReduceMPBySkill(ZuvBattler::BattlerEvent::Info* info);
     void OnAddMPRoundEnd(ZuvBattler::BattlerEvent::Info* info);
     void OnAddMPBattleNext(ZuvBattler::BattlerEvent::Info* info);
+    void OnAddMPByBuff(ZuvBattler::BattlerEvent::Info* info);
+    void OnReduceMPByBuff(ZuvBattler::BattlerEvent::Info* info);
     void OnHurtBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnHurtByBuff(ZuvBattler::BattlerEvent::Info* info);
     void OnCureBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnCureByBuff(ZuvBattler::BattlerEvent::Info* info);
     void OnCured(ZuvBattler::BattlerEvent::Info* info);
+    void OnBuffWork(ZuvBattler::BattlerEvent::Info* info);
+    void OnBuffRemove(ZuvBattler::BattlerEvent::Info* info);
     void OnUseSkill(ZuvBattler::BattlerEvent::Info* info);
     void OnUseSkillEnd(ZuvBattler::BattlerEvent::Info* info);
     void OnSkillHit(ZuvBattler::BattlerEvent::Info* info);
     void OnRemoveStart(ZuvBattler::BattlerEvent::Info* info);
     void OnRemoveEnd(ZuvBattler::BattlerEvent::Info* info);
     void OnDropAwardBySkill(ZuvBattler::BattlerEvent::Info* info);
+    void OnDropAwardByBuff(ZuvBattler::BattlerEvent::Info* info);
     static void Ignore(ZuvBattler::BattlerEvent::Info* info);
 };
 }  // namespace vask::zuv::battle

@@ -3,7 +3,8 @@
 // staging that records without a stage, gives the committed motion list
 // (Tests/golden/stage/campaign-motions.txt) run after run; its passage ends
 // stand where the stage needs them; single events record what their rows say
-// or nothing; and a disposed recorder leaves no handler behind.
+// or nothing, a buff's under the buff's mark on its holder; and a disposed
+// recorder leaves no handler behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,9 +25,11 @@
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
@@ -241,6 +244,63 @@ TEST_F(RecorderTest, SingleEventsRecordTheirMotionsOrNothing)
     EXPECT_EQ(Kelto::Cast<BattleFinishMotion>(Kelto::ToObject(report->GetMotion(report->get_Count() - 2)))->winner,
               Camp::DEFEND);
     EXPECT_NE(report->GetTopMotion<PassageEndMotion>(), nullptr);
+}
+
+TEST_F(RecorderTest, BuffEventsRecordTheirMotionsUnderTheBuffsMarkOnItsHolder)
+{
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
+    Kelto::Handle<BattleRecorder> recorder(BattleRecorder::Create(field, nullptr, nullptr));
+    BattleReport* report = recorder->get_Report();
+    ZuvBattler* hero = field->attackTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
+    ZuvBattler* wolf = field->defendTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
+    auto* firer = Kelto::New<SkillFirer>();
+    firer->set_Skill(hero->get_SkillList()->get_Item(0));
+    firer->set_Releaser(hero);
+    // A row of the campaign's buffs.
+    constexpr int32_t kRow = 1016200001;
+    BattleBuff* buff = BattleBuffBuilder::Create()
+                           ->SetBuffModel(DomainUtil::GetModel<vask::zuv::skill::ZuvBuffModel>(kRow))
+                           ->SetTarget(wolf)
+                           ->SetFirer(firer, battletest::MakeBout(firer, wolf))
+                           ->Build();
+    ASSERT_NE(buff, nullptr);
+
+    // The buff's id, its skill, its row, its releaser and its holder.
+    const std::string mark = std::to_string(buff->get_BattleBuffID()) + "/" +
+                             std::to_string(firer->get_Skill()->get_ID()) + "/" + std::to_string(kRow) + "/" +
+                             std::to_string(hero->get_ID()) + "/" + std::to_string(wolf->get_ID());
+    const std::string at = std::to_string(wolf->get_ID());
+    const std::string hp = " currHP=" + std::to_string(wolf->get_HP()) + " maxHP=" + std::to_string(wolf->get_MaxHP());
+    const std::string mp = " currMP=" + std::to_string(wolf->get_MP()) + " maxMP=" + std::to_string(wolf->get_MaxMP());
+    struct Case
+    {
+        BattlerEventType type;
+        ZuvBattlerEventArgs* args;
+        std::string motion;
+    };
+    const Case cases[] = {
+        {BattlerEventType::BUFF_WORK, ZuvBattlerEventArgs::ForBuffWork(buff), "BUFF_WORK buffMark=" + mark},
+        {BattlerEventType::BUFF_REMOVE, ZuvBattlerEventArgs::ForBuffRemove(buff), "BUFF_REMOVE buffMark=" + mark},
+        {BattlerEventType::HURT_BY_BUFF, ZuvBattlerEventArgs::ForHurtByBuff(30, 130, buff),
+         "BUFF_HURT buffMark=" + mark + " harm=30 targetMark=" + at + hp + " oldHP=130"},
+        {BattlerEventType::CURE_BY_BUFF, ZuvBattlerEventArgs::ForCureByBuff(20, 80, buff),
+         "BUFF_CURED cure=20 buffMark=" + mark + " battlerMark=" + at + hp + " oldHP=80"},
+        {BattlerEventType::ADD_MP_BY_BUFF, ZuvBattlerEventArgs::ForAddMPByBuff(5, 10, buff),
+         "BUFF_ALTER_MP buffMark=" + mark + " battler=" + at + " alteredMP=5" + mp + " oldMP=10 add=1"},
+        {BattlerEventType::REDUCE_MP_BY_BUFF, ZuvBattlerEventArgs::ForReducedMPByBuff(4, 10, buff),
+         "BUFF_ALTER_MP buffMark=" + mark + " battler=" + at + " alteredMP=4" + mp + " oldMP=10 add=0"},
+        {BattlerEventType::DROP_AWARD_BY_BUFF,
+         ZuvBattlerEventArgs::ForDropAwardByBuff(Kelto::New<ZuvBattlerEventArgs::DropAwards>(), buff),
+         "DROP_AWARD_BY_BUFF dropAwardList=[] targetMark=" + at + " buffMark=" + mark},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t before = report->get_Count();
+        wolf->DispatchEvent(c.type, c.args);
+        ASSERT_EQ(report->get_Count(), before + 1) << c.motion;
+        BattleMotion* motion = report->GetMotion(before);
+        EXPECT_EQ(motiontext::Name(motion->get_Type()) + motiontext::Fields(motion), c.motion);
+    }
 }
 
 TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
