@@ -24,7 +24,7 @@ using DropAwardList = System::Collections::Generic::List<DropAward*>;
 class BattleCreateMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleCreateMotion*, Create, ());
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_CREATE; }
@@ -37,7 +37,7 @@ public:
 class BattleStartMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleStartMotion*, Create, (int32_t waveIndex));
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_START; }
@@ -51,7 +51,7 @@ public:
 class BattleEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleEndMotion*, Create, ());
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_END; }
@@ -64,7 +64,7 @@ public:
 class RoundStartMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RoundStartMotion*, Create, (int32_t round));
     BattleMotionType get_Type() override { return BattleMotionType::ROUND_START; }
@@ -79,7 +79,7 @@ public:
 class RoundEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RoundEndMotion*, Create, (bool battleEnd));
     BattleMotionType get_Type() override { return BattleMotionType::ROUND_END; }
@@ -93,7 +93,7 @@ public:
 class WheelStartMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static WheelStartMotion*, Create, ());
     BattleMotionType get_Type() override { return BattleMotionType::WHEEL_START; }
@@ -105,7 +105,7 @@ public:
 class WheelEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static WheelEndMotion*, Create, ());
     BattleMotionType get_Type() override { return BattleMotionType::WHEEL_END; }
@@ -118,7 +118,7 @@ public:
 class ActionStartMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static ActionStartMotion*, Create, (BattlerMark battler));
     BattleMotionType get_Type() override { return BattleMotionType::ACTION_START; }
@@ -132,7 +132,7 @@ public:
 class ActionEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static ActionEndMotion*, Create, (BattlerMark battler));
     BattleMotionType get_Type() override { return BattleMotionType::ACTION_END; }
@@ -165,7 +165,7 @@ public:
 class SkillEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static SkillEndMotion*, Create, (int64_t skillID, BattlerMark releaser));
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_END; }
@@ -198,7 +198,7 @@ public:
 class BattleFinishMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BattleFinishMotion*, Create, (Camp winner));
     BattleMotionType get_Type() override { return BattleMotionType::BATTLE_FINISH; }
@@ -212,7 +212,7 @@ public:
 class SkillHitMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static SkillHitMotion*, Create, (int64_t skillID, BattlerMark releaserMark, BattlerMark targetMark, skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_HIT; }
@@ -235,7 +235,7 @@ public:
 class SkillHurtMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static SkillHurtMotion*, Create, (int64_t skillID, int32_t harm, int32_t immHarm, InjuredType injuredType, BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP, skill::HitType hitType, int32_t currAttackTimes, int32_t maxAttackTimes));
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_HURT; }
@@ -260,7 +260,7 @@ public:
 class SkillCuredMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static SkillCuredMotion*, Create, (int64_t skillID, int32_t cure, BattlerMark releaserMark, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP, int32_t currAttackTimes, int32_t maxAttackTimes));
     BattleMotionType get_Type() override { return BattleMotionType::SKILL_CURED; }
@@ -282,7 +282,7 @@ public:
 class AlterMPMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static AlterMPMotion*, Create, (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add, bool bubble));
     BattleMotionType get_Type() override { return BattleMotionType::ALTER_MP; }
@@ -302,7 +302,7 @@ public:
 class PassageEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static PassageEndMotion*, Create, ());
     BattleMotionType get_Type() override { return BattleMotionType::PASSAGE_END; }
@@ -314,7 +314,7 @@ public:
 class RemoveStartMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RemoveStartMotion*, Create, (BattlerMark battlerMark));
     BattleMotionType get_Type() override { return BattleMotionType::REMOVE_START; }
@@ -327,7 +327,7 @@ public:
 class RemoveEndMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static RemoveEndMotion*, Create, (BattlerMark battlerMark));
     BattleMotionType get_Type() override { return BattleMotionType::REMOVE_END; }
@@ -361,7 +361,7 @@ public:
 class CuredMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static CuredMotion*, Create, (int32_t cure, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
     BattleMotionType get_Type() override { return BattleMotionType::CURED; }
@@ -379,7 +379,7 @@ public:
 class SkillAlterMPMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     // The bubble is not kept: energy a skill alters always shows one.
     KELTO_METHOD_DECL(static SkillAlterMPMotion*, Create, (BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add, bool bubble = false));
@@ -399,7 +399,7 @@ public:
 class BuffWorkMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffWorkMotion*, Create, (BuffMark buffMark));
     BattleMotionType get_Type() override { return BattleMotionType::BUFF_WORK; }
@@ -413,7 +413,7 @@ public:
 class BuffRemoveMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffRemoveMotion*, Create, (BuffMark buffMark));
     BattleMotionType get_Type() override { return BattleMotionType::BUFF_REMOVE; }
@@ -427,7 +427,7 @@ public:
 class BuffHurtMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffHurtMotion*, Create, (BuffMark buffMark, int32_t harm, BattlerMark targetMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
     BattleMotionType get_Type() override { return BattleMotionType::BUFF_HURT; }
@@ -446,7 +446,7 @@ public:
 class BuffCuredMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffCuredMotion*, Create, (int32_t cure, BuffMark buffMark, BattlerMark battlerMark, int32_t currHP, int32_t maxHP, int32_t oldHP));
     BattleMotionType get_Type() override { return BattleMotionType::BUFF_CURED; }
@@ -481,7 +481,7 @@ public:
 class BuffAlterMPMotion : public System::Object, public BattleMotion
 {
     KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<BattleMotion>()).PointerFree())
 public:
     KELTO_METHOD_DECL(static BuffAlterMPMotion*, Create, (BuffMark buffMark, BattlerMark battler, int32_t alteredMP, int32_t currMP, int32_t maxMP, int32_t oldMP, bool add));
     BattleMotionType get_Type() override { return BattleMotionType::BUFF_ALTER_MP; }

@@ -39,7 +39,15 @@ BuffMark BuffMarkOf(BattlerInfo* info)
 
 bool IsUnique(BattleSkill* skill)
 {
-    auto* model = dynamic_cast<skill::ZuvSkillModel*>(static_cast<System::Object*>(Kelto::NotNull(skill)->get_Model()));
+    fighter::SkillModel* given = Kelto::NotNull(skill)->get_Model();
+    auto* row = static_cast<System::Object*>(given);
+    if (row == nullptr)
+        return false;
+    // A simulated skill's row is of this class: its class record says so
+    // without the dearer C++ cast, which is left for any other.
+    if (row->GetKeltoClass() == skill::ZuvSkillModel::KeltoStaticClass())
+        return static_cast<skill::ZuvSkillModel*>(given)->UniqueSkill;
+    auto* model = dynamic_cast<skill::ZuvSkillModel*>(row);
     return model != nullptr && model->UniqueSkill;
 }
 }  // namespace
