@@ -1,7 +1,9 @@
 #include "Runtime/KeltoBridge/ScriptComponents.h"
 
 #include <cstdio>
+#include <mutex>
 #include <strings.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,42 @@ ScriptingObject* CallAttributeHelper(const char* method, ScriptingClass* klass)
         return nullptr;
     invocation.arguments.AddObject(scripting_class_get_object(klass));
     return invocation.Invoke();
+}
+
+// What a class's attributes say about adding it. Classes and their
+// attributes are fixed for the program's run, so each class asks the script
+// side once instead of twice for every behaviour added (the greater part of
+// an add's own cost).
+struct AddRules
+{
+    std::vector<ScriptingClass*> required;  // in the attributes' order, nulls skipped
+    ScriptingClass* disallowing = nullptr;
+};
+
+const AddRules& AddRulesOf(ScriptingClass* klass)
+{
+    static std::mutex lock;
+    static std::unordered_map<ScriptingClass*, AddRules> rules;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        if (auto found = rules.find(klass); found != rules.end())
+            return found->second;
+    }
+    AddRules made;
+    made.disallowing = GetParentTypeDisallowingMultipleInclusion(klass);
+    if (ScriptingArray* required = RequiredComponentsOf(klass))
+    {
+        const int count = static_cast<int>(scripting_array_length(required));
+        for (int i = 0; i < count; ++i)
+        {
+            ScriptingObject* type = Scripting::GetScriptingArrayObjectElementNoRefImpl(required, i);
+            if (ScriptingClass* requiredClass = type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr)
+                made.required.push_back(requiredClass);
+        }
+    }
+    std::lock_guard<std::mutex> held(lock);
+    // Map nodes stay where they are as the map grows.
+    return rules.emplace(klass, std::move(made)).first->second;
 }
 
 // One entry of a collection: an engine class, or a script behaviour (class
@@ -123,7 +161,6 @@ bool CollectEngineClass(Ludra::GameObject& gameObject, int32_t classID, AddList&
 bool CollectScriptBehaviour(Ludra::GameObject& gameObject, ScriptingClass* klass, AddList& toAdd, AddList& processing,
                             std::string* error)
 {
-    const std::string gameObjectName = gameObject.GetName();
     if (gameObject.IsDestroying())
     {
         SetError(error, "Can't add component to object that is being destroyed.");
@@ -134,7 +171,7 @@ bool CollectScriptBehaviour(Ludra::GameObject& gameObject, ScriptingClass* klass
     {
         SetError(error, Formatted("Can't add component '%s' to %s because the game object is a generated prefab and "
                                   "can only be modified through an AssetPostprocessor.",
-                                  "KeltoBehaviour", gameObjectName.c_str()));
+                                  "KeltoBehaviour", gameObject.GetName()));
         return false;
     }
     processing.emplace_back(ClassID_KeltoBehaviour, klass);
@@ -152,36 +189,30 @@ bool CollectScriptBehaviour(Ludra::GameObject& gameObject, ScriptingClass* klass
     if (!CanAddScript(gameObject, klass, disallowing, existing))
     {
         std::string text = Formatted("Can't add '%s' to %s because a '%s' is already added to the game object!",
-                                     scripting_class_get_name(klass), gameObjectName.c_str(),
+                                     scripting_class_get_name(klass), gameObject.GetName(),
                                      scripting_class_get_name(existing));
         if (disallowing != existing)
             text += Formatted("\nA GameObject can only contain one '%s' component", scripting_class_get_name(disallowing));
         SetError(error, text);
         return false;
     }
-    if (ScriptingArray* required = RequiredComponentsOf(klass))
+    for (ScriptingClass* requiredClass : AddRulesOf(klass).required)
     {
-        const int count = static_cast<int>(scripting_array_length(required));
-        for (int i = 0; i < count; ++i)
+        if (RequirementMet(gameObject, processing, requiredClass))
+            continue;
+        const int32_t engineClass = strcasecmp(scripting_class_get_namespace(requiredClass), "LudraEngine") == 0
+                                        ? Object::StringToClassID(scripting_class_get_name(requiredClass))
+                                        : -1;
+        if (engineClass >= 0 && Object::IsDerivedFromClassID(engineClass, ClassID_Component))
         {
-            ScriptingObject* type = Scripting::GetScriptingArrayObjectElementNoRefImpl(required, i);
-            ScriptingClass* requiredClass = type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr;
-            if (requiredClass == nullptr || RequirementMet(gameObject, processing, requiredClass))
-                continue;
-            const int32_t engineClass = strcasecmp(scripting_class_get_namespace(requiredClass), "LudraEngine") == 0
-                                            ? Object::StringToClassID(scripting_class_get_name(requiredClass))
-                                            : -1;
-            if (engineClass >= 0 && Object::IsDerivedFromClassID(engineClass, ClassID_Component))
-            {
-                if (!CollectEngineClass(gameObject, engineClass, toAdd, processing, error))
-                    return false;
-            }
-            else if (GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(requiredClass) != nullptr)
-            {
-                if (!CheckForAbstractClass(gameObject, ClassID_KeltoBehaviour, error) ||
-                    !CollectScriptBehaviour(gameObject, requiredClass, toAdd, processing, error))
-                    return false;
-            }
+            if (!CollectEngineClass(gameObject, engineClass, toAdd, processing, error))
+                return false;
+        }
+        else if (GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(requiredClass) != nullptr)
+        {
+            if (!CheckForAbstractClass(gameObject, ClassID_KeltoBehaviour, error) ||
+                !CollectScriptBehaviour(gameObject, requiredClass, toAdd, processing, error))
+                return false;
         }
     }
     toAdd.emplace_back(ClassID_KeltoBehaviour, klass);
@@ -210,7 +241,7 @@ ScriptingClass* GetParentTypeDisallowingMultipleInclusion(ScriptingClass* klass)
 bool CanAddScript(Ludra::GameObject& gameObject, ScriptingClass* klass, ScriptingClass*& disallowing,
                   ScriptingClass*& existing)
 {
-    disallowing = GetParentTypeDisallowingMultipleInclusion(klass);
+    disallowing = klass != nullptr ? AddRulesOf(klass).disallowing : nullptr;
     existing = nullptr;
     if (disallowing == nullptr)
         return true;
