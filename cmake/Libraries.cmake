@@ -558,6 +558,16 @@ ludra_library(zuv_fighter
        zuv_package zuv_ware zuv_player_events vask_dto
   TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
+# The fighter screens' pieces (vask.zuv.fighter): one fighter of a list or
+# of the star-up box, and one line of the box's gains. Above the fighters
+# it draws.
+ludra_library(zuv_fighter_screens
+  FOLDERS
+    vask/zuv/fighter/screens
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
+       zuv_main_shared zuv_fighter zuv_fighter_model zuv_util vask_widgets
+  TEST_DEPS ludra_screen_harness zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
+
 # The player module (vask.zuv.player): the local player's profile, the VIP
 # level and the level rights, the reply and event handlers and the
 # configuration. Above the fighters, whose lord gives the player's level.
@@ -691,8 +701,8 @@ ludra_library(zuv_main_boxes
     vask/zuv/main/boxes
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
        zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
-       ludra_tweenkit vask_dto vask_widgets vask_zuv
-  TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness)
+       zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness zuv_package zuv_ware)
 
 # The common item icon (vask.zuv.main): an award's quality frame, picture,
 # amount badge, fighter stars and wearable-equipment red dot, which reward

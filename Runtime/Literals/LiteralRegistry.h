@@ -575,6 +575,11 @@ inline constexpr const char* kFighterReceivePrefab = "FighterReceiveView";
 inline constexpr const char* kFighterGeneralPrefab = "GeneralView";
 inline constexpr const char* kFighterTotemPrefab = "TotemView";
 inline constexpr const char* kFighterUpgradeStarBoxPrefab = "UpgradeStarBox";
+// The fighter item's frame and grade-badge sprites: the prefix and the
+// quality's lower-case member name.
+inline constexpr const char* kFighterItemFramePrefix = "fighteritem_";
+// The star-up box's power line's title.
+inline constexpr const char* kStarUpPowerTitle = "Power: ";
 // The message by which a loaded box's controller takes its data.
 inline constexpr const char* kBoxDataMessage = "UpdateByData";
 // --- The player module: its bundles (each prefab named as its bundle), the
@@ -1411,6 +1416,8 @@ inline constexpr Literal kAll[] = {
     {"kFighterGeneralPrefab", kFighterGeneralPrefab, "fighter module: prefab name", true},
     {"kFighterTotemPrefab", kFighterTotemPrefab, "fighter module: prefab name", true},
     {"kFighterUpgradeStarBoxPrefab", kFighterUpgradeStarBoxPrefab, "fighter module: prefab name", true},
+    {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter item: sprite prefix", true},
+    {"kStarUpPowerTitle", kStarUpPowerTitle, "star-up box: power title", true},
     {"kBoxDataMessage", kBoxDataMessage, "boxes: controller's data message; a method name", false},
     {"kPlayerVipBundle", kPlayerVipBundle, "player module: bundle and prefab name", true},
     {"kPlayerPanelBundle", kPlayerPanelBundle, "player module: bundle and prefab name", true},

@@ -27,9 +27,11 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
+#include "vask/zuv/main/boxes/UpgradeStarBox.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -317,6 +319,9 @@ void DeclareBoxClasses()
     Kelto::ClassOf<BuyCoinBoxController>();
     Kelto::ClassOf<BuyCoinInfoItemController>();
     Kelto::ClassOf<SkillUnlockTipsBoxController>();
+    Kelto::ClassOf<UpgradeStarBoxController>();
+    Kelto::ClassOf<fighter::FighterItemController>();
+    Kelto::ClassOf<fighter::UpgradeStarAbilityItemController>();
     Kelto::ClassOf<vask::widgets::UIButtonMessage>();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
     Kelto::ClassOf<vask::widgets::UIGrid>();

@@ -39,9 +39,10 @@ public:
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, OnDisable, ());
     KELTO_METHOD_DECL(void, Update, ());
-    KELTO_OVERLOAD_DECL(void, UpdateByData, (int32_t oldLevel, int32_t newLevel));
-    // The player module's message form.
+    // The player module's message form (a message finds the first method of
+    // its name).
     KELTO_OVERLOAD_DECL(void, UpdateByData, (player::PlayerUpgradedArgs * args));
+    KELTO_OVERLOAD_DECL(void, UpdateByData, (int32_t oldLevel, int32_t newLevel));
     KELTO_METHOD_DECL(void, SureBtnClickHandler, ());
 
     KELTO_MEMBER(LudraEngine::GameObject*, oldLevelLabel);
