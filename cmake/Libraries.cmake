@@ -621,8 +621,8 @@ ludra_library(zuv_player_screens
   FOLDERS
     vask/zuv/player/screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
-       zuv_player zuv_player_events zuv_role zuv_util vask_widgets
-  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
+       zuv_player zuv_player_events zuv_role zuv_util zuv_common vask_widgets
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset zuv_fiber)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
@@ -1305,5 +1305,5 @@ ludra_library(ludra_screen_harness
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
-       zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_domain zuv_manor_scene zuv_battle zuv_battlestage
+       zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context vask_widgets)

@@ -34,7 +34,13 @@
 // run with status 1 (tests on a loaded machine give more).
 // --login-input names a file of "account=" and "password=" lines that the
 // player types into the channel's login box when it shows, as a new user
-// would; the file is the caller's, and neither value is printed.
+// would; the file is the caller's, and neither value is printed. With a
+// "rename=" line the player, once in the main city, taps the header, the
+// player screen's name button, with that name typed the change-name box's
+// button and, once the box has gone, the player screen's close button; the
+// run then waits until the header shows the new name.
+// A "Header: ..." line tells what the header shows on entering the city
+// and after such a rename: name, level, VIP level and power.
 // A "road=first-battle" line has the player walk the campaign's first
 // battle road from the main city, a "First battle: <milestone>" line per
 // step (a "battle-seed=" line seeds its battles); the frames then count
@@ -111,6 +117,9 @@
 #include "vask/zuv/login/entry/AuthEntry.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
+#include "vask/zuv/manor/header/RoleInfoUIController.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UISprite.h"
 
 namespace
 {
@@ -313,6 +322,13 @@ constexpr const char* kCreateRoleButtonName = "CreateRoleBtn";
 // The name panel's text and the button that takes the name.
 constexpr const char* kNameInputName = "CreateNameInput";
 constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
+// The road of a rename from the city: the header's background, the player
+// screen's name button, the change-name box's text and button.
+constexpr const char* kHeaderButtonName = "HeaderBg";
+constexpr const char* kChangeNameButtonName = "PlayerChangeNameBtn";
+constexpr const char* kRenameInputName = "ChangeNameInput";
+constexpr const char* kRenameSureButtonName = "ChangeNameSureBtn";
+constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
 // The city's campaign building and the formation screen's operation
 // button (tools/assetwriter/city-bundles.txt, campaign-bundles.txt).
 constexpr const char* kCampaignBuildingName = "Campaign";
@@ -337,6 +353,10 @@ struct LoginRun
     bool roleCreateTapped = false;
     std::string name;            // the name to type into the name panel; empty: none asked
     bool nameTaken = false;
+    std::string rename;          // the name to rename to from the city; empty: none
+    int renameStep = 0;          // the rename road's taps done: header, name button, box's button
+    bool renameShown = false;    // the header shows the new name
+    std::chrono::steady_clock::time_point enteredAt;
     std::string target;       // what the finger waits to tap, and since when it shows
     long targetSince = -1;
     bool tapping = false;     // the tap's finger is down, to be lifted next frame
@@ -406,6 +426,7 @@ void PrintEntryStep(const char* milestone)
     {
         gLogin.entered = true;
         gLogin.framesAtEntry = gFrames;
+        gLogin.enteredAt = std::chrono::steady_clock::now();
     }
     else if (std::strncmp(milestone, "loading failed", 14) == 0)
         gLogin.loadingFailed = true;
@@ -435,6 +456,8 @@ bool ReadLoginInput(const std::string& path)
             gLogin.role = text.substr(5);
         else if (text.rfind("name=", 0) == 0)
             gLogin.name = text.substr(5);
+        else if (text.rfind("rename=", 0) == 0)
+            gLogin.rename = text.substr(7);
         else if (text == "road=first-battle")
             gRoad.step = RoadStep::CITY;
         else if (text.rfind("battle-seed=", 0) == 0)
@@ -831,6 +854,111 @@ void WalkTheFirstBattleRoad(double now)
     }
 }
 
+// The sprite's name past the prefix, for a shown sprite; "" otherwise.
+std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
+{
+    if (sprite == nullptr || !sprite->get_gameObject()->get_activeInHierarchy() || sprite->get_spriteName() == nullptr)
+        return std::string();
+    const std::string name = sprite->get_spriteName()->ToUTF8();
+    const size_t length = std::strlen(prefix);
+    return name.compare(0, length, prefix) == 0 ? name.substr(length) : std::string();
+}
+
+// What the city's header shows: the name's text, the level's digits, the
+// VIP badge's level (the number beside it when the badge shows none) and
+// the power's digits in the grid's order. Empty without a header.
+std::string HeaderShows()
+{
+    namespace L = LudraLiterals;
+    LudraEngine::GameObject* bg = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
+    LudraEngine::Transform* root = bg != nullptr ? bg->get_transform()->get_parent() : nullptr;
+    auto* header = root != nullptr ? root->get_gameObject()->GetComponent<vask::zuv::manor::RoleInfoUIController>() : nullptr;
+    if (header == nullptr)
+        return std::string();
+    auto* name = header->nameLabel != nullptr ? header->nameLabel->GetComponent<vask::widgets::UILabel>() : nullptr;
+    std::string level;
+    for (vask::widgets::UISprite* digit : {header->levelIcon1.Get(), header->levelIcon2.Get(), header->levelIcon3.Get()})
+        level += ShownPast(digit, L::kHeaderLevelDigitPrefix);
+    auto sprite = [](LudraEngine::GameObject* go) {
+        return go != nullptr ? go->GetComponent<vask::widgets::UISprite>() : nullptr;
+    };
+    std::string vip = ShownPast(sprite(header->vipIcon), L::kHeaderVIPPrefix);
+    if (vip.empty())
+        vip = ShownPast(sprite(header->vipNumIcon), L::kHeaderVIPPrefix);
+    std::string power;
+    LudraEngine::Transform* digits = header->powerGrid != nullptr ? header->powerGrid->get_transform() : nullptr;
+    for (int32_t i = 0; digits != nullptr && i < digits->get_childCount(); ++i)
+        power += ShownPast(sprite(digits->GetChild(i)->get_gameObject()), L::kHeaderPowerDigitPrefix);
+    return "name " + (name != nullptr && name->get_text() != nullptr ? name->get_text()->ToUTF8() : std::string()) +
+           ", level " + level + ", VIP " + vip + ", power " + power;
+}
+
+void PrintHeader()
+{
+    std::printf("Header: %s\n", HeaderShows().c_str());
+    std::fflush(stdout);
+}
+
+// A rename from the main city, as the login input's player does it: the
+// header's background opens the player screen, its name button the
+// change-name box, whose text takes the name before its button is tapped;
+// once the box has gone the player screen's close button shows the city
+// again; each tapped once it has shown for a moment. Done when the header
+// shows the new name.
+void TapTheRenameRoad(double now)
+{
+    if (gLogin.rename.empty() || gLogin.renameShown || !gLogin.entered)
+        return;
+    try
+    {
+        if (gLogin.renameStep == 0)
+        {
+            LudraEngine::GameObject* header = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
+            if (gFrames - gLogin.framesAtEntry >= 10 && SeenLongEnough(header, kHeaderButtonName) &&
+                PressOn(header, "the header", now))
+                ++gLogin.renameStep;
+            return;
+        }
+        if (gLogin.renameStep == 1)
+        {
+            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kChangeNameButtonName));
+            if (SeenLongEnough(button, kChangeNameButtonName) && PressOn(button, "the player screen's name button", now))
+                ++gLogin.renameStep;
+            return;
+        }
+        if (gLogin.renameStep == 2)
+        {
+            LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(kRenameSureButtonName));
+            LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(kRenameInputName));
+            if (input == nullptr || !SeenLongEnough(sure, kRenameSureButtonName))
+                return;
+            if (auto* label = input->GetComponent<vask::widgets::UILabel>())
+                label->set_text(Kelto::Str(gLogin.rename));
+            if (PressOn(sure, "the change-name box's button", now))
+                ++gLogin.renameStep;
+            return;
+        }
+        if (gLogin.renameStep == 3)
+        {
+            // The box closes itself once the server has taken the name.
+            LudraEngine::GameObject* close = LudraEngine::GameObject::Find(Kelto::Str(kPlayerCloseButtonName));
+            if (LudraEngine::GameObject::Find(Kelto::Str(kRenameSureButtonName)) == nullptr &&
+                SeenLongEnough(close, kPlayerCloseButtonName) && PressOn(close, "the player screen's close button", now))
+                ++gLogin.renameStep;
+            return;
+        }
+        if (HeaderShows().rfind("name " + gLogin.rename + ",", 0) == 0)
+        {
+            gLogin.renameShown = true;
+            PrintHeader();
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        std::printf("The rename road could not be tapped\n");
+    }
+}
+
 // The login screen as the scenario input's player works it: with a server
 // to pick, the entry box opens the list and the server's item is tapped;
 // then the enter button, once a second while it shows and the login has not
@@ -846,6 +974,7 @@ void TapTheLoginScreen(double now)
     if (gLogin.entered)
     {
         WalkTheFirstBattleRoad(now);
+        TapTheRenameRoad(now);
         return;
     }
     if (gLogin.authorised)
@@ -926,7 +1055,19 @@ bool LoginRunOver(long frames)
         return TimedOut(gLogin.authorisedAt, 2 * gLogin.seconds,
                         "First battle: no result within %.0f s of the login; the run ends\n");
     if (gLogin.entered)
-        return gFrames - gLogin.framesAtEntry >= frames;
+    {
+        if (gFrames - gLogin.framesAtEntry == 5)
+            PrintHeader();
+        if (gFrames - gLogin.framesAtEntry < frames)
+            return false;
+        if (gLogin.rename.empty() || gLogin.renameShown)
+            return true;
+        if (!TimedOut(gLogin.enteredAt, gLogin.seconds,
+                      "Rename: the header did not show the new name within %.0f s of the entry; the run ends\n"))
+            return false;
+        PrintHeader();
+        return true;
+    }
     if (gLogin.loadingFailed)
     {
         gLogin.timedOut = true;

@@ -15,6 +15,7 @@
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
+#include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
 namespace vask::zuv::main
@@ -51,6 +52,7 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<manor::ResourceItemController>();
     Kelto::ClassOf<player::PlayerHeadController>();
     Kelto::ClassOf<role::PlayerCreateNamePanelController>();
+    Kelto::ClassOf<role::PlayerChangedNamePanelController>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIToggle>();

@@ -9,6 +9,7 @@
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
@@ -16,8 +17,8 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
@@ -32,6 +33,7 @@ namespace vask::zuv::player
 namespace
 {
 using basal::ZuvLudraUtil;
+using common::PlaySound;
 using basal::domain::ResourcesType;
 using basal::domain::ZuvColor;
 using LudraEngine::GameObject;
@@ -41,15 +43,9 @@ namespace L = LudraLiterals;
 
 constexpr const char* kColon = ": ";
 
-void Play(System::String* sound)
-{
-    if (main::AudioManager* audio = Zuv::AudioManager)
-        audio->PlayAudio(sound, false);
-}
-
 void OpenView(const char* key)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(key), nullptr);
 }
 
@@ -166,7 +162,9 @@ void PlayerInfoContainerController::ShowResource(GameObject* label, ResourcesTyp
 void PlayerInfoContainerController::Fill()
 {
     player::Player* shown = Kelto::NotNull(player.Get());
-    WritePair(nameLabel, L::kPlayerInfoNameCaption, shown->Name != nullptr ? shown->Name->ToUTF8() : std::string());
+    // The name is the player's own text: shown as typed, opening no markup.
+    System::String* name = shown->Name != nullptr ? vask::widgets::WexoText::EscapeSymbols(shown->Name) : nullptr;
+    WritePair(nameLabel, L::kPlayerInfoNameCaption, name != nullptr ? name->ToUTF8() : std::string());
     WritePair(playerID, L::kPlayerInfoIDCaption, std::to_string(shown->PlayerID));
     WritePair(levelLabel, L::kPlayerInfoLevelCaption, std::to_string(shown->get_Level()));
     WriteWhite(expLabel, L::kPlayerInfoExpCaption);
@@ -222,7 +220,7 @@ void PlayerPanelController::Update()
 
 void PlayerPanelController::CloseBtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLOSEUI());
+    PlaySound(main::ZuvAudioName::COMMON_CLOSEUI());
     Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::PLAYER_VIEW));
     if (GameObject* figure = playerImg; LudraEngine::Object::op_Implicit(figure))
         figure->SetActive(false);
@@ -249,7 +247,7 @@ void PlayerGilfExchangePanelController::OnEnable()
 
 void PlayerGilfExchangePanelController::GainBtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLICK());
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
     vask::widgets::UILabel* typed = uiLabel;
     if (typed == nullptr)
         typed = Kelto::NotNull(static_cast<GameObject*>(inputLabel))->GetComponent<vask::widgets::UILabel>();
@@ -270,7 +268,7 @@ void PlayerGilfExchangePanelController::GainBtnClickHandler(GameObject*)
 
 void PlayerGilfExchangePanelController::CloseBtnClickHandler(GameObject*)
 {
-    Play(main::ZuvAudioName::COMMON_CLOSEUI());
+    PlaySound(main::ZuvAudioName::COMMON_CLOSEUI());
     Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::PLAYER_GILF_EXCHANGE_VIEW));
 }
 }  // namespace vask::zuv::player

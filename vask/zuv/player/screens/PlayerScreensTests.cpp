@@ -127,7 +127,7 @@ int RunInfoContainer()
     info->head->AddComponent<vask::zuv::player::PlayerHeadController>();
 
     auto* self = Kelto::New<vask::zuv::player::Player>();
-    self->Name = Kelto::Str("Kalonia");
+    self->Name = Kelto::Str("[ff0000]Kalonia");
     self->PlayerID = 1021;
     root->SetActive(true);
     info->set_Player(self);
@@ -139,6 +139,10 @@ int RunInfoContainer()
         std::string text;
     };
     const std::string colon = ": ";
+    // The name's markup shows as typed: the label opens no colour of it.
+    const std::string marked = info->nameLabel->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8();
+    harness.Check(marked.find("[ff0000]") == std::string::npos && marked.find("ff0000]Kalonia") != std::string::npos,
+                  ("the name escaped: " + marked).c_str());
     for (const Shown& shown :
          {Shown{info->nameLabel, std::string(L::kPlayerInfoNameCaption) + "Kalonia"},
           Shown{info->playerID, std::string(L::kPlayerInfoIDCaption) + "1021"},

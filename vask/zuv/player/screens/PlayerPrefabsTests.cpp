@@ -1,0 +1,153 @@
+// The player's screens as the running game loads them (the content
+// builder's tools/assetwriter/player-bundles.txt): the player screen, the
+// change-name box and the gift-code box come through the asset storage with
+// every part their controllers name, and the gift-code box opens with its
+// prompt and its buttons taking taps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/DomainTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/dto/ResourcesDTO.h"
+#include "vask/dto/ResourcesListDTO.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/screens/PlayerScreens.h"
+#include "vask/zuv/role/PlayerChangedNamePanelController.h"
+
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "PlayerPrefabsFiberRoot")
+
+namespace player_prefabs_tests
+{
+using LudraEngine::GameObject;
+namespace L = LudraLiterals;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
+    Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerPanelController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerInfoContainerController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerGilfExchangePanelController>();
+    Kelto::ClassOf<vask::zuv::role::PlayerChangedNamePanelController>();
+}
+
+GameObject* Load(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage, const char* name)
+{
+    Kelto::Handle<vask::zuv::basal::SimpleCResultOf<GameObject*>> loaded(
+        storage->Load<GameObject>(Kelto::Str(name), Kelto::Str(name)));
+    harness.RunUntil([&] { return loaded->get_IsFinished(); }, name, 600);
+    harness.Check(loaded->get_IsSucceed(), name);
+    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
+}
+
+bool AllSet(std::initializer_list<GameObject*> parts)
+{
+    for (GameObject* part : parts)
+        if (part == nullptr)
+            return false;
+    return true;
+}
+
+int RunPrefabs()
+{
+    std::string content;
+    for (const char* bundle : {L::kPlayerPanelBundle, L::kPlayerChangeNameBundle, L::kPlayerGiftExchangeBundle})
+    {
+        const std::string one = vask::zuv::testing::ContentBuilderBundle("player-bundles.txt", bundle);
+        content += one;
+        if (one.empty())
+            std::printf("the content builder describes no bundle %s\n", bundle);
+    }
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Check(!content.empty(), "the content builder describes the player's bundles");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    vask::zuv::Zuv::Init();
+    // The player screen's energy lines read the resources every frame.
+    vask::zuv::testing::DomainTestHost host;
+    auto* resources = host.Register(Kelto::New<vask::zuv::basal::domain::ResourceOwner>());
+    auto* list = Kelto::New<dto::ResourcesListDTO>();
+    list->set_resourcesList(Kelto::New<System::Collections::Generic::List<dto::ResourcesDTO*>>());
+    auto* energy = Kelto::New<dto::ResourcesDTO>();
+    energy->set_resType(static_cast<int32_t>(vask::zuv::basal::domain::ResourcesType::ENERGY));
+    energy->set_number(30);
+    list->get_resourcesList()->Add(energy);
+    resources->UpdateResources(list);
+    vask::zuv::basal::AssetStorage* storage = assettest::InstallAssetHost();
+    if (!assettest::InitStorage(harness, storage))
+        return harness.Finish();
+
+    if (GameObject* panel = Load(harness, storage, L::kPlayerPanelBundle))
+    {
+        auto* screen = panel->GetComponent<vask::zuv::player::PlayerPanelController>();
+        harness.Check(screen != nullptr && AllSet({screen->closeBtn, screen->playerInfoContainer, screen->playerImg}),
+                      "the player screen's parts");
+        auto* info = screen != nullptr && screen->playerInfoContainer != nullptr
+                         ? screen->playerInfoContainer->GetComponent<vask::zuv::player::PlayerInfoContainerController>()
+                         : nullptr;
+        harness.Check(info != nullptr &&
+                          AllSet({info->nameLabel, info->playerID, info->levelLabel, info->expProgressBar,
+                                  info->expLabel, info->expValueLabel, info->changeHeadBtn, info->changeNameBtn,
+                                  info->sysSetBtn, info->exchangeBtn, info->handbookBtn, info->head,
+                                  info->energyRecoverLabel, info->energyTotalRecoverLabel, info->coinLabel,
+                                  info->diamondLabel, info->energyProgressBar, info->energyLabel,
+                                  info->energyValueLabel}) &&
+                          info->head->GetComponent<vask::zuv::player::PlayerHeadController>() != nullptr &&
+                          info->energyProgressBar->GetComponent<vask::widgets::UIProgressBar>() != nullptr,
+                      "the information container's parts");
+    }
+    if (GameObject* rename = Load(harness, storage, L::kPlayerChangeNameBundle))
+    {
+        auto* box = rename->GetComponent<vask::zuv::role::PlayerChangedNamePanelController>();
+        harness.Check(box != nullptr && AllSet({box->cancelBtn, box->sureBtn, box->inputLabel, box->randomBtn,
+                                                box->changedNameDescLabel}),
+                      "the change-name box's parts");
+    }
+    if (GameObject* gift = Load(harness, storage, L::kPlayerGiftExchangeBundle))
+    {
+        auto* box = gift->GetComponent<vask::zuv::player::PlayerGilfExchangePanelController>();
+        harness.Check(box != nullptr && AllSet({box->closeBtn, box->inputLabel, box->gainBtn}),
+                      "the gift-code box's parts");
+        harness.RunFrames(1);
+        if (box != nullptr && box->inputLabel != nullptr && box->gainBtn != nullptr)
+        {
+            System::String* prompt = vask::zuv::basal::ZuvLudraUtil::GetLabelText(box->inputLabel);
+            harness.Check(prompt != nullptr && prompt->ToUTF8() == L::kPlayerGiftCodePrompt, "the prompt on opening");
+            auto* listener = box->gainBtn->GetComponent<vask::widgets::UIEventListener>();
+            harness.Check(listener != nullptr && listener->onClick != nullptr, "the gain button takes taps");
+        }
+    }
+    return harness.Finish();
+}
+}  // namespace player_prefabs_tests
+
+TEST(PlayerPrefabs, TheContentBuildersPlayerScreensLoadWithEveryPartTheirControllersName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(player_prefabs_tests::RunPrefabs()), ::testing::ExitedWithCode(0), "");
+}
