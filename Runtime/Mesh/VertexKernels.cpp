@@ -190,6 +190,7 @@ template <int Bones>
         const __m128 w0 = _mm_set1_ps(b.weight[0]), w1 = _mm_set1_ps(b.weight[1]);
         const Matrix4x4f& b0 = bones[b.boneIndex[0]];
         const Matrix4x4f& b1 = bones[b.boneIndex[1]];
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             c[k] = _mm_add_ps(_mm_mul_ps(w0, Column(b0, k)), _mm_mul_ps(w1, Column(b1, k)));
     }
@@ -203,6 +204,7 @@ template <int Bones>
         const Matrix4x4f& b1 = bones[b.boneIndex[1]];
         const Matrix4x4f& b2 = bones[b.boneIndex[2]];
         const Matrix4x4f& b3 = bones[b.boneIndex[3]];
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             c[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, Column(b0, k)), _mm_mul_ps(w1, Column(b1, k))),
                                          _mm_mul_ps(w2, Column(b2, k))),
@@ -212,18 +214,21 @@ template <int Bones>
 
 [[gnu::always_inline]] inline __m128 DirectionColumns(const __m128* c, const uint8_t* p)
 {
-    float d[3];
-    std::memcpy(d, p, 12);
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(d[0])), _mm_mul_ps(c[1], _mm_set1_ps(d[1]))),
-                      _mm_mul_ps(c[2], _mm_set1_ps(d[2])));
+    // Each coordinate straight from the vertex: a copy of all three through
+    // the stack first would reload them from a store still in flight.
+    float x, y, z;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, p + 4, 4);
+    std::memcpy(&z, p + 8, 4);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(x)), _mm_mul_ps(c[1], _mm_set1_ps(y))),
+                      _mm_mul_ps(c[2], _mm_set1_ps(z)));
 }
 
 // Exactly twelve bytes: the lane after them may be the next vertex's.
 [[gnu::always_inline]] inline void Store3(uint8_t* p, __m128 v)
 {
-    float r[4];
-    _mm_storeu_ps(r, v);
-    std::memcpy(p, r, 12);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+    _mm_store_ss(reinterpret_cast<float*>(p + 8), _mm_movehl_ps(v, v));
 }
 #endif
 

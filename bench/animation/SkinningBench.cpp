@@ -240,13 +240,13 @@ inline void SkinVertex(const Matrix4x4f* bones, const BoneInfluence& b, const fl
     const __m128 n = direction(v + 3);
     const __m128 t = direction(v + 6);
     // Twelve bytes each, written in order; the tangent's w after.
-    float tmp[12];
-    _mm_storeu_ps(tmp, p);
-    _mm_storeu_ps(tmp + 4, n);
-    _mm_storeu_ps(tmp + 8, t);
-    std::memcpy(o, tmp, 12);
-    std::memcpy(o + 3, tmp + 4, 12);
-    std::memcpy(o + 6, tmp + 8, 12);
+    const auto store3 = [](float* at, __m128 x) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(at), x);
+        _mm_store_ss(at + 2, _mm_movehl_ps(x, x));
+    };
+    store3(o, p);
+    store3(o + 3, n);
+    store3(o + 6, t);
     o[9] = v[9];
 }
 #endif
