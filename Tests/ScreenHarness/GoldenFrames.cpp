@@ -185,3 +185,27 @@ GoldenCheck CheckGoldenFrame(const FrameImage& frame, const std::string& name, c
                     (drawnBy == driver ? "" : " (the golden was drawn by " + drawnBy + ", this frame by " + driver + ")");
     return check;
 }
+
+RoadFrameCheck CheckRoadFrame(const char* frameVariable, const std::string& name)
+{
+    RoadFrameCheck road;
+    const char* path = std::getenv(frameVariable);
+    const char* goldens = std::getenv("LUDRA_GOLDEN_FOLDER");
+    if (path == nullptr || goldens == nullptr)
+    {
+        road.skipped = true;
+        road.check.message = std::string(frameVariable) + " and LUDRA_GOLDEN_FOLDER name no frame";
+        return road;
+    }
+    FrameImage frame;
+    if (!ReadFrameImage(path, frame, road.check.message))
+        return road;
+    const char* driver = std::getenv("LUDRA_FRAME_DRIVER");
+    const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
+    const std::string file = path;
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash);
+    road.check = CheckGoldenFrame(frame, name, goldens, folder.empty() ? "." : folder, driver != nullptr ? driver : "",
+                                  update != nullptr && std::string(update) == "1");
+    return road;
+}

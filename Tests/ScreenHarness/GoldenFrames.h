@@ -58,3 +58,15 @@ struct GoldenCheck
 // update set, writes the frame and the driver text as the new golden instead.
 GoldenCheck CheckGoldenFrame(const FrameImage& frame, const std::string& name, const std::string& goldenFolder,
                              const std::string& outputFolder, const std::string& driver, bool update);
+
+// A headless road's frame against the golden `name`: the PNG is named by the
+// environment variable `frameVariable`, the golden folder by
+// LUDRA_GOLDEN_FOLDER, the driver that drew it by LUDRA_FRAME_DRIVER, and
+// LUDRA_UPDATE_GOLDEN=1 rewrites the golden. Failures are written beside the
+// frame. Skipped (with why) when either name is missing.
+struct RoadFrameCheck
+{
+    bool skipped = false;
+    GoldenCheck check;
+};
+RoadFrameCheck CheckRoadFrame(const char* frameVariable, const std::string& name);

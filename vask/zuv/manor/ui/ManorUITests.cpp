@@ -274,19 +274,9 @@ TEST(ManorMenuTypes, EachEntryHasItsUnlockRedDotAndRow)
 // and the driver that drew it; without them this is skipped).
 TEST(MainCityFrame, TheMainRoadsLastFrameMatchesItsGolden)
 {
-    const char* path = std::getenv("LUDRA_MAIN_CITY_FRAME");
-    const char* goldens = std::getenv("LUDRA_GOLDEN_FOLDER");
-    if (path == nullptr || goldens == nullptr)
-        GTEST_SKIP() << "LUDRA_MAIN_CITY_FRAME and LUDRA_GOLDEN_FOLDER name no frame";
-    FrameImage frame;
-    std::string error;
-    ASSERT_TRUE(ReadFrameImage(path, frame, error)) << error;
-    const char* driver = std::getenv("LUDRA_FRAME_DRIVER");
-    const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
-    std::string folder = path;
-    folder = folder.substr(0, folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
-    const GoldenCheck check = CheckGoldenFrame(frame, "main-city", goldens, folder.empty() ? "." : folder,
-                                               driver != nullptr ? driver : "", update != nullptr && std::string(update) == "1");
-    EXPECT_TRUE(check.matched) << check.message;
+    const RoadFrameCheck road = CheckRoadFrame("LUDRA_MAIN_CITY_FRAME", "main-city");
+    if (road.skipped)
+        GTEST_SKIP() << road.check.message;
+    EXPECT_TRUE(road.check.matched) << road.check.message;
 }
 }  // namespace
