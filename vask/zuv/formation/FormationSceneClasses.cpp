@@ -1,5 +1,6 @@
 #include "vask/zuv/formation/FormationSceneClasses.h"
 
+#include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"

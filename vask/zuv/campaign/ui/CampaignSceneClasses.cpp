@@ -1,5 +1,6 @@
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 
+#include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
