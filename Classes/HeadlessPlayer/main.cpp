@@ -552,6 +552,20 @@ bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
     return true;
 }
 
+// Types text over the label of the input named inputName and presses the
+// button named sureName, once that button has shown for a moment; whether
+// the finger went down.
+bool TypeAndPress(const char* inputName, const char* sureName, const std::string& text, const char* what, double now)
+{
+    LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(sureName));
+    LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(inputName));
+    if (input == nullptr || !SeenLongEnough(sure, sureName))
+        return false;
+    if (auto* label = input->GetComponent<vask::widgets::UILabel>())
+        label->set_text(Kelto::Str(text));
+    return PressOn(sure, what, now);
+}
+
 // The shown item of the server list that names the server, or null.
 LudraEngine::GameObject* ShownServerItem(const std::string& name)
 {
@@ -610,13 +624,7 @@ void TapTheNamePanel(double now)
         return;
     try
     {
-        LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(kNameSureButtonName));
-        LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(kNameInputName));
-        if (input == nullptr || !SeenLongEnough(sure, kNameSureButtonName))
-            return;
-        if (auto* label = input->GetComponent<vask::widgets::UILabel>())
-            label->set_text(Kelto::Str(gLogin.name));
-        gLogin.nameTaken = PressOn(sure, "the name's button", now);
+        gLogin.nameTaken = TypeAndPress(kNameInputName, kNameSureButtonName, gLogin.name, "the name's button", now);
     }
     catch (const Kelto::ScriptThrow&)
     {
@@ -928,13 +936,7 @@ void TapTheRenameRoad(double now)
         }
         if (gLogin.renameStep == 2)
         {
-            LudraEngine::GameObject* sure = LudraEngine::GameObject::Find(Kelto::Str(kRenameSureButtonName));
-            LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str(kRenameInputName));
-            if (input == nullptr || !SeenLongEnough(sure, kRenameSureButtonName))
-                return;
-            if (auto* label = input->GetComponent<vask::widgets::UILabel>())
-                label->set_text(Kelto::Str(gLogin.rename));
-            if (PressOn(sure, "the change-name box's button", now))
+            if (TypeAndPress(kRenameInputName, kRenameSureButtonName, gLogin.rename, "the change-name box's button", now))
                 ++gLogin.renameStep;
             return;
         }
