@@ -654,8 +654,8 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage
-  TEST_DEPS ludra_object_bindings zuv_domain zuv_view)
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor
+  TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
@@ -864,11 +864,11 @@ ludra_library(zuv_main_ui
   TEST_DEPS ludra_screen_harness ludra_assetwriter zuv_fiber)
 
 # The main city (vask.zuv.manor): its buildings and menu entries, its event
-# set, and the domain of the timed menu entries.
+# set, the domain of the timed menu entries and the module's configuration.
 ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
-  DEPS ludra_kelto zuv_core zuv_player_events)
+  DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks, the two
 # loops over them and the reminder reply.

@@ -180,6 +180,9 @@ namespace
 {
 void LoadNames(DomainPhase::Registration*)
 {
+    // The lists outlive the context: a logout's restart runs the module's
+    // configuration again, which must not add the tables a second time.
+    RoleNameProvider::Clear();
     RoleNameProvider::ProcessLastName();
     RoleNameProvider::ProcessFristname();
 }

@@ -17,6 +17,7 @@
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/manor/ManorConfig.h"
 #include "vask/zuv/mission/MissionConfig.h"
 #include "vask/zuv/package/PackageConfig.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
@@ -56,12 +57,13 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The modules still without a configuration (main city, chat, mail,
-    // handbook, story scenes) join at their places in this order. The battle
+    // The modules still without a configuration (chat, mail, handbook,
+    // story scenes) join at their places in this order. The battle
     // stage comes right after the battle module, not after the fighters: its
     // configuration stages the battles of the service the battle module makes.
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
+                           manor::ManorConfig,
                            campaign::CampaignConfig,
                            treasurebox::TreasureBoxConfig,
                            shop::ShopConfig,

@@ -15,7 +15,11 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/GameHostTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
+#include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/PlayerDTO.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
@@ -32,9 +36,17 @@
 #include "vask/zuv/login/entry/ModuleConfigs.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/main/config/MainConfig.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/manor/ManorConfig.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerConfig.h"
+#include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/role/RoleNameProvider.h"
 #include "vask/zuv/union/UnionConfig.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionWar.h"
+#include "vask/zuv/util/LocalData.h"
 
 namespace ModuleConfigsTests
 {
@@ -53,6 +65,7 @@ public:
 };
 }  // namespace ModuleConfigsTests
 KELTO_DEFINE_NAMED(ModuleConfigsTests::Lines, "Tests", "ModuleConfigLines")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "ModuleConfigsMemoryStore")
 
 namespace
 {
@@ -79,6 +92,21 @@ Tables SoundTables()
             {L::kExpeditionChallangeLevelsTableName, R"({"ModelList":[{"ItemID":1072000001,"Alias":"mist","Name":"Mist"}]})"}};
 }
 
+// The sound tables with the ones the city's, the player's and the role
+// names' modules read.
+Tables PlayerTables()
+{
+    Tables tables = SoundTables();
+    tables.insert(tables.end(),
+                  {{L::kHeadTableName, R"({"ModelList":[{"ItemID":1081000001,"Alias":"head1","Desc":"One"}]})"},
+                   {L::kVIPLevelTableName, R"({"ModelList":[{"Level":1,"Desc":"one","RightDescList":["a"]}]})"},
+                   {L::kLevelRightTableName, R"({"ModelList":[{"Level":1,"Energy":5,"MaxEnergy":60,"FighterLevel":10}]})"},
+                   {L::kVIPExpTableName, R"({"ModelList":[]})"},
+                   {L::kRoleLastNameTableName, R"({"ModelList":[{"LastName":"Ka"},{"LastName":"Mo"}]})"},
+                   {L::kRoleFirstNameTableName, R"({"ModelList":[{"Firstname":"Lo","Gender":1}]})"}});
+    return tables;
+}
+
 class ModuleConfigsTest : public gamehost::GameHostTest
 {
 protected:
@@ -88,6 +116,13 @@ protected:
         vask::zuv::LogContext::Reset();
         vask::zuv::LogContext::set_DefaultLogTarget(Kelto::New<ModuleConfigsTests::Lines>());
         gLines.clear();
+        StartTheGame();
+    }
+    // What the start level's entry makes before the configurations run: the
+    // context with its domains, views and server object, and the fibers'
+    // root behaviour.
+    void StartTheGame()
+    {
         Zuv::Init();
         Zuv::ModuleConfigsOK = false;
         Zuv::AddElement(Zuv::KeyOf<vask::zuv::DomainManager>(), Kelto::New<vask::zuv::DomainManager>());
@@ -135,14 +170,18 @@ protected:
         Zuv::ConfigManager = store;
     }
     // Runs the main module's configuration, then the arena's, the guild's and
-    // the expedition's, in the start's order, until the run's fiber ends
-    // (bounded: a run that waits for ever fails the test, never hangs it).
-    bool RunToItsEnd()
+    // the expedition's (or the given ones), in the start's order, until the
+    // run's fiber ends (bounded: a run that waits for ever fails the test,
+    // never hangs it).
+    bool RunToItsEnd(vask::zuv::ModuleConfigs::List* configs = nullptr)
     {
-        auto* configs = vask::zuv::ModuleConfigs::List::New(3);
-        (*configs)[0] = Kelto::New<vask::zuv::colosseo::ColosseoConfig>();
-        (*configs)[1] = Kelto::New<vask::zuv::union_::UnionConfig>();
-        (*configs)[2] = Kelto::New<vask::zuv::expedition::ExpeditionConfig>();
+        if (configs == nullptr)
+        {
+            configs = vask::zuv::ModuleConfigs::List::New(3);
+            (*configs)[0] = Kelto::New<vask::zuv::colosseo::ColosseoConfig>();
+            (*configs)[1] = Kelto::New<vask::zuv::union_::UnionConfig>();
+            (*configs)[2] = Kelto::New<vask::zuv::expedition::ExpeditionConfig>();
+        }
         const uint32_t run = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(
             vask::zuv::ModuleConfigs::Run(Kelto::New<vask::zuv::main::MainConfig>(), configs)));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -230,4 +269,82 @@ TEST_F(ModuleConfigsTest, AMalformedTableStopsTheRunAtItsModuleAndTheGameIsNever
                 EXPECT_FALSE(Handles(c.later)) << what;
             }
         }
+}
+
+// A logout starts the game again from its start level: the initiator goes
+// with the scene and disposes the context, and the start runs the same
+// module configurations again. The next account then finds the player's
+// owners new: no name, portrait, guild applications or rename cost of the
+// previous account, no VIP rise against the level that account remembered
+// (kept under its own key), the city's timed entries closed, the name tables
+// read once, and the player module's handler listening once.
+TEST_F(ModuleConfigsTest, ALogoutsRestartLeavesTheNextAccountNothingOfThePreviousOne)
+{
+    namespace zuv = vask::zuv;
+    using zuv::basal::domain::DomainUtil;
+    using zuv::manor::ManorMenuType;
+    using zuv::player::Player;
+    using zuv::player::VIPOwner;
+    Kelto::Handle<zuv::ModuleConfigs::List> configs(zuv::ModuleConfigs::List::New(3));
+    (*configs.Get())[0] = Kelto::New<zuv::manor::ManorConfig>();
+    (*configs.Get())[1] = Kelto::New<zuv::player::PlayerConfig>();
+    (*configs.Get())[2] = Kelto::New<zuv::role::RoleConfig>();
+    Kelto::Handle<zuv::testing::MemoryLocalStore> store(Kelto::New<zuv::testing::MemoryLocalStore>());
+    Store(PlayerTables());
+    ASSERT_TRUE(RunToItsEnd(configs.Get()));
+    ASSERT_TRUE(Zuv::ModuleConfigsOK);
+
+    Zuv::LocalData = Kelto::New<zuv::util::LocalData>(Kelto::Str("first"), store.Get());
+    Kelto::Handle<Player> first(DomainUtil::GD<Player>());
+    ASSERT_NE(first.Get(), nullptr);
+    auto* role = Kelto::New<dto::PlayerDTO>();
+    role->set_playerID(1001);
+    role->set_name(Kelto::Str("Ann"));
+    role->set_head(1081000001);
+    role->set_gender(1);
+    first->UpdateByData(role);
+    first->AddApplyUnionID(12);
+    first->set_RenameCost(zuv::basal::domain::ActionResult::Create(Kelto::New<dto::ActionResultDTO>()));
+    DomainUtil::GD<VIPOwner>()->Update(6, 10, 100);
+    ASSERT_NE(DomainUtil::GD<zuv::manor::ManorActivityOwner>(), nullptr);
+    DomainUtil::GD<zuv::manor::ManorActivityOwner>()->SetOpen(ManorMenuType::UNION_FEAST, true);
+    EXPECT_EQ(zuv::role::RoleNameProvider::get_lastNameList()->get_Count(), 2);
+
+    Zuv::Dispose();
+    StartTheGame();
+    Store(PlayerTables());
+    ASSERT_TRUE(RunToItsEnd(configs.Get()));
+    ASSERT_TRUE(Zuv::ModuleConfigsOK);
+    for (const std::string& line : gLines)
+        ADD_FAILURE() << line;
+
+    Zuv::LocalData = Kelto::New<zuv::util::LocalData>(Kelto::Str("second"), store.Get());
+    Player* second = DomainUtil::GD<Player>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.Get());
+    EXPECT_EQ(second->Name, nullptr);
+    EXPECT_EQ(second->PlayerID, 0);
+    EXPECT_EQ(second->Head, 0);
+    EXPECT_FALSE(second->HasApplyUnion());
+    EXPECT_EQ(second->get_RenameCost(), nullptr);
+    VIPOwner* vip = DomainUtil::GD<VIPOwner>();
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(second->get_VipLevel(), 0);
+    int rises = 0;
+    zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onVIPLevelUpgraded->Add(
+        zuv::player::PlayerEvents::E<vask::core::EventArgs*>::Handler::FromLambda([&rises](auto*) { ++rises; }));
+    vip->Update(2, 0, 50);
+    vip->Update(3, 0, 50);
+    EXPECT_EQ(rises, 1) << "the second account's own first level, then its rise";
+    EXPECT_EQ(Kelto::New<zuv::util::LocalData>(Kelto::Str("first"), store.Get())
+                  ->GetString(Kelto::Str(zuv::util::LocalDataKey::VIP_LEVEL), Kelto::Str(""))
+                  ->ToUTF8(),
+              "6");
+    ASSERT_NE(DomainUtil::GD<zuv::manor::ManorActivityOwner>(), nullptr);
+    EXPECT_FALSE(DomainUtil::GD<zuv::manor::ManorActivityOwner>()->IsOpen(ManorMenuType::UNION_FEAST));
+    EXPECT_EQ(zuv::role::RoleNameProvider::get_lastNameList()->get_Count(), 2) << "the tables read once";
+    EXPECT_EQ(zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerUpgraded->handlers->get_Count(), 1)
+        << "one player event handler";
+    zuv::role::RoleNameProvider::Clear();
+    Zuv::LocalData = nullptr;
 }

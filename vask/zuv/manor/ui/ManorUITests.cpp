@@ -18,6 +18,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -156,8 +157,8 @@ int RunMenu()
 }
 
 // The activity icons: the guild feast and war show only while open, the fund
-// not without a fund to gain from; an activity opening shows its icon on the
-// next frame and its closing hides it.
+// while an award of the growth fund is still to be gained; an activity
+// opening shows its icon on the next frame and its closing hides it.
 int RunActivities()
 {
     ScreenHarness& harness = Launch();
@@ -188,6 +189,20 @@ int RunActivities()
     activities->SetOpen(ManorMenuType::UNION_FEAST, false);
     harness.RunFrames(1);
     harness.Check(shown() == "5 8 9- 11- 12 ", shown().c_str());
+
+    using vask::zuv::activity::Fund;
+    auto* funds = AddDomain(Kelto::New<vask::zuv::activity::FundOwner>());
+    funds->Fund = Kelto::New<Fund>();
+    funds->Fund->AwardList = Kelto::New<Fund::Awards>();
+    auto* award = Kelto::New<vask::zuv::activity::FundAward>();
+    funds->Fund->AwardList->Add(award);
+    activities->SetOpen(ManorMenuType::UNION_WAR, true);
+    harness.RunFrames(1);
+    harness.Check(shown() == "5 8 9- 11 12 ", ("an award to gain: " + shown()).c_str());
+    award->Gained = true;
+    activities->SetOpen(ManorMenuType::UNION_WAR, true);
+    harness.RunFrames(1);
+    harness.Check(shown() == "5 8 9- 11- 12 ", ("every award gained: " + shown()).c_str());
     DomainHost::SetDomains(nullptr);
     DomainHost::SetPlayerLevel(nullptr);
     return harness.Finish();

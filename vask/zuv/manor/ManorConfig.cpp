@@ -1,0 +1,27 @@
+#include "vask/zuv/manor/ManorConfig.h"
+
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+
+namespace vask::zuv::manor
+{
+void ManorConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<ManorEventHandler>());
+}
+
+void ManorConfig::LoadDomains(DomainPhase::Registration* registration)
+{
+    DomainPhase::Register(registration, Kelto::New<ManorActivityOwner>());
+}
+
+basal::Config::Steps* ManorConfig::ConfigDomainAsync()
+{
+    Config::ConfigDomainAsync();
+    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
+}
+}  // namespace vask::zuv::manor
+
+KELTO_DEFINE(vask::zuv::manor::ManorEventHandler)
+KELTO_DEFINE(vask::zuv::manor::ManorConfig)
