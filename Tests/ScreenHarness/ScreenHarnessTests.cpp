@@ -336,7 +336,8 @@ TEST(ScreenHarness, ANeverHoldingRunAnUnexpectedErrorARefusedDescriptionAndAMiss
                 "the content was refused: content 2, line 3: expected a field that can be set in \"set sise 1\"");
 }
 // Plain stored objects, and a behaviour holding the engine's value types, a
-// list of such objects and two objects whose fields name engine objects.
+// list of such objects, two objects whose fields name engine objects and a
+// list of references.
 class Entry : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -368,6 +369,7 @@ public:
     KELTO_MEMBER(int32_t, after);
     KELTO_MEMBER(Pin*, first);
     KELTO_MEMBER(Pin*, second);
+    KELTO_MEMBER(System::Collections::Generic::List<LudraEngine::GameObject*>*, marks);
 };
 
 int RunValueTypesAndLists()
@@ -388,6 +390,9 @@ int RunValueTypesAndLists()
                   "item\nfield name string second\nfield size int 20\nend\n"
                   "field after int 99\nfield first object Pin\nfield who ref 3 Transform\nfield at float 0.5\nend\n"
                   "field second object Pin\nfield who ref 0 Transform\nfield at float 2\nend\n"
+                  "field marks refs GameObject 5 0 2\n"
+                  "object 5 GameObject\nset name Mark\nset active 1\nref component 6\n"
+                  "object 6 Transform\nref parent 3\n"
                   "asset Assets/Shapes.prefab 2\n");
     harness.Launch();
     LudraEngine::GameObject* go = harness.Instantiate("shapes", "Assets/Shapes.prefab");
@@ -408,6 +413,13 @@ int RunValueTypesAndLists()
                   "an object whose field names the copy's own transform");
     harness.Check(shapes->second.Get() != nullptr && shapes->second->who.Get() == nullptr && shapes->second->at == 2,
                   "and one whose reference is none");
+    // The copy's own objects, in order, with the child the list alone names.
+    auto* marks = shapes->marks.Get();
+    LudraEngine::Transform* child = go->get_transform()->get_childCount() == 1 ? go->get_transform()->GetChild(0) : nullptr;
+    harness.Check(marks != nullptr && marks->get_Count() == 3 && child != nullptr &&
+                      LudraEngine::Object::op_Equality(marks->get_Item(0), child->get_gameObject()) &&
+                      marks->get_Item(1) == nullptr && LudraEngine::Object::op_Equality(marks->get_Item(2), go),
+                  "a list of references to the copy's objects");
 
     // Lists the writer refuses, with the script classes known.
     struct Case
@@ -427,6 +439,10 @@ int RunValueTypesAndLists()
         {"field first object Pin\nfield inner object Pin\n", "(lists and objects do not nest)"},
         {"field first object Pin\nfield who ref 9 Transform\nend\n",
          "expected the local identifier of an object of the file in field \"who\""},
+        {"field marks refs GameObject 2 9\n", "expected the local identifier of an object of the file in field \"marks\""},
+        {"field marks refs 2 3\n", "expected a field name, \"refs\", the class of its elements"},
+        {"field marks refs GameObject 2 x\n", "expected a field name, \"refs\", the class of its elements"},
+        {"field entries list Entry\nitem\nfield marks refs GameObject 2\nend\n", "outside a list"},
         {"end\n", "or \"field <name> object <class>\" line before it"},
         // Two behaviours of a class in one file share its stored layout.
         {"field after int 1\nobject 4 GameObject\nref component 5\nbehaviour 5 Vask.dll Tests Shapes\n",
@@ -447,7 +463,7 @@ int RunValueTypesAndLists()
     return harness.Finish();
 }
 
-TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesListsOfPlainObjectsAndObjectsWithReferences)
+TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesListsOfPlainObjectsObjectsWithReferencesAndReferenceLists)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunValueTypesAndLists()), ::testing::ExitedWithCode(0), "");

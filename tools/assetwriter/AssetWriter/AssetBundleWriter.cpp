@@ -298,6 +298,35 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                     transfer.Transfer(element, name, kScriptField);
                 break;
             }
+            case ScriptFieldValue::Kind::ReferenceList:
+            {
+                // Stored as the engine's own lists of references: a count, then
+                // one persistent reference per element.
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                {
+                    const std::string type = "PPtr<$" + field.referenceClass + ">";
+                    ObjectRef element;
+                    int32_t count = 0;
+                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
+                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
+                    transfer.TransferWithTypeString(element, "data", type.c_str(), 0);
+                    transfer.EndArrayTransfer();
+                    transfer.EndTransfer();
+                }
+                else
+                {
+                    int32_t count = int32_t(field.elements.size());
+                    transfer.Transfer(count, "size");
+                    for (const ScriptFieldValue::Element& e : field.elements)
+                    {
+                        ObjectRef ref = Local<ObjectRef>(e.members.front().reference);
+                        ref.fileID = e.members.front().referenceFile;
+                        transfer.Transfer(ref, "data");
+                    }
+                }
+                transfer.Align();
+                break;
+            }
             case ScriptFieldValue::Kind::List:
             {
                 if constexpr (std::is_same_v<T, ProxyTransfer>)
@@ -442,9 +471,14 @@ std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<Scr
         if (field.kind == ScriptFieldValue::Kind::Reference)
             references.push_back(&field);
         else if (field.kind == ScriptFieldValue::Kind::Object && !field.elements.empty())
+        {
             for (const ScriptFieldValue& member : field.elements.front().members)
                 if (member.kind == ScriptFieldValue::Kind::Reference)
                     references.push_back(&member);
+        }
+        else if (field.kind == ScriptFieldValue::Kind::ReferenceList)
+            for (const ScriptFieldValue::Element& element : field.elements)
+                references.push_back(&element.members.front());
     }
     return references;
 }

@@ -92,6 +92,9 @@ struct ScriptFieldValue
         // serializable class), its fields in `elements[0].members`; they may
         // hold references but no lists or objects.
         Object,
+        // A list of engine objects of the class `referenceClass`: each
+        // element is `elements[i].members[0]`, a Reference (0 for none).
+        ReferenceList,
     };
     std::string name;
     Kind kind = Kind::Int32;
@@ -114,8 +117,8 @@ struct ScriptFieldValue::Element
     std::vector<ScriptFieldValue> members;
 };
 
-// The reference fields among `fields` and the fields of their objects, in
-// their order.
+// The reference fields among `fields`, the fields of their objects and the
+// elements of their reference lists, in their order.
 std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields);
 
 // A field's value from its description words ("int 3", "float 0.5", "bool

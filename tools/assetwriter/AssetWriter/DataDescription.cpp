@@ -258,6 +258,8 @@ private:
         for (const ScriptFieldValue& field : fields)
         {
             text += field.name + ":" + std::to_string(int(field.kind));
+            if (field.kind == ScriptFieldValue::Kind::ReferenceList)
+                text += "<" + field.referenceClass + ">";
             if (field.kind == ScriptFieldValue::Kind::List || field.kind == ScriptFieldValue::Kind::Object)
                 text += "<" + field.elementClass + ">{" +
                         (field.elements.empty() ? std::string() : Layout(field.elements.front().members)) + "}";
@@ -551,9 +553,30 @@ std::string StartBehaviour(PendingFile& file, const std::string& argument, std::
     return {};
 }
 
+// A reference's word: a local identifier of the file, "<n>:<local
+// identifier>" of the file's n-th external file, or 0 for none.
+bool ParseReferenceWord(const PendingFile& file, std::string word, ScriptFieldValue& field)
+{
+    long long fileID = 0, external = 0;
+    const size_t colon = word.find(':');
+    if (colon != std::string::npos)
+    {
+        if (!ParseDescriptionInt(word.substr(0, colon), external) || external < 1 || external > file.externals)
+            return false;
+        word = word.substr(colon + 1);
+    }
+    if (!ParseDescriptionInt(word, fileID) || (fileID == 0 && colon != std::string::npos))
+        return false;
+    field.kind = ScriptFieldValue::Kind::Reference;
+    field.reference = fileID;
+    field.referenceFile = int32_t(external);
+    return true;
+}
+
 // A "field" line: "<name> <kind> <value>"; a reference names a local
 // identifier of the file, or "<n>:<local identifier>" of the file's n-th
-// external file, and, optionally, the class of the field.
+// external file, and, optionally, the class of the field; a reference list
+// names the class of its elements and then its elements.
 std::string AddField(PendingFile& file, const std::string& argument, std::istringstream& words, int lineNumber)
 {
     PendingBehaviour* behaviour = file.Behaviour();
@@ -588,29 +611,39 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         std::istringstream parts(value);
         std::string target, className;
         parts >> target >> className;
-        long long fileID = 0, external = 0;
-        const size_t colon = target.find(':');
-        const bool externalOk = colon == std::string::npos ||
-                                (ParseDescriptionInt(target.substr(0, colon), external) && external >= 1 &&
-                                 external <= file.externals);
-        if (colon != std::string::npos)
-            target = target.substr(colon + 1);
         if (inList)
             return "no reference inside a list's elements";
-        if (argument.empty() || !externalOk || !ParseDescriptionInt(target, fileID) ||
-            (fileID == 0 && colon != std::string::npos) || !(parts >> std::ws).eof())
+        if (argument.empty() || !ParseReferenceWord(file, target, field) || !(parts >> std::ws).eof())
             return "a field name, \"ref\", a local identifier (of the n-th external file: n:id; 0: none) and a "
                    "class name or nothing";
-        field.kind = ScriptFieldValue::Kind::Reference;
-        field.reference = fileID;
-        field.referenceFile = int32_t(external);
         if (!className.empty())
             field.referenceClass = className;
         behaviour->referenceLines.push_back(lineNumber);
     }
+    else if (kind == "refs")
+    {
+        std::istringstream parts(value);
+        std::string className, word;
+        parts >> className;
+        field.kind = ScriptFieldValue::Kind::ReferenceList;
+        field.referenceClass = className;
+        bool ok = !argument.empty() && !className.empty() && !inList &&
+                  (className.front() < '0' || className.front() > '9');
+        while (ok && parts >> word)
+        {
+            ScriptFieldValue element;
+            element.name = argument;
+            ok = ParseReferenceWord(file, word, element);
+            field.elements.push_back({{element}});
+        }
+        if (!ok)
+            return "a field name, \"refs\", the class of its elements and their local identifiers (of the n-th "
+                   "external file: n:id; 0: none), outside a list";
+        behaviour->referenceLines.insert(behaviour->referenceLines.end(), field.elements.size(), lineNumber);
+    }
     else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
         return "a field name, a kind (int, float, bool, string, bytes, vector2, vector3, vector4, color, rect, ref, "
-               "list, object) and a value that fits it";
+               "refs, list, object) and a value that fits it";
     target.push_back(field);
     return {};
 }

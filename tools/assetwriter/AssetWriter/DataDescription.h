@@ -39,6 +39,10 @@
 //                              an object of the file, or with "n:" of the
 //                              file's n-th external file, 0 for none, the
 //                              field's class "Object" unless given)
+//   field <name> refs <class> [<n>:]<local id>...
+//                              a list of references to objects of the class,
+//                              in order (each as a "ref" field names it; 0 for
+//                              none; no identifiers: an empty list)
 //   field <name> vector2|vector3|vector4|color|rect <numbers...>
 //                              a field of one of the engine's value types (a
 //                              colour r g b a, a rectangle x y width height)
