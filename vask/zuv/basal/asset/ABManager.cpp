@@ -59,6 +59,30 @@ void ABWrap::Renewal()
     lastActiveTime = LudraEngine::Time::get_realtimeSinceStartup();
 }
 
+void ABWrap::AddLoad(LudraEngine::AsyncOperation* load)
+{
+    if (loads == nullptr)
+        loads = Kelto::New<LoadList>();
+    // A bundle asked for again and again never idles: its ended loads go here.
+    for (int32_t i = loads->get_Count() - 1; i >= 0; --i)
+        if (loads->get_Item(i)->get_isDone())
+            loads->RemoveAt(i);
+    loads->Add(load);
+}
+
+bool ABWrap::HeldByLoads()
+{
+    if (loads == nullptr || loads->get_Count() == 0)
+        return false;
+    for (int32_t i = 0; i < loads->get_Count(); ++i)
+        if (!loads->get_Item(i)->get_isDone())
+            return true;
+    // All ended; their assets may not be read out of the bundle yet.
+    loads->Clear();
+    Renewal();
+    return true;
+}
+
 void ABWrap::Dispose()
 {
     if (LudraEngine::AssetBundle* bundle = ab; LudraEngine::Object::op_Implicit(bundle))
@@ -180,12 +204,26 @@ void ABManager::LoadCallback(ABLoader* loader, ABWrap* abWrap, bool succeed)
     }
 }
 
+LudraEngine::AssetBundleRequest* ABManager::LoadAssetAsync(System::String* name, System::String* aName,
+                                                           System::Type* type)
+{
+    ABWrap* wrap = nullptr;
+    if (name == nullptr || !abWrapCache_map->TryGetValue(name, wrap))
+        return nullptr;
+    LudraEngine::AssetBundle* bundle = wrap->ab;
+    if (!LudraEngine::Object::op_Implicit(bundle))
+        return nullptr;
+    LudraEngine::AssetBundleRequest* request = bundle->LoadAssetAsync(aName, type);
+    wrap->AddLoad(request);
+    return request;
+}
+
 bool ABManager::CleanOnce()
 {
     for (int32_t i = 0; i < abWrapCache_list->get_Count(); ++i)
     {
         ABWrap* wrap = abWrapCache_list->get_Item(i);
-        if (wrap->get_IdleTime() > AB_LIFETIME)
+        if (wrap->get_IdleTime() > AB_LIFETIME && !wrap->HeldByLoads())
         {
             abWrapCache_list->RemoveAt(i);
             abWrapCache_map->Remove(wrap->name);

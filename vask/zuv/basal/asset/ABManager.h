@@ -12,6 +12,10 @@
 // information's size and MD5. Otherwise, and when the file gives no bundle,
 // the load fails: nothing is cached and every waiting result finishes with
 // its error flag.
+//
+// An asset loaded out of a cached bundle through LoadAssetAsync holds the
+// bundle while the load runs and for AB_LIFETIME after the cleaner sees it
+// end: its asset is read out of the bundle once it reports done.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,12 @@
 namespace LudraEngine
 {
 class AssetBundle;
+class AssetBundleRequest;
+class AsyncOperation;
+}  // namespace LudraEngine
+namespace System
+{
+class Type;
 }
 namespace vask::zuv::basal
 {
@@ -37,6 +47,8 @@ class ABWrap : public System::Object, public System::IDisposable
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
+    using LoadList = System::Collections::Generic::List<LudraEngine::AsyncOperation*>;
+
     KELTO_METHOD_DECL(static ABWrap*, Create, (System::String * name, LudraEngine::AssetBundle* ab, int32_t totalBytes));
     KELTO_PROPERTY_GET_DECL(LudraEngine::AssetBundle*, AB, { return ab; })
     KELTO_PROPERTY_GET_DECL(System::String*, Name, { return name; })
@@ -46,11 +58,18 @@ public:
     KELTO_METHOD_DECL(void, Renewal, ());
     // Unloads the bundle; what was loaded out of it stays.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
+    // An asset load out of the bundle, which holds it until it ends.
+    void AddLoad(LudraEngine::AsyncOperation* load);
+    // Whether a load holds the bundle: one under way, or one that ended
+    // since the last ask (the idle time restarts then).
+    bool HeldByLoads();
 
     KELTO_MEMBER(LudraEngine::AssetBundle*, ab);
     KELTO_MEMBER(System::String*, name);
     KELTO_MEMBER(float, lastActiveTime);
     KELTO_MEMBER(int32_t, totalBytes);
+    // Asset loads out of the bundle not yet seen ended.
+    KELTO_MEMBER(LoadList*, loads);
 };
 
 // One read under way, with every result waiting for it.
@@ -101,11 +120,15 @@ public:
     KELTO_METHOD_DECL(ABResult*, LoadAB, (System::String * name));
     // Unloads and forgets every cached bundle; reads under way go on.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
+    // Starts loading the asset aName of the type out of the cached bundle
+    // name, which the load holds; none when the bundle is not cached or
+    // holds nothing.
+    LudraEngine::AssetBundleRequest* LoadAssetAsync(System::String* name, System::String* aName, System::Type* type);
 
     KELTO_METHOD_DECL(void, LoadCallback, (ABLoader * loader, ABWrap* abWrap, bool succeed));
     KELTO_METHOD_DECL(Kelto::Enumerator, AutoClean, ());
     // One pass of the cleaner: unloads the oldest wrap idle past
-    // AB_LIFETIME, if any; whether one went.
+    // AB_LIFETIME that no asset load holds, if any; whether one went.
     bool CleanOnce();
 
     // What vouches for the bundles (the asset storage's manifest), or none.

@@ -155,7 +155,9 @@ Kelto::Enumerator AssetStorage::LoadAsset(System::String* abName, System::String
     LudraEngine::AssetBundle* ab = bundle->get_IsSucceed() ? bundle->get_Result() : nullptr;
     if (!LudraEngine::Object::op_Implicit(ab) || aName == nullptr)
         co_return;
-    Kelto::Ref<LudraEngine::AssetBundleRequest> request = ab->LoadAssetAsync(aName, type);
+    Kelto::Ref<LudraEngine::AssetBundleRequest> request = abManager->LoadAssetAsync(abName, aName, type);
+    if (request == nullptr)
+        co_return;
     co_yield request.Get();
     if (request->get_isDone())
         (*into)[0] = request->get_asset();

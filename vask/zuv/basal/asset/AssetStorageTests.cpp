@@ -193,6 +193,23 @@ int RunCleaner()
     harness.RunUntil([&] { return Now() - start > 4.1f; }, "4.1 s pass", 600);
     harness.Check(m->cleanerWakes - wakes == 2, std::to_string(m->cleanerWakes - wakes).c_str());
 
+    // An asset loading out of a bundle holds it, however long idle, until
+    // the cleaner has seen the load end and AB_LIFETIME more have passed.
+    Kelto::Handle<SimpleCResultOf<LudraEngine::GameObject*>> panel(
+        storage->Load<LudraEngine::GameObject>(Kelto::Str("a"), Kelto::Str("Assets/UI/Panel.prefab")));
+    harness.RunUntil(Reading([&] { return Cached(m, "a") && Wrap(m, "a")->loads != nullptr; }), "a load starts", 600);
+    Wrap(m, "a")->lastActiveTime = Now() - 10.0f;
+    harness.Check(!m->CleanOnce() && Cached(m, "a"), "a load holds its bundle");
+    if (!Cached(m, "a"))
+        return harness.Finish();
+    harness.RunUntil(Reading([&] { return panel->get_IsFinished(); }), "the prefab loads", 600);
+    harness.Check(panel->get_IsSucceed() && panel->get_Result() != nullptr, "the held bundle gives its asset");
+    // (The cleaner's own pass may have seen the end first.)
+    harness.Check(!m->CleanOnce() && Cached(m, "a") && Wrap(m, "a")->get_IdleTime() < 0.5f,
+                  "the load's end restarts the idle time");
+    Wrap(m, "a")->lastActiveTime = Now() - 10.0f;
+    harness.Check(m->CleanOnce() && !Cached(m, "a"), "then the bundle goes");
+
     // Dispose empties the cache; a read under way still lands in it.
     harness.Check(LoadAll(harness, m, {"a"}), "a loads");
     Kelto::Handle<ABResult> late(m->LoadAB(Kelto::Str("b")));
