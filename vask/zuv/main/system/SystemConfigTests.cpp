@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -267,8 +268,16 @@ int RunStandingElements()
         server->get_Client()->set_Port(back.Port());
         harness.Check(server->get_Client()->Connect(), "the client connects again");
         Kelto::Handle<vask::zuv::basal::SimpleCResult> login(server->Authorized());
-        harness.RunUntil([&] { return answered.load() == 2 && server->get_ResidualRequest() == 0; },
-                         "the login and the waiting request are answered", 600);
+        // The peer answers in real time while frames run as fast as they
+        // can: a frame that finds it still busy gives it a little time.
+        harness.RunUntil(
+            [&] {
+                if (answered.load() == 2 && server->get_ResidualRequest() == 0)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return false;
+            },
+            "the login and the waiting request are answered", 600);
         harness.Check(login.Get() != nullptr && login->get_IsSucceed(), "logged in again");
         harness.Check(!views->IsOpened(waiting) && !waitingRoot->get_activeSelf(),
                       "the waiting view closes once the request is answered");
