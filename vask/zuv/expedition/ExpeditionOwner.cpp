@@ -1,6 +1,7 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "LudraEngine/YieldInstructions.h"
@@ -238,7 +239,10 @@ ExpeditionChallangeLevelInfo* ExpeditionOwner::GetExpeditionChallangeLevelsInfo(
 
 int32_t ExpeditionOwner::CompareByNode(ExpeditionLevelInfo* a, ExpeditionLevelInfo* b)
 {
-    return Kelto::NotNull(a)->Node - Kelto::NotNull(b)->Node;
+    // Compared, not subtracted: nodes from the server may lie far apart.
+    const int32_t left = Kelto::NotNull(a)->Node;
+    const int32_t right = Kelto::NotNull(b)->Node;
+    return (left > right) - (left < right);
 }
 
 ExpeditionOwner::Levels* ExpeditionOwner::GetExpeditionLevelList()
@@ -332,7 +336,8 @@ int32_t ExpeditionOwner::get_MaxRevive()
     int32_t deadTime = 0;
     if (!LordStatus(dead, deadTime))
         return maxRevive;
-    return std::max(maxRevive - deadTime, 0);
+    // In 64 bits: the server's counts may be any 32-bit values.
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{maxRevive} - deadTime, 0, INT32_MAX));
 }
 
 bool ExpeditionOwner::CanChallenge()
@@ -340,7 +345,7 @@ bool ExpeditionOwner::CanChallenge()
     bool dead = false;
     int32_t deadTime = 0;
     LordStatus(dead, deadTime);
-    return !dead && deadTime - 1 != maxRevive;
+    return !dead && int64_t{deadTime} - 1 != maxRevive;
 }
 }  // namespace vask::zuv::expedition
 

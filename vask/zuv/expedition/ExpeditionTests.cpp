@@ -121,7 +121,7 @@ TEST_F(ExpeditionTest, TheCurrentLevelIsTheLastBeforeTheFirstLockAndTheMapScroll
 TEST_F(ExpeditionTest, TheLevelListIsOrderedByNodeWithEqualNodesInTheOrderTheyWereStored)
 {
     // A short chain and one longer than the query keeps on the stack; nodes
-    // shuffled, repeated and below zero.
+    // shuffled, repeated, below zero and at both ends of their range.
     for (const int32_t stored : {9, 150})
     {
         SCOPED_TRACE(stored);
@@ -130,7 +130,7 @@ TEST_F(ExpeditionTest, TheLevelListIsOrderedByNodeWithEqualNodesInTheOrderTheyWe
         {
             ExpeditionLevelInfo* level = Level(0, S::LOCK);
             level->TeamID = 1000 + i;
-            level->Node = (i * 37) % 13 - 4;
+            level->Node = i % 7 == 1 ? INT32_MAX : i % 7 == 5 ? INT32_MIN : (i * 37) % 13 - 4;
             owner->UpdateExpeditionLevel(level);
         }
         auto* levels = owner->GetExpeditionLevelList();
@@ -143,7 +143,8 @@ TEST_F(ExpeditionTest, TheLevelListIsOrderedByNodeWithEqualNodesInTheOrderTheyWe
                 << i << ": node " << before->Node << " team " << before->TeamID << " before node " << after->Node
                 << " team " << after->TeamID;
         }
-        EXPECT_EQ(levels->get_Item(0)->Node, -4);
+        EXPECT_EQ(levels->get_Item(0)->Node, INT32_MIN);
+        EXPECT_EQ(levels->get_Item(stored - 1)->Node, INT32_MAX);
     }
 }
 
@@ -162,7 +163,9 @@ TEST_F(ExpeditionTest, RevivesLeftAndTheChallengeRuleFollowTheLordsExpeditionDea
         bool dead;
         int32_t left;
         bool can;
-    } cases[] = {{1, false, 1, true}, {3, false, 0, false}, {4, false, 0, true}, {0, true, 2, false}};
+    } cases[] = {{1, false, 1, true}, {3, false, 0, false}, {4, false, 0, true}, {0, true, 2, false},
+                 // A count no real server sends is still counted without overflow.
+                 {INT32_MIN, false, INT32_MAX, true}};
     auto* status = Kelto::New<dto::FightStatusDTO>();
     status->set_formationID(static_cast<int64_t>(FormationID::EXPEDITION));
     dto::FighterDTO* message =
