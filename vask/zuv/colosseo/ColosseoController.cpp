@@ -2,13 +2,20 @@
 
 #include <string>
 
+#include "LudraEngine/Animator.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
+#include "LudraEngine/Random.h"
+#include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/basal/Callbacks.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
@@ -20,20 +27,24 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FormationRecords.h"
 #include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterAvatarManager.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationEvents.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/shop/ShopTypes.h"
+#include "vask/widgets/render/UIPanel.h"
 
 namespace vask::zuv::colosseo
 {
@@ -52,6 +63,16 @@ using common::PlaySound;
 using common::SetOnClick;
 using common::SetShown;
 using Effect = vask::widgets::UILabel::Effect;
+using battlestage::AvatarState;
+using AvatarLoaded = basal::CallbackNoState<GameObject*>;
+
+// The figure is drawn over the screen's widgets, on the interface's layer.
+constexpr int32_t kAvatarQueueAbovePanel = 5;
+constexpr int32_t kInterfaceLayer = 5;
+// Figures are made in world units; the interface counts in pixels.
+constexpr float kAvatarScale = 100;
+constexpr int32_t kCelebrate = 2;
+constexpr int32_t kReady = 3;
 
 // The screens that open over the main screen, which hide the avatar.
 constexpr const char* kSubViews[] = {ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, ViewKeys::COLOSSEO_RANK_VIEW,
@@ -136,11 +157,44 @@ server::ColosseoService* Service()
 {
     return Kelto::NotNull(Zuv::GetService<server::ColosseoService>());
 }
+
+// The name the screen's figure is kept under among the screens' figures.
+System::String* AvatarKey()
+{
+    return Kelto::Str(L::kColosseoBundle);
+}
+
+void GiveBack(GameObject* obj)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    if (basal::AssetStorage* storage = Zuv::get_AS())
+        storage->Back(obj);
+    else
+        LudraEngine::Object::Destroy(obj);
+}
+
+// The screen's figure is let go with the screen; without a storage (the
+// game shutting down) there is nothing to give it back to.
+void DisposeAvatar()
+{
+    if (Zuv::get_AS() != nullptr)
+        fighter::FighterAvatarManager::GetIns()->DisposeAvatar(AvatarKey());
+}
+
+void Trigger(GameObject* figure, AvatarState state)
+{
+    if (auto* animator = figure->GetComponentInChildren<LudraEngine::Animator>())
+        animator->SetTrigger(battlestage::AvatarTriggers::GetTriggerName(state));
+}
 }  // namespace
 
 void ColosseoController::Ctor()
 {
     playerList = Kelto::New<ObjectList>();
+    avatarStateList = Kelto::New<AvatarStates>();
+    for (AvatarState state : {AvatarState::ATTACK_1, AvatarState::ATTACK_2, AvatarState::CELEBRATE, AvatarState::READY})
+        avatarStateList->Add(state);
 }
 
 void ColosseoController::Listen(bool on)
@@ -189,7 +243,9 @@ void ColosseoController::OnEnable()
     SetOnClick(clearCDBtn, Click::Bind<&ColosseoController::ClickClearCDHandler>(this));
     SetOnClick(buyBtn, Click::Bind<&ColosseoController::ClickBuyHandler>(this));
     SetOnClick(buyCoin, Click::Bind<&ColosseoController::ClickBuyCoinHandler>(this));
+    SetOnClick(avatarContainer, Click::Bind<&ColosseoController::AvatarClickHandler>(this));
     UpdateCD();
+    UpdateMyself();
 }
 
 void ColosseoController::OnDisable()
@@ -197,8 +253,82 @@ void ColosseoController::OnDisable()
     if (cdRoutine != nullptr)
         StopCoroutine(cdRoutine.Get());
     cdRoutine = nullptr;
+    DisposeAvatar();
+    avatar = nullptr;
     SetShown(avatarContainer, false);
     Listen(false);
+}
+
+void ColosseoController::UpdateMyself()
+{
+    auto* me = DomainUtil::GD<player::Player>();
+    fighter::Fighter* lord = me != nullptr ? me->GetLord() : nullptr;
+    System::String* figure = lord != nullptr ? lord->get_AvatarID() : nullptr;
+    basal::AssetStorage* storage = Zuv::get_AS();
+    if (figure == nullptr || storage == nullptr)
+        return;
+    storage->Load<GameObject>(Kelto::Str(L::kStageAvatarBundlePrefix + figure->ToUTF8()), figure,
+                              Kelto::New<AvatarLoaded>(AvatarLoaded::One::Bind<&ColosseoController::LoadAvatarCallback>(this)));
+}
+
+void ColosseoController::LoadAvatarCallback(GameObject* loaded)
+{
+    // A figure that arrives after the screen has gone is not shown.
+    if (!get_isActiveAndEnabled())
+        return GiveBack(loaded);
+    DisposeAvatar();
+    avatar = loaded;
+    System::String* shadow = battlestage::BattleStageAssetBundleName::AVATAR_SHADOW();
+    Kelto::NotNull(Zuv::get_AS())
+        ->Load<GameObject>(shadow, shadow,
+                           Kelto::New<AvatarLoaded>(AvatarLoaded::One::Bind<&ColosseoController::LoadShadowCallback>(this)));
+}
+
+void ColosseoController::LoadShadowCallback(GameObject* shadow)
+{
+    GameObject* figure = avatar;
+    if (figure == nullptr || !LudraEngine::Object::op_Implicit(figure))
+        return GiveBack(shadow);
+    LudraEngine::Transform* placed = figure->get_transform();
+    // At the figure's feet, wherever the figure stands in its prefab.
+    ZuvLudraUtil::AddChild(figure, shadow, LudraEngine::Vector3(0, -placed->get_localPosition().y, 0));
+    ZuvLudraUtil::AddChild(avatarContainer, figure, LudraEngine::Vector3(0, 0, 0));
+    placed->set_localScale(placed->get_localScale() * kAvatarScale);
+    auto* panel = GetComponent<vask::widgets::UIPanel>();
+    const int32_t queue = (panel != nullptr ? panel->startingRenderQueue : 0) + kAvatarQueueAbovePanel;
+    Kelto::Array<LudraEngine::Renderer*>* renderers = figure->GetComponentsInChildren<LudraEngine::Renderer>(true);
+    for (int32_t i = 0; i < renderers->get_Length(); ++i)
+    {
+        LudraEngine::Renderer* renderer = (*renderers)[i];
+        if (LudraEngine::Material* material = renderer->get_sharedMaterial())
+            material->set_renderQueue(queue);
+        renderer->get_gameObject()->set_layer(kInterfaceLayer);
+    }
+    fighter::FighterAvatarManager::GetIns()->AddAvatar(AvatarKey(), figure);
+}
+
+void ColosseoController::AvatarClickHandler(GameObject*)
+{
+    if (avatar == nullptr)
+        return;
+    // Of the actions, the last is the pose they return to: never drawn.
+    curIndex = LudraEngine::Random::Range(0, avatarStateList->get_Count() - 1);
+    Trigger(avatar.Get(), avatarStateList->get_Item(curIndex));
+    if (curIndex != kCelebrate)
+        return;
+    if (animeID != 0)
+        Zuv::StopFiber(animeID);
+    animeID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoAnime()));
+}
+
+Kelto::Enumerator ColosseoController::DoAnime()
+{
+    Kelto::Ref<ColosseoController> self = this;
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    self->curIndex = kReady;
+    GameObject* figure = self->avatar;
+    if (figure != nullptr && LudraEngine::Object::op_Implicit(figure))
+        Trigger(figure, self->avatarStateList->get_Item(kReady));
 }
 
 void ColosseoController::ShowRankAward(int32_t rank)

@@ -4,6 +4,9 @@
 // holds no arena state: it redraws from the owners in the frame after an
 // arena change, and its only periodic work is the cool-down's one count-down
 // a second, one running at most, stopped when the screen is disabled.
+// The player's lord stands on it as an animated figure, drawn over the
+// screen's panel; a tap plays one of its attacks or its celebration, which
+// goes back to the ready pose a second later.
 //
 // The opponent row: name, rank, level, power and head; its challenge button
 // tests the cool-down, then the attempts, then opens the formation screen
@@ -15,6 +18,7 @@
 
 #include "LudraEngine/Component.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/battlestage/AvatarTriggers.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
@@ -40,6 +44,7 @@ class ColosseoController : public LudraEngine::KeltoBehaviour
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    using AvatarStates = System::Collections::Generic::List<battlestage::AvatarState>;
     using PlainInfo = ColosseoEventsEx::E::Info;
     using RankInfo = ColosseoEventsEx::RankE::Info;
     using ResourceInfo = MainEvents::E<ResourceChangedArgs*>::Info;
@@ -62,6 +67,15 @@ public:
     // one already runs.
     KELTO_METHOD_DECL(void, UpdateCD, ());
     KELTO_METHOD_DECL(void, UpdateRedPoint, ());
+    // Loads the lord's figure; its shadow follows, then it stands in the
+    // avatar container.
+    KELTO_METHOD_DECL(void, UpdateMyself, ());
+    KELTO_METHOD_DECL(void, LoadAvatarCallback, (LudraEngine::GameObject * loaded));
+    KELTO_METHOD_DECL(void, LoadShadowCallback, (LudraEngine::GameObject * shadow));
+    // One of the figure's first three actions at random; the celebration
+    // returns to the ready pose a second later, restarted by a second one.
+    KELTO_METHOD_DECL(void, AvatarClickHandler, (LudraEngine::GameObject * obj));
+    Kelto::Enumerator DoAnime();
     // The award line shows the awards of the rank's row, when the screen has one.
     KELTO_METHOD_DECL(void, ShowRankAward, (int32_t rank));
     // One step a second while the cool-down lasts; the attempts come back
@@ -124,6 +138,15 @@ public:
     KELTO_MEMBER(bool, IsChange);
     // The running count-down; none when none runs.
     KELTO_MEMBER(System::Collections::IEnumerator*, cdRoutine);
+    // ATTACK_1, ATTACK_2, CELEBRATE, READY: the figure's actions on a tap,
+    // then the pose it returns to.
+    KELTO_MEMBER(AvatarStates*, avatarStateList);
+    // The action last played, an index of avatarStateList.
+    KELTO_MEMBER(int32_t, curIndex);
+    // The fiber of the return to the ready pose; 0 before the first.
+    KELTO_MEMBER(uint32_t, animeID);
+    // The lord's figure while the screen shows it; none otherwise.
+    KELTO_MEMBER(LudraEngine::GameObject*, avatar);
 
 private:
     void Listen(bool on);

@@ -4,7 +4,8 @@
 // the opponent rows; the challenge's cool-down tip, buy box and formation
 // hand-over; the defence formation; the refresh's spacing; and a battle's end
 // with the arena open after a rank rise, which asks for the arena and shows
-// one rank-rise box; and the whole road over the fake game server, from the
+// one rank-rise box; the lord's figure on the screen with its shadow and its
+// actions on a tap; and the whole road over the fake game server, from the
 // arena's building to the battle, its settlement and the rank-rise box. Each
 // scenario in a player of its own.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/AssetTestSupport.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
@@ -24,11 +26,15 @@
 #include "Tests/ManorClickSupport.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/StageSceneContent.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/dto/ColosseoRankAlertDTO.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/ZuvClock.h"
@@ -58,10 +64,13 @@
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/fighter/module/FighterAvatarManager.h"
 #include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/player/module/Player.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ColosseoNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "ColosseoFakeGameIdentity")
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ColosseoFiberRoot")
 
 namespace
 {
@@ -91,6 +100,8 @@ void DeclareClasses()
     Kelto::ClassOf<main::AwardItemListController>();
     Kelto::ClassOf<formation::FormationRightPanelController>();
     Kelto::ClassOf<vask::zuv::testing::FakeGameIdentity>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<assettest::FiberRoot>();
 }
 
 ScreenHarness& Launch()
@@ -421,6 +432,86 @@ int RunRankRise()
     ColosseoEventHandler::SetBoxLoader(nullptr);
     return harness.Finish();
 }
+// The lord's figure: loaded from its bundle when the screen shows, its
+// shadow at its feet, standing in the avatar container a hundred times its
+// size (and a tenth more, as the screens' figures grow), drawn above the
+// screen's panel on the interface's layer; a tap never draws the ready pose,
+// a celebration goes back to it a second later, a second celebration within
+// that second restarts the second; hiding the screen lets the figure go.
+int RunAvatar()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build((stagescene::Figure("avatar_lord", 800) + "bundle " + L::kBattleStageBundleNames[3] + "\n" +
+                   stagescene::Object(900, "Shadow", 0, {902}) + stagescene::Sprite(902) + "asset " +
+                   L::kBattleStageBundleNames[3] + " 900\n")
+                      .c_str());
+    harness.Launch();
+    Zuv::Init();
+    Zuv::SetupLudraRoot(NewObject("Root", nullptr)->AddComponent<assettest::FiberRoot>());
+    Arena arena;
+    harness.Check(assettest::InitStorage(harness, assettest::InstallAssetHost()), "the storage reads its files");
+    arena.world.host.Register(Kelto::New<player::Player>());
+    arena.world.Own(FighterWorld::Message(vask::zuv::testing::fighterfix::kLord, basal::domain::FighterType::LORD, 30));
+
+    ColosseoController* screen = NewScreen();
+    GameObject* root = screen->get_gameObject();
+    auto* panel = root->AddComponent<vask::widgets::UIPanel>();
+    screen->avatarContainer = NewObject("AvatarContainer", root);
+    root->SetActive(true);
+    harness.RunUntil([&] { return screen->avatar != nullptr && screen->avatar->get_transform()->get_childCount() == 1; },
+                     "the figure and its shadow", 300);
+    GameObject* figure = screen->avatar;
+    harness.Check(figure != nullptr && figure->get_transform()->get_parent() == screen->avatarContainer->get_transform(),
+                  "the figure stands in the avatar container");
+    if (figure == nullptr)
+        return harness.Finish();
+    LudraEngine::Transform* placed = figure->get_transform();
+    const LudraEngine::Vector3 at = placed->get_localPosition();
+    const LudraEngine::Vector3 scale = placed->get_localScale();
+    harness.Check(at.x == 0 && at.y == 0 && at.z == 0 && std::abs(scale.x - 110) < 1e-3f && std::abs(scale.y - 110) < 1e-3f,
+                  "at the container's centre, 100 times its size grown by a tenth");
+    LudraEngine::Transform* shadow = placed->GetChild(0);
+    harness.Check(shadow->get_localPosition().y == -0.5f && shadow->get_localPosition().x == 0,
+                  "the shadow at the figure's feet (it stands half a unit up in its prefab)");
+    Kelto::Array<LudraEngine::Renderer*>* renderers = figure->GetComponentsInChildren<LudraEngine::Renderer>(true);
+    bool drawnOver = renderers->get_Length() == 2;
+    for (int32_t i = 0; i < renderers->get_Length(); ++i)
+        drawnOver = drawnOver && (*renderers)[i]->get_sharedMaterial()->get_renderQueue() == panel->startingRenderQueue + 5 &&
+                    (*renderers)[i]->get_gameObject()->get_layer() == 5;
+    harness.Check(drawnOver, "figure and shadow drawn over the panel on the interface's layer");
+
+    // Taps draw among the first three actions only; a celebration returns to
+    // the ready pose a second later, restarted by another.
+    auto celebrate = [&] {
+        for (int i = 0; i < 200; ++i)
+        {
+            screen->AvatarClickHandler(nullptr);
+            if (screen->curIndex == 2)
+                return true;
+            harness.Check(screen->curIndex == 0 || screen->curIndex == 1, "an attack or the celebration");
+        }
+        return false;
+    };
+    harness.Check(celebrate(), "a celebration drawn");
+    const uint32_t first = screen->animeID;
+    // The player's frames are a thirtieth of a second of game time each.
+    harness.RunFrames(20);
+    harness.Check(celebrate() && screen->animeID != first, "a second celebration restarts the return");
+    // Past a second since the first, not yet since the second.
+    harness.RunFrames(20);
+    harness.Check(screen->curIndex == 2, "still celebrating a second after the first celebration");
+    harness.RunUntil([&] { return screen->curIndex == 3; }, "back to the ready pose", 300);
+
+    root->SetActive(false);
+    harness.Check(screen->avatar == nullptr &&
+                      (!LudraEngine::Object::op_Implicit(figure) || !figure->get_activeInHierarchy()),
+                  "the hidden screen lets its figure go");
+    fighter::FighterAvatarManager::ins = nullptr;
+    return harness.Finish();
+}
+
 // The arena's battle road over the fake game server: the arena building
 // opens the arena, whose opening enters it; the opponents show in the rows;
 // the first row's challenge opens the attack formation, whose operation
@@ -586,6 +677,11 @@ TEST(ColosseoScreenTest, AChallengeChecksTheCoolDownThenTheAttemptsThenOpensTheA
 TEST(ColosseoScreenTest, ABattleEndingWithTheArenaOpenAfterARankRiseShowsOneBox)
 {
     EXPECT_EXIT(std::exit(RunRankRise()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ColosseoScreenTest, TheLordsFigureStandsOnTheScreenWithItsShadowAndPlaysAnActionOnATap)
+{
+    EXPECT_EXIT(std::exit(RunAvatar()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ColosseoScreenTest, OverTheGameServerTheArenasChallengeFightsSettlesAndShowsTheRankRiseOnce)
