@@ -219,6 +219,33 @@ inline bool Flag(const uint8_t* flags, uint32_t count, uint32_t i)
     return i < count && flags[i] != 0;
 }
 
+// The end of the run of flags that, from `start`, read set (or clear) as
+// flag `start` does; at most `count`. Flags are 0 or 1, so eight of a run
+// compare as one word; any other set value only takes the byte loop.
+inline uint32_t RunEnd(const uint8_t* flags, uint32_t start, uint32_t count, bool set)
+{
+    const uint64_t word = set ? 0x0101010101010101ull : 0;
+    uint32_t end = start + 1;
+    for (uint64_t eight = 0; end + 8 <= count; end += 8)
+    {
+        std::memcpy(&eight, flags + end, sizeof eight);
+        if (eight != word)
+            break;
+    }
+    while (end < count && (flags[end] != 0) == set)
+        ++end;
+    return end;
+}
+
+// A run of slots at once: masks come in long runs (a layer's bones, the
+// slots it leaves untouched), and per-slot choices cost a branch a slot.
+template <class T>
+void CopyRun(const T* source, T* destination, uint32_t count)
+{
+    if (count != 0 && source != destination)
+        std::memcpy(destination, source, size_t(count) * sizeof(T));
+}
+
 template <class T>
 void CopyMasked(const OffsetPtr<T>& source, const OffsetPtr<T>& destination, uint32_t count,
                 const OffsetPtr<uint8_t>& flags, uint32_t flagCount, bool selected)
@@ -228,11 +255,16 @@ void CopyMasked(const OffsetPtr<T>& source, const OffsetPtr<T>& destination, uin
     const uint8_t* f = flags.Get();
     // Slots beyond the flags count as clear.
     const uint32_t flagged = count < flagCount ? count : flagCount;
-    for (uint32_t i = 0; i < flagged; ++i)
-        if ((f[i] != 0) == selected)
-            d[i] = s[i];
-    for (uint32_t i = flagged; !selected && i < count; ++i)
-        d[i] = s[i];
+    for (uint32_t i = 0; i < flagged;)
+    {
+        const bool set = f[i] != 0;
+        const uint32_t end = RunEnd(f, i, flagged, set);
+        if (set == selected)
+            CopyRun(s + i, d + i, end - i);
+        i = end;
+    }
+    if (!selected)
+        CopyRun(s + flagged, d + flagged, count - flagged);
 }
 
 // destination[i] = flag i ? selected[i] : other[i]; slots beyond the flags
@@ -246,10 +278,14 @@ void SelectMasked(const OffsetPtr<T>& selected, const OffsetPtr<T>& other, const
     T* d = destination.Get();
     const uint8_t* f = flags.Get();
     const uint32_t flagged = count < flagCount ? count : flagCount;
-    for (uint32_t i = 0; i < flagged; ++i)
-        d[i] = f[i] != 0 ? a[i] : b[i];
-    for (uint32_t i = flagged; i < count; ++i)
-        d[i] = b[i];
+    for (uint32_t i = 0; i < flagged;)
+    {
+        const bool set = f[i] != 0;
+        const uint32_t end = RunEnd(f, i, flagged, set);
+        CopyRun((set ? a : b) + i, d + i, end - i);
+        i = end;
+    }
+    CopyRun(b + flagged, d + flagged, count - flagged);
 }
 
 void CopyWithMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask, bool selected)

@@ -284,3 +284,70 @@ TEST_F(ValueArrayTest, CopiesMapEntriesOfTheSameKind)
     ValueArrayCopyInverseMask(*source, *masked, *mask);
     EXPECT_TRUE(masked->m_BoolValues[0]);
 }
+
+// Each slot is taken by its own flag whatever the runs around it: runs longer
+// than a word, a run ending inside one, a set flag other than 1, and a mask
+// with fewer flags than the arrays have slots (the rest read as clear).
+TEST_F(ValueArrayTest, MaskedCopiesAndSelectsTakeEachSlotByItsOwnFlag)
+{
+    constexpr uint32_t kFloats = 21;
+    constexpr uint32_t kPositions = 10;
+    std::vector<uint32_t> kinds(kFloats, kValueFloat);
+    kinds.insert(kinds.end(), kPositions, kValuePosition);
+    const ValueArrayConstant* layout = MakeLayout(kinds);
+    std::vector<uint32_t> shortKinds(kFloats - 2, kValueFloat);
+    shortKinds.insert(shortKinds.end(), kPositions - 3, kValuePosition);
+    const ValueArrayConstant* shortLayout = MakeLayout(shortKinds);
+
+    ValueArray* a = Values(*layout);
+    ValueArray* b = Values(*layout);
+    for (uint32_t i = 0; i < kFloats; ++i)
+    {
+        a->m_FloatValues[i] = 100.0f + float(i);
+        b->m_FloatValues[i] = 200.0f + float(i);
+    }
+    for (uint32_t i = 0; i < kPositions; ++i)
+    {
+        a->m_PositionValues[i] = float4(float(i), 1.0f, 0.0f, 0.0f);
+        b->m_PositionValues[i] = float4(float(i), 2.0f, 0.0f, 0.0f);
+    }
+    const char* patterns[] = {"1111111111111111111111111111111", "0000000000000000000000000000000",
+                              "1111111111000000000111110011010", "0111111111111111111100000000011",
+                              "2101111111112111111110200000001"};
+    for (const bool full : {true, false})
+        for (const char* pattern : patterns)
+        {
+            ValueArrayMask* mask = Mask(full ? *layout : *shortLayout, false);
+            for (uint32_t i = 0; i < mask->m_FloatCount; ++i)
+                mask->m_FloatValues[i] = uint8_t(pattern[i] - '0');
+            for (uint32_t i = 0; i < mask->m_PositionCount; ++i)
+                mask->m_PositionValues[i] = uint8_t(pattern[kFloats + i] - '0');
+            const auto flag = [&](uint32_t i, bool position) {
+                return position ? i < mask->m_PositionCount && mask->m_PositionValues[i] != 0
+                                : i < mask->m_FloatCount && mask->m_FloatValues[i] != 0;
+            };
+
+            ValueArray* selected = Values(*layout);
+            ValueArraySelect(*a, *b, *selected, *mask);
+            ValueArray* copied = Values(*layout);
+            ValueArrayCopy(*b, *copied);
+            ValueArrayCopy(*a, *copied, *mask);
+            ValueArray* inverse = Values(*layout);
+            ValueArrayCopy(*a, *inverse);
+            ValueArrayCopyInverseMask(*b, *inverse, *mask);
+            for (uint32_t i = 0; i < kFloats; ++i)
+            {
+                const float want = flag(i, false) ? a->m_FloatValues[i] : b->m_FloatValues[i];
+                EXPECT_EQ(selected->m_FloatValues[i], want) << pattern << " float " << i << " full " << full;
+                EXPECT_EQ(copied->m_FloatValues[i], want) << pattern << " float " << i << " full " << full;
+                EXPECT_EQ(inverse->m_FloatValues[i], want) << pattern << " float " << i << " full " << full;
+            }
+            for (uint32_t i = 0; i < kPositions; ++i)
+            {
+                const float want = flag(i, true) ? 1.0f : 2.0f;
+                EXPECT_EQ(selected->m_PositionValues[i].y, want) << pattern << " position " << i << " full " << full;
+                EXPECT_EQ(copied->m_PositionValues[i].y, want) << pattern << " position " << i << " full " << full;
+                EXPECT_EQ(inverse->m_PositionValues[i].y, want) << pattern << " position " << i << " full " << full;
+            }
+        }
+}
