@@ -2,6 +2,8 @@
 // sender triggers with an argument. Handlers may subscribe and unsubscribe
 // while the event triggers, even from inside one of its handlers: a change
 // during a walk works on a copy, so the running trigger is not disturbed.
+// An owned event (NewOwned) hands its handlers an info that is theirs only
+// for the length of the trigger: the next trigger fills the same object.
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -79,6 +81,13 @@ public:
     KELTO_MEMBER(HandlerList*, handlers);
     KELTO_MEMBER(bool, handlersLocked);
     KELTO_MEMBER(System::String*, type);
+    // An owned event's info between triggers: its battles raise events by
+    // the thousand, each of which would make one otherwise.
+    KELTO_MEMBER(bool, owned);
+    KELTO_MEMBER(Info*, spareInfo);
+    // A snapshot a change replaced, emptied once no trigger walks it, which
+    // the next copy fills instead of making a list.
+    KELTO_MEMBER(HandlerList*, spareHandlers);
 
     void Ctor(System::String* name)
     {
@@ -92,6 +101,7 @@ public:
     {
         auto* event = static_cast<Event*>(Kelto::AllocateObject(Kelto::ClassOf<Event>()));
         event->type = name;
+        event->owned = true;
         return event;
     }
 
@@ -137,14 +147,19 @@ public:
         Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
         if (snapshot != nullptr && snapshot->get_Count() > 0)
         {
-            Info* info = Kelto::New<Info>();
-            info->Sender = sender;
-            info->Event = this;
-            info->Args = args;
+            Info* info = TakeInfo(sender, args);
             for (int32_t i = 0; i < snapshot->get_Count(); ++i)
                 snapshot->get_Item(i)->Invoke(info);
             if (!wasLocked && static_cast<HandlerList*>(handlers) != snapshot.Get())
+            {
                 snapshot->Clear();
+                spareHandlers = snapshot.Get();
+            }
+            if (owned)
+            {
+                info->Args = TArgs{};
+                spareInfo = info;
+            }
         }
         if (!wasLocked)
             handlersLocked = false;
@@ -156,6 +171,8 @@ public:
             handlers->Clear();
         handlers = nullptr;
         handlersLocked = false;
+        spareInfo = nullptr;
+        spareHandlers = nullptr;
     }
 
     // The copy step: a list a trigger is walking is replaced, not changed.
@@ -163,7 +180,11 @@ public:
     {
         if (!handlersLocked || handlers == nullptr)
             return;
-        HandlerList* copy = Kelto::New<HandlerList>();
+        HandlerList* copy = spareHandlers;
+        if (copy != nullptr)
+            spareHandlers = nullptr;
+        else
+            copy = Kelto::New<HandlerList>(handlers->get_Count());
         for (int32_t i = 0; i < handlers->get_Count(); ++i)
             copy->Add(handlers->get_Item(i));
         handlers = copy;
@@ -171,6 +192,22 @@ public:
     }
 
 private:
+    Info* TakeInfo(TSender sender, TArgs args)
+    {
+        Info* info = spareInfo;
+        if (info == nullptr)
+            info = Kelto::New<Info>();
+        else
+            spareInfo = nullptr;
+        // Stored only when changed: an owned event's sender is nearly always
+        // its owner, and each store into an older object is the barrier's.
+        if (info->Sender != sender)
+            info->Sender = sender;
+        if (info->Event != this)
+            info->Event = this;
+        info->Args = args;
+        return info;
+    }
     int32_t Find(Handler* handler)
     {
         for (int32_t i = 0; i < handlers->get_Count(); ++i)

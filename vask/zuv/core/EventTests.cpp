@@ -145,6 +145,44 @@ TEST_F(EventTest, AnOwnedEventWorksAsAnyButIsNotKeptForDisposeAll)
     EXPECT_EQ(g_Calls, "a");
 }
 
+TEST_F(EventTest, AnOwnedEventRefillsOneInfoAndReusesReplacedListsWithoutLosingAChange)
+{
+    auto* e = vask::core::Event<System::Object*>::NewOwned(System::String::FromUTF8("owned"));
+    using TypedHandler = vask::core::Event<System::Object*>::Handler;
+    using TypedInfo = vask::core::EventInfo<System::Object*>;
+    Kelto::Ref<TypedInfo> outer;
+    std::string seen;
+    int32_t acted = 0;
+    TypedHandler* record = TypedHandler::FromLambda([&](TypedInfo* info) {
+        const std::string text = Kelto::Cast<System::String>(static_cast<System::Object*>(info->Args))->ToUTF8();
+        if (text != "-")
+        {
+            if (outer == nullptr)
+                outer = info;
+            EXPECT_EQ(info, outer.Get()) << text;  // every outer trigger fills the one info
+        }
+        seen += text;
+    });
+    e->Add(record);
+    // Triggers once more from inside; the nested trigger moves the recorder
+    // to the end, so each round replaces the list a trigger walks and the
+    // next round's copy goes into the list the last round emptied.
+    e->Add(TypedHandler::FromLambda([&](TypedInfo*) {
+        if (acted++ % 2 == 0)
+            e->Trigger(nullptr, System::String::FromUTF8("-"));
+        else
+        {
+            EXPECT_TRUE(e->Remove(record));
+            e->Add(record);
+        }
+    }));
+    for (const char* round : {"a", "b", "c"})
+        e->Trigger(nullptr, System::String::FromUTF8(round));
+    EXPECT_EQ(seen, "a--b-c");
+    EXPECT_EQ(e->get_Count(), 2);
+    EXPECT_EQ(outer->Args, nullptr);
+}
+
 TEST_F(EventTest, DisposeAllEmptiesEveryEventAndAddStillWorks)
 {
     PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
