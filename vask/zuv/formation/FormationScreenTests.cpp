@@ -17,6 +17,7 @@
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -55,6 +56,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIToggle>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<FormationUIController>();
     Kelto::ClassOf<FormationerItemController>();
     Kelto::ClassOf<FormationRightPanelController>();
@@ -100,12 +102,24 @@ std::string ScreenFormationTable()
     return R"({"ModelList":[)" + rows + "]}";
 }
 
+// A general of the AID role, which the fixture's generals lack.
+constexpr int32_t kAidGeneral = 1013000009;
+std::string AidGeneralTable()
+{
+    return R"({"ModelList":[{"ItemID":)" + std::to_string(kAidGeneral) +
+           R"(,"Alias":"gen_aid","Name":"Ida","GrowthModelAlias":"growth_main","Gender":"FEMALE",)"
+           R"("FightAdept":"AID","Quality":"WHITE","InitStar":1}]})";
+}
+
 // The formation owner over the fixture roster: the lord, the totem, and
-// eighteen generals (three shields among them), so the ALL tab lists twenty.
+// eighteen generals (three shields first, three aids last), so the ALL
+// tab lists twenty.
 struct Lineups
 {
     Lineups()
     {
+        world.host.AddTable("ScreenAidGenerals", AidGeneralTable());
+        world.Load<vask::zuv::fighter::GeneralModel>("ScreenAidGenerals");
         auto* root = Kelto::New<GameObject>(Kelto::Str("FiberRoot"));
         vask::zuv::Zuv::SetupLudraRoot(root->AddComponent<assettest::FiberRoot>());
         // Not a panel: its root never loads, and only an opened panel may close.
@@ -120,8 +134,13 @@ struct Lineups
         world.Own(FighterWorld::Message(kTotem, FighterType::TOTEM, 20, 100, vask::zuv::basal::domain::FighterQuality::PURPLE_2));
         for (int32_t i = 0; i < 18; ++i)
         {
-            dto::FighterDTO* message = FighterWorld::Message(i < 3 ? kBo : kAda, FighterType::GENERAL, 20);
+            dto::FighterDTO* message =
+                FighterWorld::Message(i < 3 ? kBo : i >= 15 ? kAidGeneral : kAda, FighterType::GENERAL, 20);
             message->set_id(kFirstCopy + i);
+            // Unhurt: health full, energy half.
+            message->get_fightAbilitys()->set_hp(1000);
+            message->get_fightAbilitys()->set_mp(50);
+            message->get_fightAbilitys()->set_maxMP(100);
             world.Own(message);
         }
         owner->InitFormation();
@@ -152,8 +171,8 @@ GameObject* NewCandidateCell(GameObject* parent)
     item->starContainer = NewWith<vask::widgets::UIGrid>("Stars", cell);
     item->star = NewWith<vask::widgets::UISprite>("Star", item->starContainer);
     item->selectIcon = NewObject("Selected", cell);
-    item->hpbar = NewObject("HP", cell);
-    item->mpbar = NewObject("MP", cell);
+    item->hpbar = NewWith<vask::widgets::UIProgressBar>("HP", cell);
+    item->mpbar = NewWith<vask::widgets::UIProgressBar>("MP", cell);
     item->mark = NewObject("Refused", cell);
     item->attackIcon = NewWith<vask::widgets::UISprite>("Attack", cell)->GetComponent<vask::widgets::UISprite>();
     cell->SetActive(false);
@@ -195,6 +214,7 @@ int RunCandidateGrid()
     grid->formationerItem = NewCandidateCell(root);
     grid->shieldBtnL = NewWith<vask::widgets::UIToggle>("Shields", root);
     grid->shieldBtnLabel = NewWith<vask::widgets::UILabel>("ShieldsLabel", grid->shieldBtnL);
+    grid->aidBtn = NewWith<vask::widgets::UIToggle>("Aid", root);
     root->SetActive(true);
     harness.RunFrames(3);
     auto* layout = grid->formationerContainer->GetComponent<vask::widgets::UIGrid>();
@@ -223,6 +243,13 @@ int RunCandidateGrid()
     harness.RunFrames(1);
     harness.Check(grid->formationItemList->get_Count() == 20 && Active(grid) == 3, "three shown, seventeen hidden");
     harness.Check(grid->shieldBtnLabel->get_transform()->get_localPosition().x == -5, "the chosen tab's label moves");
+    grid->aidBtn->GetComponent<vask::widgets::UIToggle>()->set_value(true);
+    grid->change2AidTab(grid->aidBtn);
+    harness.RunFrames(1);
+    bool aids = grid->formationItemList->get_Count() == 20 && Active(grid) == 3;
+    for (int32_t i = 15; aids && i < 18; ++i)
+        aids = CellOf(grid, Lineups::kFirstCopy + i) != nullptr;
+    harness.Check(aids, "the AID tab: its three generals shown, seventeen cells hidden");
     grid->change2AllTab(nullptr);
     harness.RunFrames(1);
     bool same = grid->formationItemList->get_Count() == 20 && Active(grid) == 20;
@@ -257,6 +284,7 @@ int RunCandidateGrid()
         auto* status = Kelto::New<dto::FightStatusDTO>();
         status->set_formationID(static_cast<int64_t>(FormationID::EXPEDITION));
         status->set_currentHP(hp);
+        status->set_currentMP(hp / 10);
         status->set_dead(dead);
         auto* change = Kelto::New<dto::FightStatusChangeDTO>();
         change->set_status(status);
@@ -269,15 +297,21 @@ int RunCandidateGrid()
     lineups.Open(FormationID::EXPEDITION);
     root->SetActive(true);
     harness.RunFrames(3);
-    auto bars = [&](int64_t id) {
+    // Health and energy against the fighter's maxima: the expedition's
+    // status where it has one, empty when fallen, else its own values.
+    auto bars = [&](int64_t id, float hp, float mp) {
         FormationerItemController* cell = CellOf(grid, id);
-        return cell != nullptr && cell->hpbar->get_activeSelf() && cell->mpbar->get_activeSelf();
+        return cell != nullptr && cell->hpbar->get_activeSelf() && cell->mpbar->get_activeSelf() &&
+               cell->hpbar->GetComponent<vask::widgets::UIProgressBar>()->get_value() == hp &&
+               cell->mpbar->GetComponent<vask::widgets::UIProgressBar>()->get_value() == mp;
     };
     harness.Check(layout->cellHeight == FormationUIController::kCellHeightWithBars, "expedition cells are 170 high");
-    harness.Check(bars(Lineups::kFirstCopy) && bars(Lineups::kFirstCopy + 1) &&
-                      !CellOf(grid, Lineups::kFirstCopy)->mark->get_activeSelf() &&
+    harness.Check(bars(Lineups::kFirstCopy, 0.25f, 0.25f), "a wounded fighter's bars");
+    harness.Check(bars(Lineups::kFirstCopy + 1, 0, 0), "a fallen fighter's bars are empty");
+    harness.Check(bars(Lineups::kFirstCopy + 2, 1, 0.5f), "an unhurt fighter's own values");
+    harness.Check(!CellOf(grid, Lineups::kFirstCopy)->mark->get_activeSelf() &&
                       CellOf(grid, Lineups::kFirstCopy + 1)->mark->get_activeSelf(),
-                  "bars on every cell, the fallen one marked");
+                  "the fallen one marked");
     return harness.Finish();
 }
 
