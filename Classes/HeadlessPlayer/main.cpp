@@ -397,7 +397,9 @@ struct FirstBattleRoad
     std::string battleFrame;   // the PNG of the battle's frame battleFrameAt, when asked
     long battleFrameAt = 600;
     long battleFrom = -1;      // the frame the battle came on screen
+    long backFrom = -1;        // the frame the map came back with the level passed
 };
+constexpr long kStarsRedrawFrames = 120;
 FirstBattleRoad gRoad;
 
 void PrintRoadStep(const std::string& milestone)
@@ -731,7 +733,30 @@ void WriteBattleFrame()
                     frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
-// The level's state as the campaign holds it, for the road's last line.
+// The stars the level's node on the map lights; -1 while it shows no node
+// of the level.
+int LitStarsOnTheMap(int32_t id)
+{
+    using namespace vask::zuv::campaign;
+    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
+    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
+    {
+        CampaignNodeController* node = (*nodes)[i];
+        CampaignLevelInfo* level = node != nullptr ? node->get_CampaignLevelInfo() : nullptr;
+        if (level == nullptr || level->get_ItemID() != id || !node->get_gameObject()->get_activeInHierarchy())
+            continue;
+        CampaignStarController* bar = node->campaignStarController;
+        StarBarController* stars = bar != nullptr ? bar->starBarController.Get() : nullptr;
+        int lit = 0;
+        for (int32_t j = 0; stars != nullptr && j < stars->lightStarList->get_Count(); ++j)
+            lit += stars->lightStarList->get_Item(j)->get_activeInHierarchy() ? 1 : 0;
+        return lit;
+    }
+    return -1;
+}
+
+// The level's state as the campaign holds it and the stars its node
+// lights, for the road's last line.
 std::string LevelOutcome(int32_t id)
 {
     using namespace vask::zuv::campaign;
@@ -740,7 +765,7 @@ std::string LevelOutcome(int32_t id)
     if (level == nullptr)
         return "the map holds no level " + std::to_string(id);
     return "the map shows level " + std::to_string(id) + (level->IsPass() ? " passed" : " not passed") + " with " +
-           std::to_string(level->GetStarNum()) + " stars";
+           std::to_string(level->GetStarNum()) + " stars, its node lighting " + std::to_string(LitStarsOnTheMap(id));
 }
 
 // One step of the road a frame, each tap once what it taps has shown for a
@@ -842,8 +867,19 @@ void WalkTheFirstBattleRoad(double now)
             auto* owner = basal::domain::DomainUtil::GD<campaign::CampaignOwner>();
             campaign::CampaignLevelInfo* level =
                 owner != nullptr ? owner->GetCampaignLevelInfo(campaign::CampaignType::NORMAL, 1, gRoad.level) : nullptr;
-            if (level == nullptr || !level->IsPass() || battlestage::BattleStage::GetCurrent() != nullptr ||
-                ShownOne<campaign::CampaignPanelController>() == nullptr)
+            auto* map = ShownOne<campaign::CampaignPanelController>();
+            const bool back = level != nullptr && level->IsPass() && battlestage::BattleStage::GetCurrent() == nullptr &&
+                              map != nullptr;
+            if (!back)
+            {
+                gRoad.backFrom = -1;
+                return;
+            }
+            // The node redraws its stars in the frames after the map shows the
+            // level's new state; what it lights after a while is the outcome.
+            if (gRoad.backFrom < 0)
+                gRoad.backFrom = gFrames;
+            if (LitStarsOnTheMap(gRoad.level) != level->GetStarNum() && gFrames - gRoad.backFrom < kStarsRedrawFrames)
                 return;
             PrintRoadStep(LevelOutcome(gRoad.level));
             gRoad.step = RoadStep::DONE;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -105,6 +106,38 @@ bool SetTextureSolid(Object& object, const std::string& value)
         std::memcpy(texels + 4 * i, texel, 4);
     return true;
 }
+
+// "<cell> r g b a [r g b a ...]": square cells of one colour each, side by
+// side from the left, as an RGBA32 texture without mipmaps (one atlas's
+// sprites of distinct colours).
+bool SetTextureStripe(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    int cell = 0;
+    if (!(in >> cell) || cell < 1 || cell > 256)
+        return false;
+    std::vector<uint8_t> colours;
+    int channel = 0;
+    while (in >> channel)
+    {
+        if (channel < 0 || channel > 255)
+            return false;
+        colours.push_back(uint8_t(channel));
+    }
+    if (!in.eof() || colours.empty() || colours.size() % 4 != 0 || colours.size() > 4 * 64)
+        return false;
+    const int width = cell * int(colours.size() / 4);
+    Texture2D& texture = static_cast<Texture2D&>(object);
+    if (!texture.InitTexture(width, cell, kTexFormatRGBA32, 0, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < width; ++x)
+            std::memcpy(texels + 4 * (y * width + x), &colours[size_t(4 * (x / cell))], 4);
+    return true;
+}
 }  // namespace
 
 bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
@@ -128,5 +161,6 @@ void RegisterTextureDescriptionSetters()
 {
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
     SetDescriptionFieldSetter("Texture2D", "solid", &SetTextureSolid);
+    SetDescriptionFieldSetter("Texture2D", "stripe", &SetTextureStripe);
     SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);
 }

@@ -6,6 +6,10 @@
 //                             a cookie of their own are drawn with
 //   set builtin Arial.ttf     the built-in font's atlas, which the font
 //                             sizes and fills itself
+//   set solid 4 4 r g b a     4 × 4 texels of one colour (RGBA32)
+//   set stripe 4 r g b a r g b a ...
+//                             square cells of 4 × 4 texels side by side, each
+//                             of its colour (RGBA32): an atlas's sprites
 //   object 20 Cubemap
 //   set color 4 255 128 0 255 six faces of 4 × 4 texels of one colour (RGBA32)
 #pragma once
