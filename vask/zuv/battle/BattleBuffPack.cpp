@@ -49,8 +49,9 @@ void BattleBuffPack::Apply(SkillFirer* firer, FireBout* bout)
                 continue;
             if (bout != nullptr && !row->IgnoreHitType && !skill::HasBit(bout->get_HitType(), skill::HitType::HIT))
                 break;
-            BattleBuff* buff =
-                BattleBuffBuilder::Create()->SetBuffModel(row)->SetTarget(holder)->SetFirer(firer, bout)->Build();
+            if (builder == nullptr)
+                builder = BattleBuffBuilder::Create();
+            BattleBuff* buff = builder->SetBuffModel(row)->SetTarget(holder)->SetFirer(firer, bout)->Build();
             holder->AddBuff(buff);
         }
     }

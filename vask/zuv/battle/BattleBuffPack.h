@@ -17,6 +17,7 @@ class ZuvBuffModel;
 namespace vask::zuv::battle
 {
 class BattleBuff;
+class BattleBuffBuilder;
 class Battler;
 class FireBout;
 class SkillFirer;
@@ -34,11 +35,18 @@ public:
     bool JudgeSuccess(FireBout* bout = nullptr);
     // In a bout, a row that heeds the hit places nothing on a miss.
     void Apply(SkillFirer* firer, FireBout* bout = nullptr);
-    void Dispose() { model = nullptr; }
+    void Dispose()
+    {
+        model = nullptr;
+        builder = nullptr;
+    }
 
     KELTO_MEMBER(skill::ZuvBuffPackModel*, model);
     KELTO_MEMBER(int32_t, succPro);
     KELTO_MEMBER(int32_t, succLevel);
+    // Every placement sets all of the builder's stages, so one serves the
+    // pack's battle.
+    KELTO_MEMBER(BattleBuffBuilder*, builder);
 };
 
 // Names a placed buff; marks are equal when their buff ids are.

@@ -92,7 +92,9 @@ SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFo
 {
     basal::Position cells[skill::SkillRanges::kMaxPositions];
     const int32_t count = skill::SkillRanges::FillTargetPositions(Kelto::NotNull(model)->GetRange(), aim, cells);
-    auto* inRange = Kelto::New<SkillFirer::Targets>(count);
+    if (inRange == nullptr)
+        inRange = Kelto::New<SkillFirer::Targets>(count);
+    SkillFirer::Targets* near = inRange;
     ZuvBattler* aimed = nullptr;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -100,12 +102,14 @@ SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFo
         ZuvBattler* there = Kelto::NotNull(targetFormation)->GetBattler(p, true);
         if (there == nullptr)
             continue;
-        inRange->Add(there);
+        near->Add(there);
         if (p == aim)
             aimed = there;
     }
-    auto* targets = skill::TargetFilters::Filter(model->GetFilter(), ZuvBattler::Of(releaser), aimed, inRange, this);
-    return SkillFirer::Create(this, releaser, aim, targets, releaserFormation, targetFormation, battlefield);
+    auto* targets = skill::TargetFilters::Filter(model->GetFilter(), ZuvBattler::Of(releaser), aimed, near, this);
+    SkillFirer* firer = SkillFirer::Create(this, releaser, aim, targets, releaserFormation, targetFormation, battlefield);
+    near->Clear();
+    return firer;
 }
 
 int32_t ZuvBattleSkill::HitChance(int32_t hit, int32_t avoid)

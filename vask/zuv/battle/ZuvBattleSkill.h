@@ -70,6 +70,9 @@ public:
     KELTO_MEMBER(int32_t, damageAdded);
     KELTO_MEMBER(bool, hasDamageFactor);
     KELTO_MEMBER(int32_t, damageFactor);
+    // The battlers of the range around an aim, refilled by each use: the
+    // firer is made from them before the use returns.
+    KELTO_MEMBER(System::Collections::Generic::List<ZuvBattler*>*, inRange);
 };
 }  // namespace vask::zuv::battle
 

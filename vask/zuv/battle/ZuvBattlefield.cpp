@@ -25,6 +25,20 @@ KELTO_DEFINE_ENUM_MEMBERS(BattlefieldEventType, ::Kelto::kGameAssembly, "vask.zu
                           Kelto::Member("BATTLE_END", BattlefieldEventType::BATTLE_END),
                           Kelto::Member("BATTLE_FINISH", BattlefieldEventType::BATTLE_FINISH))
 
+WheelReport* ZuvBattlefield::Report(bool roundEnd, bool battleEnd)
+{
+    if (wheelReports == nullptr)
+        wheelReports = Kelto::Array<WheelReport*>::New(4);
+    const int32_t at = (roundEnd ? 2 : 0) + (battleEnd ? 1 : 0);
+    WheelReport* report = (*wheelReports)[at];
+    if (report == nullptr)
+    {
+        report = WheelReport::Create(roundEnd, battleEnd);
+        (*wheelReports)[at] = report;
+    }
+    return report;
+}
+
 WheelReport* WheelReport::Create(bool roundEnd, bool battleEnd)
 {
     auto* report = Kelto::New<WheelReport>();
@@ -219,6 +233,48 @@ void ZuvBattlefield::SweepDead()
     currDefendFormation->RemoveDeadBattlers();
 }
 
+void ZuvBattlefield::RemoveSpentBuffsOfLive()
+{
+    // The battlers live after the action first, then each one's spent buffs.
+    // A formation places at most 16, so the stack holds them; any past that
+    // wait in the kept list.
+    ZuvBattler* onStack[kSweptOnStack];
+    int32_t count = 0;
+    Battlers* past = nullptr;
+    for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
+    {
+        if (formation == nullptr)
+            continue;
+        auto* all = formation->get_TotalBattlerList();
+        for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
+        {
+            ZuvBattler* battler = all->get_Item(i);
+            if (!battler->get_Live())
+                continue;
+            if (count < kSweptOnStack)
+            {
+                onStack[count++] = battler;
+                continue;
+            }
+            if (past == nullptr)
+            {
+                if (sweptLive == nullptr)
+                    sweptLive = Kelto::New<Battlers>();
+                past = sweptLive;
+                past->Clear();
+            }
+            past->Add(battler);
+        }
+    }
+    for (int32_t i = 0; i < count; ++i)
+        onStack[i]->RemoveSpentBuffs();
+    if (past == nullptr)
+        return;
+    for (int32_t i = 0, n = past->get_Count(); i < n; ++i)
+        past->get_Item(i)->RemoveSpentBuffs();
+    past->Clear();
+}
+
 void ZuvBattlefield::Wheel()
 {
     if (IsRoundEnd())
@@ -231,31 +287,18 @@ void ZuvBattlefield::Wheel()
         if (actor->get_Camp() != camp)
             return;
         actionOrderQueue->RemoveAt(0);
-        auto* result = Kelto::New<BattlerActionResult>();
+        if (turnResult == nullptr)
+            turnResult = Kelto::New<BattlerActionResult>();
+        BattlerActionResult* result = turnResult;
         result->battler = actor;
+        result->usedSkill = nullptr;
         actor->StartAction();
         if (actor->CanAction() && actor->UseSkill(actionNum, nullptr, result))
             ++actionNum;
         actor->EndAction();
 
         SweepDead();
-        // The battlers live after the action, then each one's spent buffs.
-        if (sweptLive == nullptr)
-            sweptLive = Kelto::New<Battlers>();
-        Battlers* live = sweptLive;
-        live->Clear();
-        for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
-        {
-            if (formation == nullptr)
-                continue;
-            auto* all = formation->get_TotalBattlerList();
-            for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
-                if (all->get_Item(i)->get_Live())
-                    live->Add(all->get_Item(i));
-        }
-        for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
-            live->get_Item(i)->RemoveSpentBuffs();
-        live->Clear();
+        RemoveSpentBuffsOfLive();
         for (int32_t i = actionOrderQueue->get_Count() - 1; i >= 0; --i)
             if (!actionOrderQueue->get_Item(i)->get_Live())
                 actionOrderQueue->RemoveAt(i);
@@ -295,7 +338,7 @@ WheelReport* ZuvBattlefield::Fight()
         Dispatch(BattlefieldEventType::BATTLE_END);
         battleEnd = true;
     }
-    return WheelReport::Create(roundEnd, battleEnd);
+    return Report(roundEnd, battleEnd);
 }
 
 void ZuvBattlefield::Finish()

@@ -115,6 +115,9 @@ private:
     bool Advance(BattleTeam* team, BattleFormation*& current);
     Battlers* LiveOnField();
     void SweepDead();
+    void RemoveSpentBuffsOfLive();
+    static constexpr int32_t kSweptOnStack = 32;
+    WheelReport* Report(bool roundEnd, bool battleEnd);
     void OrderQueue();
     void Wheel();
 
@@ -130,8 +133,13 @@ private:
     KELTO_MEMBER(Battlers*, actionOrderQueue);
     // The queue's speeds while it is ordered: each battler's is read once.
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, orderSpeeds);
-    // The live battlers an action's energy sweep visits, kept between actions.
+    // The live battlers an action's energy sweep visits past those it holds
+    // on the stack, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);
+    // The record each turn fills, and the wheel reports by round end and
+    // battle end: the flows read them at once, so each is made once.
+    KELTO_MEMBER(BattlerActionResult*, turnResult);
+    KELTO_MEMBER(Kelto::Array<WheelReport*>*, wheelReports);
     KELTO_MEMBER(Teams*, lastActivatedTeamList);
     KELTO_MEMBER(bool, forceFinish);
 };

@@ -204,6 +204,11 @@ int32_t ZuvBattler::StatusInt(StatusKind kind)
 int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, StatusKind n, StatusKind pPct,
                                 StatusKind nPct)
 {
+    // The value kinds read 0 while no held buff may hold them, so an
+    // untouched value is its base through the form's float steps: most
+    // reads, and the cheapest test.
+    if (!MayHold(p) && !MayHold(n) && !MayHold(pPct) && !MayHold(nPct))
+        return detail::ToInt32(static_cast<float>(base));
     int32_t kept = 0;
     if (Kept(slot, base, kept))
         return kept;
@@ -265,6 +270,8 @@ int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, Status
 
 int32_t ZuvBattler::PlainForm(int32_t slot, int32_t base, StatusKind p, StatusKind n)
 {
+    if (!MayHold(p) && !MayHold(n))
+        return base;
     int32_t kept = 0;
     if (Kept(slot, base, kept))
         return kept;
@@ -362,6 +369,11 @@ void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
         leftBuffs = nullptr;
         for (int32_t i = 0; i < left->get_Count(); ++i)
             left->get_Item(i)->Dispose();
+        // Kept for the next raise that removes a buff: a round's update
+        // points remove one nearly every round.
+        left->Clear();
+        if (leftBuffs == nullptr)
+            leftBuffs = left;
     }
 }
 
@@ -737,8 +749,46 @@ bool ZuvBattler::DoSelectSkill(BattleSkill*& chosen)
         chosen = selectedSkill;
         return true;
     }
-    chosen = Kelto::NotNull(fighterModel)->SelectSkillInList<BattleSkill>(skillList, mp);
+    chosen = AutomaticSkill();
     return chosen != nullptr;
+}
+
+BattleSkill* ZuvBattler::AutomaticSkill()
+{
+    // The fighter row's choice (its SelectSkillInList) with each skill's
+    // standing in the row found once, by its alias: a turn asks only
+    // whether the energy covers it. Found again if the list changes.
+    fighter::FighterModel* row = Kelto::NotNull(fighterModel);
+    if (skillList == nullptr)
+        return nullptr;
+    Skills* skills = skillList;
+    const int32_t n = skills->get_Count();
+    if (skillRanks == nullptr || rankedSkills != skills || rankedVersion != skills->_version || rankedRow != row)
+    {
+        auto* ranks = Kelto::Array<int32_t>::New(3 * n);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            BattleSkill* each = Kelto::NotNull(skills->get_Item(i));
+            fighter::SkillModel* model = each->get_Model();
+            int32_t priority = 0;
+            // Energy only bars a skill costing more than it, so the standing
+            // at any energy is the row's answer for the most.
+            const bool ranked = row->RanksSkill(each->get_Level(), model, INT32_MAX, priority);
+            (*ranks)[3 * i] = ranked ? 1 : 0;
+            (*ranks)[3 * i + 1] = priority;
+            (*ranks)[3 * i + 2] = ranked ? Kelto::NotNull(model)->get_CostMP() : 0;
+        }
+        skillRanks = ranks;
+        rankedSkills = skills;
+        rankedVersion = skills->_version;
+        rankedRow = row;
+    }
+    const int32_t* ranks = skillRanks->Elements();
+    int32_t best = -1;
+    for (int32_t i = 0; i < n; ++i)
+        if (ranks[3 * i] != 0 && ranks[3 * i + 2] <= mp && (best < 0 || ranks[3 * i + 1] > ranks[3 * best + 1]))
+            best = i;
+    return best >= 0 ? skills->get_Item(best) : nullptr;
 }
 
 void ZuvBattler::SelectSkill(int64_t skillID)

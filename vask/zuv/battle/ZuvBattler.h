@@ -293,5 +293,12 @@ private:
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
+    // Per skill of skillList (as rankedVersion found it, under rankedRow):
+    // whether the row ranks it, its priority and its energy cost.
+    KELTO_MEMBER(Kelto::Array<int32_t>*, skillRanks);
+    KELTO_MEMBER(Skills*, rankedSkills);
+    KELTO_MEMBER(int32_t, rankedVersion);
+    KELTO_MEMBER(fighter::FighterModel*, rankedRow);
+    BattleSkill* AutomaticSkill();
 };
 }  // namespace vask::zuv::battle

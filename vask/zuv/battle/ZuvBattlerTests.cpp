@@ -233,6 +233,20 @@ TEST_F(BattlerTest, TheSkillOfATurnFollowsSilenceTheHandPickAndTheAutomaticChoic
     EXPECT_FALSE(battler->get_SkillSelected());
     battler->skillList->Clear();
     EXPECT_FALSE(battler->ChooseSkill(nullptr, chosen));  // silenced with no skill
+
+    // The automatic choice reads the list as it is at the turn: the highest
+    // priority the energy pays for.
+    battler->RemoveBuff(5);
+    BattleSkill* guard = skill(3, "skill_guard", 0);
+    battler->mp = 30;
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, guard);
+    BattleSkill* storm = skill(4, "skill_storm", 50);
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, guard);
+    battler->mp = 60;
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, storm);
 }
 
 TEST_F(BattlerTest, DropAwardsFallWithTheLowestLifeAndTheRestAtDeath)

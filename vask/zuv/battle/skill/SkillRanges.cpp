@@ -25,22 +25,50 @@ constexpr RangeMask kMasks[] = {
     {SkillRange::ALL, 5, {"11111", "11111", "11111", "11111", "11111"}},
     {SkillRange::SHORT_PLUS, 3, {"000", "010", "111", "010", "000"}},
 };
+
+// Each mask's offsets in the order its rows list them, read once.
+struct RangeOffsets
+{
+    SkillRange range;
+    int32_t count;
+    basal::Position offsets[SkillRanges::kMaxPositions - 1];
+};
+struct OffsetTable
+{
+    RangeOffsets ranges[sizeof(kMasks) / sizeof(kMasks[0])];
+};
+
+const OffsetTable& Offsets()
+{
+    static const OffsetTable table = [] {
+        OffsetTable t{};
+        int32_t r = 0;
+        for (const RangeMask& mask : kMasks)
+        {
+            RangeOffsets& each = t.ranges[r++];
+            each.range = mask.range;
+            const int32_t centre = mask.columns / 2;
+            for (int32_t i = 0; i < 5; ++i)
+                for (int32_t j = 0; j < mask.columns; ++j)
+                    if (mask.rows[i][j] == '1' && !(i == 2 && j == centre))
+                        each.offsets[each.count++] = basal::Position::Get(i - 2, j - centre);
+        }
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
 int32_t SkillRanges::FillTargetPositions(SkillRange range, basal::Position aimed, basal::Position* out)
 {
-    for (const RangeMask& mask : kMasks)
+    for (const RangeOffsets& each : Offsets().ranges)
     {
-        if (mask.range != range)
+        if (each.range != range)
             continue;
-        int32_t count = 0;
-        out[count++] = aimed;
-        const int32_t centre = mask.columns / 2;
-        for (int32_t i = 0; i < 5; ++i)
-            for (int32_t j = 0; j < mask.columns; ++j)
-                if (mask.rows[i][j] == '1' && !(i == 2 && j == centre))
-                    out[count++] = aimed + basal::Position::Get(i - 2, j - centre);
-        return count;
+        out[0] = aimed;
+        for (int32_t i = 0; i < each.count; ++i)
+            out[i + 1] = aimed + each.offsets[i];
+        return each.count + 1;
     }
     Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("No skill range has the value " +
                                                                       std::to_string(static_cast<int32_t>(range)));

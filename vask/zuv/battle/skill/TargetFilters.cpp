@@ -41,7 +41,7 @@ Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* release
     switch (filter)
     {
     case TargetFilter::ALL:
-        return BattleUtil::Slice(targets, 0, k);
+        return targets->get_Count() <= k ? targets : BattleUtil::Slice(targets, 0, k);
     case TargetFilter::LIFE_WEAKEST:
     {
         auto* one = Kelto::New<Battlers>();

@@ -24,7 +24,8 @@ class TargetFilters : public System::Object
 public:
     using Battlers = System::Collections::Generic::List<battle::ZuvBattler*>;
 
-    // ALL: the first TargetNum; LIFE_WEAKEST: the lowest HP from the aimed
+    // ALL: the first TargetNum (the list itself when TargetNum covers it);
+    // LIFE_WEAKEST: the lowest HP from the aimed
     // one on (ties keep the earlier); RANDOM: all without a draw when
     // TargetNum covers them, else TargetNum distinct draws; the REPEATABLE
     // forms draw TargetNum with repeats; the NOSELF forms then drop the

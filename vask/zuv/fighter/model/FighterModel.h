@@ -67,6 +67,11 @@ public:
         }
         return chosen;
     }
+    // Whether SelectSkillInList considers a skill of that level and row, and
+    // its entry's priority when it does. The energy only bars a skill that
+    // costs more than it (battlers ask once with the most and then compare
+    // the cost themselves).
+    virtual bool RanksSkill(int32_t level, SkillModel* model, int32_t mp, int32_t& priority) = 0;
     using Demands = System::Collections::Generic::List<basal::domain::DemandResult*>;
     // One demand per recruit cost alias with its amount, built once (empty
     // without aliases); the goods and resource ones as new lists, and the
@@ -97,9 +102,5 @@ public:
     virtual LudraEngine::Color GetFighterBgEffectColor() = 0;
     virtual LudraEngine::Color GetFighterLightEffectColor() = 0;
 
-protected:
-    // Whether SelectSkillInList considers a skill of that level and row, and
-    // its entry's priority when it does.
-    virtual bool RanksSkill(int32_t level, SkillModel* model, int32_t mp, int32_t& priority) = 0;
 };
 }  // namespace vask::zuv::fighter

@@ -104,8 +104,6 @@ public:
     // The growth row of GrowthModelAlias, looked up once (the registry's
     // ArgumentException for an alias of no row; nothing is kept then).
     GrowthModel* GetGrowthModel();
-
-protected:
     bool RanksSkill(int32_t level, SkillModel* model, int32_t mp, int32_t& priority) override;
 
 protected:
