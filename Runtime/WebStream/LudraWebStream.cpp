@@ -460,3 +460,13 @@ int GetLiveLudraWebStreamCount()
         ++count;
     return count;
 }
+
+int GetUnfinishedLudraWebStreamCount()
+{
+    WebStreamRegistry& registry = Registry();
+    Mutex::AutoLock lock(registry.mutex);
+    int count = 0;
+    for (LudraWebStream* stream = registry.head; stream != nullptr; stream = stream->m_Next)
+        count += stream->IsFinished() ? 0 : 1;
+    return count;
+}

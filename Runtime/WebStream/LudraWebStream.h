@@ -106,6 +106,7 @@ private:
     friend void UpdateAllLudraWebStreams();
     friend void StopAllLudraWebStreams();
     friend int GetLiveLudraWebStreamCount();
+    friend int GetUnfinishedLudraWebStreamCount();
 
     LudraWebStream* m_Previous = nullptr;  // registry links
     LudraWebStream* m_Next = nullptr;
@@ -148,5 +149,7 @@ void SetDownloadPump(void (*pump)());
 void StopAllLudraWebStreams();
 // Streams still in the registry (for tests and diagnostics).
 int GetLiveLudraWebStreamCount();
+// Those of them not finished yet: still downloading or decoding.
+int GetUnfinishedLudraWebStreamCount();
 // Free buffers in the process-wide pool.
 int GetPooledDownloadBufferCount();

@@ -132,11 +132,13 @@ TEST_F(LudraWebStreamTest, FullBuffersDecodeDuringTheDownloadAndTheLastOneAfterI
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(stream->GetBuffersDecompressed(), 2);
     EXPECT_FALSE(stream->IsDecompressionFinished());
+    EXPECT_EQ(GetUnfinishedLudraWebStreamCount(), 1);
     stream->FeedDownloadData(nullptr, 0, true);
     stream->WaitForThreadDecompression();
     EXPECT_EQ(stream->GetBuffersDecompressed(), 3);
     EXPECT_FALSE(stream->IsFailed()) << stream->GetError();
     EXPECT_TRUE(stream->IsReady());
+    EXPECT_EQ(GetUnfinishedLudraWebStreamCount(), 0);
     stream->Release();
     EXPECT_EQ(GetLiveLudraWebStreamCount(), 0);
 }

@@ -31,6 +31,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -613,12 +614,29 @@ void ScreenHarness::RunFrames(int count)
     }
 }
 
+namespace
+{
+// Downloads, their web streams' decoding on its thread, and the loading
+// thread's operations.
+bool BackgroundLoadsUnderWay()
+{
+    PreloadManager* loading = GetPreloadManagerPtr();
+    return GetRunningWWWConnectionCount() > 0 || GetUnfinishedLudraWebStreamCount() > 0 ||
+           (loading != nullptr && loading->IsLoadingOrQueued());
+}
+}  // namespace
+
 bool ScreenHarness::RunUntil(const std::function<bool()>& predicate, const char* description, int maxFrames)
 {
     for (int i = 0; i < maxFrames; ++i)
     {
         if (predicate())
             return true;
+        // Frames run on the virtual clock as fast as they can while loads
+        // run in real time: a frame that finds one under way gives it a
+        // moment, or a loaded machine runs out of frames first.
+        if (BackgroundLoadsUnderWay())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!StepFrame())
             break;
     }

@@ -148,7 +148,9 @@ public:
     // Runs the player's next `count` frames.
     void RunFrames(int count);
     // Steps one frame at a time until the predicate holds, true then; after
-    // maxFrames frames without it, a failure naming the description.
+    // maxFrames frames without it, a failure naming the description. A
+    // frame that finds a load under way (a download, its decoding, the
+    // loading thread's work) first gives it a millisecond of real time.
     bool RunUntil(const std::function<bool()>& predicate, const char* description, int maxFrames);
 
     // Pointer input in points, through the shell's touch tracker, delivered
