@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/mman.h>
+
 namespace
 {
 struct Line
@@ -13,14 +15,29 @@ struct Line
     uint32_t offset;  // into the store's text, NUL-terminated
 };
 
-// One log's room, fixed: lines and their text in static arrays, which cost
-// nothing until used. Engine lines may come from the loading thread and the
-// job workers, hence the lock (a mutex allocates nothing).
+// The room of a log's lines or text: memory mapped from the system, which
+// costs nothing until used and outlives the engine's memory manager. Not
+// static arrays: the script collector scans static data as roots at every
+// try at a collection's final mark, and 60 MB of logs made each try take
+// about 8 ms. None when the system gives none (every line is then dropped).
+template <class T>
+T* MapRoom(size_t count)
+{
+    void* room = mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                      -1, 0);
+    return room != MAP_FAILED ? static_cast<T*>(room) : nullptr;
+}
+
+// One log's room, fixed. Engine lines may come from the loading thread and
+// the job workers, hence the lock (a mutex allocates nothing).
 struct Store
 {
-    Store(Line* lines_, int lineRoom_, char* text_, uint32_t textRoom_)
-        : lines(lines_), lineRoom(lineRoom_), text(text_), textRoom(textRoom_)
+    Store(int lineRoom_, uint32_t textRoom_)
+        : lines(MapRoom<Line>(size_t(lineRoom_))), lineRoom(lines != nullptr ? lineRoom_ : 0),
+          text(MapRoom<char>(textRoom_)), textRoom(text != nullptr ? textRoom_ : 0)
     {
+        if (text == nullptr)
+            lineRoom = 0;
     }
     Line* lines;
     int lineRoom;
@@ -32,24 +49,11 @@ struct Store
     std::mutex lock;
 };
 
-constexpr int kEventLines = 16384;
-constexpr int kDrawLines = 1 << 18;
-constexpr int kSoundLines = 1 << 16;
-constexpr int kTweenLines = 1 << 16;
-Line gEventLines[kEventLines];
-Line gDrawLines[kDrawLines];
-Line gSoundLines[kSoundLines];
-Line gTweenLines[kTweenLines];
-char gEventText[2 << 20];
-char gDrawText[48 << 20];
-char gSoundText[4 << 20];
-char gTweenText[4 << 20];
-
 Store gStores[] = {
-    {gEventLines, kEventLines, gEventText, sizeof gEventText},
-    {gDrawLines, kDrawLines, gDrawText, sizeof gDrawText},
-    {gSoundLines, kSoundLines, gSoundText, sizeof gSoundText},
-    {gTweenLines, kTweenLines, gTweenText, sizeof gTweenText},
+    {16384, 2u << 20},    // events
+    {1 << 18, 48u << 20}, // draw calls
+    {1 << 16, 4u << 20},  // sounds
+    {1 << 16, 4u << 20},  // tweens
 };
 
 int32_t (*gFrameSource)() = nullptr;

@@ -14,10 +14,11 @@
 //               update (LudraEngine/TweenReport.h): target, property, factor
 //               and value
 //
-// The lines live in static storage, since the engine's memory manager, which
-// serves operator new, is gone once the player has shut down and checks read
-// the logs after that. Lines past a log's room are dropped and counted as a
-// failure at Finish.
+// The lines live in memory mapped from the system, since the engine's memory
+// manager, which serves operator new, is gone once the player has shut down
+// and checks read the logs after that, and out of the script collector's
+// roots. Lines past a log's room are dropped and counted as a failure at
+// Finish.
 #pragma once
 
 #include <cstdint>
