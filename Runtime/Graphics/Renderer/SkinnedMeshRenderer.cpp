@@ -743,12 +743,33 @@ void SkinnedMeshRenderer::EndCurrentSkinningInstance()
     m_GeometryJobID = 0;
 }
 
+namespace
+{
+// The frame batch's items and instructions, kept from frame to frame so that
+// a frame allocates neither once they have grown to the visible count.
+struct SkinBatchItem
+{
+    SkinnedMeshRenderer* renderer;
+    SkinMeshInfo* info;
+};
+struct SkinBatchScratch
+{
+    std::vector<SkinBatchItem> items;
+    std::vector<GeometryJobInstruction> instructions;
+};
+SkinBatchScratch gSkinBatchScratch;
+}  // namespace
+
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
 {
     if (!IsGfxDevice() || gActiveSkinnedMeshes.empty())
         return;
     GfxDevice& device = GetGfxDevice();
-    std::vector<std::pair<SkinnedMeshRenderer*, SkinMeshInfo*>> items;
+    // Taken out for the call: a nested batch (none is known) would start from
+    // empty arrays of its own instead of writing into these.
+    SkinBatchScratch scratch = std::move(gSkinBatchScratch);
+    std::vector<SkinBatchItem>& items = scratch.items;
+    items.clear();
     size_t lastGPU = size_t(-1);
     // The animator matrix jobs of the batch, handed to the workers together.
     std::optional<JobBatchDispatcher> dispatcher;
@@ -762,16 +783,17 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
             continue;
         if (info->useGPUSkinning)
             lastGPU = items.size();
-        items.emplace_back(renderer, info);
+        items.push_back({renderer, info});
     }
     if (dispatcher)
         dispatcher->KickJobs();
-    ScratchArray<GeometryJobInstruction> instructions(items.size());
+    scratch.instructions.resize(items.size());
     uint32_t count = 0;
     for (size_t i = 0; i < items.size(); ++i)
-        items[i].first->SkinMesh(items[i].second, i == lastGPU, device, instructions.get(), count);
+        items[i].renderer->SkinMesh(items[i].info, i == lastGPU, device, scratch.instructions.data(), count);
     if (count > 0)
-        device.ScheduleGeometryJobsInternal(&DeformSkinnedMeshJob, instructions.get(), count);
+        device.ScheduleGeometryJobsInternal(&DeformSkinnedMeshJob, scratch.instructions.data(), count);
+    gSkinBatchScratch = std::move(scratch);
 }
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
