@@ -5,7 +5,9 @@
 //
 // 100 animators on 4 workers against its anchor, the same 100 animators on
 // no worker (the main thread runs every job in list order): wall time, since
-// the work is on other threads; at least 2 times faster.
+// the work is on other threads; at least 2 times faster. Both report their
+// frames' median and 90th percentile wall time too (bench/FrameTimes.h). The
+// engine runs on its own allocators, as the player starts them.
 //
 // 248 animators (the most whose job arrays stay on the stack) on no worker:
 // the counter "allocations" is the heap blocks the main thread takes per
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
@@ -33,6 +36,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Tests/AnimatorAssetTestSupport.h"
+#include "bench/FrameTimes.h"
 
 
 namespace
@@ -50,6 +54,8 @@ void StartEngineOnce()
 {
     static const bool started = [] {
         SetLogEntryHandler(&Quiet);
+        if (!GetMemoryManager().IsActive())
+            MemoryManager::StaticInitialize();
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAnimationClasses();
         RegisterAllClasses();
@@ -180,11 +186,13 @@ void BM_AnimatorManagerFrame(benchmark::State& state)
     {
         Crowd crowd(100);
         crowd.Frame();
+        FrameTimes times(state);
         for (auto _ : state)
         {
-            crowd.Frame();
+            times.Time([&] { crowd.Frame(); });
             benchmark::DoNotOptimize(crowd.LastBone().GetLocalPosition());
         }
+        times.Report(state);
     }
     if (workers > 0)
         DestroyJobSystem();

@@ -15,7 +15,9 @@
 // a matrix column a register; mul and add in the kernels' order, no fused
 // multiply-add), into a buffer of the same size. It prepares nothing: the
 // matrices, the work items and the scheduling are the renderers' share of
-// the measured time. Figures are in bench/README.md.
+// the measured time. The engine runs on its own allocators, as the player
+// starts them. Each reports its frames' median and 90th percentile wall time
+// too (bench/FrameTimes.h). Figures are in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,6 +27,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -40,6 +43,7 @@
 #include "Runtime/Mesh/VertexKernels.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "bench/FrameTimes.h"
 
 namespace
 {
@@ -60,6 +64,8 @@ RecordingGfxDevice& Device()
     static RecordingGfxDevice* device = nullptr;
     if (device != nullptr)
         return *device;
+    if (!GetMemoryManager().IsActive())
+        MemoryManager::StaticInitialize();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterShaderClasses();
@@ -251,37 +257,44 @@ inline void SkinVertex(const Matrix4x4f* bones, const BoneInfluence& b, const fl
 }
 #endif
 
+// The anchor's frame: the bare loop over every vertex.
+void SkinAll(AnchorData& d)
+{
+    for (int i = 0; i < kTotalVertices; ++i)
+    {
+        const Matrix4x4f* bones = d.matrices.data() + size_t(i / (kTotalVertices / 10)) * kBones;
+        const float* v = d.in.data() + size_t(i) * kVertexFloats;
+        float* o = d.out.data() + size_t(i) * kVertexFloats;
+#if defined(__SSE2__)
+        SkinVertex(bones, d.influences[size_t(i)], v, o);
+#else
+        const BoneInfluence& b = d.influences[size_t(i)];
+        float m[16];
+        for (int e = 0; e < 16; ++e)
+            m[e] = ((b.weight[0] * bones[b.boneIndex[0]].m_Data[e] + b.weight[1] * bones[b.boneIndex[1]].m_Data[e]) +
+                    b.weight[2] * bones[b.boneIndex[2]].m_Data[e]) +
+                   b.weight[3] * bones[b.boneIndex[3]].m_Data[e];
+        for (int r = 0; r < 3; ++r)
+        {
+            o[r] = ((m[r] * v[0] + m[4 + r] * v[1]) + m[8 + r] * v[2]) + m[12 + r];
+            o[3 + r] = (m[r] * v[3] + m[4 + r] * v[4]) + m[8 + r] * v[5];
+            o[6 + r] = (m[r] * v[6] + m[4 + r] * v[7]) + m[8 + r] * v[8];
+        }
+        o[9] = v[9];
+#endif
+    }
+    benchmark::DoNotOptimize(d.out.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_SkinningAnchor(benchmark::State& s)
 {
     AnchorData d;
     bool checked = false;
+    FrameTimes times(s);
     for (auto _ : s)
     {
-        for (int i = 0; i < kTotalVertices; ++i)
-        {
-            const Matrix4x4f* bones = d.matrices.data() + size_t(i / (kTotalVertices / 10)) * kBones;
-            const float* v = d.in.data() + size_t(i) * kVertexFloats;
-            float* o = d.out.data() + size_t(i) * kVertexFloats;
-#if defined(__SSE2__)
-            SkinVertex(bones, d.influences[size_t(i)], v, o);
-#else
-            const BoneInfluence& b = d.influences[size_t(i)];
-            float m[16];
-            for (int e = 0; e < 16; ++e)
-                m[e] = ((b.weight[0] * bones[b.boneIndex[0]].m_Data[e] + b.weight[1] * bones[b.boneIndex[1]].m_Data[e]) +
-                        b.weight[2] * bones[b.boneIndex[2]].m_Data[e]) +
-                       b.weight[3] * bones[b.boneIndex[3]].m_Data[e];
-            for (int r = 0; r < 3; ++r)
-            {
-                o[r] = ((m[r] * v[0] + m[4 + r] * v[1]) + m[8 + r] * v[2]) + m[12 + r];
-                o[3 + r] = (m[r] * v[3] + m[4 + r] * v[4]) + m[8 + r] * v[5];
-                o[6 + r] = (m[r] * v[6] + m[4 + r] * v[7]) + m[8 + r] * v[8];
-            }
-            o[9] = v[9];
-#endif
-        }
-        benchmark::DoNotOptimize(d.out.data());
-        benchmark::ClobberMemory();
+        times.Time([&] { SkinAll(d); });
         if (!checked)
         {
             // The same bits as the engine's four-bone loop over the same data.
@@ -300,6 +313,7 @@ void BM_SkinningAnchor(benchmark::State& s)
                 s.SkipWithError("the anchor's vertices are not the engine's");
         }
     }
+    times.Report(s);
     s.SetItemsProcessed(int64_t(s.iterations()) * kTotalVertices);
 }
 
@@ -309,8 +323,10 @@ void RunScene(benchmark::State& s, int renderers, int workers)
     scene.Frame();
     if (SkinnedMeshRenderer::GetActiveSkinnedMeshCount() != size_t(renderers))
         s.SkipWithError("not every renderer is in the active list");
+    FrameTimes times(s);
     for (auto _ : s)
-        scene.Frame();
+        times.Time([&] { scene.Frame(); });
+    times.Report(s);
     s.SetItemsProcessed(int64_t(s.iterations()) * kTotalVertices);
 }
 
