@@ -83,7 +83,12 @@ void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
     AtomicTaggedWord top = atomic_word::LoadForSwap(&m_Top);
     do
     {
-        last->next.store(top.node, std::memory_order_relaxed);
+        // A release store, not a relaxed one: a queue's dequeuer holding a
+        // stale head may follow a node pushed here (the group pool) to the
+        // node below it and read that one's payload before its swap fails.
+        // Through this store it sees that node as made, not the bytes the
+        // heap kept in its memory before.
+        last->next.store(top.node, std::memory_order_release);
         std::atomic_thread_fence(std::memory_order_release);
     } while (!atomic_word::CompareExchange(&m_Top, top, first, top.tag + 1));
 }
