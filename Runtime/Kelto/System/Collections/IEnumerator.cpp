@@ -17,23 +17,6 @@ namespace
 using Frame = std::coroutine_handle<Enumerator::promise_type>;
 }
 
-inline void CoroutineEnumerator::MarkFrameChanged()
-{
-    if (m_FrameOnOnePage)
-    {
-        if (detail::g_TrackStores)
-            GC_end_stubborn_change(m_FrameStart);
-    }
-    else if (m_FrameStart != nullptr)
-    {
-        MarkRangeChanged(m_FrameStart, m_FrameBytes);
-    }
-    else
-    {
-        MarkBlockChanged(m_Frame);
-    }
-}
-
 Enumerator Enumerator::promise_type::get_return_object()
 {
     enumerator = New<CoroutineEnumerator>();
@@ -74,37 +57,22 @@ void CoroutineEnumerator::TraceFrame(System::Object* object, Tracer& tracer)
         TraceConservatively(e->m_Frame, tracer);
 }
 
-bool CoroutineEnumerator::MoveNext()
+bool CoroutineEnumerator::Ended()
 {
-    if (m_Finished || m_Frame == nullptr)
-        return false;
     Frame frame = Frame::from_address(m_Frame);
-    // A step stores its locals into the frame, which the barrier does not
-    // see: the frame is reported changed before the step (for a collection
-    // that ends inside it) and after.
-    MarkFrameChanged();
-    frame.resume();
-    MarkFrameChanged();
+    m_Finished = true;
     if (frame.promise().error)
-    {
-        std::exception_ptr error = std::exchange(frame.promise().error, nullptr);
-        m_Finished = true;
-        std::rethrow_exception(error);
-    }
-    m_Finished = frame.done();
-    if (m_Finished)
-    {
-        // Its locals are gone; the frame's arguments go now, so that the
-        // collector has nothing left to finalise.
-        Dispose();
-        WithdrawFinalizer(this);
-    }
-    return !m_Finished;
+        std::rethrow_exception(std::exchange(frame.promise().error, nullptr));
+    // Its locals are gone; the frame's arguments go now, so that the
+    // collector has nothing left to finalise.
+    Dispose();
+    WithdrawFinalizer(this);
+    return false;
 }
 
-System::Object* CoroutineEnumerator::get_Current()
+CoroutineEnumerator* CoroutineOf(System::Collections::IEnumerator* steps)
 {
-    return m_Frame ? Frame::from_address(m_Frame).promise().current : nullptr;
+    return dynamic_cast<CoroutineEnumerator*>(steps);
 }
 
 void CoroutineEnumerator::Reset()

@@ -120,8 +120,12 @@ class CoroutineEnumerator : public System::Object,
                             .Sealed()
                             .TraceExtra(&TraceFrame))
 public:
-    KELTO_METHOD_DECL(bool, MoveNext, ()) override;
-    KELTO_METHOD_DECL(System::Object*, get_Current, ()) override;
+    KELTO_METHOD_DECL(bool, MoveNext, ()) override { return Step(); }
+    KELTO_METHOD_DECL(System::Object*, get_Current, ()) override { return Yielded(); }
+    // MoveNext and get_Current for a caller that holds the coroutine itself
+    // (CoroutineOf): no interface call, and the step inline but for its end.
+    bool Step();
+    System::Object* Yielded() const;
     KELTO_METHOD_DECL(void, Reset, ()) override;
     KELTO_METHOD_DECL(void, Dispose, ()) override;
     void Finalize() override;
@@ -137,5 +141,51 @@ public:
     // Most frames lie on one of the pages the collector is told of: one report each time.
     bool m_FrameOnOnePage;
     bool m_Finished;
+
+private:
+    using Frame = std::coroutine_handle<Enumerator::promise_type>;
+    // The step that raised or ran to the end: rethrows, or releases the frame.
+    bool Ended();
 };
+
+// The coroutine behind a sequence, or null for any other kind of sequence.
+CoroutineEnumerator* CoroutineOf(System::Collections::IEnumerator* steps);
+
+inline void CoroutineEnumerator::MarkFrameChanged()
+{
+    if (m_FrameOnOnePage)
+    {
+        if (detail::g_TrackStores)
+            GC_end_stubborn_change(m_FrameStart);
+    }
+    else if (m_FrameStart != nullptr)
+    {
+        MarkRangeChanged(m_FrameStart, m_FrameBytes);
+    }
+    else
+    {
+        MarkBlockChanged(m_Frame);
+    }
+}
+
+inline bool CoroutineEnumerator::Step()
+{
+    if (m_Finished || m_Frame == nullptr)
+        return false;
+    Frame frame = Frame::from_address(m_Frame);
+    // A step stores its locals into the frame, which the barrier does not
+    // see: the frame is reported changed before the step (for a collection
+    // that ends inside it) and after.
+    MarkFrameChanged();
+    frame.resume();
+    MarkFrameChanged();
+    if (frame.promise().error || frame.done()) [[unlikely]]
+        return Ended();
+    return true;
+}
+
+inline System::Object* CoroutineEnumerator::Yielded() const
+{
+    return m_Frame ? Frame::from_address(m_Frame).promise().current : nullptr;
+}
 }  // namespace Kelto

@@ -21,8 +21,10 @@ Fiber* Fiber::ForFunc(Func* func)
 
 StepSequence* Fiber::MakeEnumerator()
 {
-    ietor = get_Enumerator();
-    return Kelto::NotNull(ietor.Get());
+    StepSequence* made = Kelto::NotNull(get_Enumerator());
+    ietor = made;
+    coroutine = Kelto::CoroutineOf(made);
+    return made;
 }
 
 void Fiber::NoSequence()
@@ -78,6 +80,7 @@ void Fiber::StopJoins(FiberManager* manager)
 void Fiber::Dispose()
 {
     ietor = nullptr;
+    coroutine = nullptr;
     joinList = nullptr;
 }
 

@@ -52,8 +52,25 @@ public:
             return made;
         return MakeEnumerator();
     }
-    KELTO_METHOD_DECL(bool, MoveNext, ()) { return get__Enumerator()->MoveNext(); }
-    KELTO_METHOD_DECL(System::Object*, get_Current, ()) { return get__Enumerator()->get_Current(); }
+    KELTO_METHOD_DECL(bool, MoveNext, ()) { return Step(); }
+    KELTO_METHOD_DECL(System::Object*, get_Current, ()) { return Yielded(); }
+    // MoveNext and get_Current: a sequence that is a script coroutine (nearly
+    // all) is stepped directly, without the interface's calls.
+    bool Step()
+    {
+        StepSequence* steps = ietor;
+        if (steps == nullptr)
+            steps = MakeEnumerator();
+        if (Kelto::CoroutineEnumerator* made = coroutine)
+            return made->Step();
+        return steps->MoveNext();
+    }
+    System::Object* Yielded()
+    {
+        if (Kelto::CoroutineEnumerator* made = coroutine)
+            return made->Yielded();
+        return get__Enumerator()->get_Current();
+    }
 
     // Keeps the return's value weakly, replacing an earlier one.
     KELTO_METHOD_DECL(void, SetReturn, (FiberReturn* returnValue));
@@ -74,6 +91,8 @@ public:
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_MEMBER(StepSequence*, ietor);
+    // The coroutine behind `ietor` when it is one, found once it is made.
+    KELTO_MEMBER(Kelto::CoroutineEnumerator*, coroutine);
     KELTO_MEMBER(System::Collections::Generic::List<uint32_t>*, joinList);
     KELTO_MEMBER(System::WeakReference*, weakReturnObj);
     KELTO_MEMBER(Fiber*, NextFiber);

@@ -218,16 +218,22 @@ enum : int32_t
 };
 }  // namespace
 
-int32_t FiberDriver::StepOnce(int32_t routine)
+// Inline in the routine and the shared wait's wake alike: a count-down's
+// step is little more than its coroutine's, and the rarer outcomes of a step
+// are calls of their own.
+[[gnu::always_inline]] inline int32_t FiberDriver::StepOnce(int32_t routine)
 {
     TakePending();
     if (disposed)
         return kEnd;
-    bool paused;
+    // The top fiber stays the same through its step: only this driver's own
+    // steps push and pop, and a stop or dispose inside it supersedes the routine.
+    Fiber* top = Kelto::NotNull(fiber.Get());
+    bool more;
     stepping = true;
     try
     {
-        paused = fiber->MoveNext();
+        more = top->Step();
     }
     catch (...)
     {
@@ -236,98 +242,51 @@ int32_t FiberDriver::StepOnce(int32_t routine)
         throw;  // the engine reports it and ends the routine
     }
     stepping = false;
-    if (resumePending)
-    {
-        // Paused and resumed inside the step: a new routine takes the next step.
-        resumePending = false;
-        if (state == FiberState::RUNNING && !disposed)
-            StartRoutine();
-        return kEnd;
-    }
+    if (resumePending) [[unlikely]]
+        return ResumedInStep();
     if (Superseded(routine))
         return kEnd;
-    if (!paused)
-    {
-        // The top fiber has ended: its joins first, then the fiber below.
-        if (!fiber->IsJoinOK(manager))
-            return kEngineWait;
-        Fiber* ended = fiber;
-        if (ended->get_HasNextFiber())
-        {
-            fiber = ended->NextFiber;
-            ended->Dispose();
-            manager->GiveBackNestedFiber(ended);
-            return kStepAgain;
-        }
-        ended->Dispose();
-        coroutine = nullptr;
-        state = FiberState::STOPED;
-        InvokeCallback();
-        return kEnd;
-    }
-
-    System::Object* current = fiber->get_Current();
+    if (!more)
+        return EndTop();
+    System::Object* current = top->Yielded();
     // The count-downs' wait first: it is by far the most common.
-    auto* seconds = current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<LudraEngine::WaitForSeconds>()
-                        ? static_cast<LudraEngine::WaitForSeconds*>(current)
-                        : nullptr;
-    if (seconds == nullptr)
+    static Kelto::ScriptClass* const secondsClass = Kelto::ClassOf<LudraEngine::WaitForSeconds>();
+    if (current != nullptr && current->GetKeltoClass() == secondsClass)
+        return WaitSeconds(static_cast<LudraEngine::WaitForSeconds*>(current));
+    return TakeYield(current);
+}
+
+int32_t FiberDriver::ResumedInStep()
+{
+    // Paused and resumed inside the step: a new routine takes the next step.
+    resumePending = false;
+    if (state == FiberState::RUNNING && !disposed)
+        StartRoutine();
+    return kEnd;
+}
+
+int32_t FiberDriver::EndTop()
+{
+    // The top fiber has ended: its joins first, then the fiber below.
+    if (!fiber->IsJoinOK(manager))
+        return kEngineWait;
+    Fiber* ended = fiber;
+    if (ended->get_HasNextFiber())
     {
-        if (auto* result = dynamic_cast<CResult*>(current))
-        {
-            if (result->get_IsFinished())
-                return kStepAgain;
-            pending = current;
-            return kResult;
-        }
-        else if (auto* steps = dynamic_cast<StepSequence*>(current))
-        {
-            Push(manager->TakeNestedFiber(steps));
-            return kStepAgain;
-        }
-        else if (auto* pushed = dynamic_cast<Fiber*>(current))
-        {
-            Push(pushed);
-            return kStepAgain;
-        }
-        else if (auto* join = dynamic_cast<FiberJoin*>(current))
-        {
-            fiber->AddJoin(join, manager);
-            join->Dispose();
-            return kStepAgain;
-        }
-        else if (auto* catcher = dynamic_cast<Catcher*>(current))
-        {
-            currCatcher = catcher;
-            Pause();
-            catcher->Catch(Catcher::Callback::Bind<&FiberDriver::CatcherCallback>(this));
-            return kEnd;
-        }
-        else if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
-        {
-            if (*Kelto::Unbox<int32_t>(current) <= 0)
-                return kStepAgain;
-            pending = current;
-            return kFrames;
-        }
-        else if (auto* value = dynamic_cast<FiberReturn*>(current))
-        {
-            fiber->SetReturn(value);
-            return kStepAgain;
-        }
-        else if (auto* call = dynamic_cast<System::IAsyncResult*>(current))
-        {
-            if (call->get_IsCompleted())
-                return kStepAgain;
-            pending = current;
-            return kAsyncCall;
-        }
-        else if ((seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current)) == nullptr)
-        {
-            pending = current;
-            return kEngineWait;
-        }
+        fiber = ended->NextFiber;
+        ended->Dispose();
+        manager->GiveBackNestedFiber(ended);
+        return kStepAgain;
     }
+    ended->Dispose();
+    coroutine = nullptr;
+    state = FiberState::STOPED;
+    InvokeCallback();
+    return kEnd;
+}
+
+[[gnu::always_inline]] inline int32_t FiberDriver::WaitSeconds(LudraEngine::WaitForSeconds* seconds)
+{
     waiting = true;
     // A driver paused inside its step keeps no wait, as before it was shared.
     if (state == FiberState::RUNNING && manager->ShareWait(this, seconds->m_Seconds))
@@ -336,8 +295,66 @@ int32_t FiberDriver::StepOnce(int32_t routine)
         return kEnd;
     }
     waitEnd = LudraEngine::Time::get_time() + seconds->m_Seconds;
-    pending = current;
+    pending = seconds;
     return kSeconds;
+}
+
+int32_t FiberDriver::TakeYield(System::Object* current)
+{
+    if (auto* result = dynamic_cast<CResult*>(current))
+    {
+        if (result->get_IsFinished())
+            return kStepAgain;
+        pending = current;
+        return kResult;
+    }
+    if (auto* steps = dynamic_cast<StepSequence*>(current))
+    {
+        Push(manager->TakeNestedFiber(steps));
+        return kStepAgain;
+    }
+    if (auto* pushed = dynamic_cast<Fiber*>(current))
+    {
+        Push(pushed);
+        return kStepAgain;
+    }
+    if (auto* join = dynamic_cast<FiberJoin*>(current))
+    {
+        fiber->AddJoin(join, manager);
+        join->Dispose();
+        return kStepAgain;
+    }
+    if (auto* catcher = dynamic_cast<Catcher*>(current))
+    {
+        currCatcher = catcher;
+        Pause();
+        catcher->Catch(Catcher::Callback::Bind<&FiberDriver::CatcherCallback>(this));
+        return kEnd;
+    }
+    if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+    {
+        if (*Kelto::Unbox<int32_t>(current) <= 0)
+            return kStepAgain;
+        pending = current;
+        return kFrames;
+    }
+    if (auto* value = dynamic_cast<FiberReturn*>(current))
+    {
+        fiber->SetReturn(value);
+        return kStepAgain;
+    }
+    if (auto* call = dynamic_cast<System::IAsyncResult*>(current))
+    {
+        if (call->get_IsCompleted())
+            return kStepAgain;
+        pending = current;
+        return kAsyncCall;
+    }
+    // A class derived from the engine's wait of seconds waits as it does.
+    if (auto* seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current))
+        return WaitSeconds(seconds);
+    pending = current;
+    return kEngineWait;
 }
 
 Kelto::Enumerator FiberDriver::DoRun()
@@ -415,7 +432,7 @@ Kelto::Enumerator FiberDriver::DoRun()
     }
 }
 
-void FiberDriver::WakeShared()
+[[gnu::always_inline]] inline void FiberDriver::WakeShared()
 {
     waiting = false;
     const int32_t routine = routineCount;

@@ -98,6 +98,12 @@ private:
     // needs no wait; returns what the caller must wait for (a kind of the
     // .cpp) and leaves the object of the wait in `pending`.
     int32_t StepOnce(int32_t routine);
+    // The outcomes of a step other than the common one: a driver paused and
+    // resumed inside it, the top fiber's end, a wait of seconds, any other yield.
+    int32_t ResumedInStep();
+    int32_t EndTop();
+    int32_t WaitSeconds(LudraEngine::WaitForSeconds* seconds);
+    int32_t TakeYield(System::Object* current);
     void StartRoutine();
     bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
     void Push(Fiber* top);
