@@ -103,18 +103,24 @@ public:
     // Calls every delegate of the invocation list in order; the result is the last one's.
     KELTO_METHOD_DECL(R, Invoke, (A... args))
     {
-        if (m_invocationList == nullptr)
+        if (m_invocationList == nullptr) [[likely]]
             return reinterpret_cast<Thunk>(m_function)(m_target, m_closure, args...);
-        int32_t n = m_invocationList->m_Length;
-        for (int32_t i = 0; i + 1 < n; ++i)
-            static_cast<Delegate*>(m_invocationList->Elements()[i].Get())->Invoke(args...);
-        return static_cast<Delegate*>(m_invocationList->Elements()[n - 1].Get())->Invoke(args...);
+        return InvokeList(args...);
     }
 
     static Delegate* Combine(Delegate* a, Delegate* b) { return static_cast<Delegate*>(CombineDelegates(a, b)); }
     static Delegate* Remove(Delegate* a, Delegate* b) { return static_cast<Delegate*>(RemoveDelegate(a, b)); }
 
 private:
+    // Out of line, so that a single delegate's call, inlined, is the
+    // thunk's call alone.
+    [[gnu::noinline]] R InvokeList(A... args)
+    {
+        int32_t n = m_invocationList->m_Length;
+        for (int32_t i = 0; i + 1 < n; ++i)
+            static_cast<Delegate*>(m_invocationList->Elements()[i].Get())->Invoke(args...);
+        return static_cast<Delegate*>(m_invocationList->Elements()[n - 1].Get())->Invoke(args...);
+    }
     static Delegate* Make(System::Object* target, System::Object* closure, int32_t key, Thunk thunk)
     {
         Delegate* d = New<Delegate>();
