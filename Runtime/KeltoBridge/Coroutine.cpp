@@ -67,16 +67,29 @@ ScriptingObject* Coroutine::GetEnumerator() const
     return scripting_gchandle_get_target(enumeratorHandle);
 }
 
+bool Coroutine::MoveNext(ScriptingException*& exception)
+{
+    ScriptingObject* enumerator = GetEnumerator();
+    const int32_t context = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+    if (runtimeCoroutine)
+    {
+        const bool more = scripting_coroutine_move_next(enumerator, &exception);
+        if (exception != nullptr)
+            Scripting::LogException(exception, context, "");
+        return more;
+    }
+    ScriptingInvocationNoArgs invocation(moveNext);
+    invocation.object = enumerator;
+    invocation.objectInstanceIDContextForException = context;
+    ScriptingObject* result = invocation.Invoke(&exception);
+    return exception == nullptr && Scripting::UnboxBoolean(result);
+}
+
 void Coroutine::Run()
 {
     ++refCount;
-    ScriptingInvocationNoArgs invocation(moveNext);
-    invocation.object = GetEnumerator();
-    invocation.objectInstanceIDContextForException = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
     ScriptingException* exception = nullptr;
-    ScriptingObject* result = invocation.Invoke(&exception);
-    const bool more =
-        exception == nullptr && Scripting::UnboxBoolean(result);
+    const bool more = MoveNext(exception);
     const int32_t noted = refCount;
     CleanupCoroutine(this);
     // Stopped during the step (only the step's reference was left), or threw.
@@ -98,13 +111,20 @@ void Coroutine::Run()
         ProcessCoroutineCurrent();
 }
 
-void Coroutine::ProcessCoroutineCurrent()
+ScriptingObject* Coroutine::Current(ScriptingException*& exception)
 {
+    if (runtimeCoroutine)
+        return scripting_coroutine_current(GetEnumerator());
     ScriptingInvocationNoArgs invocation(current);
     invocation.object = GetEnumerator();
     invocation.objectInstanceIDContextForException = behaviour->GetInstanceID();
+    return invocation.Invoke(&exception);
+}
+
+void Coroutine::ProcessCoroutineCurrent()
+{
     ScriptingException* exception = nullptr;
-    ScriptingObject* value = invocation.Invoke(&exception);
+    ScriptingObject* value = Current(exception);
     if (exception != nullptr)
         return;
     if (value == nullptr)

@@ -30,12 +30,19 @@ struct Coroutine
     int32_t refCount = 1;
     bool isReferencedByScript = false;
     bool doneRunning = false;
+    // The enumerator is the runtime's own coroutine: stepped and read
+    // directly, not through its methods' invocations.
+    bool runtimeCoroutine = false;
     Coroutine* waiter = nullptr;      // waits for this one to finish
     Coroutine* waitingFor = nullptr;  // this one waits for it
     AsyncOperation* asyncOperation = nullptr;
     void* download = nullptr;  // a yielded download, held until it is done
 
     ScriptingObject* GetEnumerator() const;
+    // The enumerator's MoveNext and Current, an exception logged with the
+    // behaviour as its context (MoveNext is then false, Current null).
+    bool MoveNext(ScriptingException*& exception);
+    ScriptingObject* Current(ScriptingException*& exception);
     void Run();
     void ProcessCoroutineCurrent();
 

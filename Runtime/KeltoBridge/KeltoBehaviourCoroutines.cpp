@@ -84,6 +84,7 @@ Coroutine* KeltoBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scriptin
     coroutine->moveNext = moveNext;
     coroutine->current = current;
     coroutine->behaviour = this;
+    coroutine->runtimeCoroutine = scripting_object_is_coroutine(enumerator);
     LinkCoroutine(coroutine);
     coroutine->Run();
     const int32_t count = coroutine->refCount;

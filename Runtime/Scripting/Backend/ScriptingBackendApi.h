@@ -81,6 +81,15 @@ ScriptingClass* scripting_object_get_class(ScriptingObject* object);
 // back through `exception` (which may be null to drop it); the result is then null.
 ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject* object, void** arguments,
                                          ScriptingException** exception);
+// Whether the object is one of the runtime's own coroutines (what a script
+// method returning an enumerator made), whose steps the two calls below take
+// without a method's invocation, which boxes MoveNext's result each step.
+bool scripting_object_is_coroutine(ScriptingObject* object);
+// The coroutine's MoveNext; its exception comes back as with
+// scripting_method_invoke, and the result is then false.
+bool scripting_coroutine_move_next(ScriptingObject* coroutine, ScriptingException** exception);
+// The coroutine's Current.
+ScriptingObject* scripting_coroutine_current(ScriptingObject* coroutine);
 
 // ---- Strings and arrays --------------------------------------------------------------------
 ScriptingString* scripting_string_new(const char* text);

@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -355,6 +356,53 @@ ScriptingClass* scripting_object_get_class(ScriptingObject* object)
     return object ? object->GetKeltoClass() : nullptr;
 }
 
+namespace
+{
+// The script exception for what a call raised: called inside a catch block.
+System::Exception* CaughtAsScriptException()
+{
+    try
+    {
+        throw;
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        return e.Get();
+    }
+    catch (const std::bad_alloc&)
+    {
+        try
+        {
+            return Kelto::New<System::OutOfMemoryException>();
+        }
+        catch (...)
+        {
+        }
+    }
+    catch (const std::exception& e)
+    {
+        try
+        {
+            return Kelto::New<System::Exception>(std::string("Native exception: ") + e.what());
+        }
+        catch (...)
+        {
+        }
+    }
+    catch (...)
+    {
+        try
+        {
+            return Kelto::New<System::Exception>("Unknown native exception");
+        }
+        catch (...)
+        {
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
 ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject* object, void** arguments,
                                          ScriptingException** exception)
 {
@@ -383,43 +431,40 @@ ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject
         }
         return m->invoker(object, arguments);
     }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        thrown = e.Get();
-    }
-    catch (const std::bad_alloc&)
-    {
-        try
-        {
-            thrown = Kelto::New<System::OutOfMemoryException>();
-        }
-        catch (...)
-        {
-        }
-    }
-    catch (const std::exception& e)
-    {
-        try
-        {
-            thrown = Kelto::New<System::Exception>(std::string("Native exception: ") + e.what());
-        }
-        catch (...)
-        {
-        }
-    }
     catch (...)
     {
-        try
-        {
-            thrown = Kelto::New<System::Exception>("Unknown native exception");
-        }
-        catch (...)
-        {
-        }
+        thrown = CaughtAsScriptException();
     }
     if (exception != nullptr)
         *exception = thrown;
     return nullptr;
+}
+
+bool scripting_object_is_coroutine(ScriptingObject* object)
+{
+    return object != nullptr && object->GetKeltoClass() == Kelto::ClassOf<Kelto::CoroutineEnumerator>();
+}
+
+bool scripting_coroutine_move_next(ScriptingObject* coroutine, ScriptingException** exception)
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    try
+    {
+        return static_cast<Kelto::CoroutineEnumerator*>(coroutine)->Step();
+    }
+    catch (...)
+    {
+        System::Exception* thrown = CaughtAsScriptException();
+        if (exception != nullptr)
+            *exception = thrown;
+    }
+    return false;
+}
+
+ScriptingObject* scripting_coroutine_current(ScriptingObject* coroutine)
+{
+    return static_cast<Kelto::CoroutineEnumerator*>(coroutine)->Yielded();
 }
 
 void scripting_object_invoke_default_constructor(ScriptingObject* object, ScriptingException** exception)
