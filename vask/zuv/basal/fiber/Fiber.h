@@ -58,9 +58,9 @@ public:
     // all) is stepped directly, without the interface's calls.
     bool Step()
     {
-        StepSequence* steps = ietor;
-        if (steps == nullptr)
-            steps = MakeEnumerator();
+        if (Kelto::CoroutineEnumerator* made = coroutine) [[likely]]
+            return made->Step();
+        StepSequence* steps = get__Enumerator();
         if (Kelto::CoroutineEnumerator* made = coroutine)
             return made->Step();
         return steps->MoveNext();

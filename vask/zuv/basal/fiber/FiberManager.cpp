@@ -216,6 +216,16 @@ enum : int32_t
     kSeconds,        // game seconds through the engine's own wait
     kEngineWait,     // anything else the engine waits for (null: the next frame)
 };
+
+// The engine's wait of seconds itself (not a class derived from it): what
+// count-downs yield.
+[[gnu::always_inline]] inline LudraEngine::WaitForSeconds* PlainSeconds(System::Object* yielded)
+{
+    static Kelto::ScriptClass* const secondsClass = Kelto::ClassOf<LudraEngine::WaitForSeconds>();
+    return yielded != nullptr && yielded->GetKeltoClass() == secondsClass
+               ? static_cast<LudraEngine::WaitForSeconds*>(yielded)
+               : nullptr;
+}
 }  // namespace
 
 // Inline in the routine and the shared wait's wake alike: a count-down's
@@ -229,6 +239,11 @@ enum : int32_t
     // The top fiber stays the same through its step: only this driver's own
     // steps push and pop, and a stop or dispose inside it supersedes the routine.
     Fiber* top = Kelto::NotNull(fiber.Get());
+    return AfterStep(top, StepTop(top), routine);
+}
+
+[[gnu::always_inline]] inline bool FiberDriver::StepTop(Fiber* top)
+{
     bool more;
     stepping = true;
     try
@@ -242,6 +257,11 @@ enum : int32_t
         throw;  // the engine reports it and ends the routine
     }
     stepping = false;
+    return more;
+}
+
+[[gnu::always_inline]] inline int32_t FiberDriver::AfterStep(Fiber* top, bool more, int32_t routine)
+{
     if (resumePending) [[unlikely]]
         return ResumedInStep();
     if (Superseded(routine))
@@ -250,9 +270,8 @@ enum : int32_t
         return EndTop();
     System::Object* current = top->Yielded();
     // The count-downs' wait first: it is by far the most common.
-    static Kelto::ScriptClass* const secondsClass = Kelto::ClassOf<LudraEngine::WaitForSeconds>();
-    if (current != nullptr && current->GetKeltoClass() == secondsClass)
-        return WaitSeconds(static_cast<LudraEngine::WaitForSeconds*>(current));
+    if (LudraEngine::WaitForSeconds* seconds = PlainSeconds(current))
+        return WaitSeconds(seconds);
     return TakeYield(current);
 }
 
@@ -432,16 +451,32 @@ Kelto::Enumerator FiberDriver::DoRun()
     }
 }
 
-[[gnu::always_inline]] inline void FiberDriver::WakeShared()
+[[gnu::always_inline]] inline void FiberDriver::WakeShared(SharedWait* wait)
 {
     waiting = false;
     const int32_t routine = routineCount;
     if (Superseded(routine) || state != FiberState::RUNNING)
         return;
-    int32_t kind;
-    while ((kind = StepOnce(routine)) == kStepAgain)
+    TakePending();
+    Fiber* top = Kelto::NotNull(fiber.Get());
+    const bool more = StepTop(top);
+    // The common end, by far: a running driver asking its waking wait again,
+    // which keeps its place (what WaitSeconds would do, without asking the
+    // manager which wait wakes).
+    if (more && !resumePending && !disposed && state == FiberState::RUNNING) [[likely]]
     {
+        LudraEngine::WaitForSeconds* seconds = PlainSeconds(top->Yielded());
+        if (seconds != nullptr && seconds->m_Seconds == wait->seconds)
+        {
+            waiting = true;
+            wait->AddWoken(this);
+            coroutine = nullptr;
+            return;
+        }
     }
+    int32_t kind = AfterStep(top, more, routine);
+    while (kind == kStepAgain)
+        kind = StepOnce(routine);
     if (kind == kEnd)
         return;
     // A wait only a routine can sit out; a driver paused in its step drops
@@ -634,7 +669,7 @@ void SharedWait::WakeAll()
         // A step that raises ends its own driver only; the rest still wake.
         try
         {
-            driver->WakeShared();
+            driver->WakeShared(this);
         }
         catch (const Kelto::ScriptThrow& raised)
         {

@@ -49,7 +49,7 @@ public:
     FiberState get_State() { return state; }
     // The shared wait this driver was filed with has ended: the next steps
     // run at once, inside the shared wait's routine, until the fiber waits again.
-    void WakeShared();
+    void WakeShared(SharedWait* wait);
 
     KELTO_STATIC_MEMBER(uint32_t, lastID);
     KELTO_MEMBER(uint32_t, id);
@@ -98,6 +98,10 @@ private:
     // needs no wait; returns what the caller must wait for (a kind of the
     // .cpp) and leaves the object of the wait in `pending`.
     int32_t StepOnce(int32_t routine);
+    // The top fiber's step (a raise ends the driver and passes on), and what
+    // follows it as StepOnce returns it.
+    bool StepTop(Fiber* top);
+    int32_t AfterStep(Fiber* top, bool more, int32_t routine);
     // The outcomes of a step other than the common one: a driver paused and
     // resumed inside it, the top fiber's end, a wait of seconds, any other yield.
     int32_t ResumedInStep();
@@ -131,6 +135,8 @@ public:
     KELTO_METHOD_DECL(Kelto::Enumerator, DoWait, ());
     // `now` is the game time the driver asks at.
     void Add(FiberDriver* driver, float now);
+    // Add for the driver this wait is waking, asking again in its wake.
+    void AddWoken(FiberDriver* woken);
 
     // Each wait's number, unique over all shared waits: a driver whose
     // ticket is not it was paused or stopped after asking.
@@ -158,6 +164,8 @@ public:
 private:
     void NextOpening();
     void WakeAll();
+    // Add, told whether the driver is the one being woken.
+    void Filed(FiberDriver* driver, float now, bool woken);
     // Add past the in-place keep: a move up the woken list, or into `drivers`
     // after the kept ones.
     [[gnu::noinline]] void File(FiberDriver* driver);
@@ -255,11 +263,21 @@ inline bool FiberManager::ShareWait(FiberDriver* driver, float seconds)
 
 inline void SharedWait::Add(FiberDriver* driver, float now)
 {
+    Filed(driver, now, false);
+}
+
+inline void SharedWait::AddWoken(FiberDriver* woken)
+{
+    Filed(woken, wakeTime, true);
+}
+
+inline void SharedWait::Filed(FiberDriver* driver, float now, bool woken)
+{
     driver->waitEnd = now + seconds;
     driver->sharedTicket = opening;
     // The driver being woken asking again keeps its place in the list being
     // woken: while every driver before it did the same, nothing is stored.
-    if (keeping && keptCount == wakeIndex && driver->id == wakingID)
+    if (keeping && keptCount == wakeIndex && (woken || driver->id == wakingID))
         ++keptCount;
     else
         File(driver);
