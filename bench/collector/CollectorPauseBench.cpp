@@ -144,9 +144,13 @@ struct StopClock
     int32_t stops = 0;
 };
 StopClock g_Stops;
+// The runtime's own callback, which counts the marks begun: told of every event too.
+GC_on_collection_event_proc g_RuntimeEvents = nullptr;
 
 void OnCollectionEvent(GC_EventType event)
 {
+    if (g_RuntimeEvents != nullptr)
+        g_RuntimeEvents(event);
     if (event == GC_EVENT_PRE_STOP_WORLD)
     {
         g_Stops.cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
@@ -210,6 +214,7 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
     Kelto::Collect();
     const double workCpu = Median(mutator, &FrameTimes::cpu), workWall = Median(mutator, &FrameTimes::wall);
 
+    g_RuntimeEvents = GC_get_on_collection_event();
     GC_set_on_collection_event(&OnCollectionEvent);
     const GC_word collectionsBefore = GC_get_gc_no();
     std::vector<double> stopCpu, stopWall, gcCpu, gcWall;
@@ -228,7 +233,7 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
         totalCpu += gcCpu.back();
         totalWall += gcWall.back();
     }
-    GC_set_on_collection_event(nullptr);
+    GC_set_on_collection_event(g_RuntimeEvents);
     const double collections = static_cast<double>(GC_get_gc_no() - collectionsBefore);
     benchmark::DoNotOptimize(sink);
     const double heap = static_cast<double>(GC_get_heap_size()) / (1 << 20);

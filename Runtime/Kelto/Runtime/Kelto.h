@@ -258,6 +258,20 @@ inline void MarkChanged(const void* changed)
     if (detail::g_TrackStores && !detail::IsUnreported(changed))
         GC_end_stubborn_change(changed);
 }
+namespace detail
+{
+extern uint32_t g_MarksBegun;
+}
+// How many marks the collector has begun. Each begins by reading and clearing
+// what was reported changed, so memory reported while this count stays the
+// same is still reported: a change made behind the barrier's back after such
+// a report needs no second one. (The runtime counts them in the collector's
+// collection-event callback: code that sets that callback passes each event
+// on to the one it replaced.)
+inline uint32_t MarksBegun()
+{
+    return __atomic_load_n(&detail::g_MarksBegun, __ATOMIC_ACQUIRE);
+}
 // The same for `bytes` bytes from `begin`, which may span pages.
 void MarkRangeChanged(const void* begin, size_t bytes);
 // Whether `bytes` bytes from `begin` (at least one) lie on one of the pages

@@ -38,6 +38,7 @@ void DeclareCorlib();  // Corlib.cpp
 namespace detail
 {
 bool g_TrackStores = false;
+uint32_t g_MarksBegun = 0;
 }
 
 namespace
@@ -272,7 +273,11 @@ void ReportMissedStores()
 
 void OnCollectionEvent(GC_EventType event)
 {
-    if (event == GC_EVENT_MARK_END)
+    // The collector reads and clears the dirty marks only at a mark's start,
+    // with the world stopped, right after telling of it.
+    if (event == GC_EVENT_MARK_START)
+        __atomic_fetch_add(&detail::g_MarksBegun, 1, __ATOMIC_RELEASE);
+    else if (event == GC_EVENT_MARK_END)
     {
         if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff)
             GC_enumerate_reachable_objects_inner(&CheckMarkedBlock, nullptr);
@@ -286,13 +291,18 @@ void OnCollectionEvent(GC_EventType event)
         g_PreviousCollectionEvent(event);
 }
 
-void InstallHeapCheck()
+void InstallCollectionEvents()
 {
-    ListScannedBlocks();
     if (GC_get_on_collection_event() == &OnCollectionEvent)
         return;
     g_PreviousCollectionEvent = GC_get_on_collection_event();
     GC_set_on_collection_event(&OnCollectionEvent);
+}
+
+void InstallHeapCheck()
+{
+    ListScannedBlocks();
+    InstallCollectionEvents();
 }
 
 // A new object of a class that says its construction stores no script
@@ -628,6 +638,8 @@ void Initialize()
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
     InstallTracedRoots();
+    // Before any mark: MarksBegun counts them all.
+    InstallCollectionEvents();
     if (HeapCheckAskedByEnvironment())
     {
         g_HeapCheck.store(HeapCheck::kAbort, std::memory_order_relaxed);

@@ -26,7 +26,8 @@ Enumerator Enumerator::promise_type::get_return_object()
     const ObjectExtent extent = ExtentOf(frame);
     enumerator->m_FrameStart = extent.start;
     enumerator->m_FrameBytes = extent.bytes;
-    enumerator->m_FrameOnOnePage = extent.start != nullptr && LiesOnOnePage(extent.start, extent.bytes);
+    enumerator->m_FrameOnOnePage =
+        detail::g_TrackStores && extent.start != nullptr && LiesOnOnePage(extent.start, extent.bytes);
     // The new frame holds the arguments and this promise, written into it
     // past the barrier; a step reports it again only when it runs.
     enumerator->MarkFrameChanged();

@@ -138,7 +138,8 @@ public:
     // changed, and the collector's lookup of a block costs more than the step.
     void* m_FrameStart;
     size_t m_FrameBytes;
-    // Most frames lie on one of the pages the collector is told of: one report each time.
+    // With the barrier on, most frames lie on one of the pages the collector
+    // is told of: one report each time, and nothing else to test.
     bool m_FrameOnOnePage;
     bool m_Finished;
 
@@ -153,11 +154,8 @@ CoroutineEnumerator* CoroutineOf(System::Collections::IEnumerator* steps);
 
 inline void CoroutineEnumerator::MarkFrameChanged()
 {
-    if (m_FrameOnOnePage)
-    {
-        if (detail::g_TrackStores)
-            GC_end_stubborn_change(m_FrameStart);
-    }
+    if (m_FrameOnOnePage) [[likely]]
+        GC_end_stubborn_change(m_FrameStart);
     else if (m_FrameStart != nullptr)
     {
         MarkRangeChanged(m_FrameStart, m_FrameBytes);
@@ -175,10 +173,13 @@ inline bool CoroutineEnumerator::Step()
     Frame frame = Frame::from_address(m_Frame);
     // A step stores its locals into the frame, which the barrier does not
     // see: the frame is reported changed before the step (for a collection
-    // that ends inside it) and after.
+    // that ends inside it), and that report stands for the stores after it
+    // unless the collector began a mark meanwhile, which takes one more.
+    const uint32_t marks = MarksBegun();
     MarkFrameChanged();
     frame.resume();
-    MarkFrameChanged();
+    if (MarksBegun() != marks) [[unlikely]]
+        MarkFrameChanged();
     if (frame.promise().error || frame.done()) [[unlikely]]
         return Ended();
     return true;
