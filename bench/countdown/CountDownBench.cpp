@@ -215,8 +215,11 @@ struct Plain
 };
 std::vector<Plain> gPlain;
 
+// Its fastest form: one wait object made once and yielded every second, as
+// the count-downs yield their shared one.
 Kelto::Enumerator WalkEverySecond()
 {
+    Kelto::Ref<LudraEngine::WaitForSeconds> second = Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
     for (;;)
     {
         const int64_t now = vask::zuv::ZuvClock::GetServerTime();
@@ -228,7 +231,7 @@ Kelto::Enumerator WalkEverySecond()
             record.last = now;
         }
         benchmark::DoNotOptimize(gPlain.data());
-        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        co_yield second;
     }
 }
 
