@@ -125,9 +125,7 @@ Kelto::Enumerator ShopSpace::DoCountDown(shop::ShopType type)
     {
         if (closeSpaceTime <= 0 && !EverOpen)
         {
-            closeSpaceTime = 0;
-            coroutineID = 0;
-            ShopEvents::get_INS()->onFinishCountDown->Trigger(this, FinishCountDownEventArgs::Create(type));
+            FinishCountDown(type);
             co_return;
         }
         const int64_t now = ZuvClock::GetServerTime();
@@ -135,6 +133,14 @@ Kelto::Enumerator ShopSpace::DoCountDown(shop::ShopType type)
         lastTime = now;
         co_yield DomainHost::OneSecond();
     }
+}
+
+// Out of the count-down's coroutine, whose every-second step then keeps fewer values at hand.
+void ShopSpace::FinishCountDown(shop::ShopType type)
+{
+    closeSpaceTime = 0;
+    coroutineID = 0;
+    ShopEvents::get_INS()->onFinishCountDown->Trigger(this, FinishCountDownEventArgs::Create(type));
 }
 
 bool ShopSpace::NeedToShowTip()

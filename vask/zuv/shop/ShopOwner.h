@@ -127,6 +127,8 @@ public:
 
 private:
     Kelto::Enumerator DoCountDown(shop::ShopType type);
+    // The count-down's end: the space closes and onFinishCountDown is raised.
+    void FinishCountDown(shop::ShopType type);
 };
 
 class ShopOwner : public System::Object

@@ -172,16 +172,15 @@ void TrialInfo::StopCoroutine()
 
 Kelto::Enumerator TrialInfo::CountDown()
 {
-    Kelto::Ref<TrialInfo> self = this;
-    while (self->spaceTime > 0)
+    while (spaceTime > 0)
     {
         const int64_t now = ZuvClock::GetServerTime();
-        self->spaceTime += self->lastTime - now;
-        self->lastTime = now;
+        spaceTime += lastTime - now;
+        lastTime = now;
         co_yield DomainHost::OneSecond();
     }
-    self->spaceTime = 0;
-    self->coroutineID = 0;
+    spaceTime = 0;
+    coroutineID = 0;
 }
 
 System::String* TrialInfo::GetCountDownDes()

@@ -41,11 +41,10 @@ uint32_t DomainHost::StartFiber(System::Object* steps)
     return run->Invoke(steps);
 }
 
-LudraEngine::WaitForSeconds* DomainHost::OneSecond()
+LudraEngine::WaitForSeconds* DomainHost::MakeOneSecond()
 {
-    LudraEngine::WaitForSeconds* wait = oneSecond;
-    if (wait == nullptr)
-        oneSecond = wait = Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    LudraEngine::WaitForSeconds* wait = Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    oneSecond = wait;
     return wait;
 }
 

@@ -74,7 +74,12 @@ public:
     static int32_t GetGoodsNumber(int64_t goodsID);
     // A wait of one game second that every per-second count-down yields:
     // one object for all of them, which nothing changes.
-    static LudraEngine::WaitForSeconds* OneSecond();
+    static LudraEngine::WaitForSeconds* OneSecond()
+    {
+        if (LudraEngine::WaitForSeconds* wait = oneSecond)
+            return wait;
+        return MakeOneSecond();
+    }
 
     KELTO_STATIC_MEMBER(DomainLookup*, domains);
     KELTO_STATIC_MEMBER(TableBytes*, tableBytes);
@@ -86,5 +91,8 @@ public:
     KELTO_STATIC_MEMBER(PlayerID*, playerID);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
     KELTO_STATIC_MEMBER(LudraEngine::WaitForSeconds*, oneSecond);
+
+private:
+    static LudraEngine::WaitForSeconds* MakeOneSecond();
 };
 }  // namespace vask::zuv::basal::domain
