@@ -54,9 +54,17 @@ bool BattleFormation::get_AllSkillSelected()
 
 bool BattleFormation::get_Live()
 {
-    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
-        if (totalRecords->get_Item(i)->get_Live() && !IsTotem(totalRecords->get_Item(i)))
+    // Asked after every action: the records' array is read directly.
+    const int32_t n = totalRecords->get_Count();
+    if (n == 0)
+        return false;
+    auto* records = totalRecords->ItemArray()->Elements();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        ZuvBattler* battler = records[i];
+        if (battler->get_Live() && !IsTotem(battler))
             return true;
+    }
     return false;
 }
 
@@ -94,7 +102,7 @@ void BattleFormation::RemoveDeadBattlers()
 {
     for (int32_t cell = 0; cell < kAreaCells; ++cell)
     {
-        ZuvBattler* battler = (*liveBattlerMap)[cell];
+        ZuvBattler* battler = liveBattlerMap->Elements()[cell];
         if (battler == nullptr || battler->get_Live() || !battler->CanRemove())
             continue;
         battler->StartRemove();

@@ -61,10 +61,13 @@ bool FireBout::get_Attackable()
 int32_t FireBout::get_Damage()
 {
     const skill::HitType judged = get_HitType();
-    if (damageCounter == nullptr)
-        damageCounter = skill::DamageCounter::Create(
-            skill::ZuvSkillModel::Of(get_CurrSkillModel()), firer, this);
-    const int32_t counted = damageCounter->CountDamage(judged);
+    auto* model = skill::ZuvSkillModel::Of(get_CurrSkillModel());
+    if (!hasDamageCounter)
+    {
+        damageCounter = skill::DamageCounter::Create(model, firer, this);
+        hasDamageCounter = true;
+    }
+    const int32_t counted = damageCounter.CountDamage(model, this, judged);
     return ZuvBattler::Of(get_Releaser())->AfterCountDamage(firer, this, counted);
 }
 

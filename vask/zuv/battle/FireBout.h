@@ -7,16 +7,12 @@
 #include <cstdint>
 
 #include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/skill/DamageCounter.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 
 namespace vask::zuv::fighter
 {
 class SkillModel;
-}
-
-namespace vask::zuv::skill
-{
-class DamageCounter;
 }
 
 namespace vask::zuv::battle
@@ -74,7 +70,8 @@ public:
     KELTO_MEMBER(Battler*, target);
     KELTO_MEMBER(skill::HitType, hitType);
     KELTO_MEMBER(bool, hasHitType);
-    KELTO_MEMBER(skill::DamageCounter*, damageCounter);
+    KELTO_MEMBER(bool, hasDamageCounter);
+    KELTO_MEMBER(skill::DamageCounter, damageCounter);
     KELTO_MEMBER(bool, hasCure);
     KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(int32_t, currHarm);

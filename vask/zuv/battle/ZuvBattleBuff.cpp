@@ -126,16 +126,18 @@ bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
 
 void ZuvBattleBuff::Listen(ZuvBattler* holder, bool add)
 {
-    if (handlers == nullptr)
+    if (handler == nullptr)
         return;
-    for (int32_t i = 0, n = handlers->get_Count(); i < n; ++i)
-    {
-        auto* event = Kelto::NotNull(holder)->GetEvent(static_cast<BattlerEventType>(handlerTypes->get_Item(i)));
+    const auto listen = [&](BattlerEventType type, Handler* each) {
+        auto* event = Kelto::NotNull(holder)->GetEvent(type);
         if (add)
-            event->Add(handlers->get_Item(i));
+            event->Add(each);
         else
-            event->Remove(handlers->get_Item(i));
-    }
+            event->Remove(each);
+    };
+    listen(handlerType, handler);
+    for (int32_t i = 0, n = handlers != nullptr ? handlers->get_Count() : 0; i < n; ++i)
+        listen(static_cast<BattlerEventType>(handlerTypes->get_Item(i)), handlers->get_Item(i));
 }
 
 void ZuvBattleBuff::Dispose()
@@ -147,6 +149,7 @@ void ZuvBattleBuff::Dispose()
         statusMap->Clear();
         statusMap = nullptr;
     }
+    handler = nullptr;
     if (handlers != nullptr)
     {
         handlers->Clear();

@@ -120,7 +120,10 @@ public:
     // Every buff's finish event carries this one name.
     KELTO_STATIC_MEMBER(System::String*, s_FinishName);
     // In registration order; several handlers of one type run in that order.
-    // Made with the first handler: the plain status kinds have none.
+    // Each kind registers one at most (the plain status kinds none), which
+    // the first pair holds; the lists hold any further, made with the second.
+    KELTO_MEMBER(BattlerEventType, handlerType);
+    KELTO_MEMBER(Handler*, handler);
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
     KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
 
@@ -128,6 +131,12 @@ protected:
     template <auto Fn, class Kind>
     void AddHandler(BattlerEventType type, Kind* self)
     {
+        if (handler == nullptr)
+        {
+            handlerType = type;
+            handler = Handler::template Bind<Fn>(self);
+            return;
+        }
         if (handlers == nullptr)
         {
             handlerTypes = Kelto::New<System::Collections::Generic::List<int32_t>>();

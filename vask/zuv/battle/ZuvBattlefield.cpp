@@ -209,22 +209,28 @@ int32_t ZuvBattlefield::CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattle
 void ZuvBattlefield::OrderQueue()
 {
     actionOrderQueue->Clear();
-    if (orderSpeeds == nullptr)
-        orderSpeeds = Kelto::New<System::Collections::Generic::List<int32_t>>();
-    orderSpeeds->Clear();
     Battlers* live = LiveOnField();
-    // An insertion sort: the comparator is total, so any sort gives this order.
-    for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+    const int32_t n = live->get_Count();
+    // Each speed read once, in field order, beside an insertion sort of the
+    // battlers' places: the comparator is total, so any sort gives this order.
+    int32_t onStack[2 * kSweptOnStack];
+    Kelto::Array<int32_t>* room = n > kSweptOnStack ? Kelto::Array<int32_t>::New(2 * n) : nullptr;
+    int32_t* speeds = room != nullptr ? room->Elements() : onStack;
+    int32_t* order = speeds + n;
+    for (int32_t i = 0; i < n; ++i)
     {
         ZuvBattler* battler = live->get_Item(i);
-        const int32_t speed = battler->get_AttackSpeed();
-        int32_t at = actionOrderQueue->get_Count();
-        while (at > 0 &&
-               CompareBySpeeds(battler, speed, actionOrderQueue->get_Item(at - 1), orderSpeeds->get_Item(at - 1)) < 0)
+        speeds[i] = battler->get_AttackSpeed();
+        int32_t at = i;
+        while (at > 0 && CompareBySpeeds(battler, speeds[i], live->get_Item(order[at - 1]), speeds[order[at - 1]]) < 0)
+        {
+            order[at] = order[at - 1];
             --at;
-        actionOrderQueue->Insert(at, battler);
-        orderSpeeds->Insert(at, speed);
+        }
+        order[at] = i;
     }
+    for (int32_t i = 0; i < n; ++i)
+        actionOrderQueue->Add(live->get_Item(order[i]));
 }
 
 void ZuvBattlefield::SweepDead()

@@ -131,8 +131,6 @@ private:
     KELTO_MEMBER(BattleFormation*, currAttackFormation);
     KELTO_MEMBER(BattleFormation*, currDefendFormation);
     KELTO_MEMBER(Battlers*, actionOrderQueue);
-    // The queue's speeds while it is ordered: each battler's is read once.
-    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, orderSpeeds);
     // The live battlers an action's energy sweep visits past those it holds
     // on the stack, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);

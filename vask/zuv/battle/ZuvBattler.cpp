@@ -62,6 +62,27 @@ static_assert(kValueSlots <= 32, "a bit per kept read");
 constexpr int32_t kValueKindBits = 77;
 constexpr uint64_t kHighValueKinds = (uint64_t(1) << (kValueKindBits - 64)) - 1;
 
+// The held-kind bits of a value's kinds (1 to 76, so all inside the mask).
+struct KindBits
+{
+    uint64_t low;
+    uint64_t high;
+};
+template <class... Kinds>
+constexpr KindBits BitsOf(Kinds... kinds)
+{
+    KindBits bits{0, 0};
+    for (StatusKind kind : {kinds...})
+    {
+        const int32_t bit = ZuvBattleBuff::KindBit(static_cast<int32_t>(kind));
+        if (bit < 64)
+            bits.low |= uint64_t(1) << bit;
+        else
+            bits.high |= uint64_t(1) << (bit - 64);
+    }
+    return bits;
+}
+
 // The kinds' bits as buffs and battlers keep held kinds.
 void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
 {
@@ -204,11 +225,6 @@ int32_t ZuvBattler::StatusInt(StatusKind kind)
 int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, StatusKind n, StatusKind pPct,
                                 StatusKind nPct)
 {
-    // The value kinds read 0 while no held buff may hold them, so an
-    // untouched value is its base through the form's float steps: most
-    // reads, and the cheapest test.
-    if (!MayHold(p) && !MayHold(n) && !MayHold(pPct) && !MayHold(nPct))
-        return detail::ToInt32(static_cast<float>(base));
     int32_t kept = 0;
     if (Kept(slot, base, kept))
         return kept;
@@ -270,8 +286,6 @@ int32_t ZuvBattler::PercentForm(int32_t slot, int32_t base, StatusKind p, Status
 
 int32_t ZuvBattler::PlainForm(int32_t slot, int32_t base, StatusKind p, StatusKind n)
 {
-    if (!MayHold(p) && !MayHold(n))
-        return base;
     int32_t kept = 0;
     if (Kept(slot, base, kept))
         return kept;
@@ -287,14 +301,27 @@ float ZuvBattler::get_MPRatio()
     return maxMP > 0 ? static_cast<float>(mp) / static_cast<float>(maxMP) : 0.0f;
 }
 
+// The value kinds read 0 while no held buff may hold them, so a value none
+// of whose kinds is held is its base through the form's steps: most reads,
+// decided by one test of the held kinds before any walk.
 #define ZUV_PERCENT_VALUE(Name, field, K)                                                                         \
     int32_t ZuvBattler::get_##Name()                                                                               \
     {                                                                                                              \
+        constexpr KindBits bits = BitsOf(StatusKind::P_##K, StatusKind::N_##K, StatusKind::P_##K##_PCT,           \
+                                         StatusKind::N_##K##_PCT);                                                 \
+        if ((heldKindsLow & bits.low) == 0 && (heldKindsHigh & bits.high) == 0)                                    \
+            return detail::ToInt32(static_cast<float>(field));                                                     \
         return PercentForm(k##Name, field, StatusKind::P_##K, StatusKind::N_##K, StatusKind::P_##K##_PCT,          \
                            StatusKind::N_##K##_PCT);                                                               \
     }
 #define ZUV_PLAIN_VALUE(Name, field, K)                                                                           \
-    int32_t ZuvBattler::get_##Name() { return PlainForm(k##Name, field, StatusKind::P_##K, StatusKind::N_##K); }
+    int32_t ZuvBattler::get_##Name()                                                                               \
+    {                                                                                                              \
+        constexpr KindBits bits = BitsOf(StatusKind::P_##K, StatusKind::N_##K);                                   \
+        if ((heldKindsLow & bits.low) == 0 && (heldKindsHigh & bits.high) == 0)                                    \
+            return field;                                                                                          \
+        return PlainForm(k##Name, field, StatusKind::P_##K, StatusKind::N_##K);                                    \
+    }
 
 ZUV_PERCENT_VALUE(Attack, attack, ATTACK)
 ZUV_PERCENT_VALUE(PhyDefend, phyDefend, PHY_DEF)

@@ -8,12 +8,12 @@
 
 namespace vask::zuv::skill
 {
-DamageCounter* DamageCounter::Create(ZuvSkillModel* model, battle::SkillFirer* firer, battle::FireBout* bout)
+DamageCounter DamageCounter::Create(ZuvSkillModel* model, battle::SkillFirer* firer, battle::FireBout* bout)
 {
-    auto* counter = Kelto::New<DamageCounter>();
-    counter->model = Kelto::NotNull(model);
-    counter->firer = Kelto::NotNull(firer);
-    counter->bout = Kelto::NotNull(bout);
+    DamageCounter counter{};
+    Kelto::NotNull(model);
+    Kelto::NotNull(firer);
+    Kelto::NotNull(bout);
     battle::ZuvBattler* releaser = battle::ZuvBattler::Of(firer->get_Releaser());
     battle::ZuvBattler* target = battle::ZuvBattler::Of(bout->get_Target());
     const DamageType type = model->GetDamageType();
@@ -27,18 +27,19 @@ DamageCounter* DamageCounter::Create(ZuvSkillModel* model, battle::SkillFirer* f
     const float stabShare = static_cast<float>(stab) / static_cast<float>(stab + 10000);
     float scale = 1.0f - defenceShare;
     scale = scale + stabShare;
-    counter->baseDamage = static_cast<float>(releaser->get_Attack()) * scale;
+    counter.baseDamage = static_cast<float>(releaser->get_Attack()) * scale;
     battle::BattleSkill* skill = firer->get_Skill();
-    counter->damageFactor = battle::detail::Pct(Kelto::NotNull(skill)->get_DamageFactor());
-    counter->damageAdded = skill->get_DamageAdded();
+    counter.damageFactor = battle::detail::Pct(Kelto::NotNull(skill)->get_DamageFactor());
+    counter.damageAdded = skill->get_DamageAdded();
     return counter;
 }
 
-int32_t DamageCounter::CountDamage(HitType hitType)
+int32_t DamageCounter::CountDamage(ZuvSkillModel* model, battle::FireBout* bout, HitType hitType) const
 {
+    battle::SkillFirer* firer = Kelto::NotNull(Kelto::NotNull(bout)->get_Firer());
     battle::ZuvBattler* releaser = battle::ZuvBattler::Of(firer->get_Releaser());
     battle::ZuvBattler* target = battle::ZuvBattler::Of(bout->get_Target());
-    const DamageType type = model->GetDamageType();
+    const DamageType type = Kelto::NotNull(model)->GetDamageType();
     const bool phy = type == DamageType::PHY;
     const bool mag = type == DamageType::MAG;
     float f = baseDamage;

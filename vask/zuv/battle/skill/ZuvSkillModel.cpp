@@ -173,10 +173,11 @@ core::LuaObject* ZuvSkillModel::GetLua()
 
 int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* firer, battle::FireBout* bout)
 {
-    System::Object* level = Kelto::Box(SkillLevel(firer));
+    const int32_t level = SkillLevel(firer);
     // The bout's counted damage (each read is heard by the releaser's
     // damage listeners); none outside a judged bout.
-    System::Object* damage = bout != nullptr && bout->HasHitType() ? Kelto::Box(bout->get_Damage()) : nullptr;
+    const bool hasDamage = bout != nullptr && bout->HasHitType();
+    const int32_t damage = hasDamage ? bout->get_Damage() : 0;
     // One argument array serves call after call; a call while it is taken
     // (on another thread, or from inside a formula) makes its own.
     struct Taken
@@ -197,13 +198,31 @@ int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* 
     {
         args = core::LuaTable::Args::New(4);
         if (taken.shared)
+        {
             harmArgs = args;
+            harmLevel = Kelto::Box(0);
+            harmDamage = Kelto::Box(0);
+        }
     }
     taken.args = args;
+    System::Object* levelBox = nullptr;
+    System::Object* damageBox = nullptr;
+    if (taken.shared)
+    {
+        levelBox = harmLevel;
+        damageBox = harmDamage;
+        *Kelto::Unbox<int32_t>(levelBox) = level;
+        *Kelto::Unbox<int32_t>(damageBox) = damage;
+    }
+    else
+    {
+        levelBox = Kelto::Box(level);
+        damageBox = Kelto::Box(damage);
+    }
     (*args)[0] = firer;
     (*args)[1] = bout;
-    (*args)[2] = level;
-    (*args)[3] = damage;
+    (*args)[2] = levelBox;
+    (*args)[3] = hasDamage ? damageBox : nullptr;
     ++luaCalls;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(func), args);
 }
