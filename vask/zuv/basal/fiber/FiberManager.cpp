@@ -12,6 +12,15 @@
 namespace vask::zuv::basal
 {
 // ---- FiberManager ------------------------------------------------------------------
+namespace
+{
+// A destroyed behaviour runs nothing, as a missing or disabled one.
+bool Runs(LudraEngine::KeltoBehaviour* host)
+{
+    return LudraEngine::Object::op_Implicit(host) && host->get_isActiveAndEnabled();
+}
+}  // namespace
+
 FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
 {
     FiberManager* manager = Kelto::New<FiberManager>();
@@ -68,7 +77,7 @@ bool FiberManager::OpenWait(FiberDriver* driver, float seconds)
         }
     }
     LudraEngine::KeltoBehaviour* host = nativeDriver;
-    if (host == nullptr || !host->get_isActiveAndEnabled())
+    if (!Runs(host))
         return false;
     SharedWait* wait = SharedWait::Create(this, seconds, frame);
     openWaits->Add(wait);
@@ -92,7 +101,7 @@ Kelto::Enumerator FiberManager::DoCloseWaits()
 uint32_t FiberManager::RunFiber(Fiber* fiber, float delay)
 {
     LudraEngine::KeltoBehaviour* host = nativeDriver;
-    if (host == nullptr || !host->get_isActiveAndEnabled())
+    if (!Runs(host))
         return 0;
     FiberDriver* driver = FiberDriver::Create(this, host, fiber, delay);
     const uint32_t id = driver->get_ID();
@@ -193,7 +202,9 @@ void FiberDriver::StopRoutine()
 {
     StepSequence* routine = coroutine;
     coroutine = nullptr;
-    if (routine != nullptr && nativeDriver != nullptr)
+    // A behaviour destroyed before its fibers (at shutdown, when the screens'
+    // OnDisable stop theirs after it) ended their routines with it.
+    if (routine != nullptr && LudraEngine::Object::op_Implicit(nativeDriver.Get()))
         nativeDriver->StopCoroutine(routine);
 }
 

@@ -637,3 +637,16 @@ TEST_F(FiberTest, RunningTwiceRaisesAndDisposingTheManagerStopsEveryDriver)
     driver->Dispose();  // twice is harmless
     Kelto::testing::ExpectDeclaredLayouts();
 }
+
+// At shutdown the behaviour that runs the fibers may go before the screens
+// whose OnDisable stops theirs.
+TEST_F(FiberTest, StoppingAFiberOnceItsBehaviourIsDestroyedEndsTheDriverWithoutRaising)
+{
+    uint32_t id = manager->RunFiber(EachFrame("each", 100));
+    RunFrames(1);
+    LudraEngine::Object::DestroyImmediate(host);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { EXPECT_TRUE(manager->StopFiber(id)); }), "");
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { EXPECT_EQ(manager->RunFiber(EachFrame("late", 1)), 0u); }), "");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { manager->Dispose(); }), "");
+}
