@@ -1,5 +1,8 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 
+#include <string>
+
+#include "LudraEngine/Debug.h"
 #include "vask/dto/AwardDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -46,6 +49,25 @@ CampaignOwner::Rows* AllRows()
 CampaignOwner* Owner()
 {
     return DomainUtil::GD<CampaignOwner>();
+}
+
+// A chapter's boxes open at rising thresholds, the last one its total: a row
+// that lists them out of order gets them sorted, box 0 the lowest.
+void SortThresholds(CampaignOwner::Rows* rows)
+{
+    for (int32_t r = 0, n = rows->get_Count(); r < n; ++r)
+    {
+        ZuvCampaignLevelsModel* row = rows->get_Item(r);
+        ZuvCampaignLevelsModel::Numbers* thresholds = row->get_BoxStarNumList();
+        bool sorted = true;
+        for (int32_t i = 1; sorted && thresholds != nullptr && i < thresholds->get_Count(); ++i)
+            sorted = thresholds->get_Item(i - 1) <= thresholds->get_Item(i);
+        if (sorted)
+            continue;
+        SortBy(thresholds, [](int32_t a, int32_t b) { return a < b; });
+        LudraEngine::Debug::LogWarning(Kelto::Str("campaign: level " + std::to_string(row->get_ItemID()) +
+                                                  " lists its box thresholds out of order; sorted"));
+    }
 }
 }  // namespace
 
@@ -306,6 +328,7 @@ void CampaignOwner::Ctor()
 {
     campaginTypeMap = Kelto::New<TypeMap>();
     modelList = AllRows();
+    SortThresholds(modelList);
     CampaignParam = Kelto::New<campaign::CampaignParam>(0, 1, CampaignType::NORMAL);
 }
 

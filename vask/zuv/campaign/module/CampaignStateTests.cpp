@@ -151,6 +151,23 @@ TEST_F(CampaignStateTest, StarsCountBossLevelsOnlyAndBoxesOpenAtTheirThresholds)
     EXPECT_EQ(Chapter(4, {})->GetTotalStarNum(), 0) << "a chapter without levels has no thresholds";
 }
 
+TEST_F(CampaignStateTest, BoxThresholdsOutOfOrderAreSortedWithAWarning)
+{
+    host.AddTable("Unsorted", R"({"ModelList":[{"ID":1004000301,"Alias":"l31","Chapter":3,"Section":1,)"
+                              R"("CampaignType":"NORMAL","LevelsType":"BOSS","BoxStarNumList":[10,15,5],"LimitLevel":1}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("Unsorted")), nullptr);
+    testlog::Clear();
+    owner = host.Register(Kelto::New<CampaignOwner>());
+    CampaignChapter* chapter = Chapter(3, {Level(1004000301, LevelsState::PASS, BattleMark::A)});
+    CampaignChapter::Numbers* thresholds = chapter->GetCurBoxStarNumList();
+    ASSERT_EQ(thresholds->get_Count(), 3);
+    EXPECT_EQ(std::vector<int32_t>({thresholds->get_Item(0), thresholds->get_Item(1), thresholds->get_Item(2)}),
+              (std::vector<int32_t>{5, 10, 15}));
+    EXPECT_EQ(chapter->GetTotalStarNum(), 15);
+    EXPECT_TRUE(testlog::Contains("level 1004000301 lists its box thresholds out of order"));
+    EXPECT_FALSE(testlog::Contains("level 1004000101")) << "sorted rows are left alone";
+}
+
 TEST_F(CampaignStateTest, StatesReachTheRowsAndDecideWhichLevelsAreOpen)
 {
     ZuvCampaignLevelsModel* row = DomainUtil::GetModel<ZuvCampaignLevelsModel>(kChapterOne[1]);

@@ -21,6 +21,7 @@
 #include "vask/zuv/formation/FormationConfig.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/package/GoodsModel.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -154,10 +155,15 @@ TEST_F(LevelChallengeTest, BuyingAsksToConfirmWhilePurchasesAreLeftAndSendsOnlyO
     EXPECT_EQ(ctx.Requests()[0].params, (std::vector<int64_t>{kLevel}));
 }
 
-// Energy 11 for a cost of 6 a challenge; three challenges left; no sweep
+// Energy 11 for a cost of 6 a challenge; three challenges left; two sweep
 // cards; mopping up opens at level 10, several at once at VIP 2.
 TEST_F(LevelChallengeTest, MoppingUpChecksEnergyVipLevelAndCardsBeforeItSends)
 {
+    constexpr int32_t kSweepCard = 1037000040;
+    world.host.AddTable("SweepCards", R"({"ModelList":[{"ItemID":1037000040,"Alias":"sweep_card","Name":"Sweep card",)"
+                                      R"("GoodsType":"SWEEP_CARD","Quality":"WHITE"}]})");
+    world.Load<vask::zuv::package::GoodsModel>("SweepCards");
+    world.Hold(kSweepCard, 2);
     challenge->Sweep(2, nullptr);
     EXPECT_EQ(boxes.back().type, ConfirmBoxType::BUY_RES_BOX) << "12 energy needed";
     EXPECT_EQ(tips, (std::vector<std::string>{L::kCampaignNoEnergyTip}));
@@ -170,9 +176,18 @@ TEST_F(LevelChallengeTest, MoppingUpChecksEnergyVipLevelAndCardsBeforeItSends)
     EXPECT_EQ(boxes.back(), (Box{ConfirmBoxType::DEFAULT_BOX, "Too few sweep cards: mop up for 15 diamonds?"}));
     EXPECT_TRUE(ctx.Requests().empty());
 
+    // Enough cards: the mop-up goes at once.
+    world.Hold(kSweepCard, 3);
+    const size_t asked = boxes.size();
+    challenge->Sweep(3, nullptr);
+    EXPECT_EQ(boxes.size(), asked);
+    ASSERT_EQ(ctx.RequestIDs(), (std::vector<int32_t>{103301}));
+    EXPECT_EQ(ctx.Requests()[0].params, (std::vector<int64_t>{kLevel, 3}));
+    EXPECT_EQ(owner->CurrSweepItemID, kLevel);
+
     world.host.level = 9;
     tips.clear();
     challenge->Sweep(1, nullptr);
     EXPECT_EQ(tips, (std::vector<std::string>{"Mopping up opens at player level 10"}));
-    EXPECT_TRUE(ctx.Requests().empty());
+    EXPECT_EQ(ctx.Requests().size(), 1u);
 }
