@@ -141,7 +141,8 @@ inline void DeclareSceneClasses()
 }
 
 // What the stage asked of the game's audio: "<name> <delay>" while `kept`,
-// and with `logged` an event log line. Each executable defines the class once.
+// and with `logged` an event log line; the two mutes are kept as set. Each
+// executable defines the class once.
 class HeardAudio : public System::Object, public vask::zuv::main::AudioManager
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -158,10 +159,10 @@ public:
     }
     void StopCurrMusic() override {}
     void StopAllAudio() override {}
-    void MuteMusic(bool) override {}
-    void MuteAudio(bool) override {}
-    bool get_IsMuteMusic() override { return false; }
-    bool get_IsMuteAudio() override { return false; }
+    void MuteMusic(bool muted) override { mutedMusic = muted; }
+    void MuteAudio(bool muted) override { mutedAudio = muted; }
+    bool get_IsMuteMusic() override { return mutedMusic; }
+    bool get_IsMuteAudio() override { return mutedAudio; }
     float get_AudioSpeed() override { return 1; }
     void set_AudioSpeed(float) override {}
     void ResetAudioSpeed() override {}
@@ -172,6 +173,8 @@ public:
     }
     static inline bool logged = false;
     static inline bool kept = true;
+    static inline bool mutedMusic = false;
+    static inline bool mutedAudio = false;
 };
 
 // The fixture battle of three waves on the plain: the lord (10000) and the

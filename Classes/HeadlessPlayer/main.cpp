@@ -92,6 +92,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
+#include "vask/zuv/battlestage/BattleDefeatScreen.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
@@ -144,6 +145,7 @@ void DeclareStageSceneClasses()
     Kelto::ClassOf<stage::BattleStopUIController>();
     Kelto::ClassOf<stage::BattleResultWinUIController>();
     Kelto::ClassOf<stage::BattleResultFailUIController>();
+    Kelto::ClassOf<stage::BattleFailTipsItemController>();
     Kelto::ClassOf<stage::BattlerItemController>();
     Kelto::ClassOf<stage::BattleAwardItemController>();
     Kelto::ClassOf<stage::EffectControllerX>();

@@ -851,9 +851,24 @@ inline constexpr const char* kBloodsColorNumKey = "battle_boss_bar_colours";
 inline constexpr const char* kRoundCounterPrefix = "Round ";
 inline constexpr const char* kWaitingDigitPrefix = "battle_cd_";
 inline constexpr const char* kWaitingTensSprite = "battle_cd_blank";
+// The battle screen's setting buttons: the speed button's sprite prefix (the
+// speed level follows), the two looks of the automatic battle and bar hiding
+// buttons, the message that automatic battle is off and the properties key
+// of the message that it is still locked.
+inline constexpr const char* kSpeedButtonSpritePrefix = "battle_speed_";
+inline constexpr const char* kAutoButtonOnSprite = "battle_auto_on";
+inline constexpr const char* kAutoButtonOffSprite = "battle_auto_off";
+inline constexpr const char* kHideBarsButtonOnSprite = "battle_hide_bars_on";
+inline constexpr const char* kHideBarsButtonOffSprite = "battle_hide_bars_off";
+inline constexpr const char* kAutoBattleOffTip = "Automatic battle is off";
+inline constexpr const char* kAutoBattleLockedTipKey = "battle_auto_locked_tip";
 // The defeat screen's words.
 inline constexpr const char* kDefeatWordSprite = "battle_word_defeat";
 inline constexpr const char* kTimeOutWordSprite = "battle_word_timeout";
+// The defeat screen's tips: the icon sprite's prefix (the tip's id follows)
+// and the tip of a shortcut still locked ({0} the level it opens at).
+inline constexpr const char* kFailTipIconPrefix = "battle_fail_tip_";
+inline constexpr const char* kFailTipLevelTip = "Opens at player level {0}";
 // The victory screen: the properties keys of its pop-up time and the pause
 // between its parts, its sounds, the drop background of what is no goods,
 // the fighter quality sprites' prefix, and the fighter item's experience
@@ -1528,8 +1543,17 @@ inline constexpr Literal kAll[] = {
     {"kRoundCounterPrefix", kRoundCounterPrefix, "battle screen: counter text", true},
     {"kWaitingDigitPrefix", kWaitingDigitPrefix, "battle screen: sprite name prefix", true},
     {"kWaitingTensSprite", kWaitingTensSprite, "battle screen: sprite name", true},
+    {"kSpeedButtonSpritePrefix", kSpeedButtonSpritePrefix, "battle screen: sprite name prefix", true},
+    {"kAutoButtonOnSprite", kAutoButtonOnSprite, "battle screen: sprite name", true},
+    {"kAutoButtonOffSprite", kAutoButtonOffSprite, "battle screen: sprite name", true},
+    {"kHideBarsButtonOnSprite", kHideBarsButtonOnSprite, "battle screen: sprite name", true},
+    {"kHideBarsButtonOffSprite", kHideBarsButtonOffSprite, "battle screen: sprite name", true},
+    {"kAutoBattleOffTip", kAutoBattleOffTip, "battle screen: tip text", true},
+    {"kAutoBattleLockedTipKey", kAutoBattleLockedTipKey, "battle screen: tunable value key", true},
     {"kDefeatWordSprite", kDefeatWordSprite, "defeat screen: sprite name", true},
     {"kTimeOutWordSprite", kTimeOutWordSprite, "defeat screen: sprite name", true},
+    {"kFailTipIconPrefix", kFailTipIconPrefix, "defeat screen: sprite name prefix", true},
+    {"kFailTipLevelTip", kFailTipLevelTip, "defeat screen: tip text", true},
     {"kResultPopSecondsKey", kResultPopSecondsKey, "victory screen: tunable value key", true},
     {"kResultIntervalSecondsKey", kResultIntervalSecondsKey, "victory screen: tunable value key", true},
     {"kResultStarSound", kResultStarSound, "victory screen: sound name", true},

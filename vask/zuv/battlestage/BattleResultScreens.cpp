@@ -35,6 +35,8 @@ namespace resultscreen
 namespace L = LudraLiterals;
 using LudraEngine::GameObject;
 using LudraEngine::Vector3;
+using screenparts::IntoGrid;
+using screenparts::Reposition;
 using screenparts::Reused;
 using screenparts::SetSprite;
 using screenparts::SetText;
@@ -48,20 +50,6 @@ System::Object* Wait(float seconds)
 void Sound(const char* name, bool stopTheSame)
 {
     screenparts::Sound(Kelto::Str(name), stopTheSame);
-}
-
-// Put in the grid at its own size.
-void IntoGrid(vask::widgets::UIGrid* grid, GameObject* item)
-{
-    if (grid != nullptr)
-        grid->AddChild(item->get_transform());
-    item->get_transform()->set_localScale(Vector3(1, 1, 1));
-}
-
-void Reposition(vask::widgets::UIGrid* grid)
-{
-    if (grid != nullptr)
-        grid->set_repositionNow(true);
 }
 
 basal::domain::ExpType ExpKindOf(basal::domain::FighterType type)

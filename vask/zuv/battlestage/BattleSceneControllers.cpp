@@ -9,6 +9,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -16,6 +17,10 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/basal/view/ZuvScreenUtil.h"
+#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
@@ -25,7 +30,6 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 
@@ -58,6 +62,19 @@ basal::SimpleCResult* Succeeded()
     auto* result = Kelto::New<basal::SimpleCResult>();
     result->SetSucceed();
     return result;
+}
+
+// A button the prefab leaves out stays out.
+void ShowButton(vask::widgets::UIButton* button, bool shown)
+{
+    if (button != nullptr)
+        button->get_gameObject()->SetActive(shown);
+}
+
+void SetNormalSprite(vask::widgets::UIButton* button, const std::string& name)
+{
+    if (button != nullptr)
+        button->set_normalSprite(Kelto::Str(name));
 }
 
 bool SettingsShown(BattleType type)
@@ -226,15 +243,30 @@ void BattleWidgetUIController::Start()
 
 void BattleWidgetUIController::OnEnable()
 {
+    // The wider screens lay the top bar, the operation area and the boss
+    // display out at their own places.
+    if (Zuv::ScreenRatioType == basal::ZuvScreenRatioType::R1610)
+    {
+        if (GameObject* top = topContainer)
+            top->get_transform()->set_localPosition(LudraEngine::Vector3(0, 351, 0));
+        if (GameObject* operation = operationContainer)
+            operation->get_transform()->set_localPosition(LudraEngine::Vector3(355, -323, 0));
+        if (GameObject* boss = bloodsContainer)
+            boss->get_transform()->set_localPosition(LudraEngine::Vector3(275, 295, 0));
+    }
     initBloodsCompeted = false;
     initTitleCompeted = false;
     Show(bloodsContainer, false);
     Show(bloodNumContainer, true);
     Show(topContainer, false);
+    MainEvents::get_INS()->onGuideOperate->Add(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&BattleWidgetUIController::GuideOperateHandler>(this));
 }
 
 void BattleWidgetUIController::OnDisable()
 {
+    MainEvents::get_INS()->onGuideOperate->Remove(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&BattleWidgetUIController::GuideOperateHandler>(this));
     if (StageSkillInteraction* bar = ssInteraction)
         bar->Dispose();
     ssInteraction = nullptr;
@@ -328,10 +360,84 @@ void BattleWidgetUIController::SetUp()
     updateDataID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(RefreshCounters()));
     const bool visible = SettingsShown(type);
     Show(topContainer, visible);
-    Show(switchSpeedBtn, visible);
-    Show(autoBtn, visible);
-    Show(autoHideHPBarBtn, visible);
+    ShowButton(switchSpeedBtn, visible);
+    ShowButton(autoBtn, visible);
+    ShowButton(autoHideHPBarBtn, visible);
     Show(pauseBtn, PauseShown(type));
+    RefreshSpeedButton();
+    RefreshAutoButton();
+    RefreshHideBarsButton();
+}
+
+void BattleWidgetUIController::RefreshSpeedButton()
+{
+    if (BattleSetting* setting = BattleSetting::get_Current())
+        SetNormalSprite(switchSpeedBtn, L::kSpeedButtonSpritePrefix + std::to_string(setting->get_SpeedIndex()));
+}
+
+void BattleWidgetUIController::RefreshAutoButton()
+{
+    BattleSetting* setting = BattleSetting::get_Current();
+    const bool on = setting != nullptr && setting->IsAutoBattle(CurrentType());
+    SetNormalSprite(autoBtn, on ? L::kAutoButtonOnSprite : L::kAutoButtonOffSprite);
+}
+
+void BattleWidgetUIController::RefreshHideBarsButton()
+{
+    BattleSetting* setting = BattleSetting::get_Current();
+    const bool on = setting != nullptr && setting->get_IsAutoHideHPBar();
+    SetNormalSprite(autoHideHPBarBtn, on ? L::kHideBarsButtonOnSprite : L::kHideBarsButtonOffSprite);
+}
+
+BattleType BattleWidgetUIController::CurrentType()
+{
+    BattleStage* stage = BattleStage::GetCurrent();
+    StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+    if (field == nullptr)
+        field = battleField;
+    return Kelto::NotNull(field)->get_Type();
+}
+
+void BattleWidgetUIController::OnSwitchSpeedBtnClick()
+{
+    BattleSetting* setting = Kelto::NotNull(BattleSetting::get_Current());
+    System::String* tips = nullptr;
+    if (!setting->SwitchSpeed(tips))
+        screenparts::TipBox(this, tips);
+    RefreshSpeedButton();
+}
+
+void BattleWidgetUIController::OnAutoBtnClick()
+{
+    const BattleType type = CurrentType();
+    if (type == BattleType::COLOSSEO || type == BattleType::UNION_WAR)
+    {
+        screenparts::TipBox(this, Kelto::Str(type == BattleType::COLOSSEO ? L::kSkillTapArenaTip : L::kSkillTapGuildWarTip));
+        return;
+    }
+    BattleSetting* setting = Kelto::NotNull(BattleSetting::get_Current());
+    if (!setting->SwitchAutoBattle(type))
+        screenparts::TipBox(this, Zuv::GetPValue()->GetText(Kelto::Str(L::kAutoBattleLockedTipKey), Kelto::Str("")));
+    else if (!setting->IsAutoBattle(type))
+        screenparts::TipBox(this, Kelto::Str(L::kAutoBattleOffTip));
+    RefreshAutoButton();
+}
+
+void BattleWidgetUIController::OnShowHPBtnClick()
+{
+    Kelto::NotNull(BattleSetting::get_Current())->SwitchAutoHideHPBar();
+    RefreshHideBarsButton();
+}
+
+void BattleWidgetUIController::GuideOperateHandler(GuideInfo* info)
+{
+    GuideOperateArgs* args = Kelto::NotNull(info)->Args;
+    if (args == nullptr)
+        return;
+    if (args->get_Type() == basal::ZuvOperationType::SWITCH_BATTLE_SPEED)
+        OnSwitchSpeedBtnClick();
+    else if (args->get_Type() == basal::ZuvOperationType::AUTO_FIGHT)
+        OnAutoBtnClick();
 }
 
 Kelto::Enumerator BattleWidgetUIController::RefreshCounters()
@@ -465,6 +571,18 @@ void BattleWidgetUIController::InitBossData()
             sprite->set_depth(bloodsMaxNum - (k - 1));
         }
     }
+    if (GameObject* icon = head)
+        if (main::IconManager* icons = Zuv::IconManager)
+            icons->GetUIIcon(Kelto::NotNull(icon->GetComponent<vask::widgets::UISprite>()), target->get_ItemID());
+    if (fighter::FighterModel* row = target->get_Model())
+    {
+        using Effect = vask::widgets::UILabel::Effect;
+        const auto white = basal::domain::ZuvColor::WHITE;
+        if (GameObject* level = levelLabel)
+            basal::ZuvLudraUtil::SetLabelText(level, Kelto::Str(std::to_string(row->get_Level())), white, Effect::Shadow);
+        if (GameObject* name = nameLabel)
+            basal::ZuvLudraUtil::SetLabelText(name, row->get_Name(), white, Effect::Shadow);
+    }
     Show(bloodsContainer, true);
     initBloodsCompeted = true;
 }
@@ -543,14 +661,32 @@ void BattleStopUIController::CloseBattleHandler()
     screenparts::LeaveBattle();
 }
 
-void BattleResultFailUIController::UpdateByData(battle::BattleResult* result)
+namespace
 {
-    SetSprite(wordIcon, Kelto::NotNull(result)->TimeOut ? L::kTimeOutWordSprite : L::kDefeatWordSprite);
+// Music and sound effects both, as the player's sound setting does (that
+// setting stands above the stage; the audio manager keeps the mutes).
+void Mute(bool muted)
+{
+    if (main::AudioManager* audio = Zuv::AudioManager)
+    {
+        audio->MuteMusic(muted);
+        audio->MuteAudio(muted);
+    }
+}
+}  // namespace
+
+void BattleStopUIController::OpenMusicHandler()
+{
+    ClickSound();
+    Mute(true);
+    RefreshMusic();
 }
 
-void BattleResultFailUIController::SureBtnClickHandler()
+void BattleStopUIController::CloseMusicHandler()
 {
-    screenparts::LeaveBattle();
+    ClickSound();
+    Mute(false);
+    RefreshMusic();
 }
 
 void BattleStopUIController::RefreshMusic()
@@ -565,4 +701,3 @@ void BattleStopUIController::RefreshMusic()
 KELTO_DEFINE(vask::zuv::battlestage::BattleFieldRootController)
 KELTO_DEFINE(vask::zuv::battlestage::BattleWidgetUIController)
 KELTO_DEFINE(vask::zuv::battlestage::BattleStopUIController)
-KELTO_DEFINE(vask::zuv::battlestage::BattleResultFailUIController)

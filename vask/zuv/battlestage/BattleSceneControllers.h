@@ -7,8 +7,9 @@
 // the lord's energy, the waiting time of the lord's choice, the boss's
 // stacked health bars with their counter, and which parts a battle type
 // shows, with the lord's skill bar of the battle's mode (rebuilt when
-// automatic battle is switched). The setting buttons' looks, the cut-in and
-// the drop boxes come with their own controllers.
+// automatic battle is switched), and the setting buttons, which the
+// tutorial guide may press too. The cut-in and the drop boxes come with
+// their own controllers.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,21 @@
 
 namespace vask::widgets
 {
+class UIButton;
 class UILabel;
 class UISprite;
 }  // namespace vask::widgets
+
+namespace vask::core
+{
+template <class TArgs, class TSender>
+class EventInfo;
+}  // namespace vask::core
+
+namespace vask::zuv
+{
+class GuideOperateArgs;
+}  // namespace vask::zuv
 
 namespace vask::zuv::basal
 {
@@ -117,6 +130,7 @@ class BattleWidgetUIController : public LudraEngine::KeltoBehaviour
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    using GuideInfo = vask::core::EventInfo<GuideOperateArgs*, System::Object*>;
 
     // The counters and the boss display refresh this often (seconds).
     static constexpr float kRefreshSeconds = 0.3f;
@@ -163,6 +177,14 @@ public:
     KELTO_PROPERTY_GET_DECL(bool, IsShowBloodNum, ;)
     // The pause button: the current stage paused and the pause screen opened.
     KELTO_METHOD_DECL(void, ParseBtnClickHandler, ());
+    // The next speed level; a locked one is said in the tip box.
+    KELTO_METHOD_DECL(void, OnSwitchSpeedBtnClick, ());
+    // Automatic battle switched, or why not (the arena and the guild war
+    // always fight by themselves; a locked switch says how to open it).
+    KELTO_METHOD_DECL(void, OnAutoBtnClick, ());
+    KELTO_METHOD_DECL(void, OnShowHPBtnClick, ());
+    // The guide presses the speed and automatic battle buttons.
+    KELTO_METHOD_DECL(void, GuideOperateHandler, (GuideInfo * info));
 
     KELTO_MEMBER(LudraEngine::GameObject*, topContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, pauseBtn);
@@ -180,14 +202,17 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, coinContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, progressContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, bloodsContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, head);
+    KELTO_MEMBER(LudraEngine::GameObject*, levelLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, nameLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, bloodNumContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, bloodNumGrid);
     KELTO_MEMBER(LudraEngine::GameObject*, num);
     KELTO_MEMBER(LudraEngine::GameObject*, bloodsProgressCon);
     KELTO_MEMBER(LudraEngine::GameObject*, progressBar);
-    KELTO_MEMBER(LudraEngine::GameObject*, switchSpeedBtn);
-    KELTO_MEMBER(LudraEngine::GameObject*, autoBtn);
-    KELTO_MEMBER(LudraEngine::GameObject*, autoHideHPBarBtn);
+    KELTO_MEMBER(vask::widgets::UIButton*, switchSpeedBtn);
+    KELTO_MEMBER(vask::widgets::UIButton*, autoBtn);
+    KELTO_MEMBER(vask::widgets::UIButton*, autoHideHPBarBtn);
     KELTO_MEMBER(LudraEngine::GameObject*, coldDownContainer);
     KELTO_MEMBER(vask::widgets::UISprite*, icon1);
     KELTO_MEMBER(vask::widgets::UISprite*, icon2);
@@ -220,11 +245,16 @@ private:
     void SetUpSkillBar(StageBattler* lord);
     // A bar of the other kind once automatic battle was switched.
     void FollowAutoBattle();
+    void RefreshSpeedButton();
+    void RefreshAutoButton();
+    void RefreshHideBarsButton();
+    // The type of the current stage's battle, else the one shown.
+    battle::BattleType CurrentType();
 };
 
 // The pause screen: carrying on resumes the stage and closes the screen,
 // closing abandons the battle; the sound switch shows on unless both music
-// and sound effects are muted.
+// and sound effects are muted, and mutes or unmutes both.
 class BattleStopUIController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
@@ -232,21 +262,12 @@ public:
     KELTO_METHOD_DECL(void, OnEnable, ()) { RefreshMusic(); }
     KELTO_METHOD_DECL(void, KeepOnBattleHandler, ());
     KELTO_METHOD_DECL(void, CloseBattleHandler, ());
+    // The switch while sound is on: music and sound effects muted.
+    KELTO_METHOD_DECL(void, OpenMusicHandler, ());
+    KELTO_METHOD_DECL(void, CloseMusicHandler, ());
     KELTO_METHOD_DECL(void, RefreshMusic, ());
 
     KELTO_MEMBER(LudraEngine::GameObject*, openMusicContainer);
     KELTO_MEMBER(LudraEngine::GameObject*, closeMusicContainer);
-};
-
-// The defeat screen: its word says whether the battle was lost or ran out
-// of rounds; its button leaves the battle.
-class BattleResultFailUIController : public LudraEngine::KeltoBehaviour
-{
-    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
-public:
-    KELTO_METHOD_DECL(void, UpdateByData, (battle::BattleResult * result));
-    KELTO_METHOD_DECL(void, SureBtnClickHandler, ());
-
-    KELTO_MEMBER(vask::widgets::UISprite*, wordIcon);
 };
 }  // namespace vask::zuv::battlestage

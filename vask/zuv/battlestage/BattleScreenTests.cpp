@@ -1,10 +1,11 @@
 // The battle screen over a staged battlefield in the screen harness, built
 // part by part in code: which parts each battle type and the player's level
 // show, the counters, the lord's energy, the waiting time's digit sprites,
-// and the boss's stacked bars (their colours and order, emptying, refilling
-// when healed, the counter of bars left hiding on an empty last bar), with
-// the totem challenge's title; the defeat screen's word; and the colour
-// rule on its own.
+// the setting buttons' looks and what pressing them (or the guide) does,
+// and the boss's head, level, name and stacked bars (their colours and
+// order, emptying, refilling when healed, the counter of bars left hiding
+// on an empty last bar), with the totem challenge's title; the pause
+// screen's sound switch; and the colour rule on its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +18,11 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/MemoryLocalStore.h"
+#include "Tests/StageSceneContent.h"
 #include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
-#include "vask/dto/BattleResultDTO.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -28,11 +31,47 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
+#include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
-#include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/util/LocalData.h"
+
+namespace screentest
+{
+// Icons as the item's id in the sprite's name.
+class NamedIcons : public System::Object, public vask::zuv::main::IconManager
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::IconManager>()))
+public:
+    LudraEngine::GameObject* GetIcon(int32_t) override { return nullptr; }
+    LudraEngine::GameObject* GetIcon(vask::zuv::basal::domain::ItemModel*) override { return nullptr; }
+    vask::widgets::UISprite* GetStageSkillIcon(vask::widgets::UISprite* sprite, int32_t) override { return sprite; }
+    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, int32_t itemID) override
+    {
+        sprite->set_spriteName(Kelto::Str("icon" + std::to_string(itemID)));
+        return sprite;
+    }
+    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, vask::zuv::basal::domain::ItemModel*) override
+    {
+        return sprite;
+    }
+    LudraEngine::GameObject* GetUIIcon(int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    LudraEngine::GameObject* GetUIIcon(vask::zuv::basal::domain::ItemModel*, int32_t, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+    void ChangeIconColor(LudraEngine::GameObject*, LudraEngine::Color) override {}
+};
+}  // namespace screentest
+KELTO_DEFINE_NAMED(screentest::NamedIcons, "Tests", "BattleScreenIcons")
 
 namespace screentest
 {
@@ -50,8 +89,9 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UISprite>();
     Kelto::ClassOf<vask::widgets::UISlider>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
     Kelto::ClassOf<BattleWidgetUIController>();
-    Kelto::ClassOf<BattleResultFailUIController>();
+    Kelto::ClassOf<BattleStopUIController>();
 }
 
 ScreenHarness& Launch()
@@ -77,9 +117,9 @@ BattleWidgetUIController* NewScreen()
     auto* ui = host->AddComponent<BattleWidgetUIController>();
     ui->topContainer = NewObject("Top", host);
     ui->pauseBtn = NewObject("Pause", host);
-    ui->switchSpeedBtn = NewObject("Speed", host);
-    ui->autoBtn = NewObject("Auto", host);
-    ui->autoHideHPBarBtn = NewObject("HideBars", host);
+    ui->switchSpeedBtn = NewPart<vask::widgets::UIButton>("Speed", host);
+    ui->autoBtn = NewPart<vask::widgets::UIButton>("Auto", host);
+    ui->autoHideHPBarBtn = NewPart<vask::widgets::UIButton>("HideBars", host);
     ui->roundLabel = NewPart<vask::widgets::UILabel>("Round", host)->get_gameObject();
     ui->progressLabel = NewPart<vask::widgets::UILabel>("Wave", host)->get_gameObject();
     ui->coinLabel = NewPart<vask::widgets::UILabel>("Coins", host)->get_gameObject();
@@ -93,6 +133,9 @@ BattleWidgetUIController* NewScreen()
     ui->coinContainer = NewObject("CoinArea", host);
     ui->progressContainer = NewObject("WaveArea", host);
     ui->bloodsContainer = NewObject("Boss", host);
+    ui->head = NewPart<vask::widgets::UISprite>("Head", ui->bloodsContainer)->get_gameObject();
+    ui->levelLabel = NewPart<vask::widgets::UILabel>("Level", ui->bloodsContainer)->get_gameObject();
+    ui->nameLabel = NewPart<vask::widgets::UILabel>("Name", ui->bloodsContainer)->get_gameObject();
     ui->bloodNumContainer = NewObject("BarsLeft", ui->bloodsContainer);
     ui->bloodNumGrid = NewPart<vask::widgets::UIGrid>("Grid", ui->bloodNumContainer)->get_gameObject();
     ui->num = NewPart<vask::widgets::UISprite>("Digit", ui->bloodNumGrid)->get_gameObject();
@@ -172,9 +215,10 @@ int RunParts()
         ui->InitData(field.Get());
         harness.RunFrames(2);
         const std::string what = " (type " + std::to_string(c.type) + ", level " + std::to_string(c.level) + ")";
-        harness.Check(ui->topContainer->get_activeSelf() == c.settings && ui->switchSpeedBtn->get_activeSelf() == c.settings &&
-                          ui->autoBtn->get_activeSelf() == c.settings &&
-                          ui->autoHideHPBarBtn->get_activeSelf() == c.settings,
+        harness.Check(ui->topContainer->get_activeSelf() == c.settings &&
+                          ui->switchSpeedBtn->get_gameObject()->get_activeSelf() == c.settings &&
+                          ui->autoBtn->get_gameObject()->get_activeSelf() == c.settings &&
+                          ui->autoHideHPBarBtn->get_gameObject()->get_activeSelf() == c.settings,
                       ("the top bar and the setting buttons" + what).c_str());
         harness.Check(ui->pauseBtn->get_activeSelf() == c.pause, ("the pause button" + what).c_str());
         harness.Check(ui->operationContainer->get_activeSelf(), ("the lord's operation area" + what).c_str());
@@ -212,18 +256,6 @@ int RunParts()
     }
     ui->get_gameObject()->SetActive(false);
 
-    // The defeat screen's word: lost, or out of rounds.
-    auto* fail = Kelto::New<GameObject>(Kelto::Str("Fail"))->AddComponent<BattleResultFailUIController>();
-    fail->wordIcon = NewPart<vask::widgets::UISprite>("Word", fail->get_gameObject());
-    for (bool timeOut : {false, true})
-    {
-        auto* message = Kelto::New<dto::BattleResultDTO>();
-        message->set_mark(1);
-        message->set_timeout(timeOut);
-        fail->UpdateByData(battle::BattleResult::Create(message));
-        harness.Check(SpriteOf(fail->wordIcon) == (timeOut ? L::kTimeOutWordSprite : L::kDefeatWordSprite),
-                      timeOut ? "a time-out shows its word" : "a defeat shows its word");
-    }
     basal::domain::DomainHost::SetPlayerLevel(nullptr);
     stagetest::UnloadStageConfig();
     return harness.Finish();
@@ -252,6 +284,7 @@ int RunBossBars()
     vask::zuv::testing::DomainTestHost host;
     stagetest::LoadStageConfig(host);
     Zuv::GetPValue()->SetText(Kelto::Str(L::kBloodsColorNumKey), Kelto::Str("2"));
+    Zuv::IconManager = Kelto::New<NamedIcons>();
     for (int32_t type : {1, 7})
     {
         Kelto::Handle<StageBattlefield> field(ReadyField(type));
@@ -274,6 +307,13 @@ int RunBossBars()
                           depths == std::vector<int32_t>{3, 2, 1} && stacked,
                       "three bars of two colours, the top one drawn over the rest, on one another");
         harness.Check(Values(ui.Get()) == std::vector<float>{1, 1, 1} && Counter(ui.Get()) == "3", "at full health");
+        StageBattler* target = field->GetBloodTarget();
+        fighter::FighterModel* row = target->get_Model();
+        harness.Check(SpriteOf(ui->head->GetComponent<vask::widgets::UISprite>()) ==
+                              "icon" + std::to_string(target->get_ItemID()) &&
+                          Text(ui->levelLabel) == std::to_string(row->get_Level()) &&
+                          Text(ui->nameLabel) == row->get_Name()->ToUTF8(),
+                      "the boss's head, its row's level and name");
         const bool title = type == 7;
         harness.Check(ui->coinContainer->get_activeSelf() != title && ui->boxContainer->get_activeSelf() != title &&
                           ui->progressContainer->get_activeSelf() != title,
@@ -305,18 +345,160 @@ int RunBossBars()
                           ui->boxContainer->get_activeSelf() && ui->progressContainer->get_activeSelf(),
                       "hidden, the screen gives the counters back");
     }
+    Zuv::IconManager = nullptr;
     stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+std::string NormalSprite(vask::widgets::UIButton* button)
+{
+    System::String* name = button->get_normalSprite();
+    return name != nullptr ? name->ToUTF8() : "";
+}
+
+// The speed, automatic battle and bar hiding buttons' looks after each
+// press, with the tips a refused press shows, pressed by hand and by the
+// guide.
+int RunSettingButtons()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    // Speed 2 from level 10; automatic battle from level 20.
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kStageSpeedTableKey), Kelto::Str(R"({"Levels": [
+        {"PLevel": 0, "VIPLevel": 0, "Speed": 1.0, "Tips": "", "Index": 0},
+        {"PLevel": 10, "VIPLevel": 99, "Speed": 2.0, "Tips": "from level 10", "Index": 1}]})"));
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kAutoBattleLevelKey), Kelto::Str("20"));
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kAutoBattleVIPLevelKey), Kelto::Str("99"));
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kAutoBattleLockedTipKey), Kelto::Str("automatic from level 20"));
+    Zuv::LocalData = Kelto::New<util::LocalData>(Kelto::Str("p1"), Kelto::New<vask::zuv::testing::MemoryLocalStore>());
+    BattleSetting::set_Current(BattleSetting::Create());
+    basal::domain::DomainHost::SetVipLevel(basal::domain::DomainHost::VipLevel::FromLambda([] { return 0; }));
+    SetLevel(5);
+    std::vector<std::string> tips;
+    MainEvents::get_INS()->onRequestTipBoxOpen->Add(MainEvents::E<TipBoxArgs*>::Handler::FromLambda(
+        [&tips](MainEvents::E<TipBoxArgs*>::Info* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
+    auto guide = [](basal::ZuvOperationType type) {
+        MainEvents::get_INS()->onGuideOperate->Trigger(nullptr, GuideOperateArgs::Create(type, nullptr));
+    };
+
+    Kelto::Handle<StageBattlefield> field(ReadyField(1));
+    Kelto::Handle<BattleWidgetUIController> ui(NewScreen());
+    ui->get_gameObject()->SetActive(true);
+    ui->InitData(field.Get());
+    harness.RunFrames(2);
+    const std::string speed = L::kSpeedButtonSpritePrefix;
+    auto looks = [&] {
+        return NormalSprite(ui->switchSpeedBtn) + " " + NormalSprite(ui->autoBtn) + " " + NormalSprite(ui->autoHideHPBarBtn);
+    };
+    harness.Check(looks() == speed + "0 " + L::kAutoButtonOffSprite + " " + L::kHideBarsButtonOnSprite,
+                  ("the first looks: " + looks()).c_str());
+
+    ui->OnSwitchSpeedBtnClick();
+    harness.Check(NormalSprite(ui->switchSpeedBtn) == speed + "0" && tips == std::vector<std::string>{"from level 10"},
+                  "a locked speed stays at the first and says why");
+    SetLevel(10);
+    guide(basal::ZuvOperationType::SWITCH_BATTLE_SPEED);
+    harness.Check(NormalSprite(ui->switchSpeedBtn) == speed + "1" && tips.size() == 1, "the guide's press goes to speed 2");
+    ui->OnSwitchSpeedBtnClick();
+    harness.Check(NormalSprite(ui->switchSpeedBtn) == speed + "0", "and the next press wraps to the first");
+
+    tips.clear();
+    ui->OnAutoBtnClick();
+    harness.Check(NormalSprite(ui->autoBtn) == L::kAutoButtonOffSprite &&
+                      tips == std::vector<std::string>{"automatic from level 20"},
+                  "a locked automatic battle says how it opens");
+    SetLevel(20);
+    tips.clear();
+    guide(basal::ZuvOperationType::AUTO_FIGHT);
+    harness.Check(NormalSprite(ui->autoBtn) == L::kAutoButtonOnSprite && tips.empty(), "switched on without a word");
+    ui->OnAutoBtnClick();
+    harness.Check(NormalSprite(ui->autoBtn) == L::kAutoButtonOffSprite &&
+                      tips == std::vector<std::string>{L::kAutoBattleOffTip},
+                  "switched off with its word");
+    guide(basal::ZuvOperationType::USE_SKILL);
+    harness.Check(NormalSprite(ui->autoBtn) == L::kAutoButtonOffSprite && tips.size() == 1, "other guide operations press nothing");
+
+    ui->OnShowHPBtnClick();
+    harness.Check(NormalSprite(ui->autoHideHPBarBtn) == L::kHideBarsButtonOffSprite &&
+                      !BattleSetting::get_Current()->get_IsAutoHideHPBar(),
+                  "the bars stay shown");
+    ui->get_gameObject()->SetActive(false);
+    guide(basal::ZuvOperationType::AUTO_FIGHT);
+    harness.Check(NormalSprite(ui->autoBtn) == L::kAutoButtonOffSprite, "a hidden screen no longer hears the guide");
+
+    // The arena and the guild war fight by themselves: the button only says so.
+    for (int32_t type : {4, 10})
+    {
+        tips.clear();
+        Kelto::Handle<StageBattlefield> always(ReadyField(type));
+        Kelto::Handle<BattleWidgetUIController> shown(NewScreen());
+        shown->get_gameObject()->SetActive(true);
+        shown->InitData(always.Get());
+        harness.RunFrames(2);
+        shown->OnAutoBtnClick();
+        harness.Check(!BattleSetting::get_Current()->autoBattle && NormalSprite(shown->autoBtn) == L::kAutoButtonOnSprite &&
+                          tips == std::vector<std::string>{type == 4 ? L::kSkillTapArenaTip : L::kSkillTapGuildWarTip},
+                      ("type " + std::to_string(type) + " keeps the choice and says why").c_str());
+        shown->get_gameObject()->SetActive(false);
+    }
+    Zuv::ResetTimeScale();
+    BattleSetting::set_Current(nullptr);
+    Zuv::LocalData = nullptr;
+    basal::domain::DomainHost::SetPlayerLevel(nullptr);
+    basal::domain::DomainHost::SetVipLevel(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+// The pause screen's sound switch: on unless music and sound effects are
+// both muted; the on look mutes both, the off look unmutes both.
+int RunPauseSound()
+{
+    ScreenHarness& harness = Launch();
+    using stagescene::HeardAudio;
+    Zuv::AudioManager = Kelto::New<HeardAudio>();
+    auto* host = Kelto::New<GameObject>(Kelto::Str("Pause"));
+    host->SetActive(false);
+    auto* pause = host->AddComponent<BattleStopUIController>();
+    pause->openMusicContainer = NewObject("On", host);
+    pause->closeMusicContainer = NewObject("Off", host);
+    HeardAudio::mutedMusic = true;
+    HeardAudio::mutedAudio = false;
+    host->SetActive(true);
+    auto shown = [&] {
+        return std::string(pause->openMusicContainer->get_activeSelf() ? "on" : "") +
+               (pause->closeMusicContainer->get_activeSelf() ? "off" : "");
+    };
+    harness.Check(shown() == "on", "music muted alone still shows sound on");
+    pause->OpenMusicHandler();
+    harness.Check(HeardAudio::mutedMusic && HeardAudio::mutedAudio && shown() == "off", "the on look mutes both");
+    pause->CloseMusicHandler();
+    harness.Check(!HeardAudio::mutedMusic && !HeardAudio::mutedAudio && shown() == "on", "the off look unmutes both");
+    Zuv::AudioManager = nullptr;
     return harness.Finish();
 }
 }  // namespace screentest
 
-TEST(BattleScreen, PartsShowByBattleTypeAndLevelWithCountersEnergyWaitingDigitsAndTheDefeatWord)
+TEST(BattleScreen, PartsShowByBattleTypeAndLevelWithCountersEnergyAndWaitingDigits)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screentest::RunParts()), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(BattleScreen, ABossesBarsStackByColourEmptyRefillWhenHealedAndCountWhatIsLeft)
+TEST(BattleScreen, SettingButtonsShowTheirChoicesAndPressesOfHandOrGuideSwitchThemOrSayWhyNot)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screentest::RunSettingButtons()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PauseScreen, TheSoundSwitchMutesAndUnmutesMusicAndSoundEffectsTogether)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screentest::RunPauseSound()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BattleScreen, ABossesHeadAndBarsStackByColourEmptyRefillWhenHealedAndCountWhatIsLeft)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screentest::RunBossBars()), ::testing::ExitedWithCode(0), "");

@@ -7,6 +7,7 @@
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/BattleDefeatScreen.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"

@@ -1,19 +1,23 @@
 // Small steps the stage's screens share: a part the prefab may leave out
 // shown or hidden, a label's text with the shadow effect, a sprite's name,
-// a sound of the game's audio, an item list's copies of its prototype, and
-// the buttons that leave the battle.
+// a sound of the game's audio, an item list's copies of its prototype and
+// their grid, a message in the main module's tip box, and the buttons that
+// leave the battle.
 #pragma once
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::battlestage::screenparts
@@ -54,16 +58,43 @@ inline LudraEngine::GameObject* Reused(System::Collections::Generic::List<LudraE
     return made;
 }
 
+// Put in the grid (when there is one) at its own size.
+inline void IntoGrid(vask::widgets::UIGrid* grid, LudraEngine::GameObject* item)
+{
+    if (grid != nullptr)
+        grid->AddChild(item->get_transform());
+    item->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+}
+
+inline void Reposition(vask::widgets::UIGrid* grid)
+{
+    if (grid != nullptr)
+        grid->set_repositionNow(true);
+}
+
 inline void ClickSound()
 {
     Sound(main::ZuvAudioName::COMMON_CLICK(), false);
+}
+
+// How long a message stays in the tip box, in seconds.
+inline constexpr float kTipSeconds = 1.5f;
+
+inline void TipBox(System::Object* sender, System::String* text)
+{
+    MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(sender, TipBoxArgs::Create(text, kTipSeconds));
+}
+
+inline void CloseBattle()
+{
+    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
+        service->Close();
 }
 
 // The click, then the battle abandoned.
 inline void LeaveBattle()
 {
     ClickSound();
-    if (auto* service = Zuv::GetService<battle::LocalBattleService>())
-        service->Close();
+    CloseBattle();
 }
 }  // namespace vask::zuv::battlestage::screenparts

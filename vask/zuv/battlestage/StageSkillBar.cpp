@@ -19,6 +19,7 @@
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/ScreenParts.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/IconManager.h"
@@ -36,7 +37,6 @@ using LudraEngine::Vector3;
 
 const Color kGrey(0.4f, 0.4f, 0.4f, 1.0f);
 constexpr float kSlideSeconds = 0.12f;
-constexpr float kTipSeconds = 1.5f;
 
 Color White()
 {
@@ -114,7 +114,7 @@ void StageSkillItemController::CanClick(bool value)
 
 void StageSkillItemController::ShowTip(const char* text)
 {
-    MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(Kelto::Str(text), kTipSeconds));
+    screenparts::TipBox(this, Kelto::Str(text));
 }
 
 void StageSkillItemController::OnClick()
