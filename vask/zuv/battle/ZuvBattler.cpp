@@ -1,7 +1,6 @@
 #include "vask/zuv/battle/ZuvBattler.h"
 
 #include <algorithm>
-
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
@@ -353,6 +352,30 @@ ZUV_PLAIN_VALUE(MagDamRed, magDamRed, MAG_DAM_RED)
 #undef ZUV_PERCENT_VALUE
 #undef ZUV_PLAIN_VALUE
 
+namespace
+{
+// Every battler makes its events, so their names are made once.
+System::String* EventName(BattlerEventType type)
+{
+    static const struct Names
+    {
+        Names()
+        {
+            for (int32_t i = 0; i < kBattlerEventTypeCount; ++i)
+                of[i] = Kelto::Handle<System::String>(util::Enums::GetName(static_cast<BattlerEventType>(i)));
+        }
+        Kelto::Handle<System::String> of[kBattlerEventTypeCount];
+    } names;
+    return names.of[static_cast<int32_t>(type)].Get();
+}
+
+void IgnoreRaise(ZuvBattler::BattlerEvent::Info*) {}
+
+// The ignoring handler once made (none before: no event holds it), for
+// Heard's test in every raise.
+ZuvBattler::BattlerEvent::Handler* g_Ignoring = nullptr;
+}  // namespace
+
 ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
 {
     const int32_t at = static_cast<int32_t>(type);
@@ -361,10 +384,27 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
-        event = BattlerEvent::NewOwned(util::Enums::GetName(type));
+        event = BattlerEvent::NewOwned(EventName(type));
         (*eventMap)[at] = event;
     }
     return event;
+}
+
+BattlerMark ZuvBattler::get_Mark()
+{
+    if (!marked)
+    {
+        mark = BattlerMark::Create(this);
+        marked = true;
+    }
+    return mark;
+}
+
+ZuvBattler::BattlerEvent::Handler* ZuvBattler::get_Ignoring()
+{
+    static const Kelto::Handle<BattlerEvent::Handler> ignoring(BattlerEvent::Handler::Bind<&IgnoreRaise>());
+    g_Ignoring = ignoring.Get();
+    return g_Ignoring;
 }
 
 bool ZuvBattler::Heard(BattlerEventType type)
@@ -373,7 +413,14 @@ bool ZuvBattler::Heard(BattlerEventType type)
     if (at < 0 || at >= kBattlerEventTypeCount)
         return true;
     BattlerEvent* event = (*eventMap)[at];
-    return event != nullptr && event->get_Count() > 0;
+    if (event == nullptr)
+        return false;
+    // The raise, and the arguments made for it, would reach no one that
+    // reads them while the ignoring handler listens alone.
+    const int32_t listeners = event->get_Count();
+    if (listeners != 1)
+        return listeners > 1;
+    return event->handlers->get_Item(0) != g_Ignoring;
 }
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)

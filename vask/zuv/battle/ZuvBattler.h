@@ -16,6 +16,7 @@
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/DropAward.h"
 #include "vask/zuv/battle/Battler.h"
+#include "vask/zuv/battle/BattlerMark.h"
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/core/Event.h"
@@ -169,8 +170,15 @@ public:
     // the kept reads it may touch (none: anything may have changed).
     void CountHeldKinds(BattleBuff* changed);
 
+    // The mark of its id, made at the first ask: the recorder names the
+    // battler in nearly every motion, and the id never changes once built.
+    BattlerMark get_Mark();
+
     // Events: one per type, made on first use; handlers run in the order added.
     BattlerEvent* GetEvent(BattlerEventType type);
+    // A handler that does nothing, for a listener that must listen to an
+    // event it makes nothing of: alone on an event it is no listener.
+    static BattlerEvent::Handler* get_Ignoring();
     // Whether the type's event has a listener now (else a raise does
     // nothing, and its arguments need not be made).
     bool Heard(BattlerEventType type);
@@ -293,6 +301,8 @@ private:
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
+    KELTO_MEMBER(BattlerMark, mark);
+    KELTO_MEMBER(bool, marked);
     // Per skill of skillList (as rankedVersion found it, under rankedRow):
     // whether the row ranks it, its priority and its energy cost.
     KELTO_MEMBER(Kelto::Array<int32_t>*, skillRanks);

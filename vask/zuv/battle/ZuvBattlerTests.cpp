@@ -91,6 +91,26 @@ TEST_F(BattlerTest, HarmTakesLifeToZeroAndRaisesItsEvents)
     EXPECT_EQ(other->get_HP(), 23);
 }
 
+TEST_F(BattlerTest, TheIgnoringHandlerAloneIsNoListenerAndBesideAnotherChangesNothing)
+{
+    using Handler = ZuvBattler::BattlerEvent::Handler;
+    ZuvBattler* battler = MakeBattler(50, 100, 0, 100);
+    ZuvBattler::BattlerEvent* will = battler->GetEvent(BattlerEventType::WILL_CURE_BY_SKILL);
+    will->Add(ZuvBattler::get_Ignoring());
+    EXPECT_FALSE(battler->Heard(BattlerEventType::WILL_CURE_BY_SKILL));
+    int32_t heard = 0;
+    Kelto::Handle<Handler> counting(Handler::FromLambda([&heard](ZuvBattler::BattlerEvent::Info*) { ++heard; }));
+    will->Add(counting.Get());
+    EXPECT_TRUE(battler->Heard(BattlerEventType::WILL_CURE_BY_SKILL));
+    EXPECT_EQ(battler->Cured(10, SlashFirer(1), nullptr), 17);
+    EXPECT_EQ(heard, 1);
+    will->Remove(counting.Get());
+    EXPECT_FALSE(battler->Heard(BattlerEventType::WILL_CURE_BY_SKILL));
+    EXPECT_EQ(battler->Cured(10, SlashFirer(1), nullptr), 17);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(will->get_Count(), 1);  // still listening, to nothing
+}
+
 TEST_F(BattlerTest, HealingStopsAtFullLifeAndStillRaisesBothEvents)
 {
     ZuvBattler* full = MakeBattler(100, 100, 0, 100);

@@ -88,8 +88,10 @@ Passage* Passage::Create(StageBattlefield* battlefield)
 {
     auto* passage = Kelto::New<Passage>();
     passage->battlefield = battlefield;
-    passage->branchList = Kelto::New<BranchList>();
-    passage->motionList = Kelto::New<MotionList>();
+    // Branches come when it starts; a recorded battle files passages far
+    // ahead of the playback. Room for a wheel's motions, so that filing
+    // them seldom grows the list.
+    passage->motionList = Kelto::New<MotionList>(kMotionRoom);
     return passage;
 }
 
@@ -103,12 +105,16 @@ void Passage::AddMotion(battle::BattleMotion* motion)
 Branch* Passage::NewBranch()
 {
     Branch* branch = Branch::Create(battlefield);
-    Kelto::NotNull(branchList)->Add(branch);
+    if (branchList == nullptr)
+        branchList = Kelto::New<BranchList>();
+    branchList->Add(branch);
     return branch;
 }
 
 Kelto::Enumerator Passage::Start()
 {
+    if (branchList == nullptr)
+        branchList = Kelto::New<BranchList>();
     if (motionList == nullptr || motionList->get_Count() == 0)
         co_return;
     Branch* branch = NewBranch();

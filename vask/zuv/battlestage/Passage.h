@@ -53,12 +53,15 @@ class Passage : public System::Object, public System::IDisposable
 public:
     using BranchList = System::Collections::Generic::List<Branch*>;
     using MotionList = System::Collections::Generic::List<battle::BattleMotion*>;
+    // A wheel's passage holds about a dozen motions.
+    static constexpr int32_t kMotionRoom = 16;
 
     KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
     // Refused once the passage is ready.
     KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
     KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
     KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
+    // None before the passage starts, then its branches.
     KELTO_PROPERTY_GET_DECL(BranchList*, BranchList, { return branchList; })
     KELTO_PROPERTY_GET_DECL(MotionList*, MotionList, { return motionList; })
     // Splits the motions into branches and plays them all; an empty

@@ -28,7 +28,7 @@ ZuvBattler* SenderOf(BattlerInfo* info)
 
 BattlerMark MarkOf(Battler* battler)
 {
-    return BattlerMark::Create(battler);
+    return ZuvBattler::Of(battler)->get_Mark();
 }
 
 // The mark of the buff the event's arguments name, on the sender.
@@ -108,9 +108,10 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
 {
     if (battlerHandlerMap != nullptr)
         return battlerHandlerMap;
-    // One do-nothing handler for the three "will" events the stage shows
-    // nothing of, shared by every recorder.
-    static Kelto::Handle<BattlerHandler> ignore(BattlerHandler::Bind<&BattleRecorder::Ignore>());
+    // The simulation's do-nothing handler for the three "will" events the
+    // stage shows nothing of, shared by every recorder: alone on an event it
+    // costs a raise nothing.
+    BattlerHandler* ignore = ZuvBattler::get_Ignoring();
     auto* map = Kelto::New<BattlerHandlerMap>();
     using T = BattlerEventType;
     map->Add(T::ACTION_START, BattlerHandler::Bind<&BattleRecorder::OnActionStart>(this));
@@ -123,12 +124,12 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
     map->Add(T::ADD_MP_BATTLE_NEXT, BattlerHandler::Bind<&BattleRecorder::OnAddMPBattleNext>(this));
     map->Add(T::HURT_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnHurtBySkill>(this));
     map->Add(T::HURT_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnHurtByBuff>(this));
-    map->Add(T::WILL_CURE_BY_SKILL, ignore.Get());
+    map->Add(T::WILL_CURE_BY_SKILL, ignore);
     map->Add(T::CURE_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnCureBySkill>(this));
-    map->Add(T::WILL_CURE_BY_BUFF, ignore.Get());
+    map->Add(T::WILL_CURE_BY_BUFF, ignore);
     map->Add(T::CURE_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnCureByBuff>(this));
     map->Add(T::CURED, BattlerHandler::Bind<&BattleRecorder::OnCured>(this));
-    map->Add(T::BUFF_WILL_WORK, ignore.Get());
+    map->Add(T::BUFF_WILL_WORK, ignore);
     map->Add(T::BUFF_WORK, BattlerHandler::Bind<&BattleRecorder::OnBuffWork>(this));
     map->Add(T::BUFF_REMOVE, BattlerHandler::Bind<&BattleRecorder::OnBuffRemove>(this));
     map->Add(T::USE_SKILL, BattlerHandler::Bind<&BattleRecorder::OnUseSkill>(this));
@@ -416,8 +417,6 @@ void BattleRecorder::OnDropAwardByBuff(BattlerInfo* info)
 {
     ProcessMotion(DropAwardByBuffMotion::Create(info->Args->get_DropAwards(), MarkOf(info->Sender), BuffMarkOf(info)));
 }
-
-void BattleRecorder::Ignore(BattlerInfo*) {}
 }  // namespace vask::zuv::battle
 
 KELTO_DEFINE(vask::zuv::battle::BattleRecorder)

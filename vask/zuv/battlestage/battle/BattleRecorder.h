@@ -102,6 +102,5 @@ private:
     void OnRemoveEnd(ZuvBattler::BattlerEvent::Info* info);
     void OnDropAwardBySkill(ZuvBattler::BattlerEvent::Info* info);
     void OnDropAwardByBuff(ZuvBattler::BattlerEvent::Info* info);
-    static void Ignore(ZuvBattler::BattlerEvent::Info* info);
 };
 }  // namespace vask::zuv::battle
