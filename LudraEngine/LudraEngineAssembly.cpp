@@ -37,6 +37,7 @@
 #include "LudraEngine/Gizmos.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
+#include "LudraEngine/iOS/LocalNotification.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/TextAsset.h"
 #include "LudraEngine/Resources.h"
@@ -205,6 +206,10 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Random>();
         Kelto::ClassOf<PlayerPrefs>();
         Kelto::ClassOf<PlayerPrefsException>();
+        Kelto::ClassOf<iOS::CalendarUnit>();
+        Kelto::ClassOf<iOS::CalendarIdentifier>();
+        Kelto::ClassOf<iOS::LocalNotification>();
+        Kelto::ClassOf<iOS::NotificationServices>();
         Kelto::ClassOf<Screen>();
         Kelto::ClassOf<Cursor>();
         Kelto::ClassOf<SystemInfo>();

@@ -41,6 +41,9 @@ protected:
         UIApplication::Shared().statusBarOrientation = UIInterfaceOrientationPortrait;
         UIApplication::Shared().statusBarHidden = false;
         UIApplication::Shared().openedURLs.clear();
+        UIApplication::Shared().scheduledLocalNotifications.clear();
+        UIApplication::Shared().presentedLocalNotifications.clear();
+        UIApplication::Shared().applicationIconBadgeNumber = 0;
         SetDeviceProfile(nullptr);
         SetLogEntryHandler(nullptr);
     }

@@ -1153,6 +1153,14 @@ ludra_library(ludra_physics_bindings
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
+# The internal calls of the script-facing local notifications, over the
+# platform layer's wrapper of the application's.
+ludra_library(ludra_ios_bindings
+  FOLDERS
+    Runtime/Export/iOS
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_iphone_player
+  TEST_DEPS ludra_engine_api ludra_uikit ludra_platform_common)
+
 # The internal calls of the script-facing audio source.
 ludra_library(ludra_audio_bindings
   FOLDERS
@@ -1161,12 +1169,13 @@ ludra_library(ludra_audio_bindings
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings ludra_files)
 
 # The engine's side of the shell: its entry points, the platform events the
-# player loop delivers, the system information it answers.
+# player loop delivers, the system information it answers, the scripts'
+# local notifications over the application's.
 ludra_library(ludra_iphone_player
   FOLDERS
     PlatformDependent/iPhonePlayer
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
-       ludra_gfxdevice_gles ludra_input ludra_gui_events)
+       ludra_gfxdevice_gles ludra_input ludra_gui_events ludra_uikit)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main
@@ -1267,7 +1276,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
-       ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles
+       ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

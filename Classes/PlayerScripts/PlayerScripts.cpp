@@ -12,6 +12,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
+#include "Runtime/Export/iOS/NotificationBindings.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/Player.h"
@@ -42,6 +43,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterGraphicsInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterAudioInternalCalls();
+    RegisterNotificationInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

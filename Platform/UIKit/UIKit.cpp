@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+
 // --- Geometry (Geometry.h) ---
 
 CGAffineTransform CGAffineTransform::Rotation(double radians)
@@ -178,4 +180,23 @@ void UIApplication::SetAnimationsEnabled(bool enabled)
 bool UIApplication::AreAnimationsEnabled()
 {
     return gAnimationsEnabled;
+}
+
+void UIApplication::ScheduleLocalNotification(const UILocalNotification& notification)
+{
+    scheduledLocalNotifications.push_back(notification);
+}
+
+void UIApplication::PresentLocalNotificationNow(const UILocalNotification& notification)
+{
+    presentedLocalNotifications.push_back(notification);
+    if (notification.applicationIconBadgeNumber > 0)
+        applicationIconBadgeNumber = notification.applicationIconBadgeNumber;
+    else if (notification.applicationIconBadgeNumber < 0)
+        applicationIconBadgeNumber = 0;
+}
+
+bool UIApplication::AnswersScheduledLocalNotifications() const
+{
+    return _ios42orNewer;
 }

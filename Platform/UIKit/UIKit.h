@@ -17,6 +17,7 @@
 
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/Graphics.h"
+#include "Platform/UIKit/LocalNotification.h"
 #include "Platform/UIKit/Notifications.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/UIApplicationDelegate.h"
@@ -596,4 +597,16 @@ public:
     // The addresses asked to be opened, in order; every address opens.
     bool OpenURL(const std::string& url);
     std::vector<std::string> openedURLs;
+
+    // Local notifications. Scheduled ones wait in the list, in the order
+    // asked (nothing fires them here); one presented now is delivered at
+    // once (kept in the delivered list) and applies its badge number.
+    // Systems before 4.2 have no list of scheduled notifications to answer.
+    void ScheduleLocalNotification(const UILocalNotification& notification);
+    void PresentLocalNotificationNow(const UILocalNotification& notification);
+    void CancelAllLocalNotifications() { scheduledLocalNotifications.clear(); }
+    bool AnswersScheduledLocalNotifications() const;
+    std::vector<UILocalNotification> scheduledLocalNotifications;
+    std::vector<UILocalNotification> presentedLocalNotifications;
+    int applicationIconBadgeNumber = 0;
 };

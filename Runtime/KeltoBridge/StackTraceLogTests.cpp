@@ -91,7 +91,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcAchievementData",
         "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
         "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcUserProfileData",
-        "[KeltoCore.dll]System.DateTime",
         "[KeltoCore.dll]System.Collections.Hashtable",
         "[KeltoCore.dll]System.Collections.ArrayList",
         "[KeltoCore.dll]System.Collections.IDictionary",

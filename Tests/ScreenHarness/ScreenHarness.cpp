@@ -710,6 +710,25 @@ void ScreenHarness::Hold(float x, float y, float seconds)
     RunFrames(1);
 }
 
+std::vector<ScreenHarness::DeviceNotification> ScreenHarness::ScheduledNotifications() const
+{
+    std::vector<DeviceNotification> shown;
+    for (const UILocalNotification& scheduled : UIApplication::Shared().scheduledLocalNotifications)
+        shown.push_back({scheduled.alertBody.value_or(""), scheduled.fireDate.value_or(0), scheduled.repeatInterval,
+                         scheduled.repeatCalendar, scheduled.applicationIconBadgeNumber, scheduled.soundName.value_or("")});
+    return shown;
+}
+
+int ScreenHarness::BadgeNumber() const
+{
+    return UIApplication::Shared().applicationIconBadgeNumber;
+}
+
+void ScreenHarness::SetBadgeNumber(int number)
+{
+    UIApplication::Shared().applicationIconBadgeNumber = number;
+}
+
 bool ScreenHarness::KeyboardDone()
 {
     return EndKeyboardEntry(true);

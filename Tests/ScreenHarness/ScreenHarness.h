@@ -179,6 +179,23 @@ public:
     void Key(const char* name, bool down);
     void Type(const char* utf8);
 
+    // The device's local notifications as the application keeps them: each
+    // scheduled one, in the order scheduled, and the number the
+    // application's icon shows (set by hand as a delivered notification
+    // would leave it).
+    struct DeviceNotification
+    {
+        std::string alert;
+        double fireDate = 0;  // seconds since 2001-01-01 00:00:00 UTC
+        unsigned repeatInterval = 0;  // calendar-unit bits
+        std::string repeatCalendar;
+        int badge = 0;
+        std::string sound;
+    };
+    std::vector<DeviceNotification> ScheduledNotifications() const;
+    int BadgeNumber() const;
+    void SetBadgeNumber(int number);
+
     // An engine error line containing `part` is expected (once) and logged
     // without failing; any other error line fails the test.
     void ExpectError(const char* part);

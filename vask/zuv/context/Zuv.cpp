@@ -15,6 +15,7 @@
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/RemoteDBManager.h"
@@ -124,6 +125,7 @@ void Zuv::Init()
     valueProperties = nullptr;
     InstallDomainHost();
     InstallAssetHost();
+    basal::ZuvLudraUtil::SetNotifications(Kelto::New<basal::EngineLocalNotifications>());
 }
 
 void Zuv::SetupLudraRoot(LudraEngine::KeltoBehaviour* root)

@@ -1,6 +1,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/iOS/LocalNotification.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -253,6 +254,33 @@ void ZuvLudraUtil::NotificationMessage(System::String* message, int32_t hour, in
                         isRepeatDay);
 }
 
+void EngineLocalNotifications::Schedule(System::String* message, System::DateTime fireDate, bool repeatDaily)
+{
+    using LudraEngine::iOS::LocalNotification;
+    Kelto::Ref<LocalNotification> notification = Kelto::New<LocalNotification>();
+    notification->set_fireDate(fireDate);
+    notification->set_alertBody(message);
+    notification->set_applicationIconBadgeNumber(1);
+    notification->set_hasAction(true);
+    if (repeatDaily)
+    {
+        notification->set_repeatCalendar(LudraEngine::iOS::CalendarIdentifier::ChineseCalendar);
+        notification->set_repeatInterval(LudraEngine::iOS::CalendarUnit::Day);
+    }
+    notification->set_soundName(LocalNotification::get_defaultSoundName());
+    LudraEngine::iOS::NotificationServices::ScheduleLocalNotification(notification);
+}
+
+void EngineLocalNotifications::CancelAll()
+{
+    using LudraEngine::iOS::NotificationServices;
+    Kelto::Ref<LudraEngine::iOS::LocalNotification> clearer = Kelto::New<LudraEngine::iOS::LocalNotification>();
+    clearer->set_applicationIconBadgeNumber(-1);
+    NotificationServices::PresentLocalNotificationNow(clearer);
+    NotificationServices::CancelAllLocalNotifications();
+    NotificationServices::ClearLocalNotifications();
+}
+
 void ZuvLudraUtil::CleanNotification()
 {
     if (LocalNotifications* service = notifications)
@@ -262,3 +290,4 @@ void ZuvLudraUtil::CleanNotification()
 
 KELTO_DEFINE(vask::zuv::basal::ZuvLudraUtil)
 KELTO_DEFINE_NAMED(vask::zuv::basal::LocalNotifications, "vask.zuv.basal", "LocalNotifications")
+KELTO_DEFINE(vask::zuv::basal::EngineLocalNotifications)

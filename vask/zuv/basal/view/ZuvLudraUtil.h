@@ -14,7 +14,8 @@
 
 namespace vask::zuv::basal
 {
-// The device's local notifications, installed by the platform layer.
+// The device's local notifications: the engine's (EngineLocalNotifications),
+// which the game's context installs, or a test's.
 class LocalNotifications
 {
     KELTO_SCRIPT_INTERFACE()
@@ -29,6 +30,22 @@ public:
 
 protected:
     ~LocalNotifications() = default;
+};
+
+// The local notifications of the engine's platform layer, at the process's
+// local time.
+class EngineLocalNotifications : public System::Object, public LocalNotifications
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<LocalNotifications>()))
+public:
+    System::DateTime Now() override { return System::DateTime::get_Now(); }
+    // With an action; a daily one repeats by the day unit of the Chinese
+    // calendar.
+    void Schedule(System::String* message, System::DateTime fireDate, bool repeatDaily) override;
+    // A notification presented at once with badge number -1 clears the
+    // badge; then the scheduled ones are cancelled and the received cleared.
+    void CancelAll() override;
 };
 
 class ZuvLudraUtil : public System::Object
@@ -101,8 +118,8 @@ public:
     KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
 
     // The message at newDate; a date not later than now schedules nothing,
-    // even one that would repeat daily. Without a service (a platform
-    // without notifications) nothing is scheduled.
+    // even one that would repeat daily. Without a service (none installed)
+    // nothing is scheduled.
     KELTO_STATIC_OVERLOAD_DECL(void, NotificationMessage,
                                (System::String * message, System::DateTime newDate, bool isRepeatDay));
     // Today at hour:00:00.

@@ -15,6 +15,9 @@
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "LudraEngine/iOS/LocalNotification.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
@@ -28,6 +31,17 @@
 
 namespace playerscreen
 {
+// The engine's notifications at 15:00 of a day.
+class AtThree : public vask::zuv::basal::EngineLocalNotifications
+{
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::EngineLocalNotifications)
+public:
+    System::DateTime Now() override
+    {
+        return System::DateTime::Create(2026, 12, 18, 15, 0, 0, 0, System::DateTimeKind::Local);
+    }
+};
+
 // The level-up box's stand-in: what its data message brought.
 class BoxRecorder : public LudraEngine::KeltoBehaviour
 {
@@ -39,6 +53,7 @@ public:
 }  // namespace playerscreen
 
 KELTO_DEFINE_NAMED(playerscreen::BoxRecorder, "Tests", "PlayerBoxRecorder")
+KELTO_DEFINE_NAMED(playerscreen::AtThree, "Tests", "PlayerNotificationsAtThree")
 
 namespace
 {
@@ -323,8 +338,11 @@ int RunUpgradeBox()
     return harness.Finish();
 }
 
-// A new account's switches: music and sound on, reminders on; a tap on the
-// shown button flips its pair and stores the choice.
+// A new account's switches: music and sound on, reminders on, so at 15:00
+// the device's schedule holds the 18:30 reminder of the day (12:00 has
+// passed), daily, with badge 1; a tap on the shown button flips its pair and
+// stores the choice, and the reminders switched off leave nothing scheduled
+// and the badge cleared.
 int RunSettings()
 {
     using vask::zuv::player::PlayerSysSetType;
@@ -334,7 +352,24 @@ int RunSettings()
     ScreenHarness& harness = ScreenHarness::Start(options);
     Kelto::Handle<vask::zuv::testing::MemoryLocalStore> store(Kelto::New<vask::zuv::testing::MemoryLocalStore>());
     vask::zuv::Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc1"), store.Get());
+    vask::zuv::basal::ZuvLudraUtil::SetNotifications(Kelto::New<playerscreen::AtThree>());
+    vask::zuv::Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>(Kelto::Str(""));
+    vask::zuv::Zuv::valueProperties->SetText(
+        Kelto::Str(LudraLiterals::kEnergyReminderScheduleKey),
+        Kelto::Str(R"({"Items": [{"Time": "12:00", "Msg": "noon"}, {"Time": "18:30", "Msg": "evening"}]})"));
     ZuvPlayerSysSetTypes::ApplyStoredStates();
+    const double evening = static_cast<double>(System::DateTime::Create(2026, 12, 18, 18, 30, 0, 0, System::DateTimeKind::Local)
+                                                   .ToUniversalTime()
+                                                   .get_Ticks() -
+                                               LudraEngine::iOS::LocalNotification::m_NSReferenceDateTicks) /
+                           1e7;
+    const std::vector<ScreenHarness::DeviceNotification> scheduled = harness.ScheduledNotifications();
+    harness.Check(scheduled.size() == 1, "one reminder left today");
+    if (scheduled.size() == 1)
+        harness.Check(scheduled[0].alert == "evening" && scheduled[0].fireDate == evening &&
+                          scheduled[0].repeatInterval == 16 && scheduled[0].repeatCalendar == "chinese" &&
+                          scheduled[0].badge == 1 && !scheduled[0].sound.empty(),
+                      "18:30 today, daily, badge 1, the default sound");
 
     GameObject* root = NewObject("Settings");
     root->SetActive(false);
@@ -362,6 +397,7 @@ int RunSettings()
                       shown(row->openBtn, row->closeBtn) == "open",
                   "a new account: sound on, reminders on");
 
+    harness.SetBadgeNumber(1);  // as a delivered reminder leaves it
     vask::widgets::UIEventListener::Get(panel->musicOpenBtn)->onClick->Invoke(panel->musicOpenBtn);
     vask::widgets::UIEventListener::Get(row->openBtn)->onClick->Invoke(row->openBtn);
     harness.Check(shown(panel->musicOpenBtn, panel->musicCloseBtn) == "close" && stored(PlayerSysSetType::MUTE_MUSIC) == "True",
@@ -369,6 +405,8 @@ int RunSettings()
     harness.Check(shown(panel->uiEffectAudioOpenBtn, panel->uiEffectAudioCloseBtn) == "open", "the sound untouched");
     harness.Check(shown(row->openBtn, row->closeBtn) == "close" && stored(PlayerSysSetType::PUSH_ENERGY) == "False",
                   "the reminders off and stored");
+    harness.Check(harness.ScheduledNotifications().empty() && harness.BadgeNumber() == 0,
+                  "nothing scheduled, the badge cleared");
     vask::zuv::Zuv::LocalData = nullptr;
     return harness.Finish();
 }
