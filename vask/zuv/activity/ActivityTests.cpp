@@ -153,6 +153,20 @@ TEST_F(ActivityTest, TheFundTablesKeepTheirFirstRowsAndTheRecordsSortByTarget)
     EXPECT_EQ(desc, std::string(L::kFundLevelTarget[0]) + "5" + L::kFundLevelTarget[1]);
 }
 
+TEST_F(ActivityTest, AFundPastTenThousandAwardRowsKeepsTheFirstAndSaysSo)
+{
+    auto* record = Record(1, true, 0, {});
+    for (int32_t i = 0; i <= FundOwner::kMaxEntries; ++i)
+    {
+        auto* award = Kelto::New<dto::FundAwardDTO>();
+        award->set_itemID(11);
+        record->get_awardList()->Add(award);
+    }
+    FundOwner::InitFund(Info(record, nullptr));
+    EXPECT_EQ(funds->Fund->AwardList->get_Count(), FundOwner::kMaxEntries);
+    EXPECT_TRUE(testlog::Contains("left out"));
+}
+
 TEST_F(ActivityTest, AwardsAreReadyAtTheirTargetAndTheGrowthFundOnlyOnceBought)
 {
     struct Case

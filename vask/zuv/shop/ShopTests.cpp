@@ -243,6 +243,18 @@ TEST_F(ShopTest, AShopReplyReplacesTheGoodsOnceAndAFailedOneChangesNothing)
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(ShopTest, AReplyPastTenThousandGoodsOffersTheFirstAndSaysSo)
+{
+    std::vector<int64_t> ids;
+    for (int64_t id = 1; id <= ShopOwner::kMaxEntries + 1; ++id)
+        ids.push_back(id);
+    Kelto::New<ShopSOHandler>()->ShopInfoHandler(Reply(Info(ShopType::NORMAL, ids)));
+    const std::vector<int64_t> offered = Ids(owner->GetGoodsList(ShopType::NORMAL));
+    ASSERT_EQ(offered.size(), static_cast<size_t>(ShopOwner::kMaxEntries));
+    EXPECT_EQ(offered.back(), ShopOwner::kMaxEntries);
+    EXPECT_TRUE(testlog::Contains("left out"));
+}
+
 TEST_F(ShopTest, TheGameDataAndTheBlockSetStatesInTheirOwnOrders)
 {
     // Game data: the ever-open flag first, so a shop past its time that is

@@ -140,6 +140,18 @@ TEST_F(TotemSecretTest, AListReplyReplacesTheTotemsSortedWithAnEventEach)
     EXPECT_THROW(owner->GetTotemSecret(1), Kelto::ScriptThrow);
 }
 
+TEST_F(TotemSecretTest, AListPastTenThousandRecordsKeepsTheFirstAndSaysSo)
+{
+    auto* list = Kelto::New<dto::TotemSecretListDTO>();
+    list->set_secretList(Kelto::New<System::Collections::Generic::List<dto::TotemSecretDTO*>>());
+    for (int32_t id = 1; id <= TotemSecretOwner::kMaxEntries + 1; ++id)
+        list->get_secretList()->Add(Record(id));
+    owner->ApplyList(list);
+    EXPECT_EQ(owner->GetTotemSecretList()->get_Count(), TotemSecretOwner::kMaxEntries);
+    EXPECT_THROW(owner->GetTotemSecret(TotemSecretOwner::kMaxEntries + 1), Kelto::ScriptThrow);
+    EXPECT_TRUE(testlog::Contains("left out"));
+}
+
 TEST_F(TotemSecretTest, TheDestroyedFractionShiftsThePreviousOne)
 {
     auto* info = TotemSecretOwner::SetTotemSecretInfo(Record(1, true, {Fighter(300, 600, 5, 10), Fighter(200, 399, 1, 2)}));

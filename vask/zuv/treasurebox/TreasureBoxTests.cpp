@@ -142,6 +142,17 @@ TEST_F(TreasureBoxTest, ARecordUpdatesItsKindsBoxInPlaceAndRestartsItsCoolDown)
     EXPECT_TRUE(testlog::Contains("9"));
 }
 
+TEST_F(TreasureBoxTest, AListPastTenThousandRecordsAppliesTheFirstAndSaysSo)
+{
+    auto* list = List({});
+    for (int32_t i = 0; i < TreasureBoxOwner::kMaxEntries; ++i)
+        list->get_boxList()->Add(Record(TreasureBoxType::GOLD, 1000));
+    list->get_boxList()->Add(Record(TreasureBoxType::GOLD, 9000));
+    owner->ChangeBoxes(list);
+    EXPECT_EQ(owner->GetBoxByType(TreasureBoxType::GOLD)->get_FreeSpace(), 1000);
+    EXPECT_TRUE(testlog::Contains("left out"));
+}
+
 TEST_F(TreasureBoxTest, AFreeDrawNeedsADrawLeftAndTheCoolDownOver)
 {
     EXPECT_FALSE(owner->HasFree());  // no boxes yet

@@ -160,6 +160,19 @@ TEST_F(TrialTest, AFamilyReplyReplacesTheTrialsSortedAndAnnouncesOnce)
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(TrialTest, AFamilyPastTenThousandTrialsKeepsTheFirstAndSaysSo)
+{
+    auto* info = Kelto::New<dto::TrialInfoDTO>();
+    info->set_classify(2);
+    info->set_trialList(Kelto::New<System::Collections::Generic::List<dto::TrialDTO*>>());
+    for (int32_t id = 1; id <= TrialOwner::kMaxEntries + 1; ++id)
+        info->get_trialList()->Add(Record(id));
+    owner->ApplyTrialInfo(info);
+    EXPECT_EQ(owner->GetTrialList()->get_Count(), TrialOwner::kMaxEntries);
+    EXPECT_EQ(owner->GetTrialByItemID(TrialOwner::kMaxEntries + 1), nullptr);
+    EXPECT_TRUE(testlog::Contains("left out"));
+}
+
 TEST_F(TrialTest, TheCoolDownCountsDownOnTheServerClockAndRestarts)
 {
     for (int64_t t : {0, -5})
