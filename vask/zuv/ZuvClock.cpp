@@ -1,7 +1,5 @@
 #include "vask/zuv/ZuvClock.h"
 
-#include <cmath>
-
 #include "LudraEngine/Time.h"
 
 namespace vask::zuv
@@ -24,14 +22,6 @@ void ZuvClock::set_ServerStartTime(int64_t value)
 {
     serverStartTime = value;
     startTime = RealTime();
-}
-
-int64_t ZuvClock::GetServerTime()
-{
-    const float elapsed = RealTime() - startTime;
-    // Whole seconds, truncated toward zero.
-    const int64_t seconds = static_cast<int64_t>(std::trunc(static_cast<double>(elapsed)));
-    return serverStartTime + seconds * 1000;
 }
 
 System::DateTime ZuvClock::GetServerDateTime()

@@ -19,8 +19,14 @@ public:
     KELTO_METHOD_DECL(static int64_t, get_ServerStartTime, ()) { return serverStartTime; }
     // Also records the engine's real time of this moment.
     KELTO_METHOD_DECL(static void, set_ServerStartTime, (int64_t value));
-    // Milliseconds since 1970-01-01 00:00 UTC, in steps of 1000.
-    KELTO_METHOD_DECL(static int64_t, GetServerTime, ());
+    // Milliseconds since 1970-01-01 00:00 UTC, in steps of 1000. Inline:
+    // every per-second count-down reads it each second.
+    KELTO_METHOD_DECL(static int64_t, GetServerTime, ())
+    {
+        const float elapsed = RealTime() - startTime;
+        // Whole seconds, truncated toward zero.
+        return serverStartTime + static_cast<int64_t>(elapsed) * 1000;
+    }
     // The same moment as a date and time of the device's time zone.
     KELTO_METHOD_DECL(static System::DateTime, GetServerDateTime, ());
 

@@ -470,13 +470,16 @@ Kelto::Enumerator FiberDriver::DoRun()
         return;
     TakePending();
     Fiber* top = Kelto::NotNull(fiber.Get());
+    // Read before the step: what the step yielded is its coroutine's, even
+    // for a fiber that disposed itself in it.
+    Kelto::CoroutineEnumerator* steps = top->coroutine;
     const bool more = StepTop(top);
     // The common end, by far: a running driver asking its waking wait again,
     // which keeps its place (what WaitSeconds would do, without asking the
     // manager which wait wakes).
     if (more && !resumePending && !disposed && state == FiberState::RUNNING) [[likely]]
     {
-        LudraEngine::WaitForSeconds* seconds = PlainSeconds(top->Yielded());
+        LudraEngine::WaitForSeconds* seconds = PlainSeconds(steps != nullptr ? steps->Yielded() : top->Yielded());
         if (seconds != nullptr && seconds->m_Seconds == wait->seconds)
         {
             waiting = true;
