@@ -26,8 +26,11 @@ void ReconnectingController::OnEnable()
 
 void ReconnectingController::OnDisable()
 {
-    SetAlpha(bg, kQuietAlpha);
-    Kelto::NotNull(content.Get())->SetActive(false);
+    // At shutdown the view's children are destroyed before it is disabled.
+    if (LudraEngine::Object::op_Implicit(bg.Get()))
+        SetAlpha(bg, kQuietAlpha);
+    if (LudraEngine::Object::op_Implicit(content.Get()))
+        content->SetActive(false);
 }
 
 Kelto::Enumerator ReconnectingController::DelayShowContent()

@@ -116,6 +116,19 @@ int RunWaitingView()
     harness.Check(root->get_activeSelf() && !content->get_activeSelf() &&
                       bg->get_color().a == main::ReconnectingController::kQuietAlpha,
                   "reopened, it starts quiet");
+    // At shutdown its children go before it is disabled.
+    LudraEngine::Object::DestroyImmediate(content);
+    LudraEngine::Object::DestroyImmediate(bg->get_gameObject());
+    bool raised = false;
+    try
+    {
+        waiting->OnDisable();
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        raised = true;
+    }
+    harness.Check(!raised, "disabled after its children were destroyed, it raises nothing");
     LudraEngine::Time::set_timeScale(1.0f);
     return harness.Finish();
 }
