@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -123,6 +124,15 @@ template <class T, class U>
 void StoreIfChanged(T& slot, const U& value)
 {
     if (!(slot == value))
+        slot = value;
+}
+
+// The same for values whose bits matter (a zero's sign, a NaN), compared as
+// bits.
+template <class T>
+void StoreBitsIfChanged(T& slot, const T& value)
+{
+    if (std::memcmp(&slot, &value, sizeof(T)) != 0)
         slot = value;
 }
 
@@ -561,9 +571,12 @@ void Animator::ApplyOnAnimatorMove()
     Vector3f position;
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
+    // The avatar position shares its cache line with the reference to the
+    // controller memory, which every job's initialised check reads: storing
+    // an unchanged position would take that line from the workers each frame.
     math::xform& avatarX = set.m_AvatarMemory->m_AvatarX;
-    avatarX.t = math::float4(position.x, position.y, position.z, 0.0f);
-    avatarX.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    StoreBitsIfChanged(avatarX.t, math::float4(position.x, position.y, position.z, 0.0f));
+    StoreBitsIfChanged(avatarX.q, math::float4(rotation.x, rotation.y, rotation.z, rotation.w));
 }
 
 bool Animator::ApplyBuiltinRootMotion()
