@@ -2,10 +2,12 @@
 // against a mutex-guarded deque.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Threads/AtomicQueue.h"
@@ -70,6 +72,57 @@ void BM_SingleJobGroups(benchmark::State& state)
     DestroyJobSystem();
 }
 
+void TwentyMicrosecondJob(void*)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < end)
+    {
+    }
+}
+
+double MedianMicros(std::vector<double>& v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A frame's first batch: five 20 us jobs of high priority handed out once
+// the workers have gone to sleep (work comes milliseconds apart), then
+// waited for by the scheduling thread, which runs jobs meanwhile. The time
+// is the batch's; "schedule_us" is the median of the scheduling call alone,
+// the waking the thread that hands work out pays before it can run a job,
+// and "batch_us" the median of the whole batch.
+void BM_BatchAfterIdle(benchmark::State& state)
+{
+    const int workers = WorkersArgument(state.range(0));
+    CreateJobSystem(workers + 1);
+    const Job jobs[5] = {{TwentyMicrosecondJob, nullptr}, {TwentyMicrosecondJob, nullptr},
+                         {TwentyMicrosecondJob, nullptr}, {TwentyMicrosecondJob, nullptr},
+                         {TwentyMicrosecondJob, nullptr}};
+    std::vector<double> schedule, batch;
+    schedule.reserve(size_t(state.max_iterations));
+    batch.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto start = std::chrono::steady_clock::now();
+        JobFence fence;
+        ScheduleDifferentJobsConcurrent(fence, jobs, 5, JobPriority_High);
+        const auto scheduled = std::chrono::steady_clock::now();
+        CompleteFenceInternal(fence);
+        const auto end = std::chrono::steady_clock::now();
+        schedule.push_back(std::chrono::duration<double, std::micro>(scheduled - start).count());
+        batch.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["schedule_us"] = MedianMicros(schedule);
+    state.counters["batch_us"] = MedianMicros(batch);
+    state.counters["workers"] = workers;
+    DestroyJobSystem();
+}
+
 void WorkerArguments(benchmark::internal::Benchmark* b)
 {
     b->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->UseRealTime();
@@ -80,6 +133,7 @@ BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob)->Apply(WorkerArguments);
 BENCHMARK_TEMPLATE(BM_ForEachJobs, EmptyJob, JobPriority_High)->Apply(WorkerArguments);
 BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob, JobPriority_High)->Apply(WorkerArguments);
 BENCHMARK(BM_SingleJobGroups)->Apply(WorkerArguments);
+BENCHMARK(BM_BatchAfterIdle)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 AtomicQueue* SharedAtomicQueue()
 {
