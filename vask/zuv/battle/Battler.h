@@ -9,6 +9,8 @@
 
 namespace vask::zuv::battle
 {
+class ZuvBattler;
+
 class Battler : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -22,5 +24,8 @@ public:
     virtual int32_t get_Cure() = 0;
     // HP over MaxHP at single precision; a cap of 0 or less reads 0.
     virtual float get_HPRatio();
+    // The battlefield's battler behind the face, or none: what
+    // ZuvBattler::Of asks before it casts.
+    virtual ZuvBattler* AsZuvBattler() { return nullptr; }
 };
 }  // namespace vask::zuv::battle

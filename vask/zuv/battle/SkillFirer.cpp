@@ -38,7 +38,13 @@ int32_t ClampAttackTimes(int32_t times)
 
 void SkillFirer::Ctor()
 {
-    boutList = Kelto::New<Bouts>();
+}
+
+SkillFirer::Bouts* SkillFirer::get_BoutList()
+{
+    if (boutList == nullptr)
+        boutList = Kelto::New<Bouts>();
+    return boutList;
 }
 
 SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
@@ -58,7 +64,9 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     firer->battlefield = battlefield;
     ZuvBattler* own = releaser != nullptr ? ZuvBattler::Of(releaser) : nullptr;
     const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
-    for (int32_t i = 0, n = targets != nullptr ? targets->get_Count() : 0; i < n; ++i)
+    const int32_t n = targets != nullptr ? targets->get_Count() : 0;
+    firer->boutList = Kelto::New<Bouts>(n);
+    for (int32_t i = 0; i < n; ++i)
     {
         const int32_t times = ClampAttackTimes(detail::WrapAdd(skill->CountAttackTimes(), addition));
         firer->boutList->Add(FireBout::Create(firer, targets->get_Item(i), times));
@@ -86,9 +94,10 @@ void SkillFirer::Release()
     ZuvBattler* own = ZuvBattler::Of(releaser);
     BeforeRelease();
     own->BeforeRelease(this);
-    for (int32_t i = 0; i < boutList->get_Count(); ++i)
+    Bouts* bouts = get_BoutList();
+    for (int32_t i = 0; i < bouts->get_Count(); ++i)
     {
-        FireBout* bout = boutList->get_Item(i);
+        FireBout* bout = bouts->get_Item(i);
         if (!bout->get_Attackable())
             continue;
         BeforeAttack(bout);

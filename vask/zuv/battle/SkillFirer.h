@@ -47,7 +47,8 @@ public:
         BattleFormation*, TargetFormation, { return targetFormation; }, { targetFormation = value; })
     KELTO_PROPERTY_DECL(
         basal::Position, AimPosition, { return aimPosition; }, { aimPosition = value; })
-    Bouts* get_BoutList() { return boutList; }
+    // Made with the firer's bouts (or on this first ask).
+    Bouts* get_BoutList();
     ZuvBattlefield* get_Battlefield() { return battlefield; }
     Camp get_ReleaserCamp();
     Camp get_TargetCamp();

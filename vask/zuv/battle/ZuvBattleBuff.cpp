@@ -24,7 +24,6 @@ ZuvBattleBuff* ZuvBattleBuff::Of(BattleBuff* buff)
 
 void ZuvBattleBuff::Ctor()
 {
-    statusMap = Kelto::New<Statuses>();
 }
 
 void ZuvBattleBuff::MakeFinishEvent()
@@ -270,7 +269,9 @@ BattleBuff* BattleBuffBuilder::Build()
     buff->firer = firer;
     buff->bout = bout;
     auto* entries = model->GetStatusInfos();
-    for (int32_t i = 0, n = entries != nullptr ? entries->get_Count() : 0; i < n; ++i)
+    const int32_t n = entries != nullptr ? entries->get_Count() : 0;
+    buff->statusMap = Kelto::New<ZuvBattleBuff::Statuses>(n);
+    for (int32_t i = 0; i < n; ++i)
     {
         skill::ZuvBuffStatusInfo* entry = entries->get_Item(i);
         skill::BuffStatusType* kind = Kelto::NotNull(entry->GetStatusType());

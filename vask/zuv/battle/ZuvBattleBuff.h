@@ -108,7 +108,8 @@ public:
     KELTO_MEMBER(FireBout*, bout);
     KELTO_MEMBER(int32_t, currRound);
     // One per kind, in row order; a later entry of a kind replaces an
-    // earlier one. Rows carry a few, so a walk is the lookup.
+    // earlier one. Rows carry a few, so a walk is the lookup. Made by the
+    // builder, with room for the row's entries.
     KELTO_MEMBER(Statuses*, statusMap);
     // A bit per kind the statuses hold (KindBit), so that a battler's value
     // reads pass the buffs without the kind at one test.

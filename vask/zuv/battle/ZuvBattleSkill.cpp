@@ -164,6 +164,17 @@ int32_t ZuvBattleSkill::CountAttackTimes()
 
 void ZuvBattleSkill::ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout)
 {
+    if (!pointsCounted || packedVersion != buffPackList->_version)
+    {
+        uint32_t points = 0;
+        for (int32_t i = 0, n = buffPackList->get_Count(); i < n; ++i)
+            points = points | 1u << (static_cast<uint32_t>(buffPackList->get_Item(i)->get_ReleasePoint()) & 31u);
+        packPoints = points;
+        packedVersion = buffPackList->_version;
+        pointsCounted = true;
+    }
+    if ((packPoints >> (static_cast<uint32_t>(point) & 31u) & 1u) == 0)
+        return;
     for (int32_t i = 0; i < buffPackList->get_Count(); ++i)
     {
         BattleBuffPack* pack = buffPackList->get_Item(i);

@@ -73,6 +73,11 @@ public:
     // The battlers of the range around an aim, refilled by each use: the
     // firer is made from them before the use returns.
     KELTO_MEMBER(System::Collections::Generic::List<ZuvBattler*>*, inRange);
+    // A bit per release point some pack releases at, as packedVersion found
+    // the pack list: most points of a turn have no pack.
+    KELTO_MEMBER(uint32_t, packPoints);
+    KELTO_MEMBER(int32_t, packedVersion);
+    KELTO_MEMBER(bool, pointsCounted);
 };
 }  // namespace vask::zuv::battle
 

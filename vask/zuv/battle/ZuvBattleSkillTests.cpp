@@ -26,6 +26,7 @@ using namespace vask::zuv::battle;
 using vask::zuv::basal::Position;
 using vask::zuv::basal::domain::DomainUtil;
 using vask::zuv::basal::domain::ItemModelOwner;
+using vask::zuv::skill::BuffReleasePoint;
 using vask::zuv::skill::HitType;
 using vask::zuv::testing::DomainTestHost;
 
@@ -262,8 +263,21 @@ TEST_F(BattleSkillTest, PacksPairWithTheRowAndPlaceBuffsBySuccessAndHit)
     EXPECT_EQ(BattleUtil::NextBuffID(), 1);  // nothing was built on a miss
     bout->SetHitType(HitType::HIT);
     pack->Apply(firer, bout);
-    EXPECT_EQ(target->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff*) { return true; }))
-                  ->get_Count(),
-              1);
+    const auto held = [&] {
+        return target->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff*) { return true; }))
+            ->get_Count();
+    };
+    EXPECT_EQ(held(), 1);
+
+    // A skill fires the packs of a point as its list holds them then.
+    ZuvBattleSkill* bare = Skill("cp_strike", 1);
+    bare->get_BuffPackList()->Clear();
+    bare->ApplyBuffPacks(BuffReleasePoint::AFTER_HIT, firer, bout);
+    EXPECT_EQ(held(), 1);
+    bare->get_BuffPackList()->Add(BattleBuffPack::Create(strike->get_Row()->GetBuffPacks()->get_Item(0), 10000, 0));
+    bare->ApplyBuffPacks(BuffReleasePoint::BEFORE_HIT, firer, bout);
+    EXPECT_EQ(held(), 1);
+    bare->ApplyBuffPacks(BuffReleasePoint::AFTER_HIT, firer, bout);
+    EXPECT_EQ(held(), 2);
 }
 }  // namespace

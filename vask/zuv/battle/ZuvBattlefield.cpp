@@ -270,9 +270,11 @@ void ZuvBattlefield::RemoveSpentBuffsOfLive()
         if (formation == nullptr)
             continue;
         auto* all = formation->get_TotalBattlerList();
-        for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
+        const int32_t n = all->get_Count();
+        auto* records = n > 0 ? all->ItemArray()->Elements() : nullptr;
+        for (int32_t i = 0; i < n; ++i)
         {
-            ZuvBattler* battler = all->get_Item(i);
+            ZuvBattler* battler = records[i];
             if (!battler->get_Live())
                 continue;
             if (count < kSweptOnStack)

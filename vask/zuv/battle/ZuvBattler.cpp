@@ -101,18 +101,25 @@ void ZuvBattler::Ctor()
     skillList = Kelto::New<Skills>();
 }
 
-ZuvBattler* ZuvBattler::Of(Battler* battler)
-{
-    // Every battler on the field is of this class: its class record says so
-    // without the dearer C++ cast, which is left for any other.
-    if (Kelto::NotNull(battler)->GetKeltoClass() == KeltoStaticClass())
-        return static_cast<ZuvBattler*>(battler);
-    return Kelto::Cast<ZuvBattler>(battler);
-}
-
 bool ZuvBattler::MayHold(StatusKind kind)
 {
     return ZuvBattleBuff::KindsMayHold(heldKindsLow, heldKindsHigh, static_cast<int32_t>(kind));
+}
+
+void ZuvBattler::AddHeldKinds(BattleBuff* added)
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    added->GetStatusKinds(low, high);
+    heldKindsLow = heldKindsLow | low;
+    heldKindsHigh = heldKindsHigh | high;
+    if (!added->HasSteadyValues())
+    {
+        unsteadyKindsLow = unsteadyKindsLow | low;
+        unsteadyKindsHigh = unsteadyKindsHigh | high;
+    }
+    spendable = spendable || added->MayBeSpent();
+    ForgetKeptReads(low, high);
 }
 
 void ZuvBattler::CountHeldKinds(BattleBuff* changed)
@@ -150,6 +157,13 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     uint64_t changedLow = 0;
     uint64_t changedHigh = 0;
     changed->GetStatusKinds(changedLow, changedHigh);
+    ForgetKeptReads(changedLow, changedHigh);
+}
+
+void ZuvBattler::ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh)
+{
+    if (kindReads == nullptr)
+        return;
     const int32_t* reads = kindReads->Elements();
     uint32_t touched = 0;
     for (uint64_t bits = changedLow; bits != 0; bits = bits & (bits - 1))
@@ -649,7 +663,10 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     guardians->set_Item(id, guardian);
     const bool replaced = heldBuffs->ContainsKey(id);
     heldBuffs->set_Item(id, buff);
-    CountHeldKinds(replaced ? nullptr : buff);
+    if (replaced)
+        CountHeldKinds(nullptr);
+    else
+        AddHeldKinds(buff);
     if (Heard(BattlerEventType::BUFF_WORK))
         DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }

@@ -56,7 +56,13 @@ public:
     void Ctor();
     // The battler behind the face; InvalidCastException for another kind,
     // NullReferenceException for none.
-    static ZuvBattler* Of(Battler* battler);
+    static ZuvBattler* Of(Battler* battler)
+    {
+        if (ZuvBattler* own = Kelto::NotNull(battler)->AsZuvBattler())
+            return own;
+        return Kelto::Cast<ZuvBattler>(battler);
+    }
+    ZuvBattler* AsZuvBattler() override { return this; }
 
     // The builder's fields.
     KELTO_MEMBER(int32_t, id);
@@ -169,6 +175,8 @@ public:
     // Counts the held kinds again after `changed` came or went, and forgets
     // the kept reads it may touch (none: anything may have changed).
     void CountHeldKinds(BattleBuff* changed);
+    // The same for a buff that came beside the held ones: its kinds join.
+    void AddHeldKinds(BattleBuff* added);
 
     // The mark of its id, made at the first ask: the recorder names the
     // battler in nearly every motion, and the id never changes once built.
@@ -274,6 +282,7 @@ private:
     bool Kept(int32_t slot, int32_t base, int32_t& value);
     int32_t Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh);
     int32_t TakeHarm(int32_t harm);
+    void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(HeldBuffs*, heldBuffs);
