@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +127,51 @@ TEST(DefaultAllocatorTest, BlocksMovedBetweenThreadsKeepCountsAndOwnership)
     EXPECT_EQ(a.GetPeakAllocatedMemorySize(), total);
     for (void* p : blocks)
         EXPECT_FALSE(a.Contains(p));
+}
+
+// Under an address-space limit the slots' range cannot be reserved: the
+// allocator still serves blocks, and a thread's state goes under the
+// allocator's own key, not under the first key the process made. Run in a
+// child started under the limit; the key made here is that first one.
+TEST(DefaultAllocatorTest, DISABLED_UnderAnAddressSpaceLimitChild)
+{
+    pthread_key_t first;
+    ASSERT_EQ(pthread_key_create(&first, nullptr), 0);
+    LudraDefaultAllocator allocator("limited");
+    void* seen = &first;
+    std::thread worker([&] {
+        void* p = allocator.Allocate(100, 16);
+        EXPECT_NE(p, nullptr);
+        allocator.Deallocate(p);
+        seen = pthread_getspecific(first);
+    });
+    worker.join();
+    EXPECT_EQ(seen, nullptr) << "key " << first;
+    pthread_key_delete(first);
+}
+
+TEST(DefaultAllocatorTest, UnderAnAddressSpaceLimitBlocksAreServedAndThreadStatesKeepToTheirKey)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#else
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const rlimit limit{rlim_t(16) << 30, rlim_t(16) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        char filter[] = "--gtest_filter=DefaultAllocatorTest.DISABLED_UnderAnAddressSpaceLimitChild";
+        char disabled[] = "--gtest_also_run_disabled_tests";
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, filter, disabled, nullptr};
+        execv(self, argv);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+#endif
 }
 
 // Growing within a slot keeps the block where it is; growing past it, or

@@ -119,6 +119,11 @@ struct DefaultAllocatorArena
 
     DefaultAllocatorArena()
     {
+        // Made first: thread states are filed under it even when the range
+        // cannot be reserved (an address-space limit, a tool that cannot map
+        // that much), and a key never made would be the process's first one,
+        // someone else's.
+        pthread_key_create(&exitKey, &RetireAtThreadExit);
         const size_t total = size_t(kClassCount) << kRegionShift;
         void* range = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (range == MAP_FAILED)
@@ -131,7 +136,6 @@ struct DefaultAllocatorArena
             central.chunkEnd = central.bump;
             central.regionEnd = central.bump + kRegionSize / ClassSize(c) * ClassSize(c);
         }
-        pthread_key_create(&exitKey, &RetireAtThreadExit);
     }
 
     static DefaultAllocatorArena& Get()
