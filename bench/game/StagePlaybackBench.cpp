@@ -109,6 +109,19 @@ std::string ThirtyRounds()
     return text;
 }
 
+// A playing frame and an idle one, each a function of its own, so that an
+// instruction count can be taken of either alone
+// (valgrind --tool=callgrind --toggle-collect='*PlayingFrame*').
+[[gnu::noipa]] void PlayingFrame(ScreenHarness& harness)
+{
+    harness.RunFrames(1);
+}
+
+[[gnu::noipa]] void IdleFrame(ScreenHarness& harness)
+{
+    harness.RunFrames(1);
+}
+
 // Set by the first wave's ready: the battle is on screen.
 bool gOnScreen = false;
 
@@ -194,7 +207,7 @@ void BM_StagePlaybackFrame(benchmark::State& state)
             const uint64_t before = GetThreadHeapAllocationCount();
             const size_t collected = Kelto::GetCollectionCount();
             const double t0 = ThreadSeconds();
-            harness.RunFrames(1);
+            PlayingFrame(harness);
             const double spent = ThreadSeconds() - t0;
             if (Kelto::GetCollectionCount() == collected)
                 worstUncollected = std::max(worstUncollected, spent);
@@ -212,7 +225,7 @@ void BM_StagePlaybackFrame(benchmark::State& state)
         for (int i = 0; i < 600; ++i)
         {
             const double t0 = ThreadSeconds();
-            harness.RunFrames(1);
+            IdleFrame(harness);
             idle += ThreadSeconds() - t0;
             ++idleFrames;
         }
