@@ -219,22 +219,9 @@ void KeltoBehaviour::HandleNotification(int messageIndex, MessageData& data)
 
 uint32_t KeltoBehaviour::CalculateSupportedMessages()
 {
-    ScriptingClass* klass = GetClass();
-    if (GetInstance() == nullptr || klass == nullptr)
+    // Judged once a class, when its cache is built: a game object asks
+    // again each time a component is added to it, clones included.
+    if (GetInstance() == nullptr || GetClass() == nullptr)
         return 0;
-    auto has = [&](const char* name) { return !scripting_class_get_method_from_name(klass, name, -1).IsNull(); };
-    uint32_t mask = 0;
-    if (has("OnCollisionStay"))
-        mask |= 1;
-    if (has("OnCollisionEnter") || has("OnCollisionExit"))
-        mask |= 2;
-    if (has("OnWillRenderObject"))
-        mask |= 16;
-    if (has("OnAnimatorMove"))
-        mask |= 64;
-    if (has("OnAnimatorIK"))
-        mask |= 128;
-    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
-        mask |= 256;
-    return mask;
+    return m_ScriptCache->supportedMessages;
 }

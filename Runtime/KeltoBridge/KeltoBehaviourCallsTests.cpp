@@ -153,4 +153,21 @@ TEST_F(KeltoBehaviourCallsTest, MessagesSkipDisabledReceiversOnlyWhenTheirOption
     b->GetGameObject().SendMessageAny(kAnimatorIK, ik);
     EXPECT_EQ(Only(b), "OnAnimatorIK 3");
 }
+
+// The game object learns which of its messages (collisions, the render and
+// animator callbacks) its scripts answer from each script's class: one
+// answering OnAnimatorIK gives it that bit, one answering none gives none,
+// on every object of the class.
+TEST_F(KeltoBehaviourCallsTest, AGameObjectSupportsTheMessagesItsScriptsClassesAnswer)
+{
+    constexpr uint32_t kAnimatorIKBit = 128;
+    for (int round = 0; round < 2; ++round)
+    {
+        GameObject* answering = &OneArg()->GetGameObject();
+        EXPECT_EQ(answering->GetSupportedMessagesRecalculate(), kAnimatorIKBit);
+        GameObject* silent = NewGameObject(true);
+        AddBehaviour(*silent, Script("Recorder"));
+        EXPECT_EQ(silent->GetSupportedMessagesRecalculate(), 0u);
+    }
+}
 }  // namespace

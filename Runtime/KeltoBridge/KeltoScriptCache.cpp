@@ -341,11 +341,33 @@ void FillSlots(KeltoScriptCache& cache, const Judge& judge)
                 gRPCCallback(name.c_str());
 }
 
+uint32_t SupportedMessageMask(ScriptingClass* klass)
+{
+    if (klass == nullptr)
+        return 0;
+    auto has = [&](const char* name) { return !scripting_class_get_method_from_name(klass, name, -1).IsNull(); };
+    uint32_t mask = 0;
+    if (has("OnCollisionStay"))
+        mask |= 1;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        mask |= 2;
+    if (has("OnWillRenderObject"))
+        mask |= 16;
+    if (has("OnAnimatorMove"))
+        mask |= 64;
+    if (has("OnAnimatorIK"))
+        mask |= 128;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
+        mask |= 256;
+    return mask;
+}
+
 KeltoScriptCache* BuildCache(ScriptingClass* klass, uint32_t key, int32_t context, int32_t managerID)
 {
     auto* cache = new KeltoScriptCache();
     cache->klass = klass;
     cache->key = key;
+    cache->supportedMessages = SupportedMessageMask(klass);
     cache->scriptType = Classify(klass);
     if (cache->scriptType < 0)
         return cache;

@@ -76,6 +76,9 @@ struct KeltoScriptCache
     uint32_t key = 0;
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
+    // The game-object messages the class answers (collisions, the render and
+    // animator callbacks), the mask a behaviour of it gives its game object.
+    uint32_t supportedMessages = 0;
     // The class's compiled script-field queues, built on its first transfer.
     std::atomic<CachedSerializationData*> serializationData{nullptr};
 
