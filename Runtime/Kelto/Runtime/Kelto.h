@@ -107,6 +107,16 @@ bool CollectSlice(uint32_t budgetMicroseconds);
 // Starts a collection that the next slices carry out, whether or not the heap
 // asks for one yet. Does nothing in the stop-the-world mode.
 void StartIncrementalCollection();
+// The least the program allocates between two collections that the heap
+// asks for, in bytes (an eighth of the heap the runtime starts with). Left
+// to itself the collector starts one each time about a sixth of what is in
+// use was allocated: with a megabyte in use, one every hundred kilobytes or
+// so, each marking all that is in use and the roots again to win back what a
+// few frames made, while the heap it started with stands nearly empty. Not
+// more: what a collection's end does with the finalisable objects that died
+// (in one stop, with its final mark) grows with the allocation between. The
+// heap check's busy mode keeps collecting all the time.
+inline constexpr size_t kMinBytesBetweenCollections = size_t(4) << 20;
 // In the incremental mode most collections mark only what changed since the
 // last, so garbage that grew old stays until a full one. The frame starts a
 // full collection (carried out by its slices like any other) once the heap

@@ -786,9 +786,15 @@ protected:
     size_t before = 0;
 };
 
+// Past the least the program allocates between collections.
+size_t GarbageForACollection()
+{
+    return Kelto::kMinBytesBetweenCollections + (size_t(1) << 20);
+}
+
 TEST_F(KeltoPacingTest, AllocationsLeaveTheCollectionToTheFramesSlices)
 {
-    MakeGarbage();
+    MakeGarbage(GarbageForACollection());
     EXPECT_EQ(Kelto::GetCollectionCount(), before);
     for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == before; ++frame)
         GetMemoryManager().FrameMaintenance(false);
@@ -812,11 +818,33 @@ TEST_F(KeltoPacingTest, WhatALoadTookManyAtOnceStartsTheNextFramesCollection)
     before = Kelto::GetCollectionCount();
     {
         Kelto::BulkLoadScope bulk;
-        MakeGarbage();
+        MakeGarbage(GarbageForACollection());
     }
     EXPECT_EQ(Kelto::GetCollectionCount(), before);
     GetMemoryManager().FrameMaintenance(false);
     EXPECT_TRUE(Kelto::GetCollectionCount() > before || Kelto::CollectSlice(0));
+}
+
+// However little is in use, frames start no collection before the least
+// between collections was allocated, then one.
+TEST_F(KeltoPacingTest, FramesStartACollectionOnlyOnceTheLeastBetweenCollectionsWasAllocated)
+{
+    GetMemoryManager().FrameMaintenance(false);
+    Kelto::Collect();
+    before = Kelto::GetCollectionCount();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        MakeGarbage(Kelto::kMinBytesBetweenCollections / 200);
+        GetMemoryManager().FrameMaintenance(false);
+    }
+    EXPECT_EQ(Kelto::GetCollectionCount(), before);
+    EXPECT_FALSE(Kelto::CollectSlice(0));
+    for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == before; ++frame)
+    {
+        MakeGarbage(Kelto::kMinBytesBetweenCollections / 200);
+        GetMemoryManager().FrameMaintenance(false);
+    }
+    EXPECT_GT(Kelto::GetCollectionCount(), before);
 }
 
 // Before any frame, and inside a bulk load, the heap is collected whole once

@@ -583,7 +583,8 @@ bool TakenByHandAskCollection()
     if (taken == 0)
         return false;
     const size_t inUse = GC_get_heap_size() - GC_get_free_bytes();
-    return taken >= inUse / (2 * static_cast<size_t>(std::max<GC_word>(GC_get_free_space_divisor(), 1)));
+    const size_t due = inUse / (2 * static_cast<size_t>(std::max<GC_word>(GC_get_free_space_divisor(), 1)));
+    return taken >= std::max(due, GC_get_min_bytes_allocd());
 }
 
 void CollectFrameSlice()
@@ -683,7 +684,10 @@ void Initialize()
     if (g_CollectEveryFrame.load(std::memory_order_relaxed))
         GC_set_free_space_divisor(100);
     else
+    {
         GC_expand_hp(32u << 20);
+        GC_set_min_bytes_allocd(kMinBytesBetweenCollections);
+    }
     g_HeapAtFullCollection.store(HeapExtent(), std::memory_order_relaxed);
     t_CurrentThread = NewNative<ScriptThread>();
     CreateAllocationCache();
