@@ -3,9 +3,11 @@
 // and switches that end it, a paused stage), and whole runs against a stage
 // whose playback the test stands in for (the stage's own is held), raising
 // the stage's events every frame: a story battle settles nothing, a reply
-// without a result closes the battle, and the arena flow simulates and settles before the stage
-// replays and opens the result only after it; and the module's handler
-// brings a battle on screen at its first ready wave, or pauses a story one.
+// without a result closes the battle, the arena flow simulates and settles
+// before the stage replays and opens the result only after it, a wheel that
+// ends its wave awaits no round's end, and the result opens a second after
+// the reply; and the module's handler brings a battle on screen at its
+// first ready wave, or pauses a story one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,12 +130,13 @@ void SetAuto(bool on)
 // place of the playback that raises them as it goes.
 struct PlaybackStandIn
 {
-    explicit PlaybackStandIn(BattleStage* stage)
+    // Without round ends, a flow that waits for one waits for ever.
+    explicit PlaybackStandIn(BattleStage* stage, bool roundEnds = true)
     {
-        id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Raise(stage)));
+        id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Raise(stage, roundEnds)));
     }
     ~PlaybackStandIn() { Zuv::StopFiber(id); }
-    static Kelto::Enumerator Raise(BattleStage* stage)
+    static Kelto::Enumerator Raise(BattleStage* stage, bool roundEnds)
     {
         BattleStageEvents* e = BattleStageEvents::get_Instance();
         for (;;)
@@ -142,7 +145,8 @@ struct PlaybackStandIn
             if (field != nullptr && !stage->IsPausing())
                 for (BattleStageEvents::FieldEvent* event :
                      {e->onBattleCreated, e->onReadyToStartBattle, e->onBattleStart, e->onRoundEnd, e->onBattleFinished})
-                    event->Trigger(field, nullptr);
+                    if (roundEnds || event != e->onRoundEnd)
+                        event->Trigger(field, nullptr);
             co_yield nullptr;
         }
     }
@@ -423,6 +427,57 @@ int RunFlows()
         harness.RunFrames(2);
         harness.Check(flow->result != nullptr, "and then shows its result");
         service->Close();
+    }
+    // A wheel that ends its wave leads straight to the next wave (no round's
+    // end is raised here, and none is awaited), and the result opens the
+    // default second of game time after the settlement's reply.
+    {
+        Kelto::Handle<LocalBattleService> service(Kelto::New<LocalBattleService>());
+        StagedBattle::Install(service.Get());
+        float repliedAt = -1;
+        service->SetSender(LocalBattleService::Sender::FromLambda(
+            [&repliedAt](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback* onReply) {
+                auto* response = Kelto::New<basal::ZuvResponse>();
+                response->set_Result(100);
+                auto* result = Kelto::New<dto::BattleResultDTO>();
+                result->set_mark(4);
+                result->set_winCamp(1);
+                response->set_Body(result);
+                repliedAt = LudraEngine::Time::get_time();
+                onReply->Invoke(response);
+            }));
+        // The heroes never miss nor are blocked, and each wave is one wolf of
+        // one life: the wheel that kills it ends its wave.
+        dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
+        auto* heroes = message->get_battleTeamList()->get_Item(0)->get_formationList()->get_Item(0)->get_battlerList();
+        for (int32_t i = 0; i < heroes->get_Count(); ++i)
+        {
+            heroes->get_Item(i)->set_hit(100000);
+            heroes->get_Item(i)->set_strike(100000);
+        }
+        auto* waves = message->get_battleTeamList()->get_Item(1)->get_formationList();
+        for (int32_t w = 0; w < waves->get_Count(); ++w)
+        {
+            auto* wolves = waves->get_Item(w)->get_battlerList();
+            while (wolves->get_Count() > 1)
+                wolves->RemoveAt(1);
+            wolves->get_Item(0)->set_hp(1);
+            wolves->get_Item(0)->set_lowestHP(1);
+            waves->get_Item(w)->set_totem(nullptr);
+        }
+        service->CreateBattle(message, 7);
+        BattleStage* stage = HeldStage(service.Get());
+        Kelto::Handle<StageBattleFlow> flow(Kelto::Cast<StageBattleFlow>(static_cast<BattleFlow*>(service->flow)));
+        {
+            PlaybackStandIn standIn(stage, false);
+            harness.RunUntil([&] { return !flow->get_IsRunning(); }, "both waves fought without a round's end", 20000);
+        }
+        const float shownAfter = LudraEngine::Time::get_time() - repliedAt;
+        harness.Check(flow->result != nullptr && repliedAt >= 0, "the flow fights both waves and shows the result");
+        harness.Check(shownAfter >= 1.0f && shownAfter < 1.0f + 3 * LudraEngine::Time::get_deltaTime(),
+                      ("the result a second after the reply: " + std::to_string(shownAfter)).c_str());
+        if (service->get_IsOpen())
+            service->Close();
     }
     // Paused by the battle screen's pause button and closed from the pause
     // screen: the battle is abandoned and its stage closed.

@@ -4,7 +4,8 @@
 // default flow with the recorder feeding the stage, which plays it in the
 // screen harness; the settlement the fake receives must be the simulation's
 // golden bytes (the scenario expects them), and its reply's result opens
-// the victory screen. The recorded motions equal
+// the victory screen. The stage's battlefield is built before the recorder
+// files its first motion. The recorded motions equal
 // Tests/golden/stage/campaign-motions.txt and the playback event log (the
 // stage's events, the commands, the sounds and the tweens, frames counted
 // from the battle's opening) equals Tests/golden/stage/campaign-playback.log,
@@ -36,6 +37,7 @@
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageAssets.h"
@@ -197,6 +199,15 @@ int RunCampaign(int workers)
     session.ctx.AddView(basal::ViewKeys::WAIT_LOADING_VIEW, basal::ViewType::TOOLTIP);
     harness.Check(session.LogIn(), session.Faults().c_str());
 
+    // The stage builds its battlefield before the recorder files a motion.
+    int32_t motionsAtCreation = -1;
+    bool fieldAtCreation = false;
+    battlestage::BattleStageEvents::get_Instance()->onStageCreated->Add(
+        battlestage::BattleStageEvents::StageEvent::Handler::FromLambda(
+            [&](battlestage::BattleStageEvents::StageEvent::Info* info) {
+                fieldAtCreation = Kelto::Cast<BattleStage>(static_cast<System::Object*>(info->Sender))->get_Battlefield() != nullptr;
+                motionsAtCreation = Kelto::Cast<StagedBattle>(service->get_Staging())->recorder->get_Report()->get_Count();
+            }));
     const int eventsFrom = Events().Count();
     const int tweensFrom = Tweens().Count();
     stagetest::StartPlaybackLog();
@@ -207,6 +218,7 @@ int RunCampaign(int workers)
     session.Service<server::BattleService>()->CampaignBattle(kLevel, embattle, nullptr);
     harness.Check(session.RunUntil([&] { return service->get_IsOpen(); }),
                   ("the battle reply opens the battle: " + session.Faults()).c_str());
+    harness.Check(fieldAtCreation && motionsAtCreation == 0, "the stage's battlefield comes before the first motion");
     const int32_t start = harness.Frame();
     Kelto::Ref<StagedBattle> staged = Kelto::Cast<StagedBattle>(service->get_Staging());
     Kelto::Ref<BattleStage> stage = staged->stage;
