@@ -141,14 +141,14 @@ inline void DeclareSceneClasses()
 }
 
 // What the stage asked of the game's audio: "<name> <delay>" while `kept`,
-// and with `logged` an event log line; the two mutes are kept as set. Each
-// executable defines the class once.
+// and with `logged` an event log line; the music it was asked to play; the
+// two mutes are kept as set. Each executable defines the class once.
 class HeardAudio : public System::Object, public vask::zuv::main::AudioManager
 {
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::AudioManager>()))
 public:
-    void PlayMusic(System::String*, bool, bool) override {}
+    void PlayMusic(System::String* name, bool, bool) override { Music().push_back(name->ToUTF8()); }
     void PlayAudio(System::String* name, bool stopTheSame) override { PlayAudio(name, 0, stopTheSame); }
     void PlayAudio(System::String* name, int32_t delay, bool) override
     {
@@ -170,6 +170,11 @@ public:
     {
         static std::vector<std::string> heard;
         return heard;
+    }
+    static std::vector<std::string>& Music()
+    {
+        static std::vector<std::string> music;
+        return music;
     }
     static inline bool logged = false;
     static inline bool kept = true;

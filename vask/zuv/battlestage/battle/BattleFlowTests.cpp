@@ -7,7 +7,8 @@
 // before the stage replays and opens the result only after it, a wheel that
 // ends its wave awaits no round's end, and the result opens a second after
 // the reply; and the module's handler brings a battle on screen at its
-// first ready wave, or pauses a story one.
+// first ready wave, or pauses a story one, and from the second wave on plays
+// the next track for a defending team that switches music there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,9 @@
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
 
 namespace flowtest
@@ -295,6 +298,33 @@ int RunCountdowns()
         shown->Resume();
         shown->CloseBattle();
     }
+
+    // From the second wave on, the defenders' team that switches music at
+    // that wave plays the next track as the figures run to their places.
+    Zuv::AudioManager = Kelto::New<stagescene::HeardAudio>();
+    vask::zuv::basal::domain::DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(
+        Kelto::Str(LudraLiterals::kMonsterTeamTableName));
+    for (int32_t teamID : {1029000001, 9001})  // the ford's team switches at waves 2 and 3; 9001 is no row
+    {
+        dto::BattlefieldDTO* message = stagetest::StandardField();
+        message->get_battleTeamList()->get_Item(1)->set_teamID(teamID);
+        Kelto::Handle<BattleStage> shown(BattleStage::Create());
+        shown->CreateBattle(message);
+        battlestage::StageBattlefield* staged = shown->get_Battlefield();
+        std::vector<std::string> heard;
+        for (int32_t wave = 1; wave <= 2; ++wave)
+        {
+            staged->NextWave();
+            stagescene::HeardAudio::Music().clear();
+            BattleStageEvents::get_Instance()->onWillRunToStandingPoint->Trigger(staged, nullptr);
+            heard.push_back(std::to_string(wave) + ":" + std::to_string(stagescene::HeardAudio::Music().size()));
+        }
+        harness.Check(heard == (teamID == 1029000001 ? std::vector<std::string>{"1:0", "2:1"}
+                                                      : std::vector<std::string>{"1:0", "2:0"}),
+                      ("the next track at wave 2 of team " + std::to_string(teamID)).c_str());
+        shown->CloseBattle();
+    }
+    Zuv::AudioManager = nullptr;
     stagetest::UnloadStageConfig();
     return harness.Finish();
 }
