@@ -1,17 +1,19 @@
 // The battle screen over a staged battlefield in the screen harness, built
 // part by part in code: which parts each battle type and the player's level
-// show, the counters, the lord's energy, the waiting time's digit sprites,
-// the setting buttons' looks and what pressing them (or the guide) does,
-// and the boss's head, level, name and stacked bars (their colours and
-// order, emptying, refilling when healed, the counter of bars left hiding
-// on an empty last bar), with the totem challenge's title; the pause
-// screen's sound switch; and the colour rule on its own.
+// show (a story battle's skill buttons take no taps), the counters, the
+// lord's energy, the waiting time's digit sprites, the setting buttons'
+// looks and what pressing them (or the guide) does, and the boss's head,
+// level, name and stacked bars (their colours and order, emptying,
+// refilling when healed, the counter of bars left hiding on an empty last
+// bar), with the totem challenge's title; the pause screen's sound switch;
+// and the colour rule on its own.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -32,6 +34,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
+#include "vask/zuv/battlestage/StageSkillBar.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
@@ -90,6 +93,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UISlider>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<StageSkillItemController>();
     Kelto::ClassOf<BattleWidgetUIController>();
     Kelto::ClassOf<BattleStopUIController>();
 }
@@ -129,6 +133,16 @@ BattleWidgetUIController* NewScreen()
     ui->energyContainer = NewObject("Energy", ui->operationContainer);
     ui->energyBar = NewBar("EnergyBar", ui->energyContainer)->get_gameObject();
     ui->energyLabel = NewPart<vask::widgets::UILabel>("EnergyText", ui->energyContainer);
+    // The skill button's prototype, whose collider takes the taps.
+    ui->skillItem = NewObject("SkillItem", host);
+    ui->skillItem->AddComponent<vask::widgets::UISprite>();
+    ui->skillItem->AddComponent<LudraEngine::BoxCollider>();
+    auto* skill = ui->skillItem->AddComponent<StageSkillItemController>();
+    skill->bg = NewPart<vask::widgets::UISprite>("Bg", ui->skillItem);
+    skill->icon = NewPart<vask::widgets::UISprite>("Icon", ui->skillItem);
+    skill->stateMark = NewPart<vask::widgets::UISprite>("Mark", ui->skillItem);
+    skill->costLabel = NewPart<vask::widgets::UILabel>("Cost", ui->skillItem);
+    ui->skillItem->SetActive(false);
     ui->boxContainer = NewObject("BoxArea", host);
     ui->coinContainer = NewObject("CoinArea", host);
     ui->progressContainer = NewObject("WaveArea", host);
@@ -222,6 +236,10 @@ int RunParts()
                       ("the top bar and the setting buttons" + what).c_str());
         harness.Check(ui->pauseBtn->get_activeSelf() == c.pause, ("the pause button" + what).c_str());
         harness.Check(ui->operationContainer->get_activeSelf(), ("the lord's operation area" + what).c_str());
+        bool taps = ui->skillItemList != nullptr && ui->skillItemList->get_Count() > 0;
+        for (int32_t i = 0; taps && i < ui->skillItemList->get_Count(); ++i)
+            taps = ui->skillItemList->get_Item(i)->GetComponent<LudraEngine::BoxCollider>()->get_enabled() == c.settings;
+        harness.Check(taps, ("the skill buttons take taps unless in a story" + what).c_str());
         ui->get_gameObject()->SetActive(false);
     }
 
