@@ -4,7 +4,8 @@
 // formation's order (a battler the player owns no fighter of has no item),
 // the experience bar's fills for two level-ups and the rest with the
 // level-up marks, a fighter at its top level, the drops one by one, and a
-// re-shown screen starting hidden with its items reused.
+// re-shown screen starting hidden with its items reused; goods of no row
+// still show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
@@ -120,7 +122,7 @@ constexpr int32_t kLordExp = 9001;
 constexpr int32_t kGeneralExp = 9002;
 
 // A result of the grade with the lord's and the general's experience and
-// two drops.
+// two drops, the second goods of no row.
 battle::BattleResult* Result(int32_t mark, int32_t lordExp, int32_t generalExp)
 {
     auto* d = Kelto::New<dto::BattleResultDTO>();
@@ -137,7 +139,7 @@ battle::BattleResult* Result(int32_t mark, int32_t lordExp, int32_t generalExp)
     award(kLordExp, basal::domain::ZuvItemType::EXP, lordExp);
     award(kGeneralExp, basal::domain::ZuvItemType::EXP, generalExp);
     award(1, basal::domain::ZuvItemType::RESOURCES, 50);
-    award(2, basal::domain::ZuvItemType::RESOURCES, 7);
+    award(1037999999, basal::domain::ZuvItemType::GOODS, 7);
     d->set_awardList(awards);
     return battle::BattleResult::Create(d);
 }
@@ -272,6 +274,10 @@ int RunVictory()
     harness.Check(ui->battlerItemList->get_Count() == 3, "the items of earlier showings are reused");
     harness.Check(ui->awardItemList->get_Count() == 2 && ui->awardItemList->get_Item(1)->get_activeSelf(),
                   "the drops, one item each");
+    harness.Check(basal::ZuvLudraUtil::GetLabelText(
+                      ui->awardItemList->get_Item(1)->GetComponent<BattleAwardItemController>()->numLabel)
+                          ->ToUTF8() == "7",
+                  "goods of no row still show their amount");
 
     // The lord's bar fills twice (at 0 and 0.3 s), then to the rest at 0.6 s;
     // a mark rises after each fill and only the last stays.
