@@ -583,7 +583,8 @@ inline constexpr const char* kStarUpPowerTitle = "Power: ";
 // The message by which a loaded box's controller takes its data.
 inline constexpr const char* kBoxDataMessage = "UpdateByData";
 // --- The player module: its bundles (each prefab named as its bundle), the
-// --- level-up box in the fighter module's bundle and its message, the tables.
+// --- level-up box in the fighter module's bundle and its message, the VIP
+// --- level-up box in the VIP bundle, the tables.
 inline constexpr const char* kPlayerVipBundle = "player_vip";
 inline constexpr const char* kPlayerPanelBundle = "player_panel";
 inline constexpr const char* kPlayerCreateNameBundle = "player_create_name";
@@ -593,6 +594,7 @@ inline constexpr const char* kPlayerGiftExchangeBundle = "player_gift_exchange";
 inline constexpr const char* kPlayerSelectHeadBundle = "player_select_head";
 inline constexpr const char* kPlayerSysSetBundle = "player_sys_set";
 inline constexpr const char* kPlayerUpgradeBoxPrefab = "PlayerUpgradeBox";
+inline constexpr const char* kVIPUpgradeBoxPrefab = "VIPLevelUpgradeBox";
 inline constexpr const char* kVIPLevelTableName = "VIPLevelModel";
 inline constexpr const char* kLevelRightTableName = "LevelRightModel";
 inline constexpr const char* kVIPExpTableName = "VIPExpModel";
@@ -1443,6 +1445,7 @@ inline constexpr Literal kAll[] = {
     {"kPlayerSelectHeadBundle", kPlayerSelectHeadBundle, "player module: bundle and prefab name", true},
     {"kPlayerSysSetBundle", kPlayerSysSetBundle, "player module: bundle and prefab name", true},
     {"kPlayerUpgradeBoxPrefab", kPlayerUpgradeBoxPrefab, "player module: prefab name", true},
+    {"kVIPUpgradeBoxPrefab", kVIPUpgradeBoxPrefab, "player module: prefab name", true},
     {"kVIPLevelTableName", kVIPLevelTableName, "player module: table name", true},
     {"kLevelRightTableName", kLevelRightTableName, "player module: table name", true},
     {"kVIPExpTableName", kVIPExpTableName, "player module: table name", true},

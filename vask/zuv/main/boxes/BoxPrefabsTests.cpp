@@ -1,10 +1,13 @@
 // The box bundle the running game loads (the content builder's
 // tools/assetwriter/main-bundles.txt): its default confirm box, purchase box,
 // coin box and skill-unlock banner come through the asset storage with their
-// controllers wired, and their buttons reach the handlers they name.
+// controllers wired, and their buttons reach the handlers they name; and the
+// level-up box of the fighter module's bundle (player-bundles.txt), which a
+// rise of the lord's level opens through the player module.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
+#include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
@@ -28,10 +32,12 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/player/module/PlayerEventHandler.h"
 
 namespace boxprefabs
 {
@@ -83,21 +89,77 @@ GameObject* Load(ScreenHarness& harness, const char* prefab)
     return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
 }
 
-int RunBoxes()
+// A harness over one bundle of the content builder, with the context, its
+// fibers and the asset storage read.
+bool LaunchOver(ScreenHarness& harness, const char* file, const char* bundle)
 {
-    const std::string content = vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", L::kMainBundleNames[3]);
-    ScreenHarnessOptions options;
-    options.classes = &DeclareClasses;
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Check(!content.empty(), "the content builder describes the box bundle");
+    const std::string content = vask::zuv::testing::ContentBuilderBundle(file, bundle);
+    harness.Check(!content.empty(), bundle);
     harness.Build(content.c_str());
     if (!harness.Launch())
-        return harness.Finish();
+        return false;
     Zuv::Init();
     Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
     basal::AssetStorage* storage = Zuv::get_AS();
     Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
+    return harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
+}
+
+// The lord's rise from 30 to 31 outside a battle: the player module loads
+// the level-up box, hands it both levels and asks for it as pop-up box 100,
+// where it shows them; its sure button closes pop-up box 100.
+int RunLevelUpBox()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!LaunchOver(harness, "player-bundles.txt", L::kFighterBundle))
+        return harness.Finish();
+    using vask::zuv::testing::FighterWorld;
+    FighterWorld world;
+    Kelto::Ref<player::PlayerEventHandler> handler = Kelto::New<player::PlayerEventHandler>();
+    handler->AfterAdded();
+    std::vector<int32_t> asked;
+    Kelto::Handle<GameObject> shown;
+    using OpenEvent = MainEvents::E<RequestPopBoxOpenArgs*>;
+    using CloseEvent = MainEvents::E<RequestPopBoxCloseArgs*>;
+    Kelto::Handle<OpenEvent::Handler> onOpen(OpenEvent::Handler::FromLambda([&](OpenEvent::Info* info) {
+        asked.push_back(info->Args->get_ID());
+        shown = Kelto::Handle<GameObject>(info->Args->get_Box());
+    }));
+    Kelto::Handle<CloseEvent::Handler> onClose(
+        CloseEvent::Handler::FromLambda([&](CloseEvent::Info* info) { asked.push_back(-info->Args->get_ID()); }));
+    MainEvents::get_INS()->onRequestPopBoxOpen->Add(onOpen.Get());
+    MainEvents::get_INS()->onRequestPopBoxClose->Add(onClose.Get());
+
+    using vask::zuv::basal::domain::FighterType;
+    using vask::zuv::testing::fighterfix::kLord;
+    fighter::FighterImpl* lord = world.Own(FighterWorld::Message(kLord, FighterType::LORD, 30));
+    lord->UpdateByData(FighterWorld::Message(kLord, FighterType::LORD, 31));
+    harness.RunUntil([&] { return shown.Get() != nullptr; }, "the level-up box is asked for", 600);
+    harness.RunFrames(1);
+    if (GameObject* box = shown.Get())
+    {
+        auto* filled = box->GetComponent<main::PlayerUpgradeBoxController>();
+        harness.Check(filled != nullptr && filled->oldLevel == 30 && filled->newLevel == 31, "the box holds both levels");
+        harness.Check(TextOf(Child(box, "OldLevel")) == std::string(L::kLevelUpLevelPrefix) + "30" &&
+                          TextOf(Child(box, "NewLevel")) == std::string(L::kLevelUpLevelPrefix) + "31",
+                      "and shows them");
+        Press(Child(box, "SureBtn"));
+    }
+    harness.Check(asked == std::vector<int32_t>({100, -100}), "pop-up box 100 asked for, then closed by its sure button");
+    MainEvents::get_INS()->onRequestPopBoxOpen->Remove(onOpen.Get());
+    MainEvents::get_INS()->onRequestPopBoxClose->Remove(onClose.Get());
+    return harness.Finish();
+}
+
+int RunBoxes()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!LaunchOver(harness, "main-bundles.txt", L::kMainBundleNames[3]))
+        return harness.Finish();
     auto* views = Kelto::New<basal::ViewManager>();
     Zuv::AddElement(Zuv::KeyOf<basal::ViewManager>(), views);
     main::ConfirmBoxes::Install();
@@ -234,4 +296,10 @@ TEST(BoxPrefabs, TheContentBuildersBoxesLoadWiredAndTheirButtonsReachTheirHandle
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(boxprefabs::RunBoxes()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BoxPrefabs, ALordsLevelUpOpensTheContentBuildersLevelUpBoxWithBothLevelsAsPopUp100)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(boxprefabs::RunLevelUpBox()), ::testing::ExitedWithCode(0), "");
 }

@@ -11,7 +11,9 @@
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -30,6 +32,7 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/boxes/BoxSupport.h"
 #include "vask/zuv/main/boxes/CoinBox.h"
+#include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
 #include "vask/zuv/main/boxes/UpgradeStarBox.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
@@ -320,11 +323,14 @@ void DeclareBoxClasses()
     Kelto::ClassOf<BuyCoinInfoItemController>();
     Kelto::ClassOf<SkillUnlockTipsBoxController>();
     Kelto::ClassOf<UpgradeStarBoxController>();
+    Kelto::ClassOf<PlayerUpgradeBoxController>();
     Kelto::ClassOf<fighter::FighterItemController>();
     Kelto::ClassOf<fighter::UpgradeStarAbilityItemController>();
     Kelto::ClassOf<vask::widgets::UIButtonMessage>();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UITable>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UITexture>();

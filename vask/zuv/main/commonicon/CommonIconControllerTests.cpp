@@ -12,6 +12,7 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/IconPictures.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -27,37 +28,9 @@
 
 namespace commonicontest
 {
-// Pictures as plain sprites named by the item.
-class Pictures : public System::Object, public vask::zuv::main::IconManager
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::IconManager>()))
-public:
-    LudraEngine::GameObject* GetIcon(int32_t) override { return nullptr; }
-    LudraEngine::GameObject* GetIcon(vask::zuv::basal::domain::ItemModel*) override { return nullptr; }
-    vask::widgets::UISprite* GetStageSkillIcon(vask::widgets::UISprite* sprite, int32_t) override { return sprite; }
-    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, int32_t) override { return sprite; }
-    vask::widgets::UISprite* GetUIIcon(vask::widgets::UISprite* sprite, vask::zuv::basal::domain::ItemModel*) override
-    {
-        return sprite;
-    }
-    LudraEngine::GameObject* GetUIIcon(int32_t itemID, int32_t width, int32_t, int32_t depth) override
-    {
-        auto* picture = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Picture" + std::to_string(itemID)));
-        auto* sprite = picture->AddComponent<vask::widgets::UISprite>();
-        sprite->set_width(width);
-        sprite->set_depth(depth);
-        return picture;
-    }
-    LudraEngine::GameObject* GetUIIcon(vask::zuv::basal::domain::ItemModel* model, int32_t width, int32_t height,
-                                       int32_t depth) override
-    {
-        return GetUIIcon(model->get_ItemID(), width, height, depth);
-    }
-    void ChangeIconColor(LudraEngine::GameObject*, LudraEngine::Color) override {}
-};
+using Pictures = vask::zuv::testing::IconPictures;
 }  // namespace commonicontest
-KELTO_DEFINE_NAMED(commonicontest::Pictures, "Tests", "CommonIconPictures")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "CommonIconPictures")
 
 namespace commonicontest
 {

@@ -12,6 +12,7 @@
 #include "LudraEngine/Transform.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/IconPictures.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/GameDTO.h"
@@ -37,6 +38,7 @@
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "HeaderNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "HeaderEndToEndIdentity")
 KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "HeaderMemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "HeaderIconPictures")
 
 namespace
 {
@@ -249,21 +251,31 @@ int RunCounters()
 }
 
 // Locked: the locked frame, the mark shown, a black icon; open: the reverse.
+// The icon is the icon manager's picture of the portrait; a portrait the
+// item registry lacks keeps the picture it had.
 int RunPortrait()
 {
     ScreenHarness& harness = Launch();
+    FighterWorld world;
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
     vask::zuv::player::PlayerHeadController* portrait = NewPortrait(NewObject("List"));
     auto* icon = portrait->icon->GetComponent<UISprite>();
     portrait->SetIcon(1013000001, false);
     const LudraEngine::Color black = icon->get_color();
     harness.Check(NameOf(portrait->bg.Get()) == L::kHeadFrameLockedSprite && portrait->lockImg->get_activeSelf() &&
-                      black.r == 0 && black.g == 0 && black.b == 0 && portrait->get_ItemID() == 1013000001,
-                  "locked: its frame, the mark, a black silhouette");
+                      black.r == 0 && black.g == 0 && black.b == 0 && portrait->get_ItemID() == 1013000001 &&
+                      NameOf(icon) == "Picture1013000001",
+                  "locked: its frame, the mark, a black silhouette of its picture");
     portrait->SetIcon(1013000002, true);
     const LudraEngine::Color white = icon->get_color();
     harness.Check(NameOf(portrait->bg.Get()) == L::kHeadFrameOpenSprite && !portrait->lockImg->get_activeSelf() &&
-                      white.r == 1 && white.g == 1 && white.b == 1 && portrait->get_ItemID() == 1013000002,
-                  "open: its frame, no mark, the icon's own colours");
+                      white.r == 1 && white.g == 1 && white.b == 1 && portrait->get_ItemID() == 1013000002 &&
+                      NameOf(icon) == "Picture1013000002",
+                  "open: its frame, no mark, the picture in its own colours");
+    portrait->SetIcon(1013009999, true);
+    harness.Check(NameOf(icon) == "Picture1013000002" && portrait->get_ItemID() == 1013009999,
+                  "an unknown portrait keeps the picture");
+    vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
 }
 

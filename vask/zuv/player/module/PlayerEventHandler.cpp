@@ -14,6 +14,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSelectHeadPanelController.h"
 
@@ -91,6 +92,22 @@ void PlayerEventHandler::LoadUpgradeBoxCallback(LudraEngine::GameObject* box, Pl
     box->SendMessage(Kelto::Str(L::kBoxDataMessage), args, LudraEngine::SendMessageOptions::DontRequireReceiver);
     MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxOpen->Trigger(
         this, RequestPopBoxOpenArgs::Create(kPlayerUpgradeBoxID, box));
+}
+
+void PlayerEventHandler::VIPLevelUpgradedHandler(PowerInfo*)
+{
+    if (basal::AssetStorage* storage = Zuv::get_AS())
+        storage->Load<LudraEngine::GameObject>(
+            PlayerAssetBundleName::get_VIP_UI(), Kelto::Str(L::kVIPUpgradeBoxPrefab),
+            Kelto::New<basal::CallbackNoState<LudraEngine::GameObject*>>(
+                Kelto::Delegate<void(LudraEngine::GameObject*)>::Bind<&PlayerEventHandler::LoadBoxCallback>(this)));
+}
+
+void PlayerEventHandler::LoadBoxCallback(LudraEngine::GameObject* box)
+{
+    if (box != nullptr)
+        MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxOpen->Trigger(
+            this, RequestPopBoxOpenArgs::Create(kVIPUpgradeBoxID, box));
 }
 
 void PlayerEventHandler::OnPlayerFightersPowerChangedHandler(PowerInfo*)

@@ -35,5 +35,9 @@ public:
     KELTO_METHOD_DECL(void, LoadUpgradeBoxCallback, (LudraEngine::GameObject * box, PlayerUpgradedArgs* args));
     KELTO_METHOD_DECL(void, OnPlayerFightersPowerChangedHandler, (PowerInfo * info));
     KELTO_METHOD_DECL(void, ViewRootLoadedHandler, (ViewInfo * info));
+    // Loads the VIP level-up box and asks for it as pop-up box 1. Subscribed
+    // to nothing: a VIP rise opens no box.
+    KELTO_METHOD_DECL(void, VIPLevelUpgradedHandler, (PowerInfo * info));
+    KELTO_METHOD_DECL(void, LoadBoxCallback, (LudraEngine::GameObject * box));
 };
 }  // namespace vask::zuv::player

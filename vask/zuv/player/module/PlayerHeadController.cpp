@@ -3,7 +3,11 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/IconManager.h"
 
 namespace vask::zuv::player
 {
@@ -21,8 +25,16 @@ void PlayerHeadController::SetIcon(int32_t itemID, bool isOpen)
     }
     if (GameObject* portrait = icon)
         if (auto* sprite = portrait->GetComponent<vask::widgets::UISprite>())
+        {
+            // The sprite keeps its picture before the loading has made the
+            // icon manager, and for a portrait the client's tables lack.
+            basal::domain::ItemModelOwner* items = basal::domain::DomainUtil::get_ItemModelOwner();
+            if (main::IconManager* icons = Zuv::IconManager)
+                if (items != nullptr && items->HasModel(itemID))
+                    icons->GetUIIcon(sprite, itemID);
             sprite->set_color(basal::domain::ZuvColors::GetColor(isOpen ? basal::domain::ZuvColor::WHITE
                                                                         : basal::domain::ZuvColor::BLACK));
+        }
     ItemID = itemID;
 }
 }  // namespace vask::zuv::player

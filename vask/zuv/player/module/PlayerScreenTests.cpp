@@ -1,7 +1,7 @@
 // The player's screens on the player's own frames, over the fighters' test
 // world: the select-head panel's three sections, its locked portraits and
 // its layout; the VIP screen's browsed level, its rights lines and its
-// information text; the settings' button pairs. Each scenario in a player of its own.
+// information text, and the VIP level-up box; the settings' button pairs. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -79,6 +80,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::VIPInfoController>();
     Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
     Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
+    Kelto::ClassOf<vask::zuv::player::VIPLevelUpgradeBoxController>();
+    Kelto::ClassOf<vask::widgets::UITable>();
     Kelto::ClassOf<playerscreen::BoxRecorder>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetPanelController>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetItemController>();
@@ -311,6 +314,38 @@ int RunVIP()
     harness.RunFrames(1);
     harness.Check(TextOf(screen->infoLabel).find(LudraLiterals::kVIPTopLevelText) != std::string::npos,
                   TextOf(screen->infoLabel).c_str());
+
+    // The level-up box: the browsed level's number and a line a right; it
+    // closes as pop-up box 1, as which the handler asks for a loaded one.
+    using vask::zuv::player::VIPLevelUpgradeBoxController;
+    GameObject* boxRoot = NewObject("VIPBox");
+    boxRoot->SetActive(false);
+    auto* box = boxRoot->AddComponent<VIPLevelUpgradeBoxController>();
+    box->levelIcon = NewSprite("Level", boxRoot);
+    box->table = NewObject("Rights", boxRoot);
+    box->table->AddComponent<vask::widgets::UITable>();
+    box->rightItem = NewObject("Right", box->table);
+    box->rightItem->AddComponent<vask::zuv::player::VIPRightInfoController>()->infoLabel = NewLabel("Text", box->rightItem);
+    vip->set_SelectedVIPLevel(12);
+    boxRoot->SetActive(true);
+    harness.RunFrames(1);
+    std::string lines;
+    for (int32_t i = 0; i < box->vipRightItemList->get_Count(); ++i)
+        lines += TextOf(box->vipRightItemList->get_Item(i)->GetComponent<vask::zuv::player::VIPRightInfoController>()->infoLabel) + ";";
+    harness.Check(Sprite(box->levelIcon) == std::string(LudraLiterals::kVIPButtonDigitPrefix) + "12" &&
+                      lines == "right 0;right 1;right 2;",
+                  lines.c_str());
+    std::vector<int32_t> boxes;
+    auto* main = vask::zuv::MainEventsEx::GetMainEvents(nullptr);
+    main->onRequestPopBoxOpen->Add(vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>::Handler::FromLambda(
+        [&boxes](auto* info) { boxes.push_back(info->Args->get_ID()); }));
+    main->onRequestPopBoxClose->Add(vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxCloseArgs*>::Handler::FromLambda(
+        [&boxes](auto* info) { boxes.push_back(-info->Args->get_ID()); }));
+    Kelto::New<vask::zuv::player::PlayerEventHandler>()->LoadBoxCallback(boxRoot);
+    box->CloseBtnClickHandler(nullptr);
+    harness.Check(boxes == std::vector<int32_t>({1, -1}), "asked for and closed as pop-up box 1");
+    main->onRequestPopBoxOpen->RemoveAll();
+    main->onRequestPopBoxClose->RemoveAll();
     return harness.Finish();
 }
 

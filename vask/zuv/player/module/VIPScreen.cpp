@@ -8,12 +8,14 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/player/module/VIPOwner.h"
@@ -59,6 +61,18 @@ void Digits(int32_t value, const char* prefix, GameObject* first, GameObject* se
     Vector3 place = at->get_localPosition();
     place.x = digits.size() > 1 ? *x2 : *x1;
     at->set_localPosition(place);
+}
+
+// The browsed level's row when a redraw is due; without a row nothing is
+// due any more.
+VIPLevelModel* RowToDraw(bool& changed)
+{
+    if (!changed)
+        return nullptr;
+    VIPLevelModel* row = Owner()->get_SelectedModel();
+    if (row == nullptr)
+        changed = false;
+    return row;
 }
 
 void ResetScroll(GameObject* go)
@@ -147,14 +161,9 @@ void VIPInfoController::OnEnable()
 
 void VIPInfoController::Update()
 {
-    if (!changed)
-        return;
-    VIPLevelModel* row = Owner()->get_SelectedModel();
+    VIPLevelModel* row = RowToDraw(changed);
     if (row == nullptr)
-    {
-        changed = false;
         return;
-    }
     for (int32_t i = 0; i < vipItemList->get_Count(); ++i)
         Kelto::NotNull(vipItemList->get_Item(i)->GetComponent<VIPLevelItemController>())->Select();
     const float one = kOneDigitX, two = kTwoDigitsX;
@@ -204,6 +213,37 @@ void VIPLevelItemController::OnClick()
                                          LudraEngine::SendMessageOptions::DontRequireReceiver);
 }
 
+void VIPLevelUpgradeBoxController::Start()
+{
+    vipRightItemList->Add(Kelto::NotNull(rightItem.Get()));
+}
+
+void VIPLevelUpgradeBoxController::Update()
+{
+    VIPLevelModel* row = RowToDraw(changed);
+    if (row == nullptr)
+        return;
+    Name(levelIcon, L::kVIPButtonDigitPrefix + std::to_string(row->Level));
+    GameObject* lines = Kelto::NotNull(table.Get());
+    for (int32_t i = 0, n = row->RightDescList != nullptr ? row->RightDescList->get_Count() : 0; i < n; ++i)
+    {
+        if (i >= vipRightItemList->get_Count())
+            vipRightItemList->Add(ZuvLudraUtil::Clone(rightItem));
+        GameObject* line = vipRightItemList->get_Item(i);
+        line->get_transform()->set_parent(lines->get_transform());
+        line->get_transform()->set_localScale(Vector3(1, 1, 1));
+        Kelto::NotNull(line->GetComponent<VIPRightInfoController>())->UpdateByData(row->RightDescList->get_Item(i));
+    }
+    Kelto::NotNull(lines->GetComponent<vask::widgets::UITable>())->Reposition();
+    ResetScroll(scrollView);
+    changed = false;
+}
+
+void VIPLevelUpgradeBoxController::CloseBtnClickHandler(GameObject*)
+{
+    MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxClose->Trigger(this, RequestPopBoxCloseArgs::Create(kBoxID));
+}
+
 void VIPRightInfoController::UpdateByData(System::String* desc)
 {
     ZuvLudraUtil::SetLabelText(infoLabel, desc, Effect::None);
@@ -213,4 +253,5 @@ void VIPRightInfoController::UpdateByData(System::String* desc)
 KELTO_DEFINE(vask::zuv::player::VIPUIController)
 KELTO_DEFINE(vask::zuv::player::VIPInfoController)
 KELTO_DEFINE(vask::zuv::player::VIPLevelItemController)
+KELTO_DEFINE(vask::zuv::player::VIPLevelUpgradeBoxController)
 KELTO_DEFINE(vask::zuv::player::VIPRightInfoController)

@@ -2,7 +2,8 @@
 // with its bar and what the next level needs; its page of levels browses one
 // level at a time (a button a level, the browsed level's digits, description
 // and rights lines). A level button's touch selects its level and tells the
-// page by an engine message.
+// page by an engine message. The VIP level-up box shows the browsed level's
+// rights.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +96,31 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, numIcon1);
     KELTO_MEMBER(LudraEngine::GameObject*, selectIcon);
     KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(bool, changed);
+};
+
+// The VIP level-up box (pop-up box 1): the browsed level's number and a
+// line for each of its rights (copies of the template made as needed; lines
+// past the rights are left as they are). Nothing opens it: a VIP rise shows
+// in the city's header.
+class VIPLevelUpgradeBoxController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    static constexpr int32_t kBoxID = 1;
+
+    void Ctor() { vipRightItemList = Kelto::New<ObjectList>(); }
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, OnEnable, ()) { changed = true; }
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, CloseBtnClickHandler, (LudraEngine::GameObject * obj));
+
+    KELTO_MEMBER(LudraEngine::GameObject*, levelIcon);
+    KELTO_MEMBER(LudraEngine::GameObject*, scrollView);
+    KELTO_MEMBER(LudraEngine::GameObject*, table);
+    KELTO_MEMBER(LudraEngine::GameObject*, rightItem);
+    KELTO_MEMBER(ObjectList*, vipRightItemList);
     KELTO_MEMBER(bool, changed);
 };
 
