@@ -23,6 +23,7 @@ class ZuvSkillModel;
 namespace vask::zuv::battle
 {
 class BattleBuffPack;
+class ZuvBattler;
 
 class ZuvBattleSkill : public BattleSkill
 {
