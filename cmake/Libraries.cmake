@@ -943,14 +943,14 @@ ludra_library(zuv_colosseo
 # The expedition module (vask.zuv.expedition): the chain of levels and its
 # queries, the timed challenge levels with their count-downs and the revives
 # left from the lord's expedition deaths, the replies, the alteration block's
-# two expedition steps, the event handler and the configuration. Above the
-# fighters' roster and the battle stage.
+# two expedition steps, the event handler, the configuration and the map
+# screen. Above the fighters' roster and the battle stage.
 ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_fighter zuv_fiber
-       zuv_context zuv_lua zuv_netx zuv_server zuv_view zuv_manor zuv_battle zuv_battlestage zuv_formation zuv_main_shared
-       vask_widgets vask_zuv vask_dto
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fighter_model
+       zuv_fighter zuv_fiber zuv_context zuv_lua zuv_netx zuv_server zuv_util zuv_view zuv_asset zuv_manor zuv_battle
+       zuv_battlestage zuv_formation zuv_main_shared zuv_common zuv_shop vask_widgets vask_zuv vask_dto
   TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers ludra_screen_harness)
 
 # The guild module (vask.zuv.union): the player's guild with its members,

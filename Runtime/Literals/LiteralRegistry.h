@@ -979,6 +979,27 @@ inline constexpr const char* kExpeditionRemainTimePrefix = "Closes in ";
 inline constexpr const char* kExpeditionChallengeRefusedTip = "The lord cannot fight on in this expedition";
 inline constexpr const char* kExpeditionMysticalPrefab = "expedition_mystical_levels";
 inline constexpr const char* kExpeditionAwardBoxPrefab = "expedition_award_box";
+// The map screen's pop-up box of explanation and its tip beside a level.
+inline constexpr const char* kExpeditionExplainPrefab = "expedition_explain";
+inline constexpr const char* kExpeditionAwardTipPrefab = "expedition_award_tip";
+// The map screen's texts: the finished chain's, the resets left, the reset
+// dialogue (none left; the question around the cost, free or in diamonds),
+// a level's caption before its node, the guard's name before its level, the
+// revives left, and the explanation's title and text.
+inline constexpr const char* kExpeditionAllPassText = "Every level of this expedition is passed";
+inline constexpr const char* kExpeditionResetCountPrefix = "Resets left: ";
+inline constexpr const char* kExpeditionResetCountSuffix = " today";
+inline constexpr const char* kExpeditionNoResetMessage = "No expedition resets are left today";
+inline constexpr const char* kExpeditionFreeResetText = "nothing";
+inline constexpr const char* kExpeditionResetQuestionLead = "Start the expedition again from its first level for ";
+inline constexpr const char* kExpeditionResetQuestionTrail = " now?";
+inline constexpr const char* kExpeditionLevelLabelPrefix = "Stage ";
+inline constexpr const char* kExpeditionGuardSeparator = "  Lv.";
+inline constexpr const char* kExpeditionRevivePrefix = "Revives left: ";
+inline constexpr const char* kExpeditionExplainTitle = "The expedition";
+inline constexpr const char* kExpeditionExplainText =
+    "Beat the guard of each stage in turn; your fighters and the guards keep the health they have left from fight "
+    "to fight. Open a beaten stage's box to unlock the next.";
 
 // --- The guild: its three bundles, the four views' prefabs, its four
 // --- tables, the guild war's star total setting and the announcement shown
@@ -1718,6 +1739,20 @@ inline constexpr Literal kAll[] = {
     {"kExpeditionChallengeRefusedTip", kExpeditionChallengeRefusedTip, "expedition: map text", true},
     {"kExpeditionMysticalPrefab", kExpeditionMysticalPrefab, "expedition: prefab name", true},
     {"kExpeditionAwardBoxPrefab", kExpeditionAwardBoxPrefab, "expedition: prefab name", true},
+    {"kExpeditionExplainPrefab", kExpeditionExplainPrefab, "expedition: prefab name", true},
+    {"kExpeditionAwardTipPrefab", kExpeditionAwardTipPrefab, "expedition: prefab name", true},
+    {"kExpeditionAllPassText", kExpeditionAllPassText, "expedition: map text", true},
+    {"kExpeditionResetCountPrefix", kExpeditionResetCountPrefix, "expedition: map text", true},
+    {"kExpeditionResetCountSuffix", kExpeditionResetCountSuffix, "expedition: map text; a common word", false},
+    {"kExpeditionNoResetMessage", kExpeditionNoResetMessage, "expedition: map text", true},
+    {"kExpeditionFreeResetText", kExpeditionFreeResetText, "expedition: map text; a common word", false},
+    {"kExpeditionResetQuestionLead", kExpeditionResetQuestionLead, "expedition: map text", true},
+    {"kExpeditionResetQuestionTrail", kExpeditionResetQuestionTrail, "expedition: map text; punctuation", false},
+    {"kExpeditionLevelLabelPrefix", kExpeditionLevelLabelPrefix, "expedition: map text; a common word", false},
+    {"kExpeditionGuardSeparator", kExpeditionGuardSeparator, "expedition: map text; punctuation", false},
+    {"kExpeditionRevivePrefix", kExpeditionRevivePrefix, "expedition: map text", true},
+    {"kExpeditionExplainTitle", kExpeditionExplainTitle, "expedition: map text", true},
+    {"kExpeditionExplainText", kExpeditionExplainText, "expedition: map text", true},
     {"kUnionPanelBundle", kUnionPanelBundle, "guild: bundle name", true},
     {"kUnionActivityBundle", kUnionActivityBundle, "guild: bundle name", true},
     {"kUnionWarBundle", kUnionWarBundle, "guild: bundle name", true},

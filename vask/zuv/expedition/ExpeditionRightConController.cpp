@@ -1,12 +1,18 @@
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 
+#include <string>
+
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionMapScreen.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -17,13 +23,60 @@
 namespace vask::zuv::expedition
 {
 namespace L = LudraLiterals;
+using basal::ZuvLudraUtil;
 using basal::domain::DomainUtil;
+using basal::domain::ZuvColor;
+
+namespace
+{
+void Write(LudraEngine::GameObject* label, const std::string& text)
+{
+    if (label != nullptr)
+        ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), ZuvColor::YELLOW, vask::widgets::UILabel::Effect::Shadow);
+}
+}  // namespace
 
 void ExpeditionRightConController::Start()
 {
     if (challengeBtn != nullptr)
         vask::widgets::UIEventListener::Get(challengeBtn)->onClick =
             vask::widgets::UIEventListener::VoidDelegate::Bind<&ExpeditionRightConController::OnClickChallengeBtnHandler>(this);
+}
+
+void ExpeditionRightConController::Update()
+{
+    if (!isChanged)
+        return;
+    isChanged = false;
+    ExpeditionOwner* expedition = owner;
+    if (expedition == nullptr)
+        return;
+    Write(reviveTime, L::kExpeditionRevivePrefix + std::to_string(expedition->get_MaxRevive()));
+    ExpeditionLevelInfo* level = expedition->GetCurrentChallangeLevelsInfo();
+    if (level == nullptr)
+        level = expedition->GetFinalShowLevels();
+    if (level == nullptr)
+        return;
+    fighter::FighterFormation* team = level->Formation;
+    Write(powerLabel, std::to_string(team != nullptr ? team->Power : 0));
+    // Another player's name, shown as typed.
+    if (nameLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(
+            nameLabel,
+            System::String::Concat(vask::widgets::WexoText::EscapeSymbols(level->GuadeName),
+                                   Kelto::Str(L::kExpeditionGuardSeparator + std::to_string(level->GuadeLevel))),
+            ZuvColor::YELLOW, vask::widgets::UILabel::Effect::Shadow);
+    if (formationerItem == nullptr)
+        return;
+    auto* fighters = team != nullptr ? team->GetFighterList() : nullptr;
+    const int32_t count = fighters != nullptr ? fighters->get_Count() : 0;
+    itemList = ZuvLudraUtil::GetShowGameObjectList(formationerItem, count, itemList, grid, false);
+    if (grid != nullptr)
+        if (auto* layout = grid->GetComponent<vask::widgets::UIGrid>())
+            layout->Reposition();
+    for (int32_t i = 0; i < count; ++i)
+        if (auto* item = itemList->get_Item(i)->GetComponent<ExpeditionFighterItemController>())
+            item->UpdateByData(fighters->get_Item(i));
 }
 
 void ExpeditionRightConController::OnClickChallengeBtnHandler(LudraEngine::GameObject*)
