@@ -12,6 +12,7 @@
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/Callbacks.h"
@@ -585,7 +586,8 @@ void ColosseoPlayerController::Update()
     IsChange = false;
     if (player == nullptr)
         return;
-    Write(name, player->get_Name());
+    // Another player's name, shown as typed.
+    Write(name, vask::widgets::WexoText::EscapeSymbols(player->get_Name()));
     Write(rank, Number(player->Rank));
     Write(power, Number(player->Power));
     Write(level, Number(player->Level));

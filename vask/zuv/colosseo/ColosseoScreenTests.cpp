@@ -37,6 +37,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/CommonUtil.h"
@@ -257,14 +258,19 @@ int RunCountDown()
     arena.arena->ClearPlayers();
     for (int32_t rank : {8, 3, 6})
         arena.arena->AddPlayer(Opponent(rank));
+    // Other players' names are shown as typed, markup and all.
+    arena.arena->playerList->get_Item(2)->set_Name(Kelto::Str("[ff0000]rival6"));
     ColosseoEventsEx::GetOnColosseoChange()->Trigger(nullptr, nullptr);
     harness.RunFrames(2);
     int shownRows = 0;
     for (int32_t i = 0; i < screen->playerList->get_Count(); ++i)
         shownRows += screen->playerList->get_Item(i)->get_activeSelf() ? 1 : 0;
     harness.Check(shownRows == 3 && RowOf(screen, 0)->Index == 0 && RowOf(screen, 2)->Index == 2 &&
-                      TextOf(RowOf(screen, 0)->name) == "rival3" && TextOf(RowOf(screen, 2)->name) == "rival8",
-                  "three rows shown of the five, in rank order");
+                      TextOf(RowOf(screen, 0)->name) == "rival3" && TextOf(RowOf(screen, 2)->name) == "rival8" &&
+                      TextOf(RowOf(screen, 1)->name) != "[ff0000]rival6" &&
+                      TextOf(RowOf(screen, 1)->name) ==
+                          vask::widgets::WexoText::EscapeSymbols(Kelto::Str("[ff0000]rival6"))->ToUTF8(),
+                  "three rows shown of the five, in rank order, the names escaped");
 
     // A cool-down that starts while the screen is hidden counts again once
     // it shows; hiding the screen stops its count-down.
