@@ -293,8 +293,11 @@ void ColosseoController::LoadShadowCallback(GameObject* shadow)
     LudraEngine::Transform* placed = figure->get_transform();
     // At the figure's feet, wherever the figure stands in its prefab.
     ZuvLudraUtil::AddChild(figure, shadow, LudraEngine::Vector3(0, -placed->get_localPosition().y, 0));
+    // Its prefab's scale, not what the interface's own scale makes of it
+    // once it stands among the widgets.
+    const LudraEngine::Vector3 prefabScale = placed->get_localScale();
     ZuvLudraUtil::AddChild(avatarContainer, figure, LudraEngine::Vector3(0, 0, 0));
-    placed->set_localScale(placed->get_localScale() * kAvatarScale);
+    placed->set_localScale(prefabScale * kAvatarScale);
     auto* panel = GetComponent<vask::widgets::UIPanel>();
     const int32_t queue = (panel != nullptr ? panel->startingRenderQueue : 0) + kAvatarQueueAbovePanel;
     Kelto::Array<LudraEngine::Renderer*>* renderers = figure->GetComponentsInChildren<LudraEngine::Renderer>(true);
