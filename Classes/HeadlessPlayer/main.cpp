@@ -44,7 +44,11 @@
 // A "road=first-battle" line has the player walk the campaign's first
 // battle road from the main city, a "First battle: <milestone>" line per
 // step (a "battle-seed=" line seeds its battles); the frames then count
-// from the level's result. --battle-frame-png writes the battle's frame N
+// from the level's result. "road=arena" walks the arena's road (the arena
+// building, the first opponent's challenge, the battle, the rank-rise box,
+// "Arena: <milestone>" lines) and "road=expedition" the expedition's (the
+// smelter, the guard's challenge, the battle, the award box asked for,
+// "Expedition: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <stdlib.h>
 
@@ -88,6 +92,8 @@
 #include "LudraEngine/Vector3.h"
 #include "vask/widgets/text/UILabel.h"
 #include "LudraEngine/Physics.h"
+#include "vask/dto/BattleFinishDTO.h"
+#include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
@@ -106,7 +112,19 @@
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/colosseo/Colosseo.h"
+#include "vask/zuv/colosseo/ColosseoController.h"
+#include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/colosseo/ColosseoSceneClasses.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/expedition/ExpeditionMapScreen.h"
+#include "vask/zuv/expedition/ExpeditionOwner.h"
+#include "vask/zuv/expedition/ExpeditionRightConController.h"
+#include "vask/zuv/expedition/ExpeditionSceneClasses.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -164,6 +182,8 @@ void DeclareGameAssembly()
         vask::zuv::main::DeclareEntrySceneClasses();
         vask::zuv::campaign::DeclareCampaignSceneClasses();
         vask::zuv::formation::DeclareFormationSceneClasses();
+        vask::zuv::colosseo::DeclareColosseoSceneClasses();
+        vask::zuv::expedition::DeclareExpeditionSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -331,9 +351,12 @@ constexpr const char* kChangeNameButtonName = "PlayerChangeNameBtn";
 constexpr const char* kRenameInputName = "ChangeNameInput";
 constexpr const char* kRenameSureButtonName = "ChangeNameSureBtn";
 constexpr const char* kPlayerCloseButtonName = "PlayerCloseBtn";
-// The city's campaign building and the formation screen's operation
-// button (tools/assetwriter/city-bundles.txt, campaign-bundles.txt).
+// The city's campaign, arena and smelter buildings and the formation
+// screen's operation button (tools/assetwriter/city-bundles.txt,
+// campaign-bundles.txt).
 constexpr const char* kCampaignBuildingName = "Campaign";
+constexpr const char* kArenaBuildingName = "Colosseo";
+constexpr const char* kSmelterBuildingName = "Smelt";
 constexpr const char* kOperationButtonName = "OperationBtn";
 // The pointer of the player's one finger.
 constexpr int64_t kFinger = 1;
@@ -373,24 +396,39 @@ struct LoginRun
 };
 LoginRun gLogin;
 
-// The first battle road after the entry into the main city, walked as a new
-// player would: the city's campaign building, the open level's node on the
-// map, the challenge panel's challenge button, the formation screen's
-// operation button; then the battle and its result back on the map.
+// A battle road after the entry into the main city, walked as a new player
+// would. The first battle's: the city's campaign building, the open level's
+// node on the map, the challenge panel's challenge button, the formation
+// screen's operation button; then the battle and its result back on the
+// map. The arena's: its building, the first opponent row's challenge, the
+// formation, the battle and its result, then the rank-rise box over the
+// arena. The expedition's: the smelter, the guard panel's challenge, the
+// formation, the battle and its result, then the award box asked for.
+enum class RoadKind
+{
+    FIRST_BATTLE,
+    ARENA,
+    EXPEDITION,
+};
 enum class RoadStep
 {
     OFF,
-    CITY,       // to tap the campaign building
-    MAP,        // waiting for the map, then the open level's node
-    CHALLENGE,  // the challenge panel's button
-    FORMATION,  // the formation screen's operation button
-    BATTLE,     // waiting for the battle on the stage
-    RESULT,     // the victory screen's button
-    BACK,       // waiting for the map with the level passed
+    CITY,        // to tap the road's building
+    MAP,         // waiting for the map, then the open level's node
+    CHALLENGE,   // the challenge panel's button
+    ARENA,       // waiting for the arena's opponents, then the first one's challenge
+    EXPEDITION,  // waiting for the expedition's map, then the guard's challenge
+    FORMATION,   // the formation screen's operation button
+    BATTLE,      // waiting for the battle on the stage
+    RESULT,      // the victory screen's button
+    BACK,        // waiting for the map with the level passed
+    RANK_BOX,    // waiting for the rank-rise box over the arena
+    AWARD_BOX,   // waiting for the expedition's award box to be asked for
     DONE,
 };
-struct FirstBattleRoad
+struct BattleRoad
 {
+    RoadKind kind = RoadKind::FIRST_BATTLE;
     RoadStep step = RoadStep::OFF;
     int32_t level = 0;  // the level the node opened
     long framesAtEnd = 0;
@@ -400,13 +438,20 @@ struct FirstBattleRoad
     long battleFrameAt = 600;
     long battleFrom = -1;      // the frame the battle came on screen
     long backFrom = -1;        // the frame the map came back with the level passed
+    long rankBoxAt = -1;       // the frame the rank-rise box showed
+    bool awardBoxAsked = false;  // the expedition's award box view was opened
 };
 constexpr long kStarsRedrawFrames = 120;
-FirstBattleRoad gRoad;
+BattleRoad gRoad;
+
+const char* RoadName()
+{
+    return gRoad.kind == RoadKind::ARENA ? "Arena" : gRoad.kind == RoadKind::EXPEDITION ? "Expedition" : "First battle";
+}
 
 void PrintRoadStep(const std::string& milestone)
 {
-    std::printf("First battle: %s\n", milestone.c_str());
+    std::printf("%s: %s\n", RoadName(), milestone.c_str());
     std::fflush(stdout);
 }
 
@@ -462,8 +507,13 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
-        else if (text == "road=first-battle")
+        else if (text == "road=first-battle" || text == "road=arena" || text == "road=expedition")
+        {
+            gRoad.kind = text == "road=arena"        ? RoadKind::ARENA
+                         : text == "road=expedition" ? RoadKind::EXPEDITION
+                                                     : RoadKind::FIRST_BATTLE;
             gRoad.step = RoadStep::CITY;
+        }
         else if (text.rfind("battle-seed=", 0) == 0)
         {
             gRoad.seed = std::strtoull(text.c_str() + 12, nullptr, 10);
@@ -770,6 +820,131 @@ std::string LevelOutcome(int32_t id)
            std::to_string(level->GetStarNum()) + " stars, its node lighting " + std::to_string(LitStarsOnTheMap(id));
 }
 
+// The battle's settlement as the fake game server's scenario spells the
+// request that carries it, so that a road's run records what its scenario
+// expects; empty before a battle has settled.
+std::string SettlementText()
+{
+    auto* service = vask::zuv::Zuv::GetService<vask::zuv::battle::LocalBattleService>();
+    dto::BattleFinishDTO* finish = service != nullptr ? service->get_LastSettlement() : nullptr;
+    if (finish == nullptr)
+        return std::string();
+    std::string text = "BattleFinishDTO(battlefieldID=" + std::to_string(finish->get_battlefieldID()) +
+                       "L, mark=" + std::to_string(finish->get_mark()) + ", battlerSettlements=[";
+    auto* settled = finish->get_battlerSettlements();
+    for (int32_t i = 0; settled != nullptr && i < settled->get_Count(); ++i)
+    {
+        dto::BattlerSettlementDTO* b = settled->get_Item(i);
+        text += std::string(i > 0 ? ", " : "") + "(battlerID=" + std::to_string(b->get_battlerID()) +
+                ", HP=" + std::to_string(b->get_HP()) + ", MP=" + std::to_string(b->get_MP()) +
+                ", live=" + (b->get_live() ? "true" : "false") + ", lowestHP=" + std::to_string(b->get_lowestHP()) + ")";
+    }
+    return text + "], timeout=" + (finish->get_timeout() ? "true" : "false") + ")";
+}
+
+// Once a battle of the road has settled, the settlement it sent.
+void PrintSettlement()
+{
+    static bool printed = false;
+    const std::string text = printed ? std::string() : SettlementText();
+    if (text.empty())
+        return;
+    printed = true;
+    std::printf("Settled: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// A label's text as it reads on the screen, its colour markup ("[rrggbb]",
+// "[-]") left out; empty without a label.
+std::string TextOf(LudraEngine::GameObject* label)
+{
+    auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
+    std::string text = widget != nullptr && widget->get_text() != nullptr ? widget->get_text()->ToUTF8() : std::string();
+    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at))
+    {
+        const size_t end = text.find(']', at);
+        const bool colour = end == at + 7 && text.find_first_not_of("0123456789abcdefABCDEF", at + 1) == at + 7;
+        if (end == std::string::npos || !(colour || (end == at + 2 && text[at + 1] == '-')))
+        {
+            ++at;
+            continue;
+        }
+        text.erase(at, end - at + 1);
+    }
+    return text;
+}
+
+// The arena's shown opponent rows, top to bottom: "name (rank)", comma
+// separated; empty while none shows.
+std::string ShownOpponents(vask::zuv::colosseo::ColosseoController* arena)
+{
+    std::string rows;
+    auto* list = arena->playerList.Get();
+    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* row = list->get_Item(i);
+        auto* opponent = row->GetComponent<vask::zuv::colosseo::ColosseoPlayerController>();
+        if (!row->get_activeInHierarchy() || opponent == nullptr || TextOf(opponent->name).empty())
+            continue;
+        rows += (rows.empty() ? "" : ", ") + TextOf(opponent->name) + " (" + TextOf(opponent->rank) + ")";
+    }
+    return rows;
+}
+
+// The amounts an award line shows, in its order ("x120 x30"); "none"
+// without a shown award.
+std::string ShownAwards(LudraEngine::GameObject* line)
+{
+    auto* list = line != nullptr ? line->GetComponent<vask::zuv::main::AwardItemListController>() : nullptr;
+    std::string amounts;
+    for (int32_t i = 0; list != nullptr && list->awardItemList != nullptr && i < list->awardItemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = list->awardItemList->get_Item(i);
+        auto* award = item->GetComponent<vask::zuv::main::AwardItemController>();
+        if (item->get_activeInHierarchy() && award != nullptr)
+            amounts += (amounts.empty() ? "" : " ") + TextOf(award->awardNum);
+    }
+    return amounts.empty() ? "none" : amounts;
+}
+
+LudraEngine::GameObject* FirstChallengeButton(vask::zuv::colosseo::ColosseoController* arena)
+{
+    auto* list = arena->playerList.Get();
+    LudraEngine::GameObject* row = list != nullptr && list->get_Count() > 0 ? list->get_Item(0) : nullptr;
+    auto* opponent = row != nullptr ? row->GetComponent<vask::zuv::colosseo::ColosseoPlayerController>() : nullptr;
+    return opponent != nullptr ? opponent->challengeBtn.Get() : nullptr;
+}
+
+// The expedition map's line: the current level, the guard as its panel
+// shows it with what its team has left, and the revives left.
+std::string ExpeditionLine(vask::zuv::expedition::ExpeditionRightConController* guard)
+{
+    auto* owner = vask::zuv::basal::domain::DomainUtil::GD<vask::zuv::expedition::ExpeditionOwner>();
+    vask::zuv::expedition::ExpeditionLevelInfo* current = owner != nullptr ? owner->GetCurrentChallangeLevelsInfo() : nullptr;
+    if (current == nullptr)
+        return "expedition map without a current level";
+    return "expedition map, level " + std::to_string(current->Node) + " of " + std::to_string(owner->GetExpeditionCount()) +
+           " current, guard " + TextOf(guard->nameLabel) + ", " + TextOf(guard->powerLabel) + " power, health " +
+           std::to_string(current->GetCurrFighterFormationHP()) + " of " +
+           std::to_string(current->GetFighterFormationMaxHP()) + ", " + TextOf(guard->reviveTime);
+}
+
+// From the guard's challenge on, an opening of the expedition's award box
+// is noted for the road's last step.
+void WatchTheAwardBox()
+{
+    using Opened = vask::zuv::basal::ViewEvents::ArgsEvent;
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpen->Add(Opened::Handler::FromLambda([](Opened::Info* info) {
+        vask::zuv::basal::View* view = info != nullptr ? info->Sender.Get() : nullptr;
+        if (view != nullptr && view->get_Key()->ToUTF8() == vask::zuv::basal::ViewKeys::EXPEDITION_AWARD_BOX_VIEW)
+            gRoad.awardBoxAsked = true;
+    }));
+}
+
 // One step of the road a frame, each tap once what it taps has shown for a
 // moment.
 void WalkTheFirstBattleRoad(double now)
@@ -784,20 +959,57 @@ void WalkTheFirstBattleRoad(double now)
         case RoadStep::CITY:
         {
             SeedTheBattles();
-            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kCampaignBuildingName));
-            if (!SeenLongEnough(building, kCampaignBuildingName))
+            const char* name = gRoad.kind == RoadKind::ARENA        ? kArenaBuildingName
+                               : gRoad.kind == RoadKind::EXPEDITION ? kSmelterBuildingName
+                                                                    : kCampaignBuildingName;
+            const std::string what = std::string("the ") + (gRoad.kind == RoadKind::ARENA        ? "arena"
+                                                            : gRoad.kind == RoadKind::EXPEDITION ? "smelter"
+                                                                                                 : "campaign") +
+                                     " building";
+            const RoadStep next = gRoad.kind == RoadKind::ARENA        ? RoadStep::ARENA
+                                  : gRoad.kind == RoadKind::EXPEDITION ? RoadStep::EXPEDITION
+                                                                       : RoadStep::MAP;
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(name));
+            if (!SeenLongEnough(building, name))
                 return;
             // The city cannot be dragged yet (its camera is not the main
             // one), so a building off the screen takes its tap unseen.
             auto* controller = building->GetComponent<manor::BuildingController>();
             if (OffTheScreenBy(building) != 0 && controller != nullptr)
             {
-                std::printf("The campaign building lies off the screen and the city cannot be dragged: tapped unseen\n");
+                std::printf("%s lies off the screen and the city cannot be dragged: tapped unseen\n", what.c_str());
                 controller->Tap();
-                gRoad.step = RoadStep::MAP;
+                gRoad.step = next;
             }
-            else if (PressOn(building, "the campaign building", now))
-                gRoad.step = RoadStep::MAP;
+            else if (PressOn(building, what.c_str(), now))
+                gRoad.step = next;
+            return;
+        }
+        case RoadStep::ARENA:
+        {
+            auto* arena = ShownOne<colosseo::ColosseoController>();
+            std::string opponents = arena != nullptr ? ShownOpponents(arena) : std::string();
+            LudraEngine::GameObject* button = opponents.empty() ? nullptr : FirstChallengeButton(arena);
+            if (!SeenLongEnough(button, "first opponent's challenge"))
+                return;
+            PrintRoadStep("arena, " + TextOf(arena->myRank) + ", " + TextOf(arena->highRank) + ", award " +
+                          ShownAwards(arena->awardList) + ", opponents " + opponents);
+            if (PressOn(button, "the first opponent's challenge button", now))
+                gRoad.step = RoadStep::FORMATION;
+            return;
+        }
+        case RoadStep::EXPEDITION:
+        {
+            auto* guard = ShownOne<expedition::ExpeditionRightConController>();
+            LudraEngine::GameObject* button = guard != nullptr && !TextOf(guard->nameLabel).empty()
+                                                  ? guard->challengeBtn.Get()
+                                                  : nullptr;
+            if (!SeenLongEnough(button, "guard's challenge"))
+                return;
+            PrintRoadStep(ExpeditionLine(guard));
+            WatchTheAwardBox();
+            if (PressOn(button, "the guard's challenge button", now))
+                gRoad.step = RoadStep::FORMATION;
             return;
         }
         case RoadStep::MAP:
@@ -850,6 +1062,7 @@ void WalkTheFirstBattleRoad(double now)
         case RoadStep::RESULT:
         {
             WriteBattleFrame();
+            PrintSettlement();
             auto* won = ShownOne<battlestage::BattleResultWinUIController>();
             LudraEngine::GameObject* button = won != nullptr ? won->sureBtn.Get() : nullptr;
             if (!SeenLongEnough(button != nullptr && button->get_activeInHierarchy() ? button : nullptr, "victory button"))
@@ -860,7 +1073,48 @@ void WalkTheFirstBattleRoad(double now)
             battlestage::BattlefieldRoot* root = field != nullptr ? field->get_Root() : nullptr;
             PrintRoadStep(ResultLine(root != nullptr ? root->result.Get() : nullptr));
             if (PressOn(button, "the victory screen's button", now))
-                gRoad.step = RoadStep::BACK;
+                gRoad.step = gRoad.kind == RoadKind::ARENA        ? RoadStep::RANK_BOX
+                             : gRoad.kind == RoadKind::EXPEDITION ? RoadStep::AWARD_BOX
+                                                                  : RoadStep::BACK;
+            return;
+        }
+        case RoadStep::RANK_BOX:
+        {
+            // The box shows once the stage has closed over the open arena;
+            // the frames of a second more show that no second box follows
+            // and that the arena was entered again.
+            int32_t boxes = 0;
+            colosseo::ColosseoRankHighController* box = nullptr;
+            Kelto::Array<colosseo::ColosseoRankHighController*>* all =
+                LudraEngine::Object::FindObjectsOfType<colosseo::ColosseoRankHighController>();
+            for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+                if ((*all)[i] != nullptr && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+                {
+                    ++boxes;
+                    box = (*all)[i];
+                }
+            if (box == nullptr || battlestage::BattleStage::GetCurrent() != nullptr)
+                return;
+            if (gRoad.rankBoxAt < 0)
+                gRoad.rankBoxAt = gFrames;
+            auto* arena = ShownOne<colosseo::ColosseoController>();
+            if (gFrames - gRoad.rankBoxAt < 60 || arena == nullptr)
+                return;
+            PrintRoadStep(std::to_string(boxes) + " rank-rise box, best rank " + TextOf(box->lastRankLabel) + " to " +
+                          TextOf(box->nowRankLabel) + ", award " + ShownAwards(box->awardItemList));
+            PrintRoadStep("arena again, " + TextOf(arena->myRank) + ", " + TextOf(arena->highRank) + ", award " +
+                          ShownAwards(arena->awardList) + ", opponents " + ShownOpponents(arena));
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        case RoadStep::AWARD_BOX:
+        {
+            if (!gRoad.awardBoxAsked || battlestage::BattleStage::GetCurrent() != nullptr)
+                return;
+            PrintRoadStep("the stage closed on a win: the level's award box asked for");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
             return;
         }
         case RoadStep::BACK:
@@ -1092,8 +1346,10 @@ bool LoginRunOver(long frames)
     if (gLogin.entered && gRoad.step == RoadStep::DONE)
         return gLogin.timedOut || gFrames - gRoad.framesAtEnd >= frames;
     if (gLogin.entered && gRoad.step != RoadStep::OFF)
-        return TimedOut(gLogin.authorisedAt, 2 * gLogin.seconds,
-                        "First battle: no result within %.0f s of the login; the run ends\n");
+    {
+        const std::string format = std::string(RoadName()) + ": no result within %.0f s of the login; the run ends\n";
+        return TimedOut(gLogin.authorisedAt, 2 * gLogin.seconds, format.c_str());
+    }
     if (gLogin.entered)
     {
         if (gFrames - gLogin.framesAtEntry == 5)

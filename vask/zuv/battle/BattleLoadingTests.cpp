@@ -271,7 +271,9 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
 // scenario answers the level's battle request with this description's bytes
 // (the line is rewritten with LUDRA_UPDATE_GOLDEN=1), and the simulation of
 // it, seeded as the road's player seeds it (tools/fakeservers/play-login),
-// is a win with an A without a time-out.
+// is a win with an A without a time-out. The arena's and the expedition's
+// roads (arena-road.txt, expedition-road.txt) answer their battle requests
+// with the same battle as an arena and an expedition battle.
 TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWinsWithAnA)
 {
     namespace cp = battletest::campaign;
@@ -334,18 +336,34 @@ TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWins
     EXPECT_EQ(finish->get_mark(), static_cast<int32_t>(zuv::battle::BattleMark::A));
     EXPECT_FALSE(finish->get_timeout());
 
-    const std::string path = std::string(LUDRA_TEST_FIXTURES) + "/scenarios/first-battle.txt";
-    const std::string replyLine = "reply 102301 100 hex:" + vask::core::testing::ToHex(bytes.data(), bytes.size());
-    std::string scenario = FixtureText(path);
-    if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+    const struct
     {
-        std::istringstream in(scenario);
-        std::string line, written;
-        while (std::getline(in, line))
-            written += (line.rfind("reply 102301 ", 0) == 0 ? replyLine : line) + "\n";
-        std::ofstream(path, std::ios::binary) << written;
-        scenario = written;
+        const char* file;
+        const char* handler;
+        zuv::battle::BattleType type;
+        int64_t battlefield;
+    } roads[] = {{"first-battle.txt", "102301", zuv::battle::BattleType::NORMAL_CAMP, 1004000101},
+                 {"arena-road.txt", "102302", zuv::battle::BattleType::COLOSSEO, 880041},
+                 {"expedition-road.txt", "102304", zuv::battle::BattleType::EXPEDITION, 880051}};
+    for (const auto& road : roads)
+    {
+        message->set_battleType(static_cast<int32_t>(road.type));
+        message->set_battlefieldID(road.battlefield);
+        const std::vector<uint8_t> written = fakeservers::MessageBytes(message);
+        const std::string path = std::string(LUDRA_TEST_FIXTURES) + "/scenarios/" + road.file;
+        const std::string reply = std::string("reply ") + road.handler + " 100 ";
+        const std::string replyLine = reply + "hex:" + vask::core::testing::ToHex(written.data(), written.size());
+        std::string scenario = FixtureText(path);
+        if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+        {
+            std::istringstream in(scenario);
+            std::string line, text;
+            while (std::getline(in, line))
+                text += (line.rfind(reply, 0) == 0 ? replyLine : line) + "\n";
+            std::ofstream(path, std::ios::binary) << text;
+            scenario = text;
+        }
+        EXPECT_NE(scenario.find("\n" + replyLine + "\n"), std::string::npos) << road.file << ": the scenario's battle reply";
     }
-    EXPECT_NE(scenario.find("\n" + replyLine + "\n"), std::string::npos) << "the scenario's battle reply";
     vask::core::LuaClass::UnloadAll();
 }

@@ -56,6 +56,7 @@
 #include "vask/zuv/colosseo/ColosseoEventHandler.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -89,19 +90,13 @@ using Service = server::ColosseoService;
 
 constexpr int64_t kServerStart = 1'700'000'000'000;
 
+// The arena's classes as the game declares them, and what the tests add.
 void DeclareClasses()
 {
-    Kelto::ClassOf<vask::widgets::UILabel>();
+    DeclareColosseoSceneClasses();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
-    Kelto::ClassOf<ColosseoController>();
-    Kelto::ClassOf<ColosseoPlayerController>();
-    Kelto::ClassOf<ColosseoRankHighController>();
-    Kelto::ClassOf<vask::widgets::UISprite>();
-    Kelto::ClassOf<main::AwardItemController>();
-    Kelto::ClassOf<main::AwardItemListController>();
     Kelto::ClassOf<formation::FormationRightPanelController>();
     Kelto::ClassOf<vask::zuv::testing::FakeGameIdentity>();
-    Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<assettest::FiberRoot>();
 }
 
@@ -463,6 +458,10 @@ int RunAvatar()
 
     ColosseoController* screen = NewScreen();
     GameObject* root = screen->get_gameObject();
+    // Under the interface's root, whose scale makes its pixels small.
+    GameObject* interface = NewObject("UIRoot", nullptr);
+    interface->get_transform()->set_localScale(LudraEngine::Vector3(0.01f, 0.01f, 0.01f));
+    root->get_transform()->set_parent(interface->get_transform());
     auto* panel = root->AddComponent<vask::widgets::UIPanel>();
     screen->avatarContainer = NewObject("AvatarContainer", root);
     root->SetActive(true);
@@ -477,7 +476,7 @@ int RunAvatar()
     const LudraEngine::Vector3 at = placed->get_localPosition();
     const LudraEngine::Vector3 scale = placed->get_localScale();
     harness.Check(at.x == 0 && at.y == 0 && at.z == 0 && std::abs(scale.x - 110) < 1e-3f && std::abs(scale.y - 110) < 1e-3f,
-                  "at the container's centre, 100 times its size grown by a tenth");
+                  "at the container's centre, 100 times its prefab's size grown by a tenth, in the interface's pixels");
     LudraEngine::Transform* shadow = placed->GetChild(0);
     harness.Check(shadow->get_localPosition().y == -0.5f && shadow->get_localPosition().x == 0,
                   "the shadow at the figure's feet (it stands half a unit up in its prefab)");

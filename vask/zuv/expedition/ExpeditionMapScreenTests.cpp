@@ -40,6 +40,7 @@
 #include "vask/zuv/expedition/ExpeditionModels.h"
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
+#include "vask/zuv/expedition/ExpeditionSceneClasses.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 
@@ -55,21 +56,14 @@ using LudraEngine::GameObject;
 using LudraEngine::Vector3;
 using S = LevelsState;
 
+// The map's classes as the game declares them, and what the tests add.
 void DeclareClasses()
 {
+    DeclareExpeditionSceneClasses();
     Kelto::ClassOf<assettest::FiberRoot>();
     Kelto::ClassOf<TweenKit::TweenDriver>();
-    Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UISprite>();
-    Kelto::ClassOf<vask::widgets::UIGrid>();
-    Kelto::ClassOf<vask::widgets::UISlider>();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
-    Kelto::ClassOf<ExpeditionPanelController>();
-    Kelto::ClassOf<ExpeditionLeftConController>();
-    Kelto::ClassOf<ExpeditionRightConController>();
-    Kelto::ClassOf<ExpeditionLevelsController>();
-    Kelto::ClassOf<ExpeditionLevelStateController>();
-    Kelto::ClassOf<ExpeditionFighterItemController>();
 }
 
 // The player, the context with its fibers and tweens, the fighters' world
