@@ -27,11 +27,14 @@ System::String* ExpeditionAssetBundleName::get_EXPEDITION_PANEL()
 
 namespace
 {
+// The most rows read from either level table.
+constexpr int32_t kMaxTableRows = 10000;
+
 // The loader logs what it could not read; the phase fails naming the table.
 template <class Row>
 void Load(const char* table)
 {
-    if (DomainUtil::AddItemModelsByText<Row>(Kelto::Str(table)) == nullptr)
+    if (DomainUtil::AddItemModelsByText<Row>(Kelto::Str(table), kMaxTableRows) == nullptr)
         Kelto::Raise<System::InvalidOperationException>(std::string("expedition: the table ") + table + " cannot be read");
 }
 }  // namespace

@@ -31,11 +31,12 @@ namespace
     Kelto::Raise<System::InvalidOperationException>(std::string("guild: the table ") + table + " cannot be read");
 }
 
-// The registry's loader logs what it could not read; the phase fails naming the table.
+// The registry's loader logs what it could not read and the rows past the
+// bound; the phase fails naming a table it cannot read.
 template <class Row>
 void LoadItemModels(const char* table)
 {
-    if (DomainUtil::AddItemModelsByText<Row>(Kelto::Str(table)) == nullptr)
+    if (DomainUtil::AddItemModelsByText<Row>(Kelto::Str(table), UnionWarModelOwner::kMaxRows) == nullptr)
         Unreadable(table);
 }
 

@@ -26,6 +26,13 @@ void DomainUtil::LogLoadFailure(const Kelto::ScriptThrow& e)
 {
     LudraEngine::Debug::LogException(e.Get());
 }
+
+void DomainUtil::LogRowsLeftOut(System::String* fileName, int32_t count, int32_t most)
+{
+    LudraEngine::Debug::LogWarning(Kelto::Str("the table " + Kelto::NotNull(fileName)->ToUTF8() + " has " +
+                                              std::to_string(count) + " rows; the first " + std::to_string(most) +
+                                              " are read"));
+}
 }  // namespace vask::zuv::basal::domain
 
 KELTO_DEFINE(vask::zuv::basal::domain::DomainUtil)

@@ -58,13 +58,15 @@ public:
     // be registered is logged as an exception and gives none; the rows
     // registered before the failure stay.
     template <class T>
-    static ModelPackage<T>* AddItemModelsByText(System::String* fileName)
+    // With most, at most that many rows are registered (the rest logged
+    // and left out).
+    static ModelPackage<T>* AddItemModelsByText(System::String* fileName, int32_t most = INT32_MAX)
     {
         try
         {
             auto* package = util::JsonUtil::ToObject<ModelPackage<T>>(TableBytes(fileName));
             // A text of JSON null maps to no package.
-            AddRows(Kelto::NotNull(package)->get_ModelList());
+            AddRows(Kelto::NotNull(package)->get_ModelList(), fileName, most);
             return package;
         }
         catch (const Kelto::ScriptThrow& e)
@@ -82,7 +84,7 @@ public:
             auto* package = Kelto::New<SerializableModelPackage<T>>();
             vask::core::ArraySegment window = DomainHost::GetConfigBytes(fileName);
             package->Deserialize(window);
-            AddRows(package->get_ModelList());
+            AddRows(package->get_ModelList(), fileName, INT32_MAX);
             return package;
         }
         catch (const Kelto::ScriptThrow& e)
@@ -97,12 +99,15 @@ private:
     // The table's UTF-8 bytes; ArgumentException naming a table the store lacks.
     static vask::core::ByteArray* TableBytes(System::String* fileName);
     static void LogLoadFailure(const Kelto::ScriptThrow& e);
+    static void LogRowsLeftOut(System::String* fileName, int32_t count, int32_t most);
     template <class L>
-    static void AddRows(L* rows)
+    static void AddRows(L* rows, System::String* fileName, int32_t most)
     {
         ItemModelOwner* owner = Registry();
-        Kelto::NotNull(rows);
-        for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+        const int32_t count = Kelto::NotNull(rows)->get_Count();
+        if (count > most)
+            LogRowsLeftOut(fileName, count, most);
+        for (int32_t i = 0; i < count && i < most; ++i)
             owner->AddModel(rows->get_Item(i));
     }
 };

@@ -175,6 +175,15 @@ TEST_F(ItemRegistryTest, AJsonTableRegistersItsRowsUntilTheFirstThatFails)
     auto* package = DomainUtil::AddItemModelsByText<TestItem>(Kelto::Str("More"));
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->get_ModelList()->get_Item(0), owner->GetModel(Kelto::Str("e")));
+
+    // A bound on the rows: the first ones read, the rest logged and left out.
+    testlog::Clear();
+    host.AddTable("Bounded", R"({"ModelList":[{"ItemID":1038000002,"Alias":"f"},{"ItemID":1038000003,"Alias":"g"},)"
+                             R"({"ItemID":1038000004,"Alias":"h"}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<TestItem>(Kelto::Str("Bounded"), 2), nullptr);
+    EXPECT_TRUE(owner->HasModel(1038000003));
+    EXPECT_FALSE(owner->HasModel(1038000004));
+    EXPECT_TRUE(Logged("Bounded has 3 rows")) << testing::PrintToString(testlog::Lines());
 }
 
 TEST_F(ItemRegistryTest, ATableThatCannotBeReadIsLoggedAndGivesNothing)
