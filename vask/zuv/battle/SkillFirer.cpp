@@ -34,6 +34,33 @@ int32_t ClampAttackTimes(int32_t times)
     return times < 0 ? 0 : kMaxAttackTimes;
 }
 
+// The releaser's side as the fixed parameters choose from it
+// (TargetTypeExs::SelectTargets over the live battlers of its formation, as
+// they are before the first is handed to `each`).
+template <class Each>
+void ForChosenTargets(SkillAttrEx* ex, ZuvBattler* own, BattleFormation* formation, Each&& each)
+{
+    BattleFormation::Battlers* records = Kelto::NotNull(formation)->get_TotalBattlerList();
+    if (ex->get_TargetType() == TargetTypeEx::SELF)
+    {
+        each(Kelto::NotNull(own));
+        return;
+    }
+    // The live ones by their places in the records, on the stack while a
+    // formation's sixteen fit.
+    constexpr int32_t kOnStack = 32;
+    const int32_t n = records->get_Count();
+    int32_t onStack[kOnStack];
+    Kelto::Array<int32_t>* room = n > kOnStack ? Kelto::Array<int32_t>::New(n) : nullptr;
+    int32_t* live = room != nullptr ? room->Elements() : onStack;
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (records->get_Item(i)->get_Live())
+            live[count++] = i;
+    for (int32_t i = 0, taken = skill::TargetTypeExs::ChosenCount(ex->get_TargetType(), count, ex->get_TargetNum());
+         i < taken; ++i)
+        each(records->get_Item(live[i]));
+}
 }  // namespace
 
 void SkillFirer::Ctor()
@@ -130,11 +157,8 @@ void MPRevertSkillFirer::AfterRelease()
     SkillAttrEx* ex = Kelto::NotNull(skill)->get_AttrEx();
     if (!BattleUtil::ProJudge(ex->get_ValidPro()))
         return;
-    ZuvBattler* own = ZuvBattler::Of(releaser);
-    auto* chosen = skill::TargetTypeExs::SelectTargets(
-        ex->get_TargetType(), own, Kelto::NotNull(releaserFormation)->get_LiveBattlerList(), ex->get_TargetNum());
-    for (int32_t i = 0; i < chosen->get_Count(); ++i)
-        chosen->get_Item(i)->AddMP(ex->get_RevertMP(), this);
+    ForChosenTargets(ex, ZuvBattler::Of(releaser), releaserFormation,
+                     [&](ZuvBattler* each) { each->AddMP(ex->get_RevertMP(), this); });
 }
 
 bool HPRevertSkillFirer::CheckValid(FireBout*)
@@ -149,11 +173,8 @@ void HPRevertSkillFirer::AfterAttack(FireBout* bout)
     SkillAttrEx* ex = skill->get_AttrEx();
     const int32_t product = detail::WrapMul(bout->get_CurrHarm(), ex->get_RevertHPPCT());
     const int32_t heal = detail::ToInt32(static_cast<float>(product) / 10000.0f);
-    ZuvBattler* own = ZuvBattler::Of(releaser);
-    auto* chosen = skill::TargetTypeExs::SelectTargets(
-        ex->get_TargetType(), own, Kelto::NotNull(releaserFormation)->get_LiveBattlerList(), ex->get_TargetNum());
-    for (int32_t i = 0; i < chosen->get_Count(); ++i)
-        chosen->get_Item(i)->Cured(heal, this, bout);
+    ForChosenTargets(ex, ZuvBattler::Of(releaser), releaserFormation,
+                     [&](ZuvBattler* each) { each->Cured(heal, this, bout); });
 }
 
 bool HPRevertDieSkillFirer::CheckValid(FireBout* bout)

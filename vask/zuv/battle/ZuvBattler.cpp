@@ -439,8 +439,13 @@ bool ZuvBattler::Heard(BattlerEventType type)
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
-    if (!Heard(type))
-        return;  // nobody listens, so nobody left a buff to dispose either
+    if (Heard(type))
+        Raise(type, args);
+    // Else nobody listens, so nobody left a buff to dispose either.
+}
+
+void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
+{
     ++raising;
     try
     {
@@ -481,7 +486,7 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     if (Heard(BattlerEventType::WILL_HURT_BY_SKILL))
     {
         Args* will = Args::ForWillHurtBySkill(harm, firer, bout);
-        DispatchEvent(BattlerEventType::WILL_HURT_BY_SKILL, will);
+        Raise(BattlerEventType::WILL_HURT_BY_SKILL, will);
         h = will->get_Harm();
         immHarm = will->get_ImmHarm();
         injuredType = will->get_InjuredType();
@@ -489,12 +494,12 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     const int32_t oldHP = hp;
     TakeHarm(h);
     if (Heard(BattlerEventType::HURT_BY_SKILL))
-        DispatchEvent(BattlerEventType::HURT_BY_SKILL,
+        Raise(BattlerEventType::HURT_BY_SKILL,
                       Args::ForHurtBySkill(h, immHarm, injuredType, oldHP, firer, bout));
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
-            DispatchEvent(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
+            Raise(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
     return h;
 }
 
@@ -502,15 +507,15 @@ int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
 {
     harm = std::max(harm, 0);
     if (Heard(BattlerEventType::WILL_HURT_BY_BUFF))
-        DispatchEvent(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
+        Raise(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
     const int32_t oldHP = hp;
     TakeHarm(harm);
     if (Heard(BattlerEventType::HURT_BY_BUFF))
-        DispatchEvent(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
+        Raise(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_BUFF))
-            DispatchEvent(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
+            Raise(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
     return harm;
 }
 
@@ -547,7 +552,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
     const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
     if (Heard(BattlerEventType::CURE_BY_SKILL))
-        DispatchEvent(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
+        Raise(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
     return healed;
 }
 
@@ -557,7 +562,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
     const int32_t oldHP = hp;
     const int32_t healed = InnerCured(cureValue, 0);
     if (Heard(BattlerEventType::CURE_BY_BUFF))
-        DispatchEvent(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
+        Raise(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
     return healed;
 }
 
@@ -567,7 +572,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
     hp += healed;
     if (Heard(BattlerEventType::CURED))
-        DispatchEvent(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
+        Raise(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
     return healed;
 }
 
@@ -627,7 +632,7 @@ int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_ROUND_END))
-        DispatchEvent(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
+        Raise(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
     return added;
 }
 
@@ -639,7 +644,7 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_BATTLE_NEXT))
-        DispatchEvent(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
+        Raise(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
     return added;
 }
 
@@ -649,7 +654,7 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     if (Heard(BattlerEventType::BUFF_WILL_WORK))
     {
         Args* will = Args::ForBuffWillWork(buff);
-        DispatchEvent(BattlerEventType::BUFF_WILL_WORK, will);
+        Raise(BattlerEventType::BUFF_WILL_WORK, will);
         if (will->get_Immbuff())
             return;
     }
@@ -668,7 +673,7 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     else
         AddHeldKinds(buff);
     if (Heard(BattlerEventType::BUFF_WORK))
-        DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
+        Raise(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
@@ -684,7 +689,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     CountHeldKinds(buff);
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
-        DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+        Raise(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
     if (raising == 0)
     {
         buff->Dispose();
@@ -755,7 +760,7 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     if (Heard(BattlerEventType::WILL_USE_SKILL))
     {
         Args* will = Args::ForWillUseSkill(chosen);
-        DispatchEvent(BattlerEventType::WILL_USE_SKILL, will);
+        Raise(BattlerEventType::WILL_USE_SKILL, will);
         attackTimesAddition = will->get_AttackTimesAddition();
     }
     currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
@@ -767,11 +772,11 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     }
     ReduceMP(model->CostMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL))
-        DispatchEvent(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
+        Raise(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
     currFirer->Release();
     AddMP(model->AddMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL_END))
-        DispatchEvent(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
+        Raise(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
     currFirer = nullptr;
     attackTimesAddition = 0;
     return true;
@@ -944,7 +949,7 @@ int32_t ZuvBattler::AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t 
     if (!Heard(BattlerEventType::AFTER_COUNT_DAMAGE))
         return damage;
     Args* args = Args::ForAfterCountDamage(firer, bout, damage);
-    DispatchEvent(BattlerEventType::AFTER_COUNT_DAMAGE, args);
+    Raise(BattlerEventType::AFTER_COUNT_DAMAGE, args);
     return args->get_Damage();
 }
 
@@ -970,7 +975,7 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
     if (Heard(BattlerEventType::SKILL_HIT))
-        DispatchEvent(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
+        Raise(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle

@@ -282,6 +282,8 @@ private:
     bool Kept(int32_t slot, int32_t base, int32_t& value);
     int32_t Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh);
     int32_t TakeHarm(int32_t harm);
+    // DispatchEvent once Heard has said yes.
+    void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
 
     KELTO_MEMBER(int32_t, attackTimesAddition);

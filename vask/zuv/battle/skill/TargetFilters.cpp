@@ -57,7 +57,7 @@ Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* release
         return one;
     }
     case TargetFilter::RANDOM:
-        return Distinct(targets, k);
+        return targets->get_Count() <= k ? targets : Distinct(targets, k);
     case TargetFilter::RANDOM_REPEATABLE:
         return BattleUtil::RandomExtractRep(targets, k);
     case TargetFilter::RANDOM_NOSELF:
@@ -81,15 +81,25 @@ Battlers* TargetTypeExs::SelectTargets(battle::TargetTypeEx type, battle::ZuvBat
         chosen->Add(Kelto::NotNull(releaser));
         break;
     case battle::TargetTypeEx::ANY:
-        for (int32_t i = 0, n = Kelto::NotNull(targets)->get_Count(); i < n && i < std::max(targetNum, 1); ++i)
-            chosen->Add(targets->get_Item(i));
-        break;
     case battle::TargetTypeEx::ALL:
-        for (int32_t i = 0, n = Kelto::NotNull(targets)->get_Count(); i < n; ++i)
+        for (int32_t i = 0, n = ChosenCount(type, Kelto::NotNull(targets)->get_Count(), targetNum); i < n; ++i)
             chosen->Add(targets->get_Item(i));
         break;
     }
     return chosen;
+}
+
+int32_t TargetTypeExs::ChosenCount(battle::TargetTypeEx type, int32_t count, int32_t targetNum)
+{
+    switch (type)
+    {
+    case battle::TargetTypeEx::ANY:
+        return std::min(count, std::max(targetNum, 1));
+    case battle::TargetTypeEx::ALL:
+        return count;
+    default:
+        return 0;
+    }
 }
 
 basal::Position TargetPosTypes::GetPosition(TargetPosType type, basal::Position target)

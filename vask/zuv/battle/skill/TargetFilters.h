@@ -27,7 +27,8 @@ public:
     // ALL: the first TargetNum (the list itself when TargetNum covers it);
     // LIFE_WEAKEST: the lowest HP from the aimed
     // one on (ties keep the earlier); RANDOM: all without a draw when
-    // TargetNum covers them, else TargetNum distinct draws; the REPEATABLE
+    // TargetNum covers them (the list itself), else TargetNum distinct
+    // draws; the REPEATABLE
     // forms draw TargetNum with repeats; the NOSELF forms then drop the
     // releaser; BUFF_CARRIER: none.
     static Battlers* Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
@@ -41,6 +42,9 @@ public:
     // SELF: the releaser; ANY: the first max(targetNum, 1); ALL: every one.
     static TargetFilters::Battlers* SelectTargets(battle::TargetTypeEx type, battle::ZuvBattler* releaser,
                                                   TargetFilters::Battlers* targets, int32_t targetNum);
+    // How many of `count` targets from the first the type takes, for the
+    // types other than SELF.
+    static int32_t ChosenCount(battle::TargetTypeEx type, int32_t count, int32_t targetNum);
 };
 
 class TargetPosTypes : public System::Object
