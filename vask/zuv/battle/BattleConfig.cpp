@@ -54,6 +54,12 @@ void BattleSOHandler::CreateBattle(basal::ZuvResponse* response)
         LudraEngine::Debug::LogError(Kelto::Str("A battle reply came before the local battle service was made"));
         return;
     }
+    if (local->get_IsOpen())
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str("A battle is open already; the battle reply " +
+                                                  std::to_string(response->get_HandlerID()) + " is dropped"));
+        return;
+    }
     try
     {
         local->CreateBattle(Kelto::NotNull(response->GetDTO<dto::BattlefieldDTO>()));

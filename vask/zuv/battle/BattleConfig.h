@@ -23,7 +23,8 @@ class BattleSOHandler : public basal::SOHandler
     KELTO_SCRIPT_CLASS(basal::SOHandler)
 public:
     void OnInit() override;
-    // A description that cannot open a battle is logged; nothing opens.
+    // A description that cannot open a battle is logged; nothing opens. A
+    // reply while a battle is open is dropped with a warning naming it.
     KELTO_METHOD_DECL(void, CreateBattle, (basal::ZuvResponse * response));
     // The service battles open in; none: the context's.
     KELTO_MEMBER(LocalBattleService*, service);

@@ -15,6 +15,7 @@
 #include "Tests/LogCapture.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/battle/BattleConfig.h"
 #include "vask/zuv/battle/BattleResultOwner.h"
 #include "vask/zuv/battle/BattleTeam.h"
@@ -127,11 +128,30 @@ TEST_F(BattleEntryTest, ADescriptionWhileABattleIsOpenIsDroppedAndAStoryBattleSe
         warned = warned || line.find("battle description 42 is dropped") != std::string::npos;
     EXPECT_TRUE(warned);
 
+    // The reply handler drops a battle reply while one is open, naming the reply.
+    auto* handler = Kelto::New<BattleSOHandler>();
+    handler->service = service;
+    auto* reply = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    reply->set_HandlerID(102301);
+    reply->set_Result(100);
+    reply->set_Body(late);
+    service->get_OnOpened()->RemoveAll();
+    service->get_OnOpened()->Add(LocalBattleService::OpenedEvent::Handler::FromLambda(
+        [handler, reply](LocalBattleService::OpenedEvent::Info*) { handler->CreateBattle(reply); }));
+    testlog::Clear();
+    service->CreateBattle(campaign::Battlefield(), 7);
+    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(service->get_LastSettlement()->get_battlefieldID(), 880011);
+    warned = false;
+    for (const std::string& line : testlog::Lines())
+        warned = warned || line.find("battle reply 102301 is dropped") != std::string::npos;
+    EXPECT_TRUE(warned);
+
     service->get_OnOpened()->RemoveAll();
     dto::BattlefieldDTO* story = campaign::Battlefield();
     story->set_battleType(20);
     service->CreateBattle(story, 7);
-    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(sent, 2);
     EXPECT_FALSE(service->get_IsOpen());
 }
 
