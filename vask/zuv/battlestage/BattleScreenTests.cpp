@@ -1,12 +1,12 @@
 // The battle screen over a staged battlefield in the screen harness, built
 // part by part in code: which parts each battle type and the player's level
-// show (a story battle's skill buttons take no taps), the counters, the
-// lord's energy, the waiting time's digit sprites, the setting buttons'
-// looks and what pressing them (or the guide) does, and the boss's head,
-// level, name and stacked bars (their colours and order, emptying,
-// refilling when healed, the counter of bars left hiding on an empty last
-// bar), with the totem challenge's title; the pause screen's sound switch;
-// and the colour rule on its own.
+// show (a story battle's skill buttons take no taps; a wider screen's
+// places), the counters, the lord's energy, the waiting time's digit
+// sprites, the setting buttons' looks and what pressing them (or the guide)
+// does, and the boss's head, level, name and stacked bars (their colours
+// and order, emptying, refilling when healed, the counter of bars left
+// hiding on an empty last bar), with the totem challenge's title; the pause
+// screen's sound switch; and the colour rule on its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +32,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
@@ -242,6 +243,21 @@ int RunParts()
         harness.Check(taps, ("the skill buttons take taps unless in a story" + what).c_str());
         ui->get_gameObject()->SetActive(false);
     }
+
+    // A screen of ratio type 1 (16:10, 4:3) lays its top bar, operation area
+    // and boss display out at their own places.
+    Zuv::ScreenRatioType = basal::ZuvScreenRatioType::R1610;
+    {
+        Kelto::Handle<BattleWidgetUIController> wide(NewScreen());
+        wide->get_gameObject()->SetActive(true);
+        harness.Check(wide->topContainer->get_transform()->get_localPosition() == LudraEngine::Vector3(0, 351, 0) &&
+                          wide->operationContainer->get_transform()->get_localPosition() ==
+                              LudraEngine::Vector3(355, -323, 0) &&
+                          wide->bloodsContainer->get_transform()->get_localPosition() == LudraEngine::Vector3(275, 295, 0),
+                      "the wider screen's places");
+        wide->get_gameObject()->SetActive(false);
+    }
+    Zuv::ScreenRatioType = basal::ZuvScreenRatioType::R1609;
 
     // The counters, the lord's energy and the waiting time.
     Kelto::Handle<StageBattlefield> field(ReadyField(1));
