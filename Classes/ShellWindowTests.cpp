@@ -5,6 +5,11 @@
 // display.
 #include <gtest/gtest.h>
 
+// Ours before Xlib's: its None macro would rename the platform layer's enumerators.
+#include "Platform/UIKit/Host.h"
+#include "Platform/UIKit/Touches.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -23,10 +28,6 @@
 #include <SDL2/SDL.h>
 #include <X11/Xutil.h>
 #include <png.h>
-
-#include "Platform/UIKit/Host.h"
-#include "Platform/UIKit/Touches.h"
-#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 namespace
 {
