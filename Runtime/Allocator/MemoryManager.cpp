@@ -227,6 +227,8 @@ void MemoryManager::Deallocate(void* p)
         owner->Deallocate(p);
         return;
     }
+    if (m_RetiredNewDeleteAllocator != nullptr && m_RetiredNewDeleteAllocator->TryDeallocate(p))
+        return;
     // Not ours: a block of the system heap while we run; after shut-down it
     // may belong to an allocator that no longer exists, so it is left alone.
     if (IsActive())
@@ -345,9 +347,13 @@ void MemoryManager::ThreadCleanup()
     // label's allocator still existed to free it.
     m_InitialFallbackTempAllocator = nullptr;
     __atomic_store_n(&m_IsActive, false, __ATOMIC_RELEASE);
+    BaseAllocator* newDelete = m_AllocatorMap[kMemNewDelete].allocator;
     for (int i = m_NumAllocators - 1; i >= 0; --i)
     {
-        m_Allocators[i]->~BaseAllocator();
+        if (m_Allocators[i] == newDelete)
+            m_RetiredNewDeleteAllocator = newDelete;
+        else
+            m_Allocators[i]->~BaseAllocator();
         m_Allocators[i] = nullptr;
     }
     m_NumAllocators = 0;

@@ -127,6 +127,10 @@ private:
     BulkLoadHook m_BulkLoadHook = nullptr;
     TLSAllocator* m_InitialFallbackTempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
+    // The new and delete allocator outlives the main thread's clean-up: the
+    // statics destroyed after it still delete what they made with new, and
+    // its blocks are the system heap's, which it can still tell and free.
+    BaseAllocator* m_RetiredNewDeleteAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     Mutex m_Mutex;
     uintptr_t m_CustomAllocators[kMaxCustomAllocators];

@@ -205,6 +205,15 @@ TEST_F(ManagerTest, FailingSystemHeapGivesTheOutOfMemoryReport)
 // allocators exist, while they do, and after the main thread's clean-up.
 namespace
 {
+void* gFreedBySystemHeap = nullptr;
+void RecordingFree(void* p)
+{
+    gFreedBySystemHeap = p;
+    std::free(p);
+}
+const SystemHeapFunctions kRecordingHeap = {&std::malloc, &std::calloc, &std::realloc, &RecordingFree,
+                                            &posix_memalign};
+
 bool RunLifecycle()
     {
         MemoryManager& manager = GetMemoryManager();
@@ -229,9 +238,15 @@ bool RunLifecycle()
         void* during = malloc_internal(48, 16, kMemGeometry, 0, "", __LINE__);
         ok = ok && OwnerName(during) == "ALLOC_GFX";
         free_alloc_internal(during, kMemGeometry);
+        void* madeWithNew = ::operator new(48);
 
         MemoryManager::StaticDestroy();
         ok = ok && !manager.IsActive() && manager.GetAllocatorCount() == 0;
+        // A static destroyed after the clean-up still frees what it made with new.
+        const SystemHeapFunctions* previous = SetSystemHeapFunctions(&kRecordingHeap);
+        ::operator delete(madeWithNew);
+        SetSystemHeapFunctions(previous);
+        ok = ok && gFreedBySystemHeap == madeWithNew;
         for (MemLabelId label = 0; label < kMemLabelCount && ok; ++label)
             ok = manager.GetAllocator(label) == manager.GetFallbackAllocator();
         const size_t lateCount = manager.GetFallbackAllocator()->GetNumberOfAllocations();
