@@ -637,7 +637,7 @@ inline constexpr const char* kRoleCreateNameTitle = "Name your lord";
 inline constexpr const char* kRoleCreateNameDesc = "Type a name or draw one";
 // --- The change-name box: its prompt, the price's caption before the amount
 // --- and the resource's name, the free-change text, the done tip; the
-// --- message by which a naming panel takes its player.
+// --- message by which a naming panel (and the player screen) takes its player.
 inline constexpr const char* kRoleChangeNamePrompt = "Type a new name";
 inline constexpr const char* kRoleRenameCostCaption = "A new name costs ";
 inline constexpr const char* kRoleRenameFreeText = "This change of name is free";
@@ -1499,7 +1499,7 @@ inline constexpr Literal kAll[] = {
     {"kRoleRenameCostCaption", kRoleRenameCostCaption, "role names: change-name box's price caption", true},
     {"kRoleRenameFreeText", kRoleRenameFreeText, "role names: change-name box's free-change text", true},
     {"kRoleRenameDoneTip", kRoleRenameDoneTip, "role names: tip text", true},
-    {"kNamingPanelPlayerMessage", kNamingPanelPlayerMessage, "role names: the panels' player message; a method name", false},
+    {"kNamingPanelPlayerMessage", kNamingPanelPlayerMessage, "role names and the player screen: the player message; a method name", false},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

@@ -52,9 +52,10 @@ void PlayerEventHandler::ViewOpenedHandler(ViewInfo* info)
             if (key == ViewKeys::PLAYER_SELECT_HEAD_VIEW)
                 if (auto* panel = view->get_ViewRoot()->GetComponent<PlayerSelectHeadPanelController>())
                     panel->set_RoleHeadOwner(basal::domain::DomainUtil::GD<RoleHeadOwner>());
-            // The naming panels lie above this module: they take the player
-            // by message and draw a name of its gender.
-            if (key == ViewKeys::PLAYER_CREATE_NAME_VIEW)
+            // The player screen and the naming panel lie above this module:
+            // they take the player by message (the panel then draws a name
+            // of its gender).
+            if (key == ViewKeys::PLAYER_VIEW || key == ViewKeys::PLAYER_CREATE_NAME_VIEW)
                 view->get_ViewRoot()->SendMessage(Kelto::Str(L::kNamingPanelPlayerMessage),
                                                   basal::domain::DomainUtil::GD<Player>(),
                                                   LudraEngine::SendMessageOptions::DontRequireReceiver);

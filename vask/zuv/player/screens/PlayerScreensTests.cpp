@@ -21,10 +21,13 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerEventHandler.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 
@@ -47,6 +50,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
     Kelto::ClassOf<PlayerInfoContainerController>();
     Kelto::ClassOf<PlayerGilfExchangePanelController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerPanelController>();
 }
 
 GameObject* NewLabel(const char* name, GameObject* parent)
@@ -71,6 +75,36 @@ std::string TextOf(GameObject* go)
             plain += marked[i];
     }
     return plain;
+}
+
+// A player screen's information container under root, as the prefab lays
+// it out.
+PlayerInfoContainerController* NewInfoContainer(GameObject* root)
+{
+    auto* info = root->AddComponent<PlayerInfoContainerController>();
+    info->nameLabel = NewLabel("Name", root);
+    info->playerID = NewLabel("ID", root);
+    info->levelLabel = NewLabel("Level", root);
+    info->expLabel = NewLabel("ExpCaption", root);
+    info->expValueLabel = NewLabel("ExpValue", root);
+    info->coinLabel = NewLabel("Coins", root);
+    info->diamondLabel = NewLabel("Diamonds", root);
+    info->energyLabel = NewLabel("EnergyCaption", root);
+    info->energyValueLabel = NewLabel("EnergyValue", root);
+    info->energyRecoverLabel = NewLabel("NextPoint", root);
+    info->energyTotalRecoverLabel = NewLabel("Full", root);
+    info->changeHeadBtn = NewLabel("HeadButton", root);
+    info->changeNameBtn = NewLabel("NameButton", root);
+    info->sysSetBtn = NewLabel("SettingsButton", root);
+    info->exchangeBtn = NewLabel("GiftButton", root);
+    info->handbookBtn = NewLabel("HandbookButton", root);
+    info->expProgressBar = NewLabel("ExpBar", root);
+    info->expProgressBar->AddComponent<vask::widgets::UIProgressBar>();
+    info->energyProgressBar = NewLabel("EnergyBar", root);
+    info->energyProgressBar->AddComponent<vask::widgets::UIProgressBar>();
+    info->head = NewLabel("Head", root);
+    info->head->AddComponent<vask::zuv::player::PlayerHeadController>();
+    return info;
 }
 
 void SetEnergy(ResourceOwner* owner, int32_t number, int32_t max, int64_t left, int32_t period)
@@ -102,36 +136,14 @@ int RunInfoContainer()
 
     auto* root = Kelto::New<GameObject>(Kelto::Str("PlayerInfo"));
     root->SetActive(false);
-    auto* info = root->AddComponent<PlayerInfoContainerController>();
-    info->nameLabel = NewLabel("Name", root);
-    info->playerID = NewLabel("ID", root);
-    info->levelLabel = NewLabel("Level", root);
-    info->expLabel = NewLabel("ExpCaption", root);
-    info->expValueLabel = NewLabel("ExpValue", root);
-    info->coinLabel = NewLabel("Coins", root);
-    info->diamondLabel = NewLabel("Diamonds", root);
-    info->energyLabel = NewLabel("EnergyCaption", root);
-    info->energyValueLabel = NewLabel("EnergyValue", root);
-    info->energyRecoverLabel = NewLabel("NextPoint", root);
-    info->energyTotalRecoverLabel = NewLabel("Full", root);
-    info->changeHeadBtn = NewLabel("HeadButton", root);
-    info->changeNameBtn = NewLabel("NameButton", root);
-    info->sysSetBtn = NewLabel("SettingsButton", root);
-    info->exchangeBtn = NewLabel("GiftButton", root);
-    info->handbookBtn = NewLabel("HandbookButton", root);
-    info->expProgressBar = NewLabel("ExpBar", root);
-    info->expProgressBar->AddComponent<vask::widgets::UIProgressBar>();
-    info->energyProgressBar = NewLabel("EnergyBar", root);
-    info->energyProgressBar->AddComponent<vask::widgets::UIProgressBar>();
-    info->head = NewLabel("Head", root);
-    info->head->AddComponent<vask::zuv::player::PlayerHeadController>();
-
+    PlayerInfoContainerController* info = NewInfoContainer(root);
     auto* self = Kelto::New<vask::zuv::player::Player>();
     self->Name = Kelto::Str("[ff0000]Kalonia");
     self->PlayerID = 1021;
     root->SetActive(true);
     info->set_Player(self);
     harness.RunFrames(2);
+
 
     struct Shown
     {
@@ -175,6 +187,58 @@ int RunInfoContainer()
     harness.Check(ctx.OpenedKeys() == std::vector<std::string>({ViewKeys::PLAYER_GILF_EXCHANGE_VIEW,
                                                                 ViewKeys::PLAYER_SYE_SET_VIEW, ViewKeys::HANDBOOK_VIEW}),
                   "the buttons open the gift-code, settings and handbook screens");
+    return harness.Finish();
+}
+
+// Opening the player screen hands it the registered player, which it passes
+// to its information container; another module's view is left alone.
+int RunPlayerViewOpened()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::testing::FeatureTestContext ctx;
+    SetEnergy(ctx.host.Register(Kelto::New<ResourceOwner>()), 10, 60, 0, 0);
+    auto* self = ctx.host.Register(Kelto::New<vask::zuv::player::Player>());
+    self->Name = Kelto::Str("Ann");
+    Kelto::Ref<vask::zuv::player::PlayerEventHandler> handler = Kelto::New<vask::zuv::player::PlayerEventHandler>();
+    // The interface's panel, under which the module's screens are placed.
+    static Kelto::Handle<GameObject> panel;
+    panel = Kelto::Handle<GameObject>(Kelto::New<GameObject>(Kelto::Str("UIPanel")));
+    vask::zuv::basal::ViewHost::uiPanel =
+        vask::zuv::basal::ViewHost::ObjectSource::FromLambda([]() { return panel.Get(); });
+    auto open = [&](const char* key) {
+        auto* root = Kelto::New<GameObject>(Kelto::Str(key));
+        root->SetActive(false);
+        auto* screen = root->AddComponent<vask::zuv::player::PlayerPanelController>();
+        auto child = [root](const char* name) {
+            auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+            go->get_transform()->set_parent(root->get_transform());
+            return go;
+        };
+        screen->closeBtn = child("Close");
+        screen->playerImg = child("Figure");
+        screen->playerImg->AddComponent<vask::widgets::UISprite>();
+        screen->playerInfoContainer = child("Info");
+        NewInfoContainer(screen->playerInfoContainer);
+        auto* view = Kelto::New<vask::zuv::basal::View>(Kelto::Str(key), Kelto::New<vask::zuv::testing::NeverLoadedRoot>());
+        view->viewRoot = root;
+        root->SetActive(true);  // as the view's opening shows it
+        auto* info = Kelto::New<vask::zuv::basal::ViewEvents::ArgsEvent::Info>();
+        info->Sender = view;
+        handler->ViewOpenedHandler(info);
+        return screen;
+    };
+    vask::zuv::player::PlayerPanelController* shown = open(ViewKeys::PLAYER_VIEW);
+    vask::zuv::player::PlayerPanelController* other = open(ViewKeys::SHOP_VIEW);
+    harness.RunFrames(2);
+    harness.Check(shown->player.Get() == self && other->player.Get() == nullptr, "the player screen alone has the player");
+    harness.Check(shown->get_transform()->get_parent() == panel->get_transform() &&
+                      other->get_transform()->get_parent() != panel->get_transform(),
+                  "the player screen alone is placed under the interface");
+    GameObject* name = shown->playerInfoContainer->GetComponent<PlayerInfoContainerController>()->nameLabel;
+    harness.Check(TextOf(name) == std::string(L::kPlayerInfoNameCaption) + "Ann", TextOf(name).c_str());
+    vask::zuv::basal::ViewHost::uiPanel = nullptr;
     return harness.Finish();
 }
 
@@ -240,4 +304,10 @@ TEST(PlayerGilfExchangePanelController, SendsTheTrimmedCodeAndTipsTheBlankOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(player_screens_tests::RunGiftCode()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerEventHandler, OpeningThePlayerScreenHandsItThePlayerAndLeavesOtherViewsAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(player_screens_tests::RunPlayerViewOpened()), ::testing::ExitedWithCode(0), "");
 }
