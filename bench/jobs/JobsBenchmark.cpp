@@ -133,7 +133,8 @@ BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob)->Apply(WorkerArguments);
 BENCHMARK_TEMPLATE(BM_ForEachJobs, EmptyJob, JobPriority_High)->Apply(WorkerArguments);
 BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob, JobPriority_High)->Apply(WorkerArguments);
 BENCHMARK(BM_SingleJobGroups)->Apply(WorkerArguments);
-BENCHMARK(BM_BatchAfterIdle)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each iteration sleeps 2 ms first: a short minimum time keeps the run to a few seconds.
+BENCHMARK(BM_BatchAfterIdle)->Arg(4)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMicrosecond);
 
 AtomicQueue* SharedAtomicQueue()
 {
