@@ -64,11 +64,19 @@ int gExpectedCount = 0;
 
 void (*gTestClasses)() = nullptr;
 
-// The bundles Instantiate loaded, by name; forgotten before the player shuts down.
+// The bundles Instantiate loaded, by name, and the assets it loaded out of
+// them, by bundle and asset name (kept as the game's asset storage keeps a
+// prefab it clones); forgotten before the player shuts down.
 Kelto::TracedMap<std::string, LudraEngine::AssetBundle*>& LoadedBundles()
 {
     static auto* bundles = new Kelto::TracedMap<std::string, LudraEngine::AssetBundle*>();
     return *bundles;
+}
+
+Kelto::TracedMap<std::string, LudraEngine::Object*>& LoadedPrefabs()
+{
+    static auto* prefabs = new Kelto::TracedMap<std::string, LudraEngine::Object*>();
+    return *prefabs;
 }
 
 void AddFailure(const char* text)
@@ -538,10 +546,11 @@ LudraEngine::GameObject* ScreenHarness::Instantiate(const char* bundle, const ch
             else
                 loaded = www->get_assetBundle();
         }
-        LudraEngine::Object* prefab =
-            loaded == nullptr ? nullptr
-                              : loaded->LoadAsset(System::String::FromUTF8(asset),
-                                                  LudraEngine::TypeOfClass<LudraEngine::GameObject>());
+        LudraEngine::Object*& prefab = LoadedPrefabs()[std::string(bundle) + '\n' + asset];
+        if (!LudraEngine::Object::op_Implicit(prefab))
+            prefab = loaded == nullptr ? nullptr
+                                       : loaded->LoadAsset(System::String::FromUTF8(asset),
+                                                           LudraEngine::TypeOfClass<LudraEngine::GameObject>());
         if (loaded != nullptr && prefab == nullptr)
             problem = "the bundle has no game object asset of that name";
         if (prefab != nullptr)
@@ -863,6 +872,7 @@ int ScreenHarness::Finish()
 {
     if (!m_Finished && gEngineRunning)
     {
+        LoadedPrefabs().clear();
         LoadedBundles().clear();
         CollectFrameLogs(Frame());
         StopFrameLogs();

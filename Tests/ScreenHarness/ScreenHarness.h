@@ -125,7 +125,9 @@ public:
     // The prefab (or other game object asset) `asset` ("Assets/UI/Panel.prefab")
     // of the bundle `bundle` of the streaming assets, loaded through a
     // download of its file as scripts load it and instantiated; null, and a
-    // failure, when it cannot be. The bundle stays loaded. No frame runs.
+    // failure, when it cannot be. The bundle stays loaded, and the asset, so
+    // that later calls clone it as the game's asset storage clones a prefab
+    // it keeps. No frame runs.
     LudraEngine::GameObject* Instantiate(const char* bundle, const char* asset);
 
     // The main screen's last presented frame against the golden image
