@@ -2,6 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/EventNames.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battle
@@ -56,24 +57,6 @@ void ZuvBattlefield::Ctor()
     lastActivatedTeamList = Kelto::New<Teams>();
 }
 
-namespace
-{
-// Each battle makes its events, so their names are made once.
-System::String* EventName(BattlefieldEventType type)
-{
-    static const struct Names
-    {
-        Names()
-        {
-            for (int32_t i = 0; i < kBattlefieldEventTypeCount; ++i)
-                of[i] = Kelto::Handle<System::String>(util::Enums::GetName(static_cast<BattlefieldEventType>(i)));
-        }
-        Kelto::Handle<System::String> of[kBattlefieldEventTypeCount];
-    } names;
-    return names.of[static_cast<int32_t>(type)].Get();
-}
-}  // namespace
-
 ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
 {
     const int32_t at = static_cast<int32_t>(type);
@@ -82,7 +65,7 @@ ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
     FieldEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
-        event = FieldEvent::NewOwned(EventName(type));
+        event = FieldEvent::NewOwned(EventName<BattlefieldEventType, kBattlefieldEventTypeCount>(type));
         (*eventMap)[at] = event;
     }
     return event;

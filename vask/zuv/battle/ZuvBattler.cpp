@@ -9,6 +9,7 @@
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/battle/EventNames.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::battle
@@ -368,21 +369,6 @@ ZUV_PLAIN_VALUE(MagDamRed, magDamRed, MAG_DAM_RED)
 
 namespace
 {
-// Every battler makes its events, so their names are made once.
-System::String* EventName(BattlerEventType type)
-{
-    static const struct Names
-    {
-        Names()
-        {
-            for (int32_t i = 0; i < kBattlerEventTypeCount; ++i)
-                of[i] = Kelto::Handle<System::String>(util::Enums::GetName(static_cast<BattlerEventType>(i)));
-        }
-        Kelto::Handle<System::String> of[kBattlerEventTypeCount];
-    } names;
-    return names.of[static_cast<int32_t>(type)].Get();
-}
-
 void IgnoreRaise(ZuvBattler::BattlerEvent::Info*) {}
 
 // The ignoring handler once made (none before: no event holds it), for
@@ -398,7 +384,7 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
-        event = BattlerEvent::NewOwned(EventName(type));
+        event = BattlerEvent::NewOwned(EventName<BattlerEventType, kBattlerEventTypeCount>(type));
         (*eventMap)[at] = event;
     }
     return event;

@@ -329,6 +329,21 @@ int RunCountdowns()
     return harness.Finish();
 }
 
+// The settlement's reply: a win of grade A, or a reply without a result.
+basal::ZuvResponse* Reply(bool withResult = true)
+{
+    auto* response = Kelto::New<basal::ZuvResponse>();
+    response->set_Result(100);
+    if (withResult)
+    {
+        auto* result = Kelto::New<dto::BattleResultDTO>();
+        result->set_mark(4);
+        result->set_winCamp(1);
+        response->set_Body(result);
+    }
+    return response;
+}
+
 // Whole battles through the service with the stage library's staging, the
 // settlement answered at once with a result or without one.
 int RunFlows()
@@ -373,16 +388,7 @@ int RunFlows()
         service->SetSender(LocalBattleService::Sender::FromLambda(
             [steps, answered](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback* onReply) {
                 steps->push_back("settle");
-                auto* response = Kelto::New<basal::ZuvResponse>();
-                response->set_Result(100);
-                if (answered)
-                {
-                    auto* result = Kelto::New<dto::BattleResultDTO>();
-                    result->set_mark(4);
-                    result->set_winCamp(1);
-                    response->set_Body(result);
-                }
-                onReply->Invoke(response);
+                onReply->Invoke(Reply(answered));
             }));
         dto::BattlefieldDTO* message = battletest::campaign::Battlefield();
         message->set_battleType(c.type);
@@ -444,13 +450,7 @@ int RunFlows()
         harness.RunFrames(2);
         harness.Check(flow->get_IsRunning() && flow->result == nullptr, "a resumed stage does not release the wait");
         stage->Pause();
-        auto* response = Kelto::New<basal::ZuvResponse>();
-        response->set_Result(100);
-        auto* result = Kelto::New<dto::BattleResultDTO>();
-        result->set_mark(4);
-        result->set_winCamp(1);
-        response->set_Body(result);
-        pending->Invoke(response);
+        pending->Invoke(Reply());
         harness.RunFrames(3);
         harness.Check(flow->result == nullptr, "a reply to a paused battle waits for the resume");
         stage->Resume();
@@ -467,14 +467,8 @@ int RunFlows()
         float repliedAt = -1;
         service->SetSender(LocalBattleService::Sender::FromLambda(
             [&repliedAt](dto::BattleFinishDTO*, LocalBattleService::ResponseCallback* onReply) {
-                auto* response = Kelto::New<basal::ZuvResponse>();
-                response->set_Result(100);
-                auto* result = Kelto::New<dto::BattleResultDTO>();
-                result->set_mark(4);
-                result->set_winCamp(1);
-                response->set_Body(result);
                 repliedAt = LudraEngine::Time::get_time();
-                onReply->Invoke(response);
+                onReply->Invoke(Reply());
             }));
         // The heroes never miss nor are blocked, and each wave is one wolf of
         // one life: the wheel that kills it ends its wave.
