@@ -52,7 +52,9 @@
 // (--battle-frame, 600) counted from its coming on screen.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdarg>
@@ -715,6 +717,92 @@ float OffTheScreenBy(LudraEngine::GameObject* target)
     return 0;
 }
 
+// Where an object shows on the screen, in points from the top left.
+CGPoint ScreenPointOf(LudraEngine::GameObject* target)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+        return {0, 0};
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
+    return {at.x / scale, screen->bounds.height - at.y / scale};
+}
+
+// The city dragged sideways as a player drags it, the finger down on a
+// building on the screen, moving a step a frame, lifted, and a moment for
+// the fling to settle; then the target is looked at again.
+struct CityDrag
+{
+    int tries = 0;
+    int phase = 0;  // 0 none, 1 moving, 2 settling
+    CGPoint at{0, 0};
+    float toX = 0;
+    long settleUntil = 0;
+};
+CityDrag gCityDrag;
+constexpr int kCityDragTries = 4;
+constexpr float kCityDragStep = 30;
+constexpr float kCityDragEdge = 40;
+constexpr long kCityDragSettleFrames = 20;
+
+// A step of the drag that brings the target on the screen; false when
+// the target shows (or no drag can bring it), so it is tapped next.
+bool DragTheCityTowards(LudraEngine::GameObject* target, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    if (screen == nullptr)
+        return false;
+    if (gCityDrag.phase == 1)
+    {
+        const float step = gCityDrag.toX > gCityDrag.at.x ? kCityDragStep : -kCityDragStep;
+        const bool last = std::fabs(gCityDrag.toX - gCityDrag.at.x) <= kCityDragStep;
+        gCityDrag.at.x = last ? gCityDrag.toX : gCityDrag.at.x + step;
+        if (last)
+        {
+            TouchTracker::Get().PointerUp(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
+            gCityDrag.phase = 2;
+            gCityDrag.settleUntil = gFrames + kCityDragSettleFrames;
+        }
+        else
+            TouchTracker::Get().PointerMoved(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
+        return true;
+    }
+    if (gCityDrag.phase == 2 && gFrames < gCityDrag.settleUntil)
+        return true;
+    gCityDrag.phase = 0;
+    const float off = OffTheScreenBy(target);
+    if (off == 0 || gCityDrag.tries >= kCityDragTries)
+        return false;
+    // The finger goes down on the shown building nearest the side the city
+    // moves away from, and sweeps slowly toward the other side, so that the
+    // release flings the city little further.
+    const bool rightwards = off < 0;
+    vask::zuv::manor::ManorController* manor = ShownOne<vask::zuv::manor::ManorController>();
+    LudraEngine::GameObject* from = nullptr;
+    for (int32_t i = 0; manor != nullptr && i < manor->buildingList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* building = manor->buildingList->get_Item(i);
+        if (building == nullptr || !building->get_activeInHierarchy() || OffTheScreenBy(building) != 0)
+            continue;
+        if (from == nullptr || (rightwards ? ScreenPointOf(building).x < ScreenPointOf(from).x
+                                           : ScreenPointOf(building).x > ScreenPointOf(from).x))
+            from = building;
+    }
+    if (from == nullptr)
+        return false;
+    ++gCityDrag.tries;
+    gCityDrag.at = ScreenPointOf(from);
+    // As far as brings the target to the middle, within the screen.
+    const float wanted = gCityDrag.at.x + (screen->bounds.width / 2 - ScreenPointOf(target).x);
+    gCityDrag.toX = std::clamp(wanted, kCityDragEdge, screen->bounds.width - kCityDragEdge);
+    std::printf("Dragged the city from (%.0f, %.0f) to (%.0f, %.0f)\n", gCityDrag.at.x, gCityDrag.at.y, gCityDrag.toX,
+                gCityDrag.at.y);
+    TouchTracker::Get().PointerDown(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
+    gCityDrag.phase = 1;
+    return true;
+}
+
 // The node of the map's open level (one to play, taking taps), or null.
 vask::zuv::campaign::CampaignNodeController* OpenLevelNode()
 {
@@ -970,16 +1058,13 @@ void WalkTheFirstBattleRoad(double now)
                                   : gRoad.kind == RoadKind::EXPEDITION ? RoadStep::EXPEDITION
                                                                        : RoadStep::MAP;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(name));
-            if (!SeenLongEnough(building, name))
+            if (!SeenLongEnough(building, name) || DragTheCityTowards(building, now))
                 return;
-            // The city cannot be dragged yet (its camera is not the main
-            // one), so a building off the screen takes its tap unseen.
-            auto* controller = building->GetComponent<manor::BuildingController>();
-            if (OffTheScreenBy(building) != 0 && controller != nullptr)
+            if (OffTheScreenBy(building) != 0)
             {
-                std::printf("%s lies off the screen and the city cannot be dragged: tapped unseen\n", what.c_str());
-                controller->Tap();
-                gRoad.step = next;
+                std::printf("%s cannot be dragged on the screen\n", what.c_str());
+                gRoad.step = RoadStep::DONE;
+                gLogin.timedOut = true;
             }
             else if (PressOn(building, what.c_str(), now))
                 gRoad.step = next;

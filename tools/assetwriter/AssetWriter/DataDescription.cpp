@@ -491,6 +491,17 @@ bool SetGameObjectLayer(Object& object, const std::string& value)
     return true;
 }
 
+// A game object's tag number (5 is the main camera's, by which the engine
+// finds its main camera).
+bool SetGameObjectTag(Object& object, const std::string& value)
+{
+    long long tag = 0;
+    if (!ParseDescriptionIntIn(value, 0, 65535, tag))
+        return false;
+    static_cast<GameObject&>(object).SetTag(uint32_t(tag));
+    return true;
+}
+
 bool SetObjectName(Object& object, const std::string& value)
 {
     if (!WholeDescriptionName(value))
@@ -510,6 +521,8 @@ DescriptionFieldSetter FindFieldSetter(const char* className, const std::string&
         return &SetGameObjectActive;
     if (field == "layer" && IsClass(className, "GameObject"))
         return &SetGameObjectLayer;
+    if (field == "tag" && IsClass(className, "GameObject"))
+        return &SetGameObjectTag;
     auto it = Setters().find({className != nullptr ? className : "", field});
     if (it != Setters().end())
         return it->second;

@@ -27,6 +27,9 @@
 //                              that component to its list, a Transform's
 //                              "parent" puts it under that transform
 //   set active 0|1             a GameObject's own active flag (default 0)
+//   set layer 0..31, set tag 0..65535
+//                              a GameObject's layer and tag number (5: the
+//                              main camera's)
 //   set name <text>            the object's name (where its class has no
 //                              setter of that name of its own)
 //   behaviour <local id> <assembly> <namespace or -> <class>

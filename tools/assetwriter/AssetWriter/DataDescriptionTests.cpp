@@ -144,6 +144,9 @@ TEST(DataDescriptionTest, ReferencesBundlesAndBehavioursNameObjectsOfTheirOwnFil
         {"file a\nobject 1 GameObject\nset layer 31\n", ""},
         {"file a\nobject 1 GameObject\nset layer 32\n", "line 3: expected a value that fits the field in \"set layer 32\""},
         {"file a\nobject 1 GameObject\nset layer -1\n", "line 3: expected a value that fits the field in \"set layer -1\""},
+        {"file a\nobject 1 GameObject\nset tag 5\n", ""},
+        {"file a\nobject 1 GameObject\nset tag 65536\n", "line 3: expected a value that fits the field in \"set tag 65536\""},
+        {"file a\nobject 1 Transform\nset tag 5\n", "line 3: expected a field that can be set in \"set tag 5\""},
     };
     for (const Case& c : cases)
     {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/tween/UITweens.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/main/ui/ReconnectViews.h"
@@ -18,5 +19,6 @@ void DeclareMainSceneClasses()
     Kelto::ClassOf<ReconnectController>();
     Kelto::ClassOf<UIRootController>();
     Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::TweenScale>();
 }
 }  // namespace vask::zuv::main
