@@ -21,7 +21,9 @@ void SetOnClick(LudraEngine::GameObject* button, ClickHandler* handler)
 
 void SetShown(LudraEngine::GameObject* part, bool shown)
 {
-    if (part != nullptr)
+    // A destroyed part is skipped too: when the game tears its objects down,
+    // a screen's parts may go before the screen's own OnDisable runs.
+    if (part != nullptr && LudraEngine::Object::op_Implicit(part))
         part->SetActive(shown);
 }
 }  // namespace vask::zuv::common

@@ -1,6 +1,7 @@
 // The steps every feature screen takes on parts its prefab may leave out:
 // a button's click handler, a part shown or hidden, and an interface sound
-// through the game's audio while there is one. An absent part is skipped.
+// through the game's audio while there is one. An absent part is skipped,
+// and so is a destroyed one that is shown or hidden.
 #pragma once
 
 #include "Runtime/Kelto/System/Delegate.h"
