@@ -26,8 +26,18 @@ TouchSlot gStaticTouches[kMaxTouches];
 int gStaticTouchesActiveBound = 0;
 // Read by the accelerometer's thread as well.
 std::atomic<uint32_t> gEventFrame {0};
-std::vector<const void*> gIgnoredViews;
-std::vector<const void*> gEngineViews;
+// Never destroyed: views drop their policy from the destructors of statics
+// (the keyboard's) that may run after this file's at exit.
+std::vector<const void*>& IgnoredViews()
+{
+    static auto* views = new std::vector<const void*>();
+    return *views;
+}
+std::vector<const void*>& EngineViews()
+{
+    static auto* views = new std::vector<const void*>();
+    return *views;
+}
 void (*gJoystickUpdate)() = nullptr;
 
 Mutex sAccelerationMutex;
@@ -140,7 +150,7 @@ void UpdatePhase(TouchSlot& slot, const PlatformTouch& t, uint32_t frame)
 
 void MeasureInto(TouchSlot& slot, const PlatformTouch& t, uint32_t frame)
 {
-    const bool inEngineView = Contains(gEngineViews, t.view);
+    const bool inEngineView = Contains(EngineViews(), t.view);
     const Vector2f& location = inEngineView ? t.engineLocation : t.location;
     const Vector2f& previous = inEngineView ? t.enginePreviousLocation : t.previousLocation;
     const Vector2f& size = inEngineView ? t.engineViewSize : t.viewSize;
@@ -204,7 +214,7 @@ void OnProcessTouchEvents(const PlatformTouch* touches, int count, const uint64_
     for (int k = 0; k < count; ++k)
     {
         const PlatformTouch& t = touches[k];
-        if (t.identity == 0 || Contains(gIgnoredViews, t.view))
+        if (t.identity == 0 || Contains(IgnoredViews(), t.view))
             continue;
         if (t.phase < kTouchBegan || t.phase > kTouchCanceled)
             continue;
@@ -234,15 +244,15 @@ void SetTouchPolicy(const void* view, int policy)
 {
     DropTouchPolicy(view);
     if (policy == 0)
-        gIgnoredViews.push_back(view);
+        IgnoredViews().push_back(view);
     else if (policy == 1)
-        gEngineViews.push_back(view);
+        EngineViews().push_back(view);
 }
 
 void DropTouchPolicy(const void* view)
 {
-    Remove(gIgnoredViews, view);
-    Remove(gEngineViews, view);
+    Remove(IgnoredViews(), view);
+    Remove(EngineViews(), view);
 }
 
 uint32_t GetEventFrame()
