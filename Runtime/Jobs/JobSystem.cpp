@@ -136,7 +136,9 @@ void ScheduleJobForEachDependsInternal(JobFence& fence, JobForEachFunc function,
 
 void CompleteFenceInternal(JobFence& fence)
 {
-    GetJobQueue()->WaitForJobGroup(fence);
+    // An empty fence waits for nothing, also where no job system was made.
+    if (fence.group != nullptr)
+        GetJobQueue()->WaitForJobGroup(fence);
     fence = JobFence {};
 }
 

@@ -69,6 +69,18 @@ TEST(JobQueueWorkersTest, WorkerCountFollowsTheCores)
     DestroyJobSystem();
 }
 
+// A frame kept from before (a camera's unchanged view) hands an empty fence to
+// complete, also in a process that made no job system.
+TEST(JobQueueWorkersTest, WithoutAJobSystemAnEmptyFenceCompletesAndNoJobRuns)
+{
+    JobFence fence;
+    CompleteFenceInternal(fence);
+    EXPECT_EQ(fence.group, nullptr);
+    EXPECT_TRUE(IsFenceDone(fence));
+    EXPECT_EQ(GetJobQueueThreadCount(), 0);
+    EXPECT_FALSE(ExecuteOneJobQueueJob());
+}
+
 struct ForEachData
 {
     std::atomic<int> runs[500];
