@@ -30,6 +30,7 @@
 #include "Platform/UIKit/UIKit.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -803,6 +804,14 @@ void ScreenHarness::Check(bool condition, const char* what, std::source_location
     char text[kLineRoom];
     std::snprintf(text, sizeof text, "%.100s:%u: check failed: %.120s", where.file_name(), unsigned(where.line()), what);
     Fail(text);
+}
+
+int ScreenHarness::CoroutinesOf(LudraEngine::KeltoBehaviour* behaviour)
+{
+    if (behaviour == nullptr)
+        return 0;
+    auto* native = dynamic_cast<::KeltoBehaviour*>(static_cast<Object*>(behaviour->m_CachedPtr));
+    return native == nullptr ? 0 : native->GetCoroutineCount();
 }
 
 int ScreenHarness::Failures() const

@@ -205,6 +205,11 @@ public:
     void Check(bool condition, const char* what, std::source_location where = std::source_location::current());
     int Failures() const;
 
+    // The coroutines a script behaviour has running (0 for a destroyed one):
+    // how a test sees that a screen keeps a single timer however often it
+    // redraws.
+    static int CoroutinesOf(LudraEngine::KeltoBehaviour* behaviour);
+
     // The draw-call, sound and tween logs on (the default) or off; off, a
     // frame costs what the bare player's does (the sound kit still records).
     void SetLogging(bool on);

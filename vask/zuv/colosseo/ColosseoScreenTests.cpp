@@ -223,7 +223,8 @@ int RunCountDown()
         ColosseoEventsEx::GetOnColosseoChange()->Trigger(nullptr, nullptr);
         harness.RunFrames(1);
     }
-    harness.Check(screen->get_IsCounting(), "one count-down after 100 redraws");
+    harness.Check(screen->get_IsCounting() && ScreenHarness::CoroutinesOf(screen) == 1,
+                  "one count-down, the screen's only running coroutine, after 100 redraws");
     std::vector<std::string> shown{TextOf(screen->cdLabel)};
     harness.Check(screen->cdContainer->get_activeSelf() && !screen->leftTimeContainer->get_activeSelf(),
                   "the cool-down shows instead of the attempts");
@@ -240,7 +241,8 @@ int RunCountDown()
     const std::vector<std::string> expected{TimeText(3000), TimeText(2000), TimeText(1000)};
     harness.Check(shown == expected, ("the count-down: " + shown.front() + " .. " + shown.back()).c_str());
     harness.RunUntil([&] { return !screen->get_IsCounting(); }, "the count-down ends", 120);
-    harness.Check(!screen->cdContainer->get_activeSelf() && screen->leftTimeContainer->get_activeSelf(),
+    harness.Check(!screen->cdContainer->get_activeSelf() && screen->leftTimeContainer->get_activeSelf() &&
+                      ScreenHarness::CoroutinesOf(screen) == 0,
                   "after the last step the attempts show and nothing counts");
     harness.Check(TextOf(screen->leftTime) == std::string("5") + L::kBoxCountSeparator + "5" &&
                       !screen->buyBtn->get_activeSelf(),
@@ -272,9 +274,10 @@ int RunCountDown()
     arena.arena->CDEndTime = ZuvClock::GetServerTime() + 5000;
     screen->get_gameObject()->SetActive(false);
     screen->get_gameObject()->SetActive(true);
-    harness.Check(screen->get_IsCounting(), "counting again");
+    harness.Check(screen->get_IsCounting() && ScreenHarness::CoroutinesOf(screen) == 1, "counting again");
     screen->get_gameObject()->SetActive(false);
-    harness.Check(!screen->get_IsCounting(), "the hidden screen counts nothing");
+    harness.Check(!screen->get_IsCounting() && ScreenHarness::CoroutinesOf(screen) == 0,
+                  "the hidden screen counts nothing");
     return harness.Finish();
 }
 
