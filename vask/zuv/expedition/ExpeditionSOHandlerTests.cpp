@@ -183,6 +183,14 @@ TEST_F(ExpeditionRepliesTest, TheFullInformationRebuildsTheChainAndTheChallengeL
     EXPECT_EQ(owner->GetExpeditionCount(), 3);
     EXPECT_TRUE(fired.empty());
 
+    // A reply longer than the owner holds keeps the first levels it can.
+    handler->GetExpeditonInfo(Reply(Expedition(ExpeditionOwner::kMaxLevels + 5)));
+    EXPECT_EQ(owner->GetExpeditionCount(), ExpeditionOwner::kMaxLevels);
+    EXPECT_EQ(owner->GetExpeditionLevelList()->get_Count(), ExpeditionOwner::kMaxLevels);
+    EXPECT_TRUE(owner->HasExpeditionLevel(100 + ExpeditionOwner::kMaxLevels));
+    EXPECT_FALSE(owner->HasExpeditionLevel(101 + ExpeditionOwner::kMaxLevels));
+    handler->GetExpeditonInfo(Reply(Expedition(3)));
+
     // Malformed entries: a second level of one guard team replaces the first
     // (logged), a level without its guard keeps only the defaults, an unknown
     // state reads as locked, a guard without formations leaves none.

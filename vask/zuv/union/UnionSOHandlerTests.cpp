@@ -70,7 +70,7 @@ dto::UnionMemberDTO* MemberRecord(int64_t playerID, int32_t position, int64_t co
     return record;
 }
 
-dto::UnionMemberListDTO* Members(std::initializer_list<int64_t> ids)
+dto::UnionMemberListDTO* Members(const std::vector<int64_t>& ids)
 {
     auto* list = Kelto::New<dto::UnionMemberListDTO>();
     list->set_memberList(Kelto::New<ListOf<dto::UnionMemberDTO>>());
@@ -79,7 +79,7 @@ dto::UnionMemberListDTO* Members(std::initializer_list<int64_t> ids)
     return list;
 }
 
-dto::UnionApplicantListDTO* Applicants(std::initializer_list<int64_t> ids)
+dto::UnionApplicantListDTO* Applicants(const std::vector<int64_t>& ids)
 {
     auto* list = Kelto::New<dto::UnionApplicantListDTO>();
     list->set_applicantList(Kelto::New<ListOf<dto::UnionApplicantDTO>>());
@@ -293,6 +293,16 @@ TEST_F(UnionRepliesTest, MemberRepliesReplaceAddAndRemoveRecordsButLeaveTheMembe
     EXPECT_EQ(ApplicantIDs(), (std::vector<int64_t>{6}));
     EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Item(0)->get_Gender(), vask::zuv::basal::domain::Gender::MALE);
     EXPECT_EQ(changes.size(), 5u);
+
+    // Lists longer than the owner holds keep their first records.
+    std::vector<int64_t> many(UnionOwner::kMaxMembers + 5);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<int64_t>(i) + 100;
+    handler->GetMembersListHandler(GuildReply(Members(many)));
+    handler->GetApplicationListHandler(GuildReply(Applicants(many)));
+    EXPECT_EQ(owner->unionMemberMap->get_Count(), UnionOwner::kMaxMembers);
+    EXPECT_FALSE(owner->unionMemberMap->ContainsKey(100 + UnionOwner::kMaxMembers));
+    EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Count(), UnionOwner::kMaxMembers);
 }
 
 TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosed)

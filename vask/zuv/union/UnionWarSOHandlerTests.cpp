@@ -47,7 +47,7 @@ namespace
 constexpr int64_t kOwn = 500;
 constexpr int64_t kRival = 900;
 
-dto::UnionWarCampDTO* Camp(int64_t unionID, std::initializer_list<int32_t> indices)
+dto::UnionWarCampDTO* Camp(int64_t unionID, const std::vector<int32_t>& indices)
 {
     auto* camp = Kelto::New<dto::UnionWarCampDTO>();
     camp->set_unionID(unionID);
@@ -202,6 +202,15 @@ TEST_F(UnionWarRepliesTest, TheSidesFollowThePlayersGuildAndACampReplyRefillsOnl
     handler->GetUnionWarCampInfoHandler(Reply(Camp(kRival, {}), 200));
     EXPECT_EQ(Indices(rival), (std::vector<int32_t>{0, 1, 3}));
     EXPECT_TRUE(fired.empty());
+
+    // A side keeps at most its bound of castles, the first ones of the reply.
+    std::vector<int32_t> many(UnionWarCamp::kMaxCastles + 5);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<int32_t>(i);
+    handler->GetUnionWarCampInfoHandler(Reply(Camp(kRival, many)));
+    EXPECT_EQ(rival->GetCastleList()->get_Count(), UnionWarCamp::kMaxCastles);
+    EXPECT_NE(war->GetCastle(UnionWarCampType::OPPONENT, UnionWarCamp::kMaxCastles - 1), nullptr);
+    EXPECT_EQ(war->GetCastle(UnionWarCampType::OPPONENT, UnionWarCamp::kMaxCastles), nullptr);
 
     Kelto::testing::ExpectDeclaredLayouts();
 }
