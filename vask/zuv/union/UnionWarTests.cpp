@@ -159,6 +159,18 @@ TEST_F(UnionWarTest, ACastleMessageReplacesTheCastlesLevelsStarsAndGuardButNotIt
     EXPECT_EQ(levels->get_Item(0)->CampType, UnionWarCampType::OWN_SIDE);
     EXPECT_EQ(levels->get_Item(1)->ID, 30);
     EXPECT_FALSE(levels->get_Item(1)->Destroyed);
+
+    // A message for a castle the side does not hold (past its last index,
+    // negative, far out) changes no castle.
+    for (int32_t index : {1, -1, 1 << 30})
+    {
+        message->set_index(index);
+        message->set_star(7);
+        DTOHandler::HandleDTO(body);
+    }
+    EXPECT_EQ(castle->Star, 2);
+    EXPECT_EQ(castle->GetLevelList()->get_Count(), 2);
+    EXPECT_EQ(war->GetCamp(UnionWarCampType::OWN_SIDE)->GetCastleList()->get_Count(), 1);
 }
 
 TEST_F(UnionWarTest, WarInformationSetsTheSidesByThePlayersGuildAndKeepsTheirNames)
