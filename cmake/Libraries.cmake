@@ -576,7 +576,7 @@ ludra_library(zuv_player
     vask/zuv/player/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
-       vask_widgets zuv_mission
+       vask_widgets zuv_mission zuv_common
   TEST_DEPS ludra_fake_servers ludra_screen_harness zuv_main_common_icon)
 
 # The campaign's client state (vask.zuv.campaign): per campaign type the

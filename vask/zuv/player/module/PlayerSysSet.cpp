@@ -6,6 +6,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/LocalNotificationInfo.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -123,10 +124,10 @@ void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
         values != nullptr ? values->GetText(Kelto::Str(LudraLiterals::kEnergyReminderScheduleKey), nullptr) : nullptr;
     if (text == nullptr || text->get_Length() == 0)
         return;
-    LocalNotificationInfoList* schedule = nullptr;
+    common::LocalNotificationInfoList* schedule = nullptr;
     try
     {
-        schedule = util::JsonUtil::ToObject<LocalNotificationInfoList>(text);
+        schedule = util::JsonUtil::ToObject<common::LocalNotificationInfoList>(text);
     }
     catch (const Kelto::ScriptThrow&)
     {
@@ -136,7 +137,7 @@ void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
         return Warn("The energy reminders' schedule is no list of reminders; none is scheduled");
     for (int32_t i = 0, n = schedule->Items->get_Count(); i < n; ++i)
     {
-        LocalNotificationInfo* item = schedule->Items->get_Item(i);
+        common::LocalNotificationInfo* item = schedule->Items->get_Item(i);
         int32_t hour = 0, minute = 0;
         if (item == nullptr || !ReadTime(item->Time, hour, minute))
         {
@@ -156,6 +157,4 @@ void ZuvPlayerSysSetTypes::SetEnergyReminders(bool state)
 KELTO_DEFINE_ENUM(PlayerSysSetType, ::Kelto::kGameAssembly, "vask.zuv.player", "PlayerSysSetType")
 }  // namespace vask::zuv::player
 
-KELTO_DEFINE(vask::zuv::player::LocalNotificationInfo)
-KELTO_DEFINE(vask::zuv::player::LocalNotificationInfoList)
 KELTO_DEFINE(vask::zuv::player::ZuvPlayerSysSetTypes)

@@ -24,23 +24,6 @@ enum class PlayerSysSetType : int32_t
 };
 KELTO_ENUM(PlayerSysSetType)
 
-// One reminder of the schedule: "H:M" of the day and its text.
-class LocalNotificationInfo : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    KELTO_MEMBER(System::String*, Time);
-    KELTO_MEMBER(System::String*, Msg);
-};
-
-class LocalNotificationInfoList : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    using InfoList = System::Collections::Generic::List<LocalNotificationInfo*>;
-    KELTO_MEMBER(InfoList*, Items);
-};
-
 class ZuvPlayerSysSetTypes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
