@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -245,6 +246,27 @@ TEST_P(JobSystemTest, WaitingThreadRunsTheJobsWhenEveryWorkerIsBusy)
         EXPECT_TRUE(onMain);
     blocker.open.store(true);
     CompleteFenceInternal(busy);
+}
+
+TEST_P(JobSystemTest, WorkHandedOutWhileEveryWorkerSleepsReachesEachOfThem)
+{
+    const int workers = GetJobQueueThreadCount();
+    for (int round = 0; round < 3 && workers > 0; ++round)
+    {
+        // Well past the workers' spin, so that each of them sleeps.
+        Thread::Sleep(0.01);
+        Blocker blocker;
+        JobFence fence;
+        ScheduleJobForEachInternal(fence, BlockUntilOpen, &blocker, workers, nullptr, JobPriority_High);
+        // This thread runs none of the jobs until it opens them: each must
+        // start on a worker that was woken.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (blocker.started.load() != workers && std::chrono::steady_clock::now() < deadline)
+            Thread::Sleep(0.0001);
+        EXPECT_EQ(blocker.started.load(), workers) << "round " << round;
+        blocker.open.store(true);
+        CompleteFenceInternal(fence);
+    }
 }
 
 void CountRun(void* data)

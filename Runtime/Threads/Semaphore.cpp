@@ -60,28 +60,32 @@ void PlatformSemaphore::Reset()
     Create();
 }
 
-void CappedSemaphore::Signal()
+bool CappedSemaphore::Signal()
 {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     int32_t count = m_Count.load();
     do
     {
         if (count == m_Cap)
-            return;  // enough wake-ups are stored already
+            return false;  // enough wake-ups are stored already
     } while (!m_Count.compare_exchange_weak(count, count + 1));
-    if (count < 0)
-        m_Semaphore.Signal();
+    if (count >= 0)
+        return false;
+    m_Semaphore.Signal();
+    return true;
 }
 
-void CappedSemaphore::WaitForSignal()
+bool CappedSemaphore::WaitForSignal()
 {
     int32_t count = m_Count.load();
     do
     {
         if (count == -2147483647)
-            return;
+            return false;
     } while (!m_Count.compare_exchange_weak(count, count - 1));
-    if (count <= 0)
+    const bool slept = count <= 0;
+    if (slept)
         m_Semaphore.WaitForSignal();
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    return slept;
 }

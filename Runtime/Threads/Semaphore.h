@@ -52,8 +52,12 @@ public:
     CappedSemaphore(const CappedSemaphore&) = delete;
     CappedSemaphore& operator=(const CappedSemaphore&) = delete;
 
-    void Signal();
-    void WaitForSignal();
+    // True when the signal woke a sleeping waiter (a system call), false
+    // when it was stored or dropped at the cap.
+    bool Signal();
+    // True when the call slept until a signal came, false when it took one
+    // stored before.
+    bool WaitForSignal();
     int32_t GetCount() const { return m_Count.load(); }
     int32_t GetCap() const { return m_Cap; }
 

@@ -270,28 +270,31 @@ TEST(SemaphoreTest, SignalIsRememberedAndResetForgetsIt)
     EXPECT_TRUE(woke.load());
 }
 
+// Each call also says whether a thread slept or was woken: stored signals
+// are neither.
 TEST(CappedSemaphoreTest, StoresAtMostCapSignals)
 {
     CappedSemaphore semaphore(2);
-    semaphore.Signal();
-    semaphore.Signal();
-    semaphore.Signal();
+    EXPECT_FALSE(semaphore.Signal());
+    EXPECT_FALSE(semaphore.Signal());
+    EXPECT_FALSE(semaphore.Signal());
     EXPECT_EQ(semaphore.GetCount(), 2);
-    semaphore.WaitForSignal();
-    semaphore.WaitForSignal();
+    EXPECT_FALSE(semaphore.WaitForSignal());
+    EXPECT_FALSE(semaphore.WaitForSignal());
     EXPECT_EQ(semaphore.GetCount(), 0);
 
     struct Probe
     {
         CappedSemaphore* semaphore;
         std::atomic<bool> woke {false};
+        std::atomic<bool> slept {false};
     } probe;
     probe.semaphore = &semaphore;
     Thread waiter;
     waiter.Run(
         [](void* data) -> void* {
             Probe* p = static_cast<Probe*>(data);
-            p->semaphore->WaitForSignal();
+            p->slept.store(p->semaphore->WaitForSignal());
             p->woke.store(true);
             return nullptr;
         },
@@ -300,9 +303,10 @@ TEST(CappedSemaphoreTest, StoresAtMostCapSignals)
     while (semaphore.GetCount() != -1)
         Thread::Sleep(0.0001);
     EXPECT_FALSE(probe.woke.load());
-    semaphore.Signal();
+    EXPECT_TRUE(semaphore.Signal());
     waiter.WaitForExit();
     EXPECT_TRUE(probe.woke.load());
+    EXPECT_TRUE(probe.slept.load());
     EXPECT_EQ(semaphore.GetCount(), 0);
 }
 

@@ -290,6 +290,27 @@ void JobQueue::Wake(unsigned count)
 {
     const unsigned n = count < m_WorkerCount ? count : m_WorkerCount;
     for (unsigned i = 0; i < n; ++i)
+    {
+        // Waking a sleeper costs this thread a system call and, on a busy
+        // machine, often its processor for a while: the woken worker may be
+        // put on it and run first. The scheduling thread pays for one and
+        // goes on with its own work; the worker it woke wakes the others
+        // before it looks for work itself. They are owed before the wake-up,
+        // so that the woken worker finds them; owed ones no wake-up took
+        // (the sleeper woke meanwhile) are paid by the next worker woken,
+        // a spare wake-up at worst.
+        const unsigned rest = n - i - 1;
+        const bool handOn = rest > 0 && m_Semaphore->GetCount() < 0;
+        if (handOn)
+            m_WakesOwed.fetch_add(rest);
+        if (m_Semaphore->Signal() && handOn)
+            return;
+    }
+}
+
+void JobQueue::PayOwedWakes()
+{
+    for (unsigned owed = m_WakesOwed.exchange(0); owed > 0; --owed)
         m_Semaphore->Signal();
 }
 
@@ -297,26 +318,33 @@ void* JobQueue::WorkLoop(void* data)
 {
     JobQueue* queue = static_cast<JobQueue*>(data);
     t_WorkerIndex = queue->m_StartedWorkers.fetch_add(1) + 1;
-    // Whether a job ran since the worker last spun: signals stored while it
+    // Whether the worker spins once it finds no job: after a job ran since
+    // it last spun, or after it slept until woken. Signals stored while it
     // was busy then only cost a look at the queue each, not another spin.
-    bool ranJob = false;
+    bool spin = false;
     while (queue->m_Quit.load() == 0)
     {
         if (queue->ExecuteOneJob())
         {
-            ranJob = true;
+            spin = true;
             continue;
         }
-        if (ranJob)
+        if (spin)
         {
-            ranJob = false;
+            spin = false;
             if (queue->SpinForJob())
             {
-                ranJob = true;
+                spin = true;
                 continue;
             }
         }
-        queue->m_Semaphore->WaitForSignal();
+        // A worker woken from sleep spins even when others took the work it
+        // was woken for, since more usually follows within the frame: going
+        // straight back to sleep would make the next batch's scheduling
+        // thread pay for waking it again.
+        spin = queue->m_Semaphore->WaitForSignal();
+        if (spin)
+            queue->PayOwedWakes();
     }
     return nullptr;
 }

@@ -101,6 +101,7 @@ public:
 private:
     static void* WorkLoop(void* queue);
     void Wake(unsigned count);
+    void PayOwedWakes();
     // Runs one job if one turns up within a short spin; false when none did.
     bool SpinForJob();
     bool Exec(JobInfo* job, uint32_t doneTag, int32_t decrement);
@@ -123,6 +124,8 @@ private:
     CappedSemaphore* m_Semaphore = nullptr;
     std::atomic<int32_t> m_Quit {0};
     std::atomic<unsigned> m_StartedWorkers {0};
+    // Wake-ups a scheduling call left to the worker it woke.
+    std::atomic<unsigned> m_WakesOwed {0};
     uint32_t m_Flags = 0;
 
 public:
