@@ -52,8 +52,9 @@ vask::zuv::battlestage::BattleStage* FilingStage()
     return stage;
 }
 
-// The recorded battle's motion count.
-int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed)
+// The recorded battle's motion count. Neither run is inlined, so that
+// callgrind counts each apart.
+[[gnu::noinline]] int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed)
 {
     ZuvBattlefield* field = Built(message, seed);
     // Created without a stage, so that the battle's creation builds none;
@@ -67,7 +68,7 @@ int32_t RunRecorded(dto::BattlefieldDTO* message, uint64_t seed)
     return recorder->get_Report()->get_Count();
 }
 
-void RunBare(dto::BattlefieldDTO* message, uint64_t seed)
+[[gnu::noinline]] void RunBare(dto::BattlefieldDTO* message, uint64_t seed)
 {
     Kelto::New<HeadlessBattleFlow>(Built(message, seed))->Start(nullptr);
 }

@@ -249,6 +249,16 @@ int RunDropBoxes()
     harness.Check(skipped->get_IsSucceed() && BoxesUnder(container) == 0 && field->get_DropAwardCoinNum() == 50,
                   "coins given to the boxes are skipped");
 
+    // A drop of more goods than boxes can show throws the most there are,
+    // each counting one as it lands.
+    auto* heap = Kelto::New<BattleFieldRootController::AwardList>();
+    heap->Add(NewAward(basal::domain::ZuvItemType::GOODS, 1037000103, 150));
+    Kelto::Handle<basal::SimpleCResult> clamped(boxes->GenerateBoxes(origin, heap));
+    harness.RunUntil([&] { return clamped->get_IsSucceed() && BoxesUnder(container) == 0; }, "the heap's boxes land",
+                     2000);
+    harness.Check(field->get_DropAwardGoodsNum() == 3 + DropAwardBoxContainerController::kMaxBoxes,
+                  ("a heap of 150 throws 99 boxes: " + std::to_string(field->get_DropAwardGoodsNum() - 3)).c_str());
+
     Zuv::set_CurrBattleStage(nullptr);
     stage->CloseBattle();
     stagetest::UnloadStageConfig();

@@ -211,6 +211,18 @@ int RunCountdowns()
     StageBattler* general = stage->get_Battlefield()->GetBattler(BattlerMark::Create(Camp::ATTACK, 0, 1));
     harness.Check(lord != nullptr && general != nullptr, "the stage has the lord and the general");
     harness.Check(flow->get_NeedSelectSkill(), "a living lord chooses");
+    {
+        // The same lord in a story battle never counts down.
+        Kelto::Handle<BattleStage> story(BattleStage::Create());
+        story->CreateBattle(stagetest::StandardField(1, 20));
+        ZuvBattlefield* storyField =
+            builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(stagetest::StandardField(1, 20))->Build();
+        Kelto::Handle<DefaultBattleFlow> storyFlow(Kelto::New<DefaultBattleFlow>(storyField, story.Get()));
+        harness.Check(story->get_Battlefield()->get_SelfLord() != nullptr && !storyFlow->get_NeedSelectSkill(),
+                      "a story battle's lord chooses nothing");
+        storyFlow->Dispose();
+        story->CloseBattle();
+    }
 
     // Unchosen, a manual countdown of 2 lasts three ticks of over a second
     // and gives the lord its normal attack.

@@ -19,7 +19,12 @@ class BattleReport : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    using MotionList = System::Collections::Generic::List<BattleMotion*>;
+    // The motions in blocks of kBlockMotions, filled in order: a long battle's
+    // recording grows by a small block at a time instead of copying all it
+    // holds into an array twice as large, which the collector then clears.
+    static constexpr int32_t kBlockMotions = 128;
+    using MotionBlock = Kelto::Array<BattleMotion*>;
+    using MotionBlocks = System::Collections::Generic::List<MotionBlock*>;
 
     void Ctor(dto::BattlefieldDTO* dto);
     // Numbers the motion by the count so far, then appends it.
@@ -37,9 +42,10 @@ public:
         return top != nullptr ? Kelto::Cast<T>(Kelto::ToObject(top)) : nullptr;
     }
     KELTO_METHOD_DECL(dto::BattlefieldDTO*, get_BattlefieldDTO, ()) { return battlefieldDTO; }
-    KELTO_METHOD_DECL(int32_t, get_Count, ()) { return motionStack->get_Count(); }
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) { return count; }
 
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
-    KELTO_MEMBER(MotionList*, motionStack);
+    KELTO_MEMBER(MotionBlocks*, motionStack);
+    KELTO_MEMBER(int32_t, count);
 };
 }  // namespace vask::zuv::battle
