@@ -15,8 +15,18 @@ UIViewController::~UIViewController()
         child->m_Parent = nullptr;
     if (m_Parent != nullptr)
         m_Parent->ForgetChildViewController(this);
-    if (view != nullptr && view->m_Controller == this)
-        view->m_Controller = nullptr;
+    if (m_LinkedView != nullptr)
+        m_LinkedView->m_Controller = nullptr;
+}
+
+void UIViewController::LinkView(UIView* linked)
+{
+    if (m_LinkedView != nullptr && m_LinkedView != linked)
+        m_LinkedView->m_Controller = nullptr;
+    if (linked->m_Controller != nullptr && linked->m_Controller != this)
+        linked->m_Controller->m_LinkedView = nullptr;
+    linked->m_Controller = this;
+    m_LinkedView = linked;
 }
 
 UIView* UIViewController::View()
@@ -25,12 +35,12 @@ UIView* UIViewController::View()
     {
         LoadView();
         if (view != nullptr)
-            view->m_Controller = this;
+            LinkView(view);
         ViewDidLoad();
     }
     else if (view->m_Controller == nullptr)
     {
-        view->m_Controller = this;
+        LinkView(view);
     }
     return view;
 }
@@ -40,7 +50,7 @@ void UIViewController::SetView(std::unique_ptr<UIView> ownView)
     m_OwnView = std::move(ownView);
     view = m_OwnView.get();
     if (view != nullptr)
-        view->m_Controller = this;
+        LinkView(view);
 }
 
 void UIViewController::LoadView()

@@ -207,6 +207,30 @@ TEST_F(ControllersTest, ResponderChainRunsFromViewsToTheirControllers)
     EXPECT_EQ(screen.view->Frame(), window.bounds);
 }
 
+// The app hands its one root view from one orientation's controller to the
+// next by setting `view`: whichever of a view and the controller it answers
+// to goes first, the other forgets it.
+TEST_F(ControllersTest, AViewHandedOnByItsControllersForgetsWhicheverGoesFirst)
+{
+    auto shared = std::make_unique<UIView>(UIScreen::MainScreen()->bounds);
+    auto from = std::make_unique<UIViewController>();
+    auto to = std::make_unique<UIViewController>();
+    from->view = shared.get();
+    EXPECT_EQ(from->View(), shared.get());
+    EXPECT_EQ(shared->ViewController(), from.get());
+    from->view = nullptr;
+    to->view = shared.get();
+    to->View();
+    EXPECT_EQ(shared->ViewController(), nullptr);
+    from.reset();
+    to->View();
+    EXPECT_EQ(shared->ViewController(), to.get());
+    EXPECT_EQ(shared->NextResponder(), to.get());
+    shared.reset();
+    EXPECT_EQ(to->view, nullptr);
+    EXPECT_FALSE(to->IsViewLoaded());
+}
+
 TEST_F(ControllersTest, BoundsFollowTheStatusBarFromEightOnAndRotationAsksTheTopController)
 {
     struct Case

@@ -498,10 +498,16 @@ private:
         Presenting,
         Dismissing,
     };
+    friend class UIView;
     bool PresenterDisappears() const;
     void FinishDismissal(UIViewController* presented, bool animated, std::function<void()> completion);
+    // Makes this controller the one `view` answers to, taking the link from
+    // any other: the link runs both ways, so whichever of the two goes first
+    // clears it, also once `view` was set to another view.
+    void LinkView(UIView* linked);
 
     std::unique_ptr<UIView> m_OwnView;
+    UIView* m_LinkedView = nullptr;
     UIViewController* m_Parent = nullptr;
     std::vector<UIViewController*> m_Children;
     UIViewController* m_Presented = nullptr;

@@ -103,8 +103,12 @@ UIView::~UIView()
         if (live.touch->view == this)
             live.touch->view = nullptr;
     }
-    if (m_Controller != nullptr && m_Controller->view == this)
-        m_Controller->view = nullptr;
+    if (m_Controller != nullptr)
+    {
+        if (m_Controller->view == this)
+            m_Controller->view = nullptr;
+        m_Controller->m_LinkedView = nullptr;
+    }
     for (UIGestureRecognizer* recognizer : m_Recognizers)
         recognizer->m_View = nullptr;
     UIView::RemoveFromSuperview();
