@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,7 +367,11 @@ int RunFlows()
     harness.Check(vask::zuv::testing::LoadCampaignRows(host), "the campaign rows load");
     MakeSetting();
     SetAuto(true);
-    auto steps = std::make_shared<std::vector<std::string>>();
+    // The handlers' closures are script objects, which never run the
+    // destructors of what they captured: they hold a plain pointer to a
+    // list that lives to the process's end.
+    static std::vector<std::string> stepList;
+    std::vector<std::string>* steps = &stepList;
     BattleStageEvents* e = BattleStageEvents::get_Instance();
     e->onWaitSelectSkillStart->Add(BattleStageEvents::FieldEvent::Handler::FromLambda(
         [steps](BattleStageEvents::FieldEvent::Info*) { steps->push_back("countdown"); }));
