@@ -49,9 +49,9 @@ void BattleBuffPack::Apply(SkillFirer* firer, FireBout* bout)
                 continue;
             if (bout != nullptr && !row->IgnoreHitType && !skill::HasBit(bout->get_HitType(), skill::HitType::HIT))
                 break;
-            if (builder == nullptr)
-                builder = BattleBuffBuilder::Create();
-            BattleBuff* buff = builder->SetBuffModel(row)->SetTarget(holder)->SetFirer(firer, bout)->Build();
+            // Built from the stages at once: a builder kept for the pack
+            // would take four stores past the collector's barrier a buff.
+            BattleBuff* buff = BattleBuffBuilder::Build(row, holder, firer, bout);
             holder->AddBuff(buff);
         }
     }

@@ -38,15 +38,11 @@ public:
     void Dispose()
     {
         model = nullptr;
-        builder = nullptr;
     }
 
     KELTO_MEMBER(skill::ZuvBuffPackModel*, model);
     KELTO_MEMBER(int32_t, succPro);
     KELTO_MEMBER(int32_t, succLevel);
-    // Every placement sets all of the builder's stages, so one serves the
-    // pack's battle.
-    KELTO_MEMBER(BattleBuffBuilder*, builder);
 };
 
 // Names a placed buff; marks are equal when their buff ids are.

@@ -48,10 +48,10 @@ bool ZuvBattleBuff::HasSteadyValues()
     // Asked once the buff is held, when its row and statuses are set.
     if (steadiness != 0)
         return steadiness == 1;
-    bool steady = model != nullptr && model->IsAlwaysValid() && statusMap != nullptr;
-    for (int32_t i = 0, n = steady ? statusMap->get_Count() : 0; i < n && steady; ++i)
+    bool steady = model != nullptr && model->IsAlwaysValid() && statusesMade;
+    for (int32_t i = 0, n = steady ? statusCount : 0; i < n && steady; ++i)
     {
-        skill::BuffStatus* status = statusMap->get_Item(i);
+        skill::BuffStatus* status = StatusAt(i);
         skill::BuffStatusType* type = Kelto::NotNull(status->get_Type());
         steady = type->get_ID() < 1 || type->get_ID() > 76 || type->HasSteadyValue(status);
     }
@@ -75,11 +75,11 @@ bool ZuvBattleBuff::CheckEnergy()
 skill::BuffStatus* ZuvBattleBuff::GetStatus(skill::StatusKind kind)
 {
     const int32_t id = static_cast<int32_t>(kind);
-    if (statusMap == nullptr || !MayHold(id))
+    if (statusCount == 0 || !MayHold(id))
         return nullptr;
-    for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
+    for (int32_t i = 0, n = statusCount; i < n; ++i)
     {
-        skill::BuffStatus* status = statusMap->get_Item(i);
+        skill::BuffStatus* status = StatusAt(i);
         if (status->get_Type()->get_ID() == id)
             return status;
     }
@@ -141,12 +141,15 @@ void ZuvBattleBuff::Listen(ZuvBattler* holder, bool add)
 
 void ZuvBattleBuff::Dispose()
 {
-    if (statusMap != nullptr)
+    if (statusesMade)
     {
-        for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
-            statusMap->get_Item(i)->Dispose();
-        statusMap->Clear();
-        statusMap = nullptr;
+        for (int32_t i = 0, n = statusCount; i < n; ++i)
+            StatusAt(i)->Dispose();
+        statusCount = 0;
+        statusesMade = false;
+        status0 = nullptr;
+        status1 = nullptr;
+        statusesPast = nullptr;
     }
     handler = nullptr;
     if (handlers != nullptr)
@@ -181,7 +184,11 @@ ZuvBattler* ZuvBattleBuff::Holder()
 
 BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
 {
-    auto* guardian = Kelto::New<BuffGuardian>();
+    BuffGuardian* guardian = holder != nullptr ? holder->TakeSpareGuardian() : nullptr;
+    if (guardian == nullptr)
+        guardian = Kelto::New<BuffGuardian>();
+    else
+        guardian->finished = false;
     guardian->battleBuffID = Kelto::NotNull(buff)->get_BattleBuffID();
     guardian->buff = buff;
     guardian->buffTarget = holder;
@@ -190,7 +197,8 @@ BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
     guardian->updatePoint = point;
     if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
     {
-        guardian->finishHandler = BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian);
+        if (guardian->finishHandler == nullptr)
+            guardian->finishHandler = BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian);
         finish->Add(guardian->finishHandler);
     }
     return guardian;
@@ -258,6 +266,11 @@ BattleBuffBuilder* BattleBuffBuilder::SetFirer(SkillFirer* value, FireBout* valu
 
 BattleBuff* BattleBuffBuilder::Build()
 {
+    return Build(model, target, firer, bout);
+}
+
+BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target, SkillFirer* firer, FireBout* bout)
+{
     skill::BuffType* type = Kelto::NotNull(model)->GetBuffType();
     if (type == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Buff row " + std::to_string(model->ItemID) +
@@ -270,21 +283,29 @@ BattleBuff* BattleBuffBuilder::Build()
     buff->bout = bout;
     auto* entries = model->GetStatusInfos();
     const int32_t n = entries != nullptr ? entries->get_Count() : 0;
-    buff->statusMap = Kelto::New<ZuvBattleBuff::Statuses>(n);
+    buff->statusesMade = true;
+    if (n > 2)
+        buff->statusesPast = Kelto::Array<skill::BuffStatus*>::New(n - 2);
     for (int32_t i = 0; i < n; ++i)
     {
         skill::ZuvBuffStatusInfo* entry = entries->get_Item(i);
         skill::BuffStatusType* kind = Kelto::NotNull(entry->GetStatusType());
         skill::BuffStatus* status = kind->CreateStatus(buff, target, entry->Param, firer);
-        bool replaced = false;
-        for (int32_t j = 0; j < buff->statusMap->get_Count() && !replaced; ++j)
-            if (buff->statusMap->get_Item(j)->get_Type() == kind)
+        int32_t at = buff->statusCount;
+        for (int32_t j = 0; j < buff->statusCount; ++j)
+            if (buff->StatusAt(j)->get_Type() == kind)
             {
-                buff->statusMap->set_Item(j, status);
-                replaced = true;
+                at = j;
+                break;
             }
-        if (!replaced)
-            buff->statusMap->Add(status);
+        if (at == buff->statusCount)
+            ++buff->statusCount;
+        if (at == 0)
+            buff->status0 = status;
+        else if (at == 1)
+            buff->status1 = status;
+        else
+            (*buff->statusesPast)[at - 2] = status;
         buff->NoteKind(kind->get_ID());
     }
     buff->Init();

@@ -30,7 +30,6 @@ class ZuvBattleBuff : public BattleBuff
 public:
     using Info = vask::core::EventInfo<ZuvBattlerEventArgs*, Battler*>;
     using Handler = vask::core::Event<ZuvBattlerEventArgs*, Battler*>::Handler;
-    using Statuses = System::Collections::Generic::List<skill::BuffStatus*>;
 
     void Ctor();
     // The buff behind the face; InvalidCastException for another kind,
@@ -73,6 +72,8 @@ public:
     int64_t get_ID() { return get_ItemID(); }
     int32_t get_CurrRound() { return currRound; }
     skill::BuffStatus* GetStatus(skill::StatusKind kind);
+    int32_t get_StatusCount() { return statusCount; }
+    skill::BuffStatus* StatusAt(int32_t i) { return i == 0 ? status0 : i == 1 ? status1 : (*statusesPast)[i - 2]; }
     // Kinds 1 to 76 and 201 to 241 as bits 1 to 76 and 77 to 117.
     static constexpr int32_t KindBit(int32_t kindID) { return kindID < 128 ? kindID : kindID - 124; }
     // Whether a mask of kinds in those bits may hold the kind: one outside them always may.
@@ -108,9 +109,14 @@ public:
     KELTO_MEMBER(FireBout*, bout);
     KELTO_MEMBER(int32_t, currRound);
     // One per kind, in row order; a later entry of a kind replaces an
-    // earlier one. Rows carry a few, so a walk is the lookup. Made by the
-    // builder, with room for the row's entries.
-    KELTO_MEMBER(Statuses*, statusMap);
+    // earlier one. Rows carry a few, so a walk is the lookup. The first two
+    // sit in the buff itself, which most rows need no more than; the
+    // builder makes room for the rest. None once disposed.
+    KELTO_MEMBER(int32_t, statusCount);
+    KELTO_MEMBER(bool, statusesMade);
+    KELTO_MEMBER(skill::BuffStatus*, status0);
+    KELTO_MEMBER(skill::BuffStatus*, status1);
+    KELTO_MEMBER(Kelto::Array<skill::BuffStatus*>*, statusesPast);
     // A bit per kind the statuses hold (KindBit), so that a battler's value
     // reads pass the buffs without the kind at one test.
     KELTO_MEMBER(uint64_t, statusKindsLow);
@@ -162,6 +168,7 @@ public:
     using Handler = ZuvBattleBuff::Handler;
 
     // Listens to the buff's update point (when it has one) and its finish.
+    // A spare guardian of the holder serves again when there is one.
     static BuffGuardian* Create(BattleBuff* buff, ZuvBattler* holder);
     BattleBuff* get_Buff() { return buff; }
     int32_t get_BattleBuffID() { return battleBuffID; }
@@ -177,6 +184,8 @@ public:
     // Made once, for both adding and removing.
     KELTO_MEMBER(Handler*, updateHandler);
     KELTO_MEMBER(BattleBuff::FinishEvent::Handler*, finishHandler);
+    // The holder's chain of guardians to use again.
+    KELTO_MEMBER(BuffGuardian*, nextSpare);
 
 private:
     void OnUpdate(Info* info);
@@ -195,6 +204,8 @@ public:
     BattleBuffBuilder* SetTarget(Battler* value);
     BattleBuffBuilder* SetFirer(SkillFirer* value, FireBout* valueBout);
     BattleBuff* Build();
+    // The same from the four stages given at once.
+    static BattleBuff* Build(skill::ZuvBuffModel* model, Battler* target, SkillFirer* firer, FireBout* bout);
 
     KELTO_MEMBER(skill::ZuvBuffModel*, model);
     KELTO_MEMBER(SkillFirer*, firer);

@@ -442,7 +442,9 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
         --raising;
         throw;
     }
-    if (--raising == 0 && leftBuffs != nullptr && leftBuffs->get_Count() > 0)
+    if (--raising != 0)
+        return;
+    if (leftBuffs != nullptr && leftBuffs->get_Count() > 0)
     {
         Buffs* left = leftBuffs;
         leftBuffs = nullptr;
@@ -454,6 +456,24 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
         if (leftBuffs == nullptr)
             leftBuffs = left;
     }
+    while (leftGuardians != nullptr)
+    {
+        BuffGuardian* guardian = leftGuardians;
+        leftGuardians = guardian->nextSpare;
+        guardian->nextSpare = spareGuardians;
+        spareGuardians = guardian;
+    }
+}
+
+BuffGuardian* ZuvBattler::TakeSpareGuardian()
+{
+    BuffGuardian* guardian = spareGuardians;
+    if (guardian != nullptr)
+    {
+        spareGuardians = guardian->nextSpare;
+        guardian->nextSpare = nullptr;
+    }
+    return guardian;
 }
 
 int32_t ZuvBattler::TakeHarm(int32_t harm)
@@ -673,14 +693,23 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     guardians->Remove(battleBuffID);
     heldBuffs->Remove(battleBuffID);
     CountHeldKinds(buff);
+    // Off the finish event too, so that the guardian hears nothing of this
+    // buff once it serves another.
+    if (!guardian->finished && guardian->finishHandler != nullptr)
+        if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
+            finish->Remove(guardian->finishHandler);
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
         Raise(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
     if (raising == 0)
     {
         buff->Dispose();
+        guardian->nextSpare = spareGuardians;
+        spareGuardians = guardian;
         return;
     }
+    guardian->nextSpare = leftGuardians;
+    leftGuardians = guardian;
     if (leftBuffs == nullptr)
         leftBuffs = Kelto::New<Buffs>();
     leftBuffs->Add(buff);

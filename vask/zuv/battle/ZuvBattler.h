@@ -221,6 +221,8 @@ public:
     // values they had.
     void AddBuff(BattleBuff* buff);
     void RemoveBuff(int32_t battleBuffID);
+    // A spare guardian, or none.
+    BuffGuardian* TakeSpareGuardian();
     void ClearBuff();
     Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
     // Removes the held buffs whose energy is spent, in holding order.
@@ -309,6 +311,13 @@ private:
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);
+    // Guardians of removed buffs, chained through their next spare: those
+    // taken off while an event was raising wait in the left chain until the
+    // raise returns (a walk of an event's handlers may still reach them), then
+    // join the spare chain, from which the next accepted buff's guardian
+    // comes with its handlers made.
+    KELTO_MEMBER(BuffGuardian*, leftGuardians);
+    KELTO_MEMBER(BuffGuardian*, spareGuardians);
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
