@@ -228,10 +228,10 @@ public:
 int32_t CountKilled(SkillFirer* firer)
 {
     auto* seen = Kelto::New<System::Collections::Generic::List<int32_t>>();
-    SkillFirer::Bouts* bouts = Kelto::NotNull(firer)->get_BoutList();
-    for (int32_t i = 0, n = bouts != nullptr ? bouts->get_Count() : 0; i < n; ++i)
+    Kelto::NotNull(firer);
+    for (int32_t i = 0, n = firer->BoutCount(); i < n; ++i)
     {
-        ZuvBattler* target = ZuvBattler::Of(bouts->get_Item(i)->get_Target());
+        ZuvBattler* target = ZuvBattler::Of(firer->BoutAt(i)->get_Target());
         if (target->get_HP() <= 0 && !seen->Contains(target->itemID))
             seen->Add(target->itemID);
     }

@@ -70,8 +70,37 @@ void SkillFirer::Ctor()
 SkillFirer::Bouts* SkillFirer::get_BoutList()
 {
     if (boutList == nullptr)
-        boutList = Kelto::New<Bouts>();
+    {
+        auto* made = Kelto::New<Bouts>(boutCount);
+        for (int32_t i = 0; i < boutCount; ++i)
+            made->Add(HeldBout(i));
+        boutList = made;
+        boutCount = 0;
+        firstBout = nullptr;
+        laterBouts = nullptr;
+    }
     return boutList;
+}
+
+int32_t SkillFirer::BoutCount()
+{
+    return boutList != nullptr ? boutList->get_Count() : boutCount;
+}
+
+FireBout* SkillFirer::BoutAt(int32_t i)
+{
+    if (boutList != nullptr)
+        return boutList->get_Item(i);
+    if (i < 0 || i >= boutCount)
+        Kelto::Raise<System::ArgumentOutOfRangeException>("No bout at " + std::to_string(i));
+    return HeldBout(i);
+}
+
+FireBout* SkillFirer::HeldBout(int32_t i)
+{
+    if (i == 0)
+        return static_cast<FireBout*>(firstBout.Get());
+    return (*laterBouts)[i - 1];
 }
 
 SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
@@ -92,11 +121,17 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     ZuvBattler* own = releaser != nullptr ? ZuvBattler::Of(releaser) : nullptr;
     const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
     const int32_t n = targets != nullptr ? targets->get_Count() : 0;
-    firer->boutList = Kelto::New<Bouts>(n);
+    if (n > 1)
+        firer->laterBouts = Kelto::Array<FireBout*>::New(n - 1);
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t times = ClampAttackTimes(detail::WrapAdd(skill->CountAttackTimes(), addition));
-        firer->boutList->Add(FireBout::Create(firer, targets->get_Item(i), times));
+        FireBout* bout = FireBout::Create(firer, targets->get_Item(i), times);
+        if (i == 0)
+            firer->firstBout = bout;
+        else
+            (*firer->laterBouts)[i - 1] = bout;
+        firer->boutCount = i + 1;
     }
     return firer;
 }
@@ -121,10 +156,10 @@ void SkillFirer::Release()
     ZuvBattler* own = ZuvBattler::Of(releaser);
     BeforeRelease();
     own->BeforeRelease(this);
-    Bouts* bouts = get_BoutList();
-    for (int32_t i = 0; i < bouts->get_Count(); ++i)
+    // Counted afresh each time: a listener may add a bout to the list.
+    for (int32_t i = 0; i < BoutCount(); ++i)
     {
-        FireBout* bout = bouts->get_Item(i);
+        FireBout* bout = BoutAt(i);
         if (!bout->get_Attackable())
             continue;
         BeforeAttack(bout);

@@ -47,8 +47,13 @@ public:
         BattleFormation*, TargetFormation, { return targetFormation; }, { targetFormation = value; })
     KELTO_PROPERTY_DECL(
         basal::Position, AimPosition, { return aimPosition; }, { aimPosition = value; })
-    // Made with the firer's bouts (or on this first ask).
+    // The firer's bouts as a list, made on the first ask; from then on the
+    // list holds them.
     Bouts* get_BoutList();
+    // The bouts without making the list: most uses have one target, and no
+    // one asks for the list unless a listener reads it.
+    int32_t BoutCount();
+    FireBout* BoutAt(int32_t i);
     ZuvBattlefield* get_Battlefield() { return battlefield; }
     Camp get_ReleaserCamp();
     Camp get_TargetCamp();
@@ -69,12 +74,20 @@ public:
     System::Object* GetByLuaIndex(System::String* key);
 
     KELTO_MEMBER(Bouts*, boutList);
+    // The bouts while there is no list: the first (a FireBout; the header
+    // sees only its declaration), and the rest in an array.
+    KELTO_MEMBER(int32_t, boutCount);
+    KELTO_MEMBER(System::Object*, firstBout);
+    KELTO_MEMBER(Kelto::Array<FireBout*>*, laterBouts);
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
     KELTO_MEMBER(BattleSkill*, skill);
     KELTO_MEMBER(Battler*, releaser);
     KELTO_MEMBER(BattleFormation*, releaserFormation);
     KELTO_MEMBER(BattleFormation*, targetFormation);
     KELTO_MEMBER(basal::Position, aimPosition);
+
+private:
+    FireBout* HeldBout(int32_t i);
 };
 
 // The plain skill: nothing beyond the bouts.

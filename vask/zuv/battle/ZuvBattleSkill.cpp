@@ -106,9 +106,13 @@ SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFo
         if (p == aim)
             aimed = there;
     }
-    auto* targets = skill::TargetFilters::Filter(model->GetFilter(), ZuvBattler::Of(releaser), aimed, near, this);
+    if (picked == nullptr)
+        picked = Kelto::New<SkillFirer::Targets>();
+    auto* targets =
+        skill::TargetFilters::Filter(model->GetFilter(), ZuvBattler::Of(releaser), aimed, near, this, picked);
     SkillFirer* firer = SkillFirer::Create(this, releaser, aim, targets, releaserFormation, targetFormation, battlefield);
     near->Clear();
+    picked->Clear();
     return firer;
 }
 

@@ -281,3 +281,68 @@ TEST_F(BattleSkillTest, PacksPairWithTheRowAndPlaceBuffsBySuccessAndHit)
     EXPECT_EQ(held(), 2);
 }
 }  // namespace
+
+TEST_F(BattleSkillTest, AFilterFillingAKeptListPicksAndDrawsAsTheOneThatMakesItsOwn)
+{
+    using vask::zuv::skill::TargetFilter;
+    using vask::zuv::skill::TargetFilters;
+    ZuvBattler* releaser = Fighter(Camp::ATTACK, 0);
+    auto* four = battletest::campaign::ListOf<ZuvBattler*>(
+        {Fighter(Camp::DEFEND, 0), releaser, Fighter(Camp::DEFEND, 2), Fighter(Camp::DEFEND, 3)});
+    four->get_Item(2)->hp = 10;  // the weakest
+    ZuvBattleSkill* two = Skill("cp_blast");  // TargetNum 2
+    auto* kept = Kelto::New<Battlers>();
+    const auto picks = [](Battlers* list) {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+            ids.push_back(list->get_Item(i)->get_ID());
+        return ids;
+    };
+    for (TargetFilter filter :
+         {TargetFilter::ALL, TargetFilter::LIFE_WEAKEST, TargetFilter::RANDOM, TargetFilter::RANDOM_REPEATABLE,
+          TargetFilter::RANDOM_NOSELF, TargetFilter::RANDOM_NOSELF_REPEATABLE, TargetFilter::BUFF_CARRIER})
+    {
+        SCOPED_TRACE(static_cast<int32_t>(filter));
+        std::vector<int32_t> made, filled;
+        const int32_t madeDraws = DrawsOf(
+            [&] { made = picks(TargetFilters::Filter(filter, releaser, four->get_Item(0), four, two)); });
+        kept->Add(releaser);  // left from an earlier turn
+        const int32_t filledDraws = DrawsOf(
+            [&] { filled = picks(TargetFilters::Filter(filter, releaser, four->get_Item(0), four, two, kept)); });
+        EXPECT_EQ(filled, made);
+        EXPECT_EQ(filledDraws, madeDraws);
+        EXPECT_EQ(four->get_Count(), 4);
+    }
+    // A list the filter passes whole is handed on, the kept one untouched.
+    auto* pair = battletest::campaign::ListOf<ZuvBattler*>({four->get_Item(0), four->get_Item(2)});
+    kept->Clear();
+    EXPECT_EQ(TargetFilters::Filter(TargetFilter::RANDOM, releaser, nullptr, pair, two, kept), pair);
+    EXPECT_EQ(kept->get_Count(), 0);
+}
+
+TEST_F(BattleSkillTest, AFirersBoutsReadTheSameBeforeAndAfterTheirListIsAskedFor)
+{
+    ZuvBattler* releaser = Fighter(Camp::ATTACK, 0);
+    for (int32_t n : {0, 1, 3})
+    {
+        SCOPED_TRACE(n);
+        auto* targets = Kelto::New<SkillFirer::Targets>();
+        for (int32_t i = 0; i < n; ++i)
+            targets->Add(Fighter(Camp::DEFEND, i));
+        SkillFirer* firer =
+            SkillFirer::Create(Skill("cp_strike"), releaser, Position::Get(0, 0), targets, nullptr, nullptr, nullptr);
+        ASSERT_EQ(firer->BoutCount(), n);
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_EQ(firer->BoutAt(i)->get_Target(), targets->get_Item(i));
+        EXPECT_THROW(firer->BoutAt(n), Kelto::ScriptThrow);
+        SkillFirer::Bouts* list = firer->get_BoutList();
+        ASSERT_EQ(list->get_Count(), n);
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_EQ(list->get_Item(i), firer->BoutAt(i));
+        // From then on the list holds them: what a listener adds is a bout.
+        list->Add(battletest::MakeBout(firer, releaser));
+        EXPECT_EQ(firer->BoutCount(), n + 1);
+        EXPECT_EQ(firer->BoutAt(n)->get_Target(), releaser);
+        EXPECT_EQ(firer->get_BoutList(), list);
+    }
+}

@@ -781,9 +781,9 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
     if (chosen->get_Model()->get_Passive())
     {
-        SkillFirer::Bouts* bouts = currFirer->get_BoutList();
-        for (int32_t i = 0, n = bouts != nullptr ? bouts->get_Count() : 0; i < n; ++i)
-            bouts->get_Item(i)->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
+        SkillFirer* firer = currFirer;
+        for (int32_t i = 0, n = firer->BoutCount(); i < n; ++i)
+            firer->BoutAt(i)->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
     }
     ReduceMP(model->CostMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL))

@@ -15,36 +15,67 @@ namespace
 using Battlers = TargetFilters::Battlers;
 using battle::BattleUtil;
 
-Battlers* WithoutReleaser(Battlers* list, battle::ZuvBattler* releaser)
+// The list to fill: `into` emptied, or a new one.
+Battlers* Fresh(Battlers* into)
 {
-    auto* kept = Kelto::New<Battlers>();
-    for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (list->get_Item(i)->get_ID() != Kelto::NotNull(releaser)->get_ID())
-            kept->Add(list->get_Item(i));
-    return kept;
+    if (into == nullptr)
+        return Kelto::New<Battlers>();
+    into->Clear();
+    return into;
 }
 
-Battlers* Distinct(Battlers* list, int32_t k)
+// The elements of `list` at the drawn indexes, in draw order, appended to
+// `kept`; with a releaser, those that are not it.
+void Pick(Battlers* list, Kelto::Array<int32_t>* indexes, Battlers* kept, battle::ZuvBattler* without, bool dropSelf)
+{
+    for (int32_t i = 0; i < indexes->m_Length; ++i)
+    {
+        battle::ZuvBattler* each = list->get_Item((*indexes)[i]);
+        if (!dropSelf || each->get_ID() != Kelto::NotNull(without)->get_ID())
+            kept->Add(each);
+    }
+}
+
+// k distinct of the list (all of it, without a draw, when k covers it).
+void Distinct(Battlers* list, int32_t k, Battlers* kept, battle::ZuvBattler* without, bool dropSelf)
 {
     const int32_t n = list->get_Count();
     if (k >= n)
-        return BattleUtil::Slice(list, 0, n);
-    return BattleUtil::RandomExtract(list, std::min(n, k));
+    {
+        for (int32_t i = 0; i < n; ++i)
+            if (!dropSelf || list->get_Item(i)->get_ID() != Kelto::NotNull(without)->get_ID())
+                kept->Add(list->get_Item(i));
+        return;
+    }
+    Pick(list, BattleUtil::RandomIntArray(0, n, std::min(n, k)), kept, without, dropSelf);
 }
 }  // namespace
 
 Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
                                 Battlers* targets, battle::BattleSkill* skill)
 {
+    return Filter(filter, releaser, aimed, targets, skill, nullptr);
+}
+
+Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
+                                Battlers* targets, battle::BattleSkill* skill, Battlers* into)
+{
     Kelto::NotNull(targets);
     const int32_t k = Kelto::NotNull(skill)->get_TargetNum();
     switch (filter)
     {
     case TargetFilter::ALL:
-        return targets->get_Count() <= k ? targets : BattleUtil::Slice(targets, 0, k);
+    {
+        if (targets->get_Count() <= k)
+            return targets;
+        Battlers* first = Fresh(into);
+        for (int32_t i = 0; i < targets->get_Count() && i < k; ++i)
+            first->Add(targets->get_Item(i));
+        return first;
+    }
     case TargetFilter::LIFE_WEAKEST:
     {
-        auto* one = Kelto::New<Battlers>();
+        Battlers* one = Fresh(into);
         battle::ZuvBattler* kept = aimed;
         for (int32_t i = 0; i < targets->get_Count(); ++i)
         {
@@ -57,13 +88,33 @@ Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* release
         return one;
     }
     case TargetFilter::RANDOM:
-        return targets->get_Count() <= k ? targets : Distinct(targets, k);
+    {
+        if (targets->get_Count() <= k)
+            return targets;
+        Battlers* drawn = Fresh(into);
+        Distinct(targets, k, drawn, nullptr, false);
+        return drawn;
+    }
     case TargetFilter::RANDOM_REPEATABLE:
-        return BattleUtil::RandomExtractRep(targets, k);
+    {
+        Kelto::Array<int32_t>* indexes = BattleUtil::RandomIntArrayRep(0, targets->get_Count(), k);
+        Battlers* drawn = Fresh(into);
+        Pick(targets, indexes, drawn, nullptr, false);
+        return drawn;
+    }
     case TargetFilter::RANDOM_NOSELF:
-        return WithoutReleaser(Distinct(targets, k), releaser);
+    {
+        Battlers* drawn = Fresh(into);
+        Distinct(targets, k, drawn, releaser, true);
+        return drawn;
+    }
     case TargetFilter::RANDOM_NOSELF_REPEATABLE:
-        return WithoutReleaser(BattleUtil::RandomExtractRep(targets, k), releaser);
+    {
+        Kelto::Array<int32_t>* indexes = BattleUtil::RandomIntArrayRep(0, targets->get_Count(), k);
+        Battlers* drawn = Fresh(into);
+        Pick(targets, indexes, drawn, releaser, true);
+        return drawn;
+    }
     case TargetFilter::BUFF_CARRIER:
         return nullptr;
     }

@@ -33,6 +33,10 @@ public:
     // releaser; BUFF_CARRIER: none.
     static Battlers* Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
                             Battlers* targets, battle::BattleSkill* skill);
+    // The same, filling `into` (emptied first; not `targets`) wherever the
+    // other makes a list: a skill use keeps one for its turn's targets.
+    static Battlers* Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
+                            Battlers* targets, battle::BattleSkill* skill, Battlers* into);
 };
 
 class TargetTypeExs : public System::Object
