@@ -1,8 +1,9 @@
 // The player's screens as the running game loads them (the content
 // builder's tools/assetwriter/player-bundles.txt): the player screen, the
-// change-name box and the gift-code box come through the asset storage with
-// every part their controllers name, and the gift-code box opens with its
-// prompt and its buttons taking taps.
+// change-name box, the gift-code box and the settings box come through the
+// asset storage with every part their controllers name; the gift-code box
+// opens with its prompt and its buttons taking taps, and the settings box
+// shows a new account's sound and reminders on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/MemoryLocalStore.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/ResourcesDTO.h"
@@ -26,10 +28,13 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/module/PlayerSysSetScreen.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
+#include "vask/zuv/util/LocalData.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "PlayerPrefabsFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "PlayerPrefabsMemoryStore")
 
 namespace player_prefabs_tests
 {
@@ -51,6 +56,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::PlayerInfoContainerController>();
     Kelto::ClassOf<vask::zuv::player::PlayerGilfExchangePanelController>();
     Kelto::ClassOf<vask::zuv::role::PlayerChangedNamePanelController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerSysSetPanelController>();
+    Kelto::ClassOf<vask::zuv::player::PlayerSysSetItemController>();
 }
 
 GameObject* Load(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage, const char* name)
@@ -73,7 +80,7 @@ bool AllSet(std::initializer_list<GameObject*> parts)
 int RunPrefabs()
 {
     std::string content;
-    for (const char* bundle : {L::kPlayerPanelBundle, L::kPlayerChangeNameBundle, L::kPlayerGiftExchangeBundle})
+    for (const char* bundle : {L::kPlayerPanelBundle, L::kPlayerChangeNameBundle, L::kPlayerGiftExchangeBundle, L::kPlayerSysSetBundle})
     {
         const std::string one = vask::zuv::testing::ContentBuilderBundle("player-bundles.txt", bundle);
         content += one;
@@ -142,6 +149,38 @@ int RunPrefabs()
             harness.Check(listener != nullptr && listener->onClick != nullptr, "the gain button takes taps");
         }
     }
+
+    // The login has applied a new account's switches before any box opens.
+    using vask::zuv::player::PlayerSysSetType;
+    Kelto::Handle<vask::zuv::testing::MemoryLocalStore> store(Kelto::New<vask::zuv::testing::MemoryLocalStore>());
+    vask::zuv::Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc1"), store.Get());
+    vask::zuv::player::ZuvPlayerSysSetTypes::ApplyStoredStates();
+    if (GameObject* settings = Load(harness, storage, L::kPlayerSysSetBundle))
+    {
+        auto* box = settings->GetComponent<vask::zuv::player::PlayerSysSetPanelController>();
+        harness.Check(box != nullptr && AllSet({box->closeBtn, box->musicOpenBtn, box->musicCloseBtn,
+                                                box->uiEffectAudioOpenBtn, box->uiEffectAudioCloseBtn}),
+                      "the settings box's parts");
+        auto* row = settings->GetComponentInChildren<vask::zuv::player::PlayerSysSetItemController>();
+        harness.Check(row != nullptr && AllSet({row->openBtn, row->closeBtn}) &&
+                          row->sysSetType == PlayerSysSetType::PUSH_ENERGY,
+                      "the reminders' switch row");
+        harness.RunFrames(1);
+        if (box != nullptr && row != nullptr && AllSet({box->musicOpenBtn, box->musicCloseBtn, box->uiEffectAudioOpenBtn,
+                                                        box->uiEffectAudioCloseBtn, row->openBtn, row->closeBtn}))
+        {
+            auto shown = [](GameObject* open, GameObject* close) {
+                return std::string(open->get_activeSelf() ? "open" : "") + (close->get_activeSelf() ? "close" : "");
+            };
+            harness.Check(shown(box->musicOpenBtn, box->musicCloseBtn) == "open" &&
+                              shown(box->uiEffectAudioOpenBtn, box->uiEffectAudioCloseBtn) == "open" &&
+                              shown(row->openBtn, row->closeBtn) == "open",
+                          "a new account: sound on, reminders on");
+            auto* listener = row->openBtn->GetComponent<vask::widgets::UIEventListener>();
+            harness.Check(listener != nullptr && listener->onClick != nullptr, "the reminders' button takes taps");
+        }
+    }
+    vask::zuv::Zuv::LocalData = nullptr;
     return harness.Finish();
 }
 }  // namespace player_prefabs_tests
