@@ -1,14 +1,16 @@
 // The player's screens as the running game loads them (the content
 // builder's tools/assetwriter/player-bundles.txt): the player screen, the
-// change-name box, the gift-code box and the settings box come through the
-// asset storage with every part their controllers name; the gift-code box
-// opens with its prompt and its buttons taking taps, and the settings box
-// shows a new account's sound and reminders on.
+// change-name box, the gift-code box, the settings box and the VIP screen
+// come through the asset storage with every part their controllers name;
+// the gift-code box opens with its prompt and its buttons taking taps, the
+// settings box shows a new account's sound and reminders on, and the VIP
+// screen makes a button a level and browses the one tapped.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/DomainTestSupport.h"
@@ -18,6 +20,9 @@
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIButtonReactions.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -29,6 +34,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/player/module/PlayerSysSetScreen.h"
+#include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/player/module/VIPScreen.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/util/LocalData.h"
@@ -58,6 +65,13 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::role::PlayerChangedNamePanelController>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetPanelController>();
     Kelto::ClassOf<vask::zuv::player::PlayerSysSetItemController>();
+    Kelto::ClassOf<vask::zuv::player::VIPUIController>();
+    Kelto::ClassOf<vask::zuv::player::VIPInfoController>();
+    Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
+    Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<vask::widgets::UIButtonMessage>();
 }
 
 GameObject* Load(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage, const char* name)
@@ -80,7 +94,8 @@ bool AllSet(std::initializer_list<GameObject*> parts)
 int RunPrefabs()
 {
     std::string content;
-    for (const char* bundle : {L::kPlayerPanelBundle, L::kPlayerChangeNameBundle, L::kPlayerGiftExchangeBundle, L::kPlayerSysSetBundle})
+    for (const char* bundle : {L::kPlayerPanelBundle, L::kPlayerChangeNameBundle, L::kPlayerGiftExchangeBundle, L::kPlayerSysSetBundle,
+                               L::kPlayerVipBundle})
     {
         const std::string one = vask::zuv::testing::ContentBuilderBundle("player-bundles.txt", bundle);
         content += one;
@@ -178,6 +193,64 @@ int RunPrefabs()
                           "a new account: sound on, reminders on");
             auto* listener = row->openBtn->GetComponent<vask::widgets::UIEventListener>();
             harness.Check(listener != nullptr && listener->onClick != nullptr, "the reminders' button takes taps");
+        }
+    }
+
+    // Twelve VIP levels, the twelfth with three rights; the player at 12.
+    using vask::zuv::player::VIPOwner;
+    auto* vip = host.Register(Kelto::New<VIPOwner>());
+    for (int32_t level = 1; level <= 12; ++level)
+    {
+        auto* row = Kelto::New<vask::zuv::player::VIPLevelModel>();
+        row->Level = level;
+        row->Desc = Kelto::Str("desc " + std::to_string(level));
+        row->RightDescList = Kelto::New<vask::zuv::player::VIPLevelModel::Texts>();
+        for (int32_t j = 0; j < (level == 12 ? 3 : 5); ++j)
+            row->RightDescList->Add(Kelto::Str("right " + std::to_string(j)));
+        vip->AddVipLevelModel(row);
+    }
+    vip->Update(12, 30, 100);
+    if (GameObject* root = Load(harness, storage, L::kPlayerVipBundle))
+    {
+        auto* screen = root->GetComponent<vask::zuv::player::VIPUIController>();
+        harness.Check(screen != nullptr && AllSet({screen->levelIcon, screen->levelIcon1, screen->expBar, screen->expLabel,
+                                                   screen->infoLabel, screen->vipInfoContainer}),
+                      "the VIP screen's parts");
+        auto* page = screen != nullptr && screen->vipInfoContainer != nullptr
+                         ? screen->vipInfoContainer->GetComponent<vask::zuv::player::VIPInfoController>()
+                         : nullptr;
+        harness.Check(page != nullptr && AllSet({page->levelIcon, page->levelIcon1, page->vipInfoScrollView,
+                                                 page->vipInfoGrid, page->vipInfoLabel, page->vipInfoItem,
+                                                 page->vipScrollView, page->vipGrid, page->vipItem}),
+                      "the VIP level page's parts");
+        auto* button = page != nullptr && page->vipItem != nullptr
+                           ? page->vipItem->GetComponent<vask::zuv::player::VIPLevelItemController>()
+                           : nullptr;
+        auto* line = page != nullptr && page->vipInfoItem != nullptr
+                         ? page->vipInfoItem->GetComponent<vask::zuv::player::VIPRightInfoController>()
+                         : nullptr;
+        harness.Check(button != nullptr && AllSet({button->numIcon, button->numIcon1, button->selectIcon}) &&
+                          page->vipItem->GetComponent<LudraEngine::BoxCollider>() != nullptr,
+                      "a level button's parts, taking touches");
+        harness.Check(line != nullptr && line->infoLabel != nullptr, "a rights line's label");
+        harness.RunFrames(2);
+        if (page != nullptr && button != nullptr && line != nullptr)
+        {
+            auto shownRights = [&] {
+                int32_t shown = 0;
+                for (int32_t i = 0; i < page->vipRightItemList->get_Count(); ++i)
+                    shown += page->vipRightItemList->get_Item(i)->get_activeSelf() ? 1 : 0;
+                return shown;
+            };
+            auto desc = [&] { return vask::zuv::basal::ZuvLudraUtil::GetLabelText(page->vipInfoLabel)->ToUTF8(); };
+            harness.Check(page->vipItemList->get_Count() == 12, "a button a level");
+            harness.Check(desc() == "desc 12" && page->levelIcon1->get_activeSelf() && shownRights() == 3,
+                          "the player's level browsed, two digits, its three rights");
+            Kelto::NotNull(page->vipItemList->get_Item(2)->GetComponent<vask::zuv::player::VIPLevelItemController>())
+                ->OnClick();
+            harness.RunFrames(1);
+            harness.Check(desc() == "desc 3" && !page->levelIcon1->get_activeSelf() && shownRights() == 5,
+                          "the tapped level browsed");
         }
     }
     vask::zuv::Zuv::LocalData = nullptr;
