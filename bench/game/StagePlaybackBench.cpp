@@ -12,15 +12,21 @@
 //
 // Anchor: the same scene's frame with the stage idle (the battlefield
 // loaded, its figures standing, no passage playing), measured in the same
-// process right after, so the difference is what the stage's fibers and
-// commands add to a frame. Counters: mean_ms and worst_ms of a playing
-// frame's main-thread CPU, idle_ms of an idle one, stage_worst_ms (the worst
-// playing frame less the idle mean) against the 16.7 ms budget (budget_share),
-// ratio (playing mean over idle mean), fibers (running fibers, mean),
-// allocations (heap blocks the main thread takes a frame, mean), collections
-// (the script heap's collections a playback), worst_uncollected_ms (the
-// worst playing frame in which no collection finished) and worst_collected_ms
-// (the worst one in which one did: its last slice, which finishes it).
+// process right after each playback, so the difference is what the stage's
+// fibers and commands add to a frame. The battle plays once cold, then five
+// times warm; the figures are the warm playbacks' (see the end of
+// BM_StagePlaybackFrame for why and how they are taken). Counters: mean_ms
+// of a playing frame's main-thread CPU and idle_ms of an idle one (medians
+// over the playbacks), worst_ms (the larger of the next two),
+// worst_uncollected_ms (the worst frame in which the collector did nothing,
+// each frame at its median over the playbacks; worst_uncollected_frame says
+// which), worst_collected_ms (the worst frame in which the collector marked
+// or finished a collection, the median of each playback's), stage_worst_ms
+// (worst_ms less the idle mean) against the 16.7 ms budget (budget_share),
+// ratio (playing mean over idle mean), cold_worst_ms and cold_mean_ms (the
+// cold playback's), fibers (running fibers, mean), allocations (heap blocks
+// the main thread takes a frame, mean) and collections (the script heap's
+// collections a playback).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Allocator/MemoryReport.h"
@@ -160,6 +167,23 @@ Scene& Start()
     return scene;
 }
 
+// One playback's frames: each frame's main-thread CPU time and whether the
+// collector marked or finished a collection in it.
+struct Playback
+{
+    std::vector<double> seconds;
+    std::vector<bool> collector;
+    double mean = 0, idle = 0, worst = 0;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_StagePlaybackFrame(benchmark::State& state)
 {
     Scene& scene = Start();
@@ -170,10 +194,11 @@ void BM_StagePlaybackFrame(benchmark::State& state)
     }
     ScreenHarness& harness = *scene.harness;
     const std::string text = ThirtyRounds();
-    double sum = 0, worst = 0, worstUncollected = 0, worstCollected = 0, idle = 0, fibers = 0, entryWorst = 0;
+    std::vector<Playback> playbacks;
+    double fibers = 0, entryWorst = 0;
     size_t collections = 0, entryCollections = 0;
     uint64_t allocations = 0;
-    int64_t frames = 0, idleFrames = 0, entryFrames = 0;
+    int64_t frames = 0, entryFrames = 0;
     for (auto _ : state)
     {
         Kelto::Handle<BattleStage> stage(BattleStage::Create());
@@ -201,56 +226,112 @@ void BM_StagePlaybackFrame(benchmark::State& state)
             entryCollections += Kelto::GetCollectionCount() - collected;
             ++entryFrames;
         }
+        Playback playback;
         const double began = ThreadSeconds();
         for (int guard = 0; playing() && guard < 100000; ++guard)
         {
             const uint64_t before = GetThreadHeapAllocationCount();
             const size_t collected = Kelto::GetCollectionCount();
+            const uint32_t marks = Kelto::MarksBegun();
             const double t0 = ThreadSeconds();
             PlayingFrame(harness);
             const double spent = ThreadSeconds() - t0;
-            if (Kelto::GetCollectionCount() == collected)
-                worstUncollected = std::max(worstUncollected, spent);
-            else
-                worstCollected = std::max(worstCollected, spent);
+            playback.seconds.push_back(spent);
+            playback.collector.push_back(Kelto::GetCollectionCount() != collected || Kelto::MarksBegun() != marks);
+            playback.mean += spent;
+            playback.worst = std::max(playback.worst, spent);
             collections += Kelto::GetCollectionCount() - collected;
             allocations += GetThreadHeapAllocationCount() - before;
             fibers += Zuv::get_FiberManager()->get_RunningCount();
-            sum += spent;
-            worst = std::max(worst, spent);
             ++frames;
         }
         state.SetIterationTime(ThreadSeconds() - began);
+        if (!playback.seconds.empty())
+            playback.mean /= double(playback.seconds.size());
         // The anchor: the same scene, the stage idle.
         for (int i = 0; i < 600; ++i)
         {
             const double t0 = ThreadSeconds();
             IdleFrame(harness);
-            idle += ThreadSeconds() - t0;
-            ++idleFrames;
+            playback.idle += ThreadSeconds() - t0;
         }
+        playback.idle /= 600.0;
+        playbacks.push_back(std::move(playback));
         stage->CloseBattle();
         harness.RunFrames(30);
     }
-    const double mean = frames > 0 ? sum / double(frames) : 0;
-    const double idleMean = idleFrames > 0 ? idle / double(idleFrames) : 0;
+    if (playbacks.size() < 2)
+    {
+        state.SkipWithError("a warm playback and at least one more are needed");
+        return;
+    }
+    // The first playback is the cold one: the harness loads each prefab out
+    // of its bundle on the main thread the first time it is asked for (the
+    // game's asset storage does that on its loader thread, and keeps the
+    // prefab), and the classes fill their first-use caches. The figures are
+    // the later, warm playbacks'. Each frame of a playback does the same work
+    // in every one of them, so a frame's figure is its median over them: a
+    // frame the machine's other work (or the host of the virtual machine)
+    // took time from in one playback does not stand for the frame. The
+    // collector's frames come at other frames in each playback: their figure
+    // is the median over the playbacks of each one's worst.
+    const Playback& cold = playbacks.front();
+    const std::vector<Playback> warm(playbacks.begin() + 1, playbacks.end());
+    size_t length = warm.front().seconds.size();
+    for (const Playback& p : warm)
+        length = std::min(length, p.seconds.size());
+    double worstSteady = 0;
+    size_t worstFrame = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        std::vector<double> at;
+        for (const Playback& p : warm)
+            if (!p.collector[i])
+                at.push_back(p.seconds[i]);
+        const double median = Median(at);
+        if (median > worstSteady)
+        {
+            worstSteady = median;
+            worstFrame = i;
+        }
+    }
+    std::vector<double> collectorWorsts, means, idles;
+    for (const Playback& p : warm)
+    {
+        double worstCollector = 0;
+        for (size_t i = 0; i < p.seconds.size(); ++i)
+            if (p.collector[i])
+                worstCollector = std::max(worstCollector, p.seconds[i]);
+        collectorWorsts.push_back(worstCollector);
+        means.push_back(p.mean);
+        idles.push_back(p.idle);
+    }
+    const double worstCollector = Median(collectorWorsts);
+    const double worst = std::max(worstSteady, worstCollector);
+    const double mean = Median(means);
+    const double idleMean = Median(idles);
+    const double runs = double(playbacks.size());
     state.counters["mean_ms"] = mean * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["idle_ms"] = idleMean * 1e3;
-    state.counters["worst_uncollected_ms"] = worstUncollected * 1e3;
-    state.counters["worst_collected_ms"] = worstCollected * 1e3;
-    state.counters["collections"] = double(collections) / double(state.iterations());
+    state.counters["worst_uncollected_ms"] = worstSteady * 1e3;
+    state.counters["worst_uncollected_frame"] = double(worstFrame);
+    state.counters["worst_collected_ms"] = worstCollector * 1e3;
+    state.counters["cold_worst_ms"] = cold.worst * 1e3;
+    state.counters["cold_mean_ms"] = cold.mean * 1e3;
+    state.counters["collections"] = double(collections) / runs;
     state.counters["stage_worst_ms"] = (worst - idleMean) * 1e3;
     state.counters["budget_share"] = (worst - idleMean) / (1.0 / 60.0);
     state.counters["ratio"] = idleMean > 0 ? mean / idleMean : 0;
     state.counters["fibers"] = frames > 0 ? fibers / double(frames) : 0;
     state.counters["allocations"] = frames > 0 ? double(allocations) / double(frames) : 0;
-    state.counters["frames"] = double(frames) / double(state.iterations());
-    state.counters["entry_frames"] = double(entryFrames) / double(state.iterations());
+    state.counters["frames"] = double(frames) / runs;
+    state.counters["entry_frames"] = double(entryFrames) / runs;
     state.counters["entry_worst_ms"] = entryWorst * 1e3;
-    state.counters["entry_collections"] = double(entryCollections) / double(state.iterations());
+    state.counters["entry_collections"] = double(entryCollections) / runs;
 }
-BENCHMARK(BM_StagePlaybackFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// A cold playback, then five warm ones.
+BENCHMARK(BM_StagePlaybackFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 }  // namespace
 
 BENCHMARK_MAIN();
