@@ -92,7 +92,18 @@ void Coroutine::ReleaseCoroutine()
 }
 void Coroutine::Finalize()
 {
-    FinalizeAfter(*this, [this] { ReleaseCoroutine(); });
+    FinalizeAfter(*this, [this] {
+        if (m_Ptr != nullptr)
+            ReleaseCoroutine();
+    });
+}
+void Coroutine::Discard()
+{
+    if (m_Ptr == nullptr)
+        return;
+    ReleaseCoroutine();
+    m_Ptr = nullptr;
+    Kelto::WithdrawFinalizer(this);
 }
 
 bool AsyncOperation::get_isDone()

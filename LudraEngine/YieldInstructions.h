@@ -39,6 +39,13 @@ public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // Releases the record, then the root finaliser runs, also when the release raised.
     void Finalize() override;
+    // For a starter that keeps no handle (one that stops its routine by the
+    // enumerator): gives the record up now, as the finaliser would once the
+    // handle died, and withdraws the finaliser. The record then goes with the
+    // routine's end rather than with a later collection, and that collection
+    // has no dead handle to finalise (each one costs the collection's last
+    // stop, then a finaliser call). The handle stands for nothing afterwards.
+    void Discard();
 
 private:
     KELTO_METHOD_DECL(void, ReleaseCoroutine, ());

@@ -183,6 +183,29 @@ TEST_F(CoroutineTest, AFinalisedHandleFreesItsRecordInTheFramesStepOnly)
     EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), 0);
 }
 
+// A starter that keeps no handle discards it: the record goes with the
+// routine's end, with no finaliser left for a collection to run.
+TEST_F(CoroutineTest, ADiscardedHandleLeavesTheRecordToItsRoutinesEnd)
+{
+    KeltoBehaviour* b = Routines();
+    const int live = Coroutine::GetLiveCount();
+    auto* handle = static_cast<LudraEngine::Coroutine*>(b->StartCoroutineManaged("TwoFrames", nullptr));
+    ASSERT_NE(handle, nullptr);
+    handle->Discard();
+    EXPECT_EQ(handle->m_Ptr, nullptr);
+    handle->Discard();  // a second time does nothing
+    EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), 1);
+    Scripting::RunQueuedScriptHandleReleases();
+    EXPECT_EQ(Coroutine::GetLiveCount(), live + 1);  // still running
+    Frame();
+    Frame();
+    EXPECT_EQ(Count(":twoDone"), 1);
+    EXPECT_EQ(Coroutine::GetLiveCount(), live);
+    // Finalised anyway (a collector that had already queued it), it releases nothing.
+    handle->Finalize();
+    EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), 0);
+}
+
 TEST_F(CoroutineTest, AHandleReleasedWhileItsCoroutineRunsOnlyGivesUpTheMark)
 {
     KeltoBehaviour* b = Routines();

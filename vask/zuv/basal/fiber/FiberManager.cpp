@@ -11,6 +11,12 @@
 
 namespace vask::zuv::basal
 {
+void StartUnheld(LudraEngine::KeltoBehaviour* host, System::Collections::IEnumerator* routine)
+{
+    if (LudraEngine::Coroutine* handle = Kelto::NotNull(host)->StartCoroutine(routine))
+        handle->Discard();
+}
+
 // ---- FiberManager ------------------------------------------------------------------
 namespace
 {
@@ -82,11 +88,11 @@ bool FiberManager::OpenWait(FiberDriver* driver, float seconds)
     SharedWait* wait = SharedWait::Create(this, seconds, frame);
     openWaits->Add(wait);
     wait->Add(driver, now);
-    host->StartCoroutine(wait->DoWait());
+    StartUnheld(host, wait->DoWait());
     if (!closing)
     {
         closing = true;
-        host->StartCoroutine(DoCloseWaits());
+        StartUnheld(host, DoCloseWaits());
     }
     return true;
 }
@@ -195,7 +201,8 @@ void FiberDriver::StartRoutine()
 {
     StepSequence* routine = DoRun();
     coroutine = routine;
-    Kelto::NotNull(nativeDriver.Get())->StartCoroutine(routine);
+    // Stopped by its enumerator (StopRoutine).
+    StartUnheld(Kelto::NotNull(nativeDriver.Get()), routine);
 }
 
 void FiberDriver::StopRoutine()

@@ -16,6 +16,12 @@ class WaitForSeconds;
 }
 namespace vask::zuv::basal
 {
+// Starts an engine coroutine on `host` for a starter that stops it by its
+// enumerator (or lets it end), giving the engine's handle up at once, so the
+// record goes with the routine's end and no dead handle is left for a
+// collection to finalise.
+void StartUnheld(LudraEngine::KeltoBehaviour* host, System::Collections::IEnumerator* routine);
+
 class Catcher;
 class FiberDriver;
 class SharedWait;

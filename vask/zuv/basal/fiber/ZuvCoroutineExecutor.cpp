@@ -2,6 +2,7 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
 
 namespace vask::zuv::basal
 {
@@ -46,7 +47,7 @@ void ZuvCoroutineExecutor::StartUnder(int32_t id, CoroutineEx* definition)
     if (ExecutingInfo* replaced = nullptr; executings->TryGetValue(id, replaced))
         replaced->Dispose();
     executings->set_Item(id, info);
-    Kelto::NotNull(driver.Get())->StartCoroutine(wrapper);
+    StartUnheld(Kelto::NotNull(driver.Get()), wrapper);
 }
 
 Kelto::Enumerator ZuvCoroutineExecutor::Wrap(ExecutingInfo* info, int32_t id)
