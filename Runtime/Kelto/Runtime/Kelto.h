@@ -96,8 +96,17 @@ CollectionMode GetCollectionMode();
 // program runs); in microseconds. Half the frame's budget, so that a stop
 // begun late in a slice still ends about within it.
 inline constexpr uint32_t kMarkSliceMicroseconds = 500;
-// The frame's budget for CollectSlice by default, in microseconds.
+// The frame's budget for CollectSlice by default, in microseconds, over a
+// heap with kFullSliceHeapBytes or more in use; a smaller heap's budget is
+// as much smaller, down to kLeastSliceMicroseconds. A collection's marking
+// grows with what is in use, so a small heap's is carried out in about as
+// many frames with less of each: a battle's few megabytes took a frame
+// 0.5 ms of marking and a try at the final mark after it, where most of a
+// frame's work is under 0.1 ms. SetFrameCollectionBudget fixes the budget
+// instead.
 inline constexpr uint32_t kDefaultSliceMicroseconds = 1000;
+inline constexpr uint32_t kLeastSliceMicroseconds = 400;
+inline constexpr size_t kFullSliceHeapBytes = size_t(48) << 20;
 void SetFrameCollectionBudget(uint32_t microseconds);
 // Advances the collection under way (starting one when the heap asks for it)
 // until `budgetMicroseconds` are spent or no collection is left to do; runs

@@ -358,6 +358,8 @@ namespace
 {
 std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kIncremental};
 std::atomic<uint32_t> g_FrameCollectionBudget{kDefaultSliceMicroseconds};
+// Whether SetFrameCollectionBudget fixed the budget; else it follows the heap.
+std::atomic<bool> g_FrameBudgetFixed{false};
 std::atomic<uint32_t> g_HeapGrowthPercent{kDefaultHeapGrowthPercent};
 
 // The heap's size when the last full collection began, whether one that the
@@ -587,6 +589,15 @@ bool TakenByHandAskCollection()
     return taken >= std::max(due, GC_get_min_bytes_allocd());
 }
 
+uint32_t FrameBudget()
+{
+    if (g_FrameBudgetFixed.load(std::memory_order_relaxed))
+        return g_FrameCollectionBudget.load(std::memory_order_relaxed);
+    const size_t inUse = GC_get_heap_size() - GC_get_free_bytes();
+    const uint64_t scaled = uint64_t(kDefaultSliceMicroseconds) * inUse / kFullSliceHeapBytes;
+    return uint32_t(std::clamp<uint64_t>(scaled, kLeastSliceMicroseconds, kDefaultSliceMicroseconds));
+}
+
 void CollectFrameSlice()
 {
     // Only a thread the collector knows may drive it.
@@ -603,7 +614,7 @@ void CollectFrameSlice()
         StartFullIncrementalCollection();
     else if (idle && (busy || TakenByHandAskCollection()))
         GC_start_incremental_collection();
-    const bool underWay = CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+    const bool underWay = CollectSlice(FrameBudget());
     if (!busy)
         Pace(true, underWay);
 }
@@ -805,7 +816,21 @@ CollectionMode GetCollectionMode()
 void SetFrameCollectionBudget(uint32_t microseconds)
 {
     g_FrameCollectionBudget.store(microseconds, std::memory_order_relaxed);
+    g_FrameBudgetFixed.store(true, std::memory_order_relaxed);
 }
+
+namespace
+{
+void* SetMarkTryLimit(void* microseconds)
+{
+    const auto limit = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(microseconds));
+    GC_set_time_limit_tv({limit / 1000, (limit % 1000) * 1000});
+    return nullptr;
+}
+// The limit the collector was last given, so that an unchanged one is not
+// set again.
+std::atomic<uint32_t> g_MarkTryLimit{kMarkSliceMicroseconds};
+}  // namespace
 
 bool CollectSlice(uint32_t budgetMicroseconds)
 {
@@ -821,6 +846,13 @@ bool CollectSlice(uint32_t budgetMicroseconds)
         now.tv_sec * 1000000000LL + now.tv_nsec + int64_t(budgetMicroseconds - reserve) * 1000;
     bool underWay = false;
     LiftedHold lifted;
+    // A try at the final mark begun by a step is held to that stretch too
+    // (a budget too small to keep one leaves the tries their whole limit).
+    // Set under the collector's lock: a bulk load on another thread may be
+    // collecting.
+    if (const uint32_t limit = reserve > 0 ? reserve : kMarkSliceMicroseconds;
+        g_MarkTryLimit.exchange(limit, std::memory_order_relaxed) != limit)
+        GC_call_with_alloc_lock(&SetMarkTryLimit, reinterpret_cast<void*>(uintptr_t(limit)));
     for (;;)
     {
         // One call does a small, bounded step (or starts a collection when
