@@ -238,7 +238,7 @@ TEST_F(TotemSecretTest, TheScreenAndTotemBattlesAskForTheList)
     EXPECT_EQ(ctx.RequestIDs(), (std::vector<int32_t>{105901, 105901, 105901}));
 }
 
-TEST(FormationRecordsTest, FightersInOrderThenTheTotemLast)
+TEST(FormationRecordsTest, FightersInOrderThenTheTotemLastAndATeamShowsItsFirstLineup)
 {
     using vask::zuv::fighter::FormationRecords;
     EXPECT_EQ(FormationRecords::SetFormation(nullptr)->GetFighterList()->get_Count(), 0);
@@ -264,6 +264,26 @@ TEST(FormationRecordsTest, FightersInOrderThenTheTotemLast)
     EXPECT_EQ(fighters->get_Item(0)->MaxMP, 4);
     EXPECT_EQ(static_cast<int32_t>(fighters->get_Item(0)->FighterQuality), 3);
     EXPECT_EQ(fighters->get_Item(2), formation->Totem);
+
+    // A team shows its first lineup; one named without any shows none and
+    // says whose, once; no team at all is no fault.
+    FeatureTestContext logging;
+    auto* team = Kelto::New<dto::TeamInfoDTO>();
+    team->set_id(31);
+    team->set_formations(Kelto::New<System::Collections::Generic::List<dto::FormationInfoDTO*>>());
+    team->get_formations()->Add(record);
+    team->get_formations()->Add(Kelto::New<dto::FormationInfoDTO>());
+    EXPECT_EQ(FormationRecords::SetTeamFormation(team)->Power, 77);
+    testlog::Clear();
+    EXPECT_EQ(FormationRecords::SetTeamFormation(nullptr), nullptr);
+    team->get_formations()->Clear();
+    EXPECT_EQ(FormationRecords::SetTeamFormation(team), nullptr);
+    team->set_formations(nullptr);
+    EXPECT_EQ(FormationRecords::SetTeamFormation(team), nullptr);
+    int warned = 0;
+    for (const std::string& line : testlog::Lines())
+        warned += line.find("team 31 came without a lineup") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warned, 2) << "one warning per lineup-less team";
 }
 
 TEST_F(TotemSecretTest, TheMainCitysTotemBuildingReachesTheHandler)

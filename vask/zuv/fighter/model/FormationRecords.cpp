@@ -1,5 +1,8 @@
 #include "vask/zuv/fighter/model/FormationRecords.h"
 
+#include <string>
+
+#include "LudraEngine/Debug.h"
 #include "vask/dto/FighterInfoDTO.h"
 #include "vask/dto/FormationInfoDTO.h"
 #include "vask/dto/TeamInfoDTO.h"
@@ -46,9 +49,17 @@ FighterFormation* FormationRecords::SetFormation(dto::FormationInfoDTO* record)
 
 FighterFormation* FormationRecords::SetTeamFormation(dto::TeamInfoDTO* team)
 {
-    auto* formations = team != nullptr ? team->get_formations() : nullptr;
-    if (formations == nullptr || formations->get_Count() < 1)
+    if (team == nullptr)
         return nullptr;
+    auto* formations = team->get_formations();
+    if (formations == nullptr || formations->get_Count() < 1)
+    {
+        // A team the server names without a lineup shows none; the log says
+        // whose, since a missing lineup is the server's fault, not the player's.
+        LudraEngine::Debug::LogWarning(
+            Kelto::Str("formations: team " + std::to_string(team->get_id()) + " came without a lineup; none shown"));
+        return nullptr;
+    }
     return SetFormation(formations->get_Item(0));
 }
 }  // namespace vask::zuv::fighter
