@@ -24,5 +24,6 @@ void DeclareCampaignSceneClasses()
     Kelto::ClassOf<CampaignStarController>();
     Kelto::ClassOf<StarBarController>();
     Kelto::ClassOf<ChallengePanelController>();
+    Kelto::ClassOf<CampaignIconController>();
 }
 }  // namespace vask::zuv::campaign

@@ -4,9 +4,14 @@
 
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
@@ -15,9 +20,13 @@
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
 namespace vask::zuv::campaign
@@ -45,6 +54,12 @@ System::String* BatchSweepText(int32_t times)
 {
     System::Object* args[1] = {Kelto::Box(times)};
     return Kelto::FormatComposite(Kelto::Str(L::kCampaignBatchSweepFormat), args, 1);
+}
+
+template <class T>
+T* PartOf(GameObject* go)
+{
+    return LudraEngine::Object::op_Implicit(go) ? go->GetComponent<T>() : nullptr;
 }
 
 void EnableButton(GameObject* button, bool enabled)
@@ -80,20 +95,30 @@ void ChallengePanelController::Listen(bool on)
     CampaignEvents* events = CampaignEvents::get_INS();
     auto* changed = CampaignEvents::Plain::Handler::Bind<&ChallengePanelController::ChangedCampaignDomainHandler>(this);
     auto* refresh = CampaignEvents::Plain::Handler::Bind<&ChallengePanelController::OnMopUpRefreshHandler>(this);
+    auto* guide = MainEvents::E<GuideOperateArgs*>::Handler::Bind<&ChallengePanelController::GuideOperateHandler>(this);
     if (on)
     {
         events->onChangedCampaignDomain->Add(changed);
+        MainEvents::get_INS()->onGuideOperate->Add(guide);
         events->onMopUpRefresh->Add(refresh);
     }
     else
     {
         events->onChangedCampaignDomain->Remove(changed);
+        MainEvents::get_INS()->onGuideOperate->Remove(guide);
         events->onMopUpRefresh->Remove(refresh);
     }
 }
 
+void ChallengePanelController::ResetAwardScroll()
+{
+    if (auto* view = PartOf<vask::widgets::UIScrollView>(scrollView))
+        view->ResetPosition();
+}
+
 void ChallengePanelController::OnEnable()
 {
+    ResetAwardScroll();
     isChanged = true;
     Listen(true);
 }
@@ -112,6 +137,13 @@ void ChallengePanelController::ChangedCampaignDomainHandler(CampaignEvents::Plai
 void ChallengePanelController::OnMopUpRefreshHandler(CampaignEvents::Plain::Info*)
 {
     RefreshMopUpCount();
+}
+
+void ChallengePanelController::GuideOperateHandler(MainEvents::E<GuideOperateArgs*>::Info* info)
+{
+    GuideOperateArgs* args = Kelto::NotNull(info)->Args;
+    if (args != nullptr && args->get_Type() == basal::ZuvOperationType::MOD_UP_CAMPAIGN)
+        Sweep(1);
 }
 
 CampaignLevelsModel* ChallengePanelController::get_Model()
@@ -176,6 +208,13 @@ void ChallengePanelController::Update()
     // Mopping up needs three stars.
     if (level->GetStarNum() <= 2)
         SetSweepButtons(false);
+    if (auto* icon = PartOf<CampaignIconController>(campaignIcon))
+        icon->SetIcon(DomainUtil::GetModel<ZuvCampaignLevelsModel>(level->ItemID), 1.0f);
+    if (auto* stars = PartOf<StarBarController>(starBar))
+    {
+        stars->ResetStar();
+        stars->set_CampaignLevelInfo(level);
+    }
     Write(costLabel,
           System::String::Concat(Kelto::Str(L::kCampaignCostPrefix), Kelto::Str(std::to_string(level->GetChallangeCostNum()))),
           ZuvColor::YELLOW);
@@ -188,6 +227,28 @@ void ChallengePanelController::Update()
                                   : BatchSweepText(level->RemainTimers),
           ZuvColor::WHITE);
     Write(titleNameLabel, level->GetLevelName(), ZuvColor::BROWN);
+    ShowAwards(level);
+}
+
+void ChallengePanelController::ShowAwards(CampaignLevelInfo* level)
+{
+    if (!LudraEngine::Object::op_Implicit(awardGrid) || !LudraEngine::Object::op_Implicit(awardIcon))
+        return;
+    LevelChallenge::Awards* awards = LevelChallenge::CheckCampare(level->GetPreviewAwardList());
+    const int32_t count = awards->get_Count();
+    auto* grid = awardGrid->GetComponent<vask::widgets::UIGrid>();
+    if (grid != nullptr)
+        grid->maxPerLine = count;  // one row
+    itemList = ZuvLudraUtil::GetShowGameObjectList(awardIcon, count, itemList, awardGrid, false);
+    if (grid != nullptr)
+        grid->Reposition();
+    for (int32_t i = 0; i < count; ++i)
+        if (auto* icon = itemList->get_Item(i)->GetComponent<main::CommonIconController>())
+        {
+            icon->set_ShowNum(false);
+            icon->UpdateData(awards->get_Item(i));
+        }
+    ResetAwardScroll();
 }
 
 void ChallengePanelController::ClickCloseBtnHandler(GameObject*)
@@ -271,6 +332,45 @@ void ChallengePanelController::RefreshMopUpCount()
     }
     WriteSweepCards();
 }
+
+// --- the level's icon
+
+void CampaignIconController::Start()
+{
+    sprite = PartOf<vask::widgets::UISprite>(icon);
+}
+
+void CampaignIconController::SetIcon(CampaignLevelsModel* value, float size)
+{
+    model = value;
+    scale = size;
+    auto* row = dynamic_cast<ZuvCampaignLevelsModel*>(value);
+    ItemID = row != nullptr ? row->get_ItemID() : 0;
+    isChanged = true;
+}
+
+void CampaignIconController::Update()
+{
+    if (!isChanged)
+        return;
+    isChanged = false;
+    auto* row = dynamic_cast<ZuvCampaignLevelsModel*>(model.Get());
+    if (row == nullptr)
+        return;
+    if (sprite == nullptr)
+        sprite = PartOf<vask::widgets::UISprite>(icon);
+    if (main::IconManager* icons = Zuv::IconManager; icons != nullptr && sprite != nullptr)
+        sprite = icons->GetUIIcon(sprite, row);
+    if (sprite != nullptr)
+    {
+        sprite->get_transform()->set_localScale(LudraEngine::Vector3(scale, scale, scale));
+        sprite->set_width(row->IsBoss() ? kBossSize : kWidth);
+        sprite->set_height(row->IsBoss() ? kBossSize : kHeight);
+    }
+    Write(chipLabel, row->get_ChapterName(), ZuvColor::WHITE);
+    Write(nameLabel, row->get_Name(), ZuvColor::WHITE);
+}
 }  // namespace vask::zuv::campaign
 
 KELTO_DEFINE(vask::zuv::campaign::ChallengePanelController)
+KELTO_DEFINE(vask::zuv::campaign::CampaignIconController)

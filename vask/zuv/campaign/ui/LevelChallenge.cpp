@@ -16,6 +16,7 @@
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"
 
 namespace vask::zuv::campaign
@@ -151,6 +152,49 @@ void LevelChallenge::SendMopUp()
 {
     Owner()->CurrSweepItemID = row->get_ItemID();
     Kelto::NotNull(Zuv::GetService<server::CampaignService>())->MopUp(row->get_ItemID(), Count, onMopped);
+}
+
+int32_t LevelChallenge::Campare(basal::domain::Award* a, basal::domain::Award* b)
+{
+    auto* first = Kelto::NotNull(a)->GetModel<package::GoodsModel>();
+    auto* second = Kelto::NotNull(b)->GetModel<package::GoodsModel>();
+    return static_cast<int32_t>(Kelto::NotNull(second)->GetQuality()) -
+           static_cast<int32_t>(Kelto::NotNull(first)->GetQuality());
+}
+
+LevelChallenge::Awards* LevelChallenge::CheckCampare(Awards* list)
+{
+    auto* stones = Kelto::New<Awards>();
+    auto* goods = Kelto::New<Awards>();
+    auto* rest = Kelto::New<Awards>();
+    for (int32_t i = 0, n = list != nullptr ? list->get_Count() : 0; i < n; ++i)
+    {
+        basal::domain::Award* entry = list->get_Item(i);
+        if (entry == nullptr || entry->GetModel() == nullptr)
+            continue;
+        auto* award = Kelto::New<basal::domain::Award>(entry->get_Alias(), int32_t{0});
+        auto* row = dynamic_cast<package::GoodsModel*>(award->GetModel());
+        if (row == nullptr)
+        {
+            rest->Add(award);
+            continue;
+        }
+        if (row->GetGoodsType() == package::GoodsType::SOUL_STONE)
+        {
+            stones->Add(award);
+            continue;
+        }
+        // Kept in order among equals, so the icons do not swap between refreshes.
+        int32_t at = goods->get_Count();
+        while (at > 0 && Campare(goods->get_Item(at - 1), award) > 0)
+            --at;
+        goods->Insert(at, award);
+    }
+    for (int32_t i = 0; i < goods->get_Count(); ++i)
+        stones->Add(goods->get_Item(i));
+    for (int32_t i = 0; i < rest->get_Count(); ++i)
+        stones->Add(rest->get_Item(i));
+    return stones;
 }
 }  // namespace vask::zuv::campaign
 

@@ -9,12 +9,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace vask::zuv::basal
 {
 class ZuvResponse;
+}
+namespace vask::zuv::basal::domain
+{
+class Award;
 }
 
 namespace vask::zuv::campaign
@@ -28,6 +33,7 @@ class LevelChallenge : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     using Callback = Kelto::Delegate<void(basal::ZuvResponse*)>;
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
 
     void Ctor(ZuvCampaignLevelsModel* level) { row = level; }
 
@@ -41,6 +47,14 @@ public:
     KELTO_METHOD_DECL(void, BuyTimes, (Callback * bought));
     KELTO_METHOD_DECL(void, Sweep, (int32_t count, Callback* mopped));
     KELTO_METHOD_DECL(bool, IsSatisfyEnergy, ());
+
+    // The enemy's preview awards as the panel shows them, icons without
+    // amounts: soul stones first as listed, then the other goods by falling
+    // quality, then everything else (equipment and the rest) as listed. An
+    // award of an item the registry lacks is left out.
+    KELTO_METHOD_DECL(static Awards*, CheckCampare, (Awards * list));
+    // Above zero when b's goods quality is above a's.
+    KELTO_METHOD_DECL(static int32_t, Campare, (basal::domain::Award * a, basal::domain::Award* b));
 
     KELTO_MEMBER(ZuvCampaignLevelsModel*, row);
     KELTO_MEMBER(int32_t, Count);

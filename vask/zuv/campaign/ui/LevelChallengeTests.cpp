@@ -191,3 +191,31 @@ TEST_F(LevelChallengeTest, MoppingUpChecksEnergyVipLevelAndCardsBeforeItSends)
     EXPECT_EQ(tips, (std::vector<std::string>{"Mopping up opens at player level 10"}));
     EXPECT_EQ(ctx.Requests().size(), 1u);
 }
+
+// The enemy's preview: both soul stones as listed, then the other goods by
+// falling quality (equal ones as listed), then what is not goods; icons
+// without amounts, and an item the registry lacks left out.
+TEST_F(LevelChallengeTest, ThePreviewShowsSoulStonesThenGoodsByFallingQualityThenTheRest)
+{
+    world.host.AddTable("PreviewGoods",
+                        R"({"ModelList":[{"ItemID":1037000051,"Alias":"stone_a","GoodsType":"SOUL_STONE","Quality":"WHITE"},)"
+                        R"({"ItemID":1037000052,"Alias":"blue_a","GoodsType":"PROP","Quality":"BLUE"},)"
+                        R"({"ItemID":1037000053,"Alias":"purple","GoodsType":"PROP","Quality":"PURPLE"},)"
+                        R"({"ItemID":1037000054,"Alias":"stone_b","GoodsType":"SOUL_STONE","Quality":"PURPLE"},)"
+                        R"({"ItemID":1037000055,"Alias":"blue_b","GoodsType":"PROP","Quality":"BLUE"}]})");
+    world.Load<vask::zuv::package::GoodsModel>("PreviewGoods");
+    auto* list = Kelto::New<LevelChallenge::Awards>();
+    // The enemy team's own row stands in for equipment: an item that is not goods.
+    for (const char* alias : {"stone_a", "blue_a", "team1", "purple", "nowhere", "stone_b", "blue_b"})
+        list->Add(Kelto::New<vask::zuv::basal::domain::Award>(Kelto::Str(alias), int32_t{4}));
+    LevelChallenge::Awards* shown = LevelChallenge::CheckCampare(list);
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < shown->get_Count(); ++i)
+    {
+        order.push_back(shown->get_Item(i)->get_Alias()->ToUTF8());
+        EXPECT_EQ(shown->get_Item(i)->get_Num(), 0) << order.back();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"stone_a", "stone_b", "purple", "blue_a", "blue_b", "team1"}));
+    EXPECT_EQ(list->get_Count(), 7) << "the level's own list is left as it is";
+    EXPECT_EQ(LevelChallenge::CheckCampare(nullptr)->get_Count(), 0);
+}

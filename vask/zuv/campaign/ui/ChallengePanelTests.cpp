@@ -1,0 +1,213 @@
+// The challenge panel on the player's own frames, over the fixture roster and
+// a boss and a normal level: the mop-up group and its buttons by level type
+// and stars, the star bar, the preview award icons in their order, a
+// refresh after a campaign change, and the guide's mop-up operation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/FeatureTestSupport.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignEvents.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/package/GoodsModel.h"
+
+namespace
+{
+using namespace vask::zuv::campaign;
+using LudraEngine::GameObject;
+using vask::zuv::basal::domain::BattleMark;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::main::ConfirmBoxManager;
+using vask::zuv::main::ConfirmBoxType;
+using vask::zuv::testing::FighterWorld;
+
+constexpr int32_t kBoss = 1004000101;
+constexpr int32_t kNormal = 1004000102;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<ChallengePanelController>();
+    Kelto::ClassOf<CampaignIconController>();
+    Kelto::ClassOf<StarBarController>();
+    Kelto::ClassOf<vask::zuv::main::CommonIconController>();
+}
+
+GameObject* NewObject(const char* name, GameObject* parent)
+{
+    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    return go;
+}
+
+GameObject* NewButton(const char* name, GameObject* parent)
+{
+    GameObject* go = NewObject(name, parent);
+    go->AddComponent<vask::widgets::UISprite>();
+    go->AddComponent<LudraEngine::BoxCollider>();
+    go->AddComponent<vask::widgets::UIButton>();
+    return go;
+}
+
+bool Usable(GameObject* button)
+{
+    return button->GetComponent<LudraEngine::BoxCollider>()->get_enabled() &&
+           button->GetComponent<vask::widgets::UIButton>()->get_state() != vask::widgets::UIButtonColor::State::Disabled;
+}
+
+int RunPanel()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::testing::FeatureTestContext ctx;
+    FighterWorld world;
+    world.host.level = 30;
+    std::vector<ConfirmBoxType> boxes;
+    ConfirmBoxManager::SetOpener(
+        ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType type, auto*) { boxes.push_back(type); }));
+
+    world.host.AddTable("PanelGoods",
+                        R"({"ModelList":[{"ItemID":1037000061,"Alias":"blue_goods","GoodsType":"PROP","Quality":"BLUE"},)"
+                        R"({"ItemID":1037000062,"Alias":"stone","GoodsType":"SOUL_STONE","Quality":"WHITE"}]})");
+    world.Load<vask::zuv::package::GoodsModel>("PanelGoods");
+    auto* team = Kelto::New<vask::zuv::module::fighter::ZuvMonsterTeamModel>();
+    team->ItemID = 1011000001;
+    team->Alias = Kelto::Str("team1");
+    team->BattleTryCostNumList = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    team->BattleTryCostNumList->Add(6);
+    team->PreviewAwardList = Kelto::New<System::Collections::Generic::List<System::String*>>();
+    team->PreviewAwardList->Add(Kelto::Str("blue_goods"));
+    team->PreviewAwardList->Add(Kelto::Str("stone"));
+    world.registry->AddModel(team);
+    world.host.AddTable("Levels", R"({"ModelList":[{"ID":1004000101,"Alias":"boss","Name":"The Ford","Chapter":1,"Section":1,)"
+                                  R"("CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1,"TotalTimes":3,"MonsterTeam":"team1"},)"
+                                  R"({"ID":1004000102,"Alias":"plain","Chapter":1,"Section":2,"CampaignType":"NORMAL",)"
+                                  R"("LevelsType":"NORMAL","LimitLevel":1,"TotalTimes":3,"MonsterTeam":"team1"}]})");
+    DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("Levels"));
+    auto* owner = world.host.Register(Kelto::New<CampaignOwner>());
+    auto* chapter = Kelto::New<CampaignChapter>();
+    chapter->ChapterNum = 1;
+    auto level = [&](int32_t id, BattleMark mark) {
+        auto* info = Kelto::New<CampaignLevelInfo>();
+        info->ItemID = id;
+        info->set_State(LevelsState::PASS);
+        info->Star = mark;
+        info->RemainTimers = 3;
+        chapter->SetCampaignLevel(info);
+        return info;
+    };
+    CampaignLevelInfo* boss = level(kBoss, BattleMark::B);
+    level(kNormal, BattleMark::A);
+    owner->SetCampaginChapter(CampaignType::NORMAL, chapter);
+
+    GameObject* root = NewObject("Challenge", nullptr);
+    root->SetActive(false);
+    auto* panel = root->AddComponent<ChallengePanelController>();
+    panel->sweep = NewObject("Sweep", root);
+    panel->batchSweepBtn = NewButton("Batch", panel->sweep);
+    panel->singleSweepBtn = NewButton("Single", panel->sweep);
+    panel->starBar = NewObject("Stars", root);
+    auto* stars = panel->starBar->AddComponent<StarBarController>();
+    for (int i = 0; i < 3; ++i)
+        stars->lightStarList->Add(NewObject("Star", panel->starBar));
+    panel->campaignIcon = NewObject("Icon", root);
+    auto* icon = panel->campaignIcon->AddComponent<CampaignIconController>();
+    icon->icon = NewObject("Picture", panel->campaignIcon);
+    icon->icon->AddComponent<vask::widgets::UISprite>();
+    icon->nameLabel = NewObject("Name", panel->campaignIcon);
+    icon->nameLabel->AddComponent<vask::widgets::UILabel>();
+    panel->awardGrid = NewObject("Awards", root);
+    panel->awardGrid->AddComponent<vask::widgets::UIGrid>();
+    panel->awardIcon = NewObject("Award", root);
+    auto* awardIcon = panel->awardIcon->AddComponent<vask::zuv::main::CommonIconController>();
+    awardIcon->bg = NewObject("Frame", panel->awardIcon);
+    awardIcon->bg->AddComponent<vask::widgets::UISprite>();
+    root->SetActive(true);
+    panel->set_Model(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kBoss));
+    harness.RunFrames(2);
+
+    auto lit = [&] {
+        int on = 0;
+        for (int32_t i = 0; i < stars->lightStarList->get_Count(); ++i)
+            on += stars->lightStarList->get_Item(i)->get_activeSelf() ? 1 : 0;
+        return on;
+    };
+    auto shownAwards = [&] {
+        std::string order;
+        for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+        {
+            GameObject* item = panel->itemList->get_Item(i);
+            auto* award = item->GetComponent<vask::zuv::main::CommonIconController>()->get_Award();
+            if (item->get_activeSelf() && award != nullptr)
+                order += award->get_Alias()->ToUTF8() + (award->get_Num() == 0 ? ";" : "(counted);");
+        }
+        return order;
+    };
+    harness.Check(panel->sweep->get_activeSelf() && !Usable(panel->batchSweepBtn) && !Usable(panel->singleSweepBtn),
+                  "a boss level with two stars shows the mop-up buttons, both unusable");
+    harness.Check(lit() == 2, "its star bar lights two stars");
+    harness.Check(shownAwards() == "stone;blue_goods;", ("the soul stone's icon first, no amounts: " + shownAwards()).c_str());
+    auto* picture = icon->icon->GetComponent<vask::widgets::UISprite>();
+    harness.Check(icon->ItemID == kBoss && picture->get_width() == CampaignIconController::kBossSize &&
+                      icon->nameLabel->GetComponent<vask::widgets::UILabel>()->get_text()->ToUTF8() == "The Ford",
+                  "the boss level's icon and name");
+
+    // Three stars after the server's change: the buttons open, the bar fills.
+    boss->Star = BattleMark::A;
+    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
+    harness.RunFrames(2);
+    harness.Check(Usable(panel->batchSweepBtn) && Usable(panel->singleSweepBtn) && lit() == 3,
+                  "three stars make both mop-up buttons usable");
+
+    // A normal level hides the mop-up group and lights no star.
+    panel->set_Model(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kNormal));
+    harness.RunFrames(2);
+    harness.Check(!panel->sweep->get_activeSelf() && lit() == 0 && picture->get_width() == CampaignIconController::kWidth,
+                  "a normal level: no mop-up group, no stars, the small icon");
+
+    // The guide's mop-up operation mops up once (here it lacks the energy,
+    // so the buy-energy box opens); another operation does nothing.
+    auto guide = [](vask::zuv::basal::ZuvOperationType type) {
+        vask::zuv::MainEvents::get_INS()->onGuideOperate->Trigger(
+            nullptr, vask::zuv::GuideOperateArgs::Create(type, Kelto::New<vask::zuv::GuideOperateArgs::ParamList>()));
+    };
+    guide(vask::zuv::basal::ZuvOperationType::PUT_ON_FORMATION);
+    harness.Check(boxes.empty(), "another guide operation leaves the panel alone");
+    guide(vask::zuv::basal::ZuvOperationType::MOD_UP_CAMPAIGN);
+    harness.Check(boxes == std::vector<ConfirmBoxType>{ConfirmBoxType::BUY_RES_BOX}, "the guide's mop-up asks for energy");
+    ConfirmBoxManager::SetOpener(nullptr);
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(ChallengePanelController, MopUpButtonsFollowTheLevelsTypeAndStarsBesideItsStarsAndPreviewAwards)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunPanel()), ::testing::ExitedWithCode(0), "");
+}
