@@ -336,6 +336,13 @@ TEST_F(ExpeditionStepsTest, ChallengeLevelsAreStoredByGuardTeamAndTheScreensTold
     EXPECT_EQ(level->Formation->Power, 1234);
     ASSERT_TRUE(owner->HasChallangeLevel(0)) << "a level without a guard keeps the defaults only";
     EXPECT_EQ(owner->GetExpeditionChallangeLevelsInfo(0)->ID, 0);
+
+    // Without the owner neither step does anything, and nobody is told.
+    world.host.Unregister<ExpeditionOwner>();
+    body->set__expeditionTeamStatusAlter(Team(900, 99));
+    vask::zuv::main::DTOHandler::HandleDTO(body);
+    EXPECT_EQ(mystical, 2);
+    EXPECT_EQ(level->Formation->Power, 1234);
 }
 
 TEST_F(ExpeditionStepsTest, AGuardTeamsStateReachesTheChallengeAndChainLevelsItGuards)

@@ -171,6 +171,18 @@ TEST_F(UnionWarTest, ACastleMessageReplacesTheCastlesLevelsStarsAndGuardButNotIt
     EXPECT_EQ(castle->Star, 2);
     EXPECT_EQ(castle->GetLevelList()->get_Count(), 2);
     EXPECT_EQ(war->GetCamp(UnionWarCampType::OWN_SIDE)->GetCastleList()->get_Count(), 1);
+
+    // Without the war neither step does anything, and nobody is told.
+    host.Unregister<UnionWar>();
+    senders.clear();
+    message->set_index(0);
+    auto* info = Kelto::New<dto::UnionWarInfoDTO>();
+    info->set_id(12);
+    body->set__unionWarInfo(info);
+    DTOHandler::HandleDTO(body);
+    EXPECT_TRUE(senders.empty());
+    EXPECT_EQ(castle->Star, 2);
+    EXPECT_EQ(war->ID, 0);
 }
 
 TEST_F(UnionWarTest, WarInformationSetsTheSidesByThePlayersGuildAndKeepsTheirNames)
