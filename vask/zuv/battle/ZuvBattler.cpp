@@ -386,6 +386,7 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     {
         event = BattlerEvent::NewOwned(EventName<BattlerEventType, kBattlerEventTypeCount>(type));
         (*eventMap)[at] = event;
+        madeEvents = madeEvents | uint64_t(1) << at;
     }
     return event;
 }
@@ -412,6 +413,11 @@ bool ZuvBattler::Heard(BattlerEventType type)
     const int32_t at = static_cast<int32_t>(type);
     if (at < 0 || at >= kBattlerEventTypeCount)
         return true;
+    // Most of the events a turn asks about were never listened to: the
+    // battler's own mask answers without the event map.
+    static_assert(kBattlerEventTypeCount <= 64, "a bit per event");
+    if ((madeEvents >> at & 1) == 0)
+        return false;
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
         return false;

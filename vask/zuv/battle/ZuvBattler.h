@@ -321,6 +321,8 @@ private:
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
+    // A bit per event the map has made (GetEvent is the only maker).
+    KELTO_MEMBER(uint64_t, madeEvents);
     KELTO_MEMBER(BattlerMark, mark);
     KELTO_MEMBER(bool, marked);
     // Per skill of skillList (as rankedVersion found it, under rankedRow):
