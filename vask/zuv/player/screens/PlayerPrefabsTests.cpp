@@ -244,6 +244,8 @@ int RunPrefabs()
             };
             auto desc = [&] { return vask::zuv::basal::ZuvLudraUtil::GetLabelText(page->vipInfoLabel)->ToUTF8(); };
             harness.Check(page->vipItemList->get_Count() == 12, "a button a level");
+            auto at = [&](int32_t i) { return page->vipItemList->get_Item(i)->get_transform()->get_localPosition(); };
+            harness.Check(at(1).x == at(0).x && at(1).y < at(0).y && at(11).y < at(1).y, "the level buttons in a column");
             harness.Check(desc() == "desc 12" && page->levelIcon1->get_activeSelf() && shownRights() == 3,
                           "the player's level browsed, two digits, its three rights");
             Kelto::NotNull(page->vipItemList->get_Item(2)->GetComponent<vask::zuv::player::VIPLevelItemController>())
