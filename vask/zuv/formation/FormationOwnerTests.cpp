@@ -188,8 +188,9 @@ TEST_F(FormationOwnerTest, PuttingOnFillsTheRolesPlaceOrTheFirstFreeOneUntilFull
     EXPECT_EQ(tips, (std::vector<std::string>{L::kFormationFullTip}));
     EXPECT_EQ(changes, 3) << "a full lineup raises no event";
 
+    campaign->set_TotemID(kTotem + 1);  // a former totem
     owner->PutOn(Candidate(kTotem));
-    EXPECT_EQ(campaign->get_TotemID(), kTotem);
+    EXPECT_EQ(campaign->get_TotemID(), kTotem) << "the totem replaces the former one in a full lineup";
     EXPECT_EQ(changes, 4);
     EXPECT_TRUE(owner->HasFormationed(kTotem));
     EXPECT_TRUE(owner->HasFormationed(kBo));
