@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Threads/AtomicQueue.h"
+#include "Runtime/Threads/Semaphore.h"
 
 namespace
 {
@@ -93,7 +95,7 @@ double MedianMicros(std::vector<double>& v)
 // waited for by the scheduling thread, which runs jobs meanwhile. The time
 // is the batch's; "schedule_us" is the median of the scheduling call alone,
 // the waking the thread that hands work out pays before it can run a job,
-// and "batch_us" the median of the whole batch.
+// and "batch_us" the median of the whole batch. Anchor: BM_BatchAfterIdleAnchor.
 void BM_BatchAfterIdle(benchmark::State& state)
 {
     const int workers = WorkersArgument(state.range(0));
@@ -123,6 +125,63 @@ void BM_BatchAfterIdle(benchmark::State& state)
     DestroyJobSystem();
 }
 
+// The anchor of BM_BatchAfterIdle: the same five jobs on plain threads, each
+// of four sleeping on a semaphore of its own that the scheduling thread
+// posts, which then runs the fifth job and waits for the other four by
+// spinning. The same counters.
+void BM_BatchAfterIdleAnchor(benchmark::State& state)
+{
+    constexpr int kThreads = 4;
+    struct Sleeper
+    {
+        Semaphore wake;
+        std::thread thread;
+    };
+    std::atomic<bool> quit {false};
+    std::atomic<int> done {0};
+    Sleeper sleepers[kThreads];
+    for (Sleeper& sleeper : sleepers)
+        sleeper.thread = std::thread([&sleeper, &quit, &done] {
+            for (;;)
+            {
+                sleeper.wake.WaitForSignal();
+                if (quit.load())
+                    return;
+                TwentyMicrosecondJob(nullptr);
+                done.fetch_add(1);
+            }
+        });
+    std::vector<double> schedule, batch;
+    schedule.reserve(size_t(state.max_iterations));
+    batch.reserve(size_t(state.max_iterations));
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        done.store(0);
+        const auto start = std::chrono::steady_clock::now();
+        for (Sleeper& sleeper : sleepers)
+            sleeper.wake.Signal();
+        const auto scheduled = std::chrono::steady_clock::now();
+        TwentyMicrosecondJob(nullptr);
+        while (done.load() != kThreads)
+        {
+        }
+        const auto end = std::chrono::steady_clock::now();
+        schedule.push_back(std::chrono::duration<double, std::micro>(scheduled - start).count());
+        batch.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    quit.store(true);
+    for (Sleeper& sleeper : sleepers)
+    {
+        sleeper.wake.Signal();
+        sleeper.thread.join();
+    }
+    state.counters["schedule_us"] = MedianMicros(schedule);
+    state.counters["batch_us"] = MedianMicros(batch);
+    state.counters["workers"] = kThreads;
+}
+
 void WorkerArguments(benchmark::internal::Benchmark* b)
 {
     b->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->UseRealTime();
@@ -135,6 +194,7 @@ BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob, JobPriority_High)->Apply(W
 BENCHMARK(BM_SingleJobGroups)->Apply(WorkerArguments);
 // Each iteration sleeps 2 ms first: a short minimum time keeps the run to a few seconds.
 BENCHMARK(BM_BatchAfterIdle)->Arg(4)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchAfterIdleAnchor)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMicrosecond);
 
 AtomicQueue* SharedAtomicQueue()
 {
