@@ -695,9 +695,7 @@ public:
             if (heedHit && !row->IgnoreHitType && hitBout != nullptr &&
                 !skill::HasBit(hitBout->get_HitType(), skill::HitType::HIT))
                 return;
-            BattleBuff* released =
-                BattleBuffBuilder::Create()->SetBuffModel(row)->SetTarget(to)->SetFirer(firer, hitBout)->Build();
-            to->AddBuff(released);
+            to->AddBuff(BattleBuffBuilder::Build(row, to, firer, hitBout));
         }
     }
     // The live non-totems the formation holds around the centre.
