@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -100,11 +101,8 @@ void BattleFailTipsItemController::OnClickHandler(GameObject* object)
 
 void BattleFailTipsItemController::ShowTip(int32_t level)
 {
-    std::string text = L::kFailTipLevelTip;
-    const std::string::size_type at = text.find("{0}");
-    if (at != std::string::npos)
-        text.replace(at, 3, std::to_string(level));
-    screenparts::TipBox(this, Kelto::Str(text));
+    System::Object* shown = Kelto::Box(level);
+    screenparts::TipBox(this, Kelto::FormatComposite(Kelto::Str(L::kFailTipLevelTip), &shown, 1));
 }
 
 Kelto::Enumerator BattleFailTipsItemController::SelectTab(battle::BattleFailTipsModel* tips)
