@@ -3,6 +3,7 @@
 // player's streaming-assets folder, as the context installs it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "LudraEngine/Application.h"
@@ -49,6 +50,27 @@ inline bool InitStorage(ScreenHarness& harness, vask::zuv::basal::AssetStorage* 
 {
     Fibers()->RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
     return harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage has read its files", 600);
+}
+
+// The bundle's prefab through the storage, the harness running until it has
+// come (checked under its name); null where it failed.
+inline LudraEngine::GameObject* LoadPrefab(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage,
+                                           System::String* bundle, const char* name)
+{
+    Kelto::Handle<vask::zuv::basal::SimpleCResultOf<LudraEngine::GameObject*>> loaded(
+        storage->Load<LudraEngine::GameObject>(bundle, Kelto::Str(name)));
+    harness.RunUntil([&] { return loaded->get_IsFinished(); }, name, 600);
+    harness.Check(loaded->get_IsSucceed(), name);
+    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
+}
+
+// Whether every part a controller names is there.
+inline bool AllSet(std::initializer_list<LudraEngine::GameObject*> parts)
+{
+    for (LudraEngine::GameObject* part : parts)
+        if (part == nullptr)
+            return false;
+    return true;
 }
 
 // The streaming-assets file's path, for tests that change it.

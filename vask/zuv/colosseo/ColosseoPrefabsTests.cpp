@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -39,21 +38,12 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIEventListener>();
 }
 
+using assettest::AllSet;
+
+// The arena bundle's prefab of that name.
 GameObject* Load(ScreenHarness& harness, basal::AssetStorage* storage, const char* name)
 {
-    Kelto::Handle<basal::SimpleCResultOf<GameObject*>> loaded(
-        storage->Load<GameObject>(Kelto::Str(L::kColosseoBundle), Kelto::Str(name)));
-    harness.RunUntil([&] { return loaded->get_IsFinished(); }, name, 600);
-    harness.Check(loaded->get_IsSucceed(), name);
-    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
-}
-
-bool AllSet(std::initializer_list<GameObject*> parts)
-{
-    for (GameObject* part : parts)
-        if (part == nullptr)
-            return false;
-    return true;
+    return assettest::LoadPrefab(harness, storage, Kelto::Str(L::kColosseoBundle), name);
 }
 
 // An award line's list and its template's icon and amount.

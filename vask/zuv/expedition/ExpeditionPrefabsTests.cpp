@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -51,21 +50,12 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIEventListener>();
 }
 
+using assettest::AllSet;
+
+// The expedition bundle's prefab of that name.
 GameObject* Load(ScreenHarness& harness, basal::AssetStorage* storage, const char* name)
 {
-    Kelto::Handle<basal::SimpleCResultOf<GameObject*>> loaded(
-        storage->Load<GameObject>(ExpeditionAssetBundleName::get_EXPEDITION_PANEL(), Kelto::Str(name)));
-    harness.RunUntil([&] { return loaded->get_IsFinished(); }, name, 600);
-    harness.Check(loaded->get_IsSucceed(), name);
-    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
-}
-
-bool AllSet(std::initializer_list<GameObject*> parts)
-{
-    for (GameObject* part : parts)
-        if (part == nullptr)
-            return false;
-    return true;
+    return assettest::LoadPrefab(harness, storage, ExpeditionAssetBundleName::get_EXPEDITION_PANEL(), name);
 }
 
 std::string TextOf(GameObject* label)

@@ -74,21 +74,12 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIButtonMessage>();
 }
 
+using assettest::AllSet;
+
+// The prefab of the bundle of the same name.
 GameObject* Load(ScreenHarness& harness, vask::zuv::basal::AssetStorage* storage, const char* name)
 {
-    Kelto::Handle<vask::zuv::basal::SimpleCResultOf<GameObject*>> loaded(
-        storage->Load<GameObject>(Kelto::Str(name), Kelto::Str(name)));
-    harness.RunUntil([&] { return loaded->get_IsFinished(); }, name, 600);
-    harness.Check(loaded->get_IsSucceed(), name);
-    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
-}
-
-bool AllSet(std::initializer_list<GameObject*> parts)
-{
-    for (GameObject* part : parts)
-        if (part == nullptr)
-            return false;
-    return true;
+    return assettest::LoadPrefab(harness, storage, Kelto::Str(name), name);
 }
 
 int RunPrefabs()
