@@ -15,7 +15,7 @@
 #include "Platform/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
-#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
@@ -82,28 +82,10 @@ void Press(GameObject* button)
 
 GameObject* Load(ScreenHarness& harness, const char* prefab)
 {
-    Kelto::Handle<basal::SimpleCResultOf<GameObject*>> loaded(
-        Zuv::get_AS()->Load<GameObject>(main::MainAssetBundleName::BOX_UI(), Kelto::Str(prefab)));
-    harness.RunUntil([&] { return loaded->get_IsFinished(); }, prefab, 600);
-    harness.Check(loaded->get_IsSucceed(), prefab);
-    return loaded->get_IsSucceed() ? loaded->get_Result() : nullptr;
+    return assettest::LoadPrefab(harness, Zuv::get_AS(), main::MainAssetBundleName::BOX_UI(), prefab);
 }
 
-// A harness over one bundle of the content builder, with the context, its
-// fibers and the asset storage read.
-bool LaunchOver(ScreenHarness& harness, const char* file, const char* bundle)
-{
-    const std::string content = vask::zuv::testing::ContentBuilderBundle(file, bundle);
-    harness.Check(!content.empty(), bundle);
-    harness.Build(content.c_str());
-    if (!harness.Launch())
-        return false;
-    Zuv::Init();
-    Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
-    basal::AssetStorage* storage = Zuv::get_AS();
-    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    return harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
-}
+using vask::zuv::testing::LaunchOver;
 
 // The lord's rise from 30 to 31 outside a battle: the player module loads
 // the level-up box, hands it both levels and asks for it as pop-up box 100,

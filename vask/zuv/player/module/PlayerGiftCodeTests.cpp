@@ -9,7 +9,7 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
-#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/AwardDTO.h"
@@ -72,20 +72,12 @@ std::string Shown(vask::zuv::RequestPopBoxOpenArgs* args)
 
 int RunGiftCode()
 {
-    const std::string content = vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", LudraLiterals::kMissionBundle);
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Check(!content.empty(), "the content builder describes the pop-up's bundle");
-    harness.Build(content.c_str());
-    if (!harness.Launch())
+    if (!vask::zuv::testing::LaunchOver(harness, "main-bundles.txt", LudraLiterals::kMissionBundle,
+                                        "the content builder describes the pop-up's bundle"))
         return harness.Finish();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(
-        Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
-    vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
     // The awards' rows, over the context's own domain lookup.
     FighterWorld world;
 

@@ -12,7 +12,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
-#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
@@ -70,21 +70,13 @@ std::string Items(PlayerSelectHeadPanelController::ObjectList* list)
 
 int RunSelectHead()
 {
-    const std::string content =
-        vask::zuv::testing::ContentBuilderBundle("player-bundles.txt", LudraLiterals::kPlayerSelectHeadBundle);
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Check(!content.empty(), "the content builder describes the select-head box");
-    harness.Build(content.c_str());
-    if (!harness.Launch())
+    if (!vask::zuv::testing::LaunchOver(harness, "player-bundles.txt", LudraLiterals::kPlayerSelectHeadBundle,
+                                        "the content builder describes the select-head box"))
         return harness.Finish();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(
-        Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
     vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
 
     FighterWorld world;
     world.Load<vask::zuv::player::HeadModel>(LudraLiterals::kHeadTableName);
