@@ -7,6 +7,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
@@ -33,17 +34,6 @@ inline ScreenHarness& Launch(void (*classes)())
     return harness;
 }
 
-inline LudraEngine::GameObject* NewObject(const char* name, LudraEngine::GameObject* parent)
-{
-    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class C>
-C* NewPart(const char* name, LudraEngine::GameObject* parent)
-{
-    return NewObject(name, parent)->AddComponent<C>();
-}
+using testtree::NewObject;
+using testtree::NewPart;
 }  // namespace stagescreen

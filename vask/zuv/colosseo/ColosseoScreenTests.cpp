@@ -23,6 +23,7 @@
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ManorClickSupport.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -107,13 +108,7 @@ ScreenHarness& Launch()
     return ScreenHarness::Start(options);
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
+using testtree::NewObject;
 
 GameObject* NewLabel(const char* name, GameObject* parent)
 {

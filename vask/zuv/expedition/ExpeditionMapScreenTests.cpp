@@ -21,6 +21,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/widgets/input/UICamera.h"
@@ -124,13 +125,7 @@ struct Map
     ExpeditionOwner* owner = nullptr;
 };
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
+using testtree::NewObject;
 
 GameObject* NewLabel(const char* name, GameObject* parent)
 {

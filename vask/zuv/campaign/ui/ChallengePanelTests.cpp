@@ -13,6 +13,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -57,13 +58,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::main::CommonIconController>();
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
+using testtree::NewObject;
 
 GameObject* NewButton(const char* name, GameObject* parent)
 {
