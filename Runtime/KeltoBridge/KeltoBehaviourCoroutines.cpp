@@ -59,7 +59,10 @@ Coroutine* KeltoBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scriptin
     const CommonScriptingClasses& c = GetCommonScriptingClasses();
     ScriptingMethod moveNext;
     ScriptingMethod current;
-    if (enumerator != nullptr)
+    // The runtime's own coroutine is stepped and read directly: its methods
+    // are not looked up.
+    const bool runtimeCoroutine = scripting_object_is_coroutine(enumerator);
+    if (enumerator != nullptr && !runtimeCoroutine)
     {
         ScriptingClass* klass = scripting_object_get_class(enumerator);
         moveNext = scripting_class_get_method_from_name_filter(klass, "MoveNext", 0,
@@ -68,7 +71,7 @@ Coroutine* KeltoBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scriptin
                                                               ScriptingMethodFiltering::InstanceMethods);
     }
     (void)c;
-    if (moveNext.IsNull() || current.IsNull())
+    if (!runtimeCoroutine && (moveNext.IsNull() || current.IsNull()))
     {
         char text[512];
         if (!method.IsNull())
@@ -84,7 +87,7 @@ Coroutine* KeltoBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scriptin
     coroutine->moveNext = moveNext;
     coroutine->current = current;
     coroutine->behaviour = this;
-    coroutine->runtimeCoroutine = scripting_object_is_coroutine(enumerator);
+    coroutine->runtimeCoroutine = runtimeCoroutine;
     LinkCoroutine(coroutine);
     coroutine->Run();
     const int32_t count = coroutine->refCount;
