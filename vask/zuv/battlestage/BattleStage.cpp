@@ -8,6 +8,7 @@
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage
@@ -35,10 +36,8 @@ void BattleStage::CreateBattle(dto::BattlefieldDTO* dto)
     loopID = Zuv::RunFiber(static_cast<basal::StepSequence*>(Loop()));
 }
 
-void BattleStage::ProcessMotion(battle::BattleMotion* motion)
+Passage* BattleStage::OpenPassage()
 {
-    if (passageQueue == nullptr)
-        return;
     const int32_t count = passageQueue->get_Count();
     Passage* passage = count > 0 ? passageQueue->get_Item(count - 1) : nullptr;
     if (passage == nullptr)
@@ -46,12 +45,33 @@ void BattleStage::ProcessMotion(battle::BattleMotion* motion)
         passage = Passage::Create(battlefield);
         passageQueue->Add(passage);
     }
+    return passage;
+}
+
+void BattleStage::EndPassageOn(Passage* passage)
+{
+    passage->MotionEnd();
+    passageQueue->Add(Passage::Create(battlefield));
+}
+
+void BattleStage::ProcessMotion(battle::BattleMotion* motion)
+{
+    if (passageQueue == nullptr)
+        return;
+    Passage* passage = OpenPassage();
     passage->AddMotion(motion);
     if (Kelto::NotNull(motion)->get_Type() == battle::BattleMotionType::PASSAGE_END)
-    {
-        passage->MotionEnd();
-        passageQueue->Add(Passage::Create(battlefield));
-    }
+        EndPassageOn(passage);
+}
+
+void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
+{
+    if (passageQueue == nullptr)
+        return;
+    Passage* passage = OpenPassage();
+    passage->AddRecorded(report, index);
+    if (type == battle::BattleMotionType::PASSAGE_END)
+        EndPassageOn(passage);
 }
 
 bool BattleStage::PopPassage()

@@ -18,6 +18,11 @@ namespace dto
 class BattlefieldDTO;
 }
 
+namespace vask::zuv::battle
+{
+class BattleReport;
+}
+
 namespace vask::zuv::battlestage
 {
 class Passage;
@@ -40,6 +45,10 @@ public:
     // Files one motion; a passage end closes the passage and opens the next.
     // Ignored once closed.
     KELTO_METHOD_DECL(void, ProcessMotion, (battle::BattleMotion * motion));
+    // Files the report's motion at the index, of the kind given, as
+    // ProcessMotion does: the passage takes it by its place in the report,
+    // and reads its object only when it plays.
+    void FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
     KELTO_METHOD_DECL(void, Pause, ());
     KELTO_METHOD_DECL(void, Resume, ());
     KELTO_METHOD_DECL(bool, IsPausing, ()) { return paused; }
@@ -60,6 +69,9 @@ public:
     KELTO_MEMBER(uint32_t, loopID);  // 0: no loop
 
 private:
+    // The passage motions go into: the queue's last, or a new one.
+    Passage* OpenPassage();
+    void EndPassageOn(Passage* passage);
     bool PopPassage();
     Kelto::Enumerator Loop();
 };

@@ -4,6 +4,7 @@
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageCmds.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
 
 namespace vask::zuv::battlestage
 {
@@ -88,18 +89,49 @@ Passage* Passage::Create(StageBattlefield* battlefield)
 {
     auto* passage = Kelto::New<Passage>();
     passage->battlefield = battlefield;
-    // Branches come when it starts; a recorded battle files passages far
-    // ahead of the playback. Room for a wheel's motions, so that filing
-    // them seldom grows the list.
-    passage->motionList = Kelto::New<MotionList>(kMotionRoom);
+    // Branches and the list come when it starts or takes a motion object;
+    // a recorded battle files passages far ahead of the playback, by the
+    // places of their motions in its report.
     return passage;
+}
+
+Passage::MotionList* Passage::Motions()
+{
+    if (motionList == nullptr)
+        motionList = Kelto::New<MotionList>(recordedCount > kMotionRoom ? recordedCount : kMotionRoom);
+    if (report != nullptr)
+    {
+        for (int32_t i = 0; i < recordedCount; ++i)
+            motionList->Add(report->GetMotion(firstRecorded + i));
+        report = nullptr;
+        recordedCount = 0;
+    }
+    return motionList;
 }
 
 void Passage::AddMotion(battle::BattleMotion* motion)
 {
     if (ready)
         Kelto::Raise<System::ArgumentException>("a ready passage takes no more motions");
-    Kelto::NotNull(motionList)->Add(motion);
+    Kelto::NotNull(motion);
+    Motions()->Add(motion);
+}
+
+void Passage::AddRecorded(battle::BattleReport* source, int32_t index)
+{
+    if (ready)
+        Kelto::Raise<System::ArgumentException>("a ready passage takes no more motions");
+    if (motionList == nullptr && report == nullptr)
+    {
+        report = Kelto::NotNull(source);
+        firstRecorded = index;
+    }
+    // The run goes on while the motions follow one another in one report;
+    // anything else joins the list.
+    if (motionList == nullptr && report == source && index == firstRecorded + recordedCount)
+        ++recordedCount;
+    else
+        Motions()->Add(Kelto::NotNull(source)->GetMotion(index));
 }
 
 Branch* Passage::NewBranch()
@@ -115,12 +147,13 @@ Kelto::Enumerator Passage::Start()
 {
     if (branchList == nullptr)
         branchList = Kelto::New<BranchList>();
-    if (motionList == nullptr || motionList->get_Count() == 0)
+    MotionList* motions = Motions();
+    if (motions->get_Count() == 0)
         co_return;
     Branch* branch = NewBranch();
-    for (int32_t i = 0; i < motionList->get_Count(); ++i)
+    for (int32_t i = 0; i < motions->get_Count(); ++i)
     {
-        battle::BattleMotion* motion = motionList->get_Item(i);
+        battle::BattleMotion* motion = motions->get_Item(i);
         if (motion->get_Type() == battle::BattleMotionType::ACTION_START)
             branch = NewBranch();
         motion->Execute(branch);
@@ -143,6 +176,8 @@ void Passage::Dispose()
     branchList = nullptr;
     battlefield = nullptr;
     motionList = nullptr;
+    report = nullptr;
+    recordedCount = 0;
 }
 }  // namespace vask::zuv::battlestage
 

@@ -12,6 +12,11 @@
 #include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/battlestage/battle/BattleMotion.h"
 
+namespace vask::zuv::battle
+{
+class BattleReport;
+}
+
 namespace vask::zuv::battlestage
 {
 class StageBattlefield;
@@ -59,11 +64,16 @@ public:
     KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
     // Refused once the passage is ready.
     KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
+    // The report's motion at the index, taken by its place: a passage of a
+    // recorded battle is a run of the report's motions, whose objects it
+    // asks for only when it plays or is asked for its list. Refused once
+    // the passage is ready.
+    void AddRecorded(battle::BattleReport* report, int32_t index);
     KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
     KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
     // None before the passage starts, then its branches.
     KELTO_PROPERTY_GET_DECL(BranchList*, BranchList, { return branchList; })
-    KELTO_PROPERTY_GET_DECL(MotionList*, MotionList, { return motionList; })
+    KELTO_PROPERTY_GET_DECL(MotionList*, MotionList, { return Motions(); })
     // Splits the motions into branches and plays them all; an empty
     // passage ends at once.
     KELTO_METHOD_DECL(Kelto::Enumerator, Start, ());
@@ -77,5 +87,13 @@ public:
     KELTO_MEMBER(BranchList*, branchList);
     KELTO_MEMBER(MotionList*, motionList);
     KELTO_MEMBER(bool, ready);
+    // The run of the report's motions it holds while it holds no list.
+    KELTO_MEMBER(battle::BattleReport*, report);
+    KELTO_MEMBER(int32_t, firstRecorded);
+    KELTO_MEMBER(int32_t, recordedCount);
+
+private:
+    // The motions as a list, the run's objects read into it first.
+    MotionList* Motions();
 };
 }  // namespace vask::zuv::battlestage

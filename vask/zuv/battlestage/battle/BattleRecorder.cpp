@@ -31,10 +31,22 @@ BattlerMark MarkOf(Battler* battler)
     return ZuvBattler::Of(battler)->get_Mark();
 }
 
-// The mark of the buff the event's arguments name, on the sender.
-BuffMark BuffMarkOf(BattlerInfo* info)
+// What a row keeps of a battler: its mark is made from it when read.
+int32_t IdOf(Battler* battler)
 {
-    return BuffMark::Create(info->Args->get_Buff(), info->Sender);
+    return Kelto::NotNull(battler)->get_ID();
+}
+
+// The mark of the buff the event's arguments name, on the sender, into the
+// row's first four values and its skill id.
+void PutBuffMark(MotionRow& row, BattlerInfo* info)
+{
+    const BuffMark mark = BuffMark::Create(info->Args->get_Buff(), info->Sender);
+    row.values[0] = mark.battleBuffID;
+    row.values[1] = mark.itemID;
+    row.values[2] = mark.releaserID;
+    row.values[3] = mark.buffTargetID;
+    row.skillID = mark.skillID;
 }
 
 bool IsUnique(BattleSkill* skill)
@@ -146,13 +158,56 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
 void BattleRecorder::ProcessMotion(BattleMotion* motion)
 {
     report->PushMotion(motion);
+    File(motion->get_Type());
+}
+
+MotionRow& BattleRecorder::Row(BattleMotionType type)
+{
+    return report->PushRow(type);
+}
+
+void BattleRecorder::File(BattleMotionType type)
+{
     if (stage != nullptr)
-        stage->ProcessMotion(motion);
+        stage->FileRecorded(report, report->get_Count() - 1, type);
+}
+
+void BattleRecorder::Record(BattleMotionType type)
+{
+    Row(type);
+    File(type);
+}
+
+void BattleRecorder::RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t alteredMP, int32_t oldMP, bool add,
+                              bool bubble)
+{
+    MotionRow& row = Row(type);
+    row.firstID = IdOf(sender);
+    row.values[0] = alteredMP;
+    row.values[1] = sender->get_MP();
+    row.values[2] = sender->get_MaxMP();
+    row.values[3] = oldMP;
+    row.values[4] = add ? 1 : 0;
+    row.values[5] = bubble ? 1 : 0;
+    File(type);
+}
+
+void BattleRecorder::RecordBuffHP(BattleMotionType type, BattlerInfo* info, int32_t amount)
+{
+    Battler* sender = info->Sender;
+    MotionRow& row = Row(type);
+    PutBuffMark(row, info);
+    row.firstID = IdOf(sender);
+    row.values[4] = amount;
+    row.values[5] = sender->get_HP();
+    row.values[6] = sender->get_MaxHP();
+    row.values[7] = info->Args->get_OldHP();
+    File(type);
 }
 
 void BattleRecorder::EndPassage()
 {
-    ProcessMotion(PassageEndMotion::Create());
+    Record(BattleMotionType::PASSAGE_END);
 }
 
 void BattleRecorder::Dispose()
@@ -178,7 +233,7 @@ void BattleRecorder::OnBattleCreated(FieldInfo*)
 {
     if (stage != nullptr)
         stage->CreateBattle(report->get_BattlefieldDTO());
-    ProcessMotion(BattleCreateMotion::Create());
+    Record(BattleMotionType::BATTLE_CREATE);
     EndPassage();
 }
 
@@ -203,102 +258,118 @@ void BattleRecorder::OnBattleNext(FieldInfo* info)
 
 void BattleRecorder::OnBattleStart(FieldInfo* info)
 {
-    ProcessMotion(BattleStartMotion::Create(info->Sender->get_WaveIndex()));
+    Row(BattleMotionType::BATTLE_START).values[0] = info->Sender->get_WaveIndex();
+    File(BattleMotionType::BATTLE_START);
     EndPassage();
 }
 
 void BattleRecorder::OnRoundStart(FieldInfo* info)
 {
-    ProcessMotion(RoundStartMotion::Create(info->Sender->get_Round()));
+    Row(BattleMotionType::ROUND_START).values[0] = info->Sender->get_Round();
+    File(BattleMotionType::ROUND_START);
 }
 
 void BattleRecorder::OnWheelStart(FieldInfo*)
 {
-    ProcessMotion(WheelStartMotion::Create());
+    Record(BattleMotionType::WHEEL_START);
 }
 
 void BattleRecorder::OnWheelEnd(FieldInfo*)
 {
     EndPassage();
-    ProcessMotion(WheelEndMotion::Create());
+    Record(BattleMotionType::WHEEL_END);
     EndPassage();
 }
 
 void BattleRecorder::OnRoundEnd(FieldInfo* info)
 {
-    ProcessMotion(RoundEndMotion::Create(info->Sender->get_IsBattleEnd()));
+    Row(BattleMotionType::ROUND_END).values[0] = info->Sender->get_IsBattleEnd() ? 1 : 0;
+    File(BattleMotionType::ROUND_END);
     EndPassage();
 }
 
 void BattleRecorder::OnBattleEnd(FieldInfo*)
 {
-    ProcessMotion(BattleEndMotion::Create());
+    Record(BattleMotionType::BATTLE_END);
     EndPassage();
 }
 
 void BattleRecorder::OnBattleFinish(FieldInfo* info)
 {
     const bool won = basal::domain::BattleMarks::IsWin(static_cast<basal::domain::BattleMark>(info->Sender->Grade()));
-    ProcessMotion(BattleFinishMotion::Create(won ? Camp::ATTACK : Camp::DEFEND));
+    Row(BattleMotionType::BATTLE_FINISH).values[0] = static_cast<int32_t>(won ? Camp::ATTACK : Camp::DEFEND);
+    File(BattleMotionType::BATTLE_FINISH);
     EndPassage();
 }
 
 void BattleRecorder::OnActionStart(BattlerInfo* info)
 {
-    ProcessMotion(ActionStartMotion::Create(MarkOf(info->Sender)));
+    Row(BattleMotionType::ACTION_START).firstID = IdOf(info->Sender);
+    File(BattleMotionType::ACTION_START);
 }
 
 void BattleRecorder::OnActionEnd(BattlerInfo* info)
 {
-    ProcessMotion(ActionEndMotion::Create(MarkOf(info->Sender)));
+    Row(BattleMotionType::ACTION_END).firstID = IdOf(info->Sender);
+    File(BattleMotionType::ACTION_END);
 }
 
 void BattleRecorder::OnAddMPBySkill(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(SkillAlterMPMotion::Create(MarkOf(sender), args->get_AddedMP(), sender->get_MP(), sender->get_MaxMP(),
-                                             args->get_OldMP(), true));
+    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
 }
 
 void BattleRecorder::OnReduceMPBySkill(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(SkillAlterMPMotion::Create(MarkOf(sender), args->get_ReducedMP(), sender->get_MP(),
-                                             sender->get_MaxMP(), args->get_OldMP(), false));
+    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_ReducedMP(), args->get_OldMP(), false, false);
 }
 
 void BattleRecorder::OnAddMPRoundEnd(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(AlterMPMotion::Create(MarkOf(sender), args->get_AddedMP(), sender->get_MP(), sender->get_MaxMP(),
-                                        args->get_OldMP(), true, false));
+    RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
 }
 
 void BattleRecorder::OnAddMPBattleNext(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(AlterMPMotion::Create(MarkOf(sender), args->get_AddedMP(), sender->get_MP(), sender->get_MaxMP(),
-                                        args->get_OldMP(), true, true));
+    RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, true);
 }
 
 void BattleRecorder::OnAddMPByBuff(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(BuffAlterMPMotion::Create(BuffMarkOf(info), MarkOf(sender), args->get_AddedMP(), sender->get_MP(),
-                                            sender->get_MaxMP(), args->get_OldMP(), true));
+    MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
+    PutBuffMark(row, info);
+    row.firstID = IdOf(sender);
+    row.values[4] = args->get_AddedMP();
+    row.values[5] = sender->get_MP();
+    row.values[6] = sender->get_MaxMP();
+    row.values[7] = args->get_OldMP();
+    row.values[8] = 1;
+    File(BattleMotionType::BUFF_ALTER_MP);
 }
 
 void BattleRecorder::OnReduceMPByBuff(BattlerInfo* info)
 {
     ZuvBattler* sender = SenderOf(info);
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(BuffAlterMPMotion::Create(BuffMarkOf(info), MarkOf(sender), args->get_ReducedMP(), sender->get_MP(),
-                                            sender->get_MaxMP(), args->get_OldMP(), false));
+    MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
+    PutBuffMark(row, info);
+    row.firstID = IdOf(sender);
+    row.values[4] = args->get_ReducedMP();
+    row.values[5] = sender->get_MP();
+    row.values[6] = sender->get_MaxMP();
+    row.values[7] = args->get_OldMP();
+    row.values[8] = 0;
+    File(BattleMotionType::BUFF_ALTER_MP);
 }
 
 void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
@@ -307,19 +378,25 @@ void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
     ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     FireBout* bout = args->get_Bout();
-    ProcessMotion(SkillHurtMotion::Create(firer->get_Skill()->get_ID(), args->get_Harm(), args->get_ImmHarm(),
-                                          args->get_InjuredType(), MarkOf(firer->get_Releaser()),
-                                          MarkOf(bout->get_Target()), sender->get_HP(), sender->get_MaxHP(),
-                                          args->get_OldHP(), bout->get_HitType(), bout->get_CurrAttackTimes(),
-                                          bout->get_MaxAttackTimes()));
+    MotionRow& row = Row(BattleMotionType::SKILL_HURT);
+    row.skillID = firer->get_Skill()->get_ID();
+    row.values[0] = args->get_Harm();
+    row.values[1] = args->get_ImmHarm();
+    row.values[2] = static_cast<int32_t>(args->get_InjuredType());
+    row.firstID = IdOf(firer->get_Releaser());
+    row.secondID = IdOf(bout->get_Target());
+    row.values[3] = sender->get_HP();
+    row.values[4] = sender->get_MaxHP();
+    row.values[5] = args->get_OldHP();
+    row.values[6] = static_cast<int32_t>(bout->get_HitType());
+    row.values[7] = bout->get_CurrAttackTimes();
+    row.values[8] = bout->get_MaxAttackTimes();
+    File(BattleMotionType::SKILL_HURT);
 }
 
 void BattleRecorder::OnHurtByBuff(BattlerInfo* info)
 {
-    Battler* sender = info->Sender;
-    ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(BuffHurtMotion::Create(BuffMarkOf(info), args->get_Harm(), MarkOf(sender), sender->get_HP(),
-                                         sender->get_MaxHP(), args->get_OldHP()));
+    RecordBuffHP(BattleMotionType::BUFF_HURT, info, info->Args->get_Harm());
 }
 
 void BattleRecorder::OnCureBySkill(BattlerInfo* info)
@@ -328,35 +405,47 @@ void BattleRecorder::OnCureBySkill(BattlerInfo* info)
     ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     FireBout* bout = args->get_Bout();
-    ProcessMotion(SkillCuredMotion::Create(firer->get_Skill()->get_ID(), args->get_Cure(), MarkOf(firer->get_Releaser()),
-                                           MarkOf(sender), sender->get_HP(), sender->get_MaxHP(), args->get_OldHP(),
-                                           bout->get_CurrAttackTimes(), bout->get_MaxAttackTimes()));
+    MotionRow& row = Row(BattleMotionType::SKILL_CURED);
+    row.skillID = firer->get_Skill()->get_ID();
+    row.values[0] = args->get_Cure();
+    row.firstID = IdOf(firer->get_Releaser());
+    row.secondID = IdOf(sender);
+    row.values[1] = sender->get_HP();
+    row.values[2] = sender->get_MaxHP();
+    row.values[3] = args->get_OldHP();
+    row.values[4] = bout->get_CurrAttackTimes();
+    row.values[5] = bout->get_MaxAttackTimes();
+    File(BattleMotionType::SKILL_CURED);
 }
 
 void BattleRecorder::OnCureByBuff(BattlerInfo* info)
 {
-    Battler* sender = info->Sender;
-    ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(BuffCuredMotion::Create(args->get_Cure(), BuffMarkOf(info), MarkOf(sender), sender->get_HP(),
-                                          sender->get_MaxHP(), args->get_OldHP()));
+    RecordBuffHP(BattleMotionType::BUFF_CURED, info, info->Args->get_Cure());
 }
 
 void BattleRecorder::OnCured(BattlerInfo* info)
 {
     Battler* sender = info->Sender;
     ZuvBattlerEventArgs* args = info->Args;
-    ProcessMotion(CuredMotion::Create(args->get_Cure(), MarkOf(sender), sender->get_HP(), sender->get_MaxHP(),
-                                      args->get_OldHP()));
+    MotionRow& row = Row(BattleMotionType::CURED);
+    row.values[0] = args->get_Cure();
+    row.firstID = IdOf(sender);
+    row.values[1] = sender->get_HP();
+    row.values[2] = sender->get_MaxHP();
+    row.values[3] = args->get_OldHP();
+    File(BattleMotionType::CURED);
 }
 
 void BattleRecorder::OnBuffWork(BattlerInfo* info)
 {
-    ProcessMotion(BuffWorkMotion::Create(BuffMarkOf(info)));
+    PutBuffMark(Row(BattleMotionType::BUFF_WORK), info);
+    File(BattleMotionType::BUFF_WORK);
 }
 
 void BattleRecorder::OnBuffRemove(BattlerInfo* info)
 {
-    ProcessMotion(BuffRemoveMotion::Create(BuffMarkOf(info)));
+    PutBuffMark(Row(BattleMotionType::BUFF_REMOVE), info);
+    File(BattleMotionType::BUFF_REMOVE);
 }
 
 void BattleRecorder::OnUseSkill(BattlerInfo* info)
@@ -378,7 +467,10 @@ void BattleRecorder::OnUseSkill(BattlerInfo* info)
 void BattleRecorder::OnUseSkillEnd(BattlerInfo* info)
 {
     BattleSkill* skill = info->Args->get_Firer()->get_Skill();
-    ProcessMotion(SkillEndMotion::Create(skill->get_ID(), MarkOf(info->Sender)));
+    MotionRow& row = Row(BattleMotionType::SKILL_END);
+    row.skillID = skill->get_ID();
+    row.firstID = IdOf(info->Sender);
+    File(BattleMotionType::SKILL_END);
     if (IsUnique(skill))
         EndPassage();
 }
@@ -387,19 +479,26 @@ void BattleRecorder::OnSkillHit(BattlerInfo* info)
 {
     ZuvBattlerEventArgs* args = info->Args;
     FireBout* bout = args->get_Bout();
-    ProcessMotion(SkillHitMotion::Create(args->get_Firer()->get_Skill()->get_ID(), MarkOf(info->Sender),
-                                         MarkOf(bout->get_Target()), bout->get_HitType(), bout->get_CurrAttackTimes(),
-                                         bout->get_MaxAttackTimes()));
+    MotionRow& row = Row(BattleMotionType::SKILL_HIT);
+    row.skillID = args->get_Firer()->get_Skill()->get_ID();
+    row.firstID = IdOf(info->Sender);
+    row.secondID = IdOf(bout->get_Target());
+    row.values[0] = static_cast<int32_t>(bout->get_HitType());
+    row.values[1] = bout->get_CurrAttackTimes();
+    row.values[2] = bout->get_MaxAttackTimes();
+    File(BattleMotionType::SKILL_HIT);
 }
 
 void BattleRecorder::OnRemoveStart(BattlerInfo* info)
 {
-    ProcessMotion(RemoveStartMotion::Create(MarkOf(info->Sender)));
+    Row(BattleMotionType::REMOVE_START).firstID = IdOf(info->Sender);
+    File(BattleMotionType::REMOVE_START);
 }
 
 void BattleRecorder::OnRemoveEnd(BattlerInfo* info)
 {
-    ProcessMotion(RemoveEndMotion::Create(MarkOf(info->Sender)));
+    Row(BattleMotionType::REMOVE_END).firstID = IdOf(info->Sender);
+    File(BattleMotionType::REMOVE_END);
 }
 
 void BattleRecorder::OnDropAwardBySkill(BattlerInfo* info)
@@ -415,7 +514,8 @@ void BattleRecorder::OnDropAwardBySkill(BattlerInfo* info)
 
 void BattleRecorder::OnDropAwardByBuff(BattlerInfo* info)
 {
-    ProcessMotion(DropAwardByBuffMotion::Create(info->Args->get_DropAwards(), MarkOf(info->Sender), BuffMarkOf(info)));
+    ProcessMotion(DropAwardByBuffMotion::Create(info->Args->get_DropAwards(), MarkOf(info->Sender),
+                                                BuffMark::Create(info->Args->get_Buff(), info->Sender)));
 }
 }  // namespace vask::zuv::battle
 

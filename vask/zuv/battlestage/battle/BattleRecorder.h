@@ -13,6 +13,7 @@
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battlestage/battle/BattleMotion.h"
 
 namespace dto
 {
@@ -28,6 +29,7 @@ namespace vask::zuv::battle
 {
 class BattleMotion;
 class BattleReport;
+struct MotionRow;
 
 class BattleRecorder : public System::Object, public System::IDisposable
 {
@@ -67,6 +69,13 @@ public:
 
 private:
     void Listen(ZuvBattler* battler);
+    // A motion of a value kind: a row the handler fills, then files on the
+    // stage by its place in the report (Record: one without values).
+    MotionRow& Row(BattleMotionType type);
+    void File(BattleMotionType type);
+    void Record(BattleMotionType type);
+    void RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t alteredMP, int32_t oldMP, bool add, bool bubble);
+    void RecordBuffHP(BattleMotionType type, ZuvBattler::BattlerEvent::Info* info, int32_t amount);
 
     // Battlefield events.
     void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);

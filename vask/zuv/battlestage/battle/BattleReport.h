@@ -15,6 +15,22 @@ class BattlefieldDTO;
 
 namespace vask::zuv::battle
 {
+// A motion recorded as values only: its kind, the ids of up to two
+// battlers (a mark is made from its battler's id alone), then what its
+// class's Create takes, in the order it takes them (each kind's layout is
+// BuildMotion's, in BattleReport.cpp). A buff's mark lies in the first four
+// values and the skill id. The recorder writes a battle's thousands of
+// motions so, with neither an object nor a store the collector is told of;
+// the report makes a motion's object from its row when first asked for it.
+struct MotionRow
+{
+    BattleMotionType type;
+    int32_t firstID;
+    int32_t secondID;
+    int32_t values[9];
+    int64_t skillID;
+};
+
 class BattleReport : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -22,15 +38,25 @@ public:
     // The motions in blocks of kBlockMotions, filled in order: a long battle's
     // recording grows by a small block at a time instead of copying all it
     // holds into an array twice as large, which the collector then clears.
+    // The motions' objects in blocks of kBlockMotions, each made once one of
+    // its motions has an object (none in the list before); their rows in
+    // blocks of kBlockRows, small enough to be cut from the thread's chunks.
     static constexpr int32_t kBlockMotions = 128;
+    static constexpr int32_t kBlockRows = 16;
     using MotionBlock = Kelto::Array<BattleMotion*>;
     using MotionBlocks = System::Collections::Generic::List<MotionBlock*>;
+    using RowBlock = Kelto::Array<int64_t>;
+    using RowBlocks = System::Collections::Generic::List<RowBlock*>;
 
     void Ctor(dto::BattlefieldDTO* dto);
     // Numbers the motion by the count so far, then appends it.
     KELTO_METHOD_DECL(void, PushMotion, (BattleMotion * motion));
+    // Appends a motion of the kind as a row for the caller to fill before
+    // anything reads it; its object is made when first asked for.
+    MotionRow& PushRow(BattleMotionType type);
     // None for an empty report; -1 is the last motion; any other index the
-    // list's own (ArgumentOutOfRangeException past its ends).
+    // list's own (ArgumentOutOfRangeException past its ends). A recorded
+    // row's object is made at the first call and the same one given after.
     KELTO_METHOD_DECL(BattleMotion*, GetMotion, (int32_t index));
     KELTO_OVERLOAD_DECL(BattleMotion*, GetTopMotion, ()) { return GetMotion(-1); }
     // The last motion as T: none when empty, InvalidCastException when the
@@ -46,6 +72,13 @@ public:
 
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
     KELTO_MEMBER(MotionBlocks*, motionStack);
+    KELTO_MEMBER(RowBlocks*, rowStack);
     KELTO_MEMBER(int32_t, count);
+
+private:
+    MotionRow& RowAt(int32_t index);
 };
+
+// The object of a row of a value kind (none for a kind recorded as objects).
+BattleMotion* BuildMotion(const MotionRow& row);
 }  // namespace vask::zuv::battle

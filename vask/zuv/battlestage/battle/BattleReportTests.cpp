@@ -5,6 +5,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/context/Zuv.h"
@@ -135,6 +136,66 @@ TEST_F(BattleReportTest, MotionsAreNumberedAsPushedAndTheTopIsTheLast)
     EXPECT_EQ(report->GetTopMotion<PassageEndMotion>()->get_Index(), 2);
     EXPECT_EQ(RaisedClass([&] { report->GetTopMotion<SkillUseMotion>(); }), "InvalidCastException");
     EXPECT_EQ(RaisedClass([&] { report->GetMotion(3); }), "ArgumentOutOfRangeException");
+}
+
+TEST_F(BattleReportTest, ARecordedRowBecomesItsObjectWhenFirstReadAndStaysThatObject)
+{
+    auto* report = Kelto::New<BattleReport>(nullptr);
+    report->PushMotion(BattleCreateMotion::Create());
+    // Past a block of rows and a block of objects.
+    constexpr int32_t kRows = BattleReport::kBlockMotions + BattleReport::kBlockRows + 3;
+    for (int32_t i = 1; i <= kRows; ++i)
+    {
+        MotionRow& row = report->PushRow(BattleMotionType::SKILL_HIT);
+        row.skillID = 5000000000LL + i;
+        row.firstID = 10001;
+        row.secondID = 3;
+        row.values[0] = static_cast<int32_t>(HitType::CRIT);
+        row.values[1] = i % 3;
+        row.values[2] = i;
+    }
+    report->PushMotion(PassageEndMotion::Create());
+    ASSERT_EQ(report->get_Count(), kRows + 2);
+    for (int32_t i : {1, BattleReport::kBlockRows + 1, BattleReport::kBlockMotions, kRows})
+    {
+        auto* hit = Kelto::Cast<SkillHitMotion>(Kelto::ToObject(report->GetMotion(i)));
+        EXPECT_EQ(hit->get_Index(), i);
+        EXPECT_EQ(hit->skillID, 5000000000LL + i);
+        EXPECT_EQ(hit->releaserMark.positionIndex, BattlerMark::Create(10001).positionIndex);
+        EXPECT_EQ(hit->targetMark.battlerID, 3);
+        EXPECT_EQ(hit->hitType, HitType::CRIT);
+        EXPECT_EQ(hit->currAttackTimes, i % 3);
+        EXPECT_EQ(hit->maxAttackTimes, i);
+        EXPECT_EQ(report->GetMotion(i), hit);
+    }
+    EXPECT_EQ(report->GetMotion(0)->get_Type(), BattleMotionType::BATTLE_CREATE);
+    EXPECT_EQ(report->GetTopMotion<PassageEndMotion>()->get_Index(), kRows + 1);
+}
+
+TEST_F(BattleReportTest, APassageOfRecordedMotionsGivesThemInFilingOrderBesideObjectsFiledToIt)
+{
+    auto* report = Kelto::New<BattleReport>(nullptr);
+    for (int32_t round = 1; round <= 4; ++round)
+        report->PushRow(BattleMotionType::ROUND_START).values[0] = round;
+    auto* passage = vask::zuv::battlestage::Passage::Create(nullptr);
+    passage->AddRecorded(report, 0);
+    passage->AddRecorded(report, 1);
+    BattleMotion* filed = WheelStartMotion::Create();
+    passage->AddMotion(filed);
+    // Out of the report's order too.
+    passage->AddRecorded(report, 3);
+    passage->AddRecorded(report, 2);
+    passage->MotionEnd();
+    std::vector<int32_t> rounds;
+    auto* motions = passage->get_MotionList();
+    for (int32_t i = 0; i < motions->get_Count(); ++i)
+        if (motions->get_Item(i) == filed)
+            rounds.push_back(0);
+        else
+            rounds.push_back(Kelto::Cast<RoundStartMotion>(Kelto::ToObject(motions->get_Item(i)))->round);
+    EXPECT_EQ(rounds, (std::vector<int32_t>{1, 2, 0, 4, 3}));
+    EXPECT_EQ(motions->get_Item(0), report->GetMotion(0));
+    EXPECT_EQ(RaisedClass([&] { passage->AddRecorded(report, 0); }), "ArgumentException");
 }
 
 TEST_F(BattleReportTest, TheActionIntervalIsReadOnceAndZeroWithoutItsKey)
