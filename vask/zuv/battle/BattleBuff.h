@@ -15,11 +15,16 @@ class SkillFirer;
 class FireBout;
 class ZuvBattler;
 
+class ZuvBattleBuff;
+
 class BattleBuff : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     using FinishEvent = vask::core::Event<System::Object*, BattleBuff*>;
+
+    // The buff kinds' base behind the face, or none for another buff.
+    virtual ZuvBattleBuff* AsZuvBattleBuff() { return nullptr; }
 
     // The buff's id within the battle.
     virtual int32_t get_BattleBuffID() = 0;

@@ -148,6 +148,30 @@ TEST_F(BuffKindsTest, AnUpdatePointCountsTheRoundsAndTheKindStillWorksAtTheLastO
     EXPECT_EQ(Lines(" HURT_BY_BUFF"), (std::vector<std::string>{"0 HURT_BY_BUFF harm=0 oldHP=2720"}));
 }
 
+// A holder keeps the buffs it disposed for later builds of their kind: the
+// next one takes the old object's place with nothing of the old buff left.
+TEST_F(BuffKindsTest, ABuffBuiltWhereOneOfItsKindLeftStartsAfresh)
+{
+    auto* first = ZuvBattleBuff::Of(Place("k_dot1"));
+    holder->DoRoundEnd();
+    ASSERT_EQ(Held(), 0);
+    trace.Clear();
+    auto* second = ZuvBattleBuff::Of(Place("k_dot3"));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->get_BattleBuffID(), 2);
+    EXPECT_EQ(second->get_CurrRound(), 0);
+    EXPECT_EQ(second->get_StatusCount(), 1);
+    EXPECT_EQ(second->GetStatus(vask::zuv::skill::StatusKind::HP_RED_PCT), nullptr);
+    EXPECT_EQ(second->GetStatusValue(vask::zuv::skill::StatusKind::HP_RED).ToInt(), 10);
+    for (int32_t round = 0; round < 4; ++round)
+        holder->DoRoundEnd();
+    // Its one handler once a round end, its own 10 and no share of health.
+    EXPECT_EQ(Lines(" HURT_BY_BUFF"), (std::vector<std::string>{"0 HURT_BY_BUFF harm=10 oldHP=2750",
+                                                                "0 HURT_BY_BUFF harm=10 oldHP=2740",
+                                                                "0 HURT_BY_BUFF harm=10 oldHP=2730"}));
+    EXPECT_EQ(Lines("BUFF_REMOVE").size(), 1u);
+}
+
 TEST_F(BuffKindsTest, AnImmuneRefusalHoldsNothingAndSpendsTheId)
 {
     Place("k_immune");

@@ -13,6 +13,18 @@
 
 namespace vask::zuv::battle
 {
+namespace
+{
+// A spare buff is old memory, where each changed pointer costs the
+// collector's barrier; its holder and often its row stay the same.
+template <class T>
+void StoreIfChanged(Kelto::Ref<T>& slot, T* value)
+{
+    if (slot.Get() != value)
+        slot = value;
+}
+}  // namespace
+
 ZuvBattleBuff* ZuvBattleBuff::Of(BattleBuff* buff)
 {
     // Every buff kind derives from this class: a walk up the class records
@@ -24,10 +36,17 @@ ZuvBattleBuff* ZuvBattleBuff::Of(BattleBuff* buff)
 
 void ZuvBattleBuff::Ctor()
 {
+    spareKind = -1;
 }
 
 void ZuvBattleBuff::MakeFinishEvent()
 {
+    if (spareFinish != nullptr)
+    {
+        onFinish = spareFinish;
+        spareFinish = nullptr;
+        return;
+    }
     if (s_FinishName == nullptr)
         s_FinishName = Kelto::Str("BuffFinish");
     onFinish = FinishEvent::NewOwned(s_FinishName.Get());
@@ -147,10 +166,14 @@ void ZuvBattleBuff::Dispose()
             StatusAt(i)->Dispose();
         statusCount = 0;
         statusesMade = false;
+        spareStatus0 = status0;
+        spareStatus1 = status1;
         status0 = nullptr;
         status1 = nullptr;
         statusesPast = nullptr;
     }
+    if (handler != nullptr)
+        spareHandler = handler;
     handler = nullptr;
     if (handlers != nullptr)
     {
@@ -161,7 +184,9 @@ void ZuvBattleBuff::Dispose()
     }
     if (onFinish != nullptr)
     {
-        onFinish->Dispose();
+        // Its handlers dropped; its lists and info stay for the next use.
+        onFinish->RemoveAll();
+        spareFinish = onFinish;
         onFinish = nullptr;
     }
 }
@@ -275,12 +300,31 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
     if (type == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Buff row " + std::to_string(model->ItemID) +
                                                         " has no buff type");
-    auto* buff = ZuvBattleBuff::Of(type->CreateBuff());
+    const int32_t buffKind = static_cast<int32_t>(type->get_Kind());
+    ZuvBattler* holder = target != nullptr ? target->AsZuvBattler() : nullptr;
+    ZuvBattleBuff* buff = holder != nullptr ? holder->TakeSpareBuff(buffKind) : nullptr;
+    skill::BuffStatus* spare[2] = {nullptr, nullptr};
+    if (buff != nullptr)
+    {
+        buff->currRound = 0;
+        buff->steadiness = 0;
+        buff->statusKindsLow = 0;
+        buff->statusKindsHigh = 0;
+        spare[0] = buff->spareStatus0;
+        spare[1] = buff->spareStatus1;
+        buff->spareStatus0 = nullptr;
+        buff->spareStatus1 = nullptr;
+    }
+    else
+    {
+        buff = ZuvBattleBuff::Of(type->CreateBuff());
+        buff->spareKind = buffKind;
+    }
     buff->buffID = BattleUtil::NextBuffID();
-    buff->model = model;
-    buff->target = target;
-    buff->firer = firer;
-    buff->bout = bout;
+    StoreIfChanged(buff->model, model);
+    StoreIfChanged(buff->target, target);
+    StoreIfChanged(buff->firer, firer);
+    StoreIfChanged(buff->bout, bout);
     auto* entries = model->GetStatusInfos();
     const int32_t n = entries != nullptr ? entries->get_Count() : 0;
     buff->statusesMade = true;
@@ -290,7 +334,9 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
     {
         skill::ZuvBuffStatusInfo* entry = entries->get_Item(i);
         skill::BuffStatusType* kind = Kelto::NotNull(entry->GetStatusType());
-        skill::BuffStatus* status = kind->CreateStatus(buff, target, entry->Param, firer);
+        skill::BuffStatus* status = i < 2 && spare[i] != nullptr
+                                        ? kind->FillStatus(spare[i], buff, target, entry->Param, firer)
+                                        : kind->CreateStatus(buff, target, entry->Param, firer);
         int32_t at = buff->statusCount;
         for (int32_t j = 0; j < buff->statusCount; ++j)
             if (buff->StatusAt(j)->get_Type() == kind)

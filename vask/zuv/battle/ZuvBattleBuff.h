@@ -35,6 +35,7 @@ public:
     // The buff behind the face; InvalidCastException for another kind,
     // NullReferenceException for none.
     static ZuvBattleBuff* Of(BattleBuff* buff);
+    ZuvBattleBuff* AsZuvBattleBuff() override { return this; }
 
     int32_t get_BattleBuffID() override { return buffID; }
     // The round count is below the row's MaxRound.
@@ -65,6 +66,8 @@ public:
     }
     void Listen(ZuvBattler* holder, bool add) override;
     // Disposes the statuses and drops the handlers and the finish event.
+    // The objects stay with the buff for a later build of its kind
+    // (BattleBuffBuilder), which gives them their new row, holder and release.
     void Dispose() override;
 
     skill::ZuvBuffModel* get_Model() { return model; }
@@ -133,6 +136,17 @@ public:
     KELTO_MEMBER(Handler*, handler);
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
     KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
+    // A battle places and removes hundreds of buffs of a few kinds: a buff
+    // its holder disposed waits in the holder's chain of its kind
+    // (ZuvBattler::KeepSpareBuff) and serves the next build of that kind
+    // there, with its first handler, its finish event and its first two
+    // status objects. The kind's number, or -1 for a buff no builder made.
+    KELTO_MEMBER(int32_t, spareKind);
+    KELTO_MEMBER(ZuvBattleBuff*, nextSpare);
+    KELTO_MEMBER(Handler*, spareHandler);
+    KELTO_MEMBER(FinishEvent*, spareFinish);
+    KELTO_MEMBER(skill::BuffStatus*, spareStatus0);
+    KELTO_MEMBER(skill::BuffStatus*, spareStatus1);
 
 protected:
     template <auto Fn, class Kind>
@@ -140,8 +154,16 @@ protected:
     {
         if (handler == nullptr)
         {
+            // Every kind registers the same function first on every build,
+            // so a spare buff's first handler is this one.
             handlerType = type;
-            handler = Handler::template Bind<Fn>(self);
+            if (spareHandler != nullptr)
+            {
+                handler = spareHandler;
+                spareHandler = nullptr;
+            }
+            else
+                handler = Handler::template Bind<Fn>(self);
             return;
         }
         if (handlers == nullptr)

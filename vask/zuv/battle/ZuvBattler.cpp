@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
@@ -455,7 +456,10 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
         Buffs* left = leftBuffs;
         leftBuffs = nullptr;
         for (int32_t i = 0; i < left->get_Count(); ++i)
+        {
             left->get_Item(i)->Dispose();
+            KeepSpareBuff(left->get_Item(i));
+        }
         // Kept for the next raise that removes a buff: a round's update
         // points remove one nearly every round.
         left->Clear();
@@ -480,6 +484,30 @@ BuffGuardian* ZuvBattler::TakeSpareGuardian()
         guardian->nextSpare = nullptr;
     }
     return guardian;
+}
+
+ZuvBattleBuff* ZuvBattler::TakeSpareBuff(int32_t kind)
+{
+    if (spareBuffs == nullptr || kind < 0 || kind >= spareBuffs->get_Length())
+        return nullptr;
+    ZuvBattleBuff* buff = (*spareBuffs)[kind];
+    if (buff != nullptr)
+    {
+        (*spareBuffs)[kind] = buff->nextSpare;
+        buff->nextSpare = nullptr;
+    }
+    return buff;
+}
+
+void ZuvBattler::KeepSpareBuff(BattleBuff* buff)
+{
+    ZuvBattleBuff* own = buff->AsZuvBattleBuff();
+    if (own == nullptr || own->spareKind < 0 || own->spareKind >= skill::kBuffKindCount)
+        return;
+    if (spareBuffs == nullptr)
+        spareBuffs = Kelto::Array<ZuvBattleBuff*>::New(skill::kBuffKindCount);
+    own->nextSpare = (*spareBuffs)[own->spareKind];
+    (*spareBuffs)[own->spareKind] = own;
 }
 
 int32_t ZuvBattler::TakeHarm(int32_t harm)
@@ -710,6 +738,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     if (raising == 0)
     {
         buff->Dispose();
+        KeepSpareBuff(buff);
         guardian->nextSpare = spareGuardians;
         spareGuardians = guardian;
         return;

@@ -31,6 +31,7 @@ namespace vask::zuv::battle
 class BattleFormation;
 class BuffGuardian;
 class FireBout;
+class ZuvBattleBuff;
 class SkillFirer;
 class ZuvBattlefield;
 
@@ -223,6 +224,10 @@ public:
     void RemoveBuff(int32_t battleBuffID);
     // A spare guardian, or none.
     BuffGuardian* TakeSpareGuardian();
+    // A disposed buff of the kind (BuffKind's number), or none; a buff
+    // this battler disposed joins its kind's chain.
+    ZuvBattleBuff* TakeSpareBuff(int32_t kind);
+    void KeepSpareBuff(BattleBuff* buff);
     void ClearBuff();
     Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
     // Removes the held buffs whose energy is spent, in holding order.
@@ -318,6 +323,9 @@ private:
     // comes with its handlers made.
     KELTO_MEMBER(BuffGuardian*, leftGuardians);
     KELTO_MEMBER(BuffGuardian*, spareGuardians);
+    // Per buff kind, the chain of this battler's disposed buffs, which no
+    // raise can reach any more; made with the first.
+    KELTO_MEMBER(Kelto::Array<ZuvBattleBuff*>*, spareBuffs);
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);

@@ -444,9 +444,15 @@ BuffStatusType* BuffStatusType::Get(StatusKind kind)
 BuffStatus* BuffStatusType::CreateStatus(System::Object* owner, battle::Battler* target, BuffStatusParam* param,
                                          battle::SkillFirer* firer)
 {
-    BuffStatus* status = Kelto::New<BuffStatus>();
+    return FillStatus(Kelto::New<BuffStatus>(), owner, target, param, firer);
+}
+
+BuffStatus* BuffStatusType::FillStatus(BuffStatus* status, System::Object* owner, battle::Battler* target,
+                                       BuffStatusParam* param, battle::SkillFirer* firer)
+{
     status->owner = owner;
-    status->type = this;
+    if (status->type.Get() != this)
+        status->type = this;
     status->buffTarget = target;
     status->param = param;
     status->firer = firer;

@@ -326,6 +326,10 @@ public:
     KELTO_METHOD_DECL(BuffStatus*, CreateStatus,
                       (System::Object * owner, battle::Battler* target, BuffStatusParam* param,
                        battle::SkillFirer* firer));
+    // The same into a status made before (a disposed one, which keeps
+    // nothing of its earlier buff).
+    BuffStatus* FillStatus(BuffStatus* status, System::Object* owner, battle::Battler* target, BuffStatusParam* param,
+                           battle::SkillFirer* firer);
     // The status's value function for its mode (only mode 1 has one), else
     // the default.
     KELTO_METHOD_DECL(BuffStatusValue, GetValue, (BuffStatus * status));
