@@ -409,16 +409,12 @@ ZuvBattler::BattlerEvent::Handler* ZuvBattler::get_Ignoring()
     return g_Ignoring;
 }
 
-bool ZuvBattler::Heard(BattlerEventType type)
+bool ZuvBattler::HeardMade(BattlerEventType type)
 {
     const int32_t at = static_cast<int32_t>(type);
     if (at < 0 || at >= kBattlerEventTypeCount)
         return true;
-    // Most of the events a turn asks about were never listened to: the
-    // battler's own mask answers without the event map.
     static_assert(kBattlerEventTypeCount <= 64, "a bit per event");
-    if ((madeEvents >> at & 1) == 0)
-        return false;
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
         return false;

@@ -189,8 +189,16 @@ public:
     // event it makes nothing of: alone on an event it is no listener.
     static BattlerEvent::Handler* get_Ignoring();
     // Whether the type's event has a listener now (else a raise does
-    // nothing, and its arguments need not be made).
-    bool Heard(BattlerEventType type);
+    // nothing, and its arguments need not be made). Most of the events a
+    // turn asks about were never listened to: the mask of the events made
+    // answers here, before any call.
+    bool Heard(BattlerEventType type)
+    {
+        const auto at = static_cast<uint32_t>(type);
+        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (madeEvents >> at & 1) == 0)
+            return false;
+        return HeardMade(type);
+    }
     void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);
 
     // Harm, clamped to 0 and up; listeners of the "will" event may change a
@@ -289,6 +297,8 @@ private:
     bool Kept(int32_t slot, int32_t base, int32_t& value);
     int32_t Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh);
     int32_t TakeHarm(int32_t harm);
+    // Heard for an event made, or a type out of range.
+    bool HeardMade(BattlerEventType type);
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);

@@ -81,10 +81,13 @@ public:
     KELTO_MEMBER(HandlerList*, handlers);
     KELTO_MEMBER(bool, handlersLocked);
     KELTO_MEMBER(System::String*, type);
-    // An owned event's info between triggers: its battles raise events by
-    // the thousand, each of which would make one otherwise.
+    // An owned event's info, kept for trigger after trigger: its battles
+    // raise events by the thousand, each of which would make one otherwise.
+    // It stays in place while a trigger hands it out (infoTaken), so taking
+    // and giving it back stores nothing the collector's barrier must see.
     KELTO_MEMBER(bool, owned);
     KELTO_MEMBER(Info*, spareInfo);
+    KELTO_MEMBER(bool, infoTaken);
     // A snapshot a change replaced, emptied once no trigger walks it, which
     // the next copy fills instead of making a list.
     KELTO_MEMBER(HandlerList*, spareHandlers);
@@ -147,18 +150,28 @@ public:
         Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
         if (snapshot != nullptr && snapshot->get_Count() > 0)
         {
+            // The kept info is given back when the trigger ends, by a raise too.
+            struct Taken
+            {
+                Event* event;
+                Info* info;
+                ~Taken()
+                {
+                    if (info == nullptr)
+                        return;
+                    info->Args = TArgs{};
+                    event->infoTaken = false;
+                }
+            } taken{this, nullptr};
             Info* info = TakeInfo(sender, args);
+            if (info == static_cast<Info*>(spareInfo))
+                taken.info = info;
             for (int32_t i = 0; i < snapshot->get_Count(); ++i)
                 snapshot->get_Item(i)->Invoke(info);
             if (!wasLocked && static_cast<HandlerList*>(handlers) != snapshot.Get())
             {
                 snapshot->Clear();
                 spareHandlers = snapshot.Get();
-            }
-            if (owned)
-            {
-                info->Args = TArgs{};
-                spareInfo = info;
             }
         }
         if (!wasLocked)
@@ -172,6 +185,7 @@ public:
         handlers = nullptr;
         handlersLocked = false;
         spareInfo = nullptr;
+        infoTaken = false;
         spareHandlers = nullptr;
     }
 
@@ -194,11 +208,18 @@ public:
 private:
     Info* TakeInfo(TSender sender, TArgs args)
     {
-        Info* info = spareInfo;
-        if (info == nullptr)
-            info = Kelto::New<Info>();
+        // A nested trigger of the same event, or an event not owned, makes
+        // an info of its own.
+        Info* info = nullptr;
+        if (owned && !infoTaken)
+        {
+            if (spareInfo == nullptr)
+                spareInfo = Kelto::New<Info>();
+            info = spareInfo;
+            infoTaken = true;
+        }
         else
-            spareInfo = nullptr;
+            info = Kelto::New<Info>();
         // Stored only when changed: an owned event's sender is nearly always
         // its owner, and each store into an older object is the barrier's.
         if (info->Sender != sender)

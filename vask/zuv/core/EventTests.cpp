@@ -181,6 +181,25 @@ TEST_F(EventTest, AnOwnedEventRefillsOneInfoAndReusesReplacedListsWithoutLosingA
     EXPECT_EQ(seen, "a--b-c");
     EXPECT_EQ(e->get_Count(), 2);
     EXPECT_EQ(outer->Args, nullptr);
+
+    // A handler that raises ends its trigger, and the next trigger still
+    // fills the one info, its arguments gone in between.
+    auto* raising = vask::core::Event<System::Object*>::NewOwned(System::String::FromUTF8("raising"));
+    Kelto::Ref<TypedInfo> first;
+    Kelto::Ref<TypedInfo> after;
+    raising->Add(TypedHandler::FromLambda([&](TypedInfo* info) {
+        if (first == nullptr)
+        {
+            first = info;
+            Kelto::Raise<System::InvalidOperationException>("stop");
+        }
+        after = info;
+    }));
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { raising->Trigger(nullptr, System::String::FromUTF8("x")); }),
+              "InvalidOperationException");
+    EXPECT_EQ(first->Args, nullptr);
+    raising->Trigger(nullptr, System::String::FromUTF8("y"));
+    EXPECT_EQ(after.Get(), first.Get());
 }
 
 TEST_F(EventTest, DisposeAllEmptiesEveryEventAndAddStillWorks)
