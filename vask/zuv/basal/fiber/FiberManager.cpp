@@ -338,6 +338,28 @@ int32_t FiberDriver::EndTop()
 
 int32_t FiberDriver::TakeYield(System::Object* current)
 {
+    // What a playing scene's steps yield nearly always, told by the object's
+    // exact class (neither is a result, a fiber or any other kind below):
+    // a nested script coroutine and a join. Everything else is asked for in
+    // order, by casts.
+    if (current != nullptr)
+    {
+        static Kelto::ScriptClass* const coroutineClass = Kelto::ClassOf<Kelto::CoroutineEnumerator>();
+        static Kelto::ScriptClass* const joinClass = Kelto::ClassOf<FiberJoin>();
+        Kelto::ScriptClass* const yieldedClass = current->GetKeltoClass();
+        if (yieldedClass == coroutineClass)
+        {
+            auto* steps = static_cast<Kelto::CoroutineEnumerator*>(current);
+            EnumeratorFiber* nested = manager->TakeNestedFiber(steps);
+            // Its sequence is known to be a coroutine: no look for one at its first step.
+            nested->ietor = steps;
+            nested->coroutine = steps;
+            Push(nested);
+            return kStepAgain;
+        }
+        if (yieldedClass == joinClass)
+            return TakeJoin(static_cast<FiberJoin*>(current));
+    }
     if (auto* result = dynamic_cast<CResult*>(current))
     {
         if (result->get_IsFinished())
@@ -356,11 +378,7 @@ int32_t FiberDriver::TakeYield(System::Object* current)
         return kStepAgain;
     }
     if (auto* join = dynamic_cast<FiberJoin*>(current))
-    {
-        fiber->AddJoin(join, manager);
-        join->Dispose();
-        return kStepAgain;
-    }
+        return TakeJoin(join);
     if (auto* catcher = dynamic_cast<Catcher*>(current))
     {
         currCatcher = catcher;
@@ -392,6 +410,13 @@ int32_t FiberDriver::TakeYield(System::Object* current)
         return WaitSeconds(seconds);
     pending = current;
     return kEngineWait;
+}
+
+int32_t FiberDriver::TakeJoin(FiberJoin* join)
+{
+    fiber->AddJoin(join, manager);
+    join->Dispose();
+    return kStepAgain;
 }
 
 Kelto::Enumerator FiberDriver::DoRun()

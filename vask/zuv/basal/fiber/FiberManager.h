@@ -114,6 +114,7 @@ private:
     int32_t EndTop();
     int32_t WaitSeconds(LudraEngine::WaitForSeconds* seconds);
     int32_t TakeYield(System::Object* current);
+    int32_t TakeJoin(FiberJoin* join);
     void StartRoutine();
     bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
     void Push(Fiber* top);
