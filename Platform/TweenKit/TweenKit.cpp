@@ -14,7 +14,7 @@ namespace TweenKit
 {
 namespace
 {
-enum class Kind
+enum class Kind : int32_t
 {
     Scale,
     Position,
@@ -135,7 +135,8 @@ void KitTween::Begin()
 {
     started = true;
     LudraEngine::Transform* t = target->get_transform();
-    switch (KindOf(args->property))
+    kind = int32_t(KindOf(args->property));
+    switch (Kind(kind))
     {
         case Kind::Scale:
             from = t->get_localScale();
@@ -163,10 +164,10 @@ void KitTween::Begin()
 void KitTween::Apply(float factor)
 {
     const LudraEngine::Vector3 v = Lerp(from, args->to, Eased(args->ease, factor));
-    const Kind kind = KindOf(args->property);
-    if (kind == Kind::Scale)
+    const Kind moved = Kind(kind);
+    if (moved == Kind::Scale)
         target->get_transform()->set_localScale(v);
-    else if (kind == Kind::Position)
+    else if (moved == Kind::Position)
         target->get_transform()->set_localPosition(v);
     else if (setter != nullptr && LudraEngine::Object::op_Implicit(dynamic_cast<LudraEngine::Object*>(owner.Get())))
     {
@@ -179,7 +180,7 @@ void KitTween::Apply(float factor)
         const std::string path = PathOf(target);
         const std::string property = args->property->ToUTF8();
         const float values[3] = {v.x, v.y, v.z};
-        LudraEngine::ReportTween({path.c_str(), property.c_str(), factor, values, kind == Kind::Named ? 1 : 3});
+        LudraEngine::ReportTween({path.c_str(), property.c_str(), factor, values, moved == Kind::Named ? 1 : 3});
     }
 }
 
@@ -268,16 +269,25 @@ void Tweens::Step(float seconds)
 {
     if (running == nullptr)
         return;
-    // A completion may start or kill tweens: walk a copy.
-    auto* now = Kelto::Array<KitTween*>::New(running->get_Count());
-    for (int32_t i = 0; i < now->m_Length; ++i)
+    // A completion may start or kill tweens: walk a copy, in an array kept
+    // from the last step (a step inside a completion makes its own).
+    const int32_t count = running->get_Count();
+    Kelto::Array<KitTween*>* now = walk;
+    walk = nullptr;
+    if (now == nullptr || now->m_Length < count)
+        now = Kelto::Array<KitTween*>::New(count);
+    for (int32_t i = 0; i < count; ++i)
         (*now)[i] = running->get_Item(i);
-    for (int32_t i = 0; i < now->m_Length; ++i)
+    for (int32_t i = 0; i < count; ++i)
     {
         KitTween* tween = (*now)[i];
         if (!tween->Advance(seconds))
             running->Remove(tween);
     }
+    // The kept copy holds no ended tween until the next step.
+    for (int32_t i = 0; i < count; ++i)
+        (*now)[i] = nullptr;
+    walk = now;
 }
 
 KELTO_DEFINE_ENUM(TweenEase, ::Kelto::kGameAssembly, "TweenKit", "TweenEase")

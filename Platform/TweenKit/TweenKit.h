@@ -88,6 +88,8 @@ public:
     KELTO_MEMBER(float, duration);
     KELTO_MEMBER(float, elapsed);
     KELTO_MEMBER(LudraEngine::Vector3, from);
+    // What the property names (TweenKit.cpp's kinds), told once at the start.
+    KELTO_MEMBER(int32_t, kind);
     KELTO_MEMBER(bool, started);
     KELTO_MEMBER(bool, finished);
     // A paused tween keeps its place and its time until it is let go.
@@ -130,5 +132,8 @@ public:
     using TweenList = System::Collections::Generic::List<KitTween*>;
     KELTO_STATIC_MEMBER(TweenDriver*, driver);
     KELTO_STATIC_MEMBER(TweenList*, running);
+    // The copy of `running` a step walks, kept for the next step; null
+    // while a step walks it.
+    KELTO_STATIC_MEMBER(Kelto::Array<KitTween*>*, walk);
 };
 }  // namespace TweenKit
