@@ -133,6 +133,13 @@ size_t RecordingGfxDevice::CountCalls(const char* name) const
 void RecordingGfxDevice::ClearLog()
 {
     m_Calls.clear();
+    for (RecordedDraw& draw : m_Draws)
+    {
+        draw.streams.clear();
+        draw.ranges.clear();
+        draw.indices.clear();
+        m_SpareDraws.push_back(std::move(draw));
+    }
     m_Draws.clear();
     m_DrawCount = 0;
 }
@@ -516,6 +523,15 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSou
         return;
     BeforeDrawCall(false);
     RecordedDraw draw;
+    if (!m_SpareDraws.empty())
+    {
+        // A cleared draw's empty lists, with their room.
+        RecordedDraw& spare = m_SpareDraws.back();
+        draw.streams = std::move(spare.streams);
+        draw.ranges = std::move(spare.ranges);
+        draw.indices = std::move(spare.indices);
+        m_SpareDraws.pop_back();
+    }
     draw.indexBuffer = indices;
     if (streams != nullptr && streamCount > 0)
         draw.streams.assign(streams, streams + streamCount);

@@ -228,6 +228,9 @@ private:
 
     std::vector<RecordedCall> m_Calls;
     std::vector<RecordedDraw> m_Draws;
+    // Cleared draws whose lists keep their room for the next frame's draws:
+    // a steady frame records its draws without taking memory.
+    std::vector<RecordedDraw> m_SpareDraws;
     bool m_LogCalls = true;
     bool m_KeepIndices = true;
     bool m_KeepDraws = true;

@@ -173,6 +173,16 @@ TEST_F(RecordingDeviceTest, CustomIndexBufferGrowsToPowersOfTwoAndRefusesHugeSiz
     EXPECT_EQ(draw.ranges[0].indexCount, 6u);
     EXPECT_EQ(draw.ranges[0].vertexCount, 4u);
     EXPECT_EQ(draw.indices, std::vector<uint16_t>(indices, indices + 6));
+
+    // The next frame's draw reuses the cleared one's lists: it holds its own
+    // range and indices only.
+    device.ClearLog();
+    device.DrawBuffersCustomIndices(indices + 3, 3, kPrimitiveTriangles, nullptr, 0, 0, 4, nullptr, channels);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const RecordedDraw& next = device.GetDraws()[0];
+    ASSERT_EQ(next.ranges.size(), 1u);
+    EXPECT_EQ(next.ranges[0].indexCount, 3u);
+    EXPECT_EQ(next.indices, (std::vector<uint16_t>{2, 1, 3}));
 }
 
 TEST_F(RecordingDeviceTest, RecordingOperationsReportAndChangeNothing)
