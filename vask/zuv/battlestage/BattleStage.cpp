@@ -45,13 +45,28 @@ Passage* BattleStage::OpenPassage()
         passage = Passage::Create(battlefield);
         passageQueue->Add(passage);
     }
+    filing = passage;
     return passage;
 }
 
 void BattleStage::EndPassageOn(Passage* passage)
 {
     passage->MotionEnd();
-    passageQueue->Add(Passage::Create(battlefield));
+    filing = Passage::Create(battlefield);
+    passageQueue->Add(filing);
+}
+
+void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
+{
+    // Most motions go on the run of the passage filed last.
+    Passage* open = filing;
+    if (open == nullptr || !open->TakeNextRecorded(report, index))
+    {
+        FileRecordedApart(report, index, type);
+        return;
+    }
+    if (type == battle::BattleMotionType::PASSAGE_END)
+        EndPassageOn(open);
 }
 
 void BattleStage::ProcessMotion(battle::BattleMotion* motion)
@@ -64,7 +79,7 @@ void BattleStage::ProcessMotion(battle::BattleMotion* motion)
         EndPassageOn(passage);
 }
 
-void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
+void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
 {
     if (passageQueue == nullptr)
         return;
@@ -135,6 +150,7 @@ void BattleStage::CloseBattle()
         passageQueue->Clear();
     }
     passageQueue = nullptr;
+    filing = nullptr;
     BattleStageEvents::get_Instance()->onStageClosed->Trigger(this, nullptr);
     if (battlefield != nullptr)
         battlefield->Dispose();

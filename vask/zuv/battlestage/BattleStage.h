@@ -67,10 +67,13 @@ public:
     KELTO_MEMBER(Passage*, currPassage);
     KELTO_MEMBER(bool, paused);
     KELTO_MEMBER(uint32_t, loopID);  // 0: no loop
+    // The queue's last passage as the stage last filed into it, or none.
+    KELTO_MEMBER(Passage*, filing);
 
 private:
     // The passage motions go into: the queue's last, or a new one.
     Passage* OpenPassage();
+    void FileRecordedApart(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
     void EndPassageOn(Passage* passage);
     bool PopPassage();
     Kelto::Enumerator Loop();

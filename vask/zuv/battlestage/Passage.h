@@ -69,6 +69,15 @@ public:
     // asks for only when it plays or is asked for its list. Refused once
     // the passage is ready.
     void AddRecorded(battle::BattleReport* report, int32_t index);
+    // AddRecorded's common case: the motion that follows the passage's run
+    // in its report, taken when the passage is open; false leaves it as it is.
+    bool TakeNextRecorded(battle::BattleReport* source, int32_t index)
+    {
+        if (ready || report != source || source == nullptr || index != firstRecorded + recordedCount)
+            return false;
+        ++recordedCount;
+        return true;
+    }
     KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
     KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
     // None before the passage starts, then its branches.

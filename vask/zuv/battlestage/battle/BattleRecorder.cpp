@@ -453,15 +453,36 @@ void BattleRecorder::OnUseSkill(BattlerInfo* info)
     ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     BattleSkill* skill = firer->get_Skill();
-    const bool unique = IsUnique(skill);
-    auto* targetList = Kelto::New<MarkList>();
-    SkillFirer::Bouts* bouts = firer->get_BoutList();
-    for (int32_t i = 0, n = bouts != nullptr ? bouts->get_Count() : 0; i < n; ++i)
-        targetList->Add(MarkOf(bouts->get_Item(i)->get_Target()));
-    if (unique)
+    if (IsUnique(skill))
         EndPassage();
-    ProcessMotion(SkillUseMotion::Create(skill->get_ID(), MarkOf(info->Sender), firer->get_AimPosition(), targetList,
-                                         args->get_ActionNum()));
+    // One target a bout, in order.
+    const int32_t targets = firer->BoutCount();
+    if (targets > MotionRow::kRowTargets)
+    {
+        auto* targetList = Kelto::New<MarkList>(targets);
+        for (int32_t i = 0; i < targets; ++i)
+            targetList->Add(MarkOf(firer->BoutAt(i)->get_Target()));
+        ProcessMotion(SkillUseMotion::Create(skill->get_ID(), MarkOf(info->Sender), firer->get_AimPosition(),
+                                             targetList, args->get_ActionNum()));
+        return;
+    }
+    MotionRow& row = Row(BattleMotionType::SKILL_USE);
+    row.skillID = skill->get_ID();
+    row.firstID = IdOf(info->Sender);
+    const basal::Position aim = firer->get_AimPosition();
+    row.values[0] = args->get_ActionNum();
+    row.values[1] = aim.col;
+    row.values[2] = aim.row;
+    row.values[3] = targets;
+    for (int32_t i = 0; i < targets; ++i)
+    {
+        const int32_t id = IdOf(firer->BoutAt(i)->get_Target());
+        if (i == 0)
+            row.secondID = id;
+        else
+            row.values[3 + i] = id;
+    }
+    File(BattleMotionType::SKILL_USE);
 }
 
 void BattleRecorder::OnUseSkillEnd(BattlerInfo* info)

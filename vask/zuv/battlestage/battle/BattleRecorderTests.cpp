@@ -27,6 +27,7 @@
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
@@ -215,19 +216,31 @@ TEST_F(RecorderTest, SingleEventsRecordTheirMotionsOrNothing)
     ZuvBattler* hero = field->attackTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
     ZuvBattler* wolf = field->defendTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
 
-    // A skill of three bouts on one target lists it three times.
-    auto* firer = Kelto::New<SkillFirer>();
-    firer->set_Skill(hero->get_SkillList()->get_Item(0));
-    firer->set_Releaser(hero);
-    for (int32_t i = 0; i < 3; ++i)
-        firer->get_BoutList()->Add(battletest::MakeBout(firer, wolf));
-    hero->DispatchEvent(BattlerEventType::USE_SKILL, ZuvBattlerEventArgs::ForUseSkill(firer, 2));
-    auto* use = report->GetTopMotion<SkillUseMotion>();
-    ASSERT_NE(use, nullptr);
-    EXPECT_EQ(motiontext::Marks(use->targetList), "[" + std::to_string(wolf->get_ID()) + " " +
-                                                       std::to_string(wolf->get_ID()) + " " +
-                                                       std::to_string(wolf->get_ID()) + "]");
-    EXPECT_EQ(use->actionNum, 2);
+    // A skill of three bouts on one target lists it three times; a list
+    // past what a recorded row holds keeps every target in order too.
+    for (int32_t bouts : {3, MotionRow::kRowTargets, MotionRow::kRowTargets + 1})
+    {
+        auto* firer = Kelto::New<SkillFirer>();
+        firer->set_Skill(hero->get_SkillList()->get_Item(0));
+        firer->set_Releaser(hero);
+        std::string marks;
+        for (int32_t i = 0; i < bouts; ++i)
+        {
+            ZuvBattler* target = i % 2 == 0 || bouts == 3 ? wolf : hero;
+            firer->get_BoutList()->Add(battletest::MakeBout(firer, target));
+            marks += (i == 0 ? "" : " ") + std::to_string(target->get_ID());
+        }
+        firer->set_AimPosition(vask::zuv::basal::Position::Get(1, 2));
+        hero->DispatchEvent(BattlerEventType::USE_SKILL, ZuvBattlerEventArgs::ForUseSkill(firer, 2));
+        auto* use = report->GetTopMotion<SkillUseMotion>();
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(motiontext::Marks(use->targetList), "[" + marks + "]") << bouts;
+        EXPECT_EQ(use->actionNum, 2);
+        EXPECT_EQ(use->skillID, firer->get_Skill()->get_ID());
+        EXPECT_EQ(use->releaser.battlerID, hero->get_ID());
+        EXPECT_EQ(use->aimPosition.row, 1);
+        EXPECT_EQ(use->aimPosition.col, 2);
+    }
 
     // Events with no row, or an empty one, record nothing.
     const int32_t before = report->get_Count();

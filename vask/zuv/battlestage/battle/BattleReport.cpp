@@ -14,6 +14,7 @@ static_assert(sizeof(MotionRow) % sizeof(int64_t) == 0 && alignof(MotionRow) <= 
                   std::is_trivially_copyable_v<MotionRow>,
               "rows lie in cleared blocks of 64-bit words");
 constexpr int32_t kRowWords = static_cast<int32_t>(sizeof(MotionRow) / sizeof(int64_t));
+static_assert(BattleReport::kBlockMotions % BattleReport::kBlockRows == 0, "a block of objects starts with a block of rows");
 
 BattlerMark First(const MotionRow& row)
 {
@@ -38,25 +39,14 @@ void BattleReport::Ctor(dto::BattlefieldDTO* dto)
     rowStack = Kelto::New<RowBlocks>();
 }
 
-MotionRow& BattleReport::PushRow(BattleMotionType type)
+void BattleReport::OpenRowBlock()
 {
     if (count % kBlockMotions == 0)
         motionStack->Add(nullptr);
-    const int32_t at = count % kBlockRows;
-    RowBlock* block;
-    if (at == 0)
-    {
-        // Rows hold no reference: the collector never scans the block, and
-        // a store into it is no store it is told of. It comes cleared.
-        block = RowBlock::New(kBlockRows * kRowWords);
-        rowStack->Add(block);
-    }
-    else
-        block = rowStack->get_Item(rowStack->get_Count() - 1);
-    auto* row = reinterpret_cast<MotionRow*>(block->Elements() + at * kRowWords);
-    row->type = type;
-    ++count;
-    return *row;
+    // Rows hold no reference: the collector never scans the block, and a
+    // store into it is no store it is told of. It comes cleared.
+    openRows = RowBlock::New(kBlockRows * kRowWords);
+    rowStack->Add(openRows);
 }
 
 MotionRow& BattleReport::RowAt(int32_t index)
@@ -130,6 +120,15 @@ BattleMotion* BuildMotion(const MotionRow& row)
         return ActionStartMotion::Create(First(row));
     case T::ACTION_END:
         return ActionEndMotion::Create(First(row));
+    case T::SKILL_USE:
+    {
+        // Up to kRowTargets targets' ids, the first in the second id.
+        const int32_t targets = v[3];
+        auto* targetList = Kelto::New<MarkList>(targets);
+        for (int32_t i = 0; i < targets; ++i)
+            targetList->Add(BattlerMark::Create(i == 0 ? row.secondID : v[3 + i]));
+        return SkillUseMotion::Create(row.skillID, First(row), basal::Position{v[1], v[2]}, targetList, v[0]);
+    }
     case T::SKILL_END:
         return SkillEndMotion::Create(row.skillID, First(row));
     case T::BATTLE_FINISH:
@@ -165,7 +164,7 @@ BattleMotion* BuildMotion(const MotionRow& row)
     case T::BUFF_ALTER_MP:
         return BuffAlterMPMotion::Create(BuffOf(row), First(row), v[4], v[5], v[6], v[7], v[8] != 0);
     default:
-        // Skill uses, wave changes and drops hold lists: recorded as objects.
+        // Wave changes and drops hold lists: recorded as objects.
         return nullptr;
     }
 }

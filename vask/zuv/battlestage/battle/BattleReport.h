@@ -29,6 +29,9 @@ struct MotionRow
     int32_t secondID;
     int32_t values[9];
     int64_t skillID;
+
+    // A skill use's targets a row holds (more: the use is an object).
+    static constexpr int32_t kRowTargets = 6;
 };
 
 class BattleReport : public System::Object
@@ -53,7 +56,16 @@ public:
     KELTO_METHOD_DECL(void, PushMotion, (BattleMotion * motion));
     // Appends a motion of the kind as a row for the caller to fill before
     // anything reads it; its object is made when first asked for.
-    MotionRow& PushRow(BattleMotionType type);
+    MotionRow& PushRow(BattleMotionType type)
+    {
+        const int32_t at = count % kBlockRows;
+        if (at == 0)
+            OpenRowBlock();
+        auto* row = reinterpret_cast<MotionRow*>(openRows->Elements()) + at;
+        row->type = type;
+        ++count;
+        return *row;
+    }
     // None for an empty report; -1 is the last motion; any other index the
     // list's own (ArgumentOutOfRangeException past its ends). A recorded
     // row's object is made at the first call and the same one given after.
@@ -73,9 +85,12 @@ public:
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
     KELTO_MEMBER(MotionBlocks*, motionStack);
     KELTO_MEMBER(RowBlocks*, rowStack);
+    // The last of rowStack.
+    KELTO_MEMBER(RowBlock*, openRows);
     KELTO_MEMBER(int32_t, count);
 
 private:
+    void OpenRowBlock();
     MotionRow& RowAt(int32_t index);
 };
 
