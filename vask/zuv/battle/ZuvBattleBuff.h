@@ -23,6 +23,7 @@ class ZuvBuffModel;
 namespace vask::zuv::battle
 {
 class ZuvBattler;
+class BuffGuardian;
 
 class ZuvBattleBuff : public BattleBuff
 {
@@ -147,6 +148,8 @@ public:
     KELTO_MEMBER(FinishEvent*, spareFinish);
     KELTO_MEMBER(skill::BuffStatus*, spareStatus0);
     KELTO_MEMBER(skill::BuffStatus*, spareStatus1);
+    // The guardian of the buff while a battler holds it (ZuvBattler::AddBuff).
+    KELTO_MEMBER(BuffGuardian*, guardian);
 
 protected:
     template <auto Fn, class Kind>

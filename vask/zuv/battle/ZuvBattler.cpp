@@ -98,7 +98,6 @@ void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
 void ZuvBattler::Ctor()
 {
     heldBuffs = Kelto::New<HeldBuffs>();
-    guardians = Kelto::New<Guardians>();
     eventMap = Kelto::Array<BattlerEvent*>::New(kBattlerEventTypeCount);
     skillList = Kelto::New<Skills>();
 }
@@ -482,6 +481,29 @@ BuffGuardian* ZuvBattler::TakeSpareGuardian()
     return guardian;
 }
 
+BuffGuardian* ZuvBattler::GuardianOf(BattleBuff* held)
+{
+    if (ZuvBattleBuff* own = held->AsZuvBattleBuff())
+        return own->guardian;
+    BuffGuardian* guardian = nullptr;
+    if (guardians != nullptr)
+        guardians->TryGetValue(held->get_BattleBuffID(), guardian);
+    return guardian;
+}
+
+void ZuvBattler::SetGuardian(BattleBuff* held, BuffGuardian* guardian)
+{
+    if (ZuvBattleBuff* own = held->AsZuvBattleBuff())
+    {
+        if (own->guardian.Get() != guardian)
+            own->guardian = guardian;
+        return;
+    }
+    if (guardians == nullptr)
+        guardians = Kelto::New<Guardians>();
+    guardians->set_Item(held->get_BattleBuffID(), guardian);
+}
+
 ZuvBattleBuff* ZuvBattler::TakeSpareBuff(int32_t kind)
 {
     if (spareBuffs == nullptr || kind < 0 || kind >= spareBuffs->get_Length())
@@ -698,11 +720,12 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     BuffGuardian* guardian = BuffGuardian::Create(buff, this);
     guardian->Listen(this, true);
     buff->Listen(this, true);
-    BuffGuardian* earlier = nullptr;
-    if (guardians->TryGetValue(id, earlier))
-        earlier->Dispose();
-    guardians->set_Item(id, guardian);
-    const bool replaced = heldBuffs->ContainsKey(id);
+    BattleBuff* earlierBuff = nullptr;
+    const bool replaced = heldBuffs->TryGetValue(id, earlierBuff);
+    if (replaced)
+        if (BuffGuardian* earlier = GuardianOf(earlierBuff))
+            earlier->Dispose();
+    SetGuardian(buff, guardian);
     heldBuffs->set_Item(id, buff);
     if (replaced)
         CountHeldKinds(nullptr);
@@ -714,14 +737,16 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
 {
-    BuffGuardian* guardian = nullptr;
-    if (!guardians->TryGetValue(battleBuffID, guardian))
+    const int32_t at = heldBuffs->IndexOfKey(battleBuffID);
+    if (at < 0)
         return;
+    BuffGuardian* guardian = GuardianOf(heldBuffs->GetByIndex(at));
     BattleBuff* buff = guardian->get_Buff();
     buff->Listen(this, false);
     guardian->Listen(this, false);
-    guardians->Remove(battleBuffID);
-    heldBuffs->Remove(battleBuffID);
+    if (buff->AsZuvBattleBuff() == nullptr)
+        guardians->Remove(battleBuffID);
+    heldBuffs->RemoveAt(at);
     CountHeldKinds(buff);
     // Off the finish event too, so that the guardian hears nothing of this
     // buff once it serves another.

@@ -302,6 +302,9 @@ private:
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
+    // The guardian of a held buff, and its setting when the buff comes.
+    BuffGuardian* GuardianOf(BattleBuff* held);
+    void SetGuardian(BattleBuff* held, BuffGuardian* guardian);
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(HeldBuffs*, heldBuffs);
@@ -323,6 +326,8 @@ private:
     KELTO_MEMBER(uint32_t, keptReads);
     KELTO_MEMBER(Kelto::Array<int32_t>*, keptValues);
     KELTO_MEMBER(Kelto::Array<int32_t>*, kindReads);
+    // The guardians of held buffs of other kinds than ZuvBattleBuff's, which
+    // hold their own (made with the first such buff).
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
     KELTO_MEMBER(Buffs*, leftBuffs);
