@@ -58,15 +58,11 @@ void BattleStage::EndPassageOn(Passage* passage)
 
 void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
 {
-    // Most motions go on the run of the passage filed last.
+    // Most motions go on the run of the passage filed last, and nothing more.
     Passage* open = filing;
-    if (open == nullptr || !open->TakeNextRecorded(report, index))
-    {
-        FileRecordedApart(report, index, type);
+    if (open != nullptr && type != battle::BattleMotionType::PASSAGE_END && open->TakeNextRecorded(report, index))
         return;
-    }
-    if (type == battle::BattleMotionType::PASSAGE_END)
-        EndPassageOn(open);
+    FileRecordedApart(report, index, type);
 }
 
 void BattleStage::ProcessMotion(battle::BattleMotion* motion)
@@ -83,8 +79,12 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
 {
     if (passageQueue == nullptr)
         return;
-    Passage* passage = OpenPassage();
-    passage->AddRecorded(report, index);
+    Passage* passage = filing;
+    if (passage == nullptr || !passage->TakeNextRecorded(report, index))
+    {
+        passage = OpenPassage();
+        passage->AddRecorded(report, index);
+    }
     if (type == battle::BattleMotionType::PASSAGE_END)
         EndPassageOn(passage);
 }

@@ -155,21 +155,22 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
     return map;
 }
 
+// Inline: every motion of a battle takes both.
+inline MotionRow& BattleRecorder::Row(BattleMotionType type)
+{
+    return static_cast<BattleReport*>(report)->PushRow(type);
+}
+
+inline void BattleRecorder::File(BattleMotionType type)
+{
+    if (battlestage::BattleStage* filing = stage)
+        filing->FileRecorded(report, static_cast<BattleReport*>(report)->count - 1, type);
+}
+
 void BattleRecorder::ProcessMotion(BattleMotion* motion)
 {
     report->PushMotion(motion);
     File(motion->get_Type());
-}
-
-MotionRow& BattleRecorder::Row(BattleMotionType type)
-{
-    return report->PushRow(type);
-}
-
-void BattleRecorder::File(BattleMotionType type)
-{
-    if (stage != nullptr)
-        stage->FileRecorded(report, report->get_Count() - 1, type);
 }
 
 void BattleRecorder::Record(BattleMotionType type)

@@ -58,10 +58,10 @@ public:
     // anything reads it; its object is made when first asked for.
     MotionRow& PushRow(BattleMotionType type)
     {
-        const int32_t at = count % kBlockRows;
+        const uint32_t at = static_cast<uint32_t>(count) % kBlockRows;
         if (at == 0)
             OpenRowBlock();
-        auto* row = reinterpret_cast<MotionRow*>(openRows->Elements()) + at;
+        auto* row = reinterpret_cast<MotionRow*>(static_cast<RowBlock*>(openRows)->Elements()) + at;
         row->type = type;
         ++count;
         return *row;
