@@ -14,7 +14,9 @@
 #include <sched.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -189,4 +191,12 @@ static void BM_BattlesToTheRoundCap(benchmark::State& state)
     state.counters["lua_calls"] = double(luaCalls) / double(battles);
     state.counters["gc_bytes"] = double(bytes) / double(battles);
 }
-BENCHMARK(BM_BattlesToTheRoundCap)->Unit(benchmark::kMillisecond);
+// LUDRA_BATTLES=N runs exactly N timed battles (seeds 0 to N - 1) in one
+// run, so that two builds counted under callgrind play the same battles.
+static benchmark::internal::Benchmark* const kBattlesToTheRoundCap = [] {
+    auto* bench = benchmark::RegisterBenchmark("BM_BattlesToTheRoundCap", BM_BattlesToTheRoundCap);
+    bench->Unit(benchmark::kMillisecond);
+    if (const char* battles = std::getenv("LUDRA_BATTLES"))
+        bench->Iterations(std::max(1, std::atoi(battles)));
+    return bench;
+}();

@@ -29,7 +29,7 @@ using Info = ZuvBattleBuff::Info;
 
 int32_t Int(ZuvBattleBuff* buff, StatusKind kind)
 {
-    return buff->GetStatusValue(kind).ToInt();
+    return buff->StatusInt(kind);
 }
 
 // (int)(x * (p / 10000)) for p of 1 and up, else 0.

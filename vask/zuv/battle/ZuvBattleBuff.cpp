@@ -136,6 +136,17 @@ bool ZuvBattleBuff::TryGetStatusInt(skill::StatusKind kind, int32_t& value)
     return true;
 }
 
+int32_t ZuvBattleBuff::StatusInt(skill::StatusKind kind)
+{
+    skill::BuffStatus* status = GetStatus(kind);
+    if (status == nullptr)
+        return skill::BuffStatusType::Get(kind)->get_DefaultValue().ToInt();
+    int32_t value = 0;
+    if (Kelto::NotNull(status->get_Type())->TryLevelInt(status, value))
+        return value;
+    return status->GetValue().ToInt();
+}
+
 bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
 {
     point = Kelto::NotNull(model)->GetUpdatePoint();

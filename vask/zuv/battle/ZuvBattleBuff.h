@@ -59,6 +59,10 @@ public:
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
     bool TryGetStatusValue(skill::StatusKind kind, skill::BuffStatusValue& value) override;
     bool TryGetStatusInt(skill::StatusKind kind, int32_t& value) override;
+    // GetStatusValue (kind).ToInt(), the kinds' reading of their numbers as
+    // they are built, without a value made where the status's number is
+    // the shared level function's.
+    int32_t StatusInt(skill::StatusKind kind);
     bool GetUpdatePoint(BattlerEventType& point) override;
     void GetStatusKinds(uint64_t& low, uint64_t& high) override
     {

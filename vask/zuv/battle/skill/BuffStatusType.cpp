@@ -473,9 +473,18 @@ bool BuffStatusType::HasIntValues() const
 
 int32_t BuffStatusType::GetIntValue(BuffStatus* status)
 {
-    if (ParamOf(status)->mode == 1 && getValueFunc1 == &CommonGetValueFunc1)
-        return LevelValue(status);
+    int32_t value = 0;
+    if (TryLevelInt(status, value))
+        return value;
     return HeldInt(static_cast<StatusKind>(id), GetValue(status));
+}
+
+bool BuffStatusType::TryLevelInt(BuffStatus* status, int32_t& value)
+{
+    if (ParamOf(status)->mode != 1 || getValueFunc1 != &CommonGetValueFunc1)
+        return false;
+    value = LevelValue(status);
+    return true;
 }
 
 int32_t BuffStatusType::OverlayInt(int32_t first, int32_t second)

@@ -339,6 +339,10 @@ public:
     // numbers as the values' sum, without a value made for each step.
     bool HasIntValues() const;
     int32_t GetIntValue(BuffStatus* status);
+    // The status's number when its value is the shared level function's
+    // (mode 1, CommonGetValueFunc1), as GetValue would give it; false, value
+    // untouched, for any other.
+    bool TryLevelInt(BuffStatus* status, int32_t& value);
     int32_t OverlayInt(int32_t first, int32_t second);
     // A held value of the kind as an integer, raising as adding it to the
     // kind's sum would (another kind, or a value that is not an integer).
