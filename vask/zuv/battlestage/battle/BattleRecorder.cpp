@@ -193,6 +193,20 @@ void BattleRecorder::RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t
     File(type);
 }
 
+void BattleRecorder::RecordBuffMP(BattlerInfo* info, int32_t alteredMP, bool add)
+{
+    ZuvBattler* sender = SenderOf(info);
+    MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
+    PutBuffMark(row, info);
+    row.firstID = IdOf(sender);
+    row.values[4] = alteredMP;
+    row.values[5] = sender->get_MP();
+    row.values[6] = sender->get_MaxMP();
+    row.values[7] = info->Args->get_OldMP();
+    row.values[8] = add ? 1 : 0;
+    File(BattleMotionType::BUFF_ALTER_MP);
+}
+
 void BattleRecorder::RecordBuffHP(BattleMotionType type, BattlerInfo* info, int32_t amount)
 {
     Battler* sender = info->Sender;
@@ -345,32 +359,12 @@ void BattleRecorder::OnAddMPBattleNext(BattlerInfo* info)
 
 void BattleRecorder::OnAddMPByBuff(BattlerInfo* info)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
-    MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
-    PutBuffMark(row, info);
-    row.firstID = IdOf(sender);
-    row.values[4] = args->get_AddedMP();
-    row.values[5] = sender->get_MP();
-    row.values[6] = sender->get_MaxMP();
-    row.values[7] = args->get_OldMP();
-    row.values[8] = 1;
-    File(BattleMotionType::BUFF_ALTER_MP);
+    RecordBuffMP(info, info->Args->get_AddedMP(), true);
 }
 
 void BattleRecorder::OnReduceMPByBuff(BattlerInfo* info)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
-    MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
-    PutBuffMark(row, info);
-    row.firstID = IdOf(sender);
-    row.values[4] = args->get_ReducedMP();
-    row.values[5] = sender->get_MP();
-    row.values[6] = sender->get_MaxMP();
-    row.values[7] = args->get_OldMP();
-    row.values[8] = 0;
-    File(BattleMotionType::BUFF_ALTER_MP);
+    RecordBuffMP(info, info->Args->get_ReducedMP(), false);
 }
 
 void BattleRecorder::OnHurtBySkill(BattlerInfo* info)

@@ -76,6 +76,7 @@ private:
     void Record(BattleMotionType type);
     void RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t alteredMP, int32_t oldMP, bool add, bool bubble);
     void RecordBuffHP(BattleMotionType type, ZuvBattler::BattlerEvent::Info* info, int32_t amount);
+    void RecordBuffMP(ZuvBattler::BattlerEvent::Info* info, int32_t alteredMP, bool add);
 
     // Battlefield events.
     void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);
