@@ -28,14 +28,6 @@ constexpr AvatarState kAttackStates[] = {AvatarState::NONE,     AvatarState::ATT
 constexpr JudgeHit kJudgeOrder[] = {JudgeHit::CRIT, JudgeHit::AVOID, JudgeHit::BLOCK};
 
 
-core::LuaTable::Args* LevelArgument(int32_t level)
-{
-    auto* args = core::LuaTable::Args::New(1);
-    (*args)[0] = Kelto::Box(level);
-    return args;
-}
-
-std::atomic<bool> gHarmArgsTaken{false};
 
 int32_t SkillLevel(battle::SkillFirer* firer)
 {
@@ -178,53 +170,11 @@ int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* 
     // damage listeners); none outside a judged bout.
     const bool hasDamage = bout != nullptr && bout->HasHitType();
     const int32_t damage = hasDamage ? bout->get_Damage() : 0;
-    // One argument array serves call after call; a call while it is taken
-    // (on another thread, or from inside a formula) makes its own.
-    struct Taken
-    {
-        bool shared = !gHarmArgsTaken.exchange(true, std::memory_order_acquire);
-        core::LuaTable::Args* args = nullptr;
-        ~Taken()
-        {
-            if (!shared)
-                return;
-            for (int32_t i = 0; i < args->m_Length; ++i)
-                (*args)[i] = nullptr;
-            gHarmArgsTaken.store(false, std::memory_order_release);
-        }
-    } taken;
-    core::LuaTable::Args* args = taken.shared ? static_cast<core::LuaTable::Args*>(harmArgs) : nullptr;
-    if (args == nullptr)
-    {
-        args = core::LuaTable::Args::New(4);
-        if (taken.shared)
-        {
-            harmArgs = args;
-            harmLevel = Kelto::Box(0);
-            harmDamage = Kelto::Box(0);
-        }
-    }
-    taken.args = args;
-    System::Object* levelBox = nullptr;
-    System::Object* damageBox = nullptr;
-    if (taken.shared)
-    {
-        levelBox = harmLevel;
-        damageBox = harmDamage;
-        *Kelto::Unbox<int32_t>(levelBox) = level;
-        *Kelto::Unbox<int32_t>(damageBox) = damage;
-    }
-    else
-    {
-        levelBox = Kelto::Box(level);
-        damageBox = Kelto::Box(damage);
-    }
-    (*args)[0] = firer;
-    (*args)[1] = bout;
-    (*args)[2] = levelBox;
-    (*args)[3] = hasDamage ? damageBox : nullptr;
+    // The numbers travel without boxes, the firer and the bout as they are.
+    const core::LuaArg args[] = {core::LuaArg::Of(firer), core::LuaArg::Of(bout), core::LuaArg::Number(level),
+                                 hasDamage ? core::LuaArg::Number(damage) : core::LuaArg{}};
     ++luaCalls;
-    return GetLua()->CallFunc<int32_t>(Kelto::NotNull(func), args);
+    return GetLua()->CallFuncWith<int32_t>(Kelto::NotNull(func), args, 4);
 }
 
 int32_t ZuvSkillModel::CountSelfHarm(battle::SkillFirer* firer, battle::FireBout* bout)
@@ -258,20 +208,16 @@ int32_t ZuvSkillModel::CountTargetCure(battle::SkillFirer* firer, battle::FireBo
 
 int32_t ZuvSkillModel::CountDamageFactor(battle::BattleSkill* skill)
 {
-    auto* args = core::LuaTable::Args::New(2);
-    (*args)[0] = skill;
-    (*args)[1] = Kelto::Box(Kelto::NotNull(skill)->get_Level());
+    const core::LuaArg args[] = {core::LuaArg::Of(skill), core::LuaArg::Number(Kelto::NotNull(skill)->get_Level())};
     ++luaCalls;
-    return GetLua()->CallFunc<int32_t>(Kelto::NotNull(CountDamageFactorLuaName), args);
+    return GetLua()->CallFuncWith<int32_t>(Kelto::NotNull(CountDamageFactorLuaName), args, 2);
 }
 
 int32_t ZuvSkillModel::CountDamageAdded(battle::BattleSkill* skill)
 {
-    auto* args = core::LuaTable::Args::New(2);
-    (*args)[0] = skill;
-    (*args)[1] = Kelto::Box(Kelto::NotNull(skill)->get_Level());
+    const core::LuaArg args[] = {core::LuaArg::Of(skill), core::LuaArg::Number(Kelto::NotNull(skill)->get_Level())};
     ++luaCalls;
-    return GetLua()->CallFunc<int32_t>(Kelto::NotNull(CountDamageAddedLuaName), args);
+    return GetLua()->CallFuncWith<int32_t>(Kelto::NotNull(CountDamageAddedLuaName), args, 2);
 }
 
 int32_t ZuvSkillModel::CountCure(battle::SkillFirer* firer, battle::FireBout* bout)
@@ -298,7 +244,8 @@ int32_t ZuvSkillModel::GetSatisfyLevel(int32_t level)
 {
     if (satisfyLevelFunc == nullptr)
         satisfyLevelFunc = Kelto::Str(LudraLiterals::kLuaSkillSatisfyLevelPrefix + std::to_string(ItemID));
-    return GetLua()->CallFunc<int32_t>(satisfyLevelFunc, LevelArgument(level));
+    const core::LuaArg levelArg = core::LuaArg::Number(level);
+    return GetLua()->CallFuncWith<int32_t>(satisfyLevelFunc, &levelArg, 1);
 }
 
 ZuvSkillModel::Demands* ZuvSkillModel::GetUpgradeCosts(int32_t level)
@@ -312,9 +259,10 @@ ZuvSkillModel::Demands* ZuvSkillModel::GetUpgradeCosts(int32_t level)
         upgradeCostFuncs = funcs;
     }
     auto* costs = Kelto::New<Demands>();
+    const core::LuaArg levelArg = core::LuaArg::Number(level);
     for (int32_t i = 0; i < n; ++i)
     {
-        const int32_t amount = GetLua()->CallFunc<int32_t>(upgradeCostFuncs->get_Item(i), LevelArgument(level));
+        const int32_t amount = GetLua()->CallFuncWith<int32_t>(upgradeCostFuncs->get_Item(i), &levelArg, 1);
         costs->Add(Kelto::New<basal::domain::DemandResult>(UpgradeCostAliasList->get_Item(i), amount));
     }
     return costs;
@@ -330,9 +278,10 @@ System::String* ZuvSkillModel::GetEffectDesc(int32_t level)
         descParamFuncs = funcs;
     }
     std::string text = Desc != nullptr ? Desc->ToUTF8() : std::string();
+    const core::LuaArg levelArg = core::LuaArg::Number(level);
     for (int32_t i = 0, n = descParamFuncs->get_Count(); i < n; ++i)
     {
-        const float value = GetLua()->CallFunc<float>(descParamFuncs->get_Item(i), LevelArgument(level));
+        const float value = GetLua()->CallFuncWith<float>(descParamFuncs->get_Item(i), &levelArg, 1);
         const std::string mark = "{" + std::to_string(i) + "}";
         const std::string shown = FloatText(value);
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + shown.size()))

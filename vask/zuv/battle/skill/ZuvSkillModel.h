@@ -190,11 +190,5 @@ private:
     KELTO_MEMBER(Texts*, upgradeCostFuncs);
     KELTO_STATIC_MEMBER(core::LuaObject*, lua);
     KELTO_STATIC_MEMBER(int64_t, luaCalls);
-    // The harm and cure formulas' shared argument array, and the boxes of
-    // its level and damage, refilled call after call: the binding hands
-    // Lua their numbers, never the boxes.
-    KELTO_STATIC_MEMBER(Kelto::Array<System::Object*>*, harmArgs);
-    KELTO_STATIC_MEMBER(System::Object*, harmLevel);
-    KELTO_STATIC_MEMBER(System::Object*, harmDamage);
 };
 }  // namespace vask::zuv::skill

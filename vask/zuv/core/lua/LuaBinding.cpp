@@ -444,44 +444,63 @@ void NotePlainHostClass(Kelto::ScriptClass* k)
     gPlainHostClasses[PlainSlot(k)].store(k, std::memory_order_relaxed);
 }
 
-// Pushes the arguments of the cached call when none needs converting
-// (strings, host objects readable from Lua); false otherwise, the stack to be reset.
-bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
+// Pushes one argument of the cached call when it needs no converting
+// (numbers, bools, null, host objects readable from Lua); false for a string
+// or a host object with a Lua proxy, the stack to be reset.
+bool PushQuietly(lua_State* L, System::Object* value)
 {
     static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
     static Kelto::ScriptClass* const kDouble = Kelto::ClassOf<double>();
     static Kelto::ScriptClass* const kString = Kelto::ClassOf<System::String>();
+    if (value == nullptr)
+    {
+        lua_pushnil(L);
+        return true;
+    }
+    Kelto::ScriptClass* k = value->GetKeltoClass();
+    // Only classes that fell through every test below are noted plain, so
+    // the rule's host arguments can be asked first.
+    if (IsPlainHostClass(k))
+        lua_pushlightuserdata(L, value);
+    else if (k == kInt32)
+        lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
+    else if (k == kDouble)
+        lua_pushnumber(L, *Kelto::Unbox<double>(value));
+    else if (k->isValueType)
+        Luas::PushValue(L, value);  // numbers and bools: nothing to allocate
+    else if (k == kString)
+        return false;
+    else if (auto* table = dynamic_cast<LuaTable*>(value))
+        lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
+    else if (k == Kelto::ClassOf<LuaHandle>())
+        lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<LuaHandle*>(value)->ref);
+    else if (dynamic_cast<LuaAccessible*>(value) != nullptr)
+        return false;
+    else
+    {
+        NotePlainHostClass(k);
+        lua_pushlightuserdata(L, value);
+    }
+    return true;
+}
+
+bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
+{
     const int32_t count = args != nullptr ? args->m_Length : 0;
     for (int32_t i = 0; i < count; ++i)
+        if (!PushQuietly(L, args->Elements()[i]))
+            return false;
+    return true;
+}
+
+bool PushValuesQuietly(lua_State* L, const LuaArg* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
     {
-        System::Object* value = args->Elements()[i];
-        if (value == nullptr)
-        {
-            lua_pushnil(L);
-            continue;
-        }
-        Kelto::ScriptClass* k = value->GetKeltoClass();
-        if (k == kInt32)
-            lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
-        else if (k == kDouble)
-            lua_pushnumber(L, *Kelto::Unbox<double>(value));
-        else if (k->isValueType)
-            Luas::PushValue(L, value);  // numbers and bools: nothing to allocate
-        else if (k == kString)
+        if (values[i].isNumber)
+            lua_pushnumber(L, values[i].number);
+        else if (!PushQuietly(L, values[i].object))
             return false;
-        else if (IsPlainHostClass(k))
-            lua_pushlightuserdata(L, value);
-        else if (auto* table = dynamic_cast<LuaTable*>(value))
-            lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
-        else if (k == Kelto::ClassOf<LuaHandle>())
-            lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<LuaHandle*>(value)->ref);
-        else if (dynamic_cast<LuaAccessible*>(value) != nullptr)
-            return false;
-        else
-        {
-            NotePlainHostClass(k);
-            lua_pushlightuserdata(L, value);
-        }
     }
     return true;
 }
@@ -561,6 +580,48 @@ void AddTraceback(lua_State* L)
 }
 }  // namespace
 
+LuaRead LuaTable::CallPushed(int32_t count, int base, bool hasReturn, bool wantText, bool numberOnly)
+{
+    lua_State* L = State();
+    const int status = CountedPcall(L, count + 1, hasReturn ? 1 : 0, 0);
+    if (status == LUA_OK && numberOnly)
+    {
+        // The result as a number is all a numeric request reads.
+        LuaRead result;
+        int isNumber = 0;
+        result.number = lua_tonumberx(L, -1, &isNumber);
+        result.isNumber = isNumber != 0;
+        lua_settop(L, base);
+        return result;
+    }
+    if (status != LUA_OK)
+        AddTraceback(L);
+    return Finish(status, base, hasReturn, wantText);
+}
+
+LuaRead LuaTable::CallValues(System::String* methodName, const LuaArg* values, int32_t count, bool wantText,
+                             bool numberOnly)
+{
+    Kelto::NotNull(methodName);
+    const int32_t cached = CachedSlot(methodName);
+    // The host's level of the stack always has LUA_MINSTACK free slots.
+    if (cached >= 0 && count + 2 <= LUA_MINSTACK)
+    {
+        lua_State* L = State();
+        const int base = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cachedCalls->Elements()[2 * cached]);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, GetRef());
+        if (PushValuesQuietly(L, values, count))
+            return CallPushed(count, base, true, wantText, numberOnly);
+        lua_settop(L, base);
+    }
+    // The first call of the name, or an argument to convert: the array's road.
+    Args* args = Args::New(count);
+    for (int32_t i = 0; i < count; ++i)
+        (*args)[i] = values[i].isNumber ? Kelto::Box(values[i].number) : values[i].object;
+    return Call(methodName, args, true, wantText, numberOnly);
+}
+
 LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, bool wantText, bool numberOnly)
 {
     Kelto::NotNull(methodName);
@@ -578,22 +639,7 @@ LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, b
             lua_rawgeti(L, LUA_REGISTRYINDEX, cachedCalls->Elements()[2 * cached]);
             lua_rawgeti(L, LUA_REGISTRYINDEX, GetRef());
             if (PushArgumentsQuietly(L, args))
-            {
-                status = CountedPcall(L, count + 1, results, 0);
-                if (status == LUA_OK && numberOnly)
-                {
-                    // The result as a number is all a numeric request reads.
-                    LuaRead result;
-                    int isNumber = 0;
-                    result.number = lua_tonumberx(L, -1, &isNumber);
-                    result.isNumber = isNumber != 0;
-                    lua_settop(L, base);
-                    return result;
-                }
-                if (status != LUA_OK)
-                    AddTraceback(L);
-                return Finish(status, base, hasReturn, wantText);
-            }
+                return CallPushed(count, base, hasReturn, wantText, numberOnly);
             lua_settop(L, base);
         }
     }

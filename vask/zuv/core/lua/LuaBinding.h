@@ -32,6 +32,18 @@ struct LuaRead
     System::Object* object = nullptr;    // what a light user datum carries
 };
 
+// One argument of a call made without an argument array: a host value as
+// an array would carry it (null for nil), or a number, which needs no box.
+struct LuaArg
+{
+    System::Object* object = nullptr;
+    double number = 0;
+    bool isNumber = false;
+
+    static LuaArg Of(System::Object* value) { return LuaArg{value, 0, false}; }
+    static LuaArg Number(double value) { return LuaArg{nullptr, value, true}; }
+};
+
 class Luas : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -86,6 +98,17 @@ public:
         return Luas::As<T>(Call(methodName, args, true, std::is_same_v<T, System::String*>,
                                 std::is_arithmetic_v<T> && !std::is_same_v<T, bool>));
     }
+    // CallFunc<T> over the given values: once the name's function is kept,
+    // numbers and host objects are pushed as they stand, so a rule called
+    // call after call makes no array and no boxes. A first call, or an
+    // argument to convert (a string, a host object with a Lua proxy), takes
+    // CallFunc's road with an array of its own.
+    template <class T>
+    T CallFuncWith(System::String* methodName, const LuaArg* values, int32_t count)
+    {
+        return Luas::As<T>(CallValues(methodName, values, count, std::is_same_v<T, System::String*>,
+                                      std::is_arithmetic_v<T> && !std::is_same_v<T, bool>));
+    }
     template <class T>
     T GetField(System::String* fieldName)
     {
@@ -116,6 +139,10 @@ public:
 
 protected:
     LuaRead Call(System::String* methodName, Args* args, bool hasReturn, bool wantText, bool numberOnly = false);
+    LuaRead CallValues(System::String* methodName, const LuaArg* values, int32_t count, bool wantText,
+                       bool numberOnly);
+    // The call of the function, the table and `count` arguments pushed above `base`.
+    LuaRead CallPushed(int32_t count, int base, bool hasReturn, bool wantText, bool numberOnly);
     LuaRead Finish(int status, int base, bool hasReturn, bool wantText);
     int32_t CachedSlot(System::String* methodName);
     int32_t SlotToFill(System::String* methodName);

@@ -613,3 +613,32 @@ TEST_F(LuaBindingTest, UnloadingForgetsEveryClassAndSource)
     const std::string proxy = L::kLuaProxyClass;
     LuaClass::AddSrc(S(proxy), S(ClassSource(proxy, "function " + proxy + ":" + L::kLuaProxyInit + "(p) self.p = p end\n")));
 }
+
+TEST_F(LuaBindingTest, ACallOverGivenValuesAnswersAsOverAnArrayOnTheFirstCallAndTheKeptOne)
+{
+    auto* hero = Kelto::New<LuaTests::Hero>();
+    hero->level = 7;
+    auto* plain = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    LuaObject* rules = Rules("Valued", "function Valued:shape(a, b, c, d) return type(a) .. type(b) .. type(c) .. tostring(d) end\n"
+                                       "function Valued:sum(a, b) return a + b end\n"
+                                       "function Valued:level(h) return " + V(L::kLuaIndex) + "(h.p, 'level') end\n"
+                                       "function Valued:same(a, b) return a == b end\n");
+    const LuaArg mixed[] = {LuaArg::Of(plain), LuaArg{}, LuaArg::Of(S("text")), LuaArg::Number(2.5)};
+    const LuaArg sum[] = {LuaArg::Number(40), LuaArg::Number(2)};
+    const LuaArg proxied[] = {LuaArg::Of(hero)};
+    const LuaArg twice[] = {LuaArg::Of(plain), LuaArg::Of(plain)};
+    const int32_t height = LuaTable::StackHeight();
+    // The first call finds the function over an array; the second pushes the values itself.
+    for (int32_t round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(rules->CallFuncWith<System::String*>(S("shape"), mixed, 4)->ToUTF8(), "userdatanilstring2.5") << round;
+        EXPECT_EQ(rules->CallFuncWith<int32_t>(S("sum"), sum, 2), 42) << round;
+        EXPECT_EQ(rules->CallFuncWith<int32_t>(S("level"), proxied, 1), 7) << round;  // through its proxy
+        EXPECT_TRUE(rules->CallFuncWith<bool>(S("same"), twice, 2)) << round;
+        EXPECT_FLOAT_EQ(rules->CallFuncWith<float>(S("sum"), sum, 2), 42.0f) << round;
+    }
+    EXPECT_EQ(proxied[0].object, hero);  // the caller's values stay as given
+    EXPECT_EQ(RaisedClass([&] { rules->CallFuncWith<int32_t>(S("sum"), sum, 1); }), "LuaException");
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(LuaTable::StackHeight(), height);
+}
