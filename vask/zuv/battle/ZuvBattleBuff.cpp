@@ -220,7 +220,13 @@ ZuvBattler* ZuvBattleBuff::Holder()
 
 BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
 {
-    BuffGuardian* guardian = holder != nullptr ? holder->TakeSpareGuardian() : nullptr;
+    // A spare buff brings the guardian it had, disposed with it.
+    BuffGuardian* guardian = nullptr;
+    if (ZuvBattleBuff* own = Kelto::NotNull(buff)->AsZuvBattleBuff())
+        if (BuffGuardian* before = own->guardian; before != nullptr && before->buff == nullptr)
+            guardian = before;
+    if (guardian == nullptr && holder != nullptr)
+        guardian = holder->TakeSpareGuardian();
     if (guardian == nullptr)
         guardian = Kelto::New<BuffGuardian>();
     else

@@ -756,16 +756,25 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
         Raise(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+    // A buff of the kinds keeps its guardian for its next build (the
+    // holder keeps the buff); another's joins the holder's chains.
+    const bool kept = buff->AsZuvBattleBuff() != nullptr;
     if (raising == 0)
     {
         buff->Dispose();
         KeepSpareBuff(buff);
-        guardian->nextSpare = spareGuardians;
-        spareGuardians = guardian;
+        if (!kept)
+        {
+            guardian->nextSpare = spareGuardians;
+            spareGuardians = guardian;
+        }
         return;
     }
-    guardian->nextSpare = leftGuardians;
-    leftGuardians = guardian;
+    if (!kept)
+    {
+        guardian->nextSpare = leftGuardians;
+        leftGuardians = guardian;
+    }
     if (leftBuffs == nullptr)
         leftBuffs = Kelto::New<Buffs>();
     leftBuffs->Add(buff);
