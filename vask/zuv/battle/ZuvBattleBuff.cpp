@@ -155,7 +155,7 @@ bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
 
 void ZuvBattleBuff::Listen(ZuvBattler* holder, bool add)
 {
-    if (handler == nullptr)
+    if (!handlerSet)
         return;
     const auto listen = [&](BattlerEventType type, Handler* each) {
         auto* event = Kelto::NotNull(holder)->GetEvent(type);
@@ -177,15 +177,9 @@ void ZuvBattleBuff::Dispose()
             StatusAt(i)->Dispose();
         statusCount = 0;
         statusesMade = false;
-        spareStatus0 = status0;
-        spareStatus1 = status1;
-        status0 = nullptr;
-        status1 = nullptr;
         statusesPast = nullptr;
     }
-    if (handler != nullptr)
-        spareHandler = handler;
-    handler = nullptr;
+    handlerSet = false;
     if (handlers != nullptr)
     {
         handlers->Clear();
@@ -327,10 +321,8 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
         buff->steadiness = 0;
         buff->statusKindsLow = 0;
         buff->statusKindsHigh = 0;
-        spare[0] = buff->spareStatus0;
-        spare[1] = buff->spareStatus1;
-        buff->spareStatus0 = nullptr;
-        buff->spareStatus1 = nullptr;
+        spare[0] = buff->status0;
+        spare[1] = buff->status1;
     }
     else
     {
@@ -364,9 +356,9 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
         if (at == buff->statusCount)
             ++buff->statusCount;
         if (at == 0)
-            buff->status0 = status;
+            StoreIfChanged(buff->status0, status);
         else if (at == 1)
-            buff->status1 = status;
+            StoreIfChanged(buff->status1, status);
         else
             (*buff->statusesPast)[at - 2] = status;
         buff->NoteKind(kind->get_ID());

@@ -119,7 +119,8 @@ public:
     // One per kind, in row order; a later entry of a kind replaces an
     // earlier one. Rows carry a few, so a walk is the lookup. The first two
     // sit in the buff itself, which most rows need no more than; the
-    // builder makes room for the rest. None once disposed.
+    // builder makes room for the rest. None once disposed (a count of 0;
+    // the first two objects stay for the buff's next build).
     KELTO_MEMBER(int32_t, statusCount);
     KELTO_MEMBER(bool, statusesMade);
     KELTO_MEMBER(skill::BuffStatus*, status0);
@@ -137,8 +138,10 @@ public:
     // In registration order; several handlers of one type run in that order.
     // Each kind registers one at most (the plain status kinds none), which
     // the first pair holds; the lists hold any further, made with the second.
+    // The first handler stays once disposed, unset, for the next build.
     KELTO_MEMBER(BattlerEventType, handlerType);
     KELTO_MEMBER(Handler*, handler);
+    KELTO_MEMBER(bool, handlerSet);
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
     KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
     // A battle places and removes hundreds of buffs of a few kinds: a buff
@@ -148,10 +151,7 @@ public:
     // status objects. The kind's number, or -1 for a buff no builder made.
     KELTO_MEMBER(int32_t, spareKind);
     KELTO_MEMBER(ZuvBattleBuff*, nextSpare);
-    KELTO_MEMBER(Handler*, spareHandler);
     KELTO_MEMBER(FinishEvent*, spareFinish);
-    KELTO_MEMBER(skill::BuffStatus*, spareStatus0);
-    KELTO_MEMBER(skill::BuffStatus*, spareStatus1);
     // The guardian of the buff while a battler holds it (ZuvBattler::AddBuff).
     KELTO_MEMBER(BuffGuardian*, guardian);
 
@@ -159,18 +159,14 @@ protected:
     template <auto Fn, class Kind>
     void AddHandler(BattlerEventType type, Kind* self)
     {
-        if (handler == nullptr)
+        if (!handlerSet)
         {
             // Every kind registers the same function first on every build,
             // so a spare buff's first handler is this one.
             handlerType = type;
-            if (spareHandler != nullptr)
-            {
-                handler = spareHandler;
-                spareHandler = nullptr;
-            }
-            else
+            if (handler == nullptr)
                 handler = Handler::template Bind<Fn>(self);
+            handlerSet = true;
             return;
         }
         if (handlers == nullptr)
