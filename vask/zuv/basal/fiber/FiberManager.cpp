@@ -339,13 +339,14 @@ int32_t FiberDriver::EndTop()
 int32_t FiberDriver::TakeYield(System::Object* current)
 {
     // What a playing scene's steps yield nearly always, told by the object's
-    // exact class (neither is a result, a fiber or any other kind below):
-    // a nested script coroutine and a join. Everything else is asked for in
-    // order, by casts.
+    // exact class (none of them is a result, a fiber or any other kind
+    // below): a nested script coroutine, a join and a return value.
+    // Everything else is asked for in order, by casts.
     if (current != nullptr)
     {
         static Kelto::ScriptClass* const coroutineClass = Kelto::ClassOf<Kelto::CoroutineEnumerator>();
         static Kelto::ScriptClass* const joinClass = Kelto::ClassOf<FiberJoin>();
+        static Kelto::ScriptClass* const returnClass = Kelto::ClassOf<FiberReturn>();
         Kelto::ScriptClass* const yieldedClass = current->GetKeltoClass();
         if (yieldedClass == coroutineClass)
         {
@@ -359,6 +360,11 @@ int32_t FiberDriver::TakeYield(System::Object* current)
         }
         if (yieldedClass == joinClass)
             return TakeJoin(static_cast<FiberJoin*>(current));
+        if (yieldedClass == returnClass)
+        {
+            fiber->SetReturn(static_cast<FiberReturn*>(current));
+            return kStepAgain;
+        }
     }
     if (auto* result = dynamic_cast<CResult*>(current))
     {
