@@ -140,13 +140,42 @@ C* ObjectCast(System::Object* object)
         return dynamic_cast<C*>(object);
 }
 
+namespace detail
+{
+// Where the object part lies from an interface part, by the virtual table
+// the interface part points at: the same for every complete object of one
+// class, so each class's cross-cast searches its bases once a thread, not at
+// every yield of a sequence and every start of a coroutine.
+struct InterfaceOffset
+{
+    const void* table;
+    ptrdiff_t offset;
+};
+inline constexpr size_t kInterfaceOffsetSlots = 64;
+inline thread_local InterfaceOffset t_InterfaceOffsets[kInterfaceOffsetSlots];
+}  // namespace detail
+
 template <class C>
 System::Object* ToObject(C* p)
 {
     if constexpr (std::is_base_of_v<System::Object, C>)
         return static_cast<System::Object*>(p);
     else
-        return dynamic_cast<System::Object*>(p);
+    {
+        static_assert(std::is_polymorphic_v<C>, "an interface part has a virtual table");
+        if (p == nullptr)
+            return nullptr;
+        char* part = reinterpret_cast<char*>(p);
+        const void* table = *reinterpret_cast<const void* const*>(part);
+        detail::InterfaceOffset& slot =
+            detail::t_InterfaceOffsets[(reinterpret_cast<uintptr_t>(table) >> 4) % detail::kInterfaceOffsetSlots];
+        if (slot.table == table)
+            return reinterpret_cast<System::Object*>(part + slot.offset);
+        System::Object* object = dynamic_cast<System::Object*>(p);
+        if (object != nullptr)
+            slot = {table, reinterpret_cast<char*>(object) - part};
+        return object;
+    }
 }
 template <class C>
 System::Object* ToObject(Ref<C> p)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Tests/KeltoTestSupport.h"
 
@@ -150,6 +151,16 @@ public:
     KELTO_MEMBER(int32_t, restored);
     KELTO_METHOD_DECL(void, Restore, ()) override { ++restored; }
 };
+
+// The interface part at another place than in Medic.
+class Ward : public System::Object, public System::IDisposable, public IHealable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()).Implements(Kelto::ClassOf<IHealable>()))
+    KELTO_METHOD_DECL(void, Dispose, ()) override {}
+    KELTO_METHOD_DECL(void, Restore, ()) override {}
+};
 }  // namespace
 
 KELTO_DEFINE_NAMED(Counted, "Tests", "Counted")
@@ -157,6 +168,7 @@ KELTO_DEFINE_NAMED(Crowded, "Tests", "Crowded")
 KELTO_DEFINE_NAMED(Point, "Tests", "Point")
 KELTO_DEFINE_NAMED(IHealable, "Tests", "IHealable")
 KELTO_DEFINE_NAMED(Medic, "Tests", "Medic")
+KELTO_DEFINE_NAMED(Ward, "Tests", "Ward")
 
 namespace
 {
@@ -275,5 +287,23 @@ TEST_F(KeltoDeclareTest, ValueTypesInterfacesAndClassOptionsTakeTheSameForm)
     Medic* m = Kelto::New<Medic>();
     Call(m, "Restore()");
     EXPECT_EQ(m->restored, 1);
+}
+
+TEST_F(KeltoDeclareTest, AnInterfacePartGivesItsObjectWhereverItLiesInItsClass)
+{
+    Medic* medic = Kelto::New<Medic>();
+    Ward* ward = Kelto::New<Ward>();
+    IHealable* parts[] = {medic, ward};
+    ASSERT_NE(reinterpret_cast<char*>(parts[0]) - reinterpret_cast<char*>(static_cast<System::Object*>(medic)),
+              reinterpret_cast<char*>(parts[1]) - reinterpret_cast<char*>(static_cast<System::Object*>(ward)));
+    // Each class's place is found at its first cast and kept: the later
+    // casts, alternating, still give each object.
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(Kelto::ToObject(parts[0]), static_cast<System::Object*>(medic));
+        EXPECT_EQ(Kelto::ToObject(parts[1]), static_cast<System::Object*>(ward));
+        EXPECT_EQ(Kelto::ToObject(static_cast<System::IDisposable*>(ward)), static_cast<System::Object*>(ward));
+    }
+    EXPECT_EQ(Kelto::ToObject(static_cast<IHealable*>(nullptr)), nullptr);
 }
 }  // namespace

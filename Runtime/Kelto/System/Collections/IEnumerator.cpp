@@ -73,7 +73,12 @@ bool CoroutineEnumerator::Ended()
 
 CoroutineEnumerator* CoroutineOf(System::Collections::IEnumerator* steps)
 {
-    return dynamic_cast<CoroutineEnumerator*>(steps);
+    // By the object's class (the coroutine's is sealed), its object part
+    // found without a search of the class's bases.
+    System::Object* object = ToObject(steps);
+    return object != nullptr && object->GetKeltoClass() == ClassOf<CoroutineEnumerator>()
+               ? static_cast<CoroutineEnumerator*>(object)
+               : nullptr;
 }
 
 void CoroutineEnumerator::Reset()
