@@ -83,7 +83,7 @@ int RunSelectHead()
     auto* self = world.host.Register(Kelto::New<vask::zuv::player::Player>());
     self->Gender = vask::zuv::basal::domain::Gender::MALE;
     auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
-    world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20));
+    world.Own(FighterWorld::Message(kAda, vask::zuv::basal::domain::FighterType::GENERAL, 20));
 
     Kelto::Handle<vask::zuv::basal::SimpleCResultOf<GameObject*>> loaded(storage->Load<GameObject>(
         Kelto::Str(LudraLiterals::kPlayerSelectHeadBundle), Kelto::Str(LudraLiterals::kPlayerSelectHeadBundle)));
