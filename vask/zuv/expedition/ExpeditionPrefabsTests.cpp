@@ -22,6 +22,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
