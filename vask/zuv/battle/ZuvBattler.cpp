@@ -422,7 +422,7 @@ bool ZuvBattler::HeardMade(BattlerEventType type)
     const int32_t listeners = event->get_Count();
     if (listeners != 1)
         return listeners > 1;
-    return event->handlers->get_Item(0) != g_Ignoring;
+    return event->FirstHandler() != g_Ignoring;
 }
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)

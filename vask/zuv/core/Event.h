@@ -78,7 +78,11 @@ public:
     using Handler = Kelto::Delegate<void(Info*)>;
     using HandlerList = System::Collections::Generic::List<Handler*>;
 
+    // The list is made with the second handler: most events (a battler's
+    // by the dozen for one listener) never get one, and the first handler
+    // waits in `lone` until then. Once made, the list holds them all.
     KELTO_MEMBER(HandlerList*, handlers);
+    KELTO_MEMBER(Handler*, lone);
     KELTO_MEMBER(bool, handlersLocked);
     KELTO_MEMBER(System::String*, type);
     // An owned event's info, kept for trigger after trigger: its battles
@@ -111,7 +115,19 @@ public:
     KELTO_METHOD_DECL(void, Add, (Handler* handler))
     {
         if (handlers == nullptr)
-            handlers = Kelto::New<HandlerList>();
+        {
+            if (lone == nullptr)
+            {
+                lone = handler;
+                return;
+            }
+            // A trigger walking the lone handler holds it apart, so the new
+            // list is nobody's snapshot.
+            auto* list = Kelto::New<HandlerList>();
+            list->Add(lone);
+            lone = nullptr;
+            handlers = list;
+        }
         else
             UnlockHandlers();
         handlers->Add(handler);
@@ -120,7 +136,12 @@ public:
     KELTO_METHOD_DECL(bool, Remove, (Handler* handler))
     {
         if (handlers == nullptr)
-            return false;
+        {
+            if (lone == nullptr || !SameHandler(lone, handler))
+                return false;
+            lone = nullptr;
+            return true;
+        }
         UnlockHandlers();
         const int32_t at = Find(handler);
         if (at < 0)
@@ -130,13 +151,32 @@ public:
     }
     KELTO_METHOD_DECL(void, RemoveAll, ())
     {
+        if (lone != nullptr)
+            lone = nullptr;
         if (handlers == nullptr || handlers->get_Count() == 0)
             return;
         UnlockHandlers();
         handlers->Clear();
     }
-    KELTO_METHOD_DECL(bool, Contains, (Handler* handler)) { return handlers != nullptr && Find(handler) >= 0; }
-    KELTO_METHOD_DECL(int32_t, get_Count, ()) { return handlers != nullptr ? handlers->get_Count() : 0; }
+    KELTO_METHOD_DECL(bool, Contains, (Handler* handler))
+    {
+        if (handlers == nullptr)
+            return lone != nullptr && SameHandler(lone, handler);
+        return Find(handler) >= 0;
+    }
+    KELTO_METHOD_DECL(int32_t, get_Count, ())
+    {
+        if (handlers == nullptr)
+            return lone != nullptr ? 1 : 0;
+        return handlers->get_Count();
+    }
+    // The first handler in order, or none.
+    Handler* FirstHandler()
+    {
+        if (handlers == nullptr)
+            return lone;
+        return handlers->get_Count() > 0 ? handlers->get_Item(0) : nullptr;
+    }
     KELTO_METHOD_DECL(bool, get_IsEmpty, ()) { return get_Count() == 0; }
     KELTO_METHOD_DECL(System::String*, get_Type, ()) { return type; }
 
@@ -147,22 +187,50 @@ public:
         // snapshot to the outermost one still walking the list.
         const bool wasLocked = handlersLocked;
         handlersLocked = true;
-        Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
-        if (snapshot != nullptr && snapshot->get_Count() > 0)
+        // The kept info is given back when the trigger ends, by a raise too.
+        struct Taken
         {
-            // The kept info is given back when the trigger ends, by a raise too.
-            struct Taken
+            Event* event;
+            Info* info;
+            ~Taken()
             {
-                Event* event;
-                Info* info;
-                ~Taken()
+                if (info == nullptr)
+                    return;
+                info->Args = TArgs{};
+                event->infoTaken = false;
+            }
+        };
+        // A lone handler is held here: one added, or it removed, while it
+        // runs changes the event, not this call.
+        if (static_cast<HandlerList*>(handlers) == nullptr)
+        {
+            if (Kelto::Ref<Handler> only = static_cast<Handler*>(lone); only != nullptr)
+            {
+                struct Unlock
                 {
-                    if (info == nullptr)
-                        return;
-                    info->Args = TArgs{};
-                    event->infoTaken = false;
-                }
-            } taken{this, nullptr};
+                    Event* event;
+                    bool wasLocked;
+                    ~Unlock()
+                    {
+                        if (!wasLocked)
+                            event->handlersLocked = false;
+                    }
+                } unlock{this, wasLocked};
+                Taken taken{this, nullptr};
+                Info* info = TakeInfo(sender, args);
+                if (info == static_cast<Info*>(spareInfo))
+                    taken.info = info;
+                only->Invoke(info);
+                return;
+            }
+            if (!wasLocked)
+                handlersLocked = false;
+            return;
+        }
+        Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
+        if (snapshot->get_Count() > 0)
+        {
+            Taken taken{this, nullptr};
             Info* info = TakeInfo(sender, args);
             if (info == static_cast<Info*>(spareInfo))
                 taken.info = info;
@@ -183,6 +251,7 @@ public:
         if (handlers != nullptr)
             handlers->Clear();
         handlers = nullptr;
+        lone = nullptr;
         handlersLocked = false;
         spareInfo = nullptr;
         infoTaken = false;

@@ -109,6 +109,36 @@ TEST_F(EventTest, NestedTriggersWalkTheCurrentList)
     EXPECT_EQ(e->get_Count(), 1);
 }
 
+TEST_F(EventTest, ALoneHandlerChangingTheEventDuringItsTriggerShowsInTheNext)
+{
+    PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
+    e->Add(Handler::Bind<&Listener::AddOther>(Make(e, 0)));
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "a");  // the second handler, added by the first alone, waits
+    g_Calls.clear();
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "ab");  // and a third, added by the first again, waits
+    EXPECT_EQ(e->get_Count(), 3);
+
+    PlainEvent* alone = Kelto::New<PlainEvent>(System::String::FromUTF8("alone"));
+    Listener* remover = Make(alone, 2);
+    alone->Add(Handler::Bind<&Listener::RemoveSelf>(remover));
+    EXPECT_TRUE(alone->Contains(Handler::Bind<&Listener::RemoveSelf>(remover)));
+    g_Calls.clear();
+    alone->Trigger(nullptr, nullptr);
+    alone->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "c");
+    EXPECT_TRUE(alone->get_IsEmpty());
+    alone->Add(Handler::Bind<&Listener::TriggerAgainOnce>(Make(alone, 0)));
+    g_Calls.clear();
+    alone->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "aa");  // a nested trigger of a lone handler reaches it too
+    alone->RemoveAll();
+    EXPECT_EQ(alone->get_Count(), 0);
+    alone->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "aa");
+}
+
 TEST_F(EventTest, InfoCarriesSenderEventAndArgs)
 {
     auto* e = Kelto::New<vask::core::Event<System::Object*>>(System::String::FromUTF8("typed"));
@@ -215,4 +245,30 @@ TEST_F(EventTest, DisposeAllEmptiesEveryEventAndAddStillWorks)
     e->Add(Handler::Bind<&Listener::Record>(Make(e, 2)));
     e->Trigger(nullptr, nullptr);
     EXPECT_EQ(g_Calls, "c");
+}
+
+TEST_F(EventTest, ALoneHandlerKeepsWhatItHoldsThroughACollection)
+{
+    using Names = System::Collections::Generic::List<System::String*>;
+    Kelto::Handle<PlainEvent> e(PlainEvent::NewOwned(System::String::FromUTF8("e")));
+    int32_t heard = 0;
+    [&] {
+        Names* names = Kelto::New<Names>();
+        e->Add(Handler::FromLambda([names, &heard](Info*) {
+            names->Add(System::String::FromUTF8("heard"));
+            heard = names->get_Count();
+        }));
+    }();
+    for (int32_t round = 1; round <= 3; ++round)
+    {
+        Kelto::Collect();
+        for (int32_t i = 0; i < 1000; ++i)
+        {
+            Names* other = Kelto::New<Names>();
+            other->Add(nullptr);
+        }
+        e->Trigger(nullptr, nullptr);
+        EXPECT_EQ(heard, round);  // a list collected and made again would start at one
+    }
+    EXPECT_EQ(e->get_Count(), 1);
 }

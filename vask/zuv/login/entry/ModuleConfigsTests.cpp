@@ -343,7 +343,7 @@ TEST_F(ModuleConfigsTest, ALogoutsRestartLeavesTheNextAccountNothingOfThePreviou
     ASSERT_NE(DomainUtil::GD<zuv::manor::ManorActivityOwner>(), nullptr);
     EXPECT_FALSE(DomainUtil::GD<zuv::manor::ManorActivityOwner>()->IsOpen(ManorMenuType::UNION_FEAST));
     EXPECT_EQ(zuv::role::RoleNameProvider::get_lastNameList()->get_Count(), 2) << "the tables read once";
-    EXPECT_EQ(zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerUpgraded->handlers->get_Count(), 1)
+    EXPECT_EQ(zuv::player::PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerUpgraded->get_Count(), 1)
         << "one player event handler";
     zuv::role::RoleNameProvider::Clear();
     Zuv::LocalData = nullptr;
