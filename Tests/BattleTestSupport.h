@@ -170,7 +170,7 @@ class EventTrace
 public:
     using Event = vask::zuv::battle::ZuvBattler::BattlerEvent;
 
-    EventTrace() { lines = Kelto::New<Lines_>(); }
+    EventTrace() : lines(Kelto::New<Lines_>()) {}
     explicit EventTrace(vask::zuv::battle::ZuvBattler* battler) : EventTrace() { Attach(battler); }
     // Records the battler's events too, into the same lines.
     void Attach(vask::zuv::battle::ZuvBattler* battler)
@@ -178,7 +178,7 @@ public:
         for (int32_t t = 0; t < vask::zuv::battle::kBattlerEventTypeCount; ++t)
         {
             const auto type = static_cast<vask::zuv::battle::BattlerEventType>(t);
-            Lines_* into = lines;
+            Lines_* into = lines.Get();
             battler->GetEvent(type)->Add(Event::Handler::FromLambda(
                 [into, type](Event::Info* info) { into->Add(Kelto::Str(Describe(type, info))); }));
         }
@@ -190,7 +190,7 @@ public:
         for (int32_t t = 0; t < vask::zuv::battle::kBattlefieldEventTypeCount; ++t)
         {
             const auto type = static_cast<vask::zuv::battle::BattlefieldEventType>(t);
-            Lines_* into = lines;
+            Lines_* into = lines.Get();
             field->GetEvent(type)->Add(Field::Handler::FromLambda([into, type](Field::Info*) {
                 into->Add(Kelto::Str("field " + vask::zuv::util::Enums::GetName(type)->ToUTF8()));
             }));
@@ -234,7 +234,7 @@ private:
         }
         return line;
     }
-    Kelto::Ref<Lines_> lines;
+    Kelto::Handle<Lines_> lines;
 };
 
 // A release of a skill of this level by a battler of this attack.
