@@ -380,7 +380,9 @@ function(_ludra_make_target name files)
       target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # Listing the tests starts the executable with its static set-up, which
+    # under the sanitizers on a loaded machine outlasts the default 5 s.
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
 
