@@ -386,9 +386,29 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     {
         event = BattlerEvent::NewOwned(EventName<BattlerEventType, kBattlerEventTypeCount>(type));
         (*eventMap)[at] = event;
-        madeEvents = madeEvents | uint64_t(1) << at;
+        heardEvents = heardEvents | uint64_t(1) << at;
     }
     return event;
+}
+
+ZuvBattler::BattlerEvent* ZuvBattler::MadeEvent(BattlerEventType type)
+{
+    const auto at = static_cast<uint32_t>(type);
+    return at < static_cast<uint32_t>(kBattlerEventTypeCount) ? (*eventMap)[at] : nullptr;
+}
+
+void ZuvBattler::SetTap(BattlerTap* listener, uint64_t types)
+{
+    if (listener == nullptr || types == 0)
+    {
+        listener = nullptr;
+        types = 0;
+    }
+    if (tap != listener)
+        tap = listener;
+    static_assert(kBattlerEventTypeCount < 64, "a bit per event");
+    tappedEvents = types & ((uint64_t(1) << kBattlerEventTypeCount) - 1);
+    heardEvents = heardEvents | tappedEvents;
 }
 
 BattlerMark ZuvBattler::get_Mark()
@@ -414,6 +434,8 @@ bool ZuvBattler::HeardMade(BattlerEventType type)
     if (at < 0 || at >= kBattlerEventTypeCount)
         return true;
     static_assert(kBattlerEventTypeCount <= 64, "a bit per event");
+    if (tappedEvents >> at & 1)
+        return true;
     BattlerEvent* event = (*eventMap)[at];
     if (event == nullptr)
         return false;
@@ -437,7 +459,15 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
     ++raising;
     try
     {
-        GetEvent(type)->Trigger(this, args);
+        const auto at = static_cast<uint32_t>(type);
+        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (tappedEvents >> at & 1) != 0)
+        {
+            Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, args);
+            if (BattlerEvent* event = (*eventMap)[at])
+                event->Trigger(this, args);
+        }
+        else
+            GetEvent(type)->Trigger(this, args);
     }
     catch (...)
     {
@@ -1060,5 +1090,6 @@ void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 }
 }  // namespace vask::zuv::battle
 
+KELTO_DEFINE(vask::zuv::battle::BattlerTap)
 KELTO_DEFINE(vask::zuv::battle::ZuvBattler)
 KELTO_DEFINE(vask::zuv::battle::BattlerActionResult)

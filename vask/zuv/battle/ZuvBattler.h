@@ -44,6 +44,18 @@ public:
     KELTO_MEMBER(BattleSkill*, usedSkill);
 };
 
+class ZuvBattler;
+
+// A listener told of chosen events of a battler without an event, a handler
+// and an info for each: the battle recorder hears two dozen events of every
+// battler, raised by the thousand a battle, and makes a motion of each.
+class BattlerTap : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    virtual void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) = 0;
+};
+
 class ZuvBattler : public Battler
 {
     KELTO_SCRIPT_CLASS(Battler)
@@ -191,15 +203,23 @@ public:
     // Whether the type's event has a listener now (else a raise does
     // nothing, and its arguments need not be made). Most of the events a
     // turn asks about were never listened to: the mask of the events made
-    // answers here, before any call.
+    // or tapped answers here, before any call.
     bool Heard(BattlerEventType type)
     {
         const auto at = static_cast<uint32_t>(type);
-        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (madeEvents >> at & 1) == 0)
+        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (heardEvents >> at & 1) == 0)
             return false;
         return HeardMade(type);
     }
     void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);
+    // The tap told of each raise of the types of the mask (a bit a type),
+    // before the type's event: give it only types whose event has no
+    // handler yet, so that listeners still hear in the order they came.
+    // One tap a battler; none (or an empty mask) takes it off.
+    void SetTap(BattlerTap* listener, uint64_t types);
+    KELTO_PROPERTY_GET_DECL(BattlerTap*, Tap, { return tap; })
+    // The type's event when made, else none (asking makes nothing).
+    BattlerEvent* MadeEvent(BattlerEventType type);
 
     // Harm, clamped to 0 and up; listeners of the "will" event may change a
     // skill's harm. Returns the harm after them, before the remaining life
@@ -344,8 +364,11 @@ private:
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
-    // A bit per event the map has made (GetEvent is the only maker).
-    KELTO_MEMBER(uint64_t, madeEvents);
+    // A bit per event the map has made (GetEvent is the only maker) or the
+    // tap has heard: an event of neither has no listener.
+    KELTO_MEMBER(uint64_t, heardEvents);
+    KELTO_MEMBER(BattlerTap*, tap);
+    KELTO_MEMBER(uint64_t, tappedEvents);
     KELTO_MEMBER(BattlerMark, mark);
     KELTO_MEMBER(bool, marked);
     // Per skill of skillList (as rankedVersion found it, under rankedRow):

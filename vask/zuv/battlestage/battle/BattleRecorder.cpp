@@ -21,11 +21,6 @@ namespace
 using FieldInfo = ZuvBattlefield::FieldEvent::Info;
 using BattlerInfo = ZuvBattler::BattlerEvent::Info;
 
-ZuvBattler* SenderOf(BattlerInfo* info)
-{
-    return ZuvBattler::Of(info->Sender);
-}
-
 BattlerMark MarkOf(Battler* battler)
 {
     return ZuvBattler::Of(battler)->get_Mark();
@@ -39,15 +34,32 @@ int32_t IdOf(Battler* battler)
 
 // The mark of the buff the event's arguments name, on the sender, into the
 // row's first four values and its skill id.
-void PutBuffMark(MotionRow& row, BattlerInfo* info)
+void PutBuffMark(MotionRow& row, ZuvBattlerEventArgs* args, ZuvBattler* sender)
 {
-    const BuffMark mark = BuffMark::Create(info->Args->get_Buff(), info->Sender);
+    const BuffMark mark = BuffMark::Create(Kelto::NotNull(args)->get_Buff(), sender);
     row.values[0] = mark.battleBuffID;
     row.values[1] = mark.itemID;
     row.values[2] = mark.releaserID;
     row.values[3] = mark.buffTargetID;
     row.skillID = mark.skillID;
 }
+
+// The battler events that make motions (Hear's cases), a bit a type.
+constexpr uint64_t Bit(BattlerEventType type)
+{
+    return uint64_t(1) << static_cast<int32_t>(type);
+}
+
+constexpr uint64_t HeardTypes()
+{
+    using E = BattlerEventType;
+    return Bit(E::ACTION_START) | Bit(E::ACTION_END) | Bit(E::ADD_MP_BY_SKILL) | Bit(E::REDUCE_MP_BY_SKILL) |
+           Bit(E::ADD_MP_BY_BUFF) | Bit(E::REDUCE_MP_BY_BUFF) | Bit(E::ADD_MP_ROUND_END) | Bit(E::ADD_MP_BATTLE_NEXT) |
+           Bit(E::HURT_BY_SKILL) | Bit(E::HURT_BY_BUFF) | Bit(E::CURE_BY_SKILL) | Bit(E::CURE_BY_BUFF) | Bit(E::CURED) |
+           Bit(E::BUFF_WORK) | Bit(E::BUFF_REMOVE) | Bit(E::USE_SKILL) | Bit(E::USE_SKILL_END) | Bit(E::SKILL_HIT) |
+           Bit(E::REMOVE_START) | Bit(E::REMOVE_END) | Bit(E::DROP_AWARD_BY_SKILL) | Bit(E::DROP_AWARD_BY_BUFF);
+}
+constexpr uint64_t kHeardTypes = HeardTypes();
 
 bool IsUnique(BattleSkill* skill)
 {
@@ -92,10 +104,23 @@ BattleRecorder* BattleRecorder::Create(ZuvBattlefield* battlefield, dto::Battlef
 
 void BattleRecorder::Listen(ZuvBattler* battler)
 {
-    BattlerHandlerMap* map = GetBattlerHandlerMap();
-    for (auto entry : *map)
-        battler->GetEvent(entry.Key)->Add(entry.Value);
     heard->Add(battler);
+    // An event something listened to before the recorder came keeps that
+    // listener first: it takes the map's handler behind it, and the tap
+    // hears only the events nothing listens to yet.
+    const bool tapped = battler->get_Tap() != nullptr;
+    uint64_t types = kHeardTypes;
+    for (uint64_t left = kHeardTypes; left != 0; left &= left - 1)
+    {
+        const int32_t at = __builtin_ctzll(left);
+        const auto type = static_cast<BattlerEventType>(at);
+        if (!tapped && !battler->Heard(type))
+            continue;
+        types &= ~(uint64_t(1) << at);
+        battler->GetEvent(type)->Add(GetBattlerHandlerMap()->get_Item(type));
+    }
+    if (!tapped)
+        battler->SetTap(this, types);
 }
 
 BattleRecorder::FieldHandlerMap* BattleRecorder::GetFieldHandlerMap()
@@ -126,33 +151,73 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
     BattlerHandler* ignore = ZuvBattler::get_Ignoring();
     auto* map = Kelto::New<BattlerHandlerMap>();
     using T = BattlerEventType;
-    map->Add(T::ACTION_START, BattlerHandler::Bind<&BattleRecorder::OnActionStart>(this));
-    map->Add(T::ACTION_END, BattlerHandler::Bind<&BattleRecorder::OnActionEnd>(this));
-    map->Add(T::ADD_MP_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnAddMPBySkill>(this));
-    map->Add(T::REDUCE_MP_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnReduceMPBySkill>(this));
-    map->Add(T::ADD_MP_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnAddMPByBuff>(this));
-    map->Add(T::REDUCE_MP_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnReduceMPByBuff>(this));
-    map->Add(T::ADD_MP_ROUND_END, BattlerHandler::Bind<&BattleRecorder::OnAddMPRoundEnd>(this));
-    map->Add(T::ADD_MP_BATTLE_NEXT, BattlerHandler::Bind<&BattleRecorder::OnAddMPBattleNext>(this));
-    map->Add(T::HURT_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnHurtBySkill>(this));
-    map->Add(T::HURT_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnHurtByBuff>(this));
-    map->Add(T::WILL_CURE_BY_SKILL, ignore);
-    map->Add(T::CURE_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnCureBySkill>(this));
-    map->Add(T::WILL_CURE_BY_BUFF, ignore);
-    map->Add(T::CURE_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnCureByBuff>(this));
-    map->Add(T::CURED, BattlerHandler::Bind<&BattleRecorder::OnCured>(this));
-    map->Add(T::BUFF_WILL_WORK, ignore);
-    map->Add(T::BUFF_WORK, BattlerHandler::Bind<&BattleRecorder::OnBuffWork>(this));
-    map->Add(T::BUFF_REMOVE, BattlerHandler::Bind<&BattleRecorder::OnBuffRemove>(this));
-    map->Add(T::USE_SKILL, BattlerHandler::Bind<&BattleRecorder::OnUseSkill>(this));
-    map->Add(T::USE_SKILL_END, BattlerHandler::Bind<&BattleRecorder::OnUseSkillEnd>(this));
-    map->Add(T::SKILL_HIT, BattlerHandler::Bind<&BattleRecorder::OnSkillHit>(this));
-    map->Add(T::REMOVE_START, BattlerHandler::Bind<&BattleRecorder::OnRemoveStart>(this));
-    map->Add(T::REMOVE_END, BattlerHandler::Bind<&BattleRecorder::OnRemoveEnd>(this));
-    map->Add(T::DROP_AWARD_BY_SKILL, BattlerHandler::Bind<&BattleRecorder::OnDropAwardBySkill>(this));
-    map->Add(T::DROP_AWARD_BY_BUFF, BattlerHandler::Bind<&BattleRecorder::OnDropAwardByBuff>(this));
+    for (int32_t at = 0; at < kBattlerEventTypeCount; ++at)
+    {
+        const auto type = static_cast<BattlerEventType>(at);
+        if (type == T::WILL_CURE_BY_SKILL || type == T::WILL_CURE_BY_BUFF || type == T::BUFF_WILL_WORK)
+            map->Add(type, ignore);
+        else if (kHeardTypes >> at & 1)
+            map->Add(type, BattlerHandler::FromLambda([recorder = this, type](BattlerInfo* info) {
+                         recorder->Hear(type, ZuvBattler::Of(Kelto::NotNull(info)->Sender), info->Args);
+                     }));
+    }
     battlerHandlerMap = map;
     return map;
+}
+
+void BattleRecorder::Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args)
+{
+    using T = BattlerEventType;
+    switch (type)
+    {
+    case T::ACTION_START:
+        return OnActionStart(sender, args);
+    case T::ACTION_END:
+        return OnActionEnd(sender, args);
+    case T::ADD_MP_BY_SKILL:
+        return OnAddMPBySkill(sender, args);
+    case T::REDUCE_MP_BY_SKILL:
+        return OnReduceMPBySkill(sender, args);
+    case T::ADD_MP_BY_BUFF:
+        return OnAddMPByBuff(sender, args);
+    case T::REDUCE_MP_BY_BUFF:
+        return OnReduceMPByBuff(sender, args);
+    case T::ADD_MP_ROUND_END:
+        return OnAddMPRoundEnd(sender, args);
+    case T::ADD_MP_BATTLE_NEXT:
+        return OnAddMPBattleNext(sender, args);
+    case T::HURT_BY_SKILL:
+        return OnHurtBySkill(sender, args);
+    case T::HURT_BY_BUFF:
+        return OnHurtByBuff(sender, args);
+    case T::CURE_BY_SKILL:
+        return OnCureBySkill(sender, args);
+    case T::CURE_BY_BUFF:
+        return OnCureByBuff(sender, args);
+    case T::CURED:
+        return OnCured(sender, args);
+    case T::BUFF_WORK:
+        return OnBuffWork(sender, args);
+    case T::BUFF_REMOVE:
+        return OnBuffRemove(sender, args);
+    case T::USE_SKILL:
+        return OnUseSkill(sender, args);
+    case T::USE_SKILL_END:
+        return OnUseSkillEnd(sender, args);
+    case T::SKILL_HIT:
+        return OnSkillHit(sender, args);
+    case T::REMOVE_START:
+        return OnRemoveStart(sender, args);
+    case T::REMOVE_END:
+        return OnRemoveEnd(sender, args);
+    case T::DROP_AWARD_BY_SKILL:
+        return OnDropAwardBySkill(sender, args);
+    case T::DROP_AWARD_BY_BUFF:
+        return OnDropAwardByBuff(sender, args);
+    default:
+        // The "will" events and those that make no motion.
+        return;
+    }
 }
 
 // Inline: every motion of a battle takes both.
@@ -193,30 +258,29 @@ void BattleRecorder::RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t
     File(type);
 }
 
-void BattleRecorder::RecordBuffMP(BattlerInfo* info, int32_t alteredMP, bool add)
+void BattleRecorder::RecordBuffMP(ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t alteredMP, bool add)
 {
-    ZuvBattler* sender = SenderOf(info);
     MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
-    PutBuffMark(row, info);
+    PutBuffMark(row, args, sender);
     row.firstID = IdOf(sender);
     row.values[4] = alteredMP;
     row.values[5] = sender->get_MP();
     row.values[6] = sender->get_MaxMP();
-    row.values[7] = info->Args->get_OldMP();
+    row.values[7] = args->get_OldMP();
     row.values[8] = add ? 1 : 0;
     File(BattleMotionType::BUFF_ALTER_MP);
 }
 
-void BattleRecorder::RecordBuffHP(BattleMotionType type, BattlerInfo* info, int32_t amount)
+void BattleRecorder::RecordBuffHP(BattleMotionType type, ZuvBattler* sender, ZuvBattlerEventArgs* args,
+                                  int32_t amount)
 {
-    Battler* sender = info->Sender;
     MotionRow& row = Row(type);
-    PutBuffMark(row, info);
+    PutBuffMark(row, args, sender);
     row.firstID = IdOf(sender);
     row.values[4] = amount;
     row.values[5] = sender->get_HP();
     row.values[6] = sender->get_MaxHP();
-    row.values[7] = info->Args->get_OldHP();
+    row.values[7] = args->get_OldHP();
     File(type);
 }
 
@@ -234,13 +298,18 @@ void BattleRecorder::Dispose()
     if (fieldHandlerMap != nullptr)
         for (auto entry : *fieldHandlerMap)
             field->GetEvent(entry.Key)->Remove(entry.Value);
-    if (battlerHandlerMap != nullptr)
-        for (int32_t i = 0, n = heard->get_Count(); i < n; ++i)
-        {
-            ZuvBattler* battler = heard->get_Item(i);
+    for (int32_t i = 0, n = heard->get_Count(); i < n; ++i)
+    {
+        ZuvBattler* battler = heard->get_Item(i);
+        if (battler->get_Tap() == this)
+            battler->SetTap(nullptr, 0);
+        // The map's handlers wherever they went: on the events the recorder
+        // gave them to, and on any a caller of the map did.
+        if (battlerHandlerMap != nullptr)
             for (auto entry : *battlerHandlerMap)
-                battler->GetEvent(entry.Key)->Remove(entry.Value);
-        }
+                if (ZuvBattler::BattlerEvent* event = battler->MadeEvent(entry.Key))
+                    event->Remove(entry.Value);
+    }
     heard->Clear();
 }
 
@@ -317,60 +386,50 @@ void BattleRecorder::OnBattleFinish(FieldInfo* info)
     EndPassage();
 }
 
-void BattleRecorder::OnActionStart(BattlerInfo* info)
+void BattleRecorder::OnActionStart(ZuvBattler* sender, ZuvBattlerEventArgs*)
 {
-    Row(BattleMotionType::ACTION_START).firstID = IdOf(info->Sender);
+    Row(BattleMotionType::ACTION_START).firstID = IdOf(sender);
     File(BattleMotionType::ACTION_START);
 }
 
-void BattleRecorder::OnActionEnd(BattlerInfo* info)
+void BattleRecorder::OnActionEnd(ZuvBattler* sender, ZuvBattlerEventArgs*)
 {
-    Row(BattleMotionType::ACTION_END).firstID = IdOf(info->Sender);
+    Row(BattleMotionType::ACTION_END).firstID = IdOf(sender);
     File(BattleMotionType::ACTION_END);
 }
 
-void BattleRecorder::OnAddMPBySkill(BattlerInfo* info)
+void BattleRecorder::OnAddMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
     RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
 }
 
-void BattleRecorder::OnReduceMPBySkill(BattlerInfo* info)
+void BattleRecorder::OnReduceMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
     RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_ReducedMP(), args->get_OldMP(), false, false);
 }
 
-void BattleRecorder::OnAddMPRoundEnd(BattlerInfo* info)
+void BattleRecorder::OnAddMPRoundEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
     RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
 }
 
-void BattleRecorder::OnAddMPBattleNext(BattlerInfo* info)
+void BattleRecorder::OnAddMPBattleNext(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattler* sender = SenderOf(info);
-    ZuvBattlerEventArgs* args = info->Args;
     RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, true);
 }
 
-void BattleRecorder::OnAddMPByBuff(BattlerInfo* info)
+void BattleRecorder::OnAddMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    RecordBuffMP(info, info->Args->get_AddedMP(), true);
+    RecordBuffMP(sender, args, args->get_AddedMP(), true);
 }
 
-void BattleRecorder::OnReduceMPByBuff(BattlerInfo* info)
+void BattleRecorder::OnReduceMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    RecordBuffMP(info, info->Args->get_ReducedMP(), false);
+    RecordBuffMP(sender, args, args->get_ReducedMP(), false);
 }
 
-void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
+void BattleRecorder::OnHurtBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    Battler* sender = info->Sender;
-    ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     FireBout* bout = args->get_Bout();
     MotionRow& row = Row(BattleMotionType::SKILL_HURT);
@@ -389,15 +448,13 @@ void BattleRecorder::OnHurtBySkill(BattlerInfo* info)
     File(BattleMotionType::SKILL_HURT);
 }
 
-void BattleRecorder::OnHurtByBuff(BattlerInfo* info)
+void BattleRecorder::OnHurtByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    RecordBuffHP(BattleMotionType::BUFF_HURT, info, info->Args->get_Harm());
+    RecordBuffHP(BattleMotionType::BUFF_HURT, sender, args, args->get_Harm());
 }
 
-void BattleRecorder::OnCureBySkill(BattlerInfo* info)
+void BattleRecorder::OnCureBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    Battler* sender = info->Sender;
-    ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     FireBout* bout = args->get_Bout();
     MotionRow& row = Row(BattleMotionType::SKILL_CURED);
@@ -413,15 +470,13 @@ void BattleRecorder::OnCureBySkill(BattlerInfo* info)
     File(BattleMotionType::SKILL_CURED);
 }
 
-void BattleRecorder::OnCureByBuff(BattlerInfo* info)
+void BattleRecorder::OnCureByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    RecordBuffHP(BattleMotionType::BUFF_CURED, info, info->Args->get_Cure());
+    RecordBuffHP(BattleMotionType::BUFF_CURED, sender, args, args->get_Cure());
 }
 
-void BattleRecorder::OnCured(BattlerInfo* info)
+void BattleRecorder::OnCured(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    Battler* sender = info->Sender;
-    ZuvBattlerEventArgs* args = info->Args;
     MotionRow& row = Row(BattleMotionType::CURED);
     row.values[0] = args->get_Cure();
     row.firstID = IdOf(sender);
@@ -431,21 +486,20 @@ void BattleRecorder::OnCured(BattlerInfo* info)
     File(BattleMotionType::CURED);
 }
 
-void BattleRecorder::OnBuffWork(BattlerInfo* info)
+void BattleRecorder::OnBuffWork(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    PutBuffMark(Row(BattleMotionType::BUFF_WORK), info);
+    PutBuffMark(Row(BattleMotionType::BUFF_WORK), args, sender);
     File(BattleMotionType::BUFF_WORK);
 }
 
-void BattleRecorder::OnBuffRemove(BattlerInfo* info)
+void BattleRecorder::OnBuffRemove(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    PutBuffMark(Row(BattleMotionType::BUFF_REMOVE), info);
+    PutBuffMark(Row(BattleMotionType::BUFF_REMOVE), args, sender);
     File(BattleMotionType::BUFF_REMOVE);
 }
 
-void BattleRecorder::OnUseSkill(BattlerInfo* info)
+void BattleRecorder::OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     BattleSkill* skill = firer->get_Skill();
     if (IsUnique(skill))
@@ -457,13 +511,13 @@ void BattleRecorder::OnUseSkill(BattlerInfo* info)
         auto* targetList = Kelto::New<MarkList>(targets);
         for (int32_t i = 0; i < targets; ++i)
             targetList->Add(MarkOf(firer->BoutAt(i)->get_Target()));
-        ProcessMotion(SkillUseMotion::Create(skill->get_ID(), MarkOf(info->Sender), firer->get_AimPosition(),
+        ProcessMotion(SkillUseMotion::Create(skill->get_ID(), MarkOf(sender), firer->get_AimPosition(),
                                              targetList, args->get_ActionNum()));
         return;
     }
     MotionRow& row = Row(BattleMotionType::SKILL_USE);
     row.skillID = skill->get_ID();
-    row.firstID = IdOf(info->Sender);
+    row.firstID = IdOf(sender);
     const basal::Position aim = firer->get_AimPosition();
     row.values[0] = args->get_ActionNum();
     row.values[1] = aim.col;
@@ -480,24 +534,23 @@ void BattleRecorder::OnUseSkill(BattlerInfo* info)
     File(BattleMotionType::SKILL_USE);
 }
 
-void BattleRecorder::OnUseSkillEnd(BattlerInfo* info)
+void BattleRecorder::OnUseSkillEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    BattleSkill* skill = info->Args->get_Firer()->get_Skill();
+    BattleSkill* skill = args->get_Firer()->get_Skill();
     MotionRow& row = Row(BattleMotionType::SKILL_END);
     row.skillID = skill->get_ID();
-    row.firstID = IdOf(info->Sender);
+    row.firstID = IdOf(sender);
     File(BattleMotionType::SKILL_END);
     if (IsUnique(skill))
         EndPassage();
 }
 
-void BattleRecorder::OnSkillHit(BattlerInfo* info)
+void BattleRecorder::OnSkillHit(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattlerEventArgs* args = info->Args;
     FireBout* bout = args->get_Bout();
     MotionRow& row = Row(BattleMotionType::SKILL_HIT);
     row.skillID = args->get_Firer()->get_Skill()->get_ID();
-    row.firstID = IdOf(info->Sender);
+    row.firstID = IdOf(sender);
     row.secondID = IdOf(bout->get_Target());
     row.values[0] = static_cast<int32_t>(bout->get_HitType());
     row.values[1] = bout->get_CurrAttackTimes();
@@ -505,33 +558,32 @@ void BattleRecorder::OnSkillHit(BattlerInfo* info)
     File(BattleMotionType::SKILL_HIT);
 }
 
-void BattleRecorder::OnRemoveStart(BattlerInfo* info)
+void BattleRecorder::OnRemoveStart(ZuvBattler* sender, ZuvBattlerEventArgs*)
 {
-    Row(BattleMotionType::REMOVE_START).firstID = IdOf(info->Sender);
+    Row(BattleMotionType::REMOVE_START).firstID = IdOf(sender);
     File(BattleMotionType::REMOVE_START);
 }
 
-void BattleRecorder::OnRemoveEnd(BattlerInfo* info)
+void BattleRecorder::OnRemoveEnd(ZuvBattler* sender, ZuvBattlerEventArgs*)
 {
-    Row(BattleMotionType::REMOVE_END).firstID = IdOf(info->Sender);
+    Row(BattleMotionType::REMOVE_END).firstID = IdOf(sender);
     File(BattleMotionType::REMOVE_END);
 }
 
-void BattleRecorder::OnDropAwardBySkill(BattlerInfo* info)
+void BattleRecorder::OnDropAwardBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ZuvBattlerEventArgs* args = info->Args;
     SkillFirer* firer = args->get_Firer();
     FireBout* bout = args->get_Bout();
     ProcessMotion(DropAwardBySkillMotion::Create(args->get_DropAwards(), MarkOf(firer->get_Releaser()),
-                                                 MarkOf(info->Sender), firer->get_Skill()->get_ID(),
+                                                 MarkOf(sender), firer->get_Skill()->get_ID(),
                                                  bout->get_HitType(), bout->get_CurrAttackTimes(),
                                                  bout->get_MaxAttackTimes()));
 }
 
-void BattleRecorder::OnDropAwardByBuff(BattlerInfo* info)
+void BattleRecorder::OnDropAwardByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
 {
-    ProcessMotion(DropAwardByBuffMotion::Create(info->Args->get_DropAwards(), MarkOf(info->Sender),
-                                                BuffMark::Create(info->Args->get_Buff(), info->Sender)));
+    ProcessMotion(DropAwardByBuffMotion::Create(args->get_DropAwards(), MarkOf(sender),
+                                                BuffMark::Create(args->get_Buff(), sender)));
 }
 }  // namespace vask::zuv::battle
 

@@ -4,7 +4,10 @@
 // Passage ends go in at fixed points, so that the stage plays a wheel's
 // actions together and a unique skill, a wave change and a wheel's end on
 // their own. The handlers run inside the simulation's raises, on the flow's
-// fiber.
+// fiber. A battler is heard through its tap, with no event or handler made
+// for each of its events, unless something listened to an event before the
+// recorder came (or another tap holds the battler): that event takes the
+// map's handler behind the earlier listeners.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +34,9 @@ class BattleMotion;
 class BattleReport;
 struct MotionRow;
 
-class BattleRecorder : public System::Object, public System::IDisposable
+class BattleRecorder : public BattlerTap, public System::IDisposable
 {
-    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_SCRIPT_CLASS(BattlerTap)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using FieldHandler = ZuvBattlefield::FieldEvent::Handler;
@@ -49,6 +52,8 @@ public:
     // Built on the first call; later calls give the same map.
     KELTO_METHOD_DECL(FieldHandlerMap*, GetFieldHandlerMap, ());
     KELTO_METHOD_DECL(BattlerHandlerMap*, GetBattlerHandlerMap, ());
+    // A battler event as its handler takes it: the motions of its type.
+    void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) override;
     // Numbered in the report, then filed on the stage (none: the report only).
     KELTO_METHOD_DECL(void, ProcessMotion, (BattleMotion * motion));
     // Closes the stage's open passage from outside.
@@ -75,8 +80,8 @@ private:
     void File(BattleMotionType type);
     void Record(BattleMotionType type);
     void RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t alteredMP, int32_t oldMP, bool add, bool bubble);
-    void RecordBuffHP(BattleMotionType type, ZuvBattler::BattlerEvent::Info* info, int32_t amount);
-    void RecordBuffMP(ZuvBattler::BattlerEvent::Info* info, int32_t alteredMP, bool add);
+    void RecordBuffHP(BattleMotionType type, ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t amount);
+    void RecordBuffMP(ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t alteredMP, bool add);
 
     // Battlefield events.
     void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);
@@ -90,27 +95,27 @@ private:
     void OnBattleFinish(ZuvBattlefield::FieldEvent::Info* info);
 
     // Battler events.
-    void OnActionStart(ZuvBattler::BattlerEvent::Info* info);
-    void OnActionEnd(ZuvBattler::BattlerEvent::Info* info);
-    void OnAddMPBySkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnReduceMPBySkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnAddMPRoundEnd(ZuvBattler::BattlerEvent::Info* info);
-    void OnAddMPBattleNext(ZuvBattler::BattlerEvent::Info* info);
-    void OnAddMPByBuff(ZuvBattler::BattlerEvent::Info* info);
-    void OnReduceMPByBuff(ZuvBattler::BattlerEvent::Info* info);
-    void OnHurtBySkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnHurtByBuff(ZuvBattler::BattlerEvent::Info* info);
-    void OnCureBySkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnCureByBuff(ZuvBattler::BattlerEvent::Info* info);
-    void OnCured(ZuvBattler::BattlerEvent::Info* info);
-    void OnBuffWork(ZuvBattler::BattlerEvent::Info* info);
-    void OnBuffRemove(ZuvBattler::BattlerEvent::Info* info);
-    void OnUseSkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnUseSkillEnd(ZuvBattler::BattlerEvent::Info* info);
-    void OnSkillHit(ZuvBattler::BattlerEvent::Info* info);
-    void OnRemoveStart(ZuvBattler::BattlerEvent::Info* info);
-    void OnRemoveEnd(ZuvBattler::BattlerEvent::Info* info);
-    void OnDropAwardBySkill(ZuvBattler::BattlerEvent::Info* info);
-    void OnDropAwardByBuff(ZuvBattler::BattlerEvent::Info* info);
+    void OnActionStart(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnActionEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnAddMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnReduceMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnAddMPRoundEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnAddMPBattleNext(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnAddMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnReduceMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnHurtBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnHurtByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnCureBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnCureByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnCured(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnBuffWork(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnBuffRemove(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnUseSkillEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnSkillHit(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnRemoveStart(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnRemoveEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnDropAwardBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnDropAwardByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
 };
 }  // namespace vask::zuv::battle

@@ -316,6 +316,60 @@ TEST_F(RecorderTest, BuffEventsRecordTheirMotionsUnderTheBuffsMarkOnItsHolder)
     }
 }
 
+// A listener that writes how many motions the recorder had when it heard.
+ZuvBattler::BattlerEvent::Handler* Noting(std::vector<std::string>* heard, const char* who,
+                                          const Kelto::Handle<BattleRecorder>* recorder)
+{
+    return ZuvBattler::BattlerEvent::Handler::FromLambda([heard, who, recorder](ZuvBattler::BattlerEvent::Info*) {
+        heard->push_back(std::string(who) + ":" + std::to_string(recorder->Get()->get_Report()->get_Count()));
+    });
+}
+
+TEST_F(RecorderTest, ListenersHearABattlersEventsInTheOrderTheyCame)
+{
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
+    ZuvBattler* hero = field->attackTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(0);
+    std::vector<std::string> heard;
+    Kelto::Handle<BattleRecorder> first;
+    // CURED has a listener before the recorder comes; ACTION_START none.
+    hero->GetEvent(BattlerEventType::CURED)->Add(Noting(&heard, "early", &first));
+    first = Kelto::Handle<BattleRecorder>(BattleRecorder::Create(field, nullptr, nullptr));
+    for (BattlerEventType type : {BattlerEventType::CURED, BattlerEventType::ACTION_START})
+        hero->GetEvent(type)->Add(Noting(&heard, "late", &first));
+    // A second recorder on a battler another taps hears through handlers.
+    Kelto::Handle<BattleRecorder> second(BattleRecorder::Create(field, nullptr, nullptr));
+    struct Case
+    {
+        BattlerEventType type;
+        ZuvBattlerEventArgs* args;
+        std::vector<std::string> heard;  // the report's count as each listener heard
+    };
+    const Case cases[] = {
+        // The early listener before the recorder, the late one after it.
+        {BattlerEventType::CURED, ZuvBattlerEventArgs::ForCured(5, 50), {"early:0", "late:1"}},
+        {BattlerEventType::ACTION_START, ZuvBattlerEventArgs::get_EMPTY(), {"late:2"}},
+    };
+    for (const Case& c : cases)
+    {
+        heard.clear();
+        const int32_t before = first->get_Report()->get_Count();
+        hero->DispatchEvent(c.type, c.args);
+        EXPECT_EQ(heard, c.heard) << static_cast<int32_t>(c.type);
+        // Both recorders made the motion.
+        EXPECT_EQ(first->get_Report()->get_Count(), before + 1);
+        EXPECT_EQ(second->get_Report()->get_Count(), before + 1);
+    }
+    // Taken off, neither records; the other listeners stay.
+    first->Dispose();
+    second->Dispose();
+    heard.clear();
+    hero->DispatchEvent(BattlerEventType::CURED, ZuvBattlerEventArgs::ForCured(5, 50));
+    EXPECT_EQ(heard, (std::vector<std::string>{"early:2", "late:2"}));
+    EXPECT_EQ(first->get_Report()->get_Count(), 2);
+    EXPECT_EQ(second->get_Report()->get_Count(), 2);
+    EXPECT_EQ(hero->get_Tap(), nullptr);
+}
+
 TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
 {
     ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
@@ -331,11 +385,21 @@ TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
         std::vector<int32_t> n;
         for (int32_t e = 0; e < kBattlefieldEventTypeCount; ++e)
             n.push_back(field->GetEvent(static_cast<BattlefieldEventType>(e))->get_Count());
+        // A battler's events are heard through its handlers or its tap.
         for (ZuvBattler* b : battlers)
+        {
+            n.push_back(b->get_Tap() != nullptr);
             for (int32_t e = 0; e < kBattlerEventTypeCount; ++e)
+            {
                 n.push_back(b->GetEvent(static_cast<BattlerEventType>(e))->get_Count());
+                n.push_back(b->Heard(static_cast<BattlerEventType>(e)));
+            }
+        }
         return n;
     };
+    // One event heard before the recorder comes takes its handler.
+    battlers[0]->GetEvent(BattlerEventType::HURT_BY_SKILL)->Add(ZuvBattler::get_Ignoring());
+    battlers[0]->GetEvent(BattlerEventType::HURT_BY_SKILL)->Add(ZuvBattler::get_Ignoring());
     const std::vector<int32_t> bare = counts();
     Kelto::Handle<BattleRecorder> recorder(BattleRecorder::Create(field, nullptr, nullptr));
     EXPECT_NE(counts(), bare);
