@@ -89,6 +89,7 @@ bool BattleFormation::AddBattler(ZuvBattler* battler)
     totalRecords->Add(battler);
     if (BattleUtil::InFormationArea(p))
         (*liveBattlerMap)[Cell(p)] = battler;
+    BattleUtil::NoteSweepChange();
     return true;
 }
 
@@ -96,21 +97,28 @@ void BattleFormation::RemoveBattler(basal::Position p)
 {
     if (BattleUtil::InFormationArea(p))
         (*liveBattlerMap)[Cell(p)] = nullptr;
+    BattleUtil::NoteSweepChange();
 }
 
-void BattleFormation::RemoveDeadBattlers()
+bool BattleFormation::RemoveDeadBattlers()
 {
+    bool cleared = true;
     for (int32_t cell = 0; cell < kAreaCells; ++cell)
     {
         ZuvBattler* battler = liveBattlerMap->Elements()[cell];
-        if (battler == nullptr || battler->get_Live() || !battler->CanRemove())
+        if (battler == nullptr || battler->get_Live())
             continue;
+        if (!battler->CanRemove())
+        {
+            cleared = false;
+            continue;
+        }
         battler->StartRemove();
         (*liveBattlerMap)[cell] = nullptr;
         battler->EndRemove();
     }
     if (get_Live())
-        return;
+        return cleared;
     for (int32_t cell = 0; cell < kAreaCells; ++cell)
     {
         ZuvBattler* battler = (*liveBattlerMap)[cell];
@@ -120,6 +128,7 @@ void BattleFormation::RemoveDeadBattlers()
         (*liveBattlerMap)[cell] = nullptr;
         battler->EndRemove();
     }
+    return true;
 }
 
 void BattleFormation::OnAdded(ZuvBattlefield* field)
@@ -136,6 +145,7 @@ void BattleFormation::OnRemove(ZuvBattlefield* field)
 
 void BattleFormation::Dispose()
 {
+    BattleUtil::NoteSweepChange();
     totalRecords->Clear();
     for (int32_t cell = 0; cell < kAreaCells; ++cell)
         (*liveBattlerMap)[cell] = nullptr;

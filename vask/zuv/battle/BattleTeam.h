@@ -52,7 +52,8 @@ public:
     void RemoveBattler(basal::Position p);
     // In area order (rows 0 to 2, columns -1 to 1): the dead that agree
     // leave; when the formation has fallen, everyone left leaves unasked.
-    void RemoveDeadBattlers();
+    // False when a dead battler refused to leave.
+    bool RemoveDeadBattlers();
     // Coming onto the field: every placed battler, in placing order, listens
     // to the battlefield; leaving it: they stop.
     void OnAdded(ZuvBattlefield* field);

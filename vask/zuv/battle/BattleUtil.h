@@ -102,6 +102,13 @@ public:
         ++battleSerial;
     }
     static int32_t get_BattleSerial() { return battleSerial; }
+    // Counts what can give the sweeps after an action work: a battler
+    // falling or coming back (a fallen releaser's buffs are spent wherever
+    // they are held), a buff placed that may be spent, a battler placed on
+    // or taken off a formation, formations coming onto the field. A sweep
+    // that finds the count as it last began has nothing to do.
+    static void NoteSweepChange() { ++sweepChanges; }
+    static uint32_t get_SweepChanges() { return sweepChanges; }
 
     // The elements at start, start + 1, ... below both the count and end.
     template <class T>
@@ -132,6 +139,7 @@ public:
     KELTO_STATIC_MEMBER(basal::JRandom*, random);
     KELTO_STATIC_MEMBER(int32_t, battleBuffID);
     KELTO_STATIC_MEMBER(int32_t, battleSerial);
+    KELTO_STATIC_MEMBER(uint32_t, sweepChanges);
     KELTO_STATIC_MEMBER(basal::Area*, formationArea);
 
 private:

@@ -162,6 +162,7 @@ bool ZuvBattlefield::NextBattle()
     currAttackFormation = attack;
     const bool defendAdvanced = Advance(defendTeam, defend);
     currDefendFormation = defend;
+    BattleUtil::NoteSweepChange();
     if (!attackAdvanced && !defendAdvanced)
         return false;
     if (currAttackFormation == nullptr || !currAttackFormation->get_Live() || currDefendFormation == nullptr ||
@@ -236,8 +237,29 @@ void ZuvBattlefield::OrderQueue()
 
 void ZuvBattlefield::SweepDead()
 {
-    currAttackFormation->RemoveDeadBattlers();
-    currDefendFormation->RemoveDeadBattlers();
+    // Noted as it begins: whatever its removals set off shows as a change
+    // at the next sweep.
+    const uint32_t changes = BattleUtil::get_SweepChanges();
+    if (deadSwept && changes == deadSweptChanges)
+        return;
+    deadSweptChanges = changes;
+    const bool attackCleared = currAttackFormation->RemoveDeadBattlers();
+    const bool defendCleared = currDefendFormation->RemoveDeadBattlers();
+    deadSwept = attackCleared && defendCleared;
+}
+
+void ZuvBattlefield::SweepAfterAction()
+{
+    SweepDead();
+    // A live battler's buffs become spent only by a death, a buff placed
+    // that may be spent, a battler coming back or onto the field: none, and
+    // the last sweep left nothing to do.
+    const uint32_t changes = BattleUtil::get_SweepChanges();
+    if (spentSwept && changes == spentSweptChanges)
+        return;
+    spentSwept = true;
+    spentSweptChanges = changes;
+    RemoveSpentBuffsOfLive();
 }
 
 void ZuvBattlefield::RemoveSpentBuffsOfLive()
@@ -306,8 +328,7 @@ void ZuvBattlefield::Wheel()
             ++actionNum;
         actor->EndAction();
 
-        SweepDead();
-        RemoveSpentBuffsOfLive();
+        SweepAfterAction();
         for (int32_t i = actionOrderQueue->get_Count() - 1; i >= 0; --i)
             if (!actionOrderQueue->get_Item(i)->get_Live())
                 actionOrderQueue->RemoveAt(i);

@@ -114,6 +114,9 @@ private:
     bool IsRoundEnd();
     bool Advance(BattleTeam* team, BattleFormation*& current);
     Battlers* LiveOnField();
+    // After an action: the dead leave, then the live drop their spent buffs;
+    // each sweep runs only when what it looks at changed since it last began.
+    void SweepAfterAction();
     void SweepDead();
     void RemoveSpentBuffsOfLive();
     static constexpr int32_t kSweptOnStack = 32;
@@ -134,6 +137,13 @@ private:
     // The live battlers an action's energy sweep visits past those it holds
     // on the stack, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);
+    // The count of changes (BattleUtil::get_SweepChanges) each sweep saw as
+    // it last began, and whether a sweep has run for a skip to hold: the
+    // dead sweep's only once every dead battler it met left.
+    KELTO_MEMBER(bool, deadSwept);
+    KELTO_MEMBER(uint32_t, deadSweptChanges);
+    KELTO_MEMBER(bool, spentSwept);
+    KELTO_MEMBER(uint32_t, spentSweptChanges);
     // The record each turn fills, and the wheel reports by round end and
     // battle end: the flows read them at once, so each is made once.
     KELTO_MEMBER(BattlerActionResult*, turnResult);

@@ -1,6 +1,7 @@
 // The battlefield run: the acting order, wheels of one camp, the dead who do
 // not act, the events of a wheel that closes its round and wave (against
-// golden text), the round cap, the grade and a forced finish.
+// golden text), the sweeps after an action, the round cap, the grade and a
+// forced finish.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +17,9 @@
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
@@ -140,6 +144,44 @@ TEST_F(BattlefieldTest, TheQueueOrdersBySpeedThenCampThenColumnThenRow)
     EXPECT_TRUE(field->Fight()->get_RoundEnd());
     EXPECT_EQ(Actors(), (std::vector<std::string>{"0"}));
     EXPECT_EQ(field->get_Round(), 2);
+}
+
+// The sweeps after an action run only when something they sweep changed:
+// a battler falling outside any action, or a buff placed that is spent
+// already, still leaves at the next action.
+TEST_F(BattlefieldTest, TheSweepsAfterAnActionCatchWhatChangedBetweenActions)
+{
+    BattleFormation* attack = Wave(Camp::ATTACK);
+    BattleFormation* defend = Wave(Camp::DEFEND);
+    ZuvBattler* holder = Fighter(attack, 0, 30, 100, 0);
+    ZuvBattler* first = Fighter(defend, 0, 20, 100, 0);
+    ZuvBattler* releaser = Fighter(defend, 1, 10, 100, 0);
+    auto* firer = Kelto::New<NomalSkillFirer>();
+    firer->skill = releaser->get_SkillList()->get_Item(0);
+    firer->releaser = releaser;
+    auto* row = DomainUtil::GetModel<vask::zuv::skill::ZuvBuffModel>(Kelto::Str("buff_rage"));  // removed by death
+    auto held = [](ZuvBattler* b) {
+        return b->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff*) { return true; }))
+            ->get_Count();
+    };
+    Begin();  // a wave starts without buffs
+    BattleBuff* bound = BattleBuffBuilder::Build(row, holder, firer, FireBout::Create(firer, holder, 1));
+    holder->AddBuff(bound);
+    field->Fight();  // the holder acts; its releaser stands, so the buff stays
+    EXPECT_EQ(held(holder), 1);
+
+    releaser->Injured(1000, bound);  // falls outside any action
+    EXPECT_TRUE(defend->HasBattler(releaser->position));
+    field->Fight();  // the first defender acts
+    EXPECT_FALSE(defend->HasBattler(releaser->position));
+    EXPECT_EQ(held(holder), 0);
+
+    // Placed once its releaser has fallen: spent as it comes.
+    first->AddBuff(BattleBuffBuilder::Build(row, first, firer, FireBout::Create(firer, first, 1)));
+    EXPECT_EQ(held(first), 1);
+    field->Fight();  // the round ends
+    field->Fight();  // the holder acts
+    EXPECT_EQ(held(first), 0);
 }
 
 TEST_F(BattlefieldTest, TheFasterActsFirstWhateverTheSpeedsDistance)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "vask/zuv/battle/BattleFloat.h"
+#include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
@@ -558,9 +559,17 @@ void ZuvBattler::KeepSpareBuff(BattleBuff* buff)
     (*spareBuffs)[own->spareKind] = own;
 }
 
+void ZuvBattler::SetHP(int32_t value)
+{
+    const bool wasLive = get_Live();
+    hp = value;
+    if (wasLive != get_Live())
+        BattleUtil::NoteSweepChange();
+}
+
 int32_t ZuvBattler::TakeHarm(int32_t harm)
 {
-    hp = hp - std::min(std::max(harm, 0), hp);
+    SetHP(hp - std::min(std::max(harm, 0), hp));
     lowestHP = std::min(lowestHP, hp);
     return hp;
 }
@@ -629,7 +638,7 @@ int32_t ZuvBattler::InnerCured(int32_t cureValue, int32_t addValue)
 {
     const float scaled = static_cast<float>(cureValue) * detail::Pct(get_BeCure());
     const int32_t healed = Clamp(detail::WrapAdd(addValue, detail::ToInt32(scaled)), 0, maxHP - hp);
-    hp += healed;
+    SetHP(hp + healed);
     return healed;
 }
 
@@ -658,7 +667,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
 {
     const int32_t oldHP = hp;
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
-    hp += healed;
+    SetHP(hp + healed);
     if (Heard(BattlerEventType::CURED))
         Raise(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
     return healed;
@@ -761,6 +770,8 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         CountHeldKinds(nullptr);
     else
         AddHeldKinds(buff);
+    if (buff->MayBeSpent())
+        BattleUtil::NoteSweepChange();
     if (Heard(BattlerEventType::BUFF_WORK))
         Raise(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }

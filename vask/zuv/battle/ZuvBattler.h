@@ -317,6 +317,9 @@ private:
     bool Kept(int32_t slot, int32_t base, int32_t& value);
     int32_t Keep(int32_t slot, int32_t base, int32_t value, uint64_t kindsLow, uint64_t kindsHigh);
     int32_t TakeHarm(int32_t harm);
+    // The battle changes hp only here, so that a battler falling or coming
+    // back tells the sweeps after an action (BattleUtil::NoteSweepChange).
+    void SetHP(int32_t value);
     // Heard for an event made, or a type out of range.
     bool HeardMade(BattlerEventType type);
     // DispatchEvent once Heard has said yes.
