@@ -392,6 +392,30 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
     return event;
 }
 
+ZuvBattler::KeptArgs::KeptArgs(ZuvBattler* raiser, BattlerEventType type)
+{
+    const auto at = static_cast<uint32_t>(type);
+    if (at >= static_cast<uint32_t>(kBattlerEventTypeCount) || (raiser->tappedEvents >> at & 1) == 0 ||
+        raiser->keptArgsTaken)
+        return;
+    // Another listener might keep the arguments past the raise.
+    if (BattlerEvent* event = (*raiser->eventMap)[at]; event != nullptr && event->get_Count() != 0)
+        return;
+    if (raiser->keptArgs == nullptr)
+        raiser->keptArgs = Kelto::New<Args>();
+    raiser->keptArgsTaken = true;
+    battler = raiser;
+    Args::OfferKept(raiser->keptArgs);
+}
+
+ZuvBattler::KeptArgs::~KeptArgs()
+{
+    if (battler == nullptr)
+        return;
+    Args::OfferKept(nullptr);
+    battler->keptArgsTaken = false;
+}
+
 ZuvBattler::BattlerEvent* ZuvBattler::MadeEvent(BattlerEventType type)
 {
     const auto at = static_cast<uint32_t>(type);
@@ -591,12 +615,11 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     const int32_t oldHP = hp;
     TakeHarm(h);
     if (Heard(BattlerEventType::HURT_BY_SKILL))
-        Raise(BattlerEventType::HURT_BY_SKILL,
-                      Args::ForHurtBySkill(h, immHarm, injuredType, oldHP, firer, bout));
+        RaiseMade<&Args::ForHurtBySkill>(BattlerEventType::HURT_BY_SKILL, h, immHarm, injuredType, oldHP, firer, bout);
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
-            Raise(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
+            RaiseMade<&Args::ForDropAwardBySkill>(BattlerEventType::DROP_AWARD_BY_SKILL, awards, firer, bout);
     return h;
 }
 
@@ -608,11 +631,11 @@ int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
     const int32_t oldHP = hp;
     TakeHarm(harm);
     if (Heard(BattlerEventType::HURT_BY_BUFF))
-        Raise(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
+        RaiseMade<&Args::ForHurtByBuff>(BattlerEventType::HURT_BY_BUFF, harm, oldHP, buff);
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_BUFF))
-            Raise(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
+            RaiseMade<&Args::ForDropAwardByBuff>(BattlerEventType::DROP_AWARD_BY_BUFF, awards, buff);
     return harm;
 }
 
@@ -649,7 +672,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
     const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
     if (Heard(BattlerEventType::CURE_BY_SKILL))
-        Raise(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
+        RaiseMade<&Args::ForCureBySkill>(BattlerEventType::CURE_BY_SKILL, healed, oldHP, firer, bout);
     return healed;
 }
 
@@ -659,7 +682,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
     const int32_t oldHP = hp;
     const int32_t healed = InnerCured(cureValue, 0);
     if (Heard(BattlerEventType::CURE_BY_BUFF))
-        Raise(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
+        RaiseMade<&Args::ForCureByBuff>(BattlerEventType::CURE_BY_BUFF, healed, oldHP, buff);
     return healed;
 }
 
@@ -669,7 +692,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
     SetHP(hp + healed);
     if (Heard(BattlerEventType::CURED))
-        Raise(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
+        RaiseMade<&Args::ForCured>(BattlerEventType::CURED, healed, oldHP);
     return healed;
 }
 
@@ -677,6 +700,7 @@ int32_t ZuvBattler::AddMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
+    KeptArgs kept(this, BattlerEventType::ADD_MP_BY_SKILL);
     Args* args = Heard(BattlerEventType::ADD_MP_BY_SKILL) ? Args::ForAddMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
@@ -689,6 +713,7 @@ int32_t ZuvBattler::AddMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
+    KeptArgs kept(this, BattlerEventType::ADD_MP_BY_BUFF);
     Args* args = Heard(BattlerEventType::ADD_MP_BY_BUFF) ? Args::ForAddMPByBuff(value, mp, buff) : nullptr;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
@@ -701,6 +726,7 @@ int32_t ZuvBattler::ReduceMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
+    KeptArgs kept(this, BattlerEventType::REDUCE_MP_BY_SKILL);
     Args* args = Heard(BattlerEventType::REDUCE_MP_BY_SKILL) ? Args::ForReducedMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
@@ -713,6 +739,7 @@ int32_t ZuvBattler::ReduceMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
+    KeptArgs kept(this, BattlerEventType::REDUCE_MP_BY_BUFF);
     Args* args = Heard(BattlerEventType::REDUCE_MP_BY_BUFF) ? Args::ForReducedMPByBuff(value, mp, buff) : nullptr;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
@@ -729,7 +756,7 @@ int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_ROUND_END))
-        Raise(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
+        RaiseMade<&Args::ForAddMPRoundEnd>(BattlerEventType::ADD_MP_ROUND_END, added, oldMP);
     return added;
 }
 
@@ -741,7 +768,7 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_BATTLE_NEXT))
-        Raise(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
+        RaiseMade<&Args::ForAddMPBattleNext>(BattlerEventType::ADD_MP_BATTLE_NEXT, added, oldMP);
     return added;
 }
 
@@ -773,7 +800,7 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     if (buff->MayBeSpent())
         BattleUtil::NoteSweepChange();
     if (Heard(BattlerEventType::BUFF_WORK))
-        Raise(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
+        RaiseMade<&Args::ForBuffWork>(BattlerEventType::BUFF_WORK, buff);
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
@@ -796,7 +823,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
             finish->Remove(guardian->finishHandler);
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
-        Raise(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+        RaiseMade<&Args::ForBuffRemove>(BattlerEventType::BUFF_REMOVE, buff);
     // A buff of the kinds keeps its guardian for its next build (the
     // holder keeps the buff); another's joins the holder's chains.
     const bool kept = buff->AsZuvBattleBuff() != nullptr;
@@ -893,11 +920,11 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     }
     ReduceMP(model->CostMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL))
-        Raise(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
+        RaiseMade<&Args::ForUseSkill>(BattlerEventType::USE_SKILL, currFirer, actionNum);
     currFirer->Release();
     AddMP(model->AddMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL_END))
-        Raise(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
+        RaiseMade<&Args::ForUseSkillEnd>(BattlerEventType::USE_SKILL_END, currFirer);
     currFirer = nullptr;
     attackTimesAddition = 0;
     return true;
@@ -1096,7 +1123,7 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
     if (Heard(BattlerEventType::SKILL_HIT))
-        Raise(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
+        RaiseMade<&Args::ForSkillHit>(BattlerEventType::SKILL_HIT, firer, bout);
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle

@@ -53,6 +53,8 @@ class BattlerTap : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    // The arguments are the tap's for the call only: a raise only the tap
+    // hears gives it the battler's kept object, filled again by the next.
     virtual void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) = 0;
 };
 
@@ -324,6 +326,28 @@ private:
     bool HeardMade(BattlerEventType type);
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
+    // While one lives, the arguments a factory makes for a raise of the type
+    // only the tap hears are built in the battler's kept object: the tap
+    // reads them during the raise and keeps nothing, so a battle's thousands
+    // of recorded raises make no object each.
+    class KeptArgs
+    {
+    public:
+        KeptArgs(ZuvBattler* battler, BattlerEventType type);
+        ~KeptArgs();
+        KeptArgs(const KeptArgs&) = delete;
+        KeptArgs& operator=(const KeptArgs&) = delete;
+
+    private:
+        ZuvBattler* battler = nullptr;
+    };
+    // Raise with the factory's arguments, kept ones where KeptArgs allows.
+    template <auto Factory, class... Values>
+    void RaiseMade(BattlerEventType type, Values&&... values)
+    {
+        KeptArgs kept(this, type);
+        Raise(type, Factory(static_cast<Values&&>(values)...));
+    }
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
     // The guardian of a held buff, and its setting when the buff comes.
     BuffGuardian* GuardianOf(BattleBuff* held);
@@ -372,6 +396,10 @@ private:
     KELTO_MEMBER(uint64_t, heardEvents);
     KELTO_MEMBER(BattlerTap*, tap);
     KELTO_MEMBER(uint64_t, tappedEvents);
+    // The arguments KeptArgs offers, made with the first, and whether a
+    // raise has them now.
+    KELTO_MEMBER(ZuvBattlerEventArgs*, keptArgs);
+    KELTO_MEMBER(bool, keptArgsTaken);
     KELTO_MEMBER(BattlerMark, mark);
     KELTO_MEMBER(bool, marked);
     // Per skill of skillList (as rankedVersion found it, under rankedRow):

@@ -63,7 +63,23 @@ protected:
 
     DomainTestHost host;
 };
+
+// A tap that notes each raise it hears: the arguments' object and values.
+class NotingTap : public BattlerTap
+{
+    KELTO_SCRIPT_CLASS(BattlerTap)
+public:
+    void Hear(BattlerEventType, ZuvBattler*, ZuvBattlerEventArgs* args) override
+    {
+        heard->Add(args);
+        notes->push_back("cure=" + std::to_string(args->get_Cure()) + " oldHP=" + std::to_string(args->get_OldHP()) +
+                         (args->get_Buff() != nullptr ? " buff" : ""));
+    }
+    KELTO_MEMBER(System::Collections::Generic::List<ZuvBattlerEventArgs*>*, heard);
+    std::vector<std::string>* notes = nullptr;
+};
 }  // namespace
+KELTO_DEFINE_NAMED(NotingTap, "Tests", "NotingTap")
 
 TEST_F(BattlerTest, HarmTakesLifeToZeroAndRaisesItsEvents)
 {
@@ -293,4 +309,45 @@ TEST_F(BattlerTest, DropAwardsFallWithTheLowestLifeAndTheRestAtDeath)
     EXPECT_EQ(dropped[1]->get_Item(1)->get_HP(), 0);
     EXPECT_EQ(battler->dropAwardList->get_Count(), 0);
     EXPECT_EQ(DropAward::Compare(DropAward::Create(3, nullptr), DropAward::Create(5, nullptr)), -2);
+}
+
+TEST_F(BattlerTest, ARaiseOnlyItsTapHearsFillsTheBattlersKeptArguments)
+{
+    ZuvBattler* battler = MakeBattler(50, 100, 0, 100);
+    std::vector<std::string> notes;
+    auto* tap = Kelto::New<NotingTap>();
+    tap->heard = Kelto::New<System::Collections::Generic::List<ZuvBattlerEventArgs*>>();
+    tap->notes = &notes;
+    const uint64_t healing = uint64_t(1) << static_cast<int32_t>(BattlerEventType::CURED) |
+                             uint64_t(1) << static_cast<int32_t>(BattlerEventType::CURE_BY_BUFF);
+    battler->SetTap(tap, healing);
+    BattleBuff* buff = battletest::FakeStatusBuff::Make(7, {});
+    battler->Cured(10);
+    battler->Cured(5, buff);
+    battler->Cured(4);
+    // One object for the three, each raise's values alone in it.
+    EXPECT_EQ(notes, (std::vector<std::string>{"cure=10 oldHP=50", "cure=5 oldHP=60 buff", "cure=4 oldHP=65"}));
+    ASSERT_EQ(tap->heard->get_Count(), 3);
+    EXPECT_EQ(tap->heard->get_Item(0), tap->heard->get_Item(1));
+    EXPECT_EQ(tap->heard->get_Item(1), tap->heard->get_Item(2));
+
+    // Beside another listener each raise has its own, which that one may keep.
+    Kelto::Handle<ZuvBattlerEventArgs> firstKept;
+    battler->GetEvent(BattlerEventType::CURED)
+        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda([&firstKept](ZuvBattler::BattlerEvent::Info* info) {
+            if (firstKept.Get() == nullptr)
+                firstKept = Kelto::Handle<ZuvBattlerEventArgs>(info->Args);
+        }));
+    battler->Cured(3);
+    battler->Cured(2);
+    ASSERT_EQ(tap->heard->get_Count(), 5);
+    EXPECT_NE(tap->heard->get_Item(3), tap->heard->get_Item(2));
+    EXPECT_NE(tap->heard->get_Item(4), tap->heard->get_Item(3));
+    EXPECT_EQ(firstKept.Get(), tap->heard->get_Item(3));
+    EXPECT_EQ(firstKept->get_Cure(), 3);
+    // Taken off, the tap hears nothing.
+    battler->SetTap(nullptr, healing);
+    battler->Cured(1);
+    EXPECT_EQ(tap->heard->get_Count(), 5);
+    EXPECT_EQ(notes.size(), 5u);
 }

@@ -10,8 +10,17 @@ namespace vask::zuv::battle
 {
 namespace
 {
+// Borrowed for one factory call: the battler that offers it holds it.
+thread_local ZuvBattlerEventArgs* t_kept = nullptr;
+
 ZuvBattlerEventArgs* Make()
 {
+    if (ZuvBattlerEventArgs* kept = t_kept)
+    {
+        t_kept = nullptr;
+        kept->Clear();
+        return kept;
+    }
     return Kelto::New<ZuvBattlerEventArgs>();
 }
 
@@ -25,9 +34,36 @@ ZuvBattlerEventArgs* OfMP(int32_t added, int32_t reduced, int32_t oldMP)
 }
 }  // namespace
 
+void ZuvBattlerEventArgs::OfferKept(ZuvBattlerEventArgs* kept)
+{
+    t_kept = kept;
+}
+
+void ZuvBattlerEventArgs::Clear()
+{
+    oldMP = 0;
+    addedMP = 0;
+    reducedMP = 0;
+    cure = 0;
+    oldHP = 0;
+    skill = nullptr;
+    hitType = skill::HitType{};
+    firer = nullptr;
+    bout = nullptr;
+    harm = 0;
+    immHarm = 0;
+    injuredType = InjuredType{};
+    buff = nullptr;
+    immBuff = false;
+    damage = 0;
+    attackTimesAddition = 0;
+    actionNum = 0;
+    dropAwards = nullptr;
+}
+
 ZuvBattlerEventArgs* ZuvBattlerEventArgs::get_EMPTY()
 {
-    static ZuvBattlerEventArgs* shared = empty = Make();
+    static ZuvBattlerEventArgs* shared = empty = Kelto::New<ZuvBattlerEventArgs>();
     return shared;
 }
 
@@ -110,7 +146,7 @@ ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForHurtByBuff(int32_t harm, int32_t ol
 
 ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForDropAwardBySkill(DropAwards* awards, SkillFirer* firer, FireBout* bout)
 {
-    auto* args = Kelto::New<ZuvBattlerEventArgs>();
+    ZuvBattlerEventArgs* args = Make();
     args->dropAwards = awards;
     args->firer = firer;
     args->bout = bout;
@@ -119,7 +155,7 @@ ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForDropAwardBySkill(DropAwards* awards
 
 ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForDropAwardByBuff(DropAwards* awards, BattleBuff* buff)
 {
-    auto* args = Kelto::New<ZuvBattlerEventArgs>();
+    ZuvBattlerEventArgs* args = Make();
     args->dropAwards = awards;
     args->buff = buff;
     return args;

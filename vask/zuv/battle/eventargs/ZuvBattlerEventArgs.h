@@ -64,6 +64,14 @@ public:
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForAfterCountDamage,
                       (SkillFirer * firer, FireBout* bout, int32_t damage));
 
+    // The next factory called on this thread builds its arguments in kept,
+    // emptied, instead of a new object (none: a new one again). A battler
+    // offers its kept object so for a raise only its tap hears, which reads
+    // the arguments during the raise and keeps nothing (ZuvBattler::KeptArgs).
+    static void OfferKept(ZuvBattlerEventArgs* kept);
+    // Every field as a new object has it.
+    void Clear();
+
     // The mutators.
     KELTO_METHOD_DECL(void, ChangeHarm, (int32_t newHarm, int32_t newImmHarm, InjuredType newInjuredType));
     KELTO_METHOD_DECL(void, SetImmuneBuff, ()) { immBuff = true; }
