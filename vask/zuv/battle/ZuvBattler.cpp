@@ -377,7 +377,7 @@ void IgnoreRaise(ZuvBattler::BattlerEvent::Info*) {}
 ZuvBattler::BattlerEvent::Handler* g_Ignoring = nullptr;
 }  // namespace
 
-ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
+ZuvBattler::BattlerEvent* ZuvBattler::MakeEvent(BattlerEventType type)
 {
     const int32_t at = static_cast<int32_t>(type);
     if (at < 0 || at >= kBattlerEventTypeCount)
@@ -786,8 +786,11 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     BuffGuardian* guardian = BuffGuardian::Create(buff, this);
     guardian->Listen(this, true);
     buff->Listen(this, true);
+    // Ids grow as buffs are built: a buff of a higher id than every held one
+    // replaces none, without a search.
     BattleBuff* earlierBuff = nullptr;
-    const bool replaced = heldBuffs->TryGetValue(id, earlierBuff);
+    const int32_t held = heldBuffs->get_Count();
+    const bool replaced = held > 0 && heldBuffs->GetKey(held - 1) >= id && heldBuffs->TryGetValue(id, earlierBuff);
     if (replaced)
         if (BuffGuardian* earlier = GuardianOf(earlierBuff))
             earlier->Dispose();

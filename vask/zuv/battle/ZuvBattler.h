@@ -198,7 +198,15 @@ public:
     BattlerMark get_Mark();
 
     // Events: one per type, made on first use; handlers run in the order added.
-    BattlerEvent* GetEvent(BattlerEventType type);
+    // Every buff's listening and every raise asks: one made is found here.
+    BattlerEvent* GetEvent(BattlerEventType type)
+    {
+        const auto at = static_cast<uint32_t>(type);
+        if (at < static_cast<uint32_t>(kBattlerEventTypeCount))
+            if (BattlerEvent* made = eventMap->Elements()[at].Get())
+                return made;
+        return MakeEvent(type);
+    }
     // A handler that does nothing, for a listener that must listen to an
     // event it makes nothing of: alone on an event it is no listener.
     static BattlerEvent::Handler* get_Ignoring();
@@ -324,6 +332,8 @@ private:
     void SetHP(int32_t value);
     // Heard for an event made, or a type out of range.
     bool HeardMade(BattlerEventType type);
+    // GetEvent for an event not made yet, or a type out of range.
+    BattlerEvent* MakeEvent(BattlerEventType type);
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
     // While one lives, the arguments a factory makes for a raise of the type

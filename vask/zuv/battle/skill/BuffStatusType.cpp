@@ -285,10 +285,8 @@ void BuffStatusValue::RaiseNotInt() const
     Kelto::Raise<System::InvalidCastException>("A " + ValueKindText(kind) + " status value is not an integer");
 }
 
-bool BuffStatusValue::ToBool() const
+void BuffStatusValue::RaiseNotFlag() const
 {
-    if (kind == StatusValueKind::FLAG)
-        return number != 0;
     if (kind == StatusValueKind::NONE)
         Kelto::ThrowNullReference();
     Kelto::Raise<System::InvalidCastException>("A " + ValueKindText(kind) + " status value is not a flag");

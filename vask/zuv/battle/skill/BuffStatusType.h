@@ -189,7 +189,13 @@ public:
         RaiseNotInt();
     }
     // A flag; the same errors otherwise.
-    KELTO_METHOD_DECL(bool, ToBool, ()) const;
+    KELTO_METHOD_DECL(bool, ToBool, ()) const
+    {
+        // Inline: every turn and attack asks for the flags that stop them.
+        if (kind == StatusValueKind::FLAG) [[likely]]
+            return number != 0;
+        RaiseNotFlag();
+    }
     // A text or none; InvalidCastException for another value.
     KELTO_METHOD_DECL(System::String*, ToText, ()) const;
     // Both of one kind (else ArgumentException): the kind's overlay of the two.
@@ -197,6 +203,7 @@ public:
 
 private:
     [[noreturn]] void RaiseNotInt() const;
+    [[noreturn]] void RaiseNotFlag() const;
 };
 
 inline BuffStatusValue operator+(BuffStatusValue l, BuffStatusValue r)
