@@ -86,7 +86,12 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
         passage->AddRecorded(report, index);
     }
     if (type == battle::BattleMotionType::PASSAGE_END)
+    {
         EndPassageOn(passage);
+        // The next passage's run starts at the next place, so that its first
+        // motion extends the run at once, as the rest do.
+        filing->StartRun(report, index + 1);
+    }
 }
 
 bool BattleStage::PopPassage()

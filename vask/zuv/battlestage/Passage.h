@@ -78,6 +78,14 @@ public:
         ++recordedCount;
         return true;
     }
+    // An empty passage's run, to begin at the index of the report.
+    void StartRun(battle::BattleReport* source, int32_t index)
+    {
+        if (ready || motionList != nullptr || report != nullptr || source == nullptr)
+            return;
+        report = source;
+        firstRecorded = index;
+    }
     KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
     KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
     // None before the passage starts, then its branches.

@@ -5,6 +5,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/Passage.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/battlestage/battle/BattleReport.h"
@@ -196,6 +197,50 @@ TEST_F(BattleReportTest, APassageOfRecordedMotionsGivesThemInFilingOrderBesideOb
     EXPECT_EQ(rounds, (std::vector<int32_t>{1, 2, 0, 4, 3}));
     EXPECT_EQ(motions->get_Item(0), report->GetMotion(0));
     EXPECT_EQ(RaisedClass([&] { passage->AddRecorded(report, 0); }), "ArgumentException");
+}
+
+TEST_F(BattleReportTest, TheStageFilesRecordedMotionsIntoPassagesInFilingOrder)
+{
+    auto* report = Kelto::New<BattleReport>(nullptr);
+    auto* stage = Kelto::New<vask::zuv::battlestage::BattleStage>();
+    stage->passageQueue = Kelto::New<vask::zuv::battlestage::BattleStage::PassageQueue>();
+    BattleMotion* filed = WheelStartMotion::Create();
+    // Rounds by number, a passage end as -1, the object as 0; a row not filed
+    // leaves a gap in the report.
+    auto record = [&](int32_t round, bool file = true) {
+        const BattleMotionType type = round < 0 ? BattleMotionType::PASSAGE_END : BattleMotionType::ROUND_START;
+        report->PushRow(type).values[0] = round;
+        if (file)
+            stage->FileRecorded(report, report->get_Count() - 1, type);
+    };
+    record(1);
+    record(-1);
+    record(2);
+    stage->ProcessMotion(filed);  // into the run the passage end began
+    record(3);
+    record(-1);
+    stage->ProcessMotion(filed);  // first in its passage
+    record(4);
+    record(-1);
+    record(5, false);
+    record(6);  // past the gap
+    record(-1);
+    std::vector<std::vector<int32_t>> passages;
+    auto* queue = stage->get_PassageQueue();
+    for (int32_t p = 0; p < queue->get_Count(); ++p)
+    {
+        std::vector<int32_t> rounds;
+        auto* motions = queue->get_Item(p)->get_MotionList();
+        for (int32_t i = 0; i < motions->get_Count(); ++i)
+            if (motions->get_Item(i) == filed)
+                rounds.push_back(0);
+            else if (motions->get_Item(i)->get_Type() == BattleMotionType::PASSAGE_END)
+                rounds.push_back(-1);
+            else
+                rounds.push_back(Kelto::Cast<RoundStartMotion>(Kelto::ToObject(motions->get_Item(i)))->round);
+        passages.push_back(rounds);
+    }
+    EXPECT_EQ(passages, (std::vector<std::vector<int32_t>>{{1, -1}, {2, 0, 3, -1}, {0, 4, -1}, {6, -1}, {}}));
 }
 
 TEST_F(BattleReportTest, TheActionIntervalIsReadOnceAndZeroWithoutItsKey)
