@@ -107,6 +107,15 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
                                BattleFormation* releaserFormation, BattleFormation* targetFormation,
                                ZuvBattlefield* battlefield)
 {
+    const int32_t n = targets != nullptr ? targets->get_Count() : 0;
+    return Create(skill, releaser, aim, n > 0 ? targets->ItemArray()->Values() : nullptr, n, releaserFormation,
+                  targetFormation, battlefield);
+}
+
+SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Position aim,
+                               ZuvBattler* const* targets, int32_t n, BattleFormation* releaserFormation,
+                               BattleFormation* targetFormation, ZuvBattlefield* battlefield)
+{
     auto* model = skill::ZuvSkillModel::Of(Kelto::NotNull(skill)->get_Model());
     SkillFirer* firer = SkillTypes::CreateFirer(model->GetSkillType());
     if (firer == nullptr)
@@ -120,13 +129,12 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     firer->battlefield = battlefield;
     ZuvBattler* own = releaser != nullptr ? ZuvBattler::Of(releaser) : nullptr;
     const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
-    const int32_t n = targets != nullptr ? targets->get_Count() : 0;
     if (n > 1)
         firer->laterBouts = Kelto::Array<FireBout*>::New(n - 1);
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t times = ClampAttackTimes(detail::WrapAdd(skill->CountAttackTimes(), addition));
-        FireBout* bout = FireBout::Create(firer, targets->get_Item(i), times);
+        FireBout* bout = FireBout::Create(firer, targets[i], times);
         if (i == 0)
             firer->firstBout = bout;
         else

@@ -36,6 +36,10 @@ public:
     static SkillFirer* Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
                               BattleFormation* releaserFormation, BattleFormation* targetFormation,
                               ZuvBattlefield* battlefield);
+    // The same for the n targets of an array.
+    static SkillFirer* Create(BattleSkill* skill, Battler* releaser, basal::Position aim,
+                              ZuvBattler* const* targets, int32_t n, BattleFormation* releaserFormation,
+                              BattleFormation* targetFormation, ZuvBattlefield* battlefield);
 
     KELTO_PROPERTY_DECL(
         BattleSkill*, Skill, { return skill; }, { skill = value; })

@@ -90,11 +90,13 @@ int32_t ZuvBattleSkill::get_DamageFactor()
 SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFormation* releaserFormation,
                                 BattleFormation* targetFormation, ZuvBattlefield* battlefield)
 {
-    basal::Position cells[skill::SkillRanges::kMaxPositions];
+    // The range's battlers and the filtered targets on the stack: a turn
+    // fills no list (each store into a kept one is a barrier call).
+    constexpr int32_t kRoom = skill::SkillRanges::kMaxPositions;
+    basal::Position cells[kRoom];
     const int32_t count = skill::SkillRanges::FillTargetPositions(Kelto::NotNull(model)->GetRange(), aim, cells);
-    if (inRange == nullptr)
-        inRange = Kelto::New<SkillFirer::Targets>(count);
-    SkillFirer::Targets* near = inRange;
+    ZuvBattler* near[kRoom];
+    int32_t nearCount = 0;
     ZuvBattler* aimed = nullptr;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -102,18 +104,24 @@ SkillFirer* ZuvBattleSkill::Use(Battler* releaser, basal::Position aim, BattleFo
         ZuvBattler* there = Kelto::NotNull(targetFormation)->GetBattler(p, true);
         if (there == nullptr)
             continue;
-        near->Add(there);
+        near[nearCount++] = there;
         if (p == aim)
             aimed = there;
     }
-    if (picked == nullptr)
-        picked = Kelto::New<SkillFirer::Targets>();
-    auto* targets =
-        skill::TargetFilters::Filter(model->GetFilter(), ZuvBattler::Of(releaser), aimed, near, this, picked);
-    SkillFirer* firer = SkillFirer::Create(this, releaser, aim, targets, releaserFormation, targetFormation, battlefield);
-    near->Clear();
-    picked->Clear();
-    return firer;
+    ZuvBattler* chosen[kRoom];
+    ZuvBattler* own = ZuvBattler::Of(releaser);
+    const int32_t picked =
+        skill::TargetFilters::Filter(model->GetFilter(), own, aimed, near, nearCount, this, chosen, kRoom);
+    if (picked >= 0)
+        return SkillFirer::Create(this, releaser, aim, chosen, picked, releaserFormation, targetFormation,
+                                  battlefield);
+    // A row drawing more targets than a range holds goes through lists.
+    auto* inRange = Kelto::New<SkillFirer::Targets>(nearCount);
+    for (int32_t i = 0; i < nearCount; ++i)
+        inRange->Add(near[i]);
+    return SkillFirer::Create(this, releaser, aim,
+                              skill::TargetFilters::Filter(model->GetFilter(), own, aimed, inRange, this),
+                              releaserFormation, targetFormation, battlefield);
 }
 
 int32_t ZuvBattleSkill::HitChance(int32_t hit, int32_t avoid)

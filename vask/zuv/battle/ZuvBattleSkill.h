@@ -71,11 +71,6 @@ public:
     KELTO_MEMBER(int32_t, damageAdded);
     KELTO_MEMBER(bool, hasDamageFactor);
     KELTO_MEMBER(int32_t, damageFactor);
-    // The battlers of the range around an aim, refilled by each use: the
-    // firer is made from them before the use returns.
-    KELTO_MEMBER(System::Collections::Generic::List<ZuvBattler*>*, inRange);
-    // The turn's filtered targets, where the filter makes a list of them.
-    KELTO_MEMBER(System::Collections::Generic::List<ZuvBattler*>*, picked);
     // A bit per release point some pack releases at, as packedVersion found
     // the pack list: most points of a turn have no pack.
     KELTO_MEMBER(uint32_t, packPoints);

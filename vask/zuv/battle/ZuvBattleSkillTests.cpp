@@ -282,7 +282,7 @@ TEST_F(BattleSkillTest, PacksPairWithTheRowAndPlaceBuffsBySuccessAndHit)
 }
 }  // namespace
 
-TEST_F(BattleSkillTest, AFilterFillingAKeptListPicksAndDrawsAsTheOneThatMakesItsOwn)
+TEST_F(BattleSkillTest, AFilterPicksAndDrawsAlikeIntoItsOwnListAKeptListOrAnArray)
 {
     using vask::zuv::skill::TargetFilter;
     using vask::zuv::skill::TargetFilters;
@@ -312,6 +312,24 @@ TEST_F(BattleSkillTest, AFilterFillingAKeptListPicksAndDrawsAsTheOneThatMakesIts
         EXPECT_EQ(filled, made);
         EXPECT_EQ(filledDraws, madeDraws);
         EXPECT_EQ(four->get_Count(), 4);
+
+        ZuvBattler* from[4] = {four->get_Item(0), four->get_Item(1), four->get_Item(2), four->get_Item(3)};
+        ZuvBattler* into[4] = {};
+        int32_t count = 0;
+        const int32_t arrayDraws = DrawsOf(
+            [&] { count = TargetFilters::Filter(filter, releaser, from[0], from, 4, two, into, 4); });
+        std::vector<int32_t> arrayed;
+        for (int32_t i = 0; i < count; ++i)
+            arrayed.push_back(into[i]->get_ID());
+        EXPECT_EQ(arrayed, made);
+        EXPECT_EQ(arrayDraws, madeDraws);
+        // Too little room is refused before anything is drawn.
+        const bool repeats =
+            filter == TargetFilter::RANDOM_REPEATABLE || filter == TargetFilter::RANDOM_NOSELF_REPEATABLE;
+        const int32_t tight = repeats ? 1 : 3;
+        EXPECT_EQ(DrawsOf([&] { count = TargetFilters::Filter(filter, releaser, from[0], from, 4, two, into, tight); }),
+                  0);
+        EXPECT_EQ(count, -1);
     }
     // A list the filter passes whole is handed on, the kept one untouched.
     auto* pair = battletest::campaign::ListOf<ZuvBattler*>({four->get_Item(0), four->get_Item(2)});

@@ -111,22 +111,32 @@ void ZuvBattlefield::Create()
     Dispatch(BattlefieldEventType::BATTLE_CREATED);
 }
 
-ZuvBattlefield::Battlers* ZuvBattlefield::LiveOnField()
+int32_t ZuvBattlefield::PlacedOnField()
 {
-    BattleFormation* sides[] = {currAttackFormation.Get(), currDefendFormation.Get()};
-    int32_t room = 0;
-    for (BattleFormation* formation : sides)
-        room += formation != nullptr ? formation->get_TotalBattlerList()->get_Count() : 0;
-    auto* live = Kelto::New<Battlers>(room);
-    for (BattleFormation* formation : sides)
+    int32_t placed = 0;
+    for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
+        placed += formation != nullptr ? formation->get_TotalBattlerList()->get_Count() : 0;
+    return placed;
+}
+
+template <class Each>
+void ZuvBattlefield::ForLiveOnField(Each&& each)
+{
+    for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
     {
         if (formation == nullptr)
             continue;
         BattleFormation::Battlers* all = formation->get_TotalBattlerList();
         for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
             if (all->get_Item(i)->get_Live())
-                live->Add(all->get_Item(i));
+                each(all->get_Item(i));
     }
+}
+
+ZuvBattlefield::Battlers* ZuvBattlefield::LiveOnField()
+{
+    auto* live = Kelto::New<Battlers>(PlacedOnField());
+    ForLiveOnField([&](ZuvBattler* each) { live->Add(each); });
     return live;
 }
 
@@ -211,8 +221,14 @@ int32_t ZuvBattlefield::CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattle
 void ZuvBattlefield::OrderQueue()
 {
     actionOrderQueue->Clear();
-    Battlers* live = LiveOnField();
-    const int32_t n = live->get_Count();
+    // The live battlers in field order on the stack while the two
+    // formations' records fit there (a formation places at most 16).
+    ZuvBattler* liveOnStack[kSweptOnStack];
+    Battlers* many = PlacedOnField() > kSweptOnStack ? LiveOnField() : nullptr;
+    int32_t n = many != nullptr ? many->get_Count() : 0;
+    if (many == nullptr)
+        ForLiveOnField([&](ZuvBattler* each) { liveOnStack[n++] = each; });
+    auto live = [&](int32_t i) { return many != nullptr ? many->get_Item(i) : liveOnStack[i]; };
     // Each speed read once, in field order, beside an insertion sort of the
     // battlers' places: the comparator is total, so any sort gives this order.
     int32_t onStack[2 * kSweptOnStack];
@@ -221,10 +237,10 @@ void ZuvBattlefield::OrderQueue()
     int32_t* order = speeds + n;
     for (int32_t i = 0; i < n; ++i)
     {
-        ZuvBattler* battler = live->get_Item(i);
+        ZuvBattler* battler = live(i);
         speeds[i] = battler->get_AttackSpeed();
         int32_t at = i;
-        while (at > 0 && CompareBySpeeds(battler, speeds[i], live->get_Item(order[at - 1]), speeds[order[at - 1]]) < 0)
+        while (at > 0 && CompareBySpeeds(battler, speeds[i], live(order[at - 1]), speeds[order[at - 1]]) < 0)
         {
             order[at] = order[at - 1];
             --at;
@@ -232,7 +248,7 @@ void ZuvBattlefield::OrderQueue()
         order[at] = i;
     }
     for (int32_t i = 0; i < n; ++i)
-        actionOrderQueue->Add(live->get_Item(order[i]));
+        actionOrderQueue->Add(live(order[i]));
 }
 
 void ZuvBattlefield::SweepDead()

@@ -113,6 +113,11 @@ private:
     bool IsBattleFinished();
     bool IsRoundEnd();
     bool Advance(BattleTeam* team, BattleFormation*& current);
+    // The battlers the two formations on the field have placed, and those
+    // of them live, in field order.
+    int32_t PlacedOnField();
+    template <class Each>
+    void ForLiveOnField(Each&& each);
     Battlers* LiveOnField();
     // After an action: the dead leave, then the live drop their spent buffs;
     // each sweep runs only when what it looks at changed since it last began.

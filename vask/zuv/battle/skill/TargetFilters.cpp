@@ -24,30 +24,98 @@ Battlers* Fresh(Battlers* into)
     return into;
 }
 
-// The elements of `list` at the drawn indexes, in draw order, appended to
-// `kept`; with a releaser, those that are not it.
-void Pick(Battlers* list, Kelto::Array<int32_t>* indexes, Battlers* kept, battle::ZuvBattler* without, bool dropSelf)
+// How a filter's targets come out: the given ones as they are (ALL or
+// RANDOM covering them), those handed to `keep`, or none at all
+// (BUFF_CARRIER).
+enum class Outcome
+{
+    Given,
+    Kept,
+    None,
+};
+
+// The room the filter may need for n targets: the repeatable draws take
+// TargetNum whatever n is.
+int32_t MostKept(TargetFilter filter, int32_t n, int32_t k)
+{
+    const bool repeats =
+        filter == TargetFilter::RANDOM_REPEATABLE || filter == TargetFilter::RANDOM_NOSELF_REPEATABLE;
+    return repeats ? std::max(k, 0) : n;
+}
+
+// The elements at the drawn indexes, in draw order; with a releaser, those
+// that are not it.
+template <class At, class Keep>
+void Pick(At&& at, Kelto::Array<int32_t>* indexes, Keep&& keep, battle::ZuvBattler* without, bool dropSelf)
 {
     for (int32_t i = 0; i < indexes->m_Length; ++i)
     {
-        battle::ZuvBattler* each = list->get_Item((*indexes)[i]);
+        battle::ZuvBattler* each = at((*indexes)[i]);
         if (!dropSelf || each->get_ID() != Kelto::NotNull(without)->get_ID())
-            kept->Add(each);
+            keep(each);
     }
 }
 
-// k distinct of the list (all of it, without a draw, when k covers it).
-void Distinct(Battlers* list, int32_t k, Battlers* kept, battle::ZuvBattler* without, bool dropSelf)
+// k distinct of the n (all of them, without a draw, when k covers them).
+template <class At, class Keep>
+void Distinct(At&& at, int32_t n, int32_t k, Keep&& keep, battle::ZuvBattler* without, bool dropSelf)
 {
-    const int32_t n = list->get_Count();
     if (k >= n)
     {
         for (int32_t i = 0; i < n; ++i)
-            if (!dropSelf || list->get_Item(i)->get_ID() != Kelto::NotNull(without)->get_ID())
-                kept->Add(list->get_Item(i));
+            if (!dropSelf || at(i)->get_ID() != Kelto::NotNull(without)->get_ID())
+                keep(at(i));
         return;
     }
-    Pick(list, BattleUtil::RandomIntArray(0, n, std::min(n, k)), kept, without, dropSelf);
+    Pick(at, BattleUtil::RandomIntArray(0, n, std::min(n, k)), keep, without, dropSelf);
+}
+
+// The filter over the n targets `at` reads, for the list and the array
+// forms alike.
+template <class At, class Keep>
+Outcome FilterEach(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed, At&& at, int32_t n,
+                   int32_t k, Keep&& keep)
+{
+    switch (filter)
+    {
+    case TargetFilter::ALL:
+        if (n <= k)
+            return Outcome::Given;
+        for (int32_t i = 0; i < n && i < k; ++i)
+            keep(at(i));
+        return Outcome::Kept;
+    case TargetFilter::LIFE_WEAKEST:
+    {
+        battle::ZuvBattler* kept = aimed;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            battle::ZuvBattler* each = at(i);
+            if (kept == nullptr || each->get_HP() < kept->get_HP())
+                kept = each;
+        }
+        if (kept != nullptr)
+            keep(kept);
+        return Outcome::Kept;
+    }
+    case TargetFilter::RANDOM:
+        if (n <= k)
+            return Outcome::Given;
+        Distinct(at, n, k, keep, nullptr, false);
+        return Outcome::Kept;
+    case TargetFilter::RANDOM_REPEATABLE:
+        Pick(at, BattleUtil::RandomIntArrayRep(0, n, k), keep, nullptr, false);
+        return Outcome::Kept;
+    case TargetFilter::RANDOM_NOSELF:
+        Distinct(at, n, k, keep, releaser, true);
+        return Outcome::Kept;
+    case TargetFilter::RANDOM_NOSELF_REPEATABLE:
+        Pick(at, BattleUtil::RandomIntArrayRep(0, n, k), keep, releaser, true);
+        return Outcome::Kept;
+    case TargetFilter::BUFF_CARRIER:
+        return Outcome::None;
+    }
+    Kelto::Raise<System::ArgumentException>("No target filter of number " +
+                                            std::to_string(static_cast<int32_t>(filter)));
 }
 }  // namespace
 
@@ -62,64 +130,37 @@ Battlers* TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* release
 {
     Kelto::NotNull(targets);
     const int32_t k = Kelto::NotNull(skill)->get_TargetNum();
-    switch (filter)
-    {
-    case TargetFilter::ALL:
-    {
-        if (targets->get_Count() <= k)
-            return targets;
-        Battlers* first = Fresh(into);
-        for (int32_t i = 0; i < targets->get_Count() && i < k; ++i)
-            first->Add(targets->get_Item(i));
-        return first;
-    }
-    case TargetFilter::LIFE_WEAKEST:
-    {
-        Battlers* one = Fresh(into);
-        battle::ZuvBattler* kept = aimed;
-        for (int32_t i = 0; i < targets->get_Count(); ++i)
-        {
-            battle::ZuvBattler* each = targets->get_Item(i);
-            if (kept == nullptr || each->get_HP() < kept->get_HP())
-                kept = each;
-        }
-        if (kept != nullptr)
-            one->Add(kept);
-        return one;
-    }
-    case TargetFilter::RANDOM:
-    {
-        if (targets->get_Count() <= k)
-            return targets;
-        Battlers* drawn = Fresh(into);
-        Distinct(targets, k, drawn, nullptr, false);
-        return drawn;
-    }
-    case TargetFilter::RANDOM_REPEATABLE:
-    {
-        Kelto::Array<int32_t>* indexes = BattleUtil::RandomIntArrayRep(0, targets->get_Count(), k);
-        Battlers* drawn = Fresh(into);
-        Pick(targets, indexes, drawn, nullptr, false);
-        return drawn;
-    }
-    case TargetFilter::RANDOM_NOSELF:
-    {
-        Battlers* drawn = Fresh(into);
-        Distinct(targets, k, drawn, releaser, true);
-        return drawn;
-    }
-    case TargetFilter::RANDOM_NOSELF_REPEATABLE:
-    {
-        Kelto::Array<int32_t>* indexes = BattleUtil::RandomIntArrayRep(0, targets->get_Count(), k);
-        Battlers* drawn = Fresh(into);
-        Pick(targets, indexes, drawn, releaser, true);
-        return drawn;
-    }
-    case TargetFilter::BUFF_CARRIER:
+    Battlers* kept = nullptr;
+    const Outcome outcome = FilterEach(
+        filter, releaser, aimed, [&](int32_t i) { return targets->get_Item(i); }, targets->get_Count(), k,
+        [&](battle::ZuvBattler* each) {
+            if (kept == nullptr)
+                kept = Fresh(into);
+            kept->Add(each);
+        });
+    if (outcome == Outcome::Given)
+        return targets;
+    if (outcome == Outcome::None)
         return nullptr;
-    }
-    Kelto::Raise<System::ArgumentException>("No target filter of number " +
-                                            std::to_string(static_cast<int32_t>(filter)));
+    return kept != nullptr ? kept : Fresh(into);
+}
+
+int32_t TargetFilters::Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
+                              battle::ZuvBattler* const* targets, int32_t n, battle::BattleSkill* skill,
+                              battle::ZuvBattler** out, int32_t room)
+{
+    const int32_t k = Kelto::NotNull(skill)->get_TargetNum();
+    if (MostKept(filter, n, k) > room)
+        return -1;
+    int32_t count = 0;
+    const Outcome outcome = FilterEach(
+        filter, releaser, aimed, [&](int32_t i) { return targets[i]; }, n, k,
+        [&](battle::ZuvBattler* each) { out[count++] = each; });
+    if (outcome != Outcome::Given)
+        return count;
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = targets[i];
+    return n;
 }
 
 Battlers* TargetTypeExs::SelectTargets(battle::TargetTypeEx type, battle::ZuvBattler* releaser, Battlers* targets,

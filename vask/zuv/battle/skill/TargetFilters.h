@@ -37,6 +37,12 @@ public:
     // other makes a list: a skill use keeps one for its turn's targets.
     static Battlers* Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
                             Battlers* targets, battle::BattleSkill* skill, Battlers* into);
+    // The same over the n targets of an array into `out`, answering how many
+    // (none for BUFF_CARRIER); -1, before any draw, when n, or TargetNum
+    // for the repeatable draws, is more than `room`.
+    static int32_t Filter(TargetFilter filter, battle::ZuvBattler* releaser, battle::ZuvBattler* aimed,
+                          battle::ZuvBattler* const* targets, int32_t n, battle::BattleSkill* skill,
+                          battle::ZuvBattler** out, int32_t room);
 };
 
 class TargetTypeExs : public System::Object
