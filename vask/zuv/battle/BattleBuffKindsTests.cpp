@@ -56,7 +56,11 @@ const char* kRows = R"({"ModelList": [
   {"ItemID": 1016900012, "Alias": "k_sleep", "BuffType": "SLEEP", "MaxRound": 5,
    "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}, {"Type": "P_ATTACK", "Param": {"C2": 300}}]},
   {"ItemID": 1016900013, "Alias": "k_bound", "BuffType": "ABILITY_INC", "MaxRound": 5, "RemoveByDead": true,
-   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 20}}]}
+   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 20}}]},
+  {"ItemID": 1016900014, "Alias": "k_stun", "BuffType": "DIZZY", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}]},
+  {"ItemID": 1016900015, "Alias": "k_stunhealthy", "BuffType": "DIZZY", "MaxRound": 5, "ValidHPPCT": 5000,
+   "StatusInfoList": [{"Type": "NO_ACTION", "Param": {}}]}
 ]})";
 
 class BuffKindsTest : public ::testing::Test
@@ -257,6 +261,36 @@ TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
         step.change();
         EXPECT_EQ(holder->get_Attack(), step.attack) << step.what;
         EXPECT_EQ(holder->get_Attack(), step.attack) << step.what << ", read again";
+    }
+}
+
+// The stillness a turn asks for, kept while only always-valid buffs hold it.
+TEST_F(BuffKindsTest, AKeptFlagReadFollowsTheBuffsAndTheHealth)
+{
+    int32_t stun = 0;
+    int32_t second = 0;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool canAct;
+    };
+    const std::vector<Step> steps = {
+        {"no buff", [] {}, true},
+        {"stunned", [&] { stun = Place("k_stun")->get_BattleBuffID(); }, false},
+        {"a second stun", [&] { second = Place("k_stun")->get_BattleBuffID(); }, false},
+        {"the first gone", [&] { holder->RemoveBuff(stun); }, false},
+        {"both gone", [&] { holder->RemoveBuff(second); }, true},
+        {"a stun from half health, at full", [&] { Place("k_stunhealthy"); }, false},
+        {"below half health", [&] { holder->hp = 1000; }, true},
+        {"back at full health", [&] { holder->hp = 3000; }, false},
+        {"every buff gone", [&] { holder->ClearBuff(); }, true},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(holder->CanAction(), step.canAct) << step.what;
+        EXPECT_EQ(holder->CanAction(), step.canAct) << step.what << ", read again";
     }
 }
 

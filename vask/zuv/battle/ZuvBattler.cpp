@@ -59,6 +59,7 @@ enum ValueSlot : int32_t
     kValueSlots
 };
 static_assert(kValueSlots <= 32, "a bit per kept read");
+
 // The value kinds 1 to 76 are bits 1 to 76 of held kinds, the first 13 of
 // the high word among them.
 constexpr int32_t kValueKindBits = 77;
@@ -84,6 +85,18 @@ constexpr KindBits BitsOf(Kinds... kinds)
     }
     return bits;
 }
+
+// The flags a battler keeps, a bit each, and their kinds' bits.
+enum FlagSlot : int32_t
+{
+    kNoAction,
+    kSilence,
+    kBlind,
+    kFlagSlots
+};
+constexpr KindBits kFlagBits[kFlagSlots] = {BitsOf(StatusKind::NO_ACTION), BitsOf(StatusKind::SILENCE),
+                                            BitsOf(StatusKind::OCCOECATIO)};
+constexpr KindBits kAnyFlagBits = BitsOf(StatusKind::NO_ACTION, StatusKind::SILENCE, StatusKind::OCCOECATIO);
 
 // The kinds' bits as buffs and battlers keep held kinds.
 void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
@@ -121,6 +134,7 @@ void ZuvBattler::AddHeldKinds(BattleBuff* added)
         unsteadyKindsHigh = unsteadyKindsHigh | high;
     }
     spendable = spendable || added->MayBeSpent();
+    ForgetKeptFlags(low, high);
     ForgetKeptReads(low, high);
 }
 
@@ -151,15 +165,38 @@ void ZuvBattler::CountHeldKinds(BattleBuff* changed)
     heldKindsHigh = high;
     unsteadyKindsLow = unsteadyLow;
     unsteadyKindsHigh = unsteadyHigh;
+    uint64_t changedLow = ~uint64_t(0);
+    uint64_t changedHigh = ~uint64_t(0);
+    if (changed != nullptr)
+        changed->GetStatusKinds(changedLow, changedHigh);
+    ForgetKeptFlags(changedLow, changedHigh);
     if (changed == nullptr || kindReads == nullptr)
     {
         keptReads = 0;
         return;
     }
-    uint64_t changedLow = 0;
-    uint64_t changedHigh = 0;
-    changed->GetStatusKinds(changedLow, changedHigh);
     ForgetKeptReads(changedLow, changedHigh);
+}
+
+void ZuvBattler::ForgetKeptFlags(uint64_t changedLow, uint64_t changedHigh)
+{
+    if (keptFlags == 0 || ((changedLow & kAnyFlagBits.low) == 0 && (changedHigh & kAnyFlagBits.high) == 0))
+        return;
+    for (int32_t slot = 0; slot < kFlagSlots; ++slot)
+        if ((changedLow & kFlagBits[slot].low) != 0 || (changedHigh & kFlagBits[slot].high) != 0)
+            keptFlags = keptFlags & ~(uint32_t(1) << slot);
+}
+
+bool ZuvBattler::ReadFlag(int32_t slot, StatusKind kind)
+{
+    const uint32_t bit = uint32_t(1) << slot;
+    const bool value = GetStatusValue(kind).ToBool();
+    if (!ZuvBattleBuff::KindsMayHold(unsteadyKindsLow, unsteadyKindsHigh, static_cast<int32_t>(kind)))
+    {
+        keptFlags = keptFlags | bit;
+        flagValues = value ? flagValues | bit : flagValues & ~bit;
+    }
+    return value;
 }
 
 void ZuvBattler::ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh)
@@ -979,7 +1016,7 @@ bool ZuvBattler::ChooseSkill(BattleSkill* given, BattleSkill*& chosen)
     chosen = given;
     if (chosen != nullptr)
         return true;
-    if (GetStatusValue(StatusKind::SILENCE).ToBool())
+    if (FlagRead(kSilence, StatusKind::SILENCE))
     {
         if (skillList == nullptr || skillList->get_Count() == 0)
             return false;
@@ -1050,7 +1087,7 @@ void ZuvBattler::SelectSkill(int64_t skillID)
 
 bool ZuvBattler::CanAction()
 {
-    return !GetStatusValue(StatusKind::NO_ACTION).ToBool();
+    return !FlagRead(kNoAction, StatusKind::NO_ACTION);
 }
 
 void ZuvBattler::StartAction()
@@ -1118,7 +1155,7 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 {
     DispatchEvent(BattlerEventType::WILL_SKILL_HIT, Args::get_EMPTY());
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_HIT);
-    if (GetStatusValue(StatusKind::OCCOECATIO).ToBool())
+    if (FlagRead(kBlind, StatusKind::OCCOECATIO))
         return skill::HitType::AVOID;
     return bout->get_HitType();
 }

@@ -359,6 +359,18 @@ private:
         Raise(type, Factory(static_cast<Values&&>(values)...));
     }
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
+    // A flag a turn or an attack reads (no action, silence, blindness, a bit
+    // each), kept until a buff holding its kind comes or goes while only
+    // steady buffs hold the kind: their rows are always valid and their flag
+    // is their row's, so the read could not change.
+    bool FlagRead(int32_t slot, skill::StatusKind kind)
+    {
+        if ((keptFlags >> slot & 1u) != 0)
+            return (flagValues >> slot & 1u) != 0;
+        return ReadFlag(slot, kind);
+    }
+    bool ReadFlag(int32_t slot, skill::StatusKind kind);
+    void ForgetKeptFlags(uint64_t changedLow, uint64_t changedHigh);
     // The guardian of a held buff, and its setting when the buff comes.
     BuffGuardian* GuardianOf(BattleBuff* held);
     void SetGuardian(BattleBuff* held, BuffGuardian* guardian);
@@ -381,6 +393,8 @@ private:
     // held kinds are numbered) the reads of it, so that a read whose base is
     // the same and whose kinds only steady buffs hold gives its result again.
     KELTO_MEMBER(uint32_t, keptReads);
+    KELTO_MEMBER(uint32_t, keptFlags);
+    KELTO_MEMBER(uint32_t, flagValues);
     KELTO_MEMBER(Kelto::Array<int32_t>*, keptValues);
     KELTO_MEMBER(Kelto::Array<int32_t>*, kindReads);
     // The guardians of held buffs of other kinds than ZuvBattleBuff's, which
