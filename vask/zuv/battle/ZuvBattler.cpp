@@ -429,11 +429,9 @@ ZuvBattler::BattlerEvent* ZuvBattler::MakeEvent(BattlerEventType type)
     return event;
 }
 
-ZuvBattler::KeptArgs::KeptArgs(ZuvBattler* raiser, BattlerEventType type)
+void ZuvBattler::KeptArgs::Offer(ZuvBattler* raiser, uint32_t at)
 {
-    const auto at = static_cast<uint32_t>(type);
-    if (at >= static_cast<uint32_t>(kBattlerEventTypeCount) || (raiser->tappedEvents >> at & 1) == 0 ||
-        raiser->keptArgsTaken)
+    if (raiser->keptArgsTaken)
         return;
     // Another listener might keep the arguments past the raise.
     if (BattlerEvent* event = (*raiser->eventMap)[at]; event != nullptr && event->get_Count() != 0)
@@ -445,10 +443,8 @@ ZuvBattler::KeptArgs::KeptArgs(ZuvBattler* raiser, BattlerEventType type)
     Args::OfferKept(raiser->keptArgs);
 }
 
-ZuvBattler::KeptArgs::~KeptArgs()
+void ZuvBattler::KeptArgs::Withdraw()
 {
-    if (battler == nullptr)
-        return;
     Args::OfferKept(nullptr);
     battler->keptArgsTaken = false;
 }
@@ -518,15 +514,29 @@ void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 
 void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
+    const auto at = static_cast<uint32_t>(type);
+    const bool tapped = at < static_cast<uint32_t>(kBattlerEventTypeCount) && (tappedEvents >> at & 1) != 0;
+    // Listeners that came and went often leave their event made and empty.
+    BattlerEvent* event = tapped ? static_cast<BattlerEvent*>((*eventMap)[at]) : nullptr;
+    if (tapped && (event == nullptr || event->get_Count() == 0))
+    {
+        // The tap alone: it changes nothing, so no buff is left to sweep.
+        struct Raising
+        {
+            ZuvBattler* battler;
+            ~Raising() { --battler->raising; }
+        } raised{this};
+        ++raising;
+        Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, args);
+        return;
+    }
     ++raising;
     try
     {
-        const auto at = static_cast<uint32_t>(type);
-        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (tappedEvents >> at & 1) != 0)
+        if (tapped)
         {
             Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, args);
-            if (BattlerEvent* event = (*eventMap)[at])
-                event->Trigger(this, args);
+            event->Trigger(this, args);
         }
         else
             GetEvent(type)->Trigger(this, args);

@@ -55,6 +55,8 @@ class BattlerTap : public System::Object
 public:
     // The arguments are the tap's for the call only: a raise only the tap
     // hears gives it the battler's kept object, filled again by the next.
+    // A tap reads the battle and changes nothing of it: after a raise only
+    // the tap hears, the battler sweeps no buffs.
     virtual void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) = 0;
 };
 
@@ -343,12 +345,25 @@ private:
     class KeptArgs
     {
     public:
-        KeptArgs(ZuvBattler* battler, BattlerEventType type);
-        ~KeptArgs();
+        // Inline up to the tap's mask: nearly every raise is of an untapped
+        // type or battler.
+        KeptArgs(ZuvBattler* raiser, BattlerEventType type)
+        {
+            const auto at = static_cast<uint32_t>(type);
+            if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (raiser->tappedEvents >> at & 1) != 0)
+                Offer(raiser, at);
+        }
+        ~KeptArgs()
+        {
+            if (battler != nullptr)
+                Withdraw();
+        }
         KeptArgs(const KeptArgs&) = delete;
         KeptArgs& operator=(const KeptArgs&) = delete;
 
     private:
+        void Offer(ZuvBattler* raiser, uint32_t at);
+        void Withdraw();
         ZuvBattler* battler = nullptr;
     };
     // Raise with the factory's arguments, kept ones where KeptArgs allows.
