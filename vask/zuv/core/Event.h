@@ -6,6 +6,8 @@
 // for the length of the trigger: the next trigger fills the same object.
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Delegate.h"
@@ -183,67 +185,28 @@ public:
     // A handler that raises ends the trigger; the raise goes to the caller.
     KELTO_METHOD_DECL(void, Trigger, (TSender sender, TArgs args))
     {
-        // A nested trigger of the same event leaves the busy mark and the
-        // snapshot to the outermost one still walking the list.
-        const bool wasLocked = handlersLocked;
-        handlersLocked = true;
-        // The kept info is given back when the trigger ends, by a raise too.
-        struct Taken
-        {
-            Event* event;
-            Info* info;
-            ~Taken()
-            {
-                if (info == nullptr)
-                    return;
-                info->Args = TArgs{};
-                event->infoTaken = false;
-            }
-        };
         // A lone handler is held here: one added, or it removed, while it
         // runs changes the event, not this call.
-        if (static_cast<HandlerList*>(handlers) == nullptr)
+        HandlerList* list = handlers;
+        Handler* only = list == nullptr ? static_cast<Handler*>(lone) : nullptr;
+        if (only == nullptr && (list == nullptr || list->get_Count() == 0))
+            return;
+        Raising raising{this, handlersLocked, nullptr, args};
+        handlersLocked = true;
+        Info* info = TakeInfo(sender, raising);
+        if (only != nullptr)
         {
-            if (Kelto::Ref<Handler> only = static_cast<Handler*>(lone); only != nullptr)
-            {
-                struct Unlock
-                {
-                    Event* event;
-                    bool wasLocked;
-                    ~Unlock()
-                    {
-                        if (!wasLocked)
-                            event->handlersLocked = false;
-                    }
-                } unlock{this, wasLocked};
-                Taken taken{this, nullptr};
-                Info* info = TakeInfo(sender, args);
-                if (info == static_cast<Info*>(spareInfo))
-                    taken.info = info;
-                only->Invoke(info);
-                return;
-            }
-            if (!wasLocked)
-                handlersLocked = false;
+            only->Invoke(info);
             return;
         }
-        Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
-        if (snapshot->get_Count() > 0)
+        Kelto::Ref<HandlerList> snapshot = list;
+        for (int32_t i = 0; i < snapshot->get_Count(); ++i)
+            snapshot->get_Item(i)->Invoke(info);
+        if (!raising.wasLocked && static_cast<HandlerList*>(handlers) != snapshot.Get())
         {
-            Taken taken{this, nullptr};
-            Info* info = TakeInfo(sender, args);
-            if (info == static_cast<Info*>(spareInfo))
-                taken.info = info;
-            for (int32_t i = 0; i < snapshot->get_Count(); ++i)
-                snapshot->get_Item(i)->Invoke(info);
-            if (!wasLocked && static_cast<HandlerList*>(handlers) != snapshot.Get())
-            {
-                snapshot->Clear();
-                spareHandlers = snapshot.Get();
-            }
+            snapshot->Clear();
+            spareHandlers = snapshot.Get();
         }
-        if (!wasLocked)
-            handlersLocked = false;
     }
 
     KELTO_METHOD_DECL(void, Dispose, ()) override
@@ -275,7 +238,30 @@ public:
     }
 
 private:
-    Info* TakeInfo(TSender sender, TArgs args)
+    // What a trigger undoes when it ends, by a raise too: a nested trigger
+    // of the same event leaves the busy mark and the snapshot to the
+    // outermost one still walking the list, and the kept info is given back.
+    struct Raising
+    {
+        Event* event;
+        bool wasLocked;
+        Info* kept;
+        // Held until the kept info no longer names it (see TakeInfo).
+        TArgs args;
+        ~Raising()
+        {
+            if (kept != nullptr)
+            {
+                kept->Args = TArgs{};
+                event->infoTaken = false;
+            }
+            if (!wasLocked)
+                event->handlersLocked = false;
+            if constexpr (std::is_pointer_v<TArgs>)
+                asm volatile("" : : "g"(args) : "memory");
+        }
+    };
+    Info* TakeInfo(TSender sender, Raising& raising)
     {
         // A nested trigger of the same event, or an event not owned, makes
         // an info of its own.
@@ -286,6 +272,7 @@ private:
                 spareInfo = Kelto::New<Info>();
             info = spareInfo;
             infoTaken = true;
+            raising.kept = info;
         }
         else
             info = Kelto::New<Info>();
@@ -295,8 +282,28 @@ private:
             info->Sender = sender;
         if (info->Event != this)
             info->Event = this;
-        info->Args = args;
+        if constexpr (std::is_pointer_v<TArgs>)
+        {
+            if (info == raising.kept)
+            {
+                // The kept info names the arguments only while the trigger
+                // holds them (in `raising`, on its stack, which the
+                // collector scans as a root) and is emptied before it lets
+                // them go: the collector cannot lose them, so the store
+                // needs no report to its barrier.
+                *KeptSlot(info->Args) = raising.args;
+                return info;
+            }
+        }
+        info->Args = raising.args;
         return info;
+    }
+    template <class Slot>
+    static TArgs* KeptSlot(Slot& slot)
+    {
+        static_assert(sizeof(Slot) == sizeof(TArgs) && std::is_standard_layout_v<Slot>,
+                      "a reference slot is its pointer");
+        return reinterpret_cast<TArgs*>(&slot);
     }
     int32_t Find(Handler* handler)
     {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Tests/KeltoTestSupport.h"
@@ -271,4 +273,98 @@ TEST_F(EventTest, ALoneHandlerKeepsWhatItHoldsThroughACollection)
         EXPECT_EQ(heard, round);  // a list collected and made again would start at one
     }
     EXPECT_EQ(e->get_Count(), 1);
+}
+
+TEST_F(EventTest, AHandlerThatRaisesLeavesTheEventFreeAloneOrInAList)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t before;  // handlers added ahead of the raising one, or -1 for one after it
+    };
+    for (const Case& c : {Case{"alone", 0}, Case{"last of a list", 1}, Case{"first of a list", -1}})
+    {
+        PlainEvent* e = PlainEvent::NewOwned(System::String::FromUTF8("e"));
+        for (int32_t i = 0; i < c.before; ++i)
+            e->Add(Handler::Bind<&Listener::Record>(Make(e, 0)));
+        int32_t raises = 1;
+        e->Add(Handler::FromLambda([&raises](Info*) {
+            if (raises-- > 0)
+                Kelto::Raise<System::InvalidOperationException>("stop");
+        }));
+        if (c.before < 0)
+            e->Add(Handler::Bind<&Listener::Record>(Make(e, 1)));
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { e->Trigger(nullptr, nullptr); }), "InvalidOperationException")
+            << c.name;
+        EXPECT_FALSE(e->handlersLocked) << c.name;
+        EXPECT_FALSE(e->infoTaken) << c.name;
+        // The next trigger is the outermost again: emptying the event from
+        // inside it replaces the list it walks, which it keeps for the next
+        // copy once it ends.
+        e->Add(Handler::FromLambda([e](Info*) { e->RemoveAll(); }));
+        e->Trigger(nullptr, nullptr);
+        EXPECT_TRUE(e->get_IsEmpty()) << c.name;
+        EXPECT_NE(static_cast<PlainEvent::HandlerList*>(e->spareHandlers), nullptr) << c.name;
+    }
+}
+
+namespace
+{
+// A trigger of an owned event whose kept info the collector may already
+// have scanned, while a collection runs in slices from inside its handler:
+// the arguments the info names must outlive every slice of the trigger.
+int RunKeptArgumentsThroughSlicedCollections()
+{
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    using TypedEvent = vask::core::Event<System::Object*>;
+    using TypedInfo = vask::core::EventInfo<System::Object*>;
+    Kelto::Handle<TypedEvent> e(TypedEvent::NewOwned(System::String::FromUTF8("owned")));
+    bool more = true;
+    int32_t wrong = 0;
+    std::string expected;
+    e->Add(TypedEvent::Handler::FromLambda([&](TypedInfo* info) {
+        more = Kelto::CollectSlice(1);
+        // Freed blocks are taken again at once: a lost argument shows as
+        // another text.
+        for (int32_t i = 0; i < 200; ++i)
+            System::String::FromUTF8("garbage-garbage-garbage");
+        auto* args = Kelto::Cast<System::String>(static_cast<System::Object*>(info->Args));
+        if (args == nullptr || args->ToUTF8() != expected)
+            ++wrong;
+    }));
+    expected = "warm";
+    e->Trigger(nullptr, System::String::FromUTF8("warm"));
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    int32_t triggers = 0;
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        Kelto::Collect();
+        Kelto::StartIncrementalCollection();
+        more = true;
+        for (int32_t i = 0; more && i < 100000; ++i, ++triggers)
+        {
+            expected = "round " + std::to_string(round) + " trigger " + std::to_string(i);
+            e->Trigger(nullptr, System::String::FromUTF8(expected.c_str()));
+        }
+    }
+    if (Kelto::MissedBarrierCount() != missed)
+    {
+        std::fprintf(stderr, "the heap check found a store past the barrier\n");
+        return 1;
+    }
+    if (wrong != 0 || triggers < 3)
+    {
+        std::fprintf(stderr, "%d of %d triggers read other arguments\n", wrong, triggers);
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(EventTest, AnOwnedEventsArgumentsOutliveCollectionSlicesDuringItsTrigger)
+{
+    if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+        GTEST_SKIP() << "the collector is not incremental";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunKeptArgumentsThroughSlicedCollections()), ::testing::ExitedWithCode(0), "");
 }
