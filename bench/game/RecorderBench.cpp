@@ -12,7 +12,9 @@
 #include <gc/gc.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Tests/BattleConfigTestSupport.h"
@@ -112,4 +114,12 @@ static void BM_RecorderCostPerMotion(benchmark::State& state)
     state.counters["bytes_per_10k_motions"] =
         (double(recordedBytes) - double(bareBytes)) / double(motions) * 10000.0;
 }
-BENCHMARK(BM_RecorderCostPerMotion)->Unit(benchmark::kMillisecond);
+// LUDRA_BATTLES=N runs exactly N battles of each kind (seeds 0 to N - 1) in
+// one run, so that two builds counted under callgrind play the same battles.
+static benchmark::internal::Benchmark* const kRecorderCostPerMotion = [] {
+    auto* bench = benchmark::RegisterBenchmark("BM_RecorderCostPerMotion", BM_RecorderCostPerMotion);
+    bench->Unit(benchmark::kMillisecond);
+    if (const char* battles = std::getenv("LUDRA_BATTLES"))
+        bench->Iterations(std::max(1, std::atoi(battles)));
+    return bench;
+}();

@@ -73,7 +73,13 @@ ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
 
 void ZuvBattlefield::Dispatch(BattlefieldEventType type)
 {
-    GetEvent(type)->Trigger(this, nullptr);
+    // Read from the map where GetEvent finds it: an event not yet made has
+    // no handler to call, and is made by the first one added.
+    const auto at = static_cast<uint32_t>(type);
+    if (at >= static_cast<uint32_t>(kBattlefieldEventTypeCount))
+        GetEvent(type);  // refuses the type
+    if (FieldEvent* event = (*eventMap)[static_cast<int32_t>(at)]; event != nullptr)
+        event->Trigger(this, nullptr);
 }
 
 bool ZuvBattlefield::get_IsBattleEnd()
