@@ -204,6 +204,25 @@ int32_t ZuvBattleBuff::get_ItemID()
     return Kelto::NotNull(model)->ItemID;
 }
 
+bool ZuvBattleBuff::MayShareWith(BuffGuardian* keeper)
+{
+    return handlerSet && handlers == nullptr && keeper->hasUpdatePoint && keeper->updatePoint == handlerType;
+}
+
+ZuvBattleBuff::Handler* ZuvBattleBuff::SharedHandler(BuffGuardian* keeper)
+{
+    StoreIfChanged(pointGuardian, keeper);
+    if (pointHandler == nullptr)
+        pointHandler = Handler::Bind<&ZuvBattleBuff::OnSharedPoint>(this);
+    return pointHandler;
+}
+
+void ZuvBattleBuff::OnSharedPoint(Info* info)
+{
+    Kelto::NotNull(pointGuardian)->OnUpdate(info);
+    Kelto::NotNull(handler)->Invoke(info);
+}
+
 bool ZuvBattleBuff::Prelude(Info* info)
 {
     ZuvBattlerEventArgs* args = Kelto::NotNull(info)->Args;

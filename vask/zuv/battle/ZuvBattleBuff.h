@@ -154,6 +154,18 @@ public:
     KELTO_MEMBER(FinishEvent*, spareFinish);
     // The guardian of the buff while a battler holds it (ZuvBattler::AddBuff).
     KELTO_MEMBER(BuffGuardian*, guardian);
+    // A kind whose one handler listens at its row's update point shares one
+    // entry of that event's list with its guardian, which listens first:
+    // the two would stand side by side there, come together and go
+    // together. The shared handler (made once) runs the guardian's count,
+    // then the kind's handler; sharing tells the holder which way the buff
+    // listens now.
+    KELTO_MEMBER(Handler*, pointHandler);
+    KELTO_MEMBER(BuffGuardian*, pointGuardian);
+    KELTO_MEMBER(bool, sharing);
+    // Whether the buff's one handler may share the guardian's entry.
+    bool MayShareWith(BuffGuardian* keeper);
+    Handler* SharedHandler(BuffGuardian* keeper);
 
 protected:
     template <auto Fn, class Kind>
@@ -179,6 +191,7 @@ protected:
     }
     // The event's firer passes this buff's check.
     bool Prelude(Info* info);
+    void OnSharedPoint(Info* info);
     // The finish event, which the holder's guardian listens to; kinds that
     // never finish early have none, so a buff costs no event and handler.
     void MakeFinishEvent();
@@ -212,8 +225,11 @@ public:
     // The holder's chain of guardians to use again.
     KELTO_MEMBER(BuffGuardian*, nextSpare);
 
-private:
+    // The count at the update point, from its handler or from a buff's
+    // handler sharing the guardian's entry.
     void OnUpdate(Info* info);
+
+private:
     void OnFinish(BattleBuff::FinishEvent::Info* info);
 };
 

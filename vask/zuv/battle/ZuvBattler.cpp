@@ -830,9 +830,22 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
             return;
     }
     const int32_t id = buff->get_BattleBuffID();
+    // A buff placed again while held listens as placed the first time.
+    ZuvBattleBuff* own = buff->AsZuvBattleBuff();
+    const bool placedAgain = own != nullptr && own->guardian != nullptr && own->guardian->buff.Get() == buff;
     BuffGuardian* guardian = BuffGuardian::Create(buff, this);
-    guardian->Listen(this, true);
-    buff->Listen(this, true);
+    if (own != nullptr && !placedAgain && own->MayShareWith(guardian))
+    {
+        GetEvent(own->handlerType)->Add(own->SharedHandler(guardian));
+        own->sharing = true;
+    }
+    else
+    {
+        if (own != nullptr && !placedAgain)
+            own->sharing = false;
+        guardian->Listen(this, true);
+        buff->Listen(this, true);
+    }
     // Ids grow as buffs are built: a buff of a higher id than every held one
     // replaces none, without a search.
     BattleBuff* earlierBuff = nullptr;
@@ -860,8 +873,19 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
         return;
     BuffGuardian* guardian = GuardianOf(heldBuffs->GetByIndex(at));
     BattleBuff* buff = guardian->get_Buff();
-    buff->Listen(this, false);
-    guardian->Listen(this, false);
+    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff(); own != nullptr && own->sharing)
+    {
+        GetEvent(own->handlerType)->Remove(own->pointHandler);
+        own->sharing = false;
+        // Placed again while held, the buff's later guardian listened apart.
+        if (own->pointGuardian.Get() != guardian)
+            guardian->Listen(this, false);
+    }
+    else
+    {
+        buff->Listen(this, false);
+        guardian->Listen(this, false);
+    }
     if (buff->AsZuvBattleBuff() == nullptr)
         guardians->Remove(battleBuffID);
     heldBuffs->RemoveAt(at);
