@@ -194,7 +194,12 @@ void FiberDriver::Run(Callback* onEnd)
         Kelto::Raise<System::InvalidOperationException>("A fiber driver runs only once");
     state = FiberState::RUNNING;
     callback = onEnd;
-    StartRoutine();
+    if (delay > 0)
+    {
+        StartRoutine();
+        return;
+    }
+    FirstStep();
 }
 
 void FiberDriver::StartRoutine()
@@ -529,6 +534,11 @@ Kelto::Enumerator FiberDriver::DoRun()
     int32_t kind = AfterStep(top, more, routine);
     while (kind == kStepAgain)
         kind = StepOnce(routine);
+    WaitOutsideRoutine(kind);
+}
+
+void FiberDriver::WaitOutsideRoutine(int32_t kind)
+{
     if (kind == kEnd)
         return;
     // A wait only a routine can sit out; a driver paused in its step drops
@@ -540,6 +550,33 @@ Kelto::Enumerator FiberDriver::DoRun()
     }
     pendingKind = kind;
     StartRoutine();
+}
+
+void FiberDriver::FirstStep()
+{
+    // The first step here, as the engine would take it inside the routine's
+    // start: a step that ends in a shared wait (a stage command's delay or
+    // time-out) or ends the fiber needs no routine at all.
+    const int32_t routine = routineCount;
+    int32_t kind;
+    try
+    {
+        do
+            kind = StepOnce(routine);
+        while (kind == kStepAgain);
+    }
+    catch (const Kelto::ScriptThrow& raised)
+    {
+        // The step ended its driver; the caller goes on, as past a routine that raised.
+        LudraEngine::Debug::LogException(raised.Get(), nativeDriver.Get());
+        return;
+    }
+    catch (const std::exception& raised)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str(raised.what()));
+        return;
+    }
+    WaitOutsideRoutine(kind);
 }
 
 void FiberDriver::Pause()

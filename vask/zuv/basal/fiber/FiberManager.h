@@ -116,6 +116,11 @@ private:
     int32_t TakeYield(System::Object* current);
     int32_t TakeJoin(FiberJoin* join);
     void StartRoutine();
+    // Run's first step, taken at once; a routine only for a wait that needs one.
+    void FirstStep();
+    // After a step taken outside a routine (the first, or a shared wait's):
+    // a routine waits out what the step left, unless nothing is left to wait.
+    void WaitOutsideRoutine(int32_t kind);
     bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
     void Push(Fiber* top);
     void DisposeStack();

@@ -386,6 +386,33 @@ TEST_F(FiberTest, AStepThatRaisesCompletesItsDriverSoThatJoinersGoOn)
     EXPECT_EQ(gLog.back(), "joiner done@1");
 }
 
+TEST_F(FiberTest, AFirstStepThatRaisesIsLoggedAndEndsItsDriverWhileTheStarterGoesOn)
+{
+    // Started on its own and joined: the start returns, the raise is
+    // logged, the driver has ended, and the joining fiber's end is not held.
+    auto raising = []() -> Kelto::Enumerator {
+        Mark("raising");
+        Kelto::Raise<System::InvalidOperationException>("the first step failed");
+        co_return;
+    };
+    const uint32_t alone = manager->RunFiber(raising());
+    EXPECT_NE(alone, 0u);
+    EXPECT_FALSE(manager->IsFiberRunning(alone));
+    EXPECT_EQ(bridgetest::CountEntries("the first step failed"), 1);
+    auto joiner = [raising]() -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(raising());
+        Mark("joiner goes on");
+    };
+    auto bottom = [joiner]() -> Kelto::Enumerator {
+        co_yield joiner().Get();
+        Mark("joiner done");
+    };
+    const uint32_t id = manager->RunFiber(bottom());
+    EXPECT_EQ(bridgetest::CountEntries("the first step failed"), 2);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"raising@0", "raising@0", "joiner goes on@0", "joiner done@0"}));
+}
+
 TEST_F(FiberTest, AStartDelayWaitsGameSecondsAndAPauseDuringItSkipsTheRest)
 {
     uint32_t id = manager->RunFiber(Instant("late"), 1.5f);
@@ -515,6 +542,75 @@ TEST_F(FiberTest, FibersWaitingTheSameSecondsFromOneFrameShareOneEngineWaitDueWh
     EXPECT_EQ(woken[1], "twin0 end@" + std::to_string(FrameOf("fiber0 end"))) << Log();
     for (uint32_t id : ids)
         EXPECT_FALSE(manager->IsFiberRunning(id));
+}
+
+TEST_F(FiberTest, FibersSteppingEachFrameOrWaitingForJoinsKeepTheEnginesFramesAndOrder)
+{
+    // The same steps twice: as fibers (one joining two others and waiting
+    // for them, one started a frame later), and as bare engine coroutines
+    // (the joining one starting the other two and looking each frame whether
+    // they have ended). The fibers' marks come in the engine's frames and order.
+    auto counted = [](std::string tag, int32_t frames, int* running) -> Kelto::Enumerator {
+        ++*running;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            Mark(tag);
+            co_yield nullptr;
+        }
+        --*running;
+    };
+    int joined = 0;
+    // The joins hold the end of the nested sequence that made them.
+    auto joins = [&]() -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(static_cast<StepSequence*>(counted("joinedA", 3, &joined)));
+        co_yield FiberJoin::Create(static_cast<StepSequence*>(counted("joinedB", 6, &joined)));
+    };
+    auto joiningFiber = [&]() -> Kelto::Enumerator {
+        Mark("joining");
+        co_yield static_cast<StepSequence*>(joins());
+        Mark("joining end");
+    };
+    auto joiningEngine = [&]() -> Kelto::Enumerator {
+        Mark("joining");
+        host->StartCoroutine(counted("joinedA", 3, &joined).Get());
+        host->StartCoroutine(counted("joinedB", 6, &joined).Get());
+        while (joined > 0)
+            co_yield nullptr;
+        Mark("joining end");
+    };
+    int unused = 0;
+    std::vector<std::string> logs[2];
+    size_t queued[2] = {};
+    for (int fibers = 0; fibers < 2; ++fibers)
+    {
+        gLog.clear();
+        const int base = frame;
+        auto start = [&](Kelto::Enumerator steps) {
+            if (fibers == 1)
+                manager->RunFiber(steps.Get());
+            else
+                host->StartCoroutine(steps.Get());
+        };
+        start(counted("first", 8, &unused));
+        start(fibers == 1 ? joiningFiber() : joiningEngine());
+        start(counted("second", 8, &unused));
+        RunFrames(1);
+        start(counted("late", 4, &unused));
+        RunFrames(2);
+        queued[fibers] = delayed->GetQueuedCount();
+        RunFrames(10);
+        for (std::string& line : gLog)  // frames counted from the run's start
+        {
+            const size_t at = line.rfind('@');
+            line = line.substr(0, at + 1) + std::to_string(std::stoi(line.substr(at + 1)) - base);
+        }
+        logs[fibers] = gLog;
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_NE(std::find(logs[1].begin(), logs[1].end(), "joining end@6"), logs[1].end()) << Log();
+    // One engine entry a fiber, as a coroutine each.
+    EXPECT_EQ(queued[1], queued[0]);
+    EXPECT_EQ(manager->get_RunningCount(), 0);
 }
 
 TEST_F(FiberTest, PerSecondFibersKeepOneEngineEntryAndTheirWaitLetsGoOfPausedStoppedAndFailingOnes)
