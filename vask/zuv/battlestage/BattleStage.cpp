@@ -56,12 +56,26 @@ void BattleStage::EndPassageOn(Passage* passage)
     passageQueue->Add(filing);
 }
 
+void BattleStage::EndRunOn(Passage* passage, battle::BattleReport* report, int32_t next)
+{
+    passage->MotionEnd();
+    // The next passage's run starts at the next place, so that its first
+    // motion extends the run at once, as the rest do.
+    filing = Passage::CreateRun(battlefield, report, next);
+    passageQueue->Add(filing);
+}
+
 void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
 {
-    // Most motions go on the run of the passage filed last, and nothing more.
+    // Most motions go on the run of the passage filed last, and nothing more;
+    // a passage end there closes it and opens the next.
     Passage* open = filing;
-    if (open != nullptr && type != battle::BattleMotionType::PASSAGE_END && open->TakeNextRecorded(report, index))
+    if (open != nullptr && open->TakeNextRecorded(report, index))
+    {
+        if (type == battle::BattleMotionType::PASSAGE_END)
+            EndRunOn(open, report, index + 1);
         return;
+    }
     FileRecordedApart(report, index, type);
 }
 
@@ -86,12 +100,7 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
         passage->AddRecorded(report, index);
     }
     if (type == battle::BattleMotionType::PASSAGE_END)
-    {
-        EndPassageOn(passage);
-        // The next passage's run starts at the next place, so that its first
-        // motion extends the run at once, as the rest do.
-        filing->StartRun(report, index + 1);
-    }
+        EndRunOn(passage, report, index + 1);
 }
 
 bool BattleStage::PopPassage()

@@ -75,6 +75,9 @@ private:
     Passage* OpenPassage();
     void FileRecordedApart(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
     void EndPassageOn(Passage* passage);
+    // EndPassageOn for a recorded passage end: the next passage's run begins
+    // at the report's place `next`.
+    void EndRunOn(Passage* passage, battle::BattleReport* report, int32_t next);
     bool PopPassage();
     Kelto::Enumerator Loop();
 };

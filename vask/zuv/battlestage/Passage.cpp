@@ -95,6 +95,15 @@ Passage* Passage::Create(StageBattlefield* battlefield)
     return passage;
 }
 
+Passage* Passage::CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index)
+{
+    auto* passage = Kelto::New<Passage>();
+    passage->battlefield = battlefield;
+    passage->report = source;
+    passage->firstRecorded = index;
+    return passage;
+}
+
 Passage::MotionList* Passage::Motions()
 {
     if (motionList == nullptr)

@@ -62,6 +62,10 @@ public:
     static constexpr int32_t kMotionRoom = 16;
 
     KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
+    // An empty passage whose run begins at the index of the report (not
+    // null): the one a recorded passage end opens, so that the next motion
+    // extends its run at once.
+    static Passage* CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index);
     // Refused once the passage is ready.
     KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
     // The report's motion at the index, taken by its place: a passage of a
@@ -77,14 +81,6 @@ public:
             return false;
         ++recordedCount;
         return true;
-    }
-    // An empty passage's run, to begin at the index of the report.
-    void StartRun(battle::BattleReport* source, int32_t index)
-    {
-        if (ready || motionList != nullptr || report != nullptr || source == nullptr)
-            return;
-        report = source;
-        firstRecorded = index;
     }
     KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
     KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
