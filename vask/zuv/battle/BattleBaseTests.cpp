@@ -109,14 +109,36 @@ TEST_F(BattleBaseTest, DrawsReplayFromTheirSeed)
     const std::vector<int32_t> rep = Values(BattleUtil::RandomIntArrayRep(2, 4, 20));
     for (int32_t v : rep)
         EXPECT_TRUE(v == 2 || v == 3) << v;
+    // The fill forms draw the same values in the same order.
+    for (bool repeats : {false, true})
+    {
+        BattleUtil::SetRandomSeed(11);
+        const std::vector<int32_t> made =
+            Values(repeats ? BattleUtil::RandomIntArrayRep(3, 9, 6) : BattleUtil::RandomIntArray(3, 9, 6));
+        const int32_t after = BattleUtil::RandomPro();
+        BattleUtil::SetRandomSeed(11);
+        int32_t filled[6] = {};
+        if (repeats)
+            BattleUtil::FillRandomIntArrayRep(3, 9, 6, filled);
+        else
+            BattleUtil::FillRandomIntArray(3, 9, 6, filled);
+        EXPECT_EQ(std::vector<int32_t>(filled, filled + 6), made) << repeats;
+        EXPECT_EQ(BattleUtil::RandomPro(), after) << repeats;
+    }
 
     struct Bad
     {
         int32_t min, max, count;
     };
     for (const Bad& b : {Bad{3, 3, 1}, Bad{0, 5, 0}, Bad{0, 5, 6}})
+    {
         EXPECT_EQ(RaisedClass([&] { BattleUtil::RandomIntArray(b.min, b.max, b.count); }), "ArgumentException")
             << b.min << " " << b.max << " " << b.count;
+        int32_t room[8] = {};
+        EXPECT_EQ(RaisedClass([&] { BattleUtil::FillRandomIntArray(b.min, b.max, b.count, room); }),
+                  "ArgumentException")
+            << b.min << " " << b.max << " " << b.count;
+    }
 
     BattleUtil::ResetBuffID();
     EXPECT_EQ(BattleUtil::NextBuffID(), 1);

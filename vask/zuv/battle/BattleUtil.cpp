@@ -49,6 +49,41 @@ void CheckRange(int32_t min, int32_t max, int32_t count)
         Kelto::Raise<System::ArgumentException>("A random array needs min below max, not " + std::to_string(min) +
                                                 " and " + std::to_string(max));
 }
+
+void CheckDistinct(int32_t min, int32_t max, int32_t count)
+{
+    CheckRange(min, max, count);
+    // Past max - min distinct values the draw for the next slot never ends.
+    if (static_cast<int64_t>(count) > static_cast<int64_t>(max) - min)
+        Kelto::Raise<System::ArgumentException>("A random array of " + std::to_string(count) +
+                                                " distinct values needs that many in its range");
+}
+
+// Each slot drawn until it differs from those before it.
+void DrawDistinct(int32_t min, int32_t max, int32_t count, int32_t* out)
+{
+    basal::JRandom* r = BattleUtil::get_Random();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int32_t v = 0;
+        bool taken = true;
+        while (taken)
+        {
+            v = r->NextInt(min, max);
+            taken = false;
+            for (int32_t j = 0; j < i && !taken; ++j)
+                taken = out[j] == v;
+        }
+        out[i] = v;
+    }
+}
+
+void DrawRepeats(int32_t min, int32_t max, int32_t count, int32_t* out)
+{
+    basal::JRandom* r = BattleUtil::get_Random();
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = r->NextInt(min, max);
+}
 }  // namespace
 
 int32_t BattleUtil::ToIndex(Position position)
@@ -111,39 +146,30 @@ int32_t BattleUtil::RandomPro()
 
 Kelto::Array<int32_t>* BattleUtil::RandomIntArray(int32_t min, int32_t max, int32_t count)
 {
-    CheckRange(min, max, count);
-    // Past max - min distinct values the draw for the next slot never ends.
-    if (static_cast<int64_t>(count) > static_cast<int64_t>(max) - min)
-        Kelto::Raise<System::ArgumentException>("A random array of " + std::to_string(count) +
-                                                " distinct values needs that many in its range");
+    CheckDistinct(min, max, count);
     auto* values = Kelto::Array<int32_t>::New(count);
-    for (int32_t i = 0; i < count; ++i)
-        (*values)[i] = min - 1;
-    basal::JRandom* r = get_Random();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        int32_t v = 0;
-        bool taken = true;
-        while (taken)
-        {
-            v = r->NextInt(min, max);
-            taken = false;
-            for (int32_t j = 0; j < count && !taken; ++j)
-                taken = (*values)[j] == v;
-        }
-        (*values)[i] = v;
-    }
+    DrawDistinct(min, max, count, values->Elements());
     return values;
+}
+
+void BattleUtil::FillRandomIntArray(int32_t min, int32_t max, int32_t count, int32_t* out)
+{
+    CheckDistinct(min, max, count);
+    DrawDistinct(min, max, count, out);
 }
 
 Kelto::Array<int32_t>* BattleUtil::RandomIntArrayRep(int32_t min, int32_t max, int32_t count)
 {
     CheckRange(min, max, count);
     auto* values = Kelto::Array<int32_t>::New(count);
-    basal::JRandom* r = get_Random();
-    for (int32_t i = 0; i < count; ++i)
-        (*values)[i] = r->NextInt(min, max);
+    DrawRepeats(min, max, count, values->Elements());
     return values;
+}
+
+void BattleUtil::FillRandomIntArrayRep(int32_t min, int32_t max, int32_t count, int32_t* out)
+{
+    CheckRange(min, max, count);
+    DrawRepeats(min, max, count, out);
 }
 }  // namespace vask::zuv::battle
 

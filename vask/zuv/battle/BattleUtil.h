@@ -92,6 +92,9 @@ public:
     KELTO_METHOD_DECL(static Kelto::Array<int32_t>*, RandomIntArray, (int32_t min, int32_t max, int32_t count));
     // The same with repeats allowed.
     KELTO_METHOD_DECL(static Kelto::Array<int32_t>*, RandomIntArrayRep, (int32_t min, int32_t max, int32_t count));
+    // The same two draws into `out`, which has room for count.
+    static void FillRandomIntArray(int32_t min, int32_t max, int32_t count, int32_t* out);
+    static void FillRandomIntArrayRep(int32_t min, int32_t max, int32_t count, int32_t* out);
 
     // 1 for the first buff of a battle.
     KELTO_METHOD_DECL(static int32_t, NextBuffID, ()) { return ++battleBuffID; }

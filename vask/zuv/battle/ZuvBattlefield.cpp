@@ -82,10 +82,23 @@ void ZuvBattlefield::Dispatch(BattlefieldEventType type)
         event->Trigger(this, nullptr);
 }
 
+bool ZuvBattlefield::SidesLive()
+{
+    // Asked after every action and wheel: found again only when a battler
+    // fell or came back, or the formations or their battlers changed.
+    const uint32_t changes = BattleUtil::get_SweepChanges();
+    if (!sidesKnown || changes != sidesChanges)
+    {
+        sidesLive = Kelto::NotNull(currAttackFormation)->get_Live() && Kelto::NotNull(currDefendFormation)->get_Live();
+        sidesChanges = changes;
+        sidesKnown = true;
+    }
+    return sidesLive;
+}
+
 bool ZuvBattlefield::get_IsBattleEnd()
 {
-    return round >= BattleUtil::MAX_ROUND || !Kelto::NotNull(currAttackFormation)->get_Live() ||
-           !Kelto::NotNull(currDefendFormation)->get_Live();
+    return round >= BattleUtil::MAX_ROUND || !SidesLive();
 }
 
 bool ZuvBattlefield::IsBattleFinished()
@@ -95,8 +108,7 @@ bool ZuvBattlefield::IsBattleFinished()
 
 bool ZuvBattlefield::IsRoundEnd()
 {
-    return actionOrderQueue->get_Count() == 0 || round >= BattleUtil::MAX_ROUND || !currAttackFormation->get_Live() ||
-           !currDefendFormation->get_Live();
+    return actionOrderQueue->get_Count() == queueHead || round >= BattleUtil::MAX_ROUND || !SidesLive();
 }
 
 bool ZuvBattlefield::get_AllSkillSelected()
@@ -227,6 +239,7 @@ int32_t ZuvBattlefield::CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattle
 void ZuvBattlefield::OrderQueue()
 {
     actionOrderQueue->Clear();
+    queueHead = 0;
     // The live battlers in field order on the stack while the two
     // formations' records fit there (a formation places at most 16).
     ZuvBattler* liveOnStack[kSweptOnStack];
@@ -333,13 +346,13 @@ void ZuvBattlefield::Wheel()
     if (IsRoundEnd())
         return;
     int32_t actionNum = 1;
-    const Camp camp = actionOrderQueue->get_Item(0)->get_Camp();
+    const Camp camp = actionOrderQueue->get_Item(queueHead)->get_Camp();
     while (true)
     {
-        ZuvBattler* actor = actionOrderQueue->get_Item(0);
+        ZuvBattler* actor = actionOrderQueue->get_Item(queueHead);
         if (actor->get_Camp() != camp)
             return;
-        actionOrderQueue->RemoveAt(0);
+        ++queueHead;
         if (turnResult == nullptr)
             turnResult = Kelto::New<BattlerActionResult>();
         BattlerActionResult* result = turnResult;
@@ -351,7 +364,7 @@ void ZuvBattlefield::Wheel()
         actor->EndAction();
 
         SweepAfterAction();
-        for (int32_t i = actionOrderQueue->get_Count() - 1; i >= 0; --i)
+        for (int32_t i = actionOrderQueue->get_Count() - 1; i >= queueHead; --i)
             if (!actionOrderQueue->get_Item(i)->get_Live())
                 actionOrderQueue->RemoveAt(i);
         if (IsRoundEnd())

@@ -112,6 +112,8 @@ private:
     void Dispatch(BattlefieldEventType type);
     bool IsBattleFinished();
     bool IsRoundEnd();
+    // Both formations on the field still fight.
+    bool SidesLive();
     bool Advance(BattleTeam* team, BattleFormation*& current);
     // The battlers the two formations on the field have placed, and those
     // of them live, in field order.
@@ -138,7 +140,10 @@ private:
     KELTO_MEMBER(Kelto::Array<FieldEvent*>*, eventMap);
     KELTO_MEMBER(BattleFormation*, currAttackFormation);
     KELTO_MEMBER(BattleFormation*, currDefendFormation);
+    // The round's order; the battlers before queueHead have had their turn
+    // (passed, not taken out, which would move the rest).
     KELTO_MEMBER(Battlers*, actionOrderQueue);
+    KELTO_MEMBER(int32_t, queueHead);
     // The live battlers an action's energy sweep visits past those it holds
     // on the stack, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);
@@ -149,6 +154,10 @@ private:
     KELTO_MEMBER(uint32_t, deadSweptChanges);
     KELTO_MEMBER(bool, spentSwept);
     KELTO_MEMBER(uint32_t, spentSweptChanges);
+    // SidesLive's answer and the count of changes it was found at.
+    KELTO_MEMBER(bool, sidesKnown);
+    KELTO_MEMBER(bool, sidesLive);
+    KELTO_MEMBER(uint32_t, sidesChanges);
     // The record each turn fills, and the wheel reports by round end and
     // battle end: the flows read them at once, so each is made once.
     KELTO_MEMBER(BattlerActionResult*, turnResult);

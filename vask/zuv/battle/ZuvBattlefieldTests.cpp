@@ -146,9 +146,10 @@ TEST_F(BattlefieldTest, TheQueueOrdersBySpeedThenCampThenColumnThenRow)
     EXPECT_EQ(field->get_Round(), 2);
 }
 
-// The sweeps after an action run only when something they sweep changed:
-// a battler falling outside any action, or a buff placed that is spent
-// already, still leaves at the next action.
+// The sweeps after an action and the sides' standing are found again only
+// when something they depend on changed: a battler falling outside any
+// action, or a buff placed that is spent already, still leaves at the next
+// action, and a side falling so ends the battle at the next wheel.
 TEST_F(BattlefieldTest, TheSweepsAfterAnActionCatchWhatChangedBetweenActions)
 {
     BattleFormation* attack = Wave(Camp::ATTACK);
@@ -172,16 +173,21 @@ TEST_F(BattlefieldTest, TheSweepsAfterAnActionCatchWhatChangedBetweenActions)
 
     releaser->Injured(1000, bound);  // falls outside any action
     EXPECT_TRUE(defend->HasBattler(releaser->position));
-    field->Fight();  // the first defender acts
+    field->Fight();  // the first defender acts, and the round ends
     EXPECT_FALSE(defend->HasBattler(releaser->position));
     EXPECT_EQ(held(holder), 0);
 
     // Placed once its releaser has fallen: spent as it comes.
     first->AddBuff(BattleBuffBuilder::Build(row, first, firer, FireBout::Create(firer, first, 1)));
     EXPECT_EQ(held(first), 1);
-    field->Fight();  // the round ends
     field->Fight();  // the holder acts
     EXPECT_EQ(held(first), 0);
+
+    // The last defender falling between wheels ends the battle at the next.
+    first->Injured(1000, bound);
+    WheelReport* last = field->Fight();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->get_BattleEnd());
 }
 
 TEST_F(BattlefieldTest, TheFasterActsFirstWhateverTheSpeedsDistance)

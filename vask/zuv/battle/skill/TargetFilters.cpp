@@ -43,14 +43,23 @@ int32_t MostKept(TargetFilter filter, int32_t n, int32_t k)
     return repeats ? std::max(k, 0) : n;
 }
 
-// The elements at the drawn indexes, in draw order; with a releaser, those
-// that are not it.
+// The elements at `count` indexes drawn from [0, n) (distinct or with
+// repeats), in draw order; with a releaser, those that are not it. The
+// indexes sit on the stack while they fit.
 template <class At, class Keep>
-void Pick(At&& at, Kelto::Array<int32_t>* indexes, Keep&& keep, battle::ZuvBattler* without, bool dropSelf)
+void Pick(At&& at, int32_t n, int32_t count, bool repeats, Keep&& keep, battle::ZuvBattler* without, bool dropSelf)
 {
-    for (int32_t i = 0; i < indexes->m_Length; ++i)
+    constexpr int32_t kOnStack = 32;
+    int32_t onStack[kOnStack];
+    Kelto::Array<int32_t>* room = count > kOnStack ? Kelto::Array<int32_t>::New(count) : nullptr;
+    int32_t* indexes = room != nullptr ? room->Elements() : onStack;
+    if (repeats)
+        BattleUtil::FillRandomIntArrayRep(0, n, count, indexes);
+    else
+        BattleUtil::FillRandomIntArray(0, n, count, indexes);
+    for (int32_t i = 0; i < count; ++i)
     {
-        battle::ZuvBattler* each = at((*indexes)[i]);
+        battle::ZuvBattler* each = at(indexes[i]);
         if (!dropSelf || each->get_ID() != Kelto::NotNull(without)->get_ID())
             keep(each);
     }
@@ -67,7 +76,7 @@ void Distinct(At&& at, int32_t n, int32_t k, Keep&& keep, battle::ZuvBattler* wi
                 keep(at(i));
         return;
     }
-    Pick(at, BattleUtil::RandomIntArray(0, n, std::min(n, k)), keep, without, dropSelf);
+    Pick(at, n, std::min(n, k), false, keep, without, dropSelf);
 }
 
 // The filter over the n targets `at` reads, for the list and the array
@@ -103,13 +112,13 @@ Outcome FilterEach(TargetFilter filter, battle::ZuvBattler* releaser, battle::Zu
         Distinct(at, n, k, keep, nullptr, false);
         return Outcome::Kept;
     case TargetFilter::RANDOM_REPEATABLE:
-        Pick(at, BattleUtil::RandomIntArrayRep(0, n, k), keep, nullptr, false);
+        Pick(at, n, k, true, keep, nullptr, false);
         return Outcome::Kept;
     case TargetFilter::RANDOM_NOSELF:
         Distinct(at, n, k, keep, releaser, true);
         return Outcome::Kept;
     case TargetFilter::RANDOM_NOSELF_REPEATABLE:
-        Pick(at, BattleUtil::RandomIntArrayRep(0, n, k), keep, releaser, true);
+        Pick(at, n, k, true, keep, releaser, true);
         return Outcome::Kept;
     case TargetFilter::BUFF_CARRIER:
         return Outcome::None;
