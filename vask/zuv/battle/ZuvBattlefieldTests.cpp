@@ -60,7 +60,10 @@ protected:
     }
     void NewField()
     {
+        // The fixture lives outside the collector's heap: the handle keeps
+        // the field, and through it its teams and battlers.
         field = Kelto::New<ZuvBattlefield>();
+        fieldHold = Kelto::Handle<ZuvBattlefield>(field);
         field->attackTeam = Kelto::New<BattleTeam>(Camp::ATTACK, int32_t{1});
         field->defendTeam = Kelto::New<BattleTeam>(Camp::DEFEND, int32_t{2});
     }
@@ -116,6 +119,7 @@ protected:
 
     DomainTestHost host;
     ZuvBattlefield* field = nullptr;
+    Kelto::Handle<ZuvBattlefield> fieldHold;
     battletest::EventTrace trace;
 };
 }  // namespace
