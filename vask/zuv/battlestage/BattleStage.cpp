@@ -49,18 +49,11 @@ Passage* BattleStage::OpenPassage()
     return passage;
 }
 
-void BattleStage::EndPassageOn(Passage* passage)
+void BattleStage::EndPassageOn(Passage* passage, battle::BattleReport* report, int32_t next)
 {
     passage->MotionEnd();
-    filing = Passage::Create(battlefield);
-    passageQueue->Add(filing);
-}
-
-void BattleStage::EndRunOn(Passage* passage, battle::BattleReport* report, int32_t next)
-{
-    passage->MotionEnd();
-    // The next passage's run starts at the next place, so that its first
-    // motion extends the run at once, as the rest do.
+    // After a recorded end the next passage's run starts at the next place,
+    // so that its first motion extends the run at once, as the rest do.
     filing = Passage::CreateRun(battlefield, report, next);
     passageQueue->Add(filing);
 }
@@ -73,7 +66,7 @@ void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, batt
     if (open != nullptr && open->TakeNextRecorded(report, index))
     {
         if (type == battle::BattleMotionType::PASSAGE_END)
-            EndRunOn(open, report, index + 1);
+            EndPassageOn(open, report, index + 1);
         return;
     }
     FileRecordedApart(report, index, type);
@@ -100,7 +93,7 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
         passage->AddRecorded(report, index);
     }
     if (type == battle::BattleMotionType::PASSAGE_END)
-        EndRunOn(passage, report, index + 1);
+        EndPassageOn(passage, report, index + 1);
 }
 
 bool BattleStage::PopPassage()

@@ -74,10 +74,9 @@ private:
     // The passage motions go into: the queue's last, or a new one.
     Passage* OpenPassage();
     void FileRecordedApart(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
-    void EndPassageOn(Passage* passage);
-    // EndPassageOn for a recorded passage end: the next passage's run begins
-    // at the report's place `next`.
-    void EndRunOn(Passage* passage, battle::BattleReport* report, int32_t next);
+    // Closes the passage and files the next; after a recorded passage end
+    // (a report given) the next one's run begins at the report's place `next`.
+    void EndPassageOn(Passage* passage, battle::BattleReport* report = nullptr, int32_t next = 0);
     bool PopPassage();
     Kelto::Enumerator Loop();
 };

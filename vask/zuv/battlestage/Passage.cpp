@@ -97,10 +97,12 @@ Passage* Passage::Create(StageBattlefield* battlefield)
 
 Passage* Passage::CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index)
 {
-    auto* passage = Kelto::New<Passage>();
-    passage->battlefield = battlefield;
-    passage->report = source;
-    passage->firstRecorded = index;
+    Passage* passage = Create(battlefield);
+    if (source != nullptr)
+    {
+        passage->report = source;
+        passage->firstRecorded = index;
+    }
     return passage;
 }
 

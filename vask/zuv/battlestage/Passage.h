@@ -62,9 +62,9 @@ public:
     static constexpr int32_t kMotionRoom = 16;
 
     KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
-    // An empty passage whose run begins at the index of the report (not
-    // null): the one a recorded passage end opens, so that the next motion
-    // extends its run at once.
+    // An empty passage whose run begins at the index of the report: the one
+    // a recorded passage end opens, so that the next motion extends its run
+    // at once (no report: Create's).
     static Passage* CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index);
     // Refused once the passage is ready.
     KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
