@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoUnclearedArray.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 
@@ -12,9 +13,21 @@ namespace
 {
 static_assert(sizeof(MotionRow) % sizeof(int64_t) == 0 && alignof(MotionRow) <= alignof(int64_t) &&
                   std::is_trivially_copyable_v<MotionRow>,
-              "rows lie in cleared blocks of 64-bit words");
+              "rows lie in blocks of 64-bit words");
 constexpr int32_t kRowWords = static_cast<int32_t>(sizeof(MotionRow) / sizeof(int64_t));
-static_assert(BattleReport::kBlockMotions % BattleReport::kBlockRows == 0, "a block of objects starts with a block of rows");
+
+// A row block fills whole heap blocks of the collector (less the byte it
+// adds to each size asked for), one, two, four, then eight each: a few calls
+// to its large-block road a battle, where blocks of 16 rows cut from the
+// thread's chunks cost about 600 instructions each (the array, its add to
+// the list, the chunk's share and its clearing).
+constexpr size_t kHeapBlockBytes = 4096;
+constexpr int32_t kGrowingBlocks = 3;
+
+constexpr int32_t RowsFilling(size_t heapBlocks)
+{
+    return static_cast<int32_t>((heapBlocks * kHeapBlockBytes - 1 - Kelto::kArrayDataOffset) / sizeof(MotionRow));
+}
 
 BattlerMark First(const MotionRow& row)
 {
@@ -39,34 +52,55 @@ void BattleReport::Ctor(dto::BattlefieldDTO* dto)
     rowStack = Kelto::New<RowBlocks>();
 }
 
+int32_t BattleReport::RowsInBlock(int32_t block)
+{
+    return RowsFilling(size_t(1) << (block < kGrowingBlocks ? block : kGrowingBlocks));
+}
+
 void BattleReport::OpenRowBlock()
 {
-    if (count % kBlockMotions == 0)
-        motionStack->Add(nullptr);
     // Rows hold no reference: the collector never scans the block, and a
-    // store into it is no store it is told of. It comes cleared.
-    openRows = RowBlock::New(kBlockRows * kRowWords);
+    // store into it is no store it is told of.
+    const int32_t rows = RowsInBlock(rowStack->get_Count());
+    openRows = Kelto::NewUnclearedArray<int64_t>(rows * kRowWords);
     rowStack->Add(openRows);
+    openStart = count;
+    openEnd = count + rows;
 }
 
 MotionRow& BattleReport::RowAt(int32_t index)
 {
-    return *reinterpret_cast<MotionRow*>(rowStack->get_Item(index / kBlockRows)->Elements() +
-                                         (index % kBlockRows) * kRowWords);
+    int32_t block = 0;
+    int32_t at = index;
+    while (block < kGrowingBlocks && at >= RowsInBlock(block))
+        at -= RowsInBlock(block++);
+    if (block == kGrowingBlocks)
+    {
+        const int32_t rows = RowsInBlock(kGrowingBlocks);
+        block += at / rows;
+        at %= rows;
+    }
+    return reinterpret_cast<MotionRow*>(rowStack->get_Item(block)->Elements())[at];
+}
+
+BattleReport::MotionBlock* BattleReport::ObjectBlock(int32_t block)
+{
+    while (motionStack->get_Count() <= block)
+        motionStack->Add(nullptr);
+    MotionBlock* made = motionStack->get_Item(block);
+    if (made == nullptr)
+    {
+        made = MotionBlock::New(kBlockMotions);
+        motionStack->set_Item(block, made);
+    }
+    return made;
 }
 
 void BattleReport::PushMotion(BattleMotion* motion)
 {
     Kelto::NotNull(motion)->set_Index(count);
-    const int32_t blockIndex = count / kBlockMotions;
     PushRow(motion->get_Type());
-    MotionBlock* block = motionStack->get_Item(blockIndex);
-    if (block == nullptr)
-    {
-        block = MotionBlock::New(kBlockMotions);
-        motionStack->set_Item(blockIndex, block);
-    }
-    block->Elements()[(count - 1) % kBlockMotions] = motion;
+    ObjectBlock((count - 1) / kBlockMotions)->Elements()[(count - 1) % kBlockMotions] = motion;
 }
 
 BattleMotion* BattleReport::GetMotion(int32_t index)
@@ -79,20 +113,15 @@ BattleMotion* BattleReport::GetMotion(int32_t index)
         Kelto::Raise<System::ArgumentOutOfRangeException>(
             "Index was out of range. Must be non-negative and less than the size of the collection.");
     const int32_t blockIndex = index / kBlockMotions;
-    MotionBlock* block = motionStack->get_Item(blockIndex);
-    if (block != nullptr)
-        if (BattleMotion* made = block->Elements()[index % kBlockMotions])
-            return made;
+    if (blockIndex < motionStack->get_Count())
+        if (MotionBlock* block = motionStack->get_Item(blockIndex))
+            if (BattleMotion* made = block->Elements()[index % kBlockMotions])
+                return made;
     BattleMotion* motion = BuildMotion(RowAt(index));
     if (motion == nullptr)
         return nullptr;
     motion->set_Index(index);
-    if (block == nullptr)
-    {
-        block = MotionBlock::New(kBlockMotions);
-        motionStack->set_Item(blockIndex, block);
-    }
-    block->Elements()[index % kBlockMotions] = motion;
+    ObjectBlock(blockIndex)->Elements()[index % kBlockMotions] = motion;
     return motion;
 }
 

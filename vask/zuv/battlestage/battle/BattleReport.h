@@ -38,18 +38,20 @@ class BattleReport : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    // The motions in blocks of kBlockMotions, filled in order: a long battle's
-    // recording grows by a small block at a time instead of copying all it
-    // holds into an array twice as large, which the collector then clears.
     // The motions' objects in blocks of kBlockMotions, each made once one of
-    // its motions has an object (none in the list before); their rows in
-    // blocks of kBlockRows, small enough to be cut from the thread's chunks.
+    // its motions has an object (none in the list before), so that a long
+    // battle's recording never copies all it holds into an array twice as
+    // large. Their rows in blocks that grow from one of the collector's heap
+    // blocks to eight (RowsInBlock), pointer-free and handed over uncleared:
+    // a battle of thousands of motions takes about ten, each row cleared as
+    // it is pushed.
     static constexpr int32_t kBlockMotions = 128;
-    static constexpr int32_t kBlockRows = 16;
     using MotionBlock = Kelto::Array<BattleMotion*>;
     using MotionBlocks = System::Collections::Generic::List<MotionBlock*>;
     using RowBlock = Kelto::Array<int64_t>;
     using RowBlocks = System::Collections::Generic::List<RowBlock*>;
+    // The rows of the report's block `block` (0 the first).
+    static int32_t RowsInBlock(int32_t block);
 
     void Ctor(dto::BattlefieldDTO* dto);
     // Numbers the motion by the count so far, then appends it.
@@ -58,11 +60,12 @@ public:
     // anything reads it; its object is made when first asked for.
     MotionRow& PushRow(BattleMotionType type)
     {
-        const uint32_t at = static_cast<uint32_t>(count) % kBlockRows;
-        if (at == 0)
+        if (count == openEnd) [[unlikely]]
             OpenRowBlock();
-        auto* row = reinterpret_cast<MotionRow*>(static_cast<RowBlock*>(openRows)->Elements()) + at;
-        row->type = type;
+        auto* row = reinterpret_cast<MotionRow*>(static_cast<RowBlock*>(openRows)->Elements()) + (count - openStart);
+        // The block comes uncleared: the row is cleared whole, so that a
+        // field its writer leaves reads as zero, as from a cleared block.
+        *row = MotionRow{type, 0, 0, {}, 0};
         ++count;
         return *row;
     }
@@ -85,13 +88,17 @@ public:
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
     KELTO_MEMBER(MotionBlocks*, motionStack);
     KELTO_MEMBER(RowBlocks*, rowStack);
-    // The last of rowStack.
+    // The last of rowStack, holding the rows from openStart to before openEnd.
     KELTO_MEMBER(RowBlock*, openRows);
     KELTO_MEMBER(int32_t, count);
+    KELTO_MEMBER(int32_t, openStart);
+    KELTO_MEMBER(int32_t, openEnd);
 
 private:
     void OpenRowBlock();
     MotionRow& RowAt(int32_t index);
+    // The block of objects `block`, made (and the list grown to it) if none.
+    MotionBlock* ObjectBlock(int32_t block);
 };
 
 // The object of a row of a value kind (none for a kind recorded as objects).

@@ -143,8 +143,12 @@ TEST_F(BattleReportTest, ARecordedRowBecomesItsObjectWhenFirstReadAndStaysThatOb
 {
     auto* report = Kelto::New<BattleReport>(nullptr);
     report->PushMotion(BattleCreateMotion::Create());
-    // Past a block of rows and a block of objects.
-    constexpr int32_t kRows = BattleReport::kBlockMotions + BattleReport::kBlockRows + 3;
+    // Past the growing blocks of rows into the first two of the largest size,
+    // and past a block of objects.
+    int32_t grown = 0;
+    for (int32_t block = 0; block < 4; ++block)
+        grown += BattleReport::RowsInBlock(block);
+    const int32_t kRows = grown + BattleReport::RowsInBlock(4) + 3;
     for (int32_t i = 1; i <= kRows; ++i)
     {
         MotionRow& row = report->PushRow(BattleMotionType::SKILL_HIT);
@@ -157,7 +161,9 @@ TEST_F(BattleReportTest, ARecordedRowBecomesItsObjectWhenFirstReadAndStaysThatOb
     }
     report->PushMotion(PassageEndMotion::Create());
     ASSERT_EQ(report->get_Count(), kRows + 2);
-    for (int32_t i : {1, BattleReport::kBlockRows + 1, BattleReport::kBlockMotions, kRows})
+    const int32_t first = BattleReport::RowsInBlock(0);
+    for (int32_t i : {1, first - 1, first, BattleReport::kBlockMotions, grown - 1, grown,
+                      grown + BattleReport::RowsInBlock(4), kRows})
     {
         auto* hit = Kelto::Cast<SkillHitMotion>(Kelto::ToObject(report->GetMotion(i)));
         EXPECT_EQ(hit->get_Index(), i);
