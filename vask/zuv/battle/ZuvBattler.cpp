@@ -429,26 +429,6 @@ ZuvBattler::BattlerEvent* ZuvBattler::MakeEvent(BattlerEventType type)
     return event;
 }
 
-void ZuvBattler::KeptArgs::Offer(ZuvBattler* raiser, uint32_t at)
-{
-    if (raiser->keptArgsTaken)
-        return;
-    // Another listener might keep the arguments past the raise.
-    if (BattlerEvent* event = (*raiser->eventMap)[at]; event != nullptr && event->get_Count() != 0)
-        return;
-    if (raiser->keptArgs == nullptr)
-        raiser->keptArgs = Kelto::New<Args>();
-    raiser->keptArgsTaken = true;
-    battler = raiser;
-    Args::OfferKept(raiser->keptArgs);
-}
-
-void ZuvBattler::KeptArgs::Withdraw()
-{
-    Args::OfferKept(nullptr);
-    battler->keptArgsTaken = false;
-}
-
 ZuvBattler::BattlerEvent* ZuvBattler::MadeEvent(BattlerEventType type)
 {
     const auto at = static_cast<uint32_t>(type);
@@ -512,30 +492,37 @@ void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
     // Else nobody listens, so nobody left a buff to dispose either.
 }
 
+void ZuvBattler::RaiseValues(BattlerEventType type, const BattlerEventValues& values)
+{
+    // The tap alone: it changes nothing, so no buff is left to sweep.
+    if (TapAlone(type))
+        return Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, values);
+    Raise(type, Args::Of(values));
+}
+
+void ZuvBattler::RaiseEmpty(BattlerEventType type)
+{
+    if (TapAlone(type))
+    {
+        static const BattlerEventValues none{};
+        return Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, none);
+    }
+    Raise(type, Args::get_EMPTY());
+}
+
 void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
+    if (TapAlone(type))
+        return Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, BattlerEventValues::Of(args));
     const auto at = static_cast<uint32_t>(type);
     const bool tapped = at < static_cast<uint32_t>(kBattlerEventTypeCount) && (tappedEvents >> at & 1) != 0;
-    // Listeners that came and went often leave their event made and empty.
     BattlerEvent* event = tapped ? static_cast<BattlerEvent*>((*eventMap)[at]) : nullptr;
-    if (tapped && (event == nullptr || event->get_Count() == 0))
-    {
-        // The tap alone: it changes nothing, so no buff is left to sweep.
-        struct Raising
-        {
-            ZuvBattler* battler;
-            ~Raising() { --battler->raising; }
-        } raised{this};
-        ++raising;
-        Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, args);
-        return;
-    }
     ++raising;
     try
     {
         if (tapped)
         {
-            Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, args);
+            Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, BattlerEventValues::Of(args));
             event->Trigger(this, args);
         }
         else
@@ -662,11 +649,16 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     const int32_t oldHP = hp;
     TakeHarm(h);
     if (Heard(BattlerEventType::HURT_BY_SKILL))
-        RaiseMade<&Args::ForHurtBySkill>(BattlerEventType::HURT_BY_SKILL, h, immHarm, injuredType, oldHP, firer, bout);
+        RaiseValues(BattlerEventType::HURT_BY_SKILL, {.oldHP = oldHP,
+                                                      .harm = h,
+                                                      .immHarm = immHarm,
+                                                      .injuredType = injuredType,
+                                                      .firer = firer,
+                                                      .bout = bout});
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
-            RaiseMade<&Args::ForDropAwardBySkill>(BattlerEventType::DROP_AWARD_BY_SKILL, awards, firer, bout);
+            RaiseValues(BattlerEventType::DROP_AWARD_BY_SKILL, {.firer = firer, .bout = bout, .dropAwards = awards});
     return h;
 }
 
@@ -678,11 +670,11 @@ int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
     const int32_t oldHP = hp;
     TakeHarm(harm);
     if (Heard(BattlerEventType::HURT_BY_BUFF))
-        RaiseMade<&Args::ForHurtByBuff>(BattlerEventType::HURT_BY_BUFF, harm, oldHP, buff);
+        RaiseValues(BattlerEventType::HURT_BY_BUFF, {.oldHP = oldHP, .harm = harm, .buff = buff});
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
         if (Heard(BattlerEventType::DROP_AWARD_BY_BUFF))
-            RaiseMade<&Args::ForDropAwardByBuff>(BattlerEventType::DROP_AWARD_BY_BUFF, awards, buff);
+            RaiseValues(BattlerEventType::DROP_AWARD_BY_BUFF, {.buff = buff, .dropAwards = awards});
     return harm;
 }
 
@@ -714,22 +706,24 @@ int32_t ZuvBattler::InnerCured(int32_t cureValue, int32_t addValue)
 
 int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
 {
-    DispatchEvent(BattlerEventType::WILL_CURE_BY_SKILL, Args::get_EMPTY());
+    if (Heard(BattlerEventType::WILL_CURE_BY_SKILL))
+        RaiseEmpty(BattlerEventType::WILL_CURE_BY_SKILL);
     const int32_t oldHP = hp;
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
     const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
     if (Heard(BattlerEventType::CURE_BY_SKILL))
-        RaiseMade<&Args::ForCureBySkill>(BattlerEventType::CURE_BY_SKILL, healed, oldHP, firer, bout);
+        RaiseValues(BattlerEventType::CURE_BY_SKILL, {.cure = healed, .oldHP = oldHP, .firer = firer, .bout = bout});
     return healed;
 }
 
 int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
 {
-    DispatchEvent(BattlerEventType::WILL_CURE_BY_BUFF, Args::get_EMPTY());
+    if (Heard(BattlerEventType::WILL_CURE_BY_BUFF))
+        RaiseEmpty(BattlerEventType::WILL_CURE_BY_BUFF);
     const int32_t oldHP = hp;
     const int32_t healed = InnerCured(cureValue, 0);
     if (Heard(BattlerEventType::CURE_BY_BUFF))
-        RaiseMade<&Args::ForCureByBuff>(BattlerEventType::CURE_BY_BUFF, healed, oldHP, buff);
+        RaiseValues(BattlerEventType::CURE_BY_BUFF, {.cure = healed, .oldHP = oldHP, .buff = buff});
     return healed;
 }
 
@@ -739,7 +733,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
     SetHP(hp + healed);
     if (Heard(BattlerEventType::CURED))
-        RaiseMade<&Args::ForCured>(BattlerEventType::CURED, healed, oldHP);
+        RaiseValues(BattlerEventType::CURED, {.cure = healed, .oldHP = oldHP});
     return healed;
 }
 
@@ -747,12 +741,13 @@ int32_t ZuvBattler::AddMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
-    KeptArgs kept(this, BattlerEventType::ADD_MP_BY_SKILL);
-    Args* args = Heard(BattlerEventType::ADD_MP_BY_SKILL) ? Args::ForAddMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
+    const bool heard = Heard(BattlerEventType::ADD_MP_BY_SKILL);
+    BattleSkill* skill = heard ? Kelto::NotNull(firer)->get_Skill() : nullptr;
+    const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    if (args != nullptr)
-        DispatchEvent(BattlerEventType::ADD_MP_BY_SKILL, args);
+    if (heard)
+        RaiseValues(BattlerEventType::ADD_MP_BY_SKILL, {.oldMP = oldMP, .addedMP = value, .skill = skill});
     return added;
 }
 
@@ -760,12 +755,11 @@ int32_t ZuvBattler::AddMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
-    KeptArgs kept(this, BattlerEventType::ADD_MP_BY_BUFF);
-    Args* args = Heard(BattlerEventType::ADD_MP_BY_BUFF) ? Args::ForAddMPByBuff(value, mp, buff) : nullptr;
+    const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    if (args != nullptr)
-        DispatchEvent(BattlerEventType::ADD_MP_BY_BUFF, args);
+    if (Heard(BattlerEventType::ADD_MP_BY_BUFF))
+        RaiseValues(BattlerEventType::ADD_MP_BY_BUFF, {.oldMP = oldMP, .addedMP = value, .buff = buff});
     return added;
 }
 
@@ -773,12 +767,13 @@ int32_t ZuvBattler::ReduceMP(int32_t value, SkillFirer* firer)
 {
     if (!get_Live() || value == 0)
         return 0;
-    KeptArgs kept(this, BattlerEventType::REDUCE_MP_BY_SKILL);
-    Args* args = Heard(BattlerEventType::REDUCE_MP_BY_SKILL) ? Args::ForReducedMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill()) : nullptr;
+    const bool heard = Heard(BattlerEventType::REDUCE_MP_BY_SKILL);
+    BattleSkill* skill = heard ? Kelto::NotNull(firer)->get_Skill() : nullptr;
+    const int32_t oldMP = mp;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
-    if (args != nullptr)
-        DispatchEvent(BattlerEventType::REDUCE_MP_BY_SKILL, args);
+    if (heard)
+        RaiseValues(BattlerEventType::REDUCE_MP_BY_SKILL, {.oldMP = oldMP, .reducedMP = value, .skill = skill});
     return reduced;
 }
 
@@ -786,12 +781,11 @@ int32_t ZuvBattler::ReduceMP(int32_t value, BattleBuff* buff)
 {
     if (!get_Live() || value == 0)
         return 0;
-    KeptArgs kept(this, BattlerEventType::REDUCE_MP_BY_BUFF);
-    Args* args = Heard(BattlerEventType::REDUCE_MP_BY_BUFF) ? Args::ForReducedMPByBuff(value, mp, buff) : nullptr;
+    const int32_t oldMP = mp;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
-    if (args != nullptr)
-        DispatchEvent(BattlerEventType::REDUCE_MP_BY_BUFF, args);
+    if (Heard(BattlerEventType::REDUCE_MP_BY_BUFF))
+        RaiseValues(BattlerEventType::REDUCE_MP_BY_BUFF, {.oldMP = oldMP, .reducedMP = value, .buff = buff});
     return reduced;
 }
 
@@ -803,7 +797,7 @@ int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_ROUND_END))
-        RaiseMade<&Args::ForAddMPRoundEnd>(BattlerEventType::ADD_MP_ROUND_END, added, oldMP);
+        RaiseValues(BattlerEventType::ADD_MP_ROUND_END, {.oldMP = oldMP, .addedMP = added});
     return added;
 }
 
@@ -815,7 +809,7 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (Heard(BattlerEventType::ADD_MP_BATTLE_NEXT))
-        RaiseMade<&Args::ForAddMPBattleNext>(BattlerEventType::ADD_MP_BATTLE_NEXT, added, oldMP);
+        RaiseValues(BattlerEventType::ADD_MP_BATTLE_NEXT, {.oldMP = oldMP, .addedMP = added});
     return added;
 }
 
@@ -863,7 +857,7 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     if (buff->MayBeSpent())
         BattleUtil::NoteSweepChange();
     if (Heard(BattlerEventType::BUFF_WORK))
-        RaiseMade<&Args::ForBuffWork>(BattlerEventType::BUFF_WORK, buff);
+        RaiseValues(BattlerEventType::BUFF_WORK, {.buff = buff});
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
@@ -897,7 +891,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
             finish->Remove(guardian->finishHandler);
     guardian->Dispose();
     if (Heard(BattlerEventType::BUFF_REMOVE))
-        RaiseMade<&Args::ForBuffRemove>(BattlerEventType::BUFF_REMOVE, buff);
+        RaiseValues(BattlerEventType::BUFF_REMOVE, {.buff = buff});
     // A buff of the kinds keeps its guardian for its next build (the
     // holder keeps the buff); another's joins the holder's chains.
     const bool kept = buff->AsZuvBattleBuff() != nullptr;
@@ -994,11 +988,11 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     }
     ReduceMP(model->CostMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL))
-        RaiseMade<&Args::ForUseSkill>(BattlerEventType::USE_SKILL, currFirer, actionNum);
+        RaiseValues(BattlerEventType::USE_SKILL, {.actionNum = actionNum, .firer = currFirer.Get()});
     currFirer->Release();
     AddMP(model->AddMP, currFirer);
     if (Heard(BattlerEventType::USE_SKILL_END))
-        RaiseMade<&Args::ForUseSkillEnd>(BattlerEventType::USE_SKILL_END, currFirer);
+        RaiseValues(BattlerEventType::USE_SKILL_END, {.firer = currFirer.Get()});
     currFirer = nullptr;
     attackTimesAddition = 0;
     return true;
@@ -1126,33 +1120,39 @@ bool ZuvBattler::CanAction()
 
 void ZuvBattler::StartAction()
 {
-    DispatchEvent(BattlerEventType::ACTION_START, Args::get_EMPTY());
+    if (Heard(BattlerEventType::ACTION_START))
+        RaiseEmpty(BattlerEventType::ACTION_START);
 }
 
 void ZuvBattler::EndAction()
 {
-    DispatchEvent(BattlerEventType::ACTION_END, Args::get_EMPTY());
+    if (Heard(BattlerEventType::ACTION_END))
+        RaiseEmpty(BattlerEventType::ACTION_END);
 }
 
 void ZuvBattler::StartRemove()
 {
-    DispatchEvent(BattlerEventType::REMOVE_START, Args::get_EMPTY());
+    if (Heard(BattlerEventType::REMOVE_START))
+        RaiseEmpty(BattlerEventType::REMOVE_START);
     ClearBuff();
 }
 
 void ZuvBattler::EndRemove()
 {
-    DispatchEvent(BattlerEventType::REMOVE_END, Args::get_EMPTY());
+    if (Heard(BattlerEventType::REMOVE_END))
+        RaiseEmpty(BattlerEventType::REMOVE_END);
 }
 
 void ZuvBattler::DoRoundStart()
 {
-    DispatchEvent(BattlerEventType::ROUND_START, Args::get_EMPTY());
+    if (Heard(BattlerEventType::ROUND_START))
+        RaiseEmpty(BattlerEventType::ROUND_START);
 }
 
 void ZuvBattler::DoRoundEnd()
 {
-    DispatchEvent(BattlerEventType::ROUND_END, Args::get_EMPTY());
+    if (Heard(BattlerEventType::ROUND_END))
+        RaiseEmpty(BattlerEventType::ROUND_END);
     AddMPRoundEnd(mpRevertRound);
     selectedSkill = nullptr;
 }
@@ -1187,7 +1187,8 @@ void ZuvBattler::AfterRelease(SkillFirer* firer)
 
 skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 {
-    DispatchEvent(BattlerEventType::WILL_SKILL_HIT, Args::get_EMPTY());
+    if (Heard(BattlerEventType::WILL_SKILL_HIT))
+        RaiseEmpty(BattlerEventType::WILL_SKILL_HIT);
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_HIT);
     if (FlagRead(kBlind, StatusKind::OCCOECATIO))
         return skill::HitType::AVOID;
@@ -1197,7 +1198,7 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
     if (Heard(BattlerEventType::SKILL_HIT))
-        RaiseMade<&Args::ForSkillHit>(BattlerEventType::SKILL_HIT, firer, bout);
+        RaiseValues(BattlerEventType::SKILL_HIT, {.firer = firer, .bout = bout});
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle

@@ -53,11 +53,12 @@ class BattlerTap : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    // The arguments are the tap's for the call only: a raise only the tap
-    // hears gives it the battler's kept object, filled again by the next.
-    // A tap reads the battle and changes nothing of it: after a raise only
-    // the tap hears, the battler sweeps no buffs.
-    virtual void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) = 0;
+    // The values are the raise's, on its stack, for the call only: a raise
+    // only the tap hears makes no arguments object. A tap reads the battle
+    // and changes nothing of it: after a raise only the tap hears, the
+    // battler sweeps no buffs. A tap given a "will" type hears its values
+    // without what only those arguments carry (BattlerEventValues).
+    virtual void Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& values) = 0;
 };
 
 class ZuvBattler : public Battler
@@ -338,41 +339,22 @@ private:
     BattlerEvent* MakeEvent(BattlerEventType type);
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
-    // While one lives, the arguments a factory makes for a raise of the type
-    // only the tap hears are built in the battler's kept object: the tap
-    // reads them during the raise and keeps nothing, so a battle's thousands
-    // of recorded raises make no object each.
-    class KeptArgs
+    // Whether a raise of the type is heard by the tap alone (no listener of
+    // its event): Heard has said yes.
+    bool TapAlone(BattlerEventType type)
     {
-    public:
-        // Inline up to the tap's mask: nearly every raise is of an untapped
-        // type or battler.
-        KeptArgs(ZuvBattler* raiser, BattlerEventType type)
-        {
-            const auto at = static_cast<uint32_t>(type);
-            if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (raiser->tappedEvents >> at & 1) != 0)
-                Offer(raiser, at);
-        }
-        ~KeptArgs()
-        {
-            if (battler != nullptr)
-                Withdraw();
-        }
-        KeptArgs(const KeptArgs&) = delete;
-        KeptArgs& operator=(const KeptArgs&) = delete;
-
-    private:
-        void Offer(ZuvBattler* raiser, uint32_t at);
-        void Withdraw();
-        ZuvBattler* battler = nullptr;
-    };
-    // Raise with the factory's arguments, kept ones where KeptArgs allows.
-    template <auto Factory, class... Values>
-    void RaiseMade(BattlerEventType type, Values&&... values)
-    {
-        KeptArgs kept(this, type);
-        Raise(type, Factory(static_cast<Values&&>(values)...));
+        const auto at = static_cast<uint32_t>(type);
+        if (at >= static_cast<uint32_t>(kBattlerEventTypeCount) || (tappedEvents >> at & 1) == 0)
+            return false;
+        // Listeners that came and went often leave their event made and empty.
+        BattlerEvent* event = eventMap->Elements()[at].Get();
+        return event == nullptr || event->get_Count() == 0;
     }
+    // A raise once Heard has said yes: the tap alone is told the values,
+    // with no arguments object; listeners get a new one of them.
+    void RaiseValues(BattlerEventType type, const BattlerEventValues& values);
+    // The same for an event that carries nothing (listeners get EMPTY).
+    void RaiseEmpty(BattlerEventType type);
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
     // A flag a turn or an attack reads (no action, silence, blindness, a bit
     // each), kept until a buff holding its kind comes or goes while only
@@ -435,10 +417,6 @@ private:
     KELTO_MEMBER(uint64_t, heardEvents);
     KELTO_MEMBER(BattlerTap*, tap);
     KELTO_MEMBER(uint64_t, tappedEvents);
-    // The arguments KeptArgs offers, made with the first, and whether a
-    // raise has them now.
-    KELTO_MEMBER(ZuvBattlerEventArgs*, keptArgs);
-    KELTO_MEMBER(bool, keptArgsTaken);
     KELTO_MEMBER(BattlerMark, mark);
     KELTO_MEMBER(bool, marked);
     // Per skill of skillList (as rankedVersion found it, under rankedRow):

@@ -64,18 +64,16 @@ protected:
     DomainTestHost host;
 };
 
-// A tap that notes each raise it hears: the arguments' object and values.
+// A tap that notes each raise it hears: its values.
 class NotingTap : public BattlerTap
 {
     KELTO_SCRIPT_CLASS(BattlerTap)
 public:
-    void Hear(BattlerEventType, ZuvBattler*, ZuvBattlerEventArgs* args) override
+    void Hear(BattlerEventType, ZuvBattler*, const BattlerEventValues& told) override
     {
-        heard->Add(args);
-        notes->push_back("cure=" + std::to_string(args->get_Cure()) + " oldHP=" + std::to_string(args->get_OldHP()) +
-                         (args->get_Buff() != nullptr ? " buff" : ""));
+        notes->push_back("cure=" + std::to_string(told.cure) + " oldHP=" + std::to_string(told.oldHP) +
+                         (told.buff != nullptr ? " buff" : ""));
     }
-    KELTO_MEMBER(System::Collections::Generic::List<ZuvBattlerEventArgs*>*, heard);
     std::vector<std::string>* notes = nullptr;
 };
 }  // namespace
@@ -311,12 +309,11 @@ TEST_F(BattlerTest, DropAwardsFallWithTheLowestLifeAndTheRestAtDeath)
     EXPECT_EQ(DropAward::Compare(DropAward::Create(3, nullptr), DropAward::Create(5, nullptr)), -2);
 }
 
-TEST_F(BattlerTest, ARaiseOnlyItsTapHearsFillsTheBattlersKeptArguments)
+TEST_F(BattlerTest, ATapHearsARaisesValuesAloneOrBesideAListener)
 {
     ZuvBattler* battler = MakeBattler(50, 100, 0, 100);
     std::vector<std::string> notes;
     auto* tap = Kelto::New<NotingTap>();
-    tap->heard = Kelto::New<System::Collections::Generic::List<ZuvBattlerEventArgs*>>();
     tap->notes = &notes;
     const uint64_t healing = uint64_t(1) << static_cast<int32_t>(BattlerEventType::CURED) |
                              uint64_t(1) << static_cast<int32_t>(BattlerEventType::CURE_BY_BUFF);
@@ -325,29 +322,27 @@ TEST_F(BattlerTest, ARaiseOnlyItsTapHearsFillsTheBattlersKeptArguments)
     battler->Cured(10);
     battler->Cured(5, buff);
     battler->Cured(4);
-    // One object for the three, each raise's values alone in it.
     EXPECT_EQ(notes, (std::vector<std::string>{"cure=10 oldHP=50", "cure=5 oldHP=60 buff", "cure=4 oldHP=65"}));
-    ASSERT_EQ(tap->heard->get_Count(), 3);
-    EXPECT_EQ(tap->heard->get_Item(0), tap->heard->get_Item(1));
-    EXPECT_EQ(tap->heard->get_Item(1), tap->heard->get_Item(2));
+    EXPECT_EQ(battler->MadeEvent(BattlerEventType::CURED), nullptr);
 
-    // Beside another listener each raise has its own, which that one may keep.
+    // Beside another listener each raise has its own arguments object, which
+    // that one may keep: the next raise leaves it as it was.
     Kelto::Handle<ZuvBattlerEventArgs> firstKept;
     battler->GetEvent(BattlerEventType::CURED)
-        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda([&firstKept](ZuvBattler::BattlerEvent::Info* info) {
+        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda([&](ZuvBattler::BattlerEvent::Info* info) {
+            notes.push_back("listener cure=" + std::to_string(info->Args->get_Cure()));
             if (firstKept.Get() == nullptr)
                 firstKept = Kelto::Handle<ZuvBattlerEventArgs>(info->Args);
         }));
     battler->Cured(3);
     battler->Cured(2);
-    ASSERT_EQ(tap->heard->get_Count(), 5);
-    EXPECT_NE(tap->heard->get_Item(3), tap->heard->get_Item(2));
-    EXPECT_NE(tap->heard->get_Item(4), tap->heard->get_Item(3));
-    EXPECT_EQ(firstKept.Get(), tap->heard->get_Item(3));
+    EXPECT_EQ(std::vector<std::string>(notes.begin() + 3, notes.end()),
+              (std::vector<std::string>{"cure=3 oldHP=69", "listener cure=3", "cure=2 oldHP=72", "listener cure=2"}));
+    ASSERT_NE(firstKept.Get(), nullptr);
     EXPECT_EQ(firstKept->get_Cure(), 3);
-    // Taken off, the tap hears nothing.
+    EXPECT_EQ(firstKept->get_OldHP(), 69);
+    // Taken off, the tap hears nothing; the listener still does.
     battler->SetTap(nullptr, healing);
     battler->Cured(1);
-    EXPECT_EQ(tap->heard->get_Count(), 5);
-    EXPECT_EQ(notes.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(notes.begin() + 7, notes.end()), (std::vector<std::string>{"listener cure=1"}));
 }

@@ -10,17 +10,8 @@ namespace vask::zuv::battle
 {
 namespace
 {
-// Borrowed for one factory call: the battler that offers it holds it.
-thread_local ZuvBattlerEventArgs* t_kept = nullptr;
-
 ZuvBattlerEventArgs* Make()
 {
-    if (ZuvBattlerEventArgs* kept = t_kept)
-    {
-        t_kept = nullptr;
-        kept->Clear();
-        return kept;
-    }
     return Kelto::New<ZuvBattlerEventArgs>();
 }
 
@@ -32,33 +23,53 @@ ZuvBattlerEventArgs* OfMP(int32_t added, int32_t reduced, int32_t oldMP)
     args->oldMP = oldMP;
     return args;
 }
+
+// A new object's fields are zero and null already: set only the others.
+template <class Slot, class Value>
+void SetIfAny(Slot& slot, const Value& value)
+{
+    if (value != Value{})
+        slot = value;
+}
 }  // namespace
 
-void ZuvBattlerEventArgs::OfferKept(ZuvBattlerEventArgs* kept)
+ZuvBattlerEventArgs* ZuvBattlerEventArgs::Of(const BattlerEventValues& values)
 {
-    t_kept = kept;
+    ZuvBattlerEventArgs* args = Make();
+    SetIfAny(args->oldMP, values.oldMP);
+    SetIfAny(args->addedMP, values.addedMP);
+    SetIfAny(args->reducedMP, values.reducedMP);
+    SetIfAny(args->cure, values.cure);
+    SetIfAny(args->oldHP, values.oldHP);
+    SetIfAny(args->harm, values.harm);
+    SetIfAny(args->immHarm, values.immHarm);
+    SetIfAny(args->injuredType, values.injuredType);
+    SetIfAny(args->actionNum, values.actionNum);
+    SetIfAny(args->skill, values.skill.Get());
+    SetIfAny(args->firer, values.firer.Get());
+    SetIfAny(args->bout, values.bout.Get());
+    SetIfAny(args->buff, values.buff.Get());
+    SetIfAny(args->dropAwards, values.dropAwards.Get());
+    return args;
 }
 
-void ZuvBattlerEventArgs::Clear()
+BattlerEventValues BattlerEventValues::Of(ZuvBattlerEventArgs* args)
 {
-    oldMP = 0;
-    addedMP = 0;
-    reducedMP = 0;
-    cure = 0;
-    oldHP = 0;
-    skill = nullptr;
-    hitType = skill::HitType{};
-    firer = nullptr;
-    bout = nullptr;
-    harm = 0;
-    immHarm = 0;
-    injuredType = InjuredType{};
-    buff = nullptr;
-    immBuff = false;
-    damage = 0;
-    attackTimesAddition = 0;
-    actionNum = 0;
-    dropAwards = nullptr;
+    Kelto::NotNull(args);
+    return BattlerEventValues{.oldMP = args->oldMP,
+                              .addedMP = args->addedMP,
+                              .reducedMP = args->reducedMP,
+                              .cure = args->cure,
+                              .oldHP = args->oldHP,
+                              .harm = args->harm,
+                              .immHarm = args->immHarm,
+                              .injuredType = args->injuredType,
+                              .actionNum = args->actionNum,
+                              .skill = args->skill.Get(),
+                              .firer = args->firer.Get(),
+                              .bout = args->bout.Get(),
+                              .buff = args->buff.Get(),
+                              .dropAwards = args->dropAwards.Get()};
 }
 
 ZuvBattlerEventArgs* ZuvBattlerEventArgs::get_EMPTY()

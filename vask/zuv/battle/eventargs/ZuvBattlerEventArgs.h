@@ -21,6 +21,7 @@ class SkillFirer;
 class FireBout;
 class BattleBuff;
 class DropAward;
+struct BattlerEventValues;
 
 class ZuvBattlerEventArgs : public System::Object
 {
@@ -64,13 +65,8 @@ public:
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForAfterCountDamage,
                       (SkillFirer * firer, FireBout* bout, int32_t damage));
 
-    // The next factory called on this thread builds its arguments in kept,
-    // emptied, instead of a new object (none: a new one again). A battler
-    // offers its kept object so for a raise only its tap hears, which reads
-    // the arguments during the raise and keeps nothing (ZuvBattler::KeptArgs).
-    static void OfferKept(ZuvBattlerEventArgs* kept);
-    // Every field as a new object has it.
-    void Clear();
+    // A new object of the values, for a raise with listeners of its event.
+    static ZuvBattlerEventArgs* Of(const BattlerEventValues& values);
 
     // The mutators.
     KELTO_METHOD_DECL(void, ChangeHarm, (int32_t newHarm, int32_t newImmHarm, InjuredType newInjuredType));
@@ -117,6 +113,33 @@ public:
     KELTO_MEMBER(DropAwards*, dropAwards);
 
     KELTO_STATIC_MEMBER(ZuvBattlerEventArgs*, empty);
+};
+
+// What a battler event carries, as the raise holds it on its own stack: a
+// tap is told these during the raise and keeps nothing, so a raise only the
+// tap hears makes no arguments object and stores nothing into one. The
+// fields are those of the arguments of the events that tell what happened
+// (unset ones zero or null); what only the "will" and damage events carry
+// (the hit type, damage, immunity and added attack times) stays on theirs.
+struct BattlerEventValues
+{
+    int32_t oldMP = 0;
+    int32_t addedMP = 0;
+    int32_t reducedMP = 0;
+    int32_t cure = 0;
+    int32_t oldHP = 0;
+    int32_t harm = 0;
+    int32_t immHarm = 0;
+    InjuredType injuredType{};
+    int32_t actionNum = 0;
+    Kelto::Ref<BattleSkill> skill = nullptr;
+    Kelto::Ref<SkillFirer> firer = nullptr;
+    Kelto::Ref<FireBout> bout = nullptr;
+    Kelto::Ref<BattleBuff> buff = nullptr;
+    Kelto::Ref<ZuvBattlerEventArgs::DropAwards> dropAwards = nullptr;
+
+    // The values of an arguments object; NullReferenceException for none.
+    static BattlerEventValues Of(ZuvBattlerEventArgs* args);
 };
 
 // The view names of the events.

@@ -34,9 +34,9 @@ int32_t IdOf(Battler* battler)
 
 // The mark of the buff the event's arguments name, on the sender, into the
 // row's first four values and its skill id.
-void PutBuffMark(MotionRow& row, ZuvBattlerEventArgs* args, ZuvBattler* sender)
+void PutBuffMark(MotionRow& row, const BattlerEventValues& told, ZuvBattler* sender)
 {
-    const BuffMark mark = BuffMark::Create(Kelto::NotNull(args)->get_Buff(), sender);
+    const BuffMark mark = BuffMark::Create(told.buff, sender);
     row.values[0] = mark.battleBuffID;
     row.values[1] = mark.itemID;
     row.values[2] = mark.releaserID;
@@ -158,62 +158,62 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
             map->Add(type, ignore);
         else if (kHeardTypes >> at & 1)
             map->Add(type, BattlerHandler::FromLambda([recorder = this, type](BattlerInfo* info) {
-                         recorder->Hear(type, ZuvBattler::Of(Kelto::NotNull(info)->Sender), info->Args);
+                         recorder->Hear(type, ZuvBattler::Of(Kelto::NotNull(info)->Sender), BattlerEventValues::Of(info->Args));
                      }));
     }
     battlerHandlerMap = map;
     return map;
 }
 
-void BattleRecorder::Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& told)
 {
     using T = BattlerEventType;
     switch (type)
     {
     case T::ACTION_START:
-        return OnActionStart(sender, args);
+        return OnActionStart(sender, told);
     case T::ACTION_END:
-        return OnActionEnd(sender, args);
+        return OnActionEnd(sender, told);
     case T::ADD_MP_BY_SKILL:
-        return OnAddMPBySkill(sender, args);
+        return OnAddMPBySkill(sender, told);
     case T::REDUCE_MP_BY_SKILL:
-        return OnReduceMPBySkill(sender, args);
+        return OnReduceMPBySkill(sender, told);
     case T::ADD_MP_BY_BUFF:
-        return OnAddMPByBuff(sender, args);
+        return OnAddMPByBuff(sender, told);
     case T::REDUCE_MP_BY_BUFF:
-        return OnReduceMPByBuff(sender, args);
+        return OnReduceMPByBuff(sender, told);
     case T::ADD_MP_ROUND_END:
-        return OnAddMPRoundEnd(sender, args);
+        return OnAddMPRoundEnd(sender, told);
     case T::ADD_MP_BATTLE_NEXT:
-        return OnAddMPBattleNext(sender, args);
+        return OnAddMPBattleNext(sender, told);
     case T::HURT_BY_SKILL:
-        return OnHurtBySkill(sender, args);
+        return OnHurtBySkill(sender, told);
     case T::HURT_BY_BUFF:
-        return OnHurtByBuff(sender, args);
+        return OnHurtByBuff(sender, told);
     case T::CURE_BY_SKILL:
-        return OnCureBySkill(sender, args);
+        return OnCureBySkill(sender, told);
     case T::CURE_BY_BUFF:
-        return OnCureByBuff(sender, args);
+        return OnCureByBuff(sender, told);
     case T::CURED:
-        return OnCured(sender, args);
+        return OnCured(sender, told);
     case T::BUFF_WORK:
-        return OnBuffWork(sender, args);
+        return OnBuffWork(sender, told);
     case T::BUFF_REMOVE:
-        return OnBuffRemove(sender, args);
+        return OnBuffRemove(sender, told);
     case T::USE_SKILL:
-        return OnUseSkill(sender, args);
+        return OnUseSkill(sender, told);
     case T::USE_SKILL_END:
-        return OnUseSkillEnd(sender, args);
+        return OnUseSkillEnd(sender, told);
     case T::SKILL_HIT:
-        return OnSkillHit(sender, args);
+        return OnSkillHit(sender, told);
     case T::REMOVE_START:
-        return OnRemoveStart(sender, args);
+        return OnRemoveStart(sender, told);
     case T::REMOVE_END:
-        return OnRemoveEnd(sender, args);
+        return OnRemoveEnd(sender, told);
     case T::DROP_AWARD_BY_SKILL:
-        return OnDropAwardBySkill(sender, args);
+        return OnDropAwardBySkill(sender, told);
     case T::DROP_AWARD_BY_BUFF:
-        return OnDropAwardByBuff(sender, args);
+        return OnDropAwardByBuff(sender, told);
     default:
         // The "will" events and those that make no motion.
         return;
@@ -258,29 +258,29 @@ void BattleRecorder::RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t
     File(type);
 }
 
-void BattleRecorder::RecordBuffMP(ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t alteredMP, bool add)
+void BattleRecorder::RecordBuffMP(ZuvBattler* sender, const BattlerEventValues& told, int32_t alteredMP, bool add)
 {
     MotionRow& row = Row(BattleMotionType::BUFF_ALTER_MP);
-    PutBuffMark(row, args, sender);
+    PutBuffMark(row, told, sender);
     row.firstID = IdOf(sender);
     row.values[4] = alteredMP;
     row.values[5] = sender->get_MP();
     row.values[6] = sender->get_MaxMP();
-    row.values[7] = args->get_OldMP();
+    row.values[7] = told.oldMP;
     row.values[8] = add ? 1 : 0;
     File(BattleMotionType::BUFF_ALTER_MP);
 }
 
-void BattleRecorder::RecordBuffHP(BattleMotionType type, ZuvBattler* sender, ZuvBattlerEventArgs* args,
+void BattleRecorder::RecordBuffHP(BattleMotionType type, ZuvBattler* sender, const BattlerEventValues& told,
                                   int32_t amount)
 {
     MotionRow& row = Row(type);
-    PutBuffMark(row, args, sender);
+    PutBuffMark(row, told, sender);
     row.firstID = IdOf(sender);
     row.values[4] = amount;
     row.values[5] = sender->get_HP();
     row.values[6] = sender->get_MaxHP();
-    row.values[7] = args->get_OldHP();
+    row.values[7] = told.oldHP;
     File(type);
 }
 
@@ -386,121 +386,121 @@ void BattleRecorder::OnBattleFinish(FieldInfo* info)
     EndPassage();
 }
 
-void BattleRecorder::OnActionStart(ZuvBattler* sender, ZuvBattlerEventArgs*)
+void BattleRecorder::OnActionStart(ZuvBattler* sender, const BattlerEventValues&)
 {
     Row(BattleMotionType::ACTION_START).firstID = IdOf(sender);
     File(BattleMotionType::ACTION_START);
 }
 
-void BattleRecorder::OnActionEnd(ZuvBattler* sender, ZuvBattlerEventArgs*)
+void BattleRecorder::OnActionEnd(ZuvBattler* sender, const BattlerEventValues&)
 {
     Row(BattleMotionType::ACTION_END).firstID = IdOf(sender);
     File(BattleMotionType::ACTION_END);
 }
 
-void BattleRecorder::OnAddMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnAddMPBySkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
+    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, told.addedMP, told.oldMP, true, false);
 }
 
-void BattleRecorder::OnReduceMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnReduceMPBySkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, args->get_ReducedMP(), args->get_OldMP(), false, false);
+    RecordMP(BattleMotionType::SKILL_ALTER_MP, sender, told.reducedMP, told.oldMP, false, false);
 }
 
-void BattleRecorder::OnAddMPRoundEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnAddMPRoundEnd(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, false);
+    RecordMP(BattleMotionType::ALTER_MP, sender, told.addedMP, told.oldMP, true, false);
 }
 
-void BattleRecorder::OnAddMPBattleNext(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnAddMPBattleNext(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordMP(BattleMotionType::ALTER_MP, sender, args->get_AddedMP(), args->get_OldMP(), true, true);
+    RecordMP(BattleMotionType::ALTER_MP, sender, told.addedMP, told.oldMP, true, true);
 }
 
-void BattleRecorder::OnAddMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnAddMPByBuff(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordBuffMP(sender, args, args->get_AddedMP(), true);
+    RecordBuffMP(sender, told, told.addedMP, true);
 }
 
-void BattleRecorder::OnReduceMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnReduceMPByBuff(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordBuffMP(sender, args, args->get_ReducedMP(), false);
+    RecordBuffMP(sender, told, told.reducedMP, false);
 }
 
-void BattleRecorder::OnHurtBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnHurtBySkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    SkillFirer* firer = args->get_Firer();
-    FireBout* bout = args->get_Bout();
+    SkillFirer* firer = told.firer;
+    FireBout* bout = told.bout;
     MotionRow& row = Row(BattleMotionType::SKILL_HURT);
     row.skillID = firer->get_Skill()->get_ID();
-    row.values[0] = args->get_Harm();
-    row.values[1] = args->get_ImmHarm();
-    row.values[2] = static_cast<int32_t>(args->get_InjuredType());
+    row.values[0] = told.harm;
+    row.values[1] = told.immHarm;
+    row.values[2] = static_cast<int32_t>(told.injuredType);
     row.firstID = IdOf(firer->get_Releaser());
     row.secondID = IdOf(bout->get_Target());
     row.values[3] = sender->get_HP();
     row.values[4] = sender->get_MaxHP();
-    row.values[5] = args->get_OldHP();
+    row.values[5] = told.oldHP;
     row.values[6] = static_cast<int32_t>(bout->get_HitType());
     row.values[7] = bout->get_CurrAttackTimes();
     row.values[8] = bout->get_MaxAttackTimes();
     File(BattleMotionType::SKILL_HURT);
 }
 
-void BattleRecorder::OnHurtByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnHurtByBuff(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordBuffHP(BattleMotionType::BUFF_HURT, sender, args, args->get_Harm());
+    RecordBuffHP(BattleMotionType::BUFF_HURT, sender, told, told.harm);
 }
 
-void BattleRecorder::OnCureBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnCureBySkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    SkillFirer* firer = args->get_Firer();
-    FireBout* bout = args->get_Bout();
+    SkillFirer* firer = told.firer;
+    FireBout* bout = told.bout;
     MotionRow& row = Row(BattleMotionType::SKILL_CURED);
     row.skillID = firer->get_Skill()->get_ID();
-    row.values[0] = args->get_Cure();
+    row.values[0] = told.cure;
     row.firstID = IdOf(firer->get_Releaser());
     row.secondID = IdOf(sender);
     row.values[1] = sender->get_HP();
     row.values[2] = sender->get_MaxHP();
-    row.values[3] = args->get_OldHP();
+    row.values[3] = told.oldHP;
     row.values[4] = bout->get_CurrAttackTimes();
     row.values[5] = bout->get_MaxAttackTimes();
     File(BattleMotionType::SKILL_CURED);
 }
 
-void BattleRecorder::OnCureByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnCureByBuff(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    RecordBuffHP(BattleMotionType::BUFF_CURED, sender, args, args->get_Cure());
+    RecordBuffHP(BattleMotionType::BUFF_CURED, sender, told, told.cure);
 }
 
-void BattleRecorder::OnCured(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnCured(ZuvBattler* sender, const BattlerEventValues& told)
 {
     MotionRow& row = Row(BattleMotionType::CURED);
-    row.values[0] = args->get_Cure();
+    row.values[0] = told.cure;
     row.firstID = IdOf(sender);
     row.values[1] = sender->get_HP();
     row.values[2] = sender->get_MaxHP();
-    row.values[3] = args->get_OldHP();
+    row.values[3] = told.oldHP;
     File(BattleMotionType::CURED);
 }
 
-void BattleRecorder::OnBuffWork(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnBuffWork(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    PutBuffMark(Row(BattleMotionType::BUFF_WORK), args, sender);
+    PutBuffMark(Row(BattleMotionType::BUFF_WORK), told, sender);
     File(BattleMotionType::BUFF_WORK);
 }
 
-void BattleRecorder::OnBuffRemove(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnBuffRemove(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    PutBuffMark(Row(BattleMotionType::BUFF_REMOVE), args, sender);
+    PutBuffMark(Row(BattleMotionType::BUFF_REMOVE), told, sender);
     File(BattleMotionType::BUFF_REMOVE);
 }
 
-void BattleRecorder::OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnUseSkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    SkillFirer* firer = args->get_Firer();
+    SkillFirer* firer = told.firer;
     BattleSkill* skill = firer->get_Skill();
     if (IsUnique(skill))
         EndPassage();
@@ -512,14 +512,14 @@ void BattleRecorder::OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
         for (int32_t i = 0; i < targets; ++i)
             targetList->Add(MarkOf(firer->BoutAt(i)->get_Target()));
         ProcessMotion(SkillUseMotion::Create(skill->get_ID(), MarkOf(sender), firer->get_AimPosition(),
-                                             targetList, args->get_ActionNum()));
+                                             targetList, told.actionNum));
         return;
     }
     MotionRow& row = Row(BattleMotionType::SKILL_USE);
     row.skillID = skill->get_ID();
     row.firstID = IdOf(sender);
     const basal::Position aim = firer->get_AimPosition();
-    row.values[0] = args->get_ActionNum();
+    row.values[0] = told.actionNum;
     row.values[1] = aim.col;
     row.values[2] = aim.row;
     row.values[3] = targets;
@@ -534,9 +534,9 @@ void BattleRecorder::OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
     File(BattleMotionType::SKILL_USE);
 }
 
-void BattleRecorder::OnUseSkillEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnUseSkillEnd(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    BattleSkill* skill = args->get_Firer()->get_Skill();
+    BattleSkill* skill = told.firer->get_Skill();
     MotionRow& row = Row(BattleMotionType::SKILL_END);
     row.skillID = skill->get_ID();
     row.firstID = IdOf(sender);
@@ -545,11 +545,11 @@ void BattleRecorder::OnUseSkillEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args
         EndPassage();
 }
 
-void BattleRecorder::OnSkillHit(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnSkillHit(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    FireBout* bout = args->get_Bout();
+    FireBout* bout = told.bout;
     MotionRow& row = Row(BattleMotionType::SKILL_HIT);
-    row.skillID = args->get_Firer()->get_Skill()->get_ID();
+    row.skillID = told.firer->get_Skill()->get_ID();
     row.firstID = IdOf(sender);
     row.secondID = IdOf(bout->get_Target());
     row.values[0] = static_cast<int32_t>(bout->get_HitType());
@@ -558,32 +558,32 @@ void BattleRecorder::OnSkillHit(ZuvBattler* sender, ZuvBattlerEventArgs* args)
     File(BattleMotionType::SKILL_HIT);
 }
 
-void BattleRecorder::OnRemoveStart(ZuvBattler* sender, ZuvBattlerEventArgs*)
+void BattleRecorder::OnRemoveStart(ZuvBattler* sender, const BattlerEventValues&)
 {
     Row(BattleMotionType::REMOVE_START).firstID = IdOf(sender);
     File(BattleMotionType::REMOVE_START);
 }
 
-void BattleRecorder::OnRemoveEnd(ZuvBattler* sender, ZuvBattlerEventArgs*)
+void BattleRecorder::OnRemoveEnd(ZuvBattler* sender, const BattlerEventValues&)
 {
     Row(BattleMotionType::REMOVE_END).firstID = IdOf(sender);
     File(BattleMotionType::REMOVE_END);
 }
 
-void BattleRecorder::OnDropAwardBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnDropAwardBySkill(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    SkillFirer* firer = args->get_Firer();
-    FireBout* bout = args->get_Bout();
-    ProcessMotion(DropAwardBySkillMotion::Create(args->get_DropAwards(), MarkOf(firer->get_Releaser()),
+    SkillFirer* firer = told.firer;
+    FireBout* bout = told.bout;
+    ProcessMotion(DropAwardBySkillMotion::Create(told.dropAwards, MarkOf(firer->get_Releaser()),
                                                  MarkOf(sender), firer->get_Skill()->get_ID(),
                                                  bout->get_HitType(), bout->get_CurrAttackTimes(),
                                                  bout->get_MaxAttackTimes()));
 }
 
-void BattleRecorder::OnDropAwardByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args)
+void BattleRecorder::OnDropAwardByBuff(ZuvBattler* sender, const BattlerEventValues& told)
 {
-    ProcessMotion(DropAwardByBuffMotion::Create(args->get_DropAwards(), MarkOf(sender),
-                                                BuffMark::Create(args->get_Buff(), sender)));
+    ProcessMotion(DropAwardByBuffMotion::Create(told.dropAwards, MarkOf(sender),
+                                                BuffMark::Create(told.buff, sender)));
 }
 }  // namespace vask::zuv::battle
 

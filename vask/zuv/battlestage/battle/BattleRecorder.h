@@ -53,7 +53,7 @@ public:
     KELTO_METHOD_DECL(FieldHandlerMap*, GetFieldHandlerMap, ());
     KELTO_METHOD_DECL(BattlerHandlerMap*, GetBattlerHandlerMap, ());
     // A battler event as its handler takes it: the motions of its type.
-    void Hear(BattlerEventType type, ZuvBattler* sender, ZuvBattlerEventArgs* args) override;
+    void Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& told) override;
     // Numbered in the report, then filed on the stage (none: the report only).
     KELTO_METHOD_DECL(void, ProcessMotion, (BattleMotion * motion));
     // Closes the stage's open passage from outside.
@@ -80,8 +80,8 @@ private:
     void File(BattleMotionType type);
     void Record(BattleMotionType type);
     void RecordMP(BattleMotionType type, ZuvBattler* sender, int32_t alteredMP, int32_t oldMP, bool add, bool bubble);
-    void RecordBuffHP(BattleMotionType type, ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t amount);
-    void RecordBuffMP(ZuvBattler* sender, ZuvBattlerEventArgs* args, int32_t alteredMP, bool add);
+    void RecordBuffHP(BattleMotionType type, ZuvBattler* sender, const BattlerEventValues& told, int32_t amount);
+    void RecordBuffMP(ZuvBattler* sender, const BattlerEventValues& told, int32_t alteredMP, bool add);
 
     // Battlefield events.
     void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);
@@ -95,27 +95,27 @@ private:
     void OnBattleFinish(ZuvBattlefield::FieldEvent::Info* info);
 
     // Battler events.
-    void OnActionStart(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnActionEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnAddMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnReduceMPBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnAddMPRoundEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnAddMPBattleNext(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnAddMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnReduceMPByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnHurtBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnHurtByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnCureBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnCureByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnCured(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnBuffWork(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnBuffRemove(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnUseSkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnUseSkillEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnSkillHit(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnRemoveStart(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnRemoveEnd(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnDropAwardBySkill(ZuvBattler* sender, ZuvBattlerEventArgs* args);
-    void OnDropAwardByBuff(ZuvBattler* sender, ZuvBattlerEventArgs* args);
+    void OnActionStart(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnActionEnd(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnAddMPBySkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnReduceMPBySkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnAddMPRoundEnd(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnAddMPBattleNext(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnAddMPByBuff(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnReduceMPByBuff(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnHurtBySkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnHurtByBuff(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnCureBySkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnCureByBuff(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnCured(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnBuffWork(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnBuffRemove(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnUseSkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnUseSkillEnd(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnSkillHit(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnRemoveStart(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnRemoveEnd(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnDropAwardBySkill(ZuvBattler* sender, const BattlerEventValues& told);
+    void OnDropAwardByBuff(ZuvBattler* sender, const BattlerEventValues& told);
 };
 }  // namespace vask::zuv::battle
