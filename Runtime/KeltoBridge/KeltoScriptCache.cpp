@@ -64,10 +64,36 @@ std::string FormatScriptTypeError(int kind, const char* className)
     return text;
 }
 
-uint32_t KeltoScriptCacheKey(ScriptingClass* klass)
+namespace
+{
+uint32_t HashScriptClassId(ScriptingClass* klass)
 {
     const std::string text = klass != nullptr ? BuildScriptClassId(klass) : std::string("ClassNotFound");
     return MurmurHash2A(text.data(), text.size(), 0xd00dd00d);
+}
+
+// Every behaviour made, cloned or given a script asks for its class's key,
+// which is the hash of the class's id text: building that text and hashing it
+// cost more than the rest of the look-up. The runtime never frees a class, so
+// a class's key is kept per thread by its address (a small table indexed by
+// the address, the last class of a slot winning).
+struct KeptKey
+{
+    ScriptingClass* klass = nullptr;
+    uint32_t key = 0;
+};
+constexpr size_t kKeptKeySlots = 64;
+thread_local KeptKey t_KeptKeys[kKeptKeySlots];
+}  // namespace
+
+uint32_t KeltoScriptCacheKey(ScriptingClass* klass)
+{
+    if (klass == nullptr)
+        return HashScriptClassId(nullptr);
+    KeptKey& kept = t_KeptKeys[(reinterpret_cast<uintptr_t>(klass) >> 4) % kKeptKeySlots];
+    if (kept.klass != klass)
+        kept = KeptKey{klass, HashScriptClassId(klass)};
+    return kept.key;
 }
 
 void KeltoScriptCache::Retain()

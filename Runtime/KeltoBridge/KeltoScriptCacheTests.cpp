@@ -114,6 +114,15 @@ TEST_F(KeltoScriptCacheTest, KindsOfUnusableClasses)
     }
     const std::string key = "ClassNotFound";
     EXPECT_EQ(KeltoScriptCacheKey(nullptr), MurmurHash2A(key.data(), key.size(), 0xd00dd00d));
+    // A class's key is kept once asked: asked again, alternating with other
+    // classes, it is still the hash of that class's id.
+    ScriptingClass* classes[] = {TestClass("Plain"), TestClass("Asset"), TestClass("Recorder"), nullptr};
+    for (int round = 0; round < 3; ++round)
+        for (ScriptingClass* klass : classes)
+        {
+            const std::string id = klass != nullptr ? BuildScriptClassId(klass) : key;
+            EXPECT_EQ(KeltoScriptCacheKey(klass), MurmurHash2A(id.data(), id.size(), 0xd00dd00d)) << id;
+        }
     EXPECT_EQ(FormatScriptTypeError(kScriptTypeClassIsAbstract, ""),
               "The class named 'Unknown' is abstract. The script class can't be abstract!");
 }

@@ -60,14 +60,19 @@ int AwakeFromLoadQueue::DetermineQueueIndex(int32_t classID)
 
 void AwakeFromLoadQueue::Reserve(size_t count)
 {
-    for (int i = 1; i < kMaxQueues; ++i)
-        m_Queues[i].reserve(count);
+    m_Reserve = count;
 }
 
 void AwakeFromLoadQueue::Add(Object& object, const TypeTree*, bool, AwakeFromLoadMode)
 {
     const int32_t classID = object.GetClassID();
-    m_Queues[DetermineQueueIndex(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+    const int index = DetermineQueueIndex(classID);
+    dynamic_array<Item>& queue = m_Queues[index];
+    // A clone's few objects fill two or three of the queues: the room is
+    // taken when a queue gets its first item, not for all of them up front.
+    if (index != kManagersQueue && queue.capacity() < m_Reserve)
+        queue.reserve(m_Reserve);
+    queue.push_back(Item{&object, object.GetInstanceID(), classID});
 }
 
 bool AwakeFromLoadQueue::IsEmpty() const

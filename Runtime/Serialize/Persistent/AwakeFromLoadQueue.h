@@ -45,6 +45,8 @@ public:
 
     static int DetermineQueueIndex(int32_t classID);
 
+    // Room for `count` items in each queue but the managers', taken as a
+    // queue gets its first item.
     void Reserve(size_t count);
     void Add(Object& object, const TypeTree* oldType = nullptr, bool oldTypeChanged = false,
              AwakeFromLoadMode mode = kDefaultAwakeFromLoadInvalid);
@@ -69,4 +71,5 @@ private:
     void SortByExecutionOrder(int queue);
 
     dynamic_array<Item> m_Queues[kMaxQueues];
+    size_t m_Reserve = 0;
 };
