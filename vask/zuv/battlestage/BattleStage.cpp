@@ -2,6 +2,7 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoUnclearedArray.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
@@ -38,6 +39,7 @@ void BattleStage::CreateBattle(dto::BattlefieldDTO* dto)
 
 Passage* BattleStage::OpenPassage()
 {
+    MakePassages();
     const int32_t count = passageQueue->get_Count();
     Passage* passage = count > 0 ? passageQueue->get_Item(count - 1) : nullptr;
     if (passage == nullptr)
@@ -52,16 +54,71 @@ Passage* BattleStage::OpenPassage()
 void BattleStage::EndPassageOn(Passage* passage, battle::BattleReport* report, int32_t next)
 {
     passage->MotionEnd();
-    // After a recorded end the next passage's run starts at the next place,
-    // so that its first motion extends the run at once, as the rest do.
-    filing = Passage::CreateRun(battlefield, report, next);
+    if (report != nullptr)
+    {
+        // After a recorded end the next passage is a run from the next place,
+        // made when it plays or the queue is read. The passage closed was the
+        // queue's last, so no run was waiting.
+        filing = nullptr;
+        runReport = report;
+        runFirst = runNext = next;
+        return;
+    }
+    filing = Passage::Create(battlefield);
     passageQueue->Add(filing);
+}
+
+void BattleStage::CloseRun()
+{
+    const int32_t room = runEnds != nullptr ? runEnds->m_Length : 0;
+    if (runReady == room)
+    {
+        // Every place is written before it is read; the room stays a power
+        // of two, so a place is found by a mask.
+        Kelto::Array<int32_t>* grown = Kelto::NewUnclearedArray<int32_t>(room == 0 ? 16 : room * 2);
+        for (int32_t i = 0; i < runReady; ++i)
+            grown->Elements()[i] = runEnds->Elements()[(runHead + i) & (room - 1)];
+        runEnds = grown;
+        runHead = 0;
+    }
+    runEnds->Elements()[(runHead + runReady) & (runEnds->m_Length - 1)] = runNext;
+    ++runReady;
+}
+
+Passage* BattleStage::TakeReadyRun()
+{
+    const int32_t end = runEnds->Elements()[runHead];
+    Passage* passage = Passage::CreateRun(battlefield, runReport, runFirst, end - runFirst);
+    passage->MotionEnd();
+    runFirst = end;
+    runHead = (runHead + 1) & (runEnds->m_Length - 1);
+    --runReady;
+    return passage;
+}
+
+void BattleStage::MakePassages()
+{
+    if (runReport == nullptr)
+        return;
+    while (runReady > 0)
+        passageQueue->Add(TakeReadyRun());
+    filing = Passage::CreateRun(battlefield, runReport, runFirst, runNext - runFirst);
+    passageQueue->Add(filing);
+    runReport = nullptr;
 }
 
 void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
 {
-    // Most motions go on the run of the passage filed last, and nothing more;
-    // a passage end there closes it and opens the next.
+    // Most motions extend the run not made yet, or go on the run of the
+    // passage filed last, and nothing more; a passage end there closes it
+    // and opens the next.
+    if (index == runNext && runReport == report && report != nullptr)
+    {
+        ++runNext;
+        if (type == battle::BattleMotionType::PASSAGE_END)
+            CloseRun();
+        return;
+    }
     Passage* open = filing;
     if (open != nullptr && open->TakeNextRecorded(report, index))
     {
@@ -86,6 +143,7 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
 {
     if (passageQueue == nullptr)
         return;
+    MakePassages();
     Passage* passage = filing;
     if (passage == nullptr || !passage->TakeNextRecorded(report, index))
     {
@@ -99,7 +157,18 @@ void BattleStage::FileRecordedApart(battle::BattleReport* report, int32_t index,
 bool BattleStage::PopPassage()
 {
     currPassage = nullptr;
-    if (passageQueue == nullptr || passageQueue->get_Count() == 0 || !passageQueue->get_Item(0)->get_Ready())
+    if (passageQueue == nullptr)
+        return false;
+    if (passageQueue->get_Count() == 0)
+    {
+        // The run's passages come after the queue's; the first ready one is
+        // made as it plays.
+        if (runReport == nullptr || runReady == 0)
+            return false;
+        currPassage = TakeReadyRun();
+        return true;
+    }
+    if (!passageQueue->get_Item(0)->get_Ready())
         return false;
     currPassage = passageQueue->get_Item(0);
     passageQueue->RemoveAt(0);
@@ -158,6 +227,10 @@ void BattleStage::CloseBattle()
     }
     passageQueue = nullptr;
     filing = nullptr;
+    // The run's passages were never made: nothing of theirs to dispose.
+    runReport = nullptr;
+    runEnds = nullptr;
+    runReady = 0;
     BattleStageEvents::get_Instance()->onStageClosed->Trigger(this, nullptr);
     if (battlefield != nullptr)
         battlefield->Dispose();

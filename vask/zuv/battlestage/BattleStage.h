@@ -57,7 +57,11 @@ public:
     KELTO_METHOD_DECL(void, CloseBattle, ());
     KELTO_PROPERTY_GET_DECL(StageBattlefield*, Battlefield, { return battlefield; })
     KELTO_PROPERTY_GET_DECL(StageElementManager*, ElementManager, { return elementManager; })
-    KELTO_PROPERTY_GET_DECL(PassageQueue*, PassageQueue, { return passageQueue; })
+    // Every passage waiting, those of a recorded run made first.
+    KELTO_PROPERTY_GET_DECL(PassageQueue*, PassageQueue, {
+        MakePassages();
+        return passageQueue;
+    })
     KELTO_PROPERTY_GET_DECL(Passage*, CurrPassage, { return currPassage; })
     KELTO_PROPERTY_GET_DECL(uint32_t, LoopID, { return loopID; })
 
@@ -67,8 +71,22 @@ public:
     KELTO_MEMBER(Passage*, currPassage);
     KELTO_MEMBER(bool, paused);
     KELTO_MEMBER(uint32_t, loopID);  // 0: no loop
-    // The queue's last passage as the stage last filed into it, or none.
+    // The queue's last passage as the stage last filed into it, or none
+    // while the last passages are a recorded run not made yet.
     KELTO_MEMBER(Passage*, filing);
+    // A recorded battle files far ahead of the playback, and every passage
+    // but the one playing only waits: the passages after the queue's, while
+    // their motions follow one another in one report, are kept as the places
+    // where they end and made as objects only when one plays or the queue is
+    // read. After the queue come the ready ones, `runReady` ends in a ring
+    // from `runHead`, then the open one up to `runNext`; the first begins at
+    // `runFirst`. No report: none.
+    KELTO_MEMBER(battle::BattleReport*, runReport);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, runEnds);
+    KELTO_MEMBER(int32_t, runHead);
+    KELTO_MEMBER(int32_t, runReady);
+    KELTO_MEMBER(int32_t, runFirst);
+    KELTO_MEMBER(int32_t, runNext);
 
 private:
     // The passage motions go into: the queue's last, or a new one.
@@ -77,6 +95,13 @@ private:
     // Closes the passage and files the next; after a recorded passage end
     // (a report given) the next one's run begins at the report's place `next`.
     void EndPassageOn(Passage* passage, battle::BattleReport* report = nullptr, int32_t next = 0);
+    // The run's passages made and queued after the queue's, the open one
+    // last and filed into; nothing without a run.
+    void MakePassages();
+    // The run's first ready passage, made and taken from the run.
+    Passage* TakeReadyRun();
+    // The run's open passage closed at `runNext`.
+    void CloseRun();
     bool PopPassage();
     Kelto::Enumerator Loop();
 };

@@ -95,13 +95,14 @@ Passage* Passage::Create(StageBattlefield* battlefield)
     return passage;
 }
 
-Passage* Passage::CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index)
+Passage* Passage::CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index, int32_t count)
 {
     Passage* passage = Create(battlefield);
     if (source != nullptr)
     {
         passage->report = source;
         passage->firstRecorded = index;
+        passage->recordedCount = count;
     }
     return passage;
 }

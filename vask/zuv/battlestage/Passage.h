@@ -62,10 +62,11 @@ public:
     static constexpr int32_t kMotionRoom = 16;
 
     KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
-    // An empty passage whose run begins at the index of the report: the one
-    // a recorded passage end opens, so that the next motion extends its run
-    // at once (no report: Create's).
-    static Passage* CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index);
+    // A passage holding the run of `count` motions of the report from the
+    // index: the one a recorded passage end opens is empty, so that the next
+    // motion extends its run at once (no report: Create's).
+    static Passage* CreateRun(StageBattlefield* battlefield, battle::BattleReport* source, int32_t index,
+                              int32_t count = 0);
     // Refused once the passage is ready.
     KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
     // The report's motion at the index, taken by its place: a passage of a

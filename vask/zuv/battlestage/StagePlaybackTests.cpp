@@ -22,6 +22,7 @@
 #include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace playbacktest
@@ -330,6 +331,56 @@ int RunStage()
     return harness.Finish();
 }
 
+// A recorded battle's passages, filed by their places in the report, are made
+// only as they play or the queue is read, and play in filing order all the
+// same: before the loop, while it plays, and with the queue read between.
+int RunRecordedStage()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Notes().clear();
+    Kelto::Handle<BattleStage> stage(BattleStage::Create());
+    stage->CreateBattle(stagetest::StandardField());
+    Kelto::Handle<battle::BattleReport> report(Kelto::New<battle::BattleReport>(nullptr));
+    // One passage a name, each a motion noting it and a passage end.
+    auto file = [&](const char* name) {
+        for (battle::BattleMotion* motion :
+             {static_cast<battle::BattleMotion*>(FilingMotion::Create(kAction)->With(StageLifecycle::ATTACK_START,
+                                                                                     NotedCmd::Create(name, 3))),
+              static_cast<battle::BattleMotion*>(battle::PassageEndMotion::Create())})
+        {
+            report->PushMotion(motion);
+            stage->FileRecorded(report.Get(), report->get_Count() - 1, motion->get_Type());
+        }
+    };
+    file("a");
+    file("b");
+    file("c");
+    harness.Check(stage->passageQueue->get_Count() == 1, "only the first passage made, at its first motion");
+    harness.RunUntil([] { return FrameOf("b start") >= 0; }, "the second passage plays", 120);
+    harness.Check(stage->passageQueue->get_Count() == 0 && stage->get_CurrPassage() != nullptr &&
+                      stage->get_CurrPassage()->get_MotionList()->get_Count() == 2,
+                  "the playing passage made alone, its two motions read from the report");
+    BattleStage::PassageQueue* queue = stage->get_PassageQueue();
+    harness.Check(queue->get_Count() == 2 && queue->get_Item(0)->get_Ready() &&
+                      queue->get_Item(0)->get_MotionList()->get_Count() == 2 && !queue->get_Item(1)->get_Ready() &&
+                      queue->get_Item(1)->get_MotionList()->get_Count() == 0,
+                  "read, the rest are made: a ready one and the open one");
+    file("d");
+    file("e");
+    harness.RunUntil([] { return FrameOf("e end") >= 0; }, "every passage plays", 300);
+    std::vector<std::string> order;
+    for (const std::string& note : Notes())
+        order.push_back(note.substr(note.find(' ') + 1));
+    harness.Check(order == std::vector<std::string>{"a start", "a end", "b start", "b end", "c start", "c end",
+                                                    "d start", "d end", "e start", "e end"},
+                  "in filing order, one after another");
+    stage->CloseBattle();
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(StagePlayback, PassagesBranchAtActionsAndPhasesRunTheirCommandsSideBySide)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -340,5 +391,10 @@ TEST(StagePlayback, TheStageFilesMotionsPlaysReadyPassagesPausesAndCloses)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunStage()), ::testing::ExitedWithCode(0), "");
+}
+TEST(StagePlayback, ARecordedRunsPassagesAreMadeAsTheyPlayAndPlayInFilingOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunRecordedStage()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace playbacktest
