@@ -75,7 +75,7 @@ void BattleStage::CloseRun()
     {
         // Every place is written before it is read; the room stays a power
         // of two, so a place is found by a mask.
-        Kelto::Array<int32_t>* grown = Kelto::NewUnclearedArray<int32_t>(room == 0 ? 16 : room * 2);
+        Kelto::Array<int32_t>* grown = Kelto::NewUnclearedArray<int32_t>(room == 0 ? kRunRoom : room * 2);
         for (int32_t i = 0; i < runReady; ++i)
             grown->Elements()[i] = runEnds->Elements()[(runHead + i) & (room - 1)];
         runEnds = grown;
@@ -107,18 +107,10 @@ void BattleStage::MakePassages()
     runReport = nullptr;
 }
 
-void BattleStage::FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
+void BattleStage::FileRecordedOff(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
 {
-    // Most motions extend the run not made yet, or go on the run of the
-    // passage filed last, and nothing more; a passage end there closes it
-    // and opens the next.
-    if (index == runNext && runReport == report && report != nullptr)
-    {
-        ++runNext;
-        if (type == battle::BattleMotionType::PASSAGE_END)
-            CloseRun();
-        return;
-    }
+    // Most of the rest go on the run of the passage filed last, and nothing
+    // more; a passage end there closes it and opens the next.
     Passage* open = filing;
     if (open != nullptr && open->TakeNextRecorded(report, index))
     {

@@ -47,8 +47,19 @@ public:
     KELTO_METHOD_DECL(void, ProcessMotion, (battle::BattleMotion * motion));
     // Files the report's motion at the index, of the kind given, as
     // ProcessMotion does: the passage takes it by its place in the report,
-    // and reads its object only when it plays.
-    void FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
+    // and reads its object only when it plays. Inline: every motion of a
+    // recorded battle comes this way, and most only extend the run.
+    void FileRecorded(battle::BattleReport* report, int32_t index, battle::BattleMotionType type)
+    {
+        if (index == runNext && runReport == report && report != nullptr)
+        {
+            ++runNext;
+            if (type == battle::BattleMotionType::PASSAGE_END)
+                CloseRun();
+            return;
+        }
+        FileRecordedOff(report, index, type);
+    }
     KELTO_METHOD_DECL(void, Pause, ());
     KELTO_METHOD_DECL(void, Resume, ());
     KELTO_METHOD_DECL(bool, IsPausing, ()) { return paused; }
@@ -81,6 +92,8 @@ public:
     // read. After the queue come the ready ones, `runReady` ends in a ring
     // from `runHead`, then the open one up to `runNext`; the first begins at
     // `runFirst`. No report: none.
+    // A kilobyte: a battle filed whole before it plays has a few hundred.
+    static constexpr int32_t kRunRoom = 256;
     KELTO_MEMBER(battle::BattleReport*, runReport);
     KELTO_MEMBER(Kelto::Array<int32_t>*, runEnds);
     KELTO_MEMBER(int32_t, runHead);
@@ -91,6 +104,8 @@ public:
 private:
     // The passage motions go into: the queue's last, or a new one.
     Passage* OpenPassage();
+    // FileRecorded of a motion off the run not made yet.
+    void FileRecordedOff(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
     void FileRecordedApart(battle::BattleReport* report, int32_t index, battle::BattleMotionType type);
     // Closes the passage and files the next; after a recorded passage end
     // (a report given) the next one's run begins at the report's place `next`.
