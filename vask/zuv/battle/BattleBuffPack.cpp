@@ -71,10 +71,17 @@ BuffMark BuffMark::Create(int32_t battleBuffID, int64_t skillID, int32_t itemID,
 
 BuffMark BuffMark::Create(BattleBuff* buff, Battler* buffTarget)
 {
-    auto* placed = ZuvBattleBuff::Of(buff);
-    SkillFirer* firer = Kelto::NotNull(placed->get_Firer());
-    return Create(placed->get_BattleBuffID(), Kelto::NotNull(firer->get_Skill())->get_ID(), placed->get_ItemID(),
-                  Kelto::NotNull(firer->get_Releaser())->get_ID(), Kelto::NotNull(buffTarget)->get_ID());
+    // The recorder marks a buff in each of its motions: the placed buff's
+    // fields are read as they stand, without its virtuals.
+    ZuvBattleBuff* placed = ZuvBattleBuff::Of(buff);
+    SkillFirer* firer = Kelto::NotNull(static_cast<SkillFirer*>(placed->firer));
+    BuffMark mark{};
+    mark.battleBuffID = placed->buffID;
+    mark.skillID = Kelto::NotNull(firer->get_Skill())->get_ID();
+    mark.itemID = Kelto::NotNull(static_cast<skill::ZuvBuffModel*>(placed->model))->ItemID;
+    mark.releaserID = Kelto::NotNull(firer->get_Releaser())->get_ID();
+    mark.buffTargetID = Kelto::NotNull(buffTarget)->get_ID();
+    return mark;
 }
 
 skill::ZuvBuffModel* BuffMark::get_Model()

@@ -25,13 +25,11 @@ void StoreIfChanged(Kelto::Ref<T>& slot, T* value)
 }
 }  // namespace
 
-ZuvBattleBuff* ZuvBattleBuff::Of(BattleBuff* buff)
+ZuvBattleBuff* ZuvBattleBuff::OfOther(BattleBuff* buff)
 {
     // Every buff kind derives from this class and says so by a virtual;
     // else a walk up the class records finds it without the C++ cast, whose
     // type names compare as text.
-    if (ZuvBattleBuff* own = Kelto::NotNull(buff)->AsZuvBattleBuff())
-        return own;
     if (Kelto::IsSubclassOf(buff->GetKeltoClass(), KeltoStaticClass()))
         return static_cast<ZuvBattleBuff*>(buff);
     return Kelto::Cast<ZuvBattleBuff>(buff);

@@ -35,8 +35,16 @@ public:
     void Ctor();
     // The buff behind the face; InvalidCastException for another kind,
     // NullReferenceException for none.
-    static ZuvBattleBuff* Of(BattleBuff* buff);
+    // Inline up to the virtual that every buff kind answers.
+    static ZuvBattleBuff* Of(BattleBuff* buff)
+    {
+        if (ZuvBattleBuff* own = Kelto::NotNull(buff)->AsZuvBattleBuff())
+            return own;
+        return OfOther(buff);
+    }
     ZuvBattleBuff* AsZuvBattleBuff() override { return this; }
+    // Of for a buff that does not answer the virtual.
+    static ZuvBattleBuff* OfOther(BattleBuff* buff);
 
     int32_t get_BattleBuffID() override { return buffID; }
     // The round count is below the row's MaxRound.

@@ -492,22 +492,28 @@ void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
     // Else nobody listens, so nobody left a buff to dispose either.
 }
 
-void ZuvBattler::RaiseValues(BattlerEventType type, const BattlerEventValues& values)
+void ZuvBattler::Tell(BattlerEventType type, const BattlerEventValues& values)
 {
-    // The tap alone: it changes nothing, so no buff is left to sweep.
+    // The tap alone: it changes nothing, so no buff is left to sweep. Both
+    // ways end in a call, so that nearly every raise, the tap's, passes here
+    // without a frame of its own.
     if (TapAlone(type))
         return Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, values);
-    Raise(type, Args::Of(values));
+    TellListeners(type, &values);
 }
 
-void ZuvBattler::RaiseEmpty(BattlerEventType type)
+void ZuvBattler::TellEmpty(BattlerEventType type)
 {
+    static constinit const BattlerEventValues none{};
     if (TapAlone(type))
-    {
-        static const BattlerEventValues none{};
         return Kelto::NotNull(static_cast<BattlerTap*>(tap))->Hear(type, this, none);
-    }
-    Raise(type, Args::get_EMPTY());
+    TellListeners(type, nullptr);
+}
+
+void ZuvBattler::TellListeners(BattlerEventType type, const BattlerEventValues* values)
+{
+    if (HeardMade(type))
+        Raise(type, values != nullptr ? Args::Of(*values) : Args::get_EMPTY());
 }
 
 void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
@@ -648,8 +654,8 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     }
     const int32_t oldHP = hp;
     TakeHarm(h);
-    if (Heard(BattlerEventType::HURT_BY_SKILL))
-        RaiseValues(BattlerEventType::HURT_BY_SKILL, {.oldHP = oldHP,
+    if (MayHear(BattlerEventType::HURT_BY_SKILL))
+        Tell(BattlerEventType::HURT_BY_SKILL, {.oldHP = oldHP,
                                                       .harm = h,
                                                       .immHarm = immHarm,
                                                       .injuredType = injuredType,
@@ -657,8 +663,8 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
                                                       .bout = bout});
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
-        if (Heard(BattlerEventType::DROP_AWARD_BY_SKILL))
-            RaiseValues(BattlerEventType::DROP_AWARD_BY_SKILL, {.firer = firer, .bout = bout, .dropAwards = awards});
+        if (MayHear(BattlerEventType::DROP_AWARD_BY_SKILL))
+            Tell(BattlerEventType::DROP_AWARD_BY_SKILL, {.firer = firer, .bout = bout, .dropAwards = awards});
     return h;
 }
 
@@ -669,12 +675,12 @@ int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
         Raise(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
     const int32_t oldHP = hp;
     TakeHarm(harm);
-    if (Heard(BattlerEventType::HURT_BY_BUFF))
-        RaiseValues(BattlerEventType::HURT_BY_BUFF, {.oldHP = oldHP, .harm = harm, .buff = buff});
+    if (MayHear(BattlerEventType::HURT_BY_BUFF))
+        Tell(BattlerEventType::HURT_BY_BUFF, {.oldHP = oldHP, .harm = harm, .buff = buff});
     Args::DropAwards* awards = nullptr;
     if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
-        if (Heard(BattlerEventType::DROP_AWARD_BY_BUFF))
-            RaiseValues(BattlerEventType::DROP_AWARD_BY_BUFF, {.buff = buff, .dropAwards = awards});
+        if (MayHear(BattlerEventType::DROP_AWARD_BY_BUFF))
+            Tell(BattlerEventType::DROP_AWARD_BY_BUFF, {.buff = buff, .dropAwards = awards});
     return harm;
 }
 
@@ -706,24 +712,24 @@ int32_t ZuvBattler::InnerCured(int32_t cureValue, int32_t addValue)
 
 int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
 {
-    if (Heard(BattlerEventType::WILL_CURE_BY_SKILL))
-        RaiseEmpty(BattlerEventType::WILL_CURE_BY_SKILL);
+    if (MayHear(BattlerEventType::WILL_CURE_BY_SKILL))
+        TellEmpty(BattlerEventType::WILL_CURE_BY_SKILL);
     const int32_t oldHP = hp;
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
     const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
-    if (Heard(BattlerEventType::CURE_BY_SKILL))
-        RaiseValues(BattlerEventType::CURE_BY_SKILL, {.cure = healed, .oldHP = oldHP, .firer = firer, .bout = bout});
+    if (MayHear(BattlerEventType::CURE_BY_SKILL))
+        Tell(BattlerEventType::CURE_BY_SKILL, {.cure = healed, .oldHP = oldHP, .firer = firer, .bout = bout});
     return healed;
 }
 
 int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
 {
-    if (Heard(BattlerEventType::WILL_CURE_BY_BUFF))
-        RaiseEmpty(BattlerEventType::WILL_CURE_BY_BUFF);
+    if (MayHear(BattlerEventType::WILL_CURE_BY_BUFF))
+        TellEmpty(BattlerEventType::WILL_CURE_BY_BUFF);
     const int32_t oldHP = hp;
     const int32_t healed = InnerCured(cureValue, 0);
-    if (Heard(BattlerEventType::CURE_BY_BUFF))
-        RaiseValues(BattlerEventType::CURE_BY_BUFF, {.cure = healed, .oldHP = oldHP, .buff = buff});
+    if (MayHear(BattlerEventType::CURE_BY_BUFF))
+        Tell(BattlerEventType::CURE_BY_BUFF, {.cure = healed, .oldHP = oldHP, .buff = buff});
     return healed;
 }
 
@@ -732,8 +738,8 @@ int32_t ZuvBattler::Cured(int32_t cureValue)
     const int32_t oldHP = hp;
     const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
     SetHP(hp + healed);
-    if (Heard(BattlerEventType::CURED))
-        RaiseValues(BattlerEventType::CURED, {.cure = healed, .oldHP = oldHP});
+    if (MayHear(BattlerEventType::CURED))
+        Tell(BattlerEventType::CURED, {.cure = healed, .oldHP = oldHP});
     return healed;
 }
 
@@ -747,7 +753,7 @@ int32_t ZuvBattler::AddMP(int32_t value, SkillFirer* firer)
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
     if (heard)
-        RaiseValues(BattlerEventType::ADD_MP_BY_SKILL, {.oldMP = oldMP, .addedMP = value, .skill = skill});
+        Tell(BattlerEventType::ADD_MP_BY_SKILL, {.oldMP = oldMP, .addedMP = value, .skill = skill});
     return added;
 }
 
@@ -758,8 +764,8 @@ int32_t ZuvBattler::AddMP(int32_t value, BattleBuff* buff)
     const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    if (Heard(BattlerEventType::ADD_MP_BY_BUFF))
-        RaiseValues(BattlerEventType::ADD_MP_BY_BUFF, {.oldMP = oldMP, .addedMP = value, .buff = buff});
+    if (MayHear(BattlerEventType::ADD_MP_BY_BUFF))
+        Tell(BattlerEventType::ADD_MP_BY_BUFF, {.oldMP = oldMP, .addedMP = value, .buff = buff});
     return added;
 }
 
@@ -773,7 +779,7 @@ int32_t ZuvBattler::ReduceMP(int32_t value, SkillFirer* firer)
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
     if (heard)
-        RaiseValues(BattlerEventType::REDUCE_MP_BY_SKILL, {.oldMP = oldMP, .reducedMP = value, .skill = skill});
+        Tell(BattlerEventType::REDUCE_MP_BY_SKILL, {.oldMP = oldMP, .reducedMP = value, .skill = skill});
     return reduced;
 }
 
@@ -784,8 +790,8 @@ int32_t ZuvBattler::ReduceMP(int32_t value, BattleBuff* buff)
     const int32_t oldMP = mp;
     const int32_t reduced = Clamp(value, 0, mp);
     mp -= reduced;
-    if (Heard(BattlerEventType::REDUCE_MP_BY_BUFF))
-        RaiseValues(BattlerEventType::REDUCE_MP_BY_BUFF, {.oldMP = oldMP, .reducedMP = value, .buff = buff});
+    if (MayHear(BattlerEventType::REDUCE_MP_BY_BUFF))
+        Tell(BattlerEventType::REDUCE_MP_BY_BUFF, {.oldMP = oldMP, .reducedMP = value, .buff = buff});
     return reduced;
 }
 
@@ -796,8 +802,8 @@ int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
     const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    if (Heard(BattlerEventType::ADD_MP_ROUND_END))
-        RaiseValues(BattlerEventType::ADD_MP_ROUND_END, {.oldMP = oldMP, .addedMP = added});
+    if (MayHear(BattlerEventType::ADD_MP_ROUND_END))
+        Tell(BattlerEventType::ADD_MP_ROUND_END, {.oldMP = oldMP, .addedMP = added});
     return added;
 }
 
@@ -808,8 +814,8 @@ int32_t ZuvBattler::AddMPBattleNext(int32_t value)
     const int32_t oldMP = mp;
     const int32_t added = Clamp(value, 0, maxMP - mp);
     mp += added;
-    if (Heard(BattlerEventType::ADD_MP_BATTLE_NEXT))
-        RaiseValues(BattlerEventType::ADD_MP_BATTLE_NEXT, {.oldMP = oldMP, .addedMP = added});
+    if (MayHear(BattlerEventType::ADD_MP_BATTLE_NEXT))
+        Tell(BattlerEventType::ADD_MP_BATTLE_NEXT, {.oldMP = oldMP, .addedMP = added});
     return added;
 }
 
@@ -856,8 +862,8 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         AddHeldKinds(buff);
     if (buff->MayBeSpent())
         BattleUtil::NoteSweepChange();
-    if (Heard(BattlerEventType::BUFF_WORK))
-        RaiseValues(BattlerEventType::BUFF_WORK, {.buff = buff});
+    if (MayHear(BattlerEventType::BUFF_WORK))
+        Tell(BattlerEventType::BUFF_WORK, {.buff = buff});
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
@@ -890,8 +896,8 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
         if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
             finish->Remove(guardian->finishHandler);
     guardian->Dispose();
-    if (Heard(BattlerEventType::BUFF_REMOVE))
-        RaiseValues(BattlerEventType::BUFF_REMOVE, {.buff = buff});
+    if (MayHear(BattlerEventType::BUFF_REMOVE))
+        Tell(BattlerEventType::BUFF_REMOVE, {.buff = buff});
     // A buff of the kinds keeps its guardian for its next build (the
     // holder keeps the buff); another's joins the holder's chains.
     const bool kept = buff->AsZuvBattleBuff() != nullptr;
@@ -987,12 +993,12 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
             firer->BoutAt(i)->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
     }
     ReduceMP(model->CostMP, currFirer);
-    if (Heard(BattlerEventType::USE_SKILL))
-        RaiseValues(BattlerEventType::USE_SKILL, {.actionNum = actionNum, .firer = currFirer.Get()});
+    if (MayHear(BattlerEventType::USE_SKILL))
+        Tell(BattlerEventType::USE_SKILL, {.actionNum = actionNum, .firer = currFirer.Get()});
     currFirer->Release();
     AddMP(model->AddMP, currFirer);
-    if (Heard(BattlerEventType::USE_SKILL_END))
-        RaiseValues(BattlerEventType::USE_SKILL_END, {.firer = currFirer.Get()});
+    if (MayHear(BattlerEventType::USE_SKILL_END))
+        Tell(BattlerEventType::USE_SKILL_END, {.firer = currFirer.Get()});
     currFirer = nullptr;
     attackTimesAddition = 0;
     return true;
@@ -1120,39 +1126,39 @@ bool ZuvBattler::CanAction()
 
 void ZuvBattler::StartAction()
 {
-    if (Heard(BattlerEventType::ACTION_START))
-        RaiseEmpty(BattlerEventType::ACTION_START);
+    if (MayHear(BattlerEventType::ACTION_START))
+        TellEmpty(BattlerEventType::ACTION_START);
 }
 
 void ZuvBattler::EndAction()
 {
-    if (Heard(BattlerEventType::ACTION_END))
-        RaiseEmpty(BattlerEventType::ACTION_END);
+    if (MayHear(BattlerEventType::ACTION_END))
+        TellEmpty(BattlerEventType::ACTION_END);
 }
 
 void ZuvBattler::StartRemove()
 {
-    if (Heard(BattlerEventType::REMOVE_START))
-        RaiseEmpty(BattlerEventType::REMOVE_START);
+    if (MayHear(BattlerEventType::REMOVE_START))
+        TellEmpty(BattlerEventType::REMOVE_START);
     ClearBuff();
 }
 
 void ZuvBattler::EndRemove()
 {
-    if (Heard(BattlerEventType::REMOVE_END))
-        RaiseEmpty(BattlerEventType::REMOVE_END);
+    if (MayHear(BattlerEventType::REMOVE_END))
+        TellEmpty(BattlerEventType::REMOVE_END);
 }
 
 void ZuvBattler::DoRoundStart()
 {
-    if (Heard(BattlerEventType::ROUND_START))
-        RaiseEmpty(BattlerEventType::ROUND_START);
+    if (MayHear(BattlerEventType::ROUND_START))
+        TellEmpty(BattlerEventType::ROUND_START);
 }
 
 void ZuvBattler::DoRoundEnd()
 {
-    if (Heard(BattlerEventType::ROUND_END))
-        RaiseEmpty(BattlerEventType::ROUND_END);
+    if (MayHear(BattlerEventType::ROUND_END))
+        TellEmpty(BattlerEventType::ROUND_END);
     AddMPRoundEnd(mpRevertRound);
     selectedSkill = nullptr;
 }
@@ -1187,8 +1193,8 @@ void ZuvBattler::AfterRelease(SkillFirer* firer)
 
 skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 {
-    if (Heard(BattlerEventType::WILL_SKILL_HIT))
-        RaiseEmpty(BattlerEventType::WILL_SKILL_HIT);
+    if (MayHear(BattlerEventType::WILL_SKILL_HIT))
+        TellEmpty(BattlerEventType::WILL_SKILL_HIT);
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_HIT);
     if (FlagRead(kBlind, StatusKind::OCCOECATIO))
         return skill::HitType::AVOID;
@@ -1197,8 +1203,8 @@ skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 
 void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
-    if (Heard(BattlerEventType::SKILL_HIT))
-        RaiseValues(BattlerEventType::SKILL_HIT, {.firer = firer, .bout = bout});
+    if (MayHear(BattlerEventType::SKILL_HIT))
+        Tell(BattlerEventType::SKILL_HIT, {.firer = firer, .bout = bout});
     Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle

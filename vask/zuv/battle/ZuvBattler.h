@@ -217,12 +217,13 @@ public:
     // nothing, and its arguments need not be made). Most of the events a
     // turn asks about were never listened to: the mask of the events made
     // or tapped answers here, before any call.
-    bool Heard(BattlerEventType type)
+    bool Heard(BattlerEventType type) { return MayHear(type) && HeardMade(type); }
+    // Heard's first test: false for a type whose event was neither made nor
+    // tapped, which nobody can hear.
+    bool MayHear(BattlerEventType type)
     {
         const auto at = static_cast<uint32_t>(type);
-        if (at < static_cast<uint32_t>(kBattlerEventTypeCount) && (heardEvents >> at & 1) == 0)
-            return false;
-        return HeardMade(type);
+        return at >= static_cast<uint32_t>(kBattlerEventTypeCount) || (heardEvents >> at & 1) != 0;
     }
     void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);
     // The tap told of each raise of the types of the mask (a bit a type),
@@ -340,7 +341,7 @@ private:
     // DispatchEvent once Heard has said yes.
     void Raise(BattlerEventType type, ZuvBattlerEventArgs* args);
     // Whether a raise of the type is heard by the tap alone (no listener of
-    // its event): Heard has said yes.
+    // its event).
     bool TapAlone(BattlerEventType type)
     {
         const auto at = static_cast<uint32_t>(type);
@@ -350,11 +351,15 @@ private:
         BattlerEvent* event = eventMap->Elements()[at].Get();
         return event == nullptr || event->get_Count() == 0;
     }
-    // A raise once Heard has said yes: the tap alone is told the values,
-    // with no arguments object; listeners get a new one of them.
-    void RaiseValues(BattlerEventType type, const BattlerEventValues& values);
+    // A raise once MayHear has said yes: the tap alone is told the values,
+    // with no arguments object and without Heard's further tests; else,
+    // when heard, listeners get a new arguments object of them.
+    void Tell(BattlerEventType type, const BattlerEventValues& values);
     // The same for an event that carries nothing (listeners get EMPTY).
-    void RaiseEmpty(BattlerEventType type);
+    void TellEmpty(BattlerEventType type);
+    // Tell's way to the listeners when the tap is not alone: a new
+    // arguments object of the values, or EMPTY for none.
+    [[gnu::noinline]] void TellListeners(BattlerEventType type, const BattlerEventValues* values);
     void ForgetKeptReads(uint64_t changedLow, uint64_t changedHigh);
     // A flag a turn or an attack reads (no action, silence, blindness, a bit
     // each), kept until a buff holding its kind comes or goes while only

@@ -132,11 +132,11 @@ struct BattlerEventValues
     int32_t immHarm = 0;
     InjuredType injuredType{};
     int32_t actionNum = 0;
-    Kelto::Ref<BattleSkill> skill = nullptr;
-    Kelto::Ref<SkillFirer> firer = nullptr;
-    Kelto::Ref<FireBout> bout = nullptr;
-    Kelto::Ref<BattleBuff> buff = nullptr;
-    Kelto::Ref<ZuvBattlerEventArgs::DropAwards> dropAwards = nullptr;
+    Kelto::Ref<BattleSkill> skill{};
+    Kelto::Ref<SkillFirer> firer{};
+    Kelto::Ref<FireBout> bout{};
+    Kelto::Ref<BattleBuff> buff{};
+    Kelto::Ref<ZuvBattlerEventArgs::DropAwards> dropAwards{};
 
     // The values of an arguments object; NullReferenceException for none.
     static BattlerEventValues Of(ZuvBattlerEventArgs* args);
