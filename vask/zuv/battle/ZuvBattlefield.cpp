@@ -71,15 +71,26 @@ ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
     return event;
 }
 
-void ZuvBattlefield::Dispatch(BattlefieldEventType type)
+bool ZuvBattlefield::Heard(BattlefieldEventType type)
 {
-    // Read from the map where GetEvent finds it: an event not yet made has
-    // no handler to call, and is made by the first one added.
     const auto at = static_cast<uint32_t>(type);
     if (at >= static_cast<uint32_t>(kBattlefieldEventTypeCount))
-        GetEvent(type);  // refuses the type
-    if (FieldEvent* event = (*eventMap)[static_cast<int32_t>(at)]; event != nullptr)
-        event->Trigger(this, nullptr);
+        return false;
+    FieldEvent* event = (*eventMap)[static_cast<int32_t>(at)];
+    return event != nullptr && !event->get_IsEmpty();
+}
+
+void ZuvBattlefield::SetTap(FieldTap* listener, uint32_t types)
+{
+    if (listener == nullptr || types == 0)
+    {
+        listener = nullptr;
+        types = 0;
+    }
+    if (tap != listener)
+        tap = listener;
+    static_assert(kBattlefieldEventTypeCount < 32, "a bit per event");
+    tappedEvents = types & ((uint32_t(1) << kBattlefieldEventTypeCount) - 1);
 }
 
 bool ZuvBattlefield::SidesLive()
@@ -416,6 +427,7 @@ void ZuvBattlefield::Finish()
 
 void ZuvBattlefield::Dispose()
 {
+    SetTap(nullptr, 0);
     for (int32_t i = 0; eventMap != nullptr && i < eventMap->m_Length; ++i)
         if ((*eventMap)[i] != nullptr)
             (*eventMap)[i]->Dispose();
@@ -451,4 +463,5 @@ BattleMark ZuvBattlefield::Grade()
 }  // namespace vask::zuv::battle
 
 KELTO_DEFINE(vask::zuv::battle::WheelReport)
+KELTO_DEFINE(vask::zuv::battle::FieldTap)
 KELTO_DEFINE(vask::zuv::battle::ZuvBattlefield)

@@ -62,6 +62,23 @@ public:
     KELTO_MEMBER(bool, battleEnd);
 };
 
+class ZuvBattlefield;
+
+// A listener told of chosen battlefield events without a handler and an info
+// for each: the battle recorder hears every wheel's start and end, hundreds
+// a battle, which nothing else listens to.
+class FieldTap
+{
+    KELTO_SCRIPT_INTERFACE()
+public:
+    // Told of a dispatch of a type of its mask before the type's event. A
+    // tap reads the battle and changes nothing of it.
+    virtual void HearField(BattlefieldEventType type, ZuvBattlefield* field) = 0;
+
+protected:
+    ~FieldTap() = default;
+};
+
 class ZuvBattlefield : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -89,6 +106,26 @@ public:
     BattleTeam* GetTeam(Camp camp) { return camp == Camp::ATTACK ? attackTeam : defendTeam; }
 
     FieldEvent* GetEvent(BattlefieldEventType type);
+    // Whether the type's event has a listener (none is made for the asking).
+    bool Heard(BattlefieldEventType type);
+    // The tap told of each dispatch of the types of the mask (a bit a type),
+    // before the type's event. One tap a battlefield; none (or an empty mask)
+    // takes it off.
+    void SetTap(FieldTap* listener, uint32_t types);
+    FieldTap* get_Tap() { return tap; }
+    // The battlefield's raise of an event: the tap told, then the event
+    // triggered. Read from the map where GetEvent finds it: an event not yet
+    // made has no handler to call, and is made by the first one added.
+    void Dispatch(BattlefieldEventType type)
+    {
+        const auto at = static_cast<uint32_t>(type);
+        if (at >= static_cast<uint32_t>(kBattlefieldEventTypeCount))
+            GetEvent(type);  // refuses the type
+        if ((tappedEvents >> at & 1) != 0)
+            static_cast<FieldTap*>(tap)->HearField(type, this);
+        if (FieldEvent* event = (*eventMap)[static_cast<int32_t>(at)]; event != nullptr)
+            event->Trigger(this, nullptr);
+    }
 
     void Create();
     // Brings the next wave onto the field; false once the battle is over.
@@ -109,7 +146,6 @@ public:
 private:
     // The same order with the speeds already read.
     static int32_t CompareBySpeeds(ZuvBattler* a, int32_t speedA, ZuvBattler* b, int32_t speedB);
-    void Dispatch(BattlefieldEventType type);
     bool IsBattleFinished();
     bool IsRoundEnd();
     // Both formations on the field still fight.
@@ -138,6 +174,8 @@ private:
     KELTO_MEMBER(int32_t, waveIndex);
     KELTO_MEMBER(BattlefieldState, state);
     KELTO_MEMBER(Kelto::Array<FieldEvent*>*, eventMap);
+    KELTO_MEMBER(FieldTap*, tap);
+    KELTO_MEMBER(uint32_t, tappedEvents);
     KELTO_MEMBER(BattleFormation*, currAttackFormation);
     KELTO_MEMBER(BattleFormation*, currDefendFormation);
     // The round's order; the battlers before queueHead have had their turn

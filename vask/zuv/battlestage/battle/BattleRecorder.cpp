@@ -61,6 +61,10 @@ constexpr uint64_t HeardTypes()
 }
 constexpr uint64_t kHeardTypes = HeardTypes();
 
+// The battlefield events that make motions (HearField's cases).
+constexpr uint32_t kHeardFieldTypes = (uint32_t(1) << kBattlefieldEventTypeCount) - 1 -
+                                      (uint32_t(1) << static_cast<int32_t>(BattlefieldEventType::WILL_ROUND_END));
+
 bool IsUnique(BattleSkill* skill)
 {
     fighter::SkillModel* given = Kelto::NotNull(skill)->get_Model();
@@ -83,9 +87,7 @@ BattleRecorder* BattleRecorder::Create(ZuvBattlefield* battlefield, dto::Battlef
     recorder->report = Kelto::New<BattleReport>(battlefieldDTO);
     recorder->battlefield = Kelto::NotNull(battlefield);
     recorder->heard = Kelto::New<ZuvBattlefield::Battlers>();
-    FieldHandlerMap* fieldMap = recorder->GetFieldHandlerMap();
-    for (auto entry : *fieldMap)
-        battlefield->GetEvent(entry.Key)->Add(entry.Value);
+    recorder->ListenToField();
     for (BattleTeam* team : {static_cast<BattleTeam*>(battlefield->attackTeam), static_cast<BattleTeam*>(battlefield->defendTeam)})
     {
         if (team == nullptr)
@@ -100,6 +102,26 @@ BattleRecorder* BattleRecorder::Create(ZuvBattlefield* battlefield, dto::Battlef
     }
     recorder->stage = stage;
     return recorder;
+}
+
+void BattleRecorder::ListenToField()
+{
+    // As a battler's: an event something listened to before keeps that
+    // listener first, and the tap hears the rest.
+    ZuvBattlefield* field = battlefield;
+    const bool tapped = field->get_Tap() != nullptr;
+    uint32_t types = kHeardFieldTypes;
+    for (uint32_t left = kHeardFieldTypes; left != 0; left &= left - 1)
+    {
+        const int32_t at = __builtin_ctz(left);
+        const auto type = static_cast<BattlefieldEventType>(at);
+        if (!tapped && !field->Heard(type))
+            continue;
+        types &= ~(uint32_t(1) << at);
+        field->GetEvent(type)->Add(GetFieldHandlerMap()->get_Item(type));
+    }
+    if (!tapped)
+        field->SetTap(this, types);
 }
 
 void BattleRecorder::Listen(ZuvBattler* battler)
@@ -128,15 +150,14 @@ BattleRecorder::FieldHandlerMap* BattleRecorder::GetFieldHandlerMap()
     if (fieldHandlerMap != nullptr)
         return fieldHandlerMap;
     auto* map = Kelto::New<FieldHandlerMap>();
-    map->Add(BattlefieldEventType::BATTLE_CREATED, FieldHandler::Bind<&BattleRecorder::OnBattleCreated>(this));
-    map->Add(BattlefieldEventType::BATTLE_NEXT, FieldHandler::Bind<&BattleRecorder::OnBattleNext>(this));
-    map->Add(BattlefieldEventType::BATTLE_START, FieldHandler::Bind<&BattleRecorder::OnBattleStart>(this));
-    map->Add(BattlefieldEventType::ROUND_START, FieldHandler::Bind<&BattleRecorder::OnRoundStart>(this));
-    map->Add(BattlefieldEventType::WHEEL_START, FieldHandler::Bind<&BattleRecorder::OnWheelStart>(this));
-    map->Add(BattlefieldEventType::WHEEL_END, FieldHandler::Bind<&BattleRecorder::OnWheelEnd>(this));
-    map->Add(BattlefieldEventType::ROUND_END, FieldHandler::Bind<&BattleRecorder::OnRoundEnd>(this));
-    map->Add(BattlefieldEventType::BATTLE_END, FieldHandler::Bind<&BattleRecorder::OnBattleEnd>(this));
-    map->Add(BattlefieldEventType::BATTLE_FINISH, FieldHandler::Bind<&BattleRecorder::OnBattleFinish>(this));
+    for (int32_t at = 0; at < kBattlefieldEventTypeCount; ++at)
+    {
+        const auto type = static_cast<BattlefieldEventType>(at);
+        if (kHeardFieldTypes >> at & 1)
+            map->Add(type, FieldHandler::FromLambda([recorder = this, type](FieldInfo* info) {
+                         recorder->HearField(type, Kelto::NotNull(info)->Sender);
+                     }));
+    }
     fieldHandlerMap = map;
     return map;
 }
@@ -163,6 +184,34 @@ BattleRecorder::BattlerHandlerMap* BattleRecorder::GetBattlerHandlerMap()
     }
     battlerHandlerMap = map;
     return map;
+}
+
+void BattleRecorder::HearField(BattlefieldEventType type, ZuvBattlefield* field)
+{
+    using T = BattlefieldEventType;
+    switch (type)
+    {
+    case T::BATTLE_CREATED:
+        return OnBattleCreated();
+    case T::BATTLE_NEXT:
+        return OnBattleNext(field);
+    case T::BATTLE_START:
+        return OnBattleStart(field);
+    case T::ROUND_START:
+        return OnRoundStart(field);
+    case T::WHEEL_START:
+        return OnWheelStart();
+    case T::WHEEL_END:
+        return OnWheelEnd();
+    case T::ROUND_END:
+        return OnRoundEnd(field);
+    case T::BATTLE_END:
+        return OnBattleEnd();
+    case T::BATTLE_FINISH:
+        return OnBattleFinish(field);
+    default:
+        return;
+    }
 }
 
 void BattleRecorder::Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& told)
@@ -295,6 +344,8 @@ void BattleRecorder::Dispose()
     if (field == nullptr)
         return;
     battlefield = nullptr;
+    if (field->get_Tap() == static_cast<FieldTap*>(this))
+        field->SetTap(nullptr, 0);
     if (fieldHandlerMap != nullptr)
         for (auto entry : *fieldHandlerMap)
             field->GetEvent(entry.Key)->Remove(entry.Value);
@@ -313,7 +364,7 @@ void BattleRecorder::Dispose()
     heard->Clear();
 }
 
-void BattleRecorder::OnBattleCreated(FieldInfo*)
+void BattleRecorder::OnBattleCreated()
 {
     if (stage != nullptr)
         stage->CreateBattle(report->get_BattlefieldDTO());
@@ -321,9 +372,8 @@ void BattleRecorder::OnBattleCreated(FieldInfo*)
     EndPassage();
 }
 
-void BattleRecorder::OnBattleNext(FieldInfo* info)
+void BattleRecorder::OnBattleNext(ZuvBattlefield* field)
 {
-    ZuvBattlefield* field = info->Sender;
     const int32_t waveIndex = field->get_WaveIndex();
     auto* nextFormationList = Kelto::New<CampList>();
     bool isNeedShowBossTip = false;
@@ -340,47 +390,47 @@ void BattleRecorder::OnBattleNext(FieldInfo* info)
     EndPassage();
 }
 
-void BattleRecorder::OnBattleStart(FieldInfo* info)
+void BattleRecorder::OnBattleStart(ZuvBattlefield* field)
 {
-    Row(BattleMotionType::BATTLE_START).values[0] = info->Sender->get_WaveIndex();
+    Row(BattleMotionType::BATTLE_START).values[0] = field->get_WaveIndex();
     File(BattleMotionType::BATTLE_START);
     EndPassage();
 }
 
-void BattleRecorder::OnRoundStart(FieldInfo* info)
+void BattleRecorder::OnRoundStart(ZuvBattlefield* field)
 {
-    Row(BattleMotionType::ROUND_START).values[0] = info->Sender->get_Round();
+    Row(BattleMotionType::ROUND_START).values[0] = field->get_Round();
     File(BattleMotionType::ROUND_START);
 }
 
-void BattleRecorder::OnWheelStart(FieldInfo*)
+void BattleRecorder::OnWheelStart()
 {
     Record(BattleMotionType::WHEEL_START);
 }
 
-void BattleRecorder::OnWheelEnd(FieldInfo*)
+void BattleRecorder::OnWheelEnd()
 {
     EndPassage();
     Record(BattleMotionType::WHEEL_END);
     EndPassage();
 }
 
-void BattleRecorder::OnRoundEnd(FieldInfo* info)
+void BattleRecorder::OnRoundEnd(ZuvBattlefield* field)
 {
-    Row(BattleMotionType::ROUND_END).values[0] = info->Sender->get_IsBattleEnd() ? 1 : 0;
+    Row(BattleMotionType::ROUND_END).values[0] = field->get_IsBattleEnd() ? 1 : 0;
     File(BattleMotionType::ROUND_END);
     EndPassage();
 }
 
-void BattleRecorder::OnBattleEnd(FieldInfo*)
+void BattleRecorder::OnBattleEnd()
 {
     Record(BattleMotionType::BATTLE_END);
     EndPassage();
 }
 
-void BattleRecorder::OnBattleFinish(FieldInfo* info)
+void BattleRecorder::OnBattleFinish(ZuvBattlefield* field)
 {
-    const bool won = basal::domain::BattleMarks::IsWin(static_cast<basal::domain::BattleMark>(info->Sender->Grade()));
+    const bool won = basal::domain::BattleMarks::IsWin(static_cast<basal::domain::BattleMark>(field->Grade()));
     Row(BattleMotionType::BATTLE_FINISH).values[0] = static_cast<int32_t>(won ? Camp::ATTACK : Camp::DEFEND);
     File(BattleMotionType::BATTLE_FINISH);
     EndPassage();

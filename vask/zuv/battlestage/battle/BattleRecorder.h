@@ -4,10 +4,11 @@
 // Passage ends go in at fixed points, so that the stage plays a wheel's
 // actions together and a unique skill, a wave change and a wheel's end on
 // their own. The handlers run inside the simulation's raises, on the flow's
-// fiber. A battler is heard through its tap, with no event or handler made
-// for each of its events, unless something listened to an event before the
-// recorder came (or another tap holds the battler): that event takes the
-// map's handler behind the earlier listeners.
+// fiber. The battlefield and each battler are heard through their taps, with
+// no event or handler made for each of their events, unless something
+// listened to an event before the recorder came (or another tap holds the
+// battlefield or the battler): that event takes the map's handler behind the
+// earlier listeners.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,10 @@ class BattleMotion;
 class BattleReport;
 struct MotionRow;
 
-class BattleRecorder : public BattlerTap, public System::IDisposable
+class BattleRecorder : public BattlerTap, public FieldTap, public System::IDisposable
 {
     KELTO_SCRIPT_CLASS(BattlerTap)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<FieldTap>()).Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using FieldHandler = ZuvBattlefield::FieldEvent::Handler;
     using BattlerHandler = ZuvBattler::BattlerEvent::Handler;
@@ -52,6 +53,8 @@ public:
     // Built on the first call; later calls give the same map.
     KELTO_METHOD_DECL(FieldHandlerMap*, GetFieldHandlerMap, ());
     KELTO_METHOD_DECL(BattlerHandlerMap*, GetBattlerHandlerMap, ());
+    // A battlefield event as its handler takes it: the motions of its type.
+    void HearField(BattlefieldEventType type, ZuvBattlefield* field) override;
     // A battler event as its handler takes it: the motions of its type.
     void Hear(BattlerEventType type, ZuvBattler* sender, const BattlerEventValues& told) override;
     // Numbered in the report, then filed on the stage (none: the report only).
@@ -73,6 +76,7 @@ public:
     KELTO_MEMBER(ZuvBattlefield::Battlers*, heard);
 
 private:
+    void ListenToField();
     void Listen(ZuvBattler* battler);
     // A motion of a value kind: a row the handler fills, then files on the
     // stage by its place in the report (Record: one without values).
@@ -84,15 +88,15 @@ private:
     void RecordBuffMP(ZuvBattler* sender, const BattlerEventValues& told, int32_t alteredMP, bool add);
 
     // Battlefield events.
-    void OnBattleCreated(ZuvBattlefield::FieldEvent::Info* info);
-    void OnBattleNext(ZuvBattlefield::FieldEvent::Info* info);
-    void OnBattleStart(ZuvBattlefield::FieldEvent::Info* info);
-    void OnRoundStart(ZuvBattlefield::FieldEvent::Info* info);
-    void OnWheelStart(ZuvBattlefield::FieldEvent::Info* info);
-    void OnWheelEnd(ZuvBattlefield::FieldEvent::Info* info);
-    void OnRoundEnd(ZuvBattlefield::FieldEvent::Info* info);
-    void OnBattleEnd(ZuvBattlefield::FieldEvent::Info* info);
-    void OnBattleFinish(ZuvBattlefield::FieldEvent::Info* info);
+    void OnBattleCreated();
+    void OnBattleNext(ZuvBattlefield* field);
+    void OnBattleStart(ZuvBattlefield* field);
+    void OnRoundStart(ZuvBattlefield* field);
+    void OnWheelStart();
+    void OnWheelEnd();
+    void OnRoundEnd(ZuvBattlefield* field);
+    void OnBattleEnd();
+    void OnBattleFinish(ZuvBattlefield* field);
 
     // Battler events.
     void OnActionStart(ZuvBattler* sender, const BattlerEventValues& told);

@@ -253,7 +253,7 @@ TEST_F(RecorderTest, SingleEventsRecordTheirMotionsOrNothing)
 
     // A grade that does not win (the defenders all stand: no pass) gives
     // the defence, then the passage closes.
-    field->GetEvent(BattlefieldEventType::BATTLE_FINISH)->Trigger(field, nullptr);
+    field->Dispatch(BattlefieldEventType::BATTLE_FINISH);
     EXPECT_EQ(Kelto::Cast<BattleFinishMotion>(Kelto::ToObject(report->GetMotion(report->get_Count() - 2)))->winner,
               Camp::DEFEND);
     EXPECT_NE(report->GetTopMotion<PassageEndMotion>(), nullptr);
@@ -370,6 +370,54 @@ TEST_F(RecorderTest, ListenersHearABattlersEventsInTheOrderTheyCame)
     EXPECT_EQ(hero->get_Tap(), nullptr);
 }
 
+TEST_F(RecorderTest, ListenersHearTheBattlefieldsEventsInTheOrderTheyCame)
+{
+    ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
+    std::vector<std::string> heard;
+    Kelto::Handle<BattleRecorder> first;
+    auto noting = [&](const char* who) {
+        return ZuvBattlefield::FieldEvent::Handler::FromLambda([&heard, who, &first](ZuvBattlefield::FieldEvent::Info*) {
+            heard.push_back(std::string(who) + ":" + std::to_string(first->get_Report()->get_Count()));
+        });
+    };
+    // WHEEL_END has a listener before the recorder comes; WHEEL_START none.
+    field->GetEvent(BattlefieldEventType::WHEEL_END)->Add(noting("early"));
+    first = Kelto::Handle<BattleRecorder>(BattleRecorder::Create(field, nullptr, nullptr));
+    EXPECT_EQ(field->get_Tap(), static_cast<FieldTap*>(first.Get()));
+    for (BattlefieldEventType type : {BattlefieldEventType::WHEEL_END, BattlefieldEventType::WHEEL_START})
+        field->GetEvent(type)->Add(noting("late"));
+    // A second recorder on a battlefield another taps hears through handlers.
+    Kelto::Handle<BattleRecorder> second(BattleRecorder::Create(field, nullptr, nullptr));
+    struct Case
+    {
+        BattlefieldEventType type;
+        int32_t motions;                 // what each recorder adds
+        std::vector<std::string> heard;  // the first report's count as each listener heard
+    };
+    const Case cases[] = {
+        // The early listener before the recorder, the late one after it.
+        {BattlefieldEventType::WHEEL_END, 3, {"early:0", "late:3"}},
+        {BattlefieldEventType::WHEEL_START, 1, {"late:4"}},
+    };
+    for (const Case& c : cases)
+    {
+        heard.clear();
+        const int32_t before = first->get_Report()->get_Count();
+        field->Dispatch(c.type);
+        EXPECT_EQ(heard, c.heard) << static_cast<int32_t>(c.type);
+        EXPECT_EQ(first->get_Report()->get_Count(), before + c.motions);
+        EXPECT_EQ(second->get_Report()->get_Count(), before + c.motions);
+    }
+    // Taken off, neither records; the other listeners stay.
+    first->Dispose();
+    second->Dispose();
+    heard.clear();
+    field->Dispatch(BattlefieldEventType::WHEEL_END);
+    EXPECT_EQ(heard, (std::vector<std::string>{"early:4", "late:4"}));
+    EXPECT_EQ(second->get_Report()->get_Count(), 4);
+    EXPECT_EQ(field->get_Tap(), nullptr);
+}
+
 TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
 {
     ZuvBattlefield* field = builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(battletest::campaign::Battlefield())->Build();
@@ -383,6 +431,8 @@ TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
         }
     auto counts = [&] {
         std::vector<int32_t> n;
+        // The battlefield's too.
+        n.push_back(field->get_Tap() != nullptr);
         for (int32_t e = 0; e < kBattlefieldEventTypeCount; ++e)
             n.push_back(field->GetEvent(static_cast<BattlefieldEventType>(e))->get_Count());
         // A battler's events are heard through its handlers or its tap.
@@ -406,7 +456,7 @@ TEST_F(RecorderTest, ADisposedRecorderLeavesNoHandlerAndRecordsNothing)
     recorder->Dispose();
     EXPECT_EQ(counts(), bare);
     recorder->Dispose();
-    field->GetEvent(BattlefieldEventType::WHEEL_END)->Trigger(field, nullptr);
+    field->Dispatch(BattlefieldEventType::WHEEL_END);
     EXPECT_EQ(recorder->get_Report()->get_Count(), 0);
 }
 }  // namespace recordertest
