@@ -65,6 +65,29 @@ constexpr uint64_t kHeardTypes = HeardTypes();
 constexpr uint32_t kHeardFieldTypes = (uint32_t(1) << kBattlefieldEventTypeCount) - 1 -
                                       (uint32_t(1) << static_cast<int32_t>(BattlefieldEventType::WILL_ROUND_END));
 
+// The battlefield's or a battler's events of the mask: one something
+// listened to before the recorder came keeps that listener first and takes
+// the map's handler behind it, and the tap hears only the events nothing
+// listens to yet (none while another tap holds the source: all take
+// handlers).
+template <class Type, class Source, class Tap, class Mask, class MapOf>
+void HearThroughTap(Source* source, Tap* tap, Mask heard, MapOf mapOf)
+{
+    const bool tapped = source->get_Tap() != nullptr;
+    Mask types = heard;
+    for (Mask left = heard; left != 0; left &= left - 1)
+    {
+        const int32_t at = __builtin_ctzll(left);
+        const auto type = static_cast<Type>(at);
+        if (!tapped && !source->Heard(type))
+            continue;
+        types &= ~(Mask(1) << at);
+        source->GetEvent(type)->Add(mapOf()->get_Item(type));
+    }
+    if (!tapped)
+        source->SetTap(tap, types);
+}
+
 bool IsUnique(BattleSkill* skill)
 {
     fighter::SkillModel* given = Kelto::NotNull(skill)->get_Model();
@@ -106,43 +129,15 @@ BattleRecorder* BattleRecorder::Create(ZuvBattlefield* battlefield, dto::Battlef
 
 void BattleRecorder::ListenToField()
 {
-    // As a battler's: an event something listened to before keeps that
-    // listener first, and the tap hears the rest.
-    ZuvBattlefield* field = battlefield;
-    const bool tapped = field->get_Tap() != nullptr;
-    uint32_t types = kHeardFieldTypes;
-    for (uint32_t left = kHeardFieldTypes; left != 0; left &= left - 1)
-    {
-        const int32_t at = __builtin_ctz(left);
-        const auto type = static_cast<BattlefieldEventType>(at);
-        if (!tapped && !field->Heard(type))
-            continue;
-        types &= ~(uint32_t(1) << at);
-        field->GetEvent(type)->Add(GetFieldHandlerMap()->get_Item(type));
-    }
-    if (!tapped)
-        field->SetTap(this, types);
+    HearThroughTap<BattlefieldEventType>(static_cast<ZuvBattlefield*>(battlefield), static_cast<FieldTap*>(this),
+                                         kHeardFieldTypes, [this] { return GetFieldHandlerMap(); });
 }
 
 void BattleRecorder::Listen(ZuvBattler* battler)
 {
     heard->Add(battler);
-    // An event something listened to before the recorder came keeps that
-    // listener first: it takes the map's handler behind it, and the tap
-    // hears only the events nothing listens to yet.
-    const bool tapped = battler->get_Tap() != nullptr;
-    uint64_t types = kHeardTypes;
-    for (uint64_t left = kHeardTypes; left != 0; left &= left - 1)
-    {
-        const int32_t at = __builtin_ctzll(left);
-        const auto type = static_cast<BattlerEventType>(at);
-        if (!tapped && !battler->Heard(type))
-            continue;
-        types &= ~(uint64_t(1) << at);
-        battler->GetEvent(type)->Add(GetBattlerHandlerMap()->get_Item(type));
-    }
-    if (!tapped)
-        battler->SetTap(this, types);
+    HearThroughTap<BattlerEventType>(battler, static_cast<BattlerTap*>(this), kHeardTypes,
+                                     [this] { return GetBattlerHandlerMap(); });
 }
 
 BattleRecorder::FieldHandlerMap* BattleRecorder::GetFieldHandlerMap()

@@ -64,8 +64,8 @@ void BattleReport::OpenRowBlock()
     const int32_t rows = RowsInBlock(rowStack->get_Count());
     openRows = Kelto::NewUnclearedArray<int64_t>(rows * kRowWords);
     rowStack->Add(openRows);
-    openStart = count;
     openEnd = count + rows;
+    openNext = 0;
 }
 
 MotionRow& BattleReport::RowAt(int32_t index)

@@ -62,7 +62,9 @@ public:
     {
         if (count == openEnd) [[unlikely]]
             OpenRowBlock();
-        auto* row = reinterpret_cast<MotionRow*>(static_cast<RowBlock*>(openRows)->Elements()) + (count - openStart);
+        auto* row = reinterpret_cast<MotionRow*>(reinterpret_cast<char*>(static_cast<RowBlock*>(openRows)->Elements()) +
+                                                 openNext);
+        openNext += sizeof(MotionRow);
         // The block comes uncleared: the row is cleared whole, so that a
         // field its writer leaves reads as zero, as from a cleared block.
         *row = MotionRow{type, 0, 0, {}, 0};
@@ -88,11 +90,12 @@ public:
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
     KELTO_MEMBER(MotionBlocks*, motionStack);
     KELTO_MEMBER(RowBlocks*, rowStack);
-    // The last of rowStack, holding the rows from openStart to before openEnd.
+    // The last of rowStack, full once count reaches openEnd; the next row
+    // lies openNext bytes into its elements.
     KELTO_MEMBER(RowBlock*, openRows);
     KELTO_MEMBER(int32_t, count);
-    KELTO_MEMBER(int32_t, openStart);
     KELTO_MEMBER(int32_t, openEnd);
+    KELTO_MEMBER(uint32_t, openNext);
 
 private:
     void OpenRowBlock();
