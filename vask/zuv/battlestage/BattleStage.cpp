@@ -2,7 +2,6 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Kelto/Runtime/KeltoUnclearedArray.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
@@ -68,30 +67,16 @@ void BattleStage::EndPassageOn(Passage* passage, battle::BattleReport* report, i
     passageQueue->Add(filing);
 }
 
-void BattleStage::CloseRun()
-{
-    const int32_t room = runEnds != nullptr ? runEnds->m_Length : 0;
-    if (runReady == room)
-    {
-        // Every place is written before it is read; the room stays a power
-        // of two, so a place is found by a mask.
-        Kelto::Array<int32_t>* grown = Kelto::NewUnclearedArray<int32_t>(room == 0 ? kRunRoom : room * 2);
-        for (int32_t i = 0; i < runReady; ++i)
-            grown->Elements()[i] = runEnds->Elements()[(runHead + i) & (room - 1)];
-        runEnds = grown;
-        runHead = 0;
-    }
-    runEnds->Elements()[(runHead + runReady) & (runEnds->m_Length - 1)] = runNext;
-    ++runReady;
-}
-
 Passage* BattleStage::TakeReadyRun()
 {
-    const int32_t end = runEnds->Elements()[runHead];
-    Passage* passage = Passage::CreateRun(battlefield, runReport, runFirst, end - runFirst);
+    battle::BattleReport* report = runReport;
+    int32_t end = runFirst;
+    while (end + 1 < runNext && report->TypeAt(end) != battle::BattleMotionType::PASSAGE_END)
+        ++end;
+    ++end;
+    Passage* passage = Passage::CreateRun(battlefield, report, runFirst, end - runFirst);
     passage->MotionEnd();
     runFirst = end;
-    runHead = (runHead + 1) & (runEnds->m_Length - 1);
     --runReady;
     return passage;
 }
@@ -221,7 +206,6 @@ void BattleStage::CloseBattle()
     filing = nullptr;
     // The run's passages were never made: nothing of theirs to dispose.
     runReport = nullptr;
-    runEnds = nullptr;
     runReady = 0;
     BattleStageEvents::get_Instance()->onStageClosed->Trigger(this, nullptr);
     if (battlefield != nullptr)

@@ -55,7 +55,7 @@ public:
         {
             ++runNext;
             if (type == battle::BattleMotionType::PASSAGE_END)
-                CloseRun();
+                ++runReady;
             return;
         }
         FileRecordedOff(report, index, type);
@@ -87,16 +87,13 @@ public:
     KELTO_MEMBER(Passage*, filing);
     // A recorded battle files far ahead of the playback, and every passage
     // but the one playing only waits: the passages after the queue's, while
-    // their motions follow one another in one report, are kept as the places
-    // where they end and made as objects only when one plays or the queue is
-    // read. After the queue come the ready ones, `runReady` ends in a ring
-    // from `runHead`, then the open one up to `runNext`; the first begins at
-    // `runFirst`. No report: none.
-    // A kilobyte: a battle filed whole before it plays has a few hundred.
-    static constexpr int32_t kRunRoom = 256;
+    // their motions follow one another in one report, are kept as a run of
+    // the report and made as objects only when one plays or the queue is
+    // read. After the queue come the `runReady` ready ones, each ending at
+    // the first passage end of the report's rows from where it begins (the
+    // rows hold the kinds the stage was given), then the open one up to
+    // `runNext`; the first begins at `runFirst`. No report: none.
     KELTO_MEMBER(battle::BattleReport*, runReport);
-    KELTO_MEMBER(Kelto::Array<int32_t>*, runEnds);
-    KELTO_MEMBER(int32_t, runHead);
     KELTO_MEMBER(int32_t, runReady);
     KELTO_MEMBER(int32_t, runFirst);
     KELTO_MEMBER(int32_t, runNext);
@@ -115,8 +112,6 @@ private:
     void MakePassages();
     // The run's first ready passage, made and taken from the run.
     Passage* TakeReadyRun();
-    // The run's open passage closed at `runNext`.
-    void CloseRun();
     bool PopPassage();
     Kelto::Enumerator Loop();
 };

@@ -86,6 +86,9 @@ public:
     }
     KELTO_METHOD_DECL(dto::BattlefieldDTO*, get_BattlefieldDTO, ()) { return battlefieldDTO; }
     KELTO_METHOD_DECL(int32_t, get_Count, ()) { return count; }
+    // The kind of the motion at the index (below the count), read from its
+    // row: no object is made.
+    BattleMotionType TypeAt(int32_t index) { return RowAt(index).type; }
 
     KELTO_MEMBER(dto::BattlefieldDTO*, battlefieldDTO);
     KELTO_MEMBER(MotionBlocks*, motionStack);
