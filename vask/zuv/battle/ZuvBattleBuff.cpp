@@ -5,6 +5,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
@@ -246,8 +247,8 @@ BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
     else
         guardian->finished = false;
     guardian->battleBuffID = Kelto::NotNull(buff)->get_BattleBuffID();
-    guardian->buff = buff;
-    guardian->buffTarget = holder;
+    detail::RefillObject(guardian, sizeof(BuffGuardian), detail::Put(guardian->buff, buff),
+                         detail::Put(guardian->buffTarget, holder));
     BattlerEventType point{};
     guardian->hasUpdatePoint = buff->GetUpdatePoint(point);
     guardian->updatePoint = point;
@@ -350,10 +351,10 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
         buff->spareKind = buffKind;
     }
     buff->buffID = BattleUtil::NextBuffID();
-    StoreIfChanged(buff->model, model);
-    StoreIfChanged(buff->target, target);
-    StoreIfChanged(buff->firer, firer);
-    StoreIfChanged(buff->bout, bout);
+    // A spare buff's holder and often its row stay the same; its release
+    // changes at every build.
+    detail::RefillObject(buff, sizeof(ZuvBattleBuff), detail::Put(buff->model, model), detail::Put(buff->target, target),
+                         detail::Put(buff->firer, firer), detail::Put(buff->bout, bout));
     auto* entries = model->GetStatusInfos();
     const int32_t n = entries != nullptr ? entries->get_Count() : 0;
     buff->statusesMade = true;

@@ -5,6 +5,7 @@
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 #include "vask/zuv/battle/BattleFloat.h"
+#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
@@ -448,12 +449,12 @@ BuffStatus* BuffStatusType::CreateStatus(System::Object* owner, battle::Battler*
 BuffStatus* BuffStatusType::FillStatus(BuffStatus* status, System::Object* owner, battle::Battler* target,
                                        BuffStatusParam* param, battle::SkillFirer* firer)
 {
-    status->owner = owner;
-    if (status->type.Get() != this)
-        status->type = this;
-    status->buffTarget = target;
-    status->param = param;
-    status->firer = firer;
+    // A status refilled for a buff built again is older memory: its
+    // pointers are reported once.
+    using battle::detail::Put;
+    battle::detail::RefillObject(status, sizeof(BuffStatus), Put(status->owner, owner), Put(status->type, this),
+                                 Put(status->buffTarget, target), Put(status->param, param),
+                                 Put(status->firer, firer));
     return status;
 }
 
