@@ -195,7 +195,9 @@ public:
 private:
     bool m_Open;
 };
-// Finalisers run only here and after Collect, never inside an allocation.
+// Finalisers run only here, after Collect and CollectSlice, and at the start
+// of the frame's slice (those of a collection an earlier frame's slice
+// ended), never inside an allocation.
 void RunPendingFinalizers();
 size_t GetHeapSize();
 // Collections finished since the runtime started.

@@ -808,6 +808,40 @@ TEST_F(KeltoPacingTest, AllocationsLeaveTheCollectionToTheFramesSlices)
     EXPECT_EQ(Kelto::GetCollectionCount(), before);
 }
 
+namespace
+{
+int g_PacedFinalized = 0;
+class PacedFinalized : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_FINALIZER()
+public:
+    void Finalize() override { ++g_PacedFinalized; }
+};
+}  // namespace
+
+KELTO_DEFINE_NAMED(PacedFinalized, "Tests", "PacedFinalized")
+
+// The finalisers of a collection that a frame's slice ends wait for the next
+// frame's slice: the ending step is the costliest of the collection's frames.
+TEST_F(KeltoPacingTest, TheFinalisersOfAFramesCollectionRunInTheNextFrame)
+{
+    const int finalized = g_PacedFinalized;
+    // Made on a thread that then ends, so that no stack still points at them.
+    std::thread([] {
+        Kelto::ThreadScope scope;
+        for (int i = 0; i < 64; ++i)
+            Kelto::New<PacedFinalized>();
+    }).join();
+    MakeGarbage(GarbageForACollection());
+    for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == before; ++frame)
+        GetMemoryManager().FrameMaintenance(false);
+    ASSERT_GT(Kelto::GetCollectionCount(), before);
+    EXPECT_EQ(g_PacedFinalized, finalized);
+    GetMemoryManager().FrameMaintenance(false);
+    EXPECT_GT(g_PacedFinalized, finalized);
+}
+
 // What a load took by hand is missing from the collector's count of what was
 // allocated since its last collection; the next frame starts one for it
 // (the garbage fits the free heap, so that no growth of the heap asks for one).

@@ -3,6 +3,7 @@
 #include <gc/gc.h>
 #include <gc/gc_mark.h>
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -383,6 +384,8 @@ std::atomic<bool> g_CollectionUnderWay{false};
 std::atomic<bool> g_CollectEveryFrame{false};
 
 void InstallTracedRoots();
+// CollectSlice's steps, without the finalisers after them.
+bool AdvanceCollection(uint32_t budgetMicroseconds);
 
 // ---- Holding the collector back ----
 // Allocation does the collector's work (starts collections, marks for the
@@ -603,6 +606,13 @@ void CollectFrameSlice()
     // Only a thread the collector knows may drive it.
     if (!GetRegistry().initialized || t_CurrentThread == nullptr || !GC_is_incremental_mode())
         return;
+    // The finalisers of a collection that an earlier frame's slice ended run
+    // here, in the next frame, in the order the collector queued them: run
+    // after the step that ended it, they came on top of the costliest step of
+    // the collection (its final mark with the world stopped and the reclaim of
+    // the heap's blocks, in one call), and the frames after it have next to
+    // nothing of the collector's to do.
+    RunPendingFinalizers();
     const size_t heap = HeapExtent();
     const uint64_t limit = uint64_t(g_HeapAtFullCollection.load(std::memory_order_relaxed)) *
                            g_HeapGrowthPercent.load(std::memory_order_relaxed) / 100;
@@ -614,7 +624,7 @@ void CollectFrameSlice()
         StartFullIncrementalCollection();
     else if (idle && (busy || TakenByHandAskCollection()))
         GC_start_incremental_collection();
-    const bool underWay = CollectSlice(FrameBudget());
+    const bool underWay = AdvanceCollection(FrameBudget());
     if (!busy)
         Pace(true, underWay);
 }
@@ -625,6 +635,35 @@ void BulkLoadHook(bool begins)
         BeginBulkLoad();
     else
         EndBulkLoad();
+}
+
+// The static data the collector scans at every mark (each try at a
+// collection's final mark, with the world stopped, included): the program's
+// own, which holds the static fields of script classes and the runtime's
+// statics, and the collector's, which holds the records of the threads it
+// knows; not that of the other shared libraries (the C and C++ libraries, the
+// GL dispatch, Lua, the codecs: about 180 KB over thirty libraries in a
+// battle's process). No library's static data holds a script object: native
+// memory holds one only through a handle or a traced container
+// (docs/kelto-runtime.md, "The heap rule"), the runtime gives none to a
+// library to keep, and a library that kept one could as well keep it in its
+// heap, which the collector never scanned. The collector's library by the
+// name the loader gives it, found once: the collector asks about every
+// library at every mark, with its lock held.
+const char* CollectorLibraryName()
+{
+    static const char* const name = [] {
+        Dl_info info{};
+        return dladdr(reinterpret_cast<void*>(&GC_malloc), &info) != 0 && info.dli_fname != nullptr ? info.dli_fname
+                                                                                                   : "";
+    }();
+    return name;
+}
+
+int HasScriptRoots(const char* library, void*, size_t)
+{
+    // The program itself has no name.
+    return library == nullptr || library[0] == '\0' || std::strcmp(library, CollectorLibraryName()) == 0;
 }
 
 void CollectFully()
@@ -646,6 +685,8 @@ void Initialize()
     // Marking runs on the thread that collects: helper markers cost more to
     // start (and, on a machine as busy as the game's, to wake) than they save.
     GC_set_markers_count(1);
+    CollectorLibraryName();
+    GC_register_has_static_roots_callback(&HasScriptRoots);
     GC_INIT();
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
@@ -834,6 +875,15 @@ std::atomic<uint32_t> g_MarkTryLimit{kMarkSliceMicroseconds};
 
 bool CollectSlice(uint32_t budgetMicroseconds)
 {
+    const bool underWay = AdvanceCollection(budgetMicroseconds);
+    RunPendingFinalizers();
+    return underWay;
+}
+
+namespace
+{
+bool AdvanceCollection(uint32_t budgetMicroseconds)
+{
     if (!GC_is_incremental_mode())
         return false;
     timespec now;
@@ -870,9 +920,9 @@ bool CollectSlice(uint32_t budgetMicroseconds)
         g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
         RebaseHoldLimit();
     }
-    RunPendingFinalizers();
     return underWay;
 }
+}  // namespace
 
 void StartIncrementalCollection()
 {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/WeakReference.h"
 #include "Tests/KeltoTestSupport.h"
 
 namespace
@@ -168,6 +170,37 @@ TEST_F(KeltoRuntimeTest, AFreedHandleNeverNamesTheObjectThatTakesItsSlot)
 // Eight threads create, read and free handles while another collects; every
 // read gives the object the handle was made for (its mark), and a freed
 // handle gives null.
+Marked* g_KeptByTheProgram = nullptr;
+
+// The program's static data is a root; another library's is not (the C
+// library's strtok keeps its place in the text it was given in a static of
+// its own). The objects are made on a thread that then ends, so that no stack
+// still points at them.
+TEST_F(KeltoRuntimeTest, OnlyTheProgramsStaticDataKeepsScriptObjects)
+{
+    Kelto::Handle<System::WeakReference> keptByTheProgram(Kelto::New<System::WeakReference>(nullptr));
+    Kelto::Handle<System::WeakReference> keptByTheLibrary(Kelto::New<System::WeakReference>(nullptr));
+    std::thread([&] {
+        Kelto::ThreadScope scope;
+        g_KeptByTheProgram = Kelto::New<Marked>();
+        g_KeptByTheProgram->mark = 7;
+        keptByTheProgram->set_Target(g_KeptByTheProgram);
+        auto* text = Kelto::Array<uint8_t>::New(8);
+        std::memcpy(text->Elements(), "one two", 8);
+        keptByTheLibrary->set_Target(text);
+        EXPECT_NE(std::strtok(reinterpret_cast<char*>(text->Elements()), " "), nullptr);
+    }).join();
+    Kelto::Collect();
+    Kelto::Collect();
+    EXPECT_EQ(keptByTheProgram->get_Target(), g_KeptByTheProgram);
+    EXPECT_EQ(g_KeptByTheProgram->mark, 7);
+    EXPECT_EQ(keptByTheLibrary->get_Target(), nullptr);
+    g_KeptByTheProgram = nullptr;
+    // The C library's place, left in freed memory, moves to text of ours.
+    static char done[] = "done";
+    std::strtok(done, " ");
+}
+
 TEST_F(KeltoRuntimeTest, HandlesUnderThreadsAndCollectionsNeverGiveAnotherObject)
 {
     constexpr int kThreads = 8;
