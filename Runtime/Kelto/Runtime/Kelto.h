@@ -107,6 +107,11 @@ inline constexpr uint32_t kMarkSliceMicroseconds = 500;
 inline constexpr uint32_t kDefaultSliceMicroseconds = 1000;
 inline constexpr uint32_t kLeastSliceMicroseconds = 400;
 inline constexpr size_t kFullSliceHeapBytes = size_t(48) << 20;
+// The stretch of a slice's budget below the default, before a try at the
+// final mark's, in which no step starts: the try that ends a collection is
+// followed, in the same call, by the reclaim of the heap's emptied blocks
+// (about 0.1 ms for the least allocated between collections).
+inline constexpr uint32_t kReclaimReserveMicroseconds = 100;
 void SetFrameCollectionBudget(uint32_t microseconds);
 // Advances the collection under way (starting one when the heap asks for it)
 // until `budgetMicroseconds` are spent or no collection is left to do; runs

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -822,24 +823,52 @@ public:
 
 KELTO_DEFINE_NAMED(PacedFinalized, "Tests", "PacedFinalized")
 
-// The finalisers of a collection that a frame's slice ends wait for the next
-// frame's slice: the ending step is the costliest of the collection's frames.
-TEST_F(KeltoPacingTest, TheFinalisersOfAFramesCollectionRunInTheNextFrame)
+// Objects with a finaliser left to die (made on a thread that then ends, so
+// that no stack still points at them), then frames until a collection ends.
+void EndAFramesCollectionOfFinalisable(size_t collections)
 {
-    const int finalized = g_PacedFinalized;
-    // Made on a thread that then ends, so that no stack still points at them.
     std::thread([] {
         Kelto::ThreadScope scope;
         for (int i = 0; i < 64; ++i)
             Kelto::New<PacedFinalized>();
     }).join();
     MakeGarbage(GarbageForACollection());
-    for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == before; ++frame)
+    for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == collections; ++frame)
         GetMemoryManager().FrameMaintenance(false);
+}
+
+// The finalisers of a collection that a frame's slice ends wait for the next
+// frame's slice: the ending step is the costliest of the collection's frames.
+TEST_F(KeltoPacingTest, TheFinalisersOfAFramesCollectionRunInTheNextFrame)
+{
+    const int finalized = g_PacedFinalized;
+    EndAFramesCollectionOfFinalisable(before);
     ASSERT_GT(Kelto::GetCollectionCount(), before);
     EXPECT_EQ(g_PacedFinalized, finalized);
-    GetMemoryManager().FrameMaintenance(false);
+    // The next frame, unless the machine made it far longer than the usual
+    // (then the one after).
+    for (int frame = 0; frame < 4 && g_PacedFinalized == finalized; ++frame)
+        GetMemoryManager().FrameMaintenance(false);
     EXPECT_GT(g_PacedFinalized, finalized);
+}
+
+// A frame far longer than the usual gets none of the collector's work (here
+// the finalisers of the collection that ended just before); the fourth such
+// frame in a row does.
+TEST_F(KeltoPacingTest, AFrameFarLongerThanTheUsualLeavesTheCollectorsWorkToTheNext)
+{
+    // Frames of the usual length, next to nothing between them.
+    GetMemoryManager().FrameMaintenance(false);
+    GetMemoryManager().FrameMaintenance(false);
+    const int finalized = g_PacedFinalized;
+    EndAFramesCollectionOfFinalisable(before);
+    ASSERT_GT(Kelto::GetCollectionCount(), before);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        GetMemoryManager().FrameMaintenance(false);
+        EXPECT_EQ(g_PacedFinalized > finalized, frame == 3) << frame;
+    }
 }
 
 // What a load took by hand is missing from the collector's count of what was

@@ -601,32 +601,76 @@ uint32_t FrameBudget()
     return uint32_t(std::clamp<uint64_t>(scaled, kLeastSliceMicroseconds, kDefaultSliceMicroseconds));
 }
 
+int64_t MonotonicNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// A frame that took more than kLongFrameFactor times the usual frame (the
+// time from the last slice's end to this one's start, against a running mean
+// of it), and more than kLongFrameNanoseconds, gets no steps of the
+// collection nor its finalisers: they would come on top of what made it long
+// (a battle stage starting a round's passage takes 0.3 ms where a frame takes
+// 0.05 ms). The collection goes on at the next frame; no more than
+// kMostLongFramesPassed frames in a row are passed over.
+constexpr double kLongFrameFactor = 2.0;
+constexpr int64_t kLongFrameNanoseconds = 150000;
+constexpr uint32_t kMostLongFramesPassed = 3;
+struct FramePace
+{
+    int64_t sliceEnd = -1;
+    double usualFrame = 0;
+    uint32_t passed = 0;
+};
+thread_local FramePace t_FramePace;
+
+bool LongFrame(int64_t now)
+{
+    FramePace& pace = t_FramePace;
+    if (pace.sliceEnd < 0)
+        return false;
+    const double frame = double(now - pace.sliceEnd);
+    const bool pass = frame > double(kLongFrameNanoseconds) && frame > kLongFrameFactor * pace.usualFrame &&
+                      pace.usualFrame > 0 && pace.passed < kMostLongFramesPassed;
+    pace.usualFrame = pace.usualFrame == 0 ? frame : pace.usualFrame + (frame - pace.usualFrame) / 16;
+    pace.passed = pass ? pace.passed + 1 : 0;
+    return pass;
+}
+
 void CollectFrameSlice()
 {
     // Only a thread the collector knows may drive it.
     if (!GetRegistry().initialized || t_CurrentThread == nullptr || !GC_is_incremental_mode())
         return;
+    // The heap check's busy mode collects in every frame.
+    const bool busy = g_CollectEveryFrame.load(std::memory_order_relaxed);
+    const bool pass = !busy && LongFrame(MonotonicNanoseconds());
     // The finalisers of a collection that an earlier frame's slice ended run
     // here, in the next frame, in the order the collector queued them: run
     // after the step that ended it, they came on top of the costliest step of
     // the collection (its final mark with the world stopped and the reclaim of
     // the heap's blocks, in one call), and the frames after it have next to
     // nothing of the collector's to do.
-    RunPendingFinalizers();
+    if (!pass)
+        RunPendingFinalizers();
     const size_t heap = HeapExtent();
     const uint64_t limit = uint64_t(g_HeapAtFullCollection.load(std::memory_order_relaxed)) *
                            g_HeapGrowthPercent.load(std::memory_order_relaxed) / 100;
     // A partial collection under way finishes first.
     const bool idle =
         !g_FullCollectionUnderWay.load(std::memory_order_relaxed) && !g_CollectionUnderWay.load(std::memory_order_relaxed);
-    const bool busy = g_CollectEveryFrame.load(std::memory_order_relaxed);
+    // A long frame still starts the collection it asks for.
     if (idle && heap > limit)
         StartFullIncrementalCollection();
     else if (idle && (busy || TakenByHandAskCollection()))
         GC_start_incremental_collection();
-    const bool underWay = AdvanceCollection(FrameBudget());
+    const bool underWay =
+        pass ? g_CollectionUnderWay.load(std::memory_order_relaxed) : AdvanceCollection(FrameBudget());
     if (!busy)
         Pace(true, underWay);
+    t_FramePace.sliceEnd = MonotonicNanoseconds();
 }
 
 void BulkLoadHook(bool begins)
@@ -886,14 +930,22 @@ bool AdvanceCollection(uint32_t budgetMicroseconds)
 {
     if (!GC_is_incremental_mode())
         return false;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
     // No step starts in the last stretch of the budget that a try at the
     // final mark may take (half the budget, at most that try's limit), so
-    // that one begun by the last step still ends about within it.
+    // that one begun by the last step still ends about within it; nor in the
+    // stretch before it that the reclaim after a try that ends the collection
+    // takes (the heap's emptied blocks freed in the same call, about 0.1 ms
+    // for the least allocated between collections), or half what is left
+    // before the try's stretch if that is less. Only below the default
+    // budget, where that is a large part of it: over a heap past
+    // kFullSliceHeapBytes the marking's whole share keeps the collections
+    // ahead of the allocation (with the stretch taken from it they came
+    // fewer, and their last stops longer).
     const uint32_t reserve = std::min(kMarkSliceMicroseconds, budgetMicroseconds / 2);
-    const int64_t deadline =
-        now.tv_sec * 1000000000LL + now.tv_nsec + int64_t(budgetMicroseconds - reserve) * 1000;
+    const uint32_t reclaim = budgetMicroseconds >= kDefaultSliceMicroseconds
+                                 ? 0
+                                 : std::min(kReclaimReserveMicroseconds, (budgetMicroseconds - reserve) / 2);
+    const int64_t deadline = MonotonicNanoseconds() + int64_t(budgetMicroseconds - reserve - reclaim) * 1000;
     bool underWay = false;
     LiftedHold lifted;
     // A try at the final mark begun by a step is held to that stretch too
@@ -908,10 +960,7 @@ bool AdvanceCollection(uint32_t budgetMicroseconds)
         // One call does a small, bounded step (or starts a collection when
         // the heap asks for one, or does nothing when none is due).
         underWay = GC_collect_a_little() != 0;
-        if (!underWay)
-            break;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (now.tv_sec * 1000000000LL + now.tv_nsec >= deadline)
+        if (!underWay || MonotonicNanoseconds() >= deadline)
             break;
     }
     g_CollectionUnderWay.store(underWay, std::memory_order_relaxed);
