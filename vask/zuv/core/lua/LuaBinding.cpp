@@ -444,25 +444,13 @@ void NotePlainHostClass(Kelto::ScriptClass* k)
     gPlainHostClasses[PlainSlot(k)].store(k, std::memory_order_relaxed);
 }
 
-// Pushes one argument of the cached call when it needs no converting
-// (numbers, bools, null, host objects readable from Lua); false for a string
-// or a host object with a Lua proxy, the stack to be reset.
-bool PushQuietly(lua_State* L, System::Object* value)
+// The rest of PushQuietly: a non-null value whose class is not noted plain.
+bool PushUnnoted(lua_State* L, System::Object* value, Kelto::ScriptClass* k)
 {
     static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
     static Kelto::ScriptClass* const kDouble = Kelto::ClassOf<double>();
     static Kelto::ScriptClass* const kString = Kelto::ClassOf<System::String>();
-    if (value == nullptr)
-    {
-        lua_pushnil(L);
-        return true;
-    }
-    Kelto::ScriptClass* k = value->GetKeltoClass();
-    // Only classes that fell through every test below are noted plain, so
-    // the rule's host arguments can be asked first.
-    if (IsPlainHostClass(k))
-        lua_pushlightuserdata(L, value);
-    else if (k == kInt32)
+    if (k == kInt32)
         lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
     else if (k == kDouble)
         lua_pushnumber(L, *Kelto::Unbox<double>(value));
@@ -482,6 +470,28 @@ bool PushQuietly(lua_State* L, System::Object* value)
         lua_pushlightuserdata(L, value);
     }
     return true;
+}
+
+// Pushes one argument of the cached call when it needs no converting
+// (numbers, bools, null, host objects readable from Lua); false for a string
+// or a host object with a Lua proxy, the stack to be reset. Only classes
+// that fell through every test of the rest are noted plain, so a rule's host
+// arguments (a firer and a bout, call after call) are asked first, inline,
+// before the tests and their classes' guards.
+inline bool PushQuietly(lua_State* L, System::Object* value)
+{
+    if (value == nullptr)
+    {
+        lua_pushnil(L);
+        return true;
+    }
+    Kelto::ScriptClass* k = value->GetKeltoClass();
+    if (IsPlainHostClass(k))
+    {
+        lua_pushlightuserdata(L, value);
+        return true;
+    }
+    return PushUnnoted(L, value, k);
 }
 
 bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
