@@ -27,5 +27,9 @@ public:
     // The battlefield's battler behind the face, or none: what
     // ZuvBattler::Of asks before it casts.
     virtual ZuvBattler* AsZuvBattler() { return nullptr; }
+
+    // Set as a battlefield's battler is made, so ZuvBattler::Of finds one
+    // at a load instead of the virtual call (thousands of times a battle).
+    KELTO_MEMBER(bool, isFieldBattler);
 };
 }  // namespace vask::zuv::battle

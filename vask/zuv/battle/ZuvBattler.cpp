@@ -111,6 +111,7 @@ void AddKind(uint64_t& low, uint64_t& high, StatusKind kind)
 
 void ZuvBattler::Ctor()
 {
+    isFieldBattler = true;
     heldBuffs = Kelto::New<HeldBuffs>();
     eventMap = Kelto::Array<BattlerEvent*>::New(kBattlerEventTypeCount);
     skillList = Kelto::New<Skills>();

@@ -76,7 +76,9 @@ public:
     // NullReferenceException for none.
     static ZuvBattler* Of(Battler* battler)
     {
-        if (ZuvBattler* own = Kelto::NotNull(battler)->AsZuvBattler())
+        if (Kelto::NotNull(battler)->isFieldBattler)
+            return static_cast<ZuvBattler*>(battler);
+        if (ZuvBattler* own = battler->AsZuvBattler())
             return own;
         return Kelto::Cast<ZuvBattler>(battler);
     }

@@ -346,3 +346,16 @@ TEST_F(BattlerTest, ATapHearsARaisesValuesAloneOrBesideAListener)
     battler->Cured(1);
     EXPECT_EQ(std::vector<std::string>(notes.begin() + 7, notes.end()), (std::vector<std::string>{"listener cure=1"}));
 }
+
+TEST_F(BattlerTest, OfFindsTheFieldsBattlerAndRefusesAnotherKindOrNone)
+{
+    // The field's battler is found at its flag; a stand-in, which has none
+    // and no battler behind it, is refused as before.
+    Kelto::Handle<ZuvBattler> own(MakeBattler(100, 100, 0, 100));
+    Kelto::Handle<battletest::FakeBattler> stand(Kelto::New<battletest::FakeBattler>());
+    EXPECT_TRUE(own->isFieldBattler);
+    EXPECT_FALSE(stand->isFieldBattler);
+    EXPECT_EQ(ZuvBattler::Of(own.Get()), own.Get());
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { ZuvBattler::Of(stand.Get()); }), "InvalidCastException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { ZuvBattler::Of(nullptr); }), "NullReferenceException");
+}

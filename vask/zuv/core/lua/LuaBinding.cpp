@@ -423,25 +423,31 @@ int MakeSlotsBody(lua_State* L)
 // travel as light user data: a rule's host arguments (a battle's firer and
 // bout, call after call) skip the two C++ casts that find it out. A class
 // never changes what it is, so a slot another thread overwrote only misses.
-// The slot is a multiplicative hash of the record's address: its low bits
-// alone let two classes of one call (a battle's firer and bout) share a slot
-// and push each other out call after call.
-constexpr size_t kPlainSlots = 32;
+// The slot is a multiplicative hash of the record's address, and a class
+// may sit in the slot's pair: with one slot each, two classes of one call
+// (a firer's kind and the bout, whose records lie where the link put them)
+// could share a slot and push each other out call after call, sending every
+// call through both casts.
+constexpr size_t kPlainSlots = 64;
 std::atomic<Kelto::ScriptClass*> gPlainHostClasses[kPlainSlots];
 
 size_t PlainSlot(Kelto::ScriptClass* k)
 {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(k) * 0x9E3779B97F4A7C15ull) >> 59);
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(k) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
 bool IsPlainHostClass(Kelto::ScriptClass* k)
 {
-    return gPlainHostClasses[PlainSlot(k)].load(std::memory_order_relaxed) == k;
+    const size_t slot = PlainSlot(k);
+    return gPlainHostClasses[slot].load(std::memory_order_relaxed) == k ||
+           gPlainHostClasses[slot ^ 1].load(std::memory_order_relaxed) == k;
 }
 
 void NotePlainHostClass(Kelto::ScriptClass* k)
 {
-    gPlainHostClasses[PlainSlot(k)].store(k, std::memory_order_relaxed);
+    const size_t slot = PlainSlot(k);
+    const bool firstTaken = gPlainHostClasses[slot].load(std::memory_order_relaxed) != nullptr;
+    gPlainHostClasses[firstTaken ? slot ^ 1 : slot].store(k, std::memory_order_relaxed);
 }
 
 // The rest of PushQuietly: a non-null value whose class is not noted plain.
