@@ -71,6 +71,11 @@ public:
     virtual int32_t get_DamageFactor();
     virtual SkillAttrEx* get_AttrEx();
 
+    // Set as a battle's own skill is made, so a battler asks its packs'
+    // release points at an inline test before the virtual call: most points
+    // of a turn have no pack.
+    KELTO_MEMBER(bool, countsPackPoints);
+
 private:
     KELTO_MEMBER(SkillAttrEx*, defaultAttrEx);
 };

@@ -43,6 +43,7 @@ int32_t Chance(int32_t x, int32_t y, int32_t k)
 
 void ZuvBattleSkill::Ctor()
 {
+    countsPackPoints = true;
     buffPackList = Kelto::New<Packs>();
     attrEx = SkillAttrEx::Create();
 }
@@ -174,18 +175,19 @@ int32_t ZuvBattleSkill::CountAttackTimes()
     return 1;
 }
 
+void ZuvBattleSkill::CountPackPoints()
+{
+    uint32_t points = 0;
+    for (int32_t i = 0, n = buffPackList->get_Count(); i < n; ++i)
+        points = points | 1u << (static_cast<uint32_t>(buffPackList->get_Item(i)->get_ReleasePoint()) & 31u);
+    packPoints = points;
+    packedVersion = buffPackList->_version;
+    pointsCounted = true;
+}
+
 void ZuvBattleSkill::ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout)
 {
-    if (!pointsCounted || packedVersion != buffPackList->_version)
-    {
-        uint32_t points = 0;
-        for (int32_t i = 0, n = buffPackList->get_Count(); i < n; ++i)
-            points = points | 1u << (static_cast<uint32_t>(buffPackList->get_Item(i)->get_ReleasePoint()) & 31u);
-        packPoints = points;
-        packedVersion = buffPackList->_version;
-        pointsCounted = true;
-    }
-    if ((packPoints >> (static_cast<uint32_t>(point) & 31u) & 1u) == 0)
+    if (!HasPacksAt(point))
         return;
     for (int32_t i = 0; i < buffPackList->get_Count(); ++i)
     {

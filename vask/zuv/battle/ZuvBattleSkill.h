@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/battle/BattleBuffPack.h"
 #include "vask/zuv/battle/BattleSkill.h"
 
 namespace dto
@@ -22,7 +23,6 @@ class ZuvSkillModel;
 
 namespace vask::zuv::battle
 {
-class BattleBuffPack;
 class ZuvBattler;
 
 class ZuvBattleSkill : public BattleSkill
@@ -58,6 +58,16 @@ public:
     // the draw gives the times; none, no list or an odd tail gives 1.
     int32_t CountAttackTimes() override;
     void ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout) override;
+    // Whether some pack releases at the point, as the pack list stands now;
+    // a disposed skill says yes and leaves the answer to its call.
+    bool HasPacksAt(skill::BuffReleasePoint point)
+    {
+        if (buffPackList == nullptr)
+            return true;
+        if (!pointsCounted || packedVersion != buffPackList->_version)
+            CountPackPoints();
+        return (packPoints >> (static_cast<uint32_t>(point) & 31u) & 1u) != 0;
+    }
     // "level"; ArgumentException for any other key.
     System::Object* GetByLuaIndex(System::String* key);
     void Dispose();
@@ -76,6 +86,9 @@ public:
     KELTO_MEMBER(uint32_t, packPoints);
     KELTO_MEMBER(int32_t, packedVersion);
     KELTO_MEMBER(bool, pointsCounted);
+
+private:
+    void CountPackPoints();
 };
 }  // namespace vask::zuv::battle
 

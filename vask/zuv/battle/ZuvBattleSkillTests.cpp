@@ -279,6 +279,19 @@ TEST_F(BattleSkillTest, PacksPairWithTheRowAndPlaceBuffsBySuccessAndHit)
     EXPECT_EQ(held(), 1);
     bare->ApplyBuffPacks(BuffReleasePoint::AFTER_HIT, firer, bout);
     EXPECT_EQ(held(), 2);
+
+    // A battler's hit and release points place them through the same list.
+    SkillFirer* bareFirer = FirerOf(bare, releaser);
+    FireBout* bareBout = FireBout::Create(bareFirer, target, 1);
+    bareBout->SetHitType(HitType::HIT);
+    releaser->BeforeHit(bareFirer, bareBout);
+    releaser->AfterRelease(bareFirer);
+    EXPECT_EQ(held(), 2);
+    releaser->AfterHit(bareFirer, bareBout);
+    EXPECT_EQ(held(), 3);
+    bare->get_BuffPackList()->Clear();
+    releaser->AfterHit(bareFirer, bareBout);
+    EXPECT_EQ(held(), 3);
 }
 }  // namespace
 

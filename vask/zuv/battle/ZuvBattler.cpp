@@ -8,6 +8,7 @@
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
 #include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
@@ -24,6 +25,22 @@ using Args = ZuvBattlerEventArgs;
 int32_t Clamp(int32_t value, int32_t low, int32_t high)
 {
     return std::max(low, std::min(value, high));
+}
+
+// The skill's packs of the point, as the firer's or the bout's own call
+// places them: a battle's own skill is asked at an inline test of the points
+// its packs release at (most points of a turn have none) and called directly,
+// any other skill, and none, through the virtual call.
+void PlacePacks(BattleSkill* skill, skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout)
+{
+    if (skill == nullptr || !skill->countsPackPoints)
+    {
+        Kelto::NotNull(skill)->ApplyBuffPacks(point, firer, bout);
+        return;
+    }
+    auto* own = static_cast<ZuvBattleSkill*>(skill);
+    if (own->HasPacksAt(point))
+        own->ZuvBattleSkill::ApplyBuffPacks(point, firer, bout);
 }
 
 // The value reads a battler keeps, a bit each.
@@ -1184,19 +1201,20 @@ int32_t ZuvBattler::AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t 
 
 void ZuvBattler::BeforeRelease(SkillFirer* firer)
 {
-    Kelto::NotNull(firer)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_RELEASE);
+    PlacePacks(Kelto::NotNull(firer)->get_Skill(), skill::BuffReleasePoint::BEFORE_RELEASE, firer, nullptr);
 }
 
 void ZuvBattler::AfterRelease(SkillFirer* firer)
 {
-    Kelto::NotNull(firer)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_RELEASE);
+    PlacePacks(Kelto::NotNull(firer)->get_Skill(), skill::BuffReleasePoint::AFTER_RELEASE, firer, nullptr);
 }
 
 skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
 {
     if (MayHear(BattlerEventType::WILL_SKILL_HIT))
         TellEmpty(BattlerEventType::WILL_SKILL_HIT);
-    Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_HIT);
+    SkillFirer* boutFirer = Kelto::NotNull(Kelto::NotNull(bout)->get_Firer());
+    PlacePacks(boutFirer->get_Skill(), skill::BuffReleasePoint::BEFORE_HIT, boutFirer, bout);
     if (FlagRead(kBlind, StatusKind::OCCOECATIO))
         return skill::HitType::AVOID;
     return bout->get_HitType();
@@ -1206,7 +1224,8 @@ void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
 {
     if (MayHear(BattlerEventType::SKILL_HIT))
         Tell(BattlerEventType::SKILL_HIT, {.firer = firer, .bout = bout});
-    Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
+    SkillFirer* boutFirer = Kelto::NotNull(Kelto::NotNull(bout)->get_Firer());
+    PlacePacks(boutFirer->get_Skill(), skill::BuffReleasePoint::AFTER_HIT, boutFirer, bout);
 }
 }  // namespace vask::zuv::battle
 
