@@ -5,6 +5,7 @@
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/Battler.h"
+#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/DamageCounter.h"
@@ -15,9 +16,8 @@ namespace vask::zuv::battle
 FireBout* FireBout::Create(SkillFirer* firer, Battler* target, int32_t maxAttackTimes)
 {
     FireBout* bout = Kelto::New<FireBout>();
-    bout->firer = firer;
-    bout->target = target;
     bout->maxAttackTimes = maxAttackTimes;
+    detail::RefillObject(bout, sizeof(FireBout), detail::Put(bout->firer, firer), detail::Put(bout->target, target));
     return bout;
 }
 

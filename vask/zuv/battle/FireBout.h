@@ -78,6 +78,8 @@ public:
     KELTO_MEMBER(int32_t, totalHarm);
     KELTO_MEMBER(int32_t, currAttackTimes);
     KELTO_MEMBER(int32_t, maxAttackTimes);
+    // The firer's next bout while the firer keeps no list of them.
+    KELTO_MEMBER(FireBout*, nextBout);
 
 private:
     void DoAttack();

@@ -7,6 +7,7 @@
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/TargetFilters.h"
@@ -77,7 +78,6 @@ SkillFirer::Bouts* SkillFirer::get_BoutList()
         boutList = made;
         boutCount = 0;
         firstBout = nullptr;
-        laterBouts = nullptr;
     }
     return boutList;
 }
@@ -98,9 +98,11 @@ FireBout* SkillFirer::BoutAt(int32_t i)
 
 FireBout* SkillFirer::HeldBout(int32_t i)
 {
-    if (i == 0)
-        return static_cast<FireBout*>(firstBout.Get());
-    return (*laterBouts)[i - 1];
+    // A use has a few targets at most, so the walk is short.
+    FireBout* bout = static_cast<FireBout*>(firstBout.Get());
+    for (; i > 0; --i)
+        bout = bout->nextBout;
+    return bout;
 }
 
 SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
@@ -121,26 +123,29 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     if (firer == nullptr)
         Kelto::Raise<System::InvalidOperationException>("Skill row " + std::to_string(model->ItemID) +
                                                         " has no firer for its skill type");
-    firer->skill = skill;
-    firer->releaser = releaser;
-    firer->aimPosition = aim;
-    firer->releaserFormation = releaserFormation;
-    firer->targetFormation = targetFormation;
-    firer->battlefield = battlefield;
     ZuvBattler* own = releaser != nullptr ? ZuvBattler::Of(releaser) : nullptr;
     const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
-    if (n > 1)
-        firer->laterBouts = Kelto::Array<FireBout*>::New(n - 1);
+    // Each bout holds the next (no array a use), the draws in target order.
+    FireBout* first = nullptr;
+    FireBout* last = nullptr;
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t times = ClampAttackTimes(detail::WrapAdd(skill->CountAttackTimes(), addition));
         FireBout* bout = FireBout::Create(firer, targets[i], times);
-        if (i == 0)
-            firer->firstBout = bout;
+        if (last == nullptr)
+            first = bout;
         else
-            (*firer->laterBouts)[i - 1] = bout;
-        firer->boutCount = i + 1;
+            last->nextBout = bout;
+        last = bout;
     }
+    // A new firer: its pointers go in at one test of whether it needs a report.
+    firer->aimPosition = aim;
+    firer->boutCount = n;
+    detail::RefillObject(firer, sizeof(SkillFirer), detail::Put(firer->skill, skill), detail::Put(firer->releaser, releaser),
+                         detail::Put(firer->releaserFormation, releaserFormation),
+                         detail::Put(firer->targetFormation, targetFormation),
+                         detail::Put(firer->battlefield, battlefield),
+                         detail::Put(firer->firstBout, static_cast<System::Object*>(first)));
     return firer;
 }
 

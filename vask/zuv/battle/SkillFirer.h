@@ -79,10 +79,9 @@ public:
 
     KELTO_MEMBER(Bouts*, boutList);
     // The bouts while there is no list: the first (a FireBout; the header
-    // sees only its declaration), and the rest in an array.
+    // sees only its declaration), each holding the next.
     KELTO_MEMBER(int32_t, boutCount);
     KELTO_MEMBER(System::Object*, firstBout);
-    KELTO_MEMBER(Kelto::Array<FireBout*>*, laterBouts);
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
     KELTO_MEMBER(BattleSkill*, skill);
     KELTO_MEMBER(Battler*, releaser);

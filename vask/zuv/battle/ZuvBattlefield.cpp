@@ -367,7 +367,7 @@ void ZuvBattlefield::Wheel()
         if (turnResult == nullptr)
             turnResult = Kelto::New<BattlerActionResult>();
         BattlerActionResult* result = turnResult;
-        result->battler = actor;
+        result->SetBattler(actor);
         result->usedSkill = nullptr;
         actor->StartAction();
         if (actor->CanAction() && actor->UseSkill(actionNum, nullptr, result))
