@@ -176,6 +176,33 @@ TEST_F(BuffKindsTest, ABuffBuiltWhereOneOfItsKindLeftStartsAfresh)
     EXPECT_EQ(Lines("BUFF_REMOVE").size(), 1u);
 }
 
+// Disposed buffs of a kind come back last disposed first, each once, whether
+// they left outside a raise or during one (disposed when it returned).
+TEST_F(BuffKindsTest, DisposedBuffsOfAKindServeAgainLastDisposedFirst)
+{
+    for (const bool duringARaise : {false, true})
+    {
+        SCOPED_TRACE(duringARaise ? "removed at a round end" : "cleared");
+        const char* row = duringARaise ? "k_dot1" : "k_dot3";
+        BattleBuff* first = Place(row);
+        BattleBuff* second = Place(row);
+        if (duringARaise)
+            holder->DoRoundEnd();
+        else
+            holder->ClearBuff();
+        ASSERT_EQ(Held(), 0);
+        EXPECT_EQ(Place(row), second);
+        EXPECT_EQ(Place(row), first);
+        BattleBuff* fresh = Place(row);
+        EXPECT_NE(fresh, first);
+        EXPECT_NE(fresh, second);
+        holder->ClearBuff();
+        // The three wait again, the last cleared first.
+        EXPECT_EQ(Place(row), fresh);
+        holder->ClearBuff();
+    }
+}
+
 TEST_F(BuffKindsTest, AnImmuneRefusalHoldsNothingAndSpendsTheId)
 {
     Place("k_immune");

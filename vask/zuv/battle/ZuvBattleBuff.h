@@ -158,7 +158,11 @@ public:
     // there, with its first handler, its finish event and its first two
     // status objects. The kind's number, or -1 for a buff no builder made.
     KELTO_MEMBER(int32_t, spareKind);
-    KELTO_MEMBER(ZuvBattleBuff*, nextSpare);
+    // Its place plus one in the made list of the battler that disposed it
+    // first (0: none yet), and the place plus one of the next buff in that
+    // battler's chain of its kind (0: the chain's last, or not in one).
+    KELTO_MEMBER(int32_t, madeAt);
+    KELTO_MEMBER(int32_t, nextSpareAt);
     KELTO_MEMBER(FinishEvent*, spareFinish);
     // The guardian of the buff while a battler holds it (ZuvBattler::AddBuff).
     KELTO_MEMBER(BuffGuardian*, guardian);

@@ -535,6 +535,14 @@ void ZuvBattler::TellListeners(BattlerEventType type, const BattlerEventValues* 
         Raise(type, values != nullptr ? Args::Of(*values) : Args::get_EMPTY());
 }
 
+inline int32_t ZuvBattler::MadePlace(ZuvBattleBuff* buff)
+{
+    const int32_t place = buff->madeAt;
+    if (place > 0 && place <= madeCount && madeBuffs->Values()[place - 1] == buff)
+        return place;
+    return AddMade(buff);
+}
+
 void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
     if (TapAlone(type))
@@ -560,20 +568,29 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
     }
     if (--raising != 0)
         return;
-    if (leftBuffs != nullptr && leftBuffs->get_Count() > 0)
+    if (leftCount > 0)
     {
-        Buffs* left = leftBuffs;
-        leftBuffs = nullptr;
-        for (int32_t i = 0; i < left->get_Count(); ++i)
+        // No raise is under way now, so nothing joins the list while it is
+        // walked.
+        const int32_t n = leftCount;
+        leftCount = 0;
+        const int32_t* left = leftBuffs->Values();
+        for (int32_t i = 0; i < n; ++i)
         {
-            left->get_Item(i)->Dispose();
-            KeepSpareBuff(left->get_Item(i));
+            const int32_t place = left[i];
+            if (place > 0)
+            {
+                ZuvBattleBuff* own = madeBuffs->Values()[place - 1];
+                own->Dispose();
+                KeepSpareAt(own, place);
+                continue;
+            }
+            BattleBuff* other = Kelto::NotNull(leftOthers)->get_Item(-place - 1);
+            other->Dispose();
+            KeepSpareBuff(other);
         }
-        // Kept for the next raise that removes a buff: a round's update
-        // points remove one nearly every round.
-        left->Clear();
-        if (leftBuffs == nullptr)
-            leftBuffs = left;
+        if (leftOthers != nullptr)
+            leftOthers->Clear();
     }
     while (leftGuardians != nullptr)
     {
@@ -620,26 +637,40 @@ void ZuvBattler::SetGuardian(BattleBuff* held, BuffGuardian* guardian)
 
 ZuvBattleBuff* ZuvBattler::TakeSpareBuff(int32_t kind)
 {
-    if (spareBuffs == nullptr || kind < 0 || kind >= spareBuffs->get_Length())
+    if (spareHeads == nullptr || kind < 0 || kind >= spareHeads->get_Length())
         return nullptr;
-    ZuvBattleBuff* buff = (*spareBuffs)[kind];
-    if (buff != nullptr)
-    {
-        (*spareBuffs)[kind] = buff->nextSpare;
-        buff->nextSpare = nullptr;
-    }
+    const int32_t place = (*spareHeads)[kind];
+    if (place == 0)
+        return nullptr;
+    ZuvBattleBuff* buff = madeBuffs->Values()[place - 1];
+    (*spareHeads)[kind] = buff->nextSpareAt;
+    buff->nextSpareAt = 0;
     return buff;
+}
+
+int32_t ZuvBattler::AddMade(ZuvBattleBuff* buff)
+{
+    madeBuffs = Kelto::GrowArray(madeBuffs.Get(), madeCount, madeCount + 1);
+    (*madeBuffs)[madeCount] = buff;
+    buff->madeAt = ++madeCount;
+    return madeCount;
 }
 
 void ZuvBattler::KeepSpareBuff(BattleBuff* buff)
 {
-    ZuvBattleBuff* own = buff->AsZuvBattleBuff();
-    if (own == nullptr || own->spareKind < 0 || own->spareKind >= skill::kBuffKindCount)
+    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff())
+        KeepSpareAt(own, MadePlace(own));
+}
+
+void ZuvBattler::KeepSpareAt(ZuvBattleBuff* own, int32_t place)
+{
+    if (own->spareKind < 0 || own->spareKind >= skill::kBuffKindCount)
         return;
-    if (spareBuffs == nullptr)
-        spareBuffs = Kelto::Array<ZuvBattleBuff*>::New(skill::kBuffKindCount);
-    own->nextSpare = (*spareBuffs)[own->spareKind];
-    (*spareBuffs)[own->spareKind] = own;
+    if (spareHeads == nullptr)
+        spareHeads = Kelto::Array<int32_t>::New(skill::kBuffKindCount);
+    int32_t& head = spareHeads->Elements()[own->spareKind];
+    own->nextSpareAt = head;
+    head = place;
 }
 
 void ZuvBattler::SetHP(int32_t value)
@@ -936,9 +967,19 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
         guardian->nextSpare = leftGuardians;
         leftGuardians = guardian;
     }
-    if (leftBuffs == nullptr)
-        leftBuffs = Kelto::New<Buffs>();
-    leftBuffs->Add(buff);
+    int32_t place = 0;
+    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff())
+        place = MadePlace(own);
+    else
+    {
+        if (leftOthers == nullptr)
+            leftOthers = Kelto::New<Buffs>();
+        leftOthers->Add(buff);
+        place = -leftOthers->get_Count();
+    }
+    if (leftBuffs == nullptr || leftCount == leftBuffs->get_Length())
+        leftBuffs = Kelto::GrowArray(leftBuffs.Get(), leftCount, leftCount + 1);
+    leftBuffs->Elements()[leftCount++] = place;
 }
 
 void ZuvBattler::ClearBuff()

@@ -283,6 +283,11 @@ public:
     // this battler disposed joins its kind's chain.
     ZuvBattleBuff* TakeSpareBuff(int32_t kind);
     void KeepSpareBuff(BattleBuff* buff);
+    // The buff's place in the made list plus one, taken there when it has none.
+    int32_t MadePlace(ZuvBattleBuff* buff);
+    int32_t AddMade(ZuvBattleBuff* buff);
+    // KeepSpareBuff for a buff of the kinds at its place.
+    void KeepSpareAt(ZuvBattleBuff* own, int32_t place);
     void ClearBuff();
     Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
     // Removes the held buffs whose energy is spent, in holding order.
@@ -416,7 +421,13 @@ private:
     // hold their own (made with the first such buff).
     KELTO_MEMBER(Guardians*, guardians);
     KELTO_MEMBER(int32_t, raising);
-    KELTO_MEMBER(Buffs*, leftBuffs);
+    // The buffs removed during the raise, in removal order, as places: a
+    // buff of the kinds by its place in the made list plus one, another by
+    // its place in leftOthers, negated, less one. A place is a number, so
+    // noting one is no store the collector's barrier must see.
+    KELTO_MEMBER(Kelto::Array<int32_t>*, leftBuffs);
+    KELTO_MEMBER(int32_t, leftCount);
+    KELTO_MEMBER(Buffs*, leftOthers);
     // Guardians of removed buffs, chained through their next spare: those
     // taken off while an event was raising wait in the left chain until the
     // raise returns (a walk of an event's handlers may still reach them), then
@@ -424,9 +435,16 @@ private:
     // comes with its handlers made.
     KELTO_MEMBER(BuffGuardian*, leftGuardians);
     KELTO_MEMBER(BuffGuardian*, spareGuardians);
-    // Per buff kind, the chain of this battler's disposed buffs, which no
-    // raise can reach any more; made with the first.
-    KELTO_MEMBER(Kelto::Array<ZuvBattleBuff*>*, spareBuffs);
+    // Every buff of the kinds this battler has disposed, each once, at the
+    // place its madeAt names; per buff kind, the chain of the disposed ones
+    // no raise can reach any more, as places plus one (0 ends it), through
+    // each buff's nextSpareAt. The buffs move between the chains and the
+    // held list hundreds of times a battle, and a chain of numbers moves
+    // them without a store the collector's barrier must see; the list takes
+    // a buff once, the first time it is disposed here.
+    KELTO_MEMBER(Kelto::Array<ZuvBattleBuff*>*, madeBuffs);
+    KELTO_MEMBER(int32_t, madeCount);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, spareHeads);
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
