@@ -57,12 +57,16 @@ void Object::CheckNullArgument(System::Object* arg, System::String* message)
 
 Object* Object::Instantiate(Object* original, Vector3 position, Quaternion rotation)
 {
-    CheckNullArgument(original, System::String::FromUTF8(kInstantiateNullText));
+    // The message is made only for the failure: a script string each copy otherwise.
+    if (original == nullptr)
+        CheckNullArgument(original, System::String::FromUTF8(kInstantiateNullText));
     return Internal_InstantiateSingle(original, position, rotation);
 }
 Object* Object::Instantiate(Object* original)
 {
-    CheckNullArgument(original, System::String::FromUTF8(kInstantiateNullText));
+    // The message is made only for the failure: a script string each copy otherwise.
+    if (original == nullptr)
+        CheckNullArgument(original, System::String::FromUTF8(kInstantiateNullText));
     return Internal_CloneSingle(original);
 }
 Object* Object::Internal_CloneSingle(Object* data)

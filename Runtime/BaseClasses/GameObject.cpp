@@ -326,7 +326,9 @@ void GameObject::CopyProperties(GameObject& target) const
     target.m_Layer = m_Layer;
     target.m_Tag = m_Tag;
     target.m_IsActive = m_IsActive;
-    target.SetName(GetName());
+    // The copy shares the name's block (a count raised) rather than taking a
+    // block of its own: a clone's names are mostly never changed.
+    target.m_Name.assign(m_Name);
     target.m_IsActiveCached = 0xFF;
 }
 

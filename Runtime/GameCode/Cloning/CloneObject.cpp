@@ -1,6 +1,7 @@
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -96,6 +97,10 @@ void CopySerializedDataAndRemap(const TempRemapTable& table)
 {
     BlockMemoryCacheWriter stream(kMemTempAlloc);
     RemapFunctorTempRemapTable functor(table);
+    // One remap pass serves every copy: its flag stack is back at its base
+    // after each object.
+    RemapPPtrTransfer remap(kCloneWriteFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
     for (const auto& [sourceID, copyID] : table)
     {
         Object* source = Object::IDToPointer(sourceID);
@@ -121,8 +126,6 @@ void CopySerializedDataAndRemap(const TempRemapTable& table)
         copy->VirtualRedirectTransfer(read);
         reader.End();
 
-        RemapPPtrTransfer remap(kCloneWriteFlags, true);
-        remap.SetGenerateIDFunctor(&functor);
         copy->VirtualRedirectTransfer(remap);
     }
 }
@@ -138,8 +141,20 @@ GameObject* GameObjectOf(Object& object)
 
 void AppendCloneSuffix(Object& copy)
 {
-    const std::string name = std::string(copy.GetName()) + "(Clone)";
-    copy.SetName(name.c_str());
+    // Most names fit the stack: the suffixed name is then no heap block of
+    // its own before the one the object keeps.
+    static constexpr char kSuffix[] = "(Clone)";
+    const char* name = copy.GetName();
+    const size_t length = std::strlen(name);
+    char local[128];
+    if (length + sizeof(kSuffix) > sizeof(local))
+    {
+        copy.SetName((std::string(name, length) + kSuffix).c_str());
+        return;
+    }
+    std::memcpy(local, name, length);
+    std::memcpy(local + length, kSuffix, sizeof(kSuffix));
+    copy.SetName(local);
 }
 }  // namespace
 

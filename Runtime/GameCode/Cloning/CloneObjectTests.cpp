@@ -1,3 +1,5 @@
+#include <string>
+
 #include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
@@ -218,6 +220,28 @@ TEST_F(CloneTest, CloningAComponentCopiesItsWholeGameObjectAsARoot)
     auto* again = Keep<GameObject>(CloneObject(copyObject));
     ASSERT_NE(again, nullptr);
     EXPECT_STREQ(again->GetName(), "Child(Clone)(Clone)");
+}
+
+// The copies' names: the root's suffixed (a name of any length), the others'
+// taken as they stand, and a copy renamed leaves its source's name alone.
+TEST_F(CloneTest, ACopysNamesAreItsOwnWhateverTheirLength)
+{
+    for (const std::string& name : {std::string("Spark"), std::string(300, 'x')})
+    {
+        GameObject& root = Named(name.c_str());
+        GameObject& child = Named(name.c_str());
+        TransformOf(child).SetParent(&TransformOf(root));
+        auto* copy = Keep<GameObject>(CloneObject(root));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::string(copy->GetName()), name + "(Clone)");
+        GameObject* childCopy = TransformOf(*copy).GetChild(0).GetGameObjectPtr();
+        ASSERT_NE(childCopy, nullptr);
+        EXPECT_EQ(std::string(childCopy->GetName()), name);
+        childCopy->SetName("Renamed");
+        EXPECT_STREQ(childCopy->GetName(), "Renamed");
+        EXPECT_EQ(std::string(child.GetName()), name);
+        EXPECT_EQ(std::string(root.GetName()), name);
+    }
 }
 
 TEST_F(CloneTest, InstantiatePlacesTheRootAndInactiveCopiesStayAsleep)

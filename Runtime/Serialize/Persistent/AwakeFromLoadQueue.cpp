@@ -104,6 +104,9 @@ void AwakeFromLoadQueue::SortByInstanceID(int queue)
 
 void AwakeFromLoadQueue::SortByExecutionOrder(int queue)
 {
+    // A single item is in order (a clone's one behaviour): no keys, no buffers.
+    if (m_Queues[queue].size() < 2)
+        return;
     // Orders are found once per item: finding one may load objects.
     struct Keyed
     {

@@ -3,6 +3,7 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -467,14 +468,38 @@ ScriptingObject* scripting_coroutine_current(ScriptingObject* coroutine)
     return static_cast<Kelto::CoroutineEnumerator*>(coroutine)->Yielded();
 }
 
+namespace
+{
+// A class's own constructor without parameters, looked for once a class and
+// thread (every copy of a script behaviour asks for it): a complete class
+// gains no methods and no class is ever freed, so an answer stays true.
+ScriptingMethod DefaultConstructorOf(ScriptClass* k)
+{
+    struct Entry
+    {
+        ScriptClass* klass = nullptr;
+        ScriptingMethod ctor;
+    };
+    constexpr size_t kEntries = 16;
+    thread_local Entry cache[kEntries];
+    Entry& entry = cache[(reinterpret_cast<uintptr_t>(k) / alignof(ScriptClass)) % kEntries];
+    if (entry.klass == k)
+        return entry.ctor;
+    const ScriptingMethod ctor =
+        scripting_class_get_method_from_name_filter(k, ".ctor", 0, ScriptingMethodFiltering::DontSearchBaseTypes);
+    if (k->complete.load(std::memory_order_acquire))
+        entry = Entry{k, ctor};
+    return ctor;
+}
+}  // namespace
+
 void scripting_object_invoke_default_constructor(ScriptingObject* object, ScriptingException** exception)
 {
     if (exception != nullptr)
         *exception = nullptr;
     if (object == nullptr)
         return;
-    ScriptingMethod ctor = scripting_class_get_method_from_name_filter(
-        object->GetKeltoClass(), ".ctor", 0, ScriptingMethodFiltering::DontSearchBaseTypes);
+    const ScriptingMethod ctor = DefaultConstructorOf(object->GetKeltoClass());
     if (!ctor.IsNull())
         scripting_method_invoke(ctor, object, nullptr, exception);
 }
