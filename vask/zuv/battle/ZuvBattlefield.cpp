@@ -251,6 +251,7 @@ void ZuvBattlefield::OrderQueue()
 {
     actionOrderQueue->Clear();
     queueHead = 0;
+    queueSweptChanges = BattleUtil::get_SweepChanges();
     // The live battlers in field order on the stack while the two
     // formations' records fit there (a formation places at most 16).
     ZuvBattler* liveOnStack[kSweptOnStack];
@@ -277,8 +278,25 @@ void ZuvBattlefield::OrderQueue()
         }
         order[at] = i;
     }
+    // Into the queue's own array with one report for them all: the queue is
+    // kept all battle, so each add was a barrier store into older memory.
+    // The battlers stay in their formations' records meanwhile.
+    Battlers* queue = actionOrderQueue;
+    if (n == 0)
+        return;
+    if (queue->get_Capacity() < n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            queue->Add(live(order[i]));
+        return;
+    }
+    static_assert(sizeof(Kelto::Ref<ZuvBattler>) == sizeof(ZuvBattler*), "a reference slot is its pointer");
+    auto** slots = reinterpret_cast<ZuvBattler**>(queue->ItemArray()->Elements());
     for (int32_t i = 0; i < n; ++i)
-        actionOrderQueue->Add(live(order[i]));
+        slots[i] = live(order[i]);
+    queue->_size = n;
+    ++queue->_version;
+    Kelto::MarkRangeChanged(slots, static_cast<size_t>(n) * sizeof(ZuvBattler*));
 }
 
 void ZuvBattlefield::SweepDead()
@@ -375,9 +393,16 @@ void ZuvBattlefield::Wheel()
         actor->EndAction();
 
         SweepAfterAction();
-        for (int32_t i = actionOrderQueue->get_Count() - 1; i >= queueHead; --i)
-            if (!actionOrderQueue->get_Item(i)->get_Live())
-                actionOrderQueue->RemoveAt(i);
+        // The queue holds only the live when the round begins; one falls only
+        // through a change the sweeps' count sees.
+        const uint32_t changes = BattleUtil::get_SweepChanges();
+        if (changes != queueSweptChanges)
+        {
+            queueSweptChanges = changes;
+            for (int32_t i = actionOrderQueue->get_Count() - 1; i >= queueHead; --i)
+                if (!actionOrderQueue->get_Item(i)->get_Live())
+                    actionOrderQueue->RemoveAt(i);
+        }
         if (IsRoundEnd())
             return;
     }

@@ -182,6 +182,8 @@ private:
     // (passed, not taken out, which would move the rest).
     KELTO_MEMBER(Battlers*, actionOrderQueue);
     KELTO_MEMBER(int32_t, queueHead);
+    // The sweeps' count of changes when the queue was last cleared of the dead.
+    KELTO_MEMBER(uint32_t, queueSweptChanges);
     // The live battlers an action's energy sweep visits past those it holds
     // on the stack, kept between actions.
     KELTO_MEMBER(Battlers*, sweptLive);

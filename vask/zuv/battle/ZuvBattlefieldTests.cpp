@@ -177,8 +177,11 @@ TEST_F(BattlefieldTest, TheSweepsAfterAnActionCatchWhatChangedBetweenActions)
 
     releaser->Injured(1000, bound);  // falls outside any action
     EXPECT_TRUE(defend->HasBattler(releaser->position));
+    trace.Clear();
     field->Fight();  // the first defender acts, and the round ends
     EXPECT_FALSE(defend->HasBattler(releaser->position));
+    // It left the round's order too: its turn was still to come.
+    EXPECT_EQ(Actors(), (std::vector<std::string>{std::to_string(first->get_ID())}));
     EXPECT_EQ(held(holder), 0);
 
     // Placed once its releaser has fallen: spent as it comes.
