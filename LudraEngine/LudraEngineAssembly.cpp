@@ -61,6 +61,7 @@ KELTO_DEFINE(LudraEngine::YieldInstruction)
 KELTO_DEFINE(LudraEngine::WaitForSeconds)
 KELTO_DEFINE(LudraEngine::WaitForFixedUpdate)
 KELTO_DEFINE(LudraEngine::WaitForEndOfFrame)
+KELTO_DEFINE(LudraEngine::TestedWait)
 KELTO_DEFINE(LudraEngine::Coroutine)
 KELTO_DEFINE(LudraEngine::AsyncOperation)
 
@@ -200,6 +201,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();
         Kelto::ClassOf<WaitForEndOfFrame>();
+        Kelto::ClassOf<TestedWait>();
         Kelto::ClassOf<Coroutine>();
         Kelto::ClassOf<AsyncOperation>();
         Kelto::ClassOf<TrackedReference>();

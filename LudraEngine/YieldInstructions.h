@@ -29,6 +29,29 @@ class WaitForEndOfFrame : public YieldInstruction
     KELTO_SCRIPT_CLASS(YieldInstruction)
 };
 
+// A wait the engine tests itself, without stepping the coroutine: the next
+// step comes in the first frame pass in which the test says so, at the place
+// in that pass a wait for the next frame would have (a test that says no
+// keeps the coroutine in the order a wait for the next frame asked again
+// would). The engine reads the test and its subject when the wait is
+// yielded; the subject must live as long as the coroutine, and the test must
+// neither raise nor step the coroutine.
+class TestedWait : public YieldInstruction
+{
+    KELTO_SCRIPT_CLASS(YieldInstruction)
+    KELTO_CLASS_OPTIONS(.Sealed())
+public:
+    // Given the subject as it is stored.
+    using Test = bool (*)(void* subject);
+    void Set(Test test, System::Object* subject)
+    {
+        m_Test = reinterpret_cast<void*>(test);
+        m_Subject = subject;
+    }
+    KELTO_MEMBER(void*, m_Test, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(System::Object*, m_Subject, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+};
+
 // The handle of a running coroutine; m_Ptr is the engine's record of it.
 // Its finaliser hands the record back to the engine on the main thread.
 class Coroutine : public YieldInstruction

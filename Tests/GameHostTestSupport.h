@@ -32,6 +32,7 @@ inline void DeclareBridgeTestAssembly()
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { gamehost::DeclareHostClasses(); });
 }
 inline void SetRoutinesTarget(ScriptingObject*) {}
+inline void SetRoutinesRefusals(int) {}
 inline void StartBridgeTestRuntime()
 {
     Kelto::Initialize();

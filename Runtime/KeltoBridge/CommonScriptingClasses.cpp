@@ -44,6 +44,7 @@ constexpr ClassEntry kRequiredClasses[] = {
     {"LudraEngine", "WaitForSeconds", &CommonScriptingClasses::waitForSeconds},
     {"LudraEngine", "WaitForFixedUpdate", &CommonScriptingClasses::waitForFixedUpdate},
     {"LudraEngine", "WaitForEndOfFrame", &CommonScriptingClasses::waitForEndOfFrame},
+    {"LudraEngine", "TestedWait", &CommonScriptingClasses::testedWait},
     {"LudraEngine", "CharacterInfo", nullptr},
     {"LudraEngine", "AssetBundleCreateRequest", nullptr},
     {"LudraEngine", "Coroutine", &CommonScriptingClasses::coroutine},

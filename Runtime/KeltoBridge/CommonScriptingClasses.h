@@ -14,6 +14,7 @@ struct CommonScriptingClasses
     ScriptingClass* waitForSeconds = nullptr;
     ScriptingClass* waitForFixedUpdate = nullptr;
     ScriptingClass* waitForEndOfFrame = nullptr;
+    ScriptingClass* testedWait = nullptr;
     ScriptingClass* coroutine = nullptr;
     ScriptingClass* asyncOperation = nullptr;
     ScriptingClass* renderTexture = nullptr;

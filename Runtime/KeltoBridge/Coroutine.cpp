@@ -134,6 +134,18 @@ void Coroutine::ProcessCoroutineCurrent()
     }
     const CommonScriptingClasses& c = GetCommonScriptingClasses();
     ScriptingClass* klass = scripting_object_get_class(value);
+    // Sealed, and the commonest engine wait of a running game's fibers: told
+    // by its exact class before the subclass tests.
+    if (klass == c.testedWait && klass != nullptr)
+    {
+        const char* fields = reinterpret_cast<const char*>(value) + Scripting::kWrapperFieldsOffset;
+        void* testAddress = nullptr;
+        std::memcpy(&testAddress, fields, sizeof(void*));
+        std::memcpy(&testSubject, fields + sizeof(void*), sizeof(void*));
+        test = reinterpret_cast<bool (*)(void*)>(testAddress);
+        Schedule(*this, 0, kModeNextFrame);
+        return;
+    }
     auto is = [&](ScriptingClass* k) { return k != nullptr && scripting_class_is_subclass_of(klass, k); };
     if (is(c.waitForSeconds))
     {
@@ -201,6 +213,18 @@ void Coroutine::ContinueCoroutine(Object* object, void* data)
     {
         ErrorString("Coroutine continue failure");
         return;
+    }
+    if (bool (*test)(void*) = coroutine->test)
+    {
+        // Not yet: asked again in the next frame's pass, where a wait for the
+        // next frame yielded now would come, without a step.
+        if (!test(coroutine->testSubject))
+        {
+            Schedule(*coroutine, 0, kModeNextFrame);
+            return;
+        }
+        coroutine->test = nullptr;
+        coroutine->testSubject = nullptr;
     }
     coroutine->Run();
 }

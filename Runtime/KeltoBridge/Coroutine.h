@@ -37,6 +37,10 @@ struct Coroutine
     Coroutine* waitingFor = nullptr;  // this one waits for it
     AsyncOperation* asyncOperation = nullptr;
     void* download = nullptr;  // a yielded download, held until it is done
+    // A yielded tested wait's test and subject: asked at each frame's pass,
+    // the coroutine is stepped once it says so.
+    bool (*test)(void* subject) = nullptr;
+    void* testSubject = nullptr;
 
     ScriptingObject* GetEnumerator() const;
     // The enumerator's MoveNext and Current, an exception logged with the

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
@@ -83,6 +86,43 @@ TEST_F(CoroutineTest, YieldInstructionsPickTheirPass)
         Pass(c.pass);
         EXPECT_EQ(Count(c.resumed), 1) << c.method;
     }
+}
+
+// A tested wait is asked once a frame, where a wait for the next frame would
+// resume, without a step; once it says so the step comes in that place.
+TEST_F(CoroutineTest, ATestedWaitStepsInItsPlaceOnceItsTestSaysSo)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* before = AddBehaviour(*go, Script("Routines"));
+    KeltoBehaviour* tested = AddBehaviour(*go, Script("Routines"));
+    KeltoBehaviour* after = AddBehaviour(*go, Script("Routines"));
+    SetRoutinesRefusals(2);
+    ASSERT_NE(before->StartCoroutine("Forever", nullptr), nullptr);
+    ASSERT_NE(tested->StartCoroutine("WaitTested", nullptr), nullptr);
+    ASSERT_NE(after->StartCoroutine("Forever", nullptr), nullptr);
+    const std::string b = std::to_string(before->GetInstanceID()) + ":";
+    const std::string t = std::to_string(tested->GetInstanceID()) + ":";
+    const std::string a = std::to_string(after->GetInstanceID()) + ":";
+    const std::vector<std::vector<std::string>> frames = {
+        {b + "tick", t + "test", a + "tick"},
+        {b + "tick", t + "test", a + "tick"},
+        {b + "tick", t + "test", t + "tested", a + "tick"},
+        {b + "tick", t + "afterTested", a + "tick"},
+    };
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        Calls().clear();
+        Frame();
+        EXPECT_EQ(Calls(), frames[i]) << "frame " << i + 1;
+    }
+    // Stopped while it waits, it is neither tested nor stepped again.
+    SetRoutinesRefusals(1);
+    ASSERT_NE(tested->StartCoroutine("WaitTested", nullptr), nullptr);
+    tested->StopAllCoroutines();
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Count(t + "test"), 0);
+    EXPECT_EQ(tested->GetCoroutineCount(), 0);
 }
 
 TEST_F(CoroutineTest, AnEnumeratorStartRunsAsACoroutine)

@@ -171,8 +171,25 @@ public:
         co_yield nullptr;
         Rec(this, "twoDone");
     }
+    // Waits until its test has said no s_Refusals times; each test is recorded.
+    static int s_Refusals;
+    static bool Test(void* subject)
+    {
+        Rec(static_cast<Routines*>(subject), "test");
+        return s_Refusals-- <= 0;
+    }
+    KELTO_METHOD_DECL(Kelto::Enumerator, WaitTested, ())
+    {
+        auto* wait = Kelto::New<LudraEngine::TestedWait>();
+        wait->Set(&Routines::Test, this);
+        co_yield wait;
+        Rec(this, "tested");
+        co_yield nullptr;
+        Rec(this, "afterTested");
+    }
 };
 LudraEngine::Coroutine* Routines::s_Target = nullptr;
+int Routines::s_Refusals = 0;
 
 class Invoker : public LudraEngine::KeltoBehaviour
 {
@@ -235,6 +252,11 @@ namespace bridgetest
 void SetRoutinesTarget(ScriptingObject* handle)
 {
     Tests::Routines::s_Target = static_cast<LudraEngine::Coroutine*>(handle);
+}
+
+void SetRoutinesRefusals(int refusals)
+{
+    Tests::Routines::s_Refusals = refusals;
 }
 
 void DeclareBridgeTestAssembly()

@@ -36,7 +36,15 @@ FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
     manager->frameEnd = Kelto::New<LudraEngine::WaitForEndOfFrame>();
     manager->driverEnd = FiberDriver::Callback::Bind<&FiberManager::OnDriverEnd>(manager);
     manager->spareFibers = Kelto::New<System::Collections::Generic::List<EnumeratorFiber*>>();
+    manager->joinsWait = Kelto::New<LudraEngine::TestedWait>();
     return manager;
+}
+
+LudraEngine::TestedWait* FiberManager::WaitForJoins(FiberDriver* driver, int32_t routine)
+{
+    driver->joinsRoutine = routine;
+    joinsWait->Set(&FiberDriver::JoinsTested, driver);
+    return joinsWait;
 }
 
 EnumeratorFiber* FiberManager::TakeNestedFiber(StepSequence* steps)
@@ -238,6 +246,7 @@ enum : int32_t
     kFrames,         // a boxed frame count
     kSeconds,        // game seconds through the engine's own wait
     kEngineWait,     // anything else the engine waits for (null: the next frame)
+    kJoins,          // the top fiber ended, fibers it joined still run: the engine tests them each frame
 };
 
 // The engine's wait of seconds itself (not a class derived from it): what
@@ -311,7 +320,7 @@ int32_t FiberDriver::EndTop()
 {
     // The top fiber has ended: its joins first, then the fiber below.
     if (!fiber->IsJoinOK(manager))
-        return kEngineWait;
+        return kJoins;
     Fiber* ended = fiber;
     if (ended->get_HasNextFiber())
     {
@@ -495,6 +504,11 @@ Kelto::Enumerator FiberDriver::DoRun()
             if (Superseded(routine))
                 co_return;
             break;
+        case kJoins:
+            co_yield manager->WaitForJoins(this, routine);
+            if (Superseded(routine))
+                co_return;
+            break;
         default:
             co_yield current;  // the engine's own waits, or the next frame
             if (Superseded(routine))
@@ -503,6 +517,22 @@ Kelto::Enumerator FiberDriver::DoRun()
         }
         kind = kStepAgain;
     }
+}
+
+bool FiberDriver::JoinsTested(void* subject)
+{
+    auto* driver = static_cast<FiberDriver*>(subject);
+    // The step the routine would take: the ended top fiber's (a script
+    // coroutine that has ended steps to nothing), then its joins' test.
+    // Anything else the routine's own step deals with.
+    if (driver->Superseded(driver->joinsRoutine) || driver->state != FiberState::RUNNING || driver->resumePending ||
+        driver->pending != nullptr)
+        return true;
+    Fiber* top = driver->fiber;
+    Kelto::CoroutineEnumerator* steps = top != nullptr ? top->coroutine.Get() : nullptr;
+    if (steps == nullptr || !(steps->m_Finished || steps->m_Frame == nullptr))
+        return true;
+    return top->IsJoinOK(driver->manager);
 }
 
 [[gnu::always_inline]] inline void FiberDriver::WakeShared(SharedWait* wait)

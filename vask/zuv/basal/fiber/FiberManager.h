@@ -11,6 +11,7 @@
 namespace LudraEngine
 {
 class KeltoBehaviour;
+class TestedWait;
 class WaitForEndOfFrame;
 class WaitForSeconds;
 }
@@ -90,6 +91,15 @@ public:
     // routine (by a shared wait's end) leaves the routine to wait it out.
     KELTO_MEMBER(int32_t, pendingKind);
     KELTO_MEMBER(System::Object*, pending);
+    // The routine that waits, through the engine's test, for the joins of
+    // its ended top fiber.
+    KELTO_MEMBER(int32_t, joinsRoutine);
+
+    // The engine's test of a driver whose ended top fiber waits for its
+    // joins: true once the routine has a step to take (the joins ended, or
+    // the driver was stopped, paused or superseded meanwhile), so a frame in
+    // which they still run costs no step of the routine.
+    static bool JoinsTested(void* driver);
 
 private:
     System::Object* TakePending()
@@ -252,6 +262,10 @@ public:
     // a playing scene hand their driver one), at most kSpareFibers.
     KELTO_MEMBER(System::Collections::Generic::List<EnumeratorFiber*>*, spareFibers);
     static constexpr int32_t kSpareFibers = 64;
+    // The wait a routine yields for its top fiber's joins, one for all: the
+    // engine reads its test and subject as it is yielded.
+    KELTO_MEMBER(LudraEngine::TestedWait*, joinsWait);
+    LudraEngine::TestedWait* WaitForJoins(FiberDriver* driver, int32_t routine);
 
 private:
     // ShareWait outside a wake of as long: joins a wait opened this frame or opens one.

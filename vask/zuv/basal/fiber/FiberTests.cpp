@@ -247,6 +247,48 @@ TEST_F(FiberTest, AJoinHoldsTheJoiningFibersEndUntilTheJoinedFiberHasEnded)
     EXPECT_EQ(gLog.back(), "below resumes@10");
 }
 
+// An ended fiber whose joins still run leaves the engine to test them each
+// frame (its routine yields the engine's tested wait, not a step a frame); a
+// pause, a resume or a stop of what it joined in those frames plays as before.
+TEST_F(FiberTest, AFiberWaitingForItsJoinsIsTestedByTheEngineAndEndsTheFrameTheyDo)
+{
+    auto joiner = [](int32_t frames) -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(EachFrame("joined", frames));
+        Mark("joiner body done");
+    };
+    const uint32_t held = manager->RunFiber(joiner(4));
+    const uint32_t stopped = manager->RunFiber(joiner(100));
+    RunFrames(1);
+    for (uint32_t id : {held, stopped})
+    {
+        FiberDriver* driver = nullptr;
+        ASSERT_TRUE(manager->runningDriverMap->TryGetValue(id, driver));
+        Kelto::CoroutineEnumerator* routine = Kelto::CoroutineOf(driver->coroutine);
+        ASSERT_NE(routine, nullptr);
+        ASSERT_NE(routine->Yielded(), nullptr);
+        EXPECT_EQ(routine->Yielded()->GetKeltoClass(), Kelto::ClassOf<LudraEngine::TestedWait>());
+    }
+    // Held in frames 2 and 3, the first joiner's joined fiber steps again at
+    // its resume and in frame 4, and ends in frame 5, the joiner with it.
+    EXPECT_TRUE(manager->PauseFiber(held));
+    RunFrames(2);
+    EXPECT_TRUE(manager->ResumeFiber(held));
+    RunFrames(1);
+    EXPECT_TRUE(manager->IsFiberRunning(held));
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(held)) << Log();
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "joined@2"), 1) << Log();  // the other joiner's alone
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "joined@3"), 2) << Log();  // the resume's step, the other's frame
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "joined@4"), 2) << Log();
+    // The second's joined fiber (started by its first step, so the next
+    // driver) stopped: its joiner ends in the next frame.
+    EXPECT_TRUE(manager->StopFiber(stopped + 1));
+    EXPECT_TRUE(manager->IsFiberRunning(stopped));
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(stopped)) << Log();
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+}
+
 TEST_F(FiberTest, ACatcherPausesTheDriverAndTheFiberGoesOnInsideTheFiringCall)
 {
     StringEvent* e = Kelto::New<StringEvent>(Kelto::Str("e"));
