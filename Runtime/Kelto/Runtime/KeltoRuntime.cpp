@@ -5,6 +5,15 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
+#if defined(__SANITIZE_THREAD__)
+#include <link.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -710,6 +719,72 @@ int HasScriptRoots(const char* library, void*, size_t)
     return library == nullptr || library[0] == '\0' || std::strcmp(library, CollectorLibraryName()) == 0;
 }
 
+#if defined(__SANITIZE_THREAD__)
+// The collector stops the world with a signal to each thread it knows, which
+// answers from its handler and waits there, in sigsuspend, for the restart
+// signal. The thread sanitizer holds a signal back until its thread leaves a
+// call it intercepts, and two of its ways fail that handshake, so in this
+// build the collector's own calls of two functions go through the runtime's
+// (below), told from every other caller's by what they are given:
+// - a thread that waits for a lock inside the sanitizer's pthread_mutex_lock
+//   never takes a held signal, so one waiting for the collector's lock while
+//   another holds it to stop the world never answers (a thread that leaves
+//   takes that lock while the hold is lifted for it, when an allocation on
+//   another thread may be collecting): the collector's waits for a lock poll,
+//   each try leaving an intercepted call;
+// - the sanitizer runs a held signal's handler with every signal blocked and
+//   then restores the mask it saved first; the restart signal, held back in
+//   the handler's sigsuspend too, has its handler run at that call's return,
+//   nested, which saves the blocked mask over the first, so a thread came out
+//   of every such stop with all signals blocked and could not be stopped
+//   again: the handler's wait takes the restart signal itself, kept blocked,
+//   so that no handler runs inside it.
+// The collector then aborted ("Signals delivery fails constantly"). Every
+// other caller keeps the sanitizer's functions, its lock-order checks
+// included.
+std::atomic<uintptr_t> g_CollectorImageStart{0};
+std::atomic<uintptr_t> g_CollectorImageEnd{0};
+std::atomic<int> g_CollectorRestartSignal{0};
+
+int FindCollectorSegments(dl_phdr_info* info, size_t, void*)
+{
+    const auto inside = reinterpret_cast<uintptr_t>(&GC_malloc);
+    uintptr_t low = UINTPTR_MAX;
+    uintptr_t high = 0;
+    bool found = false;
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+    {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD)
+            continue;
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        found = found || (inside >= start && inside - start < segment.p_memsz);
+        low = std::min(low, start);
+        high = std::max(high, start + segment.p_memsz);
+    }
+    if (!found)
+        return 0;
+    g_CollectorImageStart.store(low, std::memory_order_relaxed);
+    g_CollectorImageEnd.store(high, std::memory_order_relaxed);
+    return 1;
+}
+
+void FindCollectorImage()
+{
+    dl_iterate_phdr(&FindCollectorSegments, nullptr);
+}
+
+// The collector's lock and its handler's mask are its own static data, and
+// no other caller's lock or mask is; told so rather than by the caller, since
+// the collector's GC_alloc_lock reaches the lock through a tail call.
+bool CollectorOwns(const void* p)
+{
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    return address >= g_CollectorImageStart.load(std::memory_order_relaxed) &&
+           address < g_CollectorImageEnd.load(std::memory_order_relaxed);
+}
+#endif
+
 void CollectFully()
 {
     if (GetRegistry().initialized && t_CurrentThread != nullptr)
@@ -723,6 +798,10 @@ void Initialize()
     Mutex::AutoLock lock(r.mutex);
     if (r.initialized)
         return;
+#if defined(__SANITIZE_THREAD__)
+    // Before any thread but this one can wait for the collector's lock.
+    FindCollectorImage();
+#endif
     // Interface pointers and string characters point into objects.
     GC_set_all_interior_pointers(1);
     GC_set_finalize_on_demand(1);
@@ -732,6 +811,9 @@ void Initialize()
     CollectorLibraryName();
     GC_register_has_static_roots_callback(&HasScriptRoots);
     GC_INIT();
+#if defined(__SANITIZE_THREAD__)
+    g_CollectorRestartSignal.store(GC_get_thr_restart_signal(), std::memory_order_relaxed);
+#endif
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
     InstallTracedRoots();
@@ -2385,3 +2467,40 @@ void UnmarkReachableFrom(System::Object* object)
 KELTO_LIBRARY_INVOKERS_(KELTO_INSTANTIATE_INVOKER_)
 #undef KELTO_INSTANTIATE_INVOKER_
 }  // namespace Kelto
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" int __interceptor_pthread_mutex_lock(pthread_mutex_t* mutex);
+extern "C" int __interceptor_pthread_mutex_trylock(pthread_mutex_t* mutex);
+extern "C" int __interceptor_sigsuspend(const sigset_t* mask);
+
+// Every lock call and sigsuspend of the process come here in the thread
+// sanitizer's build; the collector's are the runtime's (see CollectorOwns and
+// the comment above it), the others go on to the sanitizer's.
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
+{
+    if (!Kelto::CollectorOwns(mutex))
+        return __interceptor_pthread_mutex_lock(mutex);
+    int result;
+    while ((result = __interceptor_pthread_mutex_trylock(mutex)) == EBUSY)
+        sched_yield();
+    return result;
+}
+
+// Only raw system calls: an intercepted one would run held signals at its
+// return, inside the handler. The other signals the collector's mask lets
+// through stay as the handler's mask has them (an interrupt waits for the
+// restart).
+extern "C" int sigsuspend(const sigset_t* mask)
+{
+    const int restart = Kelto::g_CollectorRestartSignal.load(std::memory_order_relaxed);
+    if (restart <= 0 || !Kelto::CollectorOwns(mask))
+        return __interceptor_sigsuspend(mask);
+    uint64_t wanted = uint64_t(1) << (restart - 1);  // the kernel's signal set
+    uint64_t saved = 0;
+    syscall(SYS_rt_sigprocmask, SIG_BLOCK, &wanted, &saved, sizeof wanted);
+    syscall(SYS_rt_sigtimedwait, &wanted, nullptr, nullptr, sizeof wanted);
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &saved, nullptr, sizeof saved);
+    errno = EINTR;
+    return -1;
+}
+#endif

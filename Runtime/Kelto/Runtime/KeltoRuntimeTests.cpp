@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -267,6 +268,65 @@ TEST_F(KeltoRuntimeTest, HandlesUnderThreadsAndCollectionsNeverGiveAnotherObject
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(reads.load(), kThreads * kRounds * 4);
 }
+// A thread that leaves lifts the collector's hold while it unregisters, so
+// what another thread allocates meanwhile does the collector's work, up to
+// stopping the world while the leaving thread waits for the collector's lock.
+// Every such stop goes through (under the thread sanitizer too, which held
+// the signal back for good from a thread waiting inside a lock) and the
+// collections end.
+TEST_F(KeltoRuntimeTest, CollectionsThatThreadsLeavingLetAllocationsDoStopTheWorldAndEnd)
+{
+    std::atomic<bool> done{false};
+    std::thread leaving([&] {
+        while (!done.load())
+            std::thread([] {
+                Kelto::ThreadScope scope;
+                Kelto::New<Marked>();
+            }).join();
+    });
+    const size_t before = Kelto::GetCollectionCount();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Kelto::GetCollectionCount() < before + 4 && std::chrono::steady_clock::now() < end)
+    {
+        Kelto::Ref<Marked> chain;
+        for (int i = 0; i < 1024; ++i)
+        {
+            Marked* m = Kelto::New<Marked>();
+            m->next = chain;
+            chain = m;
+        }
+    }
+    done = true;
+    leaving.join();
+    EXPECT_GE(Kelto::GetCollectionCount(), before + 4);
+}
+
+// A thread busy in script code, neither allocating nor blocked, is stopped
+// by each collection in turn and comes out of each stop able to take the
+// next (under the thread sanitizer its stop signal waits for a call the
+// sanitizer intercepts, here the counter's atomic add).
+TEST_F(KeltoRuntimeTest, AThreadBusyInScriptCodeIsStoppedByCollectionAfterCollection)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> reads{0};
+    Kelto::Ref<Marked> shared = Kelto::New<Marked>();
+    shared->mark = 7;
+    std::thread busy([&] {
+        Kelto::ThreadScope scope;
+        while (!done.load())
+            reads.fetch_add(shared->mark);
+    });
+    while (reads.load() == 0)
+        std::this_thread::yield();
+    const size_t before = Kelto::GetCollectionCount();
+    for (int i = 0; i < 8; ++i)
+        Kelto::Collect();
+    done = true;
+    busy.join();
+    EXPECT_GE(Kelto::GetCollectionCount(), before + 8);
+    EXPECT_EQ(reads.load() % 7, 0);
+}
+
 TEST_F(KeltoRuntimeTest, TheLayoutAuditNamesTheClassAndOffsetOfAnUndeclaredReferenceField)
 {
     Kelto::Ref<HalfDeclared> half = Kelto::New<HalfDeclared>();
