@@ -70,15 +70,17 @@ bool BattleFormation::get_Live()
 
 bool BattleFormation::HasBattler(basal::Position p, bool excludeTotem)
 {
-    if (!BattleUtil::InFormationArea(p))
-        return false;
-    ZuvBattler* battler = (*liveBattlerMap)[Cell(p)];
-    return battler != nullptr && !(excludeTotem && IsTotem(battler));
+    return GetBattler(p, excludeTotem) != nullptr;
 }
 
 ZuvBattler* BattleFormation::GetBattler(basal::Position p, bool excludeTotem)
 {
-    return HasBattler(p, excludeTotem) ? (*liveBattlerMap)[Cell(p)] : nullptr;
+    // One read of the place: a skill use asks for every place of its range
+    // and its scan.
+    if (!BattleUtil::InFormationArea(p))
+        return nullptr;
+    ZuvBattler* battler = (*liveBattlerMap)[Cell(p)];
+    return battler != nullptr && !(excludeTotem && IsTotem(battler)) ? battler : nullptr;
 }
 
 bool BattleFormation::AddBattler(ZuvBattler* battler)

@@ -169,10 +169,25 @@ void SkillFirer::Release()
     ZuvBattler* own = ZuvBattler::Of(releaser);
     BeforeRelease();
     own->BeforeRelease(this);
-    // Counted afresh each time: a listener may add a bout to the list.
-    for (int32_t i = 0; i < BoutCount(); ++i)
+    // Counted afresh each time: a listener may add a bout to the list (made
+    // on its first ask); until then each held bout names the next.
+    FireBout* held = static_cast<FireBout*>(firstBout.Get());
+    for (int32_t i = 0;; ++i)
     {
-        FireBout* bout = BoutAt(i);
+        FireBout* bout = nullptr;
+        if (boutList != nullptr)
+        {
+            if (i >= boutList->get_Count())
+                break;
+            bout = boutList->get_Item(i);
+        }
+        else
+        {
+            if (i >= boutCount)
+                break;
+            bout = held;
+        }
+        held = bout->nextBout;
         if (!bout->get_Attackable())
             continue;
         BeforeAttack(bout);
