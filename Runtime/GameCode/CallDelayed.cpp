@@ -1,8 +1,11 @@
 #include "Runtime/GameCode/CallDelayed.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <set>
+#include <vector>
 
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -41,7 +44,15 @@ struct Callback
     PPtr<Object> object;
     int mode;
     int32_t stamp;
+    uint64_t order;  // the queue's count of calls when it was queued
+    bool gone;       // taken out of the first-in-first-out lane
 };
+
+// Due order: the time, then the order of queueing.
+bool Before(const Callback& a, const Callback& b)
+{
+    return a.time < b.time || (a.time == b.time && a.order < b.order);
+}
 
 struct ByDueTime
 {
@@ -92,6 +103,7 @@ class DelayedCallQueue
 {
 public:
     using Container = std::multiset<Callback, ByDueTime, PoolAllocator<Callback>>;
+    using Lane = std::vector<Callback, stl_allocator<Callback, kMemManager>>;
 
     DelayedCallQueue()
         : pool(false, "mempoolalloc", kQueueBlockSize, 32768, kMemManager),
@@ -108,10 +120,102 @@ public:
         return calls.erase(it);
     }
 
+    // A call of no delay that is due no earlier than the lane's last (a wait
+    // for the next frame, nearly every one a frame queues) goes to the back
+    // of the lane instead of into the tree; the queue's order is the lane's
+    // and the tree's merged by due time and order of queueing, as one tree
+    // would keep them. A lane record taken out is marked gone, so places in
+    // the lane stay valid through a pass's calls; the gone ones are dropped
+    // between passes.
+    bool TakesIntoLane(const Callback& callback) const
+    {
+        return !callback.repeat && (lane.size() == laneHead || lane.back().time <= callback.time);
+    }
+    // The next record of the lane not gone, at or after `at`.
+    size_t LaneLive(size_t at) const
+    {
+        while (at < lane.size() && lane[at].gone)
+            ++at;
+        return at;
+    }
+    void TakeFromLane(size_t at)
+    {
+        lane[at].gone = true;
+        --laneLive;
+        if (at == laneHead)
+            laneHead = LaneLive(laneHead);
+    }
+    // Outside passes only: the places of the lane's records move.
+    void CompactLane()
+    {
+        if (laneHead == lane.size())
+        {
+            lane.clear();
+            laneHead = 0;
+            return;
+        }
+        const size_t dead = lane.size() - laneLive;
+        if (dead < 64 || dead < laneLive)
+            return;
+        size_t kept = 0;
+        for (size_t i = laneHead; i < lane.size(); ++i)
+            if (!lane[i].gone)
+                lane[kept++] = lane[i];
+        lane.resize(kept);
+        laneHead = 0;
+    }
+    // Takes out every record `matches` names, in due order, running each
+    // one's clean-up after it is out.
+    template <class Matches>
+    void CancelMatching(Matches matches)
+    {
+        auto it = calls.begin();
+        size_t at = laneHead;
+        for (;;)
+        {
+            at = LaneLive(at);
+            const bool inLane = at < lane.size();
+            const bool inTree = it != calls.end();
+            if (!inLane && !inTree)
+                return;
+            if (inLane && (!inTree || Before(lane[at], *it)))
+            {
+                const Callback& record = lane[at];
+                if (!matches(record))
+                {
+                    ++at;
+                    continue;
+                }
+                const DelayedCallManager::CleanupUserData cleanup = record.cleanup;
+                void* data = record.userData;
+                TakeFromLane(at);
+                ++at;
+                if (cleanup != nullptr)
+                    cleanup(data);
+                continue;
+            }
+            if (!matches(*it))
+            {
+                ++it;
+                continue;
+            }
+            const DelayedCallManager::CleanupUserData cleanup = it->cleanup;
+            void* data = it->userData;
+            it = Remove(it);
+            if (cleanup != nullptr)
+                cleanup(data);
+        }
+    }
+
     MemoryPool pool;
     Container calls;
     Container::iterator next;
     int32_t passStamp = 0;
+    uint64_t queued = 0;
+    Lane lane;
+    size_t laneHead = 0;
+    size_t laneLive = 0;
+    int passes = 0;  // passes running (a call may run one)
 };
 
 void SetTimeManagerClocks(TimeManagerClocks* clocks)
@@ -136,7 +240,7 @@ DelayedCallManager::~DelayedCallManager()
 
 size_t DelayedCallManager::GetQueuedCount() const
 {
-    return m_Queue->calls.size();
+    return m_Queue->calls.size() + m_Queue->laneLive;
 }
 
 void DelayedCallManager::CallDelayed(DelayedCall function, PPtr<Object> object, float delay, void* userData,
@@ -161,7 +265,16 @@ void DelayedCallManager::CallDelayed(DelayedCall function, PPtr<Object> object, 
     callback.object = object;
     callback.mode = mode;
     callback.stamp = m_Queue->passStamp;
-    m_Queue->calls.insert(callback);
+    callback.order = m_Queue->queued++;
+    callback.gone = false;
+    DelayedCallQueue& queue = *m_Queue;
+    if (delay == 0.0f && queue.TakesIntoLane(callback))
+    {
+        queue.lane.push_back(callback);
+        ++queue.laneLive;
+        return;
+    }
+    queue.calls.insert(callback);
 }
 
 void DelayedCallManager::Update(int passValue)
@@ -171,14 +284,49 @@ void DelayedCallManager::Update(int passValue)
     const int32_t frame = FrameCount();
     ++queue.passStamp;
     const int32_t passStamp = queue.passStamp;
+    ++queue.passes;
 
+    auto skipped = [&](const Callback& record) {
+        return (record.mode & passValue) == 0 || record.stamp == passStamp ||
+               (record.timeStamp != -1 && record.timeStamp > frame);
+    };
     auto it = queue.calls.begin();
-    while (it != queue.calls.end() && it->time <= passTime)
+    size_t at = queue.laneHead;
+    for (;;)
     {
+        at = queue.LaneLive(at);
+        const bool inTree = it != queue.calls.end();
+        if (at < queue.lane.size() && (!inTree || Before(queue.lane[at], *it)))
+        {
+            // The lane's record is next: the tree's cursor is kept valid
+            // through its call as the next position.
+            const Callback& record = queue.lane[at];
+            if (record.time > passTime)
+                break;
+            if (skipped(record))
+            {
+                ++at;
+                continue;
+            }
+            Object* object = Object::IDToPointer(record.object.GetInstanceID());
+            const DelayedCall call = record.call;
+            const CleanupUserData cleanup = record.cleanup;
+            void* userData = record.userData;
+            queue.TakeFromLane(at);
+            ++at;
+            queue.next = it;
+            if (object != nullptr)
+                call(object, userData);
+            if (cleanup != nullptr)
+                cleanup(userData);
+            it = queue.next;
+            continue;
+        }
+        if (!inTree || it->time > passTime)
+            break;
         queue.next = std::next(it);
         const Callback& record = *it;
-        if ((record.mode & passValue) == 0 || record.stamp == passStamp ||
-            (record.timeStamp != -1 && record.timeStamp > frame))
+        if (skipped(record))
         {
             it = queue.next;
             continue;
@@ -192,6 +340,7 @@ void DelayedCallManager::Update(int passValue)
         {
             Callback copy = record;
             copy.time = record.time + static_cast<double>(record.repeatRate);
+            copy.order = queue.queued++;  // after every call queued before it at its time, as one tree keeps them
             if (copy.mode & kDelayedCallNextFrame)
                 copy.timeStamp = frame + 1;
             // A rate that does not move the due time forward (negative, or
@@ -227,6 +376,8 @@ void DelayedCallManager::Update(int passValue)
         it = queue.next;
     }
     queue.next = queue.calls.end();
+    if (--queue.passes == 0)
+        queue.CompactLane();
 }
 
 void DelayedCallManager::ClearAll()
@@ -235,9 +386,13 @@ void DelayedCallManager::ClearAll()
     // Callbacks may queue or cancel calls: the queue is taken over first.
     DelayedCallQueue::Container calls(ByDueTime(), PoolAllocator<Callback>(&queue.pool));
     calls.swap(queue.calls);
+    DelayedCallQueue::Lane lane;
+    lane.swap(queue.lane);
+    size_t at = queue.laneHead;
+    queue.laneHead = 0;
+    queue.laneLive = 0;
     queue.next = queue.calls.end();
-    for (const Callback& record : calls)
-    {
+    auto clear = [](const Callback& record) {
         if (record.mode & kDelayedCallOnClear)
         {
             if (Object* object = Object::IDToPointer(record.object.GetInstanceID()))
@@ -245,6 +400,20 @@ void DelayedCallManager::ClearAll()
         }
         if (record.cleanup != nullptr)
             record.cleanup(record.userData);
+    };
+    // In due order, the lane's and the tree's merged.
+    auto it = calls.begin();
+    for (;;)
+    {
+        while (at < lane.size() && lane[at].gone)
+            ++at;
+        const bool inTree = it != calls.end();
+        if (at < lane.size() && (!inTree || Before(lane[at], *it)))
+            clear(lane[at++]);
+        else if (inTree)
+            clear(*it++);
+        else
+            break;
     }
 }
 
@@ -257,42 +426,16 @@ void DelayedCallManager::MainThreadCleanup()
 void DelayedCallManager::CancelCallDelayed(PPtr<Object> object, DelayedCall function, MatchUserData match,
                                            void* userData)
 {
-    DelayedCallQueue& queue = *m_Queue;
-    for (auto it = queue.calls.begin(); it != queue.calls.end();)
-    {
-        if (it->call == function && it->object == object && (match == nullptr || match(it->userData, userData)))
-        {
-            const CleanupUserData cleanup = it->cleanup;
-            void* data = it->userData;
-            it = queue.Remove(it);
-            if (cleanup != nullptr)
-                cleanup(data);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    m_Queue->CancelMatching([&](const Callback& record) {
+        return record.call == function && record.object == object && (match == nullptr || match(record.userData, userData));
+    });
 }
 
 void DelayedCallManager::CancelCallDelayed2(PPtr<Object> object, DelayedCall function, DelayedCall otherFunction)
 {
-    DelayedCallQueue& queue = *m_Queue;
-    for (auto it = queue.calls.begin(); it != queue.calls.end();)
-    {
-        if ((it->call == function || it->call == otherFunction) && it->object == object)
-        {
-            const CleanupUserData cleanup = it->cleanup;
-            void* data = it->userData;
-            it = queue.Remove(it);
-            if (cleanup != nullptr)
-                cleanup(data);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    m_Queue->CancelMatching([&](const Callback& record) {
+        return (record.call == function || record.call == otherFunction) && record.object == object;
+    });
 }
 
 DelayedCallManager* GetDelayedCallManagerPtr()

@@ -104,6 +104,34 @@ TEST_F(CallDelayedTest, RepeatingCallWithoutProgressRunsOncePerPass)
     EXPECT_EQ(Calls().size(), 4u);
 }
 
+// Calls of no delay, kept apart from the others, still run in due order and,
+// at one due time, in the order they were queued.
+TEST_F(CallDelayedTest, CallsOfNoDelayAndOthersRunByDueTimeThenQueueing)
+{
+    const int phase = Manager::kDelayedCallFramePhase;
+    CallDelayed(&Record, target, 1.0f, const_cast<char*>("timed"), 0.0f, nullptr, phase);
+    clocks.time = 1.0;
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("first"), 0.0f, nullptr, phase);
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("repeating"), 5.0f, nullptr, phase);
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("second"), 0.0f, &RecordCleanup, phase);
+    CallDelayed(&Record, target, -0.5f, const_cast<char*>("earlier"), 0.0f, nullptr, phase);
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("third"), 0.0f, nullptr, phase);
+    EXPECT_EQ(manager->GetQueuedCount(), 6u);
+    manager->Update(phase);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"earlier", "timed", "first", "repeating", "second", "cleanup second",
+                                                 "third"}));
+    EXPECT_EQ(manager->GetQueuedCount(), 1u);  // the repeating call's next period
+    // A call of no delay queued after the clock went back is due before the
+    // ones queued earlier.
+    Calls().clear();
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("late"), 0.0f, nullptr, phase);
+    clocks.time = 0.5;
+    CallDelayed(&Record, target, 0.0f, const_cast<char*>("back"), 0.0f, nullptr, phase);
+    clocks.time = 6.0;
+    manager->Update(phase);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"back", "late", "repeating"}));
+}
+
 TEST_F(CallDelayedTest, NextFrameCallWaitsForTheNextFrame)
 {
     CallDelayed(&Record, target, 0.0f, const_cast<char*>("n"), 0.0f, nullptr,
