@@ -261,7 +261,8 @@ TEST_F(BuffKindsTest, LifeStealBelowOneHealsNothingAndDrawsNothing)
 
 // A battler keeps a value read until its held buffs change; the read is
 // still fresh after a change of its base, of the health a buff asks for and
-// of a kind's own validity (a sleep ends with a hit).
+// of a kind's own validity (a sleep ends with a hit), also for a buff built
+// again from a disposed one of another row.
 TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
 {
     holder->attack = 1000;
@@ -282,6 +283,10 @@ TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
         {"below half health", [&] { holder->hp = 1000; }, 2050},
         {"back at full health", [&] { holder->hp = 3000; }, 2120},
         {"the plain buff gone", [&] { holder->RemoveBuff(plain); }, 2070},
+        // Built on the plain buff's object, of another row: not steady.
+        {"a second buff from half health", [&] { Place("k_healthy"); }, 2140},
+        {"below half health again", [&] { holder->hp = 1000; }, 2000},
+        {"at full health again", [&] { holder->hp = 3000; }, 2140},
     };
     for (const Step& step : steps)
     {

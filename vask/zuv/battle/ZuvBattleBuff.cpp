@@ -235,9 +235,14 @@ ZuvBattler* ZuvBattleBuff::Holder()
 
 BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
 {
+    return Create(buff, Kelto::NotNull(buff)->AsZuvBattleBuff(), holder);
+}
+
+BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattleBuff* own, ZuvBattler* holder)
+{
     // A spare buff brings the guardian it had, disposed with it.
     BuffGuardian* guardian = nullptr;
-    if (ZuvBattleBuff* own = Kelto::NotNull(buff)->AsZuvBattleBuff())
+    if (own != nullptr)
         if (BuffGuardian* before = own->guardian; before != nullptr && before->buff == nullptr)
             guardian = before;
     if (guardian == nullptr && holder != nullptr)
@@ -246,13 +251,13 @@ BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
         guardian = Kelto::New<BuffGuardian>();
     else
         guardian->finished = false;
-    guardian->battleBuffID = Kelto::NotNull(buff)->get_BattleBuffID();
+    guardian->battleBuffID = own != nullptr ? own->buffID : Kelto::NotNull(buff)->get_BattleBuffID();
     detail::RefillObject(guardian, sizeof(BuffGuardian), detail::Put(guardian->buff, buff),
                          detail::Put(guardian->buffTarget, holder));
     BattlerEventType point{};
-    guardian->hasUpdatePoint = buff->GetUpdatePoint(point);
+    guardian->hasUpdatePoint = own != nullptr ? own->GetUpdatePoint(point) : buff->GetUpdatePoint(point);
     guardian->updatePoint = point;
-    if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
+    if (BattleBuff::FinishEvent* finish = own != nullptr ? own->onFinish.Get() : buff->get_OnFinish())
     {
         if (guardian->finishHandler == nullptr)
             guardian->finishHandler = BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian);
@@ -339,7 +344,10 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
     if (buff != nullptr)
     {
         buff->currRound = 0;
-        buff->steadiness = 0;
+        // Steadiness follows from the row alone (its bounds, its statuses'
+        // kinds and parameters), so a buff built again from its row keeps it.
+        if (buff->model.Get() != model)
+            buff->steadiness = 0;
         buff->statusKindsLow = 0;
         buff->statusKindsHigh = 0;
         spare[0] = buff->status0;

@@ -42,26 +42,26 @@ public:
             return own;
         return OfOther(buff);
     }
-    ZuvBattleBuff* AsZuvBattleBuff() override { return this; }
+    ZuvBattleBuff* AsZuvBattleBuff() final { return this; }
     // Of for a buff that does not answer the virtual.
     static ZuvBattleBuff* OfOther(BattleBuff* buff);
 
-    int32_t get_BattleBuffID() override { return buffID; }
+    int32_t get_BattleBuffID() final { return buffID; }
     // The round count is below the row's MaxRound.
     bool get_Working() override;
-    Battler* get_Target() override { return target; }
-    SkillFirer* get_Firer() override { return firer; }
-    FireBout* get_Bout() override { return bout; }
-    void Update() override { ++currRound; }
+    Battler* get_Target() final { return target; }
+    SkillFirer* get_Firer() final { return firer; }
+    FireBout* get_Bout() final { return bout; }
+    void Update() final { ++currRound; }
     // The row's check for the holder and the release. A kind that adds a
     // test of its own answers false from HasSteadyValues.
     bool CheckValid(SkillFirer* firer) override;
     bool HasSteadyValues() override;
     // A row removed by death needs its releaser live.
-    bool CheckEnergy() override;
+    bool CheckEnergy() final;
     // A row removed by death (or none, which CheckEnergy refuses).
-    bool MayBeSpent() override;
-    FinishEvent* get_OnFinish() override { return onFinish; }
+    bool MayBeSpent() final;
+    FinishEvent* get_OnFinish() final { return onFinish; }
     bool HasStatus(skill::StatusKind kind) override;
     // The buff's status value, or the kind's default without one.
     skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
@@ -71,17 +71,17 @@ public:
     // they are built, without a value made where the status's number is
     // the shared level function's.
     int32_t StatusInt(skill::StatusKind kind);
-    bool GetUpdatePoint(BattlerEventType& point) override;
-    void GetStatusKinds(uint64_t& low, uint64_t& high) override
+    bool GetUpdatePoint(BattlerEventType& point) final;
+    void GetStatusKinds(uint64_t& low, uint64_t& high) final
     {
         low = statusKindsLow;
         high = statusKindsHigh;
     }
-    void Listen(ZuvBattler* holder, bool add) override;
+    void Listen(ZuvBattler* holder, bool add) final;
     // Disposes the statuses and drops the handlers and the finish event.
     // The objects stay with the buff for a later build of its kind
     // (BattleBuffBuilder), which gives them their new row, holder and release.
-    void Dispose() override;
+    void Dispose() final;
 
     skill::ZuvBuffModel* get_Model() { return model; }
     int32_t get_ItemID();
@@ -220,6 +220,8 @@ public:
     // Listens to the buff's update point (when it has one) and its finish.
     // A spare guardian of the holder serves again when there is one.
     static BuffGuardian* Create(BattleBuff* buff, ZuvBattler* holder);
+    // The same for a buff whose kinds' face is known (`own`, or none).
+    static BuffGuardian* Create(BattleBuff* buff, ZuvBattleBuff* own, ZuvBattler* holder);
     BattleBuff* get_Buff() { return buff; }
     int32_t get_BattleBuffID() { return battleBuffID; }
     void Listen(ZuvBattler* holder, bool add);

@@ -140,11 +140,14 @@ bool ZuvBattler::MayHold(StatusKind kind)
     return ZuvBattleBuff::KindsMayHold(heldKindsLow, heldKindsHigh, static_cast<int32_t>(kind));
 }
 
-void ZuvBattler::AddHeldKinds(BattleBuff* added)
+void ZuvBattler::AddHeldKinds(BattleBuff* added, ZuvBattleBuff* own)
 {
     uint64_t low = 0;
     uint64_t high = 0;
-    added->GetStatusKinds(low, high);
+    if (own != nullptr)
+        own->GetStatusKinds(low, high);
+    else
+        added->GetStatusKinds(low, high);
     heldKindsLow = heldKindsLow | low;
     heldKindsHigh = heldKindsHigh | high;
     if (!added->HasSteadyValues())
@@ -152,7 +155,7 @@ void ZuvBattler::AddHeldKinds(BattleBuff* added)
         unsteadyKindsLow = unsteadyKindsLow | low;
         unsteadyKindsHigh = unsteadyKindsHigh | high;
     }
-    spendable = spendable || added->MayBeSpent();
+    spendable = spendable || (own != nullptr ? own->MayBeSpent() : added->MayBeSpent());
     ForgetKeptFlags(low, high);
     ForgetKeptReads(low, high);
 }
@@ -879,11 +882,11 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         if (will->get_Immbuff())
             return;
     }
-    const int32_t id = buff->get_BattleBuffID();
     // A buff placed again while held listens as placed the first time.
     ZuvBattleBuff* own = buff->AsZuvBattleBuff();
+    const int32_t id = own != nullptr ? own->buffID : buff->get_BattleBuffID();
     const bool placedAgain = own != nullptr && own->guardian != nullptr && own->guardian->buff.Get() == buff;
-    BuffGuardian* guardian = BuffGuardian::Create(buff, this);
+    BuffGuardian* guardian = BuffGuardian::Create(buff, own, this);
     if (own != nullptr && !placedAgain && own->MayShareWith(guardian))
     {
         GetEvent(own->handlerType)->Add(own->SharedHandler(guardian));
@@ -894,7 +897,10 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
         if (own != nullptr && !placedAgain)
             own->sharing = false;
         guardian->Listen(this, true);
-        buff->Listen(this, true);
+        if (own != nullptr)
+            own->Listen(this, true);
+        else
+            buff->Listen(this, true);
     }
     // Ids grow as buffs are built: a buff of a higher id than every held one
     // replaces none, without a search.
@@ -904,13 +910,19 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     if (replaced)
         if (BuffGuardian* earlier = GuardianOf(earlierBuff))
             earlier->Dispose();
-    SetGuardian(buff, guardian);
+    if (own != nullptr)
+    {
+        if (own->guardian.Get() != guardian)
+            own->guardian = guardian;
+    }
+    else
+        SetGuardian(buff, guardian);
     heldBuffs->set_Item(id, buff);
     if (replaced)
         CountHeldKinds(nullptr);
     else
-        AddHeldKinds(buff);
-    if (buff->MayBeSpent())
+        AddHeldKinds(buff, own);
+    if (own != nullptr ? own->MayBeSpent() : buff->MayBeSpent())
         BattleUtil::NoteSweepChange();
     if (MayHear(BattlerEventType::BUFF_WORK))
         Tell(BattlerEventType::BUFF_WORK, {.buff = buff});
@@ -921,9 +933,12 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     const int32_t at = heldBuffs->IndexOfKey(battleBuffID);
     if (at < 0)
         return;
-    BuffGuardian* guardian = GuardianOf(heldBuffs->GetByIndex(at));
+    BattleBuff* held = heldBuffs->GetByIndex(at);
+    ZuvBattleBuff* heldOwn = held->AsZuvBattleBuff();
+    BuffGuardian* guardian = heldOwn != nullptr ? heldOwn->guardian.Get() : GuardianOf(held);
     BattleBuff* buff = guardian->get_Buff();
-    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff(); own != nullptr && own->sharing)
+    ZuvBattleBuff* own = buff == held ? heldOwn : buff->AsZuvBattleBuff();
+    if (own != nullptr && own->sharing)
     {
         GetEvent(own->handlerType)->Remove(own->pointHandler);
         own->sharing = false;
@@ -933,28 +948,39 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
     }
     else
     {
-        buff->Listen(this, false);
+        if (own != nullptr)
+            own->Listen(this, false);
+        else
+            buff->Listen(this, false);
         guardian->Listen(this, false);
     }
-    if (buff->AsZuvBattleBuff() == nullptr)
+    if (own == nullptr)
         guardians->Remove(battleBuffID);
     heldBuffs->RemoveAt(at);
     CountHeldKinds(buff);
     // Off the finish event too, so that the guardian hears nothing of this
     // buff once it serves another.
     if (!guardian->finished && guardian->finishHandler != nullptr)
-        if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
+        if (BattleBuff::FinishEvent* finish = own != nullptr ? own->onFinish.Get() : buff->get_OnFinish())
             finish->Remove(guardian->finishHandler);
     guardian->Dispose();
     if (MayHear(BattlerEventType::BUFF_REMOVE))
         Tell(BattlerEventType::BUFF_REMOVE, {.buff = buff});
     // A buff of the kinds keeps its guardian for its next build (the
     // holder keeps the buff); another's joins the holder's chains.
-    const bool kept = buff->AsZuvBattleBuff() != nullptr;
+    const bool kept = own != nullptr;
     if (raising == 0)
     {
-        buff->Dispose();
-        KeepSpareBuff(buff);
+        if (own != nullptr)
+        {
+            own->Dispose();
+            KeepSpareAt(own, MadePlace(own));
+        }
+        else
+        {
+            buff->Dispose();
+            KeepSpareBuff(buff);
+        }
         if (!kept)
         {
             guardian->nextSpare = spareGuardians;
@@ -968,7 +994,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
         leftGuardians = guardian;
     }
     int32_t place = 0;
-    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff())
+    if (own != nullptr)
         place = MadePlace(own);
     else
     {

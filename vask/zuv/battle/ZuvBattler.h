@@ -207,7 +207,7 @@ public:
     // the kept reads it may touch (none: anything may have changed).
     void CountHeldKinds(BattleBuff* changed);
     // The same for a buff that came beside the held ones: its kinds join.
-    void AddHeldKinds(BattleBuff* added);
+    void AddHeldKinds(BattleBuff* added, ZuvBattleBuff* own);
 
     // The mark of its id, made at the first ask: the recorder names the
     // battler in nearly every motion, and the id never changes once built.
