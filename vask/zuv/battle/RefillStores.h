@@ -34,14 +34,23 @@ inline void KeepUntilHere(T* value)
     asm volatile("" : : "r"(value));
 }
 
+// Stores a pointer the caller's frame holds for as long as the slot needs it
+// kept, without the barrier: the frame is a root the collector scans; the
+// caller reports the slot (or its object) before the frame lets go.
+template <class T>
+inline void StoreHeld(Kelto::Ref<T>& slot, T* value)
+{
+    static_assert(sizeof(Kelto::Ref<T>) == sizeof(T*) && std::is_standard_layout_v<Kelto::Ref<T>>,
+                  "a reference slot is its pointer");
+    *reinterpret_cast<T**>(&slot) = value;
+}
+
 // Stores every value into its slot of `object` (`bytes` its whole size) and
 // reports the object changed once when any value is not null.
 template <class... T>
 void RefillObject(const void* object, size_t bytes, Refill<T>... refills)
 {
-    static_assert(((sizeof(Kelto::Ref<T>) == sizeof(T*) && std::is_standard_layout_v<Kelto::Ref<T>>) && ...),
-                  "a reference slot is its pointer");
-    ((*reinterpret_cast<T**>(&refills.slot) = refills.value), ...);
+    (StoreHeld(refills.slot, refills.value), ...);
     if (((refills.value != nullptr) || ...) && !Kelto::detail::IsUnreported(object))
         Kelto::MarkRangeChanged(object, bytes);
     // The values stay in this frame until the report.

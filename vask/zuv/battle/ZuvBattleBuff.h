@@ -154,7 +154,7 @@ public:
     KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
     // A battle places and removes hundreds of buffs of a few kinds: a buff
     // its holder disposed waits in the holder's chain of its kind
-    // (ZuvBattler::KeepSpareBuff) and serves the next build of that kind
+    // (ZuvBattler::KeepSpareAt) and serves the next build of that kind
     // there, with its first handler, its finish event and its first two
     // status objects. The kind's number, or -1 for a buff no builder made.
     KELTO_MEMBER(int32_t, spareKind);

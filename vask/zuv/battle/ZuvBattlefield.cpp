@@ -2,6 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/EventNames.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -290,13 +291,12 @@ void ZuvBattlefield::OrderQueue()
             queue->Add(live(order[i]));
         return;
     }
-    static_assert(sizeof(Kelto::Ref<ZuvBattler>) == sizeof(ZuvBattler*), "a reference slot is its pointer");
-    auto** slots = reinterpret_cast<ZuvBattler**>(queue->ItemArray()->Elements());
+    auto* slots = queue->ItemArray()->Elements();
     for (int32_t i = 0; i < n; ++i)
-        slots[i] = live(order[i]);
+        detail::StoreHeld(slots[i], live(order[i]));
     queue->_size = n;
     ++queue->_version;
-    Kelto::MarkRangeChanged(slots, static_cast<size_t>(n) * sizeof(ZuvBattler*));
+    Kelto::MarkRangeChanged(slots, static_cast<size_t>(n) * sizeof(slots[0]));
 }
 
 void ZuvBattlefield::SweepDead()

@@ -588,9 +588,8 @@ void ZuvBattler::Raise(BattlerEventType type, ZuvBattlerEventArgs* args)
                 KeepSpareAt(own, place);
                 continue;
             }
-            BattleBuff* other = Kelto::NotNull(leftOthers)->get_Item(-place - 1);
-            other->Dispose();
-            KeepSpareBuff(other);
+            // Not of the kinds: nothing of it is kept for a later build.
+            Kelto::NotNull(leftOthers)->get_Item(-place - 1)->Dispose();
         }
         if (leftOthers != nullptr)
             leftOthers->Clear();
@@ -657,12 +656,6 @@ int32_t ZuvBattler::AddMade(ZuvBattleBuff* buff)
     (*madeBuffs)[madeCount] = buff;
     buff->madeAt = ++madeCount;
     return madeCount;
-}
-
-void ZuvBattler::KeepSpareBuff(BattleBuff* buff)
-{
-    if (ZuvBattleBuff* own = buff->AsZuvBattleBuff())
-        KeepSpareAt(own, MadePlace(own));
 }
 
 void ZuvBattler::KeepSpareAt(ZuvBattleBuff* own, int32_t place)
@@ -977,10 +970,7 @@ void ZuvBattler::RemoveBuff(int32_t battleBuffID)
             KeepSpareAt(own, MadePlace(own));
         }
         else
-        {
             buff->Dispose();
-            KeepSpareBuff(buff);
-        }
         if (!kept)
         {
             guardian->nextSpare = spareGuardians;
@@ -1051,14 +1041,7 @@ void ZuvBattler::RemoveSpentBuffs()
 
 namespace
 {
-// Stores a pointer the caller's frame holds for as long as the slot does,
-// without the barrier: the frame is a root the collector scans to the end.
-template <class T>
-void StoreHeld(Kelto::Ref<T>& slot, T* value)
-{
-    static_assert(sizeof(Kelto::Ref<T>) == sizeof(T*), "a reference slot is its pointer");
-    *reinterpret_cast<T**>(&slot) = value;
-}
+using detail::StoreHeld;
 
 // A skill use's firer in its releaser's slot for the use: the use's frame
 // holds it meanwhile and empties the slot at its end; a use left by an

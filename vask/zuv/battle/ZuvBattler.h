@@ -282,11 +282,10 @@ public:
     // A disposed buff of the kind (BuffKind's number), or none; a buff
     // this battler disposed joins its kind's chain.
     ZuvBattleBuff* TakeSpareBuff(int32_t kind);
-    void KeepSpareBuff(BattleBuff* buff);
     // The buff's place in the made list plus one, taken there when it has none.
     int32_t MadePlace(ZuvBattleBuff* buff);
     int32_t AddMade(ZuvBattleBuff* buff);
-    // KeepSpareBuff for a buff of the kinds at its place.
+    // A disposed buff of the kinds joins its kind's chain, at its place.
     void KeepSpareAt(ZuvBattleBuff* own, int32_t place);
     void ClearBuff();
     Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
