@@ -269,7 +269,30 @@ void UIPanel::OnEnable()
 void UIPanel::FindParent()
 {
     Transform* up = get_cachedTransform()->get_parent();
-    mParentPanel = up != nullptr ? WexoTools::FindInParents<UIPanel>(up) : nullptr;
+    UIPanel* parent = up != nullptr ? WexoTools::FindInParents<UIPanel>(up) : nullptr;
+    if (parent == mParentPanel.Get())
+        return;
+    // An enabled panel moves to its new parent's child panels.
+    const bool linked = UnlinkFromParent();
+    mParentPanel = parent;
+    if (linked)
+        LinkToParent();
+}
+
+void UIPanel::LinkToParent()
+{
+    UIPanel* parent = mParentPanel;
+    if (parent == nullptr || parent == this)
+        return;
+    if (parent->mChildPanels == nullptr)
+        parent->mChildPanels = Kelto::New<BetterList<UIPanel*>>();
+    parent->mChildPanels->Add(this);
+}
+
+bool UIPanel::UnlinkFromParent()
+{
+    UIPanel* parent = mParentPanel;
+    return parent != nullptr && parent->mChildPanels != nullptr && parent->mChildPanels->Remove(this);
 }
 
 void UIPanel::OnInit()
@@ -283,6 +306,7 @@ void UIPanel::OnInit()
     mAlphaFrameID = -1;
     mMatrixFrame = -1;
     panels->Add(this);
+    LinkToParent();
     SortList();
 }
 
@@ -299,6 +323,7 @@ void UIPanel::OnDisable()
     drawCalls->Clear();
     BetterList<UIPanel*>* panels = PanelList();
     panels->Remove(this);
+    UnlinkFromParent();
     mAlphaFrameID = -1;
     mMatrixFrame = -1;
     if (panels->size == 0)
@@ -608,13 +633,9 @@ void UIPanel::InvalidateClipping()
 {
     mResized = true;
     mMatrixFrame = -1;
-    BetterList<UIPanel*>* panels = PanelList();
-    for (int32_t i = 0; i < panels->size; ++i)
-    {
-        UIPanel* p = panels->get_Item(i);
-        if (p != this && p->mParentPanel.Get() == this)
-            p->InvalidateClipping();
-    }
+    if (BetterList<UIPanel*>* children = mChildPanels; children != nullptr)
+        for (int32_t i = 0; i < children->size; ++i)
+            children->get_Item(i)->InvalidateClipping();
 }
 
 void UIPanel::set_clipping(Clipping value)

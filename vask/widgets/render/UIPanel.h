@@ -73,6 +73,9 @@ protected:
     KELTO_MEMBER(bool, mHalfPixelOffset, WEXO_STATE);
     KELTO_MEMBER(bool, mUpdateScroll, WEXO_STATE);
     KELTO_MEMBER(UIPanel*, mParentPanel, WEXO_STATE);
+    // The enabled panels whose parent panel this is, so that a change of the
+    // clip reaches the panels under it without a walk of every panel.
+    KELTO_MEMBER(BetterList<UIPanel*>*, mChildPanels, WEXO_STATE);
     KELTO_MEMBER(UIDrawCall::OnRenderCallback*, mOnRender, WEXO_STATE);
     KELTO_MEMBER(bool, mForced, WEXO_STATE);
 
@@ -174,6 +177,9 @@ private:
     KELTO_METHOD_DECL(bool, FillDrawCall, (UIDrawCall * dc));
     KELTO_METHOD_DECL(void, UpdateDrawCalls, ());
     KELTO_METHOD_DECL(void, FindParent, ());
+    // Enters or leaves the parent panel's list of enabled child panels.
+    void LinkToParent();
+    bool UnlinkFromParent();
     void CloseDrawCall(UIDrawCall* dc, int32_t count);
     void WriteWidget(UIWidget* w, UIDrawCall* dc);
     void SanitizeStored();

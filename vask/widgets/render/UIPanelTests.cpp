@@ -462,6 +462,38 @@ int RunClipRegions()
     return harness.Finish();
 }
 
+// A clip offset's change reaches the enabled panels under the panel, and
+// only those: a nested panel's widget leaves the view with its outer panel's
+// region, after the middle panel was turned off and on again, and no longer
+// once its panel has moved out from under the outer one.
+int RunNestedClipOffsets()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(200, 3, 0, 0, 3000, 3) + Panel(210, 201, 1, 0, 3000, 3) +
+                        Panel(220, 211, 2, 0, 3000, 3) + Quad(300, 221, 0, 90)));
+    UIPanel* outer = PanelNamed("Panel200");
+    UIPanel* middle = PanelNamed("Panel210");
+    UIPanel* inner = PanelNamed("Panel220");
+    TestQuad* quad = Named<TestQuad>("Quad300");
+    harness.RunFrames(1);
+    harness.Check(inner->get_clipCount() == 3 && quad->get_isVisible(), "the quad shows through three clipping panels");
+    auto visibleAt = [&](float offset) {
+        outer->set_clipOffset(LudraEngine::Vector2(offset, 0));
+        harness.RunFrames(1);
+        return quad->get_isVisible();
+    };
+    harness.Check(!visibleAt(1000), "the outer region moved away hides the innermost panel's quad");
+    harness.Check(visibleAt(0), "moved back, it shows again");
+    middle->get_gameObject()->SetActive(false);
+    middle->get_gameObject()->SetActive(true);
+    harness.Check(!visibleAt(1000) && visibleAt(0), "so after the middle panel was turned off and on");
+    inner->get_transform()->set_parent(Named<UIRoot>("Root(Clone)")->get_transform());
+    WexoTools::MarkParentAsChanged(inner->get_gameObject());
+    harness.Check(inner->get_parentPanel() == nullptr && visibleAt(1000),
+                  "a panel moved out from under the outer one keeps its quad");
+    return harness.Finish();
+}
+
 // The clip region's setters, visibility and anchoring.
 int RunClipping()
 {
@@ -767,6 +799,12 @@ TEST(UIDrawCall, NestedClipRegionsReachTheMaterialAndThePoolEmptiesWithTheLastPa
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunClipRegions()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, AClipOffsetReachesTheEnabledPanelsUnderIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunNestedClipOffsets()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIPanel, ClipRegionSettersVisibilityAndAnchoring)
