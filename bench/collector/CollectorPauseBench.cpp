@@ -16,7 +16,15 @@
 //   99th percentile and mean per frame.
 //
 // Anchor: the same frames in the runtime's stop-the-world mode, run beside
-// the incremental mode in the same program run. The mode is chosen before the
+// the incremental mode in the same program run.
+//
+// Growing: the incremental mode's frames while the heap grows past the bound
+// on its growth: each frame also keeps about 170 KB of new records (10 MB a
+// second at 60 frames a second) over the same 50 MB, 600 frames, so the live
+// heap ends near 150 MB and the full collections the growth asks for, and
+// the held collector's bound on what may be allocated between collections,
+// fall inside frames. Its figures are those above; the worst frame's stop is
+// held to 2 ms. The mode is chosen before the
 // runtime starts and cannot change in a process, so each mode runs in a child
 // process of its own and hands its figures back through a pipe.
 #include <benchmark/benchmark.h>
@@ -72,24 +80,37 @@ namespace
 constexpr int32_t kRecords = 120000;  // four objects each: about 50 MB live
 constexpr int32_t kFrames = 600;
 constexpr int32_t kOldWrites = 50;
+// Records kept a frame while the heap grows: about 170 KB.
+constexpr int32_t kGrownRecordsPerFrame = 400;
 
-// The live heap, held by a static root.
+// The live heap, held by a static root, and what a growing run adds to it.
 Kelto::Array<LiveRecord*>* g_Live;
+List<LiveRecord*>* g_Grown;
+
+LiveRecord* NewRecord(int32_t i, LiveRecord* next)
+{
+    LiveRecord* r = Kelto::New<LiveRecord>();
+    r->id = i;
+    r->name = Kelto::Str("record " + std::to_string(i) + " of the live heap, kept for the run");
+    r->values = Kelto::New<List<int32_t>>(24);
+    for (int32_t k = 0; k < 24; ++k)
+        r->values->Add(i + k);
+    r->next = next;
+    return r;
+}
 
 void BuildLiveHeap()
 {
     g_Live = Kelto::Array<LiveRecord*>::New(kRecords);
     for (int32_t i = 0; i < kRecords; ++i)
-    {
-        LiveRecord* r = Kelto::New<LiveRecord>();
-        r->id = i;
-        r->name = Kelto::Str("record " + std::to_string(i) + " of the live heap, kept for the run");
-        r->values = Kelto::New<List<int32_t>>(24);
-        for (int32_t k = 0; k < 24; ++k)
-            r->values->Add(i + k);
-        r->next = i > 0 ? g_Live->Elements()[i - 1].Get() : nullptr;
-        g_Live->Elements()[i] = r;
-    }
+        g_Live->Elements()[i] = NewRecord(i, i > 0 ? g_Live->Elements()[i - 1].Get() : nullptr);
+    g_Grown = Kelto::New<List<LiveRecord*>>();
+}
+
+void GrowLiveHeap(int32_t frame)
+{
+    for (int32_t i = 0; i < kGrownRecordsPerFrame; ++i)
+        g_Grown->Add(NewRecord(frame * kGrownRecordsPerFrame + i, nullptr));
 }
 
 // One frame's script work; returns something derived from all of it so that
@@ -169,10 +190,12 @@ struct FrameTimes
     double cpu, wall;
 };
 
-FrameTimes RunFrame(int32_t frame, int64_t& sink)
+FrameTimes RunFrame(int32_t frame, int64_t& sink, bool grow)
 {
     const double cpu = Now(CLOCK_THREAD_CPUTIME_ID), wall = Now(CLOCK_MONOTONIC);
     sink += FrameWork(frame);
+    if (grow)
+        GrowLiveHeap(frame);
     GetMemoryManager().FrameMaintenance(false);
     return {Now(CLOCK_THREAD_CPUTIME_ID) - cpu, Now(CLOCK_MONOTONIC) - wall};
 }
@@ -198,19 +221,21 @@ const char* const kCounters[] = {"stop_max_cpu_ms", "stop_p99_cpu_ms", "stop_max
                                  "live_MB",         "heap_MB",         "work_cpu_ms"};
 constexpr size_t kCounterCount = sizeof(kCounters) / sizeof(kCounters[0]);
 
-void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
+void MeasureMode(Kelto::CollectionMode mode, bool grow, double (&out)[kCounterCount])
 {
     Kelto::SetCollectionMode(mode);
     Kelto::Initialize();
     BuildLiveHeap();
     Kelto::Collect();
     int64_t sink = 0;
-    // The frames' own cost: the same frames with the collector held off.
+    // The frames' own cost: the same frames with the collector held off (the
+    // records a growing frame keeps are let go again).
     GC_disable();
     std::vector<FrameTimes> mutator;
     for (int32_t f = 0; f < 60; ++f)
-        mutator.push_back(RunFrame(f, sink));
+        mutator.push_back(RunFrame(f, sink, grow));
     GC_enable();
+    g_Grown->Clear();
     Kelto::Collect();
     const double workCpu = Median(mutator, &FrameTimes::cpu), workWall = Median(mutator, &FrameTimes::wall);
 
@@ -224,7 +249,7 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
     {
         g_Stops.frameCpu = g_Stops.frameWall = 0;
         g_Stops.stops = 0;
-        FrameTimes t = RunFrame(f, sink);
+        FrameTimes t = RunFrame(f, sink, grow);
         stopCpu.push_back(g_Stops.frameCpu);
         stopWall.push_back(g_Stops.frameWall);
         stops += g_Stops.stops;
@@ -247,12 +272,12 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
     std::copy(std::begin(figures), std::end(figures), out);
 }
 
-void BM_FramesOverLiveHeap(benchmark::State& state, Kelto::CollectionMode mode)
+void BM_FramesOverLiveHeap(benchmark::State& state, Kelto::CollectionMode mode, bool grow)
 {
     double figures[kCounterCount] = {};
     for (auto _ : state)
     {
-        if (!bench::MeasureInChild([mode](double (&f)[kCounterCount]) { MeasureMode(mode, f); }, figures))
+        if (!bench::MeasureInChild([mode, grow](double (&f)[kCounterCount]) { MeasureMode(mode, grow, f); }, figures))
         {
             state.SkipWithError("the measuring child failed");
             return;
@@ -261,10 +286,13 @@ void BM_FramesOverLiveHeap(benchmark::State& state, Kelto::CollectionMode mode)
     for (size_t i = 0; i < kCounterCount; ++i)
         state.counters[kCounters[i]] = figures[i];
 }
-BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, stop_the_world, Kelto::CollectionMode::kStopTheWorld)
+BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, stop_the_world, Kelto::CollectionMode::kStopTheWorld, false)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, incremental, Kelto::CollectionMode::kIncremental)
+BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, incremental, Kelto::CollectionMode::kIncremental, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, incremental_growing, Kelto::CollectionMode::kIncremental, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -168,8 +168,9 @@ void UseSink(FrameWorld& world, const benchmark::State& state)
     world.device->ClearLog();
 }
 
-// With the second arg set, the movers step for frame, outside the timing.
-void MoveRenderers(FrameWorld& world, benchmark::State& state, int64_t frame)
+// With the second arg set, the movers step for frame, outside the timing
+// (and outside an instruction count that leaves this function out).
+[[gnu::noinline]] void MoveRenderers(FrameWorld& world, benchmark::State& state, int64_t frame)
 {
     if (state.range(1) == 0)
         return;
