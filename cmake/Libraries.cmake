@@ -744,7 +744,6 @@ ludra_library(zuv_battle
     vask/zuv/battle
   INTERNAL
     vask/zuv/battle/BattleFloat.h
-    vask/zuv/battle/RefillStores.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_util vask_core vask_dto zuv_context zuv_fiber zuv_netx zuv_server
   TEST_DEPS ludra_fake_servers zuv_view zuv_main

@@ -20,6 +20,7 @@
 #include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
@@ -192,6 +193,17 @@ const StoreForm kStoreForms[] = {
     {"reflection",
      [](OldObjects& o, BarrierTarget* t) { Kelto::SetFieldValue(o.holder, FieldNamed("field"), t); },
      [](OldObjects& o) -> BarrierTarget* { return o.holder->field; }},
+    {"refill",
+     [](OldObjects& o, BarrierTarget* t) {
+         Kelto::Refill(o.holder, Kelto::Put(o.holder->other, nullptr), Kelto::Put(o.holder->field, t));
+     },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->field; }},
+    // Past the first block of values the refill holds on its stack.
+    {"refilled elements",
+     [](OldObjects& o, BarrierTarget* t) {
+         Kelto::RefillElements(o.holder->array, 700, [t](int32_t i) { return i == 650 ? t : nullptr; });
+     },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->array->Elements()[650]; }},
 };
 
 [[gnu::noinline]] OldObjects MakeOldObjects()
@@ -732,7 +744,89 @@ int RunStoresIntoTheOpenChunk()
     expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
     return failures.count;
 }
+
+// Spare objects refilled over and over while collections run in slices
+// between the refills and inside them (the values of an element refill are
+// made while it runs): every value stays alive where it was stored, and the
+// heap check finds no store past the barrier.
+class Spare : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(BarrierTarget*, first);
+    KELTO_MEMBER(int32_t, number);
+    KELTO_MEMBER(BarrierTarget*, second);
+    KELTO_MEMBER(System::Object*, third);
+};
+
+int RunRefillsUnderCollections()
+{
+    StartCountingIncrementalRuntime();
+    Failures failures;
+    constexpr int32_t kSpares = 64, kElementsRefilled = 100, kRounds = 400;
+    Kelto::Handle<Kelto::Array<Spare*>> spares(Kelto::Array<Spare*>::New(kSpares));
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> elements(Kelto::Array<BarrierTarget*>::New(kElementsRefilled));
+    for (int32_t i = 0; i < kSpares; ++i)
+        spares->Elements()[i] = Kelto::New<Spare>();
+    Kelto::Collect();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    auto made = [](int32_t tag) {
+        BarrierTarget* t = Kelto::New<BarrierTarget>();
+        t->value = tag;
+        return t;
+    };
+    auto slice = [] {
+        if (!Kelto::CollectSlice(50))
+            Kelto::StartIncrementalCollection();
+    };
+    for (int32_t round = 0; round < kRounds; ++round)
+    {
+        for (int32_t i = round % 7; i < kSpares; i += 7)
+        {
+            Spare* spare = spares->Elements()[i];
+            spare->number = round;
+            Kelto::Refill(spare, Kelto::Put(spare->first, made(3 * round)), Kelto::Put(spare->second, made(3 * round + 1)),
+                          Kelto::Put(spare->third, static_cast<System::Object*>(made(3 * round + 2))));
+        }
+        slice();
+        Kelto::RefillElements(elements.Get(), kElementsRefilled, [&](int32_t i) {
+            if (i % 16 == 15)
+                slice();
+            return made(round * kElementsRefilled + i);
+        });
+        slice();
+        // Garbage between the rounds, so that collections have work.
+        for (int32_t i = 0; i < 50; ++i)
+            made(-1);
+    }
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+    Kelto::Collect();
+    bool whole = true;
+    for (int32_t i = 0; i < kSpares; ++i)
+    {
+        Spare* spare = spares->Elements()[i];
+        const int32_t round = spare->number;
+        auto* third = static_cast<BarrierTarget*>(spare->third.Get());
+        whole = whole && spare->first->value == 3 * round && spare->second->value == 3 * round + 1 &&
+                third->value == 3 * round + 2;
+    }
+    for (int32_t i = 0; i < kElementsRefilled; ++i)
+        whole = whole && elements->Elements()[i]->value == (kRounds - 1) * kElementsRefilled + i;
+    failures.Expect(whole, "a refilled value was freed or overwritten");
+    failures.Expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
+    return failures.count;
+}
 }  // namespace
+
+KELTO_DEFINE_IN(Spare, "KeltoBarrierTests.dll", "Tests.Barrier", "Spare")
+
+TEST(KeltoBarrierDeathTest, RefilledObjectsAndElementsKeepTheirValuesThroughCollectionsInSlices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunRefillsUnderCollections()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(KeltoBarrierDeathTest, StoresIntoTheThreadsOpenChunkPassNoBarrierAndAreFound)
 {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/Battler.h"
-#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/DamageCounter.h"
@@ -17,7 +17,7 @@ FireBout* FireBout::Create(SkillFirer* firer, Battler* target, int32_t maxAttack
 {
     FireBout* bout = Kelto::New<FireBout>();
     bout->maxAttackTimes = maxAttackTimes;
-    detail::RefillObject(bout, sizeof(FireBout), detail::Put(bout->firer, firer), detail::Put(bout->target, target));
+    Kelto::Refill(bout, Kelto::Put(bout->firer, firer), Kelto::Put(bout->target, target));
     return bout;
 }
 

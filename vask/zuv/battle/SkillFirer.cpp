@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
-#include "vask/zuv/battle/RefillStores.h"
-#include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/TargetFilters.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 
@@ -141,11 +141,10 @@ SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Pos
     // A new firer: its pointers go in at one test of whether it needs a report.
     firer->aimPosition = aim;
     firer->boutCount = n;
-    detail::RefillObject(firer, sizeof(SkillFirer), detail::Put(firer->skill, skill), detail::Put(firer->releaser, releaser),
-                         detail::Put(firer->releaserFormation, releaserFormation),
-                         detail::Put(firer->targetFormation, targetFormation),
-                         detail::Put(firer->battlefield, battlefield),
-                         detail::Put(firer->firstBout, static_cast<System::Object*>(first)));
+    Kelto::Refill(firer, Kelto::Put(firer->skill, skill), Kelto::Put(firer->releaser, releaser),
+                  Kelto::Put(firer->releaserFormation, releaserFormation),
+                  Kelto::Put(firer->targetFormation, targetFormation), Kelto::Put(firer->battlefield, battlefield),
+                  Kelto::Put(firer->firstBout, static_cast<System::Object*>(first)));
     return firer;
 }
 

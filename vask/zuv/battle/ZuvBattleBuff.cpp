@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/FireBout.h"
-#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
@@ -252,8 +252,7 @@ BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattleBuff* own, ZuvBatt
     else
         guardian->finished = false;
     guardian->battleBuffID = own != nullptr ? own->buffID : Kelto::NotNull(buff)->get_BattleBuffID();
-    detail::RefillObject(guardian, sizeof(BuffGuardian), detail::Put(guardian->buff, buff),
-                         detail::Put(guardian->buffTarget, holder));
+    Kelto::Refill(guardian, Kelto::Put(guardian->buff, buff), Kelto::Put(guardian->buffTarget, holder));
     BattlerEventType point{};
     guardian->hasUpdatePoint = own != nullptr ? own->GetUpdatePoint(point) : buff->GetUpdatePoint(point);
     guardian->updatePoint = point;
@@ -361,8 +360,8 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
     buff->buffID = BattleUtil::NextBuffID();
     // A spare buff's holder and often its row stay the same; its release
     // changes at every build.
-    detail::RefillObject(buff, sizeof(ZuvBattleBuff), detail::Put(buff->model, model), detail::Put(buff->target, target),
-                         detail::Put(buff->firer, firer), detail::Put(buff->bout, bout));
+    Kelto::Refill(buff, Kelto::Put(buff->model, model), Kelto::Put(buff->target, target), Kelto::Put(buff->firer, firer),
+                  Kelto::Put(buff->bout, bout));
     auto* entries = model->GetStatusInfos();
     const int32_t n = entries != nullptr ? entries->get_Count() : 0;
     buff->statusesMade = true;

@@ -1,8 +1,8 @@
 #include "vask/zuv/battle/ZuvBattlefield.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "vask/zuv/battle/BattleUtil.h"
-#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/EventNames.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -291,12 +291,9 @@ void ZuvBattlefield::OrderQueue()
             queue->Add(live(order[i]));
         return;
     }
-    auto* slots = queue->ItemArray()->Elements();
-    for (int32_t i = 0; i < n; ++i)
-        detail::StoreHeld(slots[i], live(order[i]));
+    Kelto::RefillElements(queue->ItemArray(), n, [&](int32_t i) { return live(order[i]); });
     queue->_size = n;
     ++queue->_version;
-    Kelto::MarkRangeChanged(slots, static_cast<size_t>(n) * sizeof(slots[0]));
 }
 
 void ZuvBattlefield::SweepDead()
@@ -385,7 +382,7 @@ void ZuvBattlefield::Wheel()
         if (turnResult == nullptr)
             turnResult = Kelto::New<BattlerActionResult>();
         BattlerActionResult* result = turnResult;
-        result->SetBattler(actor);
+        result->battler = actor;
         result->usedSkill = nullptr;
         actor->StartAction();
         if (actor->CanAction() && actor->UseSkill(actionNum, nullptr, result))

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/BattleUtil.h"
-#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/ScanMode.h"
@@ -1039,71 +1038,13 @@ void ZuvBattler::RemoveSpentBuffs()
         RemoveBuff((*spent)[j]);
 }
 
-namespace
-{
-using detail::StoreHeld;
-
-// A skill use's firer in its releaser's slot for the use: the use's frame
-// holds it meanwhile and empties the slot at its end; a use left by an
-// exception leaves the firer there, so the slot is then reported as the
-// barrier would have, the firer still in this frame.
-class UseOfFirer
-{
-public:
-    UseOfFirer(Kelto::Ref<SkillFirer>& slot, SkillFirer* firer) : m_Slot(slot), m_Firer(firer)
-    {
-        StoreHeld(slot, firer);
-    }
-    ~UseOfFirer()
-    {
-        if (m_Slot.Get() != nullptr) [[unlikely]]
-            Kelto::MarkChanged(&m_Slot);
-        detail::KeepUntilHere(m_Firer);
-    }
-    UseOfFirer(const UseOfFirer&) = delete;
-    UseOfFirer& operator=(const UseOfFirer&) = delete;
-
-private:
-    Kelto::Ref<SkillFirer>& m_Slot;
-    SkillFirer* m_Firer;
-};
-}  // namespace
-
-void BattlerActionResult::ReportOncePerMark()
-{
-    // A report stands for every store after it until the collector begins
-    // its next mark; the stored value is still in the caller's frame.
-    const uint32_t marks = Kelto::MarksBegun();
-    if (reported && reportedMarks == marks)
-        return;
-    Kelto::MarkRangeChanged(this, sizeof(BattlerActionResult));
-    reportedMarks = marks;
-    reported = true;
-}
-
-void BattlerActionResult::SetBattler(Battler* value)
-{
-    StoreHeld(battler, value);
-    if (value != nullptr)
-        ReportOncePerMark();
-    detail::KeepUntilHere(value);
-}
-
-void BattlerActionResult::SetUsedSkill(BattleSkill* value)
-{
-    StoreHeld(usedSkill, value);
-    if (value != nullptr)
-        ReportOncePerMark();
-    detail::KeepUntilHere(value);
-}
-
 bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionResult* actionResult)
 {
     BattleSkill* chosen = nullptr;
     if (!ChooseSkill(skill, chosen))
         return false;
     if (actionResult != nullptr)
-        actionResult->SetUsedSkill(chosen);
+        actionResult->usedSkill = chosen;
     auto* model = skill::ZuvSkillModel::Of(chosen->get_Model());
     ZuvBattlefield* field = Kelto::NotNull(battlefield);
     BattleFormation* own = field->GetCurrFormation(camp);
@@ -1119,7 +1060,7 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
         Raise(BattlerEventType::WILL_USE_SKILL, will);
         attackTimesAddition = will->get_AttackTimesAddition();
     }
-    UseOfFirer use(currFirer, Kelto::NotNull(chosen->Use(this, aim, own, targets, field)));
+    currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
     if (chosen->get_Model()->get_Passive())
     {
         SkillFirer* firer = currFirer;

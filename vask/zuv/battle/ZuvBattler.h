@@ -40,19 +40,8 @@ class BattlerActionResult : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    // The battlefield fills one record turn after turn: the record is
-    // reported changed once a collector mark, not at every store.
-    void SetBattler(Battler* value);
-    void SetUsedSkill(BattleSkill* value);
-
     KELTO_MEMBER(Battler*, battler);
     KELTO_MEMBER(BattleSkill*, usedSkill);
-    // The collector's mark count at the record's last report.
-    KELTO_MEMBER(uint32_t, reportedMarks);
-    KELTO_MEMBER(bool, reported);
-
-private:
-    void ReportOncePerMark();
 };
 
 class ZuvBattler;

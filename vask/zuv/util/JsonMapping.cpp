@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
+
 namespace vask::zuv::util::mapping
 {
 const Kelto::ScriptField* FindField(Kelto::ScriptClass* k, const std::string& name)
@@ -487,9 +489,9 @@ void Mapper::BuildList(Frame& f, int32_t slot, System::Object* list)
     Kelto::ConstructFunction construct = element->typedArrayConstruct.load(std::memory_order_acquire);
     System::Array* items =
         Kelto::NewArray(element, f.count, construct != nullptr ? construct : &Kelto::Array<System::Object*>::Construct);
-    const size_t bytes = static_cast<size_t>(f.count) * sizeof(System::Object*);
-    std::memcpy(items->Data(), m_Gathered[slot].data(), bytes);
-    Kelto::MarkRangeChanged(items->Data(), bytes);
+    const Kelto::TracedVector<System::Object*>& gathered = m_Gathered[slot];
+    Kelto::RefillElements(static_cast<Kelto::Array<System::Object*>*>(items), f.count,
+                          [&](int32_t i) { return gathered[static_cast<size_t>(i)]; });
     char* at = reinterpret_cast<char*>(list);
     Kelto::StorePointer(at + f.plan->items->offset, items);
     std::memcpy(at + f.plan->size->offset, &f.count, sizeof f.count);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "Runtime/Kelto/Runtime/KeltoRefill.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 #include "vask/zuv/battle/BattleFloat.h"
-#include "vask/zuv/battle/RefillStores.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
@@ -451,10 +451,9 @@ BuffStatus* BuffStatusType::FillStatus(BuffStatus* status, System::Object* owner
 {
     // A status refilled for a buff built again is older memory: its
     // pointers are reported once.
-    using battle::detail::Put;
-    battle::detail::RefillObject(status, sizeof(BuffStatus), Put(status->owner, owner), Put(status->type, this),
-                                 Put(status->buffTarget, target), Put(status->param, param),
-                                 Put(status->firer, firer));
+    using Kelto::Put;
+    Kelto::Refill(status, Put(status->owner, owner), Put(status->type, this), Put(status->buffTarget, target),
+                  Put(status->param, param), Put(status->firer, firer));
     return status;
 }
 
