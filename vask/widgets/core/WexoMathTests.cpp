@@ -179,6 +179,8 @@ TEST_F(WexoMathTest, PivotsRoundTripAndDensityEvensTheHeight)
         {31, 96, 1, 32},   // odd results rise to even
         {100, 0, 8, 60},   // unreported density on the phone platform reads as 160
         {100, 0, 1, 100},  // and as 96 elsewhere
+        {100, -1, 1, 100}, // a negative density (a headless player's) is unreported too
+        {100, -1, 11, 60},
         {-31, 96, 1, -30},
     };
     for (const Case& c : cases)

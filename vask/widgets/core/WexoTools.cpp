@@ -16,6 +16,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/ScriptCalls.h"
 #include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -573,6 +574,7 @@ UIPanel* WexoTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
         }
         GameObject* camObject = AddChild(root->get_gameObject(), false);
         Camera* cam = camObject->AddComponent<Camera>();
+        camObject->AddComponent<UICamera>();
         cam->set_clearFlags(colourCleared ? LudraEngine::CameraClearFlags::Depth : LudraEngine::CameraClearFlags::SolidColor);
         cam->set_backgroundColor(LudraEngine::Color::get_grey());
         cam->set_cullingMask(mask);
@@ -590,6 +592,8 @@ UIPanel* WexoTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
             cam->set_nearClipPlane(-10.0f);
             cam->set_farClipPlane(10.0f);
         }
+        if (FindActive<LudraEngine::AudioListener>()->m_Length == 0)
+            camObject->AddComponent<LudraEngine::AudioListener>();
         panel = root->get_gameObject()->AddComponent<UIPanel>();
     }
     if (trans != nullptr)
@@ -612,6 +616,16 @@ UIPanel* WexoTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)
 LudraEngine::Camera* WexoTools::FindCameraForLayer(int32_t layer)
 {
     const int32_t mask = 1 << (layer & 31);
+    // An input camera first: the interface layer's own, before a main
+    // camera that may also draw the layer.
+    if (BetterList<UICamera*>* inputs = UICamera::list; inputs != nullptr)
+        for (int32_t i = 0; i < inputs->size; ++i)
+        {
+            UICamera* input = inputs->get_Item(i);
+            Camera* cam = Alive(input) ? input->get_cachedCamera() : nullptr;
+            if (Alive(cam) && (cam->get_cullingMask() & mask) != 0)
+                return cam;
+        }
     Camera* main = Camera::get_main();
     if (Alive(main) && (main->get_cullingMask() & mask) != 0)
         return main;

@@ -18,6 +18,7 @@
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIOrthoCamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
@@ -96,6 +97,7 @@ ScreenHarness& Prepare()
         Kelto::ClassOf<UIPanel>();
         Kelto::ClassOf<UIOrthoCamera>();
         Kelto::ClassOf<UIViewport>();
+        Kelto::ClassOf<UICamera>();
         Kelto::ClassOf<Callee>();
         Kelto::ClassOf<toolstest::OtherCallee>();
         Kelto::ClassOf<toolstest::Patch>();
@@ -278,7 +280,44 @@ int RunCameraHelpers()
     harness.Check(!inset->get_enabled(), "a hidden marker switches the camera off");
     return harness.Finish();
 }
+// A fresh interface root's camera takes input and hears, and the camera
+// that renders its layer is that input camera even where the main camera
+// draws the layer too.
+int RunCreatedInterface()
+{
+    ScreenHarness& harness = Prepare();
+    harness.Launch();
+    constexpr int32_t kLayer = 8;
+    LudraEngine::Camera* main = NewCamera("Main");
+    main->get_gameObject()->set_tag(Kelto::Str("MainCamera"));
+    harness.Check(Same(LudraEngine::Camera::get_main(), main), "the scene's camera is the main one");
+    UIPanel* panel = WexoTools::CreateUI(false, kLayer);
+    harness.RunFrames(1);
+    GameObject* eye = panel->get_gameObject()->GetComponentInChildren<LudraEngine::Camera>()->get_gameObject();
+    harness.Check(eye->GetComponent<UICamera>() != nullptr && eye->GetComponent<LudraEngine::AudioListener>() != nullptr,
+                  "the new camera takes input and, with no listener loaded, hears");
+    harness.Check((main->get_cullingMask() & (1 << kLayer)) == 0, "the other cameras no longer draw the layer");
+    main->set_cullingMask(-1);
+    harness.Check(Same(WexoTools::FindCameraForLayer(kLayer), eye->GetComponent<LudraEngine::Camera>()),
+                  "an input camera of the layer comes before the main camera");
+    harness.Check(Same(WexoTools::FindCameraForLayer(3), main), "then the main camera");
+
+    // A 3D root beside the 2D one: a camera of its own, and no second listener.
+    UIPanel* deep = WexoTools::CreateUI(true, kLayer);
+    harness.RunFrames(1);
+    GameObject* deepEye = deep->get_gameObject()->GetComponentInChildren<LudraEngine::Camera>()->get_gameObject();
+    harness.Check(!Same(deepEye, eye) && deepEye->GetComponent<UICamera>() != nullptr &&
+                      deepEye->GetComponent<LudraEngine::AudioListener>() == nullptr,
+                  "a second root's camera takes input but adds no listener");
+    return harness.Finish();
+}
 }  // namespace toolstest
+
+TEST(WexoTools, ACreatedInterfacesCameraTakesInputHearsAndRendersItsLayerBeforeTheMainCamera)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(toolstest::RunCreatedInterface()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(WexoTools, TypeNamesNameNewChildrenAndWidgetsComeInFront)
 {

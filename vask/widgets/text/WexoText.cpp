@@ -392,8 +392,6 @@ void WexoText::Prepare(String* text)
 
 WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
 {
-    if (ch == kZeroWidthSpace)
-        return nullptr;
     if (glyph == nullptr)
         glyph = Kelto::New<GlyphInfo>();
     GlyphInfo* g = glyph;
@@ -453,8 +451,6 @@ WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
 
 float WexoText::GetGlyphWidth(int32_t ch, int32_t prev)
 {
-    if (ch == kZeroWidthSpace)
-        return 0;
     if (bitmapFont != nullptr)
     {
         const bool thin = ch == kThinSpace;

@@ -105,7 +105,8 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(bool, ParseSymbol, (System::String * text, int32_t& index));
     KELTO_METHOD_DECL(static System::String*, StripSymbols, (System::String * text));
     // A U+200B after every '[': the text then opens no code and prints as it
-    // stands (U+200B takes no width, draws nothing and never breaks a line).
+    // stands (U+200B draws as the font has it, a zero-width space in the
+    // usual fonts, and never breaks a line).
     KELTO_METHOD_DECL(static System::String*, EscapeSymbols, (System::String * text));
     KELTO_METHOD_DECL(static bool, IsHex, (char16_t ch));
     KELTO_METHOD_DECL(static float, ParseAlpha, (System::String * text, int32_t index));

@@ -298,7 +298,13 @@ TEST_F(WexoTextTest, MeasuringSpacesAndThePrintedSize)
     EXPECT_EQ(WexoText::CalculatePrintedSize(S("")).x, 0.0f);
     EXPECT_EQ(WexoText::CalculatePrintedSize(S("")).y, 0.0f);
     EXPECT_EQ(WexoText::GetGlyphWidth(0x2009, 0), 5.0f) << "a thin space is half a space";
-    EXPECT_EQ(WexoText::GetGlyphWidth(0x200B, 0), 0.0f);
+    EXPECT_EQ(WexoText::GetGlyphWidth(0x200B, 0), 0.0f) << "a font without U+200B gives it no width";
+    BMGlyph* zeroWidth = font->mFont->GetGlyph(0x200B, true);
+    zeroWidth->advance = 3;
+    EXPECT_EQ(WexoText::GetGlyphWidth(0x200B, 0), 3.0f) << "one that holds it gives its own";
+    EXPECT_NE(WexoText::GetGlyph(0x200B, 0), nullptr);
+    EXPECT_TRUE(WexoText::IsSpace(0x200B));
+    zeroWidth->advance = 0;
     WexoText::spacingX = 2;
     WexoText::Update();
     const Vector2 size = WexoText::CalculatePrintedSize(S("ab"));

@@ -212,7 +212,6 @@ int RunScroll()
                           left->itemList->get_Item(4)->get_transform()->get_localPosition().y == 560,
                       "one item a row, at the row's place; the map's bounds");
     auto* touch = Kelto::New<vask::widgets::UICamera::MouseOrTouch>();
-    vask::widgets::UICamera::currentTouch = touch;
     const struct
     {
         const char* what;
@@ -237,6 +236,9 @@ int RunScroll()
                           (std::string(c.what) + ": scrolled to " + std::to_string(LevelsY(left))).c_str());
         for (auto [finger, placed] : c.drags)
         {
+            // The interface root's input camera ends each frame's touch: the
+            // drag's touch is the current one while its handler runs.
+            vask::widgets::UICamera::currentTouch = touch;
             touch->totalDelta = LudraEngine::Vector2(0, finger);
             left->OnDragLevelsHandler(nullptr, LudraEngine::Vector2(0, 0));
             map.harness.Check(LevelsY(left) == placed, (std::string(c.what) + ": dragged by " + std::to_string(finger) +
@@ -253,6 +255,7 @@ int RunScroll()
     map.Chain({});
     left->isChanged = true;
     map.harness.RunFrames(1);
+    vask::widgets::UICamera::currentTouch = touch;
     touch->totalDelta = LudraEngine::Vector2(0, -300);
     left->OnDragLevelsHandler(nullptr, LudraEngine::Vector2(0, 0));
     map.harness.Check(LevelsY(left) == 100 && left->LevelsPosition.y == 100, "an empty chain scrolls nothing");
