@@ -722,7 +722,9 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     {
         const bool started = fired || gotoStarted;
         const float currentDuration = memory.m_CurrentStateDuration == 0.0f ? 1.0f : memory.m_CurrentStateDuration;
-        const float progress = started ? 0.0f : input.m_DeltaTime / currentDuration;
+        // A transition that fired now starts from its exit time's overshoot;
+        // a cross-fade a goto started advances on its first frame already.
+        const float progress = fired ? 0.0f : input.m_DeltaTime / currentDuration;
         // Only a transition that fired now carries its exit-time overshoot.
         const float overshoot = fired ? transitionOutput.m_ExitTimeOvershoot : 0.0f;
         const float step =

@@ -281,6 +281,9 @@ TEST(StateMachineTest, GotoRequestsStartADynamicTransitionOrStayPending)
     EXPECT_TRUE(run.memory->m_InDynamicTransition);
     EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
     EXPECT_FLOAT_EQ(run.output->m_Next.m_CurrentTime, 0.25f);
+    // The cross-fade advances on its first frame: a tenth of the 1 s state
+    // over a half-state fade.
+    EXPECT_FLOAT_EQ(run.memory->m_TransitionTime, 0.2f);
     // No transition is tested while it runs.
     run.Speed() = 1.5f;
     run.Frame();
