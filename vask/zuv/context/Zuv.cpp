@@ -118,6 +118,7 @@ void Zuv::Init()
     IsInBattle = false;
     events = Kelto::New<ZuvEvents>();
     currBattleStage = nullptr;
+    manorManager = nullptr;
     BattleSetting = nullptr;
     DramaAndGuideEnable = true;
     AutoCreateRole = false;

@@ -202,6 +202,10 @@ public:
     // (the kernel keeps it as an object, never naming the stage's classes).
     KELTO_METHOD_DECL(static System::Object*, get_CurrBattleStage, ()) { return currBattleStage; }
     KELTO_METHOD_DECL(static void, set_CurrBattleStage, (System::Object * value)) { currBattleStage = value; }
+    // The main city the loading built last, which outlives the loading
+    // screen (kept as an object too: the city lies above the kernel).
+    KELTO_METHOD_DECL(static System::Object*, get_ManorManager, ()) { return manorManager; }
+    KELTO_METHOD_DECL(static void, set_ManorManager, (System::Object * value)) { manorManager = value; }
 
     KELTO_STATIC_MEMBER(vask::core::AppContextImpl*, context);
     KELTO_STATIC_MEMBER(basal::FiberManager*, fiberManager);
@@ -211,6 +215,7 @@ public:
     KELTO_STATIC_MEMBER(bool, timeScaleRead);
     KELTO_STATIC_MEMBER(TimeScaleSink*, timeScaleSink);
     KELTO_STATIC_MEMBER(System::Object*, currBattleStage);
+    KELTO_STATIC_MEMBER(System::Object*, manorManager);
 
     // Settings: stored as set.
     KELTO_STATIC_MEMBER(System::String*, OpenID);

@@ -28,6 +28,7 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/AuthController.h"
@@ -358,6 +359,7 @@ VaskBridgeFunctions LoggedInBridge()
     f._login = [] { gSdkCalls.push_back("login"); };
     f._showToolBar = [] { gSdkCalls.push_back("show"); };
     f._hideToolBar = [] { gSdkCalls.push_back("hide"); };
+    f._onEnterGameSucceed = [](const char* id) { gSdkCalls.push_back(std::string("entered ") + id); };
     return f;
 }
 }  // namespace SDKAuthTests
@@ -415,9 +417,10 @@ TEST_F(AuthFlowTest, TheSdkControllerTradesTheSdksLoginWithoutAskingItAgain)
     VaskSDKAuthController::SetAccessServer(nullptr, nullptr);
 }
 
-// A logout in the SDK hides its tool bar and starts the game again from its
-// start level; a second login scene's controller subscribes no second time.
-TEST_F(AuthFlowTest, AnSdkLogoutHidesTheToolBarAndRestartsTheGame)
+// Each entry into the main city tells the SDK the player's id; a logout in
+// the SDK hides its tool bar and starts the game again from its start level;
+// a second login scene's controller subscribes no second time.
+TEST_F(AuthFlowTest, TheSdkHearsOfEachCityEntryAndALogoutHidesTheToolBarAndRestartsTheGame)
 {
     SDKAuthTests::gSdkCalls.clear();
     InstallVaskBridge(SDKAuthTests::LoggedInBridge());
@@ -435,10 +438,16 @@ TEST_F(AuthFlowTest, AnSdkLogoutHidesTheToolBarAndRestartsTheGame)
         Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(controller->Init(data())));
         RunFrames(3);
     }
+    vask::zuv::basal::domain::DomainHost::SetPlayerID(
+        vask::zuv::basal::domain::DomainHost::PlayerID::FromLambda([]() -> int64_t { return 9007199254740993; }));
+    for (int entry = 0; entry < 2; ++entry)
+        vask::zuv::MainEvents::get_INS()->onWillEnterManor->Trigger(nullptr, nullptr);
+    vask::zuv::basal::domain::DomainHost::SetPlayerID(nullptr);
     auto* logout = static_cast<vask::zuv::StringEvent*>(vask::zuv::VaskSDKEvents::get_Instance()->onLogoutSucceed);
     logout->Trigger(nullptr, nullptr);
     levelrecorder::Stop();
-    EXPECT_EQ(SDKAuthTests::gSdkCalls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(SDKAuthTests::gSdkCalls,
+              (std::vector<std::string>{"entered 9007199254740993", "entered 9007199254740993", "hide"}));
     EXPECT_EQ(levelrecorder::Asked(), std::vector<std::string>{LudraLiterals::kStartLevelName});
     InstallVaskBridge(VaskBridgeFunctions{});
 }

@@ -7,6 +7,7 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/AccessService.h"
@@ -54,6 +55,11 @@ System::String* VaskSDKAuthController::get_LastEntryIDKey()
                                   util::Enums::GetName(ChannelType::CHANNEL_TARNWEL_IOS));
 }
 
+void VaskSDKAuthController::OnWillEnterManor(vask::core::Event<vask::core::EventArgs*, System::Object*>::Info*)
+{
+    VaskSDK::OnEnterGameSucceed(Kelto::Str(std::to_string(basal::domain::DomainHost::GetPlayerID())));
+}
+
 void VaskSDKAuthController::OnLogout(vask::zuv::StringEvent::Info*)
 {
     VaskSDK::HideToolBar();
@@ -74,6 +80,9 @@ Kelto::Enumerator VaskSDKAuthController::SubInit()
         Kelto::New<LudraEngine::GameObject>(Kelto::Str(VaskSDK::HUB_NAME))->AddComponent<VaskSDKCallbackHub>();
     vask::zuv::VaskSDKEvents* sdk = vask::zuv::VaskSDKEvents::get_Instance();
     MainEvents* me = MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
+    using EnterEvent = MainEvents::E<vask::core::EventArgs*>;
+    Subscribe(static_cast<EnterEvent*>(me->onWillEnterManor),
+              EnterEvent::Handler::Bind<&VaskSDKAuthController::OnWillEnterManor>());
     Subscribe(static_cast<vask::zuv::StringEvent*>(sdk->onLogoutSucceed),
               vask::zuv::StringEvent::Handler::Bind<&VaskSDKAuthController::OnLogout>());
     using MarkEvent = MainEvents::E<System::Object*>;

@@ -41,6 +41,7 @@ public:
     KELTO_STATIC_MEMBER(System::String*, accessServerName);
 
 private:
+    static void OnWillEnterManor(vask::core::Event<vask::core::EventArgs*, System::Object*>::Info* info);
     static void OnLogout(vask::zuv::StringEvent::Info* info);
     static void OnClickLoginStateMark(vask::core::Event<System::Object*, System::Object*>::Info* info);
 };

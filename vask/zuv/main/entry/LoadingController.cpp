@@ -143,6 +143,14 @@ int32_t LoadingController::StackPanels(GameObject* root, int32_t depth)
     return depth;
 }
 
+manor::ManorManager* LoadingController::BindManor(GameObject* city)
+{
+    manor::ManorManager* manager = manor::ManorManager::Create();
+    manager->Init(city);
+    Zuv::set_ManorManager(manager);
+    return manager;
+}
+
 float LoadingController::NextResendDelay(float previous)
 {
     if (previous <= 0)
@@ -304,8 +312,7 @@ Kelto::Enumerator LoadingController::DoLoad()
     GameObject* city = Loaded(cityLoad);
     if (city == nullptr)
         co_return Fail(L::kManorScenePrefabName);
-    auto* manager = manor::ManorManager::Create();
-    manager->Init(city);
+    BindManor(city);
     Milestone("main city loaded");
     LudraEngine::PlayerPrefs::SetFloat(key, LoadingUIController::Now() - loadingStartTime);
     co_yield static_cast<System::Object*>(static_cast<basal::SimpleCResult*>(progress));

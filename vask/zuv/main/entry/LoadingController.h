@@ -29,6 +29,10 @@ namespace vask::widgets
 {
 class UIProgressBar;
 }
+namespace vask::zuv::manor
+{
+class ManorManager;
+}
 
 namespace vask::zuv::main
 {
@@ -93,6 +97,8 @@ public:
     KELTO_METHOD_DECL(static int32_t, StackPanels, (LudraEngine::GameObject * root, int32_t depth));
     // The delay after a failed request: 1, 2, 4 ... seconds, at most 30.
     KELTO_METHOD_DECL(static float, NextResendDelay, (float previous));
+    // A new manager bound to the loaded city scene and kept in the context.
+    KELTO_METHOD_DECL(static manor::ManorManager*, BindManor, (LudraEngine::GameObject * city));
 
 private:
     // Ends the loading for good, with the line scripts read.

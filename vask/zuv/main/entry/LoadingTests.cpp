@@ -4,9 +4,13 @@
 // first choice and its reply.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/LoginDTO.h"
 #include "vask/zuv/ZuvClock.h"
@@ -14,6 +18,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/LoadingController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
 
 using namespace vask::zuv::main;
 
@@ -124,3 +129,35 @@ TEST_F(LoadingTest, ACreatedRoleSetsTheClockAndTheFlagsAndARefusedOneNothing)
     vask::zuv::Zuv::HasRole = false;
 }
 }  // namespace
+
+namespace
+{
+// The loading binds a manager to the city scene and keeps it in the context.
+int RunBindManor()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<vask::zuv::manor::ManorController>();
+        Kelto::ClassOf<vask::zuv::manor::BuildingController>();
+    };
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::testing::DomainTestHost host;
+    auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("City"));
+    auto* city = root->AddComponent<vask::zuv::manor::ManorController>();
+    city->farLayer = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Far"));
+    city->nearLayer = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Near"));
+    city->farLayer->get_transform()->set_parent(root->get_transform());
+    city->nearLayer->get_transform()->set_parent(root->get_transform());
+    vask::zuv::manor::ManorManager* manager = LoadingController::BindManor(root);
+    harness.Check(vask::zuv::Zuv::get_ManorManager() == manager, "the context keeps the manager");
+    harness.Check(manager->manorGO == root && manager->controller == city && city->inited,
+                  "the manager holds the scene and has started its controller");
+    vask::zuv::Zuv::set_ManorManager(nullptr);
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(LoadingCity, TheBuiltCitysManagerIsKeptInTheContext)
+{
+    EXPECT_EXIT(std::exit(RunBindManor()), ::testing::ExitedWithCode(0), "");
+}

@@ -407,7 +407,6 @@ void ManorManager::Init(LudraEngine::GameObject* root)
     manorGO = root;
     controller = Kelto::NotNull(root)->GetComponent<ManorController>();
     Kelto::NotNull(static_cast<ManorController*>(controller))->Init();
-    Current = this;
 }
 }  // namespace vask::zuv::manor
 

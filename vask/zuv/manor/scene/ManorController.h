@@ -141,7 +141,5 @@ public:
     KELTO_METHOD_DECL(void, Init, (LudraEngine::GameObject * root));
     KELTO_MEMBER(LudraEngine::GameObject*, manorGO);
     KELTO_MEMBER(ManorController*, controller);
-    // The manager of the city shown now.
-    KELTO_STATIC_MEMBER(ManorManager*, Current);
 };
 }  // namespace vask::zuv::manor
