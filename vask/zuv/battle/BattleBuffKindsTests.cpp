@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "vask/zuv/basal/JRandom.h"
@@ -150,6 +153,40 @@ TEST_F(BuffKindsTest, AnUpdatePointCountsTheRoundsAndTheKindStillWorksAtTheLastO
     Place("k_dotneg");
     holder->DoRoundEnd();
     EXPECT_EQ(Lines(" HURT_BY_BUFF"), (std::vector<std::string>{"0 HURT_BY_BUFF harm=0 oldHP=2720"}));
+}
+
+template <class Stage>
+concept TakesModel = requires(Stage* s) { s->SetBuffModel(nullptr); };
+template <class Stage>
+concept TakesTarget = requires(Stage* s) { s->SetTarget(nullptr); };
+template <class Stage>
+concept TakesFirer = requires(Stage* s) { s->SetFirer(nullptr, nullptr); };
+template <class Stage>
+concept Builds = requires(Stage* s) { s->Build(); };
+template <class Stage, bool model, bool target, bool firer, bool build>
+constexpr bool Offers = TakesModel<Stage> == model && TakesTarget<Stage> == target && TakesFirer<Stage> == firer &&
+                        Builds<Stage> == build;
+
+// The builder's stages come only in their order, each offering the next
+// alone, under the script names of their methods; the chain builds the row's
+// buff on the holder.
+TEST_F(BuffKindsTest, TheBuffBuildersStagesOfferOnlyTheNextStage)
+{
+    using Created = std::remove_pointer_t<decltype(BattleBuffBuilder::Create())>;
+    using AfterModel = std::remove_pointer_t<decltype(std::declval<Created*>()->SetBuffModel(nullptr))>;
+    using AfterTarget = std::remove_pointer_t<decltype(std::declval<AfterModel*>()->SetTarget(nullptr))>;
+    using AfterFirer = std::remove_pointer_t<decltype(std::declval<AfterTarget*>()->SetFirer(nullptr, nullptr))>;
+    EXPECT_TRUE((Offers<Created, true, false, false, false>));
+    EXPECT_TRUE((Offers<AfterModel, false, true, false, false>));
+    EXPECT_TRUE((Offers<AfterTarget, false, false, true, false>));
+    EXPECT_TRUE((Offers<AfterFirer, false, false, false, true>));
+    EXPECT_EQ(std::string(Kelto::ClassOf<Created>()->name.c_str()), "SetBuffModel");
+    EXPECT_EQ(std::string(Kelto::ClassOf<AfterFirer>()->nameSpace.c_str()), "vask.zuv.common");
+
+    BattleBuff* buff = Place("k_dot1");
+    EXPECT_EQ(buff->get_Target(), holder);
+    EXPECT_EQ(buff->get_Firer(), firer);
+    EXPECT_EQ(buff->get_Bout(), bout);
 }
 
 // A holder keeps the buffs it disposed for later builds of their kind: the

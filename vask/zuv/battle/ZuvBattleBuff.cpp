@@ -306,19 +306,19 @@ void BuffGuardian::Dispose()
     buffTarget = nullptr;
 }
 
-BattleBuffBuilder* BattleBuffBuilder::SetBuffModel(skill::ZuvBuffModel* value)
+builder::SetTargetStage* BattleBuffBuilder::SetBuffModel(skill::ZuvBuffModel* value)
 {
     model = Kelto::NotNull(value);
     return this;
 }
 
-BattleBuffBuilder* BattleBuffBuilder::SetTarget(Battler* value)
+builder::SetFirerStage* BattleBuffBuilder::SetTarget(Battler* value)
 {
     target = Kelto::NotNull(value);
     return this;
 }
 
-BattleBuffBuilder* BattleBuffBuilder::SetFirer(SkillFirer* value, FireBout* valueBout)
+common::Builder<BattleBuff>* BattleBuffBuilder::SetFirer(SkillFirer* value, FireBout* valueBout)
 {
     firer = value;
     bout = valueBout;
@@ -399,3 +399,8 @@ BattleBuff* BattleBuffBuilder::Build(skill::ZuvBuffModel* model, Battler* target
 KELTO_DEFINE(vask::zuv::battle::ZuvBattleBuff)
 KELTO_DEFINE(vask::zuv::battle::BuffGuardian)
 KELTO_DEFINE(vask::zuv::battle::BattleBuffBuilder)
+KELTO_DEFINE_NAMED(vask::zuv::battle::builder::SetBuffModelStage, "vask.zuv.battle.builder", "SetBuffModel")
+KELTO_DEFINE_NAMED(vask::zuv::battle::builder::SetTargetStage, "vask.zuv.battle.builder", "SetTarget")
+KELTO_DEFINE_NAMED(vask::zuv::battle::builder::SetFirerStage, "vask.zuv.battle.builder", "SetFirer")
+template <>
+KELTO_DEFINE_NAMED(vask::zuv::common::Builder<vask::zuv::battle::BattleBuff>, "vask.zuv.common", "Builder`1")

@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/battle/BattleBuff.h"
 #include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/builder/BuffBuilderStages.h"
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/core/Event.h"
 
@@ -250,15 +251,23 @@ private:
 // Create, SetBuffModel, SetTarget, SetFirer, Build: the buff of the row's
 // type with the battle's next buff id, its statuses made in row order and
 // the kind's initialisation run.
-class BattleBuffBuilder : public System::Object
+class BattleBuffBuilder : public System::Object,
+                          public builder::SetBuffModelStage,
+                          public builder::SetTargetStage,
+                          public builder::SetFirerStage,
+                          public common::Builder<BattleBuff>
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static BattleBuffBuilder* Create() { return Kelto::New<BattleBuffBuilder>(); }
-    BattleBuffBuilder* SetBuffModel(skill::ZuvBuffModel* value);
-    BattleBuffBuilder* SetTarget(Battler* value);
-    BattleBuffBuilder* SetFirer(SkillFirer* value, FireBout* valueBout);
-    BattleBuff* Build();
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<builder::SetBuffModelStage>())
+                            .Implements(Kelto::ClassOf<builder::SetTargetStage>())
+                            .Implements(Kelto::ClassOf<builder::SetFirerStage>())
+                            .Implements(Kelto::ClassOf<common::Builder<BattleBuff>>()))
+    static builder::SetBuffModelStage* Create() { return Kelto::New<BattleBuffBuilder>(); }
+    builder::SetTargetStage* SetBuffModel(skill::ZuvBuffModel* value) override;
+    builder::SetFirerStage* SetTarget(Battler* value) override;
+    common::Builder<BattleBuff>* SetFirer(SkillFirer* value, FireBout* valueBout) override;
+    BattleBuff* Build() override;
     // The same from the four stages given at once.
     static BattleBuff* Build(skill::ZuvBuffModel* model, Battler* target, SkillFirer* firer, FireBout* bout);
 

@@ -28,14 +28,14 @@ int32_t ClampChance(int32_t value, int32_t low, int32_t high)
     return std::max(low, std::min(value, high));
 }
 
-
-// (X - X * Y / (Y + k)) * 10 in 32 bits, as the server counts it.
+// (X - X * Y / (Y + k)) * 10 in 32 bits, as the server counts it. Statuses
+// can push the defending value Y below zero, where the divisor would cross
+// 0 and the share change sign: a negative Y counts as 0. The quotient wraps
+// like the product.
 int32_t Chance(int32_t x, int32_t y, int32_t k)
 {
-    // A divisor of 0 (a negative value from the server) counts as 1; the
-    // quotient wraps like the product.
-    const int64_t divisor = static_cast<int64_t>(y) + k;
-    const int64_t quotient = static_cast<int64_t>(WrapMul(x, y)) / (divisor == 0 ? 1 : divisor);
+    y = std::max(y, 0);
+    const int64_t quotient = static_cast<int64_t>(WrapMul(x, y)) / (static_cast<int64_t>(y) + k);
     const int32_t share = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(quotient)));
     return WrapMul(WrapSub(x, share), 10);
 }

@@ -104,7 +104,9 @@ TEST_F(BattleSkillTest, ChancesFollowTheServersIntegerRulesWithinTheirBounds)
         {&ZuvBattleSkill::HitChance, 1000, 500, 5000},   {&ZuvBattleSkill::HitChance, 100, 10000, 2000},
         {&ZuvBattleSkill::HitChance, 2000, 0, 10000},    {&ZuvBattleSkill::CritChance, 500, 200, 2500},
         {&ZuvBattleSkill::CritChance, 1000, 0, 8000},    {&ZuvBattleSkill::BlockChance, 0, 300, 0},
-        {&ZuvBattleSkill::HitChance, 1000, -500, 10000},  // a divisor of 0 counts as 1
+        // A negative avoid, decrit or strike counts as 0.
+        {&ZuvBattleSkill::HitChance, 1000, -500, 10000}, {&ZuvBattleSkill::HitChance, 500, -100, 5000},
+        {&ZuvBattleSkill::CritChance, 300, -200, 3000},  {&ZuvBattleSkill::BlockChance, 300, -100, 3000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.chance(c.x, c.y), c.expected) << c.x << " " << c.y;

@@ -63,6 +63,10 @@ ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
     const int32_t at = static_cast<int32_t>(type);
     if (at < 0 || at >= kBattlefieldEventTypeCount)
         Kelto::Raise<System::ArgumentOutOfRangeException>("No battlefield event of number " + std::to_string(at));
+    // A disposed field dropped its map: a listener that still asks (one
+    // removing itself late) gets an empty event.
+    if (eventMap == nullptr)
+        eventMap = Kelto::Array<FieldEvent*>::New(kBattlefieldEventTypeCount);
     FieldEvent* event = (*eventMap)[at];
     if (event == nullptr)
     {
@@ -77,7 +81,7 @@ bool ZuvBattlefield::Heard(BattlefieldEventType type)
     const auto at = static_cast<uint32_t>(type);
     if (at >= static_cast<uint32_t>(kBattlefieldEventTypeCount))
         return false;
-    FieldEvent* event = (*eventMap)[static_cast<int32_t>(at)];
+    FieldEvent* event = eventMap != nullptr ? (*eventMap)[static_cast<int32_t>(at)] : nullptr;
     return event != nullptr && !event->get_IsEmpty();
 }
 
@@ -453,10 +457,19 @@ void ZuvBattlefield::Dispose()
     for (int32_t i = 0; eventMap != nullptr && i < eventMap->m_Length; ++i)
         if ((*eventMap)[i] != nullptr)
             (*eventMap)[i]->Dispose();
+    eventMap = nullptr;
     if (attackTeam != nullptr)
         attackTeam->Dispose();
     if (defendTeam != nullptr)
         defendTeam->Dispose();
+    attackTeam = nullptr;
+    defendTeam = nullptr;
+    currAttackFormation = nullptr;
+    currDefendFormation = nullptr;
+    if (actionOrderQueue != nullptr)
+        actionOrderQueue->Clear();
+    actionOrderQueue = nullptr;
+    queueHead = 0;
 }
 
 BattleMark ZuvBattlefield::Grade()

@@ -134,7 +134,8 @@ public:
     // One wheel; none outside a running wave.
     WheelReport* Fight();
     void Finish();
-    // Drops the teams and the events' handlers.
+    // Drops the events' handlers and the map, the teams (disposed first), the
+    // current formations and the action queue.
     void Dispose();
     // Fixed at the first call: NO_PASS while the defenders stand, else A, B
     // or C by 0, 1 or 2 and more fallen attackers.

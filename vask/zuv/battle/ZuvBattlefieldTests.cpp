@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -299,4 +301,37 @@ TEST_F(BattlefieldTest, TheGradeCountsFallenAttackersOnceAndAnEarlyFinishIsForce
     field->Finish();
     EXPECT_TRUE(field->get_ForceFinish());
     EXPECT_EQ(field->get_State(), BattlefieldState::FINISH);
+}
+
+TEST_F(BattlefieldTest, DisposeDropsTheHandlersTheTeamsTheFormationsAndTheQueue)
+{
+    BattleFormation* attack = Wave(Camp::ATTACK);
+    Fighter(attack, 0, 10, 100, 0);
+    BattleFormation* defend = Wave(Camp::DEFEND);
+    Fighter(defend, 0, 10, 100, 0);
+    Begin();
+    int heard = 0;
+    ZuvBattlefield::FieldEvent* roundEnd = field->GetEvent(BattlefieldEventType::ROUND_END);
+    roundEnd->Add(ZuvBattlefield::FieldEvent::Handler::FromLambda([&heard](ZuvBattlefield::FieldEvent::Info*) { ++heard; }));
+    field->Fight();
+    ASSERT_EQ(field->GetCurrFormation(Camp::ATTACK), attack);
+    // The queue is the field's own: read it as the collector's records see it.
+    auto queue = [this] {
+        for (const Kelto::ScriptField* f : Kelto::ClassOf<ZuvBattlefield>()->fields)
+            if (std::string(f->name.c_str()) == "actionOrderQueue")
+                return Kelto::GetFieldValue(field, f);
+        return static_cast<System::Object*>(field);
+    };
+    ASSERT_NE(queue(), nullptr);
+
+    field->Dispose();
+    EXPECT_TRUE(roundEnd->get_IsEmpty());
+    EXPECT_FALSE(field->Heard(BattlefieldEventType::ROUND_END));
+    EXPECT_EQ(field->GetTeam(Camp::ATTACK), nullptr);
+    EXPECT_EQ(field->GetTeam(Camp::DEFEND), nullptr);
+    EXPECT_EQ(field->GetCurrFormation(Camp::ATTACK), nullptr);
+    EXPECT_EQ(field->GetCurrFormation(Camp::DEFEND), nullptr);
+    EXPECT_EQ(queue(), nullptr);
+    // A listener that removes itself late finds an empty event.
+    EXPECT_TRUE(field->GetEvent(BattlefieldEventType::ROUND_END)->get_IsEmpty());
 }
