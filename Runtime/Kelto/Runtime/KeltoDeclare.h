@@ -1525,6 +1525,12 @@ public:                                                                         
 #define KELTO_PROPERTY_GET_DECL(Type_, Name_, ...)                   \
     KELTO_GETTER_PROPERTY_ENTRY_(Name_) \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
+// The same with overridable accessors (a derived class overrides get_Name
+// and set_Name; the property's record keeps the base's, called virtually).
+#define KELTO_VIRTUAL_PROPERTY_DECL(Type_, Name_, Getter_, ...)                      \
+    KELTO_PROPERTY_ENTRY_(Name_)                                                     \
+    virtual typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_     \
+    virtual void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
 
 // The same with options applied to the property's builder, in parentheses:
 //   KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(ProtoExField(1))), { return id; }, { id = value; })

@@ -592,8 +592,8 @@ void ColosseoPlayerController::Update()
     // Another player's name, shown as typed.
     Write(name, vask::widgets::WexoText::EscapeSymbols(player->get_Name()));
     Write(rank, Number(player->Rank));
-    Write(power, Number(player->Power));
-    Write(level, Number(player->Level));
+    Write(power, Number(player->get_Power()));
+    Write(level, Number(player->get_Level()));
     if (head != nullptr)
         if (auto* portrait = head->GetComponent<player::PlayerHeadController>())
             portrait->SetIcon(player->Head, true);

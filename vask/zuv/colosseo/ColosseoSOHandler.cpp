@@ -171,10 +171,10 @@ ColosseoPlayer* ColosseoSOHandler::CreateColosseoPlayer(dto::ColosseoOpponentDTO
     player->Rank = record->get_rank();
     player->ID = record->get_id();
     player->Head = record->get_head();
-    player->Level = record->get_level();
+    player->set_Level(record->get_level());
     player->set_Gender(static_cast<basal::domain::Gender>(record->get_gender()));
     player->UnionName = record->get_unionName();
-    player->Power = record->get_power();
+    player->set_Power(record->get_power());
     return player;
 }
 
@@ -187,12 +187,12 @@ ColosseoPlayer* ColosseoSOHandler::CreateColosseoPlayer(ranking::RankingItem* it
                                                                                : nullptr);
     player->Rank = Int32Of(FieldOf(item, RankingFieldType::Rank));
     player->Head = Int32Of(FieldOf(item, RankingFieldType::PlayerHead));
-    player->Level = Int32Of(FieldOf(item, RankingFieldType::PlayerLevel));
+    player->set_Level(Int32Of(FieldOf(item, RankingFieldType::PlayerLevel)));
     player->set_Gender(static_cast<basal::domain::Gender>(Int32Of(FieldOf(item, RankingFieldType::PlayerGender))));
     if (item->fieldMap->ContainsKey(RankingFieldType::UnionName))
         player->UnionName = item->GetFieldStr(RankingFieldType::UnionName);
     player->Formation = dynamic_cast<fighter::FighterFormation*>(FieldOf(item, RankingFieldType::Formation));
-    player->Power = NumberOf(FieldOf(item, RankingFieldType::PlayerPower));
+    player->set_Power(NumberOf(FieldOf(item, RankingFieldType::PlayerPower)));
     return player;
 }
 

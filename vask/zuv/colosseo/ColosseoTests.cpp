@@ -286,7 +286,7 @@ TEST_F(ColosseoTest, EnterAndRefreshRepliesRefillTheOpponentsAndAFailedReplyChan
     EXPECT_EQ(first->ID, 110);
     EXPECT_EQ(first->PlayerID, 1100);
     EXPECT_EQ(first->get_Name()->ToUTF8(), "p10");
-    EXPECT_EQ(first->Power, 123456);
+    EXPECT_EQ(first->get_Power(), 123456);
     EXPECT_EQ(first->get_Gender(), vask::zuv::basal::domain::Gender::MALE);
 
     // Failed replies change nothing and fire nothing.
@@ -414,7 +414,7 @@ TEST_F(ColosseoTest, ARankChangeOfTheBlockIsAnnouncedWithItsAwardAndARankedPlaye
     EXPECT_EQ(ranked->ID, 0);
     EXPECT_EQ(ranked->PlayerID, 77);
     EXPECT_EQ(ranked->Rank, 4);
-    EXPECT_EQ(ranked->Power, 9000);
+    EXPECT_EQ(ranked->get_Power(), 9000);
     EXPECT_EQ(ranked->get_Name()->ToUTF8(), "ranked");
     EXPECT_EQ(ranked->Formation, nullptr);
 }

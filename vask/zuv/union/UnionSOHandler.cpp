@@ -238,9 +238,9 @@ UnionMemberInfo* UnionSOHandler::SetUnionMemberInfo(dto::UnionMemberDTO* record)
     member->ID = record->get_id();
     member->PlayerID = record->get_playerID();
     member->Head = record->get_head();
-    member->Level = record->get_level();
-    member->VipLevel = record->get_vipLevel();
-    member->Power = record->get_power();
+    member->set_Level(record->get_level());
+    member->set_VipLevel(record->get_vipLevel());
+    member->set_Power(record->get_power());
     member->name = OrEmpty(record->get_name());
     member->OffLineTime = record->get_offLineTime();
     member->UnionContribution = record->get_unionContribution();
@@ -259,9 +259,9 @@ UnionApplicantPlayer* UnionSOHandler::SetUnionApplicant(dto::UnionApplicantDTO* 
     applicant->PlayerID = record->get_playerID();
     applicant->Head = record->get_head();
     applicant->gender = static_cast<basal::domain::Gender>(record->get_gendar());
-    applicant->VipLevel = record->get_vipLevel();
+    applicant->set_VipLevel(record->get_vipLevel());
     applicant->name = OrEmpty(record->get_name());
-    applicant->Level = record->get_level();
+    applicant->set_Level(record->get_level());
     applicant->ColoseoRank = record->get_coloseoRank();
     return applicant;
 }

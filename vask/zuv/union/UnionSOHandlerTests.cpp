@@ -260,7 +260,7 @@ TEST_F(UnionRepliesTest, MemberRepliesReplaceAddAndRemoveRecordsButLeaveTheMembe
     EXPECT_EQ(MemberIDs(), (std::vector<int64_t>{1, 5, 3}));
     UnionMemberInfo* record = owner->unionMemberMap->get_Item(5);
     EXPECT_EQ(record->ID, 50);
-    EXPECT_EQ(record->Power, 1234);
+    EXPECT_EQ(record->get_Power(), 1234);
     EXPECT_EQ(record->get_Name()->ToUTF8(), "m5");
     EXPECT_TRUE(record->IsOnLine());
     EXPECT_FALSE(record->IsBuild());

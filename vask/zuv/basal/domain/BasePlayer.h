@@ -20,13 +20,21 @@ public:
     KELTO_METHOD_DECL(bool, HasName, ()) { return !System::String::IsNullOrEmpty(name); }
     // Whether PlayerID is the local player's.
     KELTO_METHOD_DECL(bool, IsMyself, ());
+    // The portrait to show: Head, unless none was chosen (0 or -1); then the
+    // gender's first built-in portrait when there is one, else Head.
+    KELTO_METHOD_DECL(int32_t, GetHeadID, ());
+    // A kind of player may read these elsewhere (the local player's level is
+    // its lord's).
+    KELTO_VIRTUAL_PROPERTY_DECL(int32_t, Level, { return level; }, { level = value; })
+    KELTO_VIRTUAL_PROPERTY_DECL(int64_t, Power, { return power; }, { power = value; })
+    KELTO_VIRTUAL_PROPERTY_DECL(int32_t, VipLevel, { return vipLevel; }, { vipLevel = value; })
 
     KELTO_MEMBER(System::String*, name);
     KELTO_MEMBER(int64_t, PlayerID);
-    KELTO_MEMBER(int32_t, Level);
-    KELTO_MEMBER(int64_t, Power);
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(int64_t, power);
     KELTO_MEMBER(basal::domain::Gender, gender);
     KELTO_MEMBER(int32_t, Head);
-    KELTO_MEMBER(int32_t, VipLevel);
+    KELTO_MEMBER(int32_t, vipLevel);
 };
 }  // namespace vask::zuv::basal::domain

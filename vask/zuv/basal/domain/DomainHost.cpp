@@ -5,6 +5,7 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace vask::zuv::basal::domain
 {
@@ -90,6 +91,12 @@ int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
 {
     GoodsNumber* number = goodsNumber;
     return number != nullptr ? number->Invoke(goodsID) : 0;
+}
+
+int32_t DomainHost::GetFirstSysHead(Gender gender)
+{
+    FirstSysHead* head = firstSysHead;
+    return head != nullptr ? head->Invoke(gender) : 0;
 }
 }  // namespace vask::zuv::basal::domain
 

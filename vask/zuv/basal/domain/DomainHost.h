@@ -17,6 +17,8 @@ class WaitForSeconds;
 
 namespace vask::zuv::basal::domain
 {
+enum class Gender : int32_t;
+
 class DomainHost : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -35,6 +37,8 @@ public:
     using PlayerID = Kelto::Delegate<int64_t()>;
     // How many of the goods of an id the player holds (0 for none).
     using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
+    // The first built-in portrait of a gender's lords (0 for none).
+    using FirstSysHead = Kelto::Delegate<int32_t(Gender)>;
 
     // None uninstalls.
     static void SetDomains(DomainLookup* lookup) { domains = lookup; }
@@ -49,6 +53,7 @@ public:
     static void SetPlayerName(PlayerName* name) { playerName = name; }
     static void SetPlayerID(PlayerID* id) { playerID = id; }
     static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
+    static void SetFirstSysHead(FirstSysHead* head) { firstSysHead = head; }
 
     // None when no lookup is installed.
     static System::Object* GetDomain(System::Object* key);
@@ -72,6 +77,8 @@ public:
     static int64_t GetPlayerID();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
+    // 0 while no portrait table installs its answer.
+    static int32_t GetFirstSysHead(Gender gender);
     // A wait of one game second that every per-second count-down yields:
     // one object for all of them, which nothing changes.
     static LudraEngine::WaitForSeconds* OneSecond()
@@ -90,6 +97,7 @@ public:
     KELTO_STATIC_MEMBER(PlayerName*, playerName);
     KELTO_STATIC_MEMBER(PlayerID*, playerID);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
+    KELTO_STATIC_MEMBER(FirstSysHead*, firstSysHead);
     KELTO_STATIC_MEMBER(LudraEngine::WaitForSeconds*, oneSecond);
 
 private:

@@ -7,6 +7,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 
 namespace vask::zuv::player
@@ -113,6 +114,10 @@ void Player::InstallDomainHost()
     DomainHost::SetVipLevel(DomainHost::VipLevel::FromLambda([]() -> int32_t {
         Player* player = DomainUtil::GD<Player>();
         return player != nullptr ? player->get_VipLevel() : 0;
+    }));
+    DomainHost::SetFirstSysHead(DomainHost::FirstSysHead::FromLambda([](basal::domain::Gender gender) -> int32_t {
+        RoleHeadOwner* heads = DomainUtil::GD<RoleHeadOwner>();
+        return heads != nullptr ? heads->GetFirstSysHeadByGender(gender) : 0;
     }));
 }
 }  // namespace vask::zuv::player

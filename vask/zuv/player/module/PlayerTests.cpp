@@ -4,14 +4,18 @@
 // over the fighter screens and the return to a new player's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/RoleDTO.h"
+#include "vask/zuv/basal/domain/BasePlayer.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
@@ -35,6 +39,14 @@ KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "PlayerMemoryS
 
 namespace playertest
 {
+// A kind of player whose level is read elsewhere.
+class FixedLevelPlayer : public vask::zuv::basal::domain::BasePlayer
+{
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::domain::BasePlayer)
+public:
+    int32_t get_Level() override { return 42; }
+};
+
 // The platform's local notifications at a fixed time of day; every
 // reminder repeats daily.
 class FakeNotifications : public System::Object, public vask::zuv::basal::LocalNotifications
@@ -327,6 +339,17 @@ TEST_F(PlayerTest, PortraitsFallBackToTheGendersFirstAndAFightersOpensAtItsFirst
                           Case{0, Gender::FEMALE, 0},
                           Case{-1, Gender::FEMALE, -1}})
         EXPECT_EQ(RoleHeadOwner::GetHeadID(c.head, c.gender), c.shown) << c.head;
+    // Another player's record shows its own head unless none was chosen.
+    Player::InstallDomainHost();
+    for (const Case& c : {Case{0, Gender::MALE, 1081000001}, Case{-1, Gender::MALE, 1081000001},
+                          Case{1081000002, Gender::MALE, 1081000002}, Case{1081009999, Gender::MALE, 1081009999},
+                          Case{0, Gender::FEMALE, 0}, Case{-1, Gender::FEMALE, -1}})
+    {
+        auto* other = Kelto::New<vask::zuv::basal::domain::BasePlayer>();
+        other->Head = c.head;
+        other->set_Gender(c.gender);
+        EXPECT_EQ(other->GetHeadID(), c.shown) << c.head;
+    }
 
     using vask::zuv::basal::domain::FighterQuality;
     auto* ada = vask::zuv::basal::domain::DomainUtil::GetModel<vask::zuv::fighter::FighterModel>(kAda);
@@ -392,4 +415,32 @@ TEST_F(PlayerTest, ANewAccountGetsSoundAndRemindersAndTheRemindersFollowTheSched
     EXPECT_EQ(ZuvPlayerSysSetTypes::GetLocalDataKey(unknown)->ToUTF8(), "");
     EXPECT_FALSE(ZuvPlayerSysSetTypes::IsPush(unknown));
     vask::zuv::basal::ZuvLudraUtil::SetNotifications(nullptr);
+}
+
+KELTO_DEFINE_NAMED(playertest::FixedLevelPlayer, "Tests", "FixedLevelPlayer")
+
+// Level, power and VIP level are properties a kind of player overrides; the
+// property's record reaches the override.
+TEST(BasePlayerTest, LevelPowerAndVipLevelAreOverridableProperties)
+{
+    Kelto::Initialize();
+    Kelto::ScriptClass* base = Kelto::ClassOf<vask::zuv::basal::domain::BasePlayer>();
+    std::vector<std::string> names;
+    for (Kelto::ScriptProperty* p : base->properties)
+        names.push_back(p->name.c_str());
+    for (const char* name : {"Level", "Power", "VipLevel"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    auto* fixed = Kelto::New<playertest::FixedLevelPlayer>();
+    fixed->set_Level(3);
+    fixed->set_VipLevel(5);
+    vask::zuv::basal::domain::BasePlayer* seen = fixed;
+    EXPECT_EQ(seen->get_Level(), 42);
+    EXPECT_EQ(seen->get_VipLevel(), 5);
+    for (Kelto::ScriptProperty* p : base->properties)
+    {
+        if (std::string(p->name.c_str()) == "Level")
+        {
+            EXPECT_EQ(*Kelto::Unbox<int32_t>(Kelto::GetPropertyValue(fixed, p)), 42);
+        }
+    }
 }
