@@ -532,8 +532,12 @@ bool Mapper::Start(bool array)
         return true;
     }
     return Guard([&] {
-        if (array && !IsList(want))
-            Misfit("array", want);
+        // An object where a list is expected, or an array where something
+        // else is, is refused: neither the tables nor the server's replies
+        // send one for the other.
+        if (array != IsList(want))
+            Kelto::Raise<System::ArgumentException>(std::string("A JSON ") + (array ? "array" : "object") +
+                                                     " does not fit " + want->name.c_str() + " at " + Where());
         Plan* plan = WantPlan(want);
         System::Object* object = NewObject(plan);
         if (array && !plan->adderFound)
@@ -546,6 +550,24 @@ bool Mapper::Start(bool array)
         m_Frames.push_back(Frame{plan, nullptr, array, 0});
         (*m_Held)[static_cast<int32_t>(m_Frames.size())] = object;
     });
+}
+
+std::string Mapper::Where() const
+{
+    std::string path;
+    for (const Frame& f : m_Frames)
+    {
+        if (f.list)
+            path += f.plan->BuiltWhole() ? "[" + std::to_string(f.count) + "]" : "[]";
+        else if (f.member != nullptr)
+        {
+            const char* name = f.member->field != nullptr      ? f.member->field->name.c_str()
+                               : f.member->property != nullptr ? f.member->property->name.c_str()
+                                                               : "?";
+            path += (path.empty() ? "" : ".") + std::string(name);
+        }
+    }
+    return path.empty() ? "the text's top" : path;
 }
 
 bool Mapper::End()

@@ -638,6 +638,8 @@ private:
     System::Object* NewObject(Plan* plan);
     bool Start(bool array);
     bool End();
+    // Where the next value goes, for a refusal: "Rows[2].Items".
+    std::string Where() const;
 
     Kelto::Array<System::Object*>* m_Held;  // [0] the result, [n] the object of frame n
     // [n] the elements gathered for the list of frame n: traced memory, a
