@@ -260,7 +260,9 @@ void SkinnedMeshRenderer::CreateCachedAnimatorBinding()
     const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
     if (hashes.size() != mesh->GetBindPoses().size())
     {
-        ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
+        if (m_MismatchedMeshID != mesh->GetInstanceID())
+            ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
+        m_MismatchedMeshID = mesh->GetInstanceID();
         return;
     }
     const Transform* transform = QueryComponent<Transform>();

@@ -258,6 +258,30 @@ TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsTheMeshNeedsABoneNamePerBin
     }
 }
 
+// Every skin preparation tries the binding again: the mismatch is told once
+// for a renderer and its mesh, and again for another mesh.
+TEST_F(SkinnedMeshRendererTest, AMeshWhoseBonesDoNotMatchItsBindPosesIsToldOncePerRendererAndMesh)
+{
+    auto told = [] {
+        int count = 0;
+        for (const std::string& line : testlog::Lines())
+            count += line.find("Bones do not match bindpose.") != std::string::npos;
+        return count;
+    };
+    Mesh& first = SkinnedQuad();
+    SkinnedMeshRenderer& renderer = Renderer(first);
+    renderer.SetBones(dynamic_array<PPtr<Transform>>());
+    testlog::Clear();
+    for (int frame = 0; frame < 3; ++frame)
+        SkinMeshInfo::Deallocate(renderer.PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer));
+    EXPECT_EQ(told(), 1);
+    Mesh& second = SkinnedQuad();
+    renderer.SetMesh(&second);
+    for (int frame = 0; frame < 3; ++frame)
+        SkinMeshInfo::Deallocate(renderer.PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer));
+    EXPECT_EQ(told(), 2);
+}
+
 TEST_F(SkinnedMeshRendererTest, TheListHoldsVisibleEnabledRenderersOnActiveObjects)
 {
     Mesh& mesh = SkinnedQuad();
