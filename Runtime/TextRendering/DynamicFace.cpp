@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include <freetype/freetype.h>
 #include <freetype/ftbitmap.h>
+#include <freetype/tttables.h>
 
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -149,6 +150,8 @@ bool DynamicFace::ReadMetadata(const std::string& path, int index, FontFaceMetad
     out.styleName = f->style_name != nullptr ? f->style_name : "";
     out.styleFlags = int(f->style_flags & 0xFFFF);
     out.faceFlags = int(f->face_flags);
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 != nullptr && os2->usWeightClass != 0)
+        out.weight = int(os2->usWeightClass);
     return true;
 }
 

@@ -51,6 +51,9 @@ struct FontFaceMetadata
     int styleFlags = 0;
     int faceFlags = 0;
     int faceCount = 0;
+    // The weight class (100 thin to 900 black; 400 regular, 700 bold) where
+    // the file tells it.
+    int weight = 400;
 };
 
 class DynamicFace

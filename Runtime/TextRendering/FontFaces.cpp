@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
 
 namespace TextRenderingPrivate
 {
@@ -276,6 +278,8 @@ const std::map<FontRef, OSFont>& GetSystemFontMap()
     if (gSystemFonts != nullptr)
         return *gSystemFonts;
     gSystemFonts = new std::map<FontRef, OSFont>();
+    // How far each chosen face is from its style's usual face.
+    std::map<FontRef, std::pair<bool, int>> distances;
     for (const std::string& path : GetFontPaths())
     {
         for (int index = 0, count = 1; index < count; ++index)
@@ -289,12 +293,19 @@ const std::map<FontRef, OSFont>& GetSystemFontMap()
                 continue;
             const FontRef key{face.family, ConvertFreeTypeStyle(face.styleFlags)};
             const OSFont value{path, index};
+            // Several files of one family and style (DejaVu Sans's "Book" and
+            // "ExtraLight" faces are both plain): the one that calls its style
+            // by the style's own name, else the one whose weight is nearest
+            // the style's (regular 400, bold 700), first found among equals.
+            const bool canonical = key.style >= 0 && key.style < 4 && face.styleName == kCanonicalStyleNames[key.style];
+            const int nominal = (key.style & kStyleBold) != 0 ? 700 : 400;
+            const std::pair<bool, int> distance{!canonical, std::abs(face.weight - nominal)};
             const auto [it, inserted] = gSystemFonts->emplace(key, value);
-            // Two files of one family and style: the one that calls its
-            // style by the style's own name wins.
-            if (!inserted && !(it->second == value) && key.style >= 0 && key.style < 4 &&
-                face.styleName == kCanonicalStyleNames[key.style])
+            if (inserted || distance < distances[key])
+            {
                 it->second = value;
+                distances[key] = distance;
+            }
         }
     }
     return *gSystemFonts;

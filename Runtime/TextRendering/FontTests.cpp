@@ -350,6 +350,21 @@ TEST_F(FontTest, FacesAreFoundByFamilyAndStyleAmongTheFontsOwnAndTheSystemsFiles
     EXPECT_EQ(mono.GetFaceForCharacter({"DejaVu Sans Mono"}, {}, 0, 0x4E00), nullptr);
     EXPECT_EQ(mono.GetFaceForCharacter({"No Such Family"}, {}, 0, 'A'), nullptr);
     std::filesystem::remove_all(lonely);
+
+    // A family's plain face is its regular weight, whichever file comes
+    // first: DejaVu Sans's "Book", not its "ExtraLight".
+    for (const char* lightName : {"a.ttf", "z.ttf"})
+    {
+        std::filesystem::create_directories(lonely);
+        std::filesystem::copy_file(kDejaVuFolder + "/DejaVuSans-ExtraLight.ttf", lonely / lightName);
+        std::filesystem::copy_file(kDejaVuFolder + "/DejaVuSans.ttf", lonely / "m.ttf");
+        SetFontFolders({lonely.string()});
+        const auto& fonts = GetSystemFontMap();
+        const auto plain = fonts.find(FontRef{"DejaVu Sans", 0});
+        ASSERT_NE(plain, fonts.end());
+        EXPECT_EQ(std::filesystem::path(plain->second.path).filename(), "m.ttf") << lightName;
+        std::filesystem::remove_all(lonely);
+    }
     SetFontFolders({});
 
     // Known files answer from the table without being opened.
