@@ -174,6 +174,39 @@ int RunPopBoxes()
     return harness.Finish();
 }
 
+// The confirm box is in place with its depths as it opens: a second
+// request in the same frame replaces it and takes the same depths, which
+// the view's opening a frame later leaves as they are.
+int RunConfirmBox()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    basal::ViewManager* views = StartContext(harness);
+    GameObject* host = NewObject("ConfirmHost");
+    auto* confirm = host->AddComponent<main::ConfirmBoxController>();
+    confirm->bg = NewObject("Bg", host);
+    views->Register(Kelto::New<basal::View>(Kelto::Str(basal::ViewKeys::CONFIRM_BOX_CONTAINER_VIEW),
+                                            Kelto::New<basal::GameObjectViewRootLoader>(host), basal::ViewType::BOX));
+    harness.RunFrames(1);  // Start subscribes
+
+    Kelto::Handle<GameObject> first(NewBox("First", 2)), second(NewBox("Second", 2));
+    Events()->onRequestConfirmBoxOpen->Trigger(nullptr, RequestConfirmBoxArgs::Create(first.Get()));
+    harness.Check(first->get_transform()->get_parent() == host->get_transform() && Depths(first.Get()) == "6011 6012",
+                  ("on open: " + Depths(first.Get())).c_str());
+    Events()->onRequestConfirmBoxOpen->Trigger(nullptr, RequestConfirmBoxArgs::Create(second.Get()));
+    harness.Check(second->get_transform()->get_parent() == host->get_transform() && Depths(second.Get()) == "6011 6012",
+                  ("the second: " + Depths(second.Get())).c_str());
+    harness.RunFrames(3);
+    harness.Check(!Alive(first.Get()) && views->IsOpened(Kelto::Str(basal::ViewKeys::CONFIRM_BOX_CONTAINER_VIEW)) &&
+                      Depths(second.Get()) == "6011 6012",
+                  ("once open: " + Depths(second.Get())).c_str());
+    Events()->onRequestConfirmBoxClose->Trigger(nullptr, nullptr);
+    harness.RunFrames(2);
+    harness.Check(!Alive(second.Get()), "the close gives the box back");
+    return harness.Finish();
+}
+
 int RunTip()
 {
     ScreenHarnessOptions options;
@@ -223,6 +256,12 @@ TEST(PopBoxContainer, BoxesStackTheirDepthsCloseAloneAndTheLastClosesTheView)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPopBoxes()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ConfirmBoxController, ABoxTakesItsPlaceAndDepthsAsItOpensAndASecondReplacesIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunConfirmBox()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TipBoxController, ATipStaysItsTimeFadesAndANewOneRestartsIt)

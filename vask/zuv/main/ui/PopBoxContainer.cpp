@@ -207,23 +207,36 @@ void ConfirmBoxController::OnDestroy()
 void ConfirmBoxController::RequestConfirmBoxOpenHandler(OpenInfo* info)
 {
     GameObject* requested = Kelto::NotNull(Kelto::NotNull(info)->Args.Get())->GetBox();
-    Zuv::get_ViewManager()->OpenView(Key(basal::ViewKeys::CONFIRM_BOX_CONTAINER_VIEW), nullptr);
+    opening = dynamic_cast<System::Object*>(
+        Zuv::get_ViewManager()->OpenView(Key(basal::ViewKeys::CONFIRM_BOX_CONTAINER_VIEW), nullptr));
     if (GameObject* b = bg)
         b->SetActive(true);
     if (box != nullptr && box.Get() != requested)
     {
+        // Out of the host first: it goes at the frame's end, and its panels
+        // would still be counted before the new box's.
+        if (LudraEngine::Object::op_Implicit(box.Get()))
+            box->get_transform()->set_parent(nullptr);
         GiveBack(box);
         box = nullptr;
     }
     box = requested;
+    Attach();
     changed = true;
 }
 
 void ConfirmBoxController::Update()
 {
-    if (!changed)
+    auto* result = dynamic_cast<basal::ViewResult*>(opening.Get());
+    if (!changed || (result != nullptr && !result->get_IsFinished()))
         return;
     changed = false;
+    opening = nullptr;
+    Attach();
+}
+
+void ConfirmBoxController::Attach()
+{
     GameObject* hosted = box;
     if (!LudraEngine::Object::op_Implicit(hosted))
         return;
@@ -234,6 +247,7 @@ void ConfirmBoxController::Update()
 void ConfirmBoxController::RequestConfirmBoxCloseHandler(CloseInfo*)
 {
     changed = false;
+    opening = nullptr;
     Zuv::get_ViewManager()->CloseView(Key(basal::ViewKeys::CONFIRM_BOX_CONTAINER_VIEW));
     if (GameObject* hosted = box)
         GiveBack(hosted);

@@ -88,13 +88,22 @@ public:
 
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnDestroy, ());
-    // Attaches a box received since the last frame.
+    // Gives the attached box its depths again once its view has opened.
     KELTO_METHOD_DECL(void, Update, ());
+    // Attaches the box and gives its panels their depths at once: a second
+    // request in the same frame finds the first in place and replaces it.
     KELTO_METHOD_DECL(void, RequestConfirmBoxOpenHandler, (OpenInfo * info));
     KELTO_METHOD_DECL(void, RequestConfirmBoxCloseHandler, (CloseInfo * info));
 
     KELTO_MEMBER(LudraEngine::GameObject*, bg);
     KELTO_MEMBER(LudraEngine::GameObject*, box, .Flags(Kelto::kFieldPrivate));
+    // The attached box's depths are to be given again when the view's open
+    // (its result in `opening`) has finished: the open moves the view's
+    // panels into the box layer's block.
     KELTO_MEMBER(bool, changed);
+    KELTO_MEMBER(System::Object*, opening, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+
+private:
+    void Attach();
 };
 }  // namespace vask::zuv::main
