@@ -1,8 +1,11 @@
 // The domain models' host for tests: domains registered under their types in
 // a map the test holds, configuration tables by name, fibers stepped by a
 // FiberTestRunner and the player's level a settable value, all installed for
-// the test's lifetime (the object's). Log lines of the engine are recorded.
+// the test's lifetime (the object's). Log lines of the engine are recorded, and a
+// skill's rule formula that failed fails the test.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -45,6 +48,11 @@ public:
     }
     ~DomainTestHost()
     {
+        // The game counts a rule formula that fails as 0 and logs it; in a
+        // test it is a fault of the fixture, not a line to read past.
+        for (const std::string& line : testlog::Lines())
+            if (line.find(" formula of skill row ") != std::string::npos)
+                ADD_FAILURE() << line;
         SetLogEntryHandler(nullptr);
         Host::SetDomains(nullptr);
         Host::SetTables(nullptr);
@@ -53,6 +61,7 @@ public:
         Host::SetPlayerName(nullptr);
         Host::SetPlayerID(nullptr);
         Host::SetGoods(nullptr);
+        Host::SetFirstSysHead(nullptr);
     }
     DomainTestHost(const DomainTestHost&) = delete;
     DomainTestHost& operator=(const DomainTestHost&) = delete;

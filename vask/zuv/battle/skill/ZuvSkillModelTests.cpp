@@ -162,6 +162,7 @@ TEST_F(SkillRowsTest, TheRuleFormulasRunThroughTheSharedLuaObject)
     testlog::Clear();
     EXPECT_EQ(ward->CountTargetHarm(battletest::MakeFirer(1, 0), nullptr), 0);
     EXPECT_TRUE(testlog::Contains("1015000002"));
+    testlog::Clear();  // the failure this test asked for
     EXPECT_EQ(Kelto::testing::Raised([&] { ward->CountSelfHarm(battletest::MakeFirer(1, 0), nullptr); }).first,
               "NullReferenceException");  // no formula named
     EXPECT_EQ(Kelto::testing::Raised([&] { ward->GetSatisfyLevel(1); }).first, "LuaException");
