@@ -43,6 +43,11 @@ int32_t HalfCycle(double t, const std::pair<float, float>& range)
     float x = float((t - range.first) / length);
     if (x < 0.0f)
         x += -0.99999994f;
+    // A damaged time or range lies beyond any count of cycles: it saturates.
+    if (!(x > -2147483648.0f))
+        return std::numeric_limits<int32_t>::min();
+    if (x >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
     return int32_t(x);
 }
 }  // namespace

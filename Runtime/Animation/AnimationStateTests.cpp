@@ -69,6 +69,23 @@ TEST_F(AnimationStateTest, ALoopPlayedBackwardsFiresDownToTheStartThenFromTheLas
     EXPECT_EQ(FiredEvents(), (std::vector<std::string>{"at 0.10", "at 0.90"}));
 }
 
+TEST_F(AnimationStateTest, APingPongFarBeyondAnyCountOfCyclesStaysInItsRange)
+{
+    // Damaged times past what a count of half-cycles holds saturate.
+    for (double from : {3.71382e+27, -3.71382e+27})
+    {
+        FiredEvents().clear();
+        AnimationState& state = Start(MakeClip("walk", 1.0f, {0.5f}), kLegacyWrapPingPong, from);
+        Update(state, 0.25);
+        state.SetSpeed(0.0f);
+        state.SetSpeed(-1.0f);
+        Update(state, 0.5);
+        EXPECT_GE(state.GetClipTime(), 0.0f) << from;
+        EXPECT_LE(state.GetClipTime(), 1.0f) << from;
+        EXPECT_LE(FiredEvents().size(), 2u) << from;
+    }
+}
+
 TEST_F(AnimationStateTest, AOnceStateClampsAndFadesOutBeforeItsEndThenStops)
 {
     AnimationState& state = Start(MakeClip("hit"), kLegacyWrapOnce, 0.0);

@@ -198,6 +198,8 @@ public:
     };
 
     static constexpr uint32_t kVectorBytes = 16;
+    // The largest constant buffer any device takes (4096 vectors).
+    static constexpr int32_t kMaxConstantBufferBytes = 65536;
     static constexpr uint32_t kMatrixBytes = 68;
     static constexpr uint32_t kTextureBytes = 12;
     static constexpr uint32_t kBufferBytes = 4;

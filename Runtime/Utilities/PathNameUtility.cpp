@@ -288,10 +288,12 @@ bool IsContainedRelativePath(std::string_view path)
 
 std::string URLForMessages(std::string_view url)
 {
+    // A "://" after the first "/", "?" or "#" lies in the path, query or
+    // fragment, not after a scheme.
     const size_t scheme = url.find("://");
     std::string out;
     size_t pathStart = 0;
-    if (scheme != std::string_view::npos)
+    if (scheme != std::string_view::npos && url.find_first_of("/?#") >= scheme)
     {
         const size_t authorityStart = scheme + 3;
         pathStart = std::min(url.find_first_of("/?#", authorityStart), url.size());

@@ -170,6 +170,9 @@ TEST(PathNameUtilityTest, URLsForMessagesKeepHostAndPathOnly)
         {"http://host/a@b?c", "http://host/a@b"},
         {"file:///data/app/a.bundle", "file:///data/app/a.bundle"},
         {"/plain/path?q", "/plain/path"},
+        // A "://" in the query or the path is no scheme's.
+        {"/plain?qtp://[::1]:8/x", "/plain"},
+        {"#f://h?t", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(URLForMessages(c.url), c.shown) << c.url;

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -163,7 +165,9 @@ SubProgram* CreateFromParsedSubProgram(const ParserSubProgram& parsed, PropertyN
                 bindIndex = binding.index;
                 break;
             }
-        const int size = (cb.size + 15) & ~15;
+        // A stored size is bounded by the largest buffer a device takes, then
+        // rounded up to whole vectors.
+        const int size = (std::clamp(cb.size, 0, GpuProgramParameters::kMaxConstantBufferBytes) + 15) & ~15;
         const int position = params.AddConstantBuffer(cb.name.c_str(), bindIndex, size);
         if (IsGfxDevice())
             GetGfxDevice().SetConstantBufferInfo(InternShaderPropertyName(cb.name.c_str()), size);

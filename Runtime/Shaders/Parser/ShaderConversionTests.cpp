@@ -196,6 +196,30 @@ TEST_F(ConversionTest, SubProgramsForTheRunningDevice)
     EXPECT_FALSE(sawES2);
 }
 
+TEST_F(ConversionTest, AConstantBufferSizeIsBoundedAndRoundedToVectors)
+{
+    // A stored size past what any device takes, or below nothing, is held to
+    // the bounds; any other is rounded up to whole vectors.
+    const struct
+    {
+        const char* stored;
+        int32_t size;
+    } cases[] = {{"99999999999", 65536}, {"2147483647", 65536}, {"-5", 0}, {"20", 32}};
+    // An empty program text makes no device program, so the sub-program keeps
+    // the parameters the conversion gave it.
+    for (const auto& c : cases)
+    {
+        auto shader = Convert(OnePass(std::string("Program \"vp\" { SubProgram { \"\" ConstBuffer \"$Globals\" ") + c.stored +
+                                      " Vector 0 [_X] 4 } }"));
+        ASSERT_NE(shader, nullptr) << c.stored;
+        Program* vp = shader->GetSubShader(0).GetPass(0)->GetState().GetProgram(kShaderVertex);
+        ASSERT_NE(vp, nullptr) << c.stored;
+        const auto& buffers = vp->GetSubProgram(0)->GetParams().GetConstantBuffers();
+        ASSERT_EQ(buffers.size(), 1u) << c.stored;
+        EXPECT_EQ(buffers[0].size, c.size) << c.stored;
+    }
+}
+
 TEST_F(ConversionTest, QueuesFromTags)
 {
     struct
