@@ -52,6 +52,8 @@ struct Scene
         if (context == nullptr || !context->MakeCurrent())
             return false;
         TextureIdMap::Initialize();
+        // The release build's calls: no check for a GL error after each.
+        gles::SetErrorChecks(false);
         device.reset(CreateGLES30GfxDevice());
         if (device == nullptr)
             return false;

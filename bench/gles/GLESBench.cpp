@@ -43,6 +43,8 @@ EAGLContext* Context()
         if (made != nullptr && made->MakeCurrent())
         {
             TextureIdMap::Initialize();
+            // The release build's calls: no check for a GL error after each.
+            gles::SetErrorChecks(false);
             gles::InitApi(kGfxRendererOpenGLES3x, gGraphicsCaps);
         }
         return made;

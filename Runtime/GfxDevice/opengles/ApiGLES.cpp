@@ -22,13 +22,26 @@ ExtFuncGLES gExtFuncGLES;
 
 namespace
 {
-// Debug and sanitizer builds check every call of the tables for a GL error.
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+// Every build but the release build checks each call of the tables for a GL
+// error (the build defines LUDRA_GL_ERROR_CHECKS), so that a wrong call in a
+// test fails it even when its pixels happen to match.
+#if defined(LUDRA_GL_ERROR_CHECKS) || !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
 constexpr bool kCheckErrors = true;
 #else
 constexpr bool kCheckErrors = false;
 #endif
+bool gCheckErrors = kCheckErrors;
 }  // namespace
+
+void gles::SetErrorChecks(bool on)
+{
+    gCheckErrors = on;
+}
+
+bool gles::ErrorChecksOn()
+{
+    return gCheckErrors;
+}
 
 void* GetGLExtProcAddress(const char* name)
 {
@@ -138,7 +151,7 @@ void InitApi(GfxDeviceRenderer renderer, GraphicsCaps& caps, const DriverGLES& d
     internal::InitCapsVersionFlags(renderer, caps);
     internal::InitTextureFormatSupport(renderer, caps);
     internal::InitCoreApiOverride(core, caps.gles.maxAttributes);
-    if (kCheckErrors)
+    if (gCheckErrors)
         internal::InstallErrorChecks(core, ext);
 }
 

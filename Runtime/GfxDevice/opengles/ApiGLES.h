@@ -96,6 +96,12 @@ struct DriverGLES
 // The linked OpenGL ES library with GetGLExtProcAddress.
 const DriverGLES& LinkedDriver();
 
+// Whether InitApi makes every call of the tables check for a GL error: on in
+// every build but the release build. A benchmark turns it off before making
+// its device, to measure the release form.
+void SetErrorChecks(bool on);
+bool ErrorChecksOn();
+
 // Fills both tables and the capabilities for renderer 8 (OpenGL ES 2.0) or
 // 11 (OpenGL ES 3.0); the context must be current.
 void InitApi(GfxDeviceRenderer renderer, GraphicsCaps& caps);
@@ -110,7 +116,7 @@ void InitApiGLES3(GraphicsCaps& caps, CoreFuncGLES& core, ExtFuncGLES& ext, cons
 void InitCoreApiOverride(CoreFuncGLES& core, int attributeCount);
 // Makes every entry of both tables (glGetError's aside) ask glGetError after
 // the call and log the call, its error and the call site, once per call site
-// and error. InitApi does it in debug and sanitizer builds.
+// and error. InitApi does it while ErrorChecksOn().
 void InstallErrorChecks(CoreFuncGLES& core, ExtFuncGLES& ext);
 }  // namespace internal
 }  // namespace gles

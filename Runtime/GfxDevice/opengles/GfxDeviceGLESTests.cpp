@@ -9,7 +9,9 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -89,6 +91,18 @@ TEST_F(DeviceGLES, CreationSetsTheRendererOfItsLevel)
     EXPECT_EQ(fixture.device->GetRenderer(), kGfxRendererOpenGLES3x);
     EXPECT_TRUE(fixture.device->UsesOpenGLTextureCoords());
     EXPECT_EQ(g_DeviceStateGLES, &fixture.gles().GetState());
+}
+
+TEST_F(DeviceGLES, AWrongCallIsCaughtInTheTestBuild)
+{
+    // Every build but the release build checks each call through the device's
+    // table: an enum no driver takes is logged with the call and its site.
+    EXPECT_TRUE(gles::ErrorChecksOn());
+    testlog::Clear();
+    SetLogEntryHandler(&testlog::Record<false>);
+    gCoreFuncGLES.glEnable(GLenum(0x1234));
+    SetLogEntryHandler(nullptr);
+    EXPECT_TRUE(testlog::Contains("OpenGL ES error GL_INVALID_ENUM (0x0500) after glEnable, called from"));
 }
 
 TEST_F(DeviceGLES, SkinPoseBuffersRoundTheirBonesToEights)
