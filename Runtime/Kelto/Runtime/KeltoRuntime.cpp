@@ -739,12 +739,18 @@ int HasScriptRoots(const char* library, void*, size_t)
 //   of every such stop with all signals blocked and could not be stopped
 //   again: the handler's wait takes the restart signal itself, kept blocked,
 //   so that no handler runs inside it.
-// The collector then aborted ("Signals delivery fails constantly"). Every
-// other caller keeps the sanitizer's functions, its lock-order checks
-// included.
+// The collector then aborted ("Signals delivery fails constantly"). The
+// runtime's own locks (the registry's: its tables, internal calls and
+// handles) are waited for the same way: a thread that holds one may be
+// stopped, and one waiting for it in the sanitizer's call never answered
+// that stop either (threads taking and freeing handles while another
+// collects). Every other caller keeps the sanitizer's functions, its
+// lock-order checks included.
 std::atomic<uintptr_t> g_CollectorImageStart{0};
 std::atomic<uintptr_t> g_CollectorImageEnd{0};
 std::atomic<int> g_CollectorRestartSignal{0};
+std::atomic<uintptr_t> g_RegistryStart{0};
+std::atomic<uintptr_t> g_RegistryEnd{0};
 
 int FindCollectorSegments(dl_phdr_info* info, size_t, void*)
 {
@@ -783,6 +789,17 @@ bool CollectorOwns(const void* p)
     return address >= g_CollectorImageStart.load(std::memory_order_relaxed) &&
            address < g_CollectorImageEnd.load(std::memory_order_relaxed);
 }
+
+// A lock the collector holds or a stopped thread may hold while a thread
+// that must answer the stop waits for it: the collector's own and the
+// registry's. The registry's bounds are kept apart, so that no lock call
+// reaches the registry's first-use guard.
+bool WaitPollsForStops(const void* lock)
+{
+    const auto address = reinterpret_cast<uintptr_t>(lock);
+    return CollectorOwns(lock) || (address >= g_RegistryStart.load(std::memory_order_relaxed) &&
+                                   address < g_RegistryEnd.load(std::memory_order_relaxed));
+}
 #endif
 
 void CollectFully()
@@ -801,6 +818,8 @@ void Initialize()
 #if defined(__SANITIZE_THREAD__)
     // Before any thread but this one can wait for the collector's lock.
     FindCollectorImage();
+    g_RegistryStart.store(reinterpret_cast<uintptr_t>(&r), std::memory_order_relaxed);
+    g_RegistryEnd.store(reinterpret_cast<uintptr_t>(&r + 1), std::memory_order_relaxed);
 #endif
     // Interface pointers and string characters point into objects.
     GC_set_all_interior_pointers(1);
@@ -2474,11 +2493,12 @@ extern "C" int __interceptor_pthread_mutex_trylock(pthread_mutex_t* mutex);
 extern "C" int __interceptor_sigsuspend(const sigset_t* mask);
 
 // Every lock call and sigsuspend of the process come here in the thread
-// sanitizer's build; the collector's are the runtime's (see CollectorOwns and
-// the comment above it), the others go on to the sanitizer's.
+// sanitizer's build; the collector's and the registry's locks are the
+// runtime's (see WaitPollsForStops and the comment above CollectorOwns), the
+// others go on to the sanitizer's.
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
 {
-    if (!Kelto::CollectorOwns(mutex))
+    if (!Kelto::WaitPollsForStops(mutex))
         return __interceptor_pthread_mutex_lock(mutex);
     int result;
     while ((result = __interceptor_pthread_mutex_trylock(mutex)) == EBUSY)
