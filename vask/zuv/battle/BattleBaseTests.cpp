@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Tests/KeltoTestSupport.h"
@@ -233,4 +235,32 @@ TEST_F(BattleBaseTest, ArgumentsCarryTheirEventsFieldsAndListenersChangeThem)
     EXPECT_EQ(mp->get_ReducedMP(), 40);
     EXPECT_EQ(mp->get_AddedMP(), 0);
     EXPECT_EQ(ZuvBattlerEventArgs::ForUseSkill(firer, 3)->get_ActionNum(), 3);
+}
+
+// Run only by ctest's heap-check.AStorePastTheBarrierEndsTheRun, under the
+// heap check, which must end the program at the store: it shows that a
+// store past the barrier in the battle's code fails the normal test run.
+// The pointers stay off the main thread's stack (a block a stack points to
+// is treated as changed), and the bout stored comes from a thread's fresh
+// allocation cache, which the last collection did not mark.
+TEST(HeapCheckProbe, DISABLED_ABoutStoredPastTheBarrierEndsTheRun)
+{
+    Kelto::Initialize();
+    Kelto::Handle<FireBout> old;
+    std::thread([&] {
+        Kelto::ThreadScope attached;
+        old = Kelto::Handle<FireBout>(FireBout::Create(nullptr, nullptr, 1));
+        Kelto::Collect();
+    }).join();
+    std::thread([&] {
+        Kelto::ThreadScope attached;
+        FireBout* next = FireBout::Create(nullptr, nullptr, 2);
+        std::memcpy(static_cast<void*>(&old->nextBout), &next, sizeof next);
+    }).join();
+    Kelto::StartIncrementalCollection();
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+    Kelto::Collect();
+    ADD_FAILURE() << "the heap check let a store past the barrier through";
 }
