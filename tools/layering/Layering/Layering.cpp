@@ -391,6 +391,392 @@ std::vector<int> ScanArrayNews(std::istream& in)
     return lines;
 }
 
+namespace
+{
+bool HasWord(const std::string& code, const std::string& word)
+{
+    for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1))
+    {
+        const size_t end = at + word.size();
+        if ((at == 0 || !IsNameChar(code[at - 1])) && (end >= code.size() || !IsNameChar(code[end])))
+            return true;
+    }
+    return false;
+}
+
+std::string WithoutSpaces(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (!IsSpace(c))
+            out += c;
+    return out;
+}
+
+// The text between an opening '<' or '(' at `open` and its closing partner,
+// or npos when it does not close on the line.
+size_t Closing(const std::string& code, size_t open)
+{
+    const char opener = code[open], closer = opener == '<' ? '>' : ')';
+    int depth = 0;
+    for (size_t i = open; i < code.size(); ++i)
+    {
+        if (code[i] == opener)
+            ++depth;
+        else if (code[i] == closer && --depth == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// A cast whose type is a pointer to a pointer: "reinterpret_cast<T**>",
+// "static_cast<T* const*>", "(T**)".
+bool HasPointerToPointerCast(const std::string& code)
+{
+    for (size_t at = code.find("_cast<"); at != std::string::npos; at = code.find("_cast<", at + 1))
+    {
+        const size_t open = at + 5, close = Closing(code, open);
+        if (close == std::string::npos)
+            continue;
+        // "T* const*" points at a pointer that cannot be stored through.
+        const std::string type = WithoutSpaces(code.substr(open + 1, close - open - 1));
+        if (EndsWith(type, "**"))
+            return true;
+    }
+    for (size_t open = code.find('('); open != std::string::npos; open = code.find('(', open + 1))
+    {
+        const size_t close = Closing(code, open);
+        if (close == std::string::npos)
+            continue;
+        const std::string type = WithoutSpaces(code.substr(open + 1, close - open - 1));
+        const size_t stars = type.find("**");
+        if (stars == std::string::npos || stars == 0 || stars + 2 != type.size())
+            continue;
+        bool name = true;
+        for (size_t i = 0; i < stars && name; ++i)
+            name = IsNameChar(type[i]) || type[i] == ':' || type[i] == '<' || type[i] == '>' || type[i] == ',';
+        if (name)
+            return true;
+    }
+    return false;
+}
+
+// "memcpy(", "memmove(" or "copy(" whose first argument names an array's Data().
+bool HasCopyIntoData(const std::string& code)
+{
+    for (const char* copy : {"memcpy", "memmove"})
+        for (size_t at = code.find(copy); at != std::string::npos; at = code.find(copy, at + 1))
+        {
+            size_t open = code.find_first_not_of(" \t", at + std::string(copy).size());
+            if (open == std::string::npos || code[open] != '(' || (at > 0 && IsNameChar(code[at - 1])))
+                continue;
+            int depth = 0;
+            size_t end = open;
+            for (; end < code.size(); ++end)
+            {
+                depth += code[end] == '(' ? 1 : code[end] == ')' ? -1 : 0;
+                if ((depth == 1 && code[end] == ',') || depth == 0)
+                    break;
+            }
+            if (code.substr(open, end - open).find("Data()") != std::string::npos)
+                return true;
+        }
+    return false;
+}
+
+// The class a type names, without its scopes and template arguments:
+// "const vask::List<Unit*>" -> "List".
+std::string ClassNamed(const std::string& type)
+{
+    std::string t = type;
+    if (size_t angle = t.find('<'); angle != std::string::npos)
+        t = t.substr(0, angle);
+    if (size_t scope = t.rfind("::"); scope != std::string::npos)
+        t = t.substr(scope + 2);
+    return t;
+}
+
+// A data member declared on one line ("Unit* lastHit = nullptr;", "Slot
+// slot;"): a type, any stars, a name, then one of ";", "=", "{", "[".
+// `typeClass` is the class its type names (through a pointer when
+// `pointer`).
+bool DeclaresMember(const std::string& code, std::string& name, std::string& typeClass, bool& pointer)
+{
+    // The rest of a declaration begun on an earlier line (a parameter list).
+    if (code.find(')') != std::string::npos && code.find('(') == std::string::npos)
+        return false;
+    std::string text = code;
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    text = text.substr(first);
+    for (const char* skip : {"static", "using", "typedef", "friend", "return", "KELTO_", "virtual", "template",
+                             "enum", "struct", "class", "union", "public", "private", "protected", "explicit",
+                             "inline", "constexpr", "operator", "#", "}", "~", "[[", "if", "for", "while", "else",
+                             "do", "case", "default", "break", "continue", "goto", "delete", "throw", "namespace"})
+        if (StartsWith(text, skip) && (text.size() == std::string(skip).size() || !IsNameChar(text[std::string(skip).size()])))
+            return false;
+    if (text.find('(') != std::string::npos)
+    {
+        // A function, or a member initialised by a call ("Unit* u = Find(1);"): only the latter counts.
+        const size_t paren = text.find('('), assign = text.find('='), brace = text.find('{');
+        if ((assign == std::string::npos || assign > paren) && (brace == std::string::npos || brace > paren))
+            return false;
+    }
+    size_t i = 0;
+    for (const char* qualifier : {"mutable ", "const ", "volatile "})
+        if (StartsWith(text.substr(i), qualifier))
+            i += std::string(qualifier).size();
+    const size_t typeStart = i;
+    int angle = 0;
+    while (i < text.size() && (IsNameChar(text[i]) || text[i] == ':' || angle > 0 || text[i] == '<'))
+    {
+        angle += text[i] == '<' ? 1 : text[i] == '>' ? -1 : 0;
+        ++i;
+    }
+    const std::string type = text.substr(typeStart, i - typeStart);
+    if (type.empty() || !(std::isalpha(static_cast<unsigned char>(type[0])) || type[0] == '_' || type[0] == ':'))
+        return false;
+    pointer = false;
+    bool spaced = false;
+    while (i < text.size() && (IsSpace(text[i]) || text[i] == '*' || StartsWith(text.substr(i), "const ")))
+    {
+        pointer = pointer || text[i] == '*';
+        spaced = spaced || IsSpace(text[i]);
+        i += StartsWith(text.substr(i), "const ") ? 6 : 1;
+    }
+    if (!pointer && !spaced)
+        return false;
+    typeClass = ClassNamed(type);
+    const size_t nameStart = i;
+    while (i < text.size() && IsNameChar(text[i]))
+        ++i;
+    if (i == nameStart)
+        return false;
+    name = text.substr(nameStart, i - nameStart);
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    return i < text.size() && (text[i] == ';' || text[i] == '=' || text[i] == '{' || text[i] == '[');
+}
+
+// Calls `visit(depth, text)` for each line's code (comments and quoted text
+// blanked) with the brace depth it starts at, then moves the depth.
+template <class Visit>
+void ForEachCodeLine(std::istream& in, Visit visit)
+{
+    std::string line;
+    bool inComment = false;
+    int depth = 0;
+    int number = 0;
+    while (std::getline(in, line))
+    {
+        const std::string code = CodeOfLine(line, inComment, true);
+        visit(++number, depth, code);
+        for (char c : code)
+            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+    }
+}
+
+const char* const kScriptClassLines[] = {"KELTO_SCRIPT_CLASS",  "KELTO_SCRIPT_CLASS_WITHOUT_MEMBERS",
+                                         "KELTO_SCRIPT_VALUE",  "KELTO_SCRIPT_INTERFACE",
+                                         "KELTO_GENERIC_CLASS", "KELTO_GENERIC_INSTANCE",
+                                         "KELTO_SHARED_INSTANCE"};
+
+bool IsScriptClassLine(const std::string& code)
+{
+    const size_t first = code.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    for (const char* classLine : kScriptClassLines)
+        if (code.compare(first, std::string(classLine).size() + 1, std::string(classLine) + "(") == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+void ClassShapes::Collect(std::istream& in)
+{
+    // The class or struct whose head was seen last, the depth of its body,
+    // and whether that body is a script class's.
+    struct Open
+    {
+        std::string name;
+        int body;
+        bool script;
+    };
+    std::vector<Open> open;
+    std::string head;
+    int headBody = -1;
+    ForEachCodeLine(in, [&](int, int depth, const std::string& code) {
+        while (!open.empty() && open.back().body > depth)
+            open.pop_back();
+        const size_t first = code.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return;
+        std::string text = code.substr(first);
+        if (StartsWith(text, "template"))
+        {
+            const size_t close = Closing(text, text.find('<') == std::string::npos ? 0 : text.find('<'));
+            const size_t rest = close == std::string::npos ? std::string::npos : text.find_first_not_of(" \t", close + 1);
+            text = rest == std::string::npos ? std::string() : text.substr(rest);
+        }
+        for (const char* key : {"class ", "struct "})
+            if (StartsWith(text, key) && text.find(';') == std::string::npos)
+            {
+                size_t i = std::string(key).size();
+                while (i < text.size() && IsSpace(text[i]))
+                    ++i;
+                size_t end = i;
+                while (end < text.size() && IsNameChar(text[end]))
+                    ++end;
+                head = text.substr(i, end - i);
+                headBody = depth + 1;
+            }
+        if (depth == headBody && !head.empty() && (open.empty() || open.back().body != depth))
+        {
+            open.push_back({head, depth, false});
+            plainMembers[head];
+            head.clear();
+        }
+        if (open.empty() || open.back().body != depth)
+            return;
+        if (IsScriptClassLine(code))
+        {
+            open.back().script = true;
+            scriptClasses.insert(open.back().name);
+            plainMembers.erase(open.back().name);
+            return;
+        }
+        std::string name, typeClass;
+        bool pointer = false;
+        if (!open.back().script && DeclaresMember(code, name, typeClass, pointer))
+            plainMembers[open.back().name].push_back({typeClass, pointer});
+    });
+}
+
+void ClassShapes::Settle()
+{
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        for (const auto& [name, members] : plainMembers)
+        {
+            if (holders.count(name))
+                continue;
+            for (const auto& [typeClass, pointer] : members)
+                if ((pointer && scriptClasses.count(typeClass)) ||
+                    (!pointer && (typeClass == "Ref" || holders.count(typeClass))))
+                {
+                    holders.insert(name);
+                    grew = true;
+                    break;
+                }
+        }
+    }
+}
+
+std::vector<RuntimeOnlyUse> ScanRuntimeOnlyUses(std::istream& in, const ClassShapes& shapes)
+{
+    static const char* const kContainers[] = {
+        "vector", "map",   "unordered_map", "multimap", "set",      "unordered_set", "multiset", "deque",
+        "list",   "forward_list", "array", "tuple",    "optional", "variant", "unique_ptr", "shared_ptr",
+        "function", "any", "queue",    "stack",         "priority_queue"};
+    const std::string refill = "; a used object's references are refilled with Kelto::Refill and an array's with "
+                               "Kelto::RefillElements (Runtime/Kelto/Runtime/KeltoRefill.h)";
+    const std::string unscanned = ", which holds a script pointer, in memory the collector does not scan; script "
+                                  "objects live in the runtime's collections (List, Dictionary), native memory "
+                                  "holds them through Kelto::TracedVector or Kelto::Handle";
+    auto holdsScriptPointer = [&](const std::string& types) {
+        if (types.find("Ref<") != std::string::npos)
+            return true;
+        for (size_t i = 0; i < types.size();)
+        {
+            if (!IsNameChar(types[i]))
+            {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < types.size() && IsNameChar(types[end]))
+                ++end;
+            const std::string word = types.substr(i, end - i);
+            const size_t after = types.find_first_not_of(" \t", end);
+            if (shapes.holders.count(word) ||
+                (shapes.scriptClasses.count(word) && after != std::string::npos && types[after] == '*'))
+                return true;
+            i = end;
+        }
+        return false;
+    };
+    std::vector<RuntimeOnlyUse> uses;
+    // Brace depths of the open script class bodies, innermost last.
+    std::vector<int> scriptBodies;
+    ForEachCodeLine(in, [&](int number, int depth, const std::string& code) {
+        while (!scriptBodies.empty() && scriptBodies.back() > depth)
+            scriptBodies.pop_back();
+        auto refuse = [&](const std::string& text) { uses.push_back({number, text}); };
+        if (code.find("Kelto::detail::") != std::string::npos)
+            refuse("names Kelto::detail::, the runtime's own" + refill);
+        for (const char* report : {"MarkRangeChanged", "MarkBlockChanged"})
+            if (HasWord(code, report))
+                refuse(std::string("reports a change to the collector by hand (") + report +
+                       "), which only the runtime does" + refill);
+        if (HasPointerToPointerCast(code))
+            refuse("casts to a pointer to a pointer, whose stores pass no write barrier; references are stored "
+                   "through Kelto::Ref (KELTO_MEMBER fields, an array's Elements()) or Kelto::Refill");
+        if (HasCopyIntoData(code))
+            refuse("copies bytes into an array's Data(), past the write barrier; an array's references are filled "
+                   "with Kelto::RefillElements or Kelto::CopyElements, its numbers through its Elements()");
+        for (const char* container : kContainers)
+            if (HasWord(code, std::string("std::") + container))
+            {
+                refuse(std::string("names std::") + container +
+                       ", whose memory the collector does not scan however its header arrives; game code uses the "
+                       "runtime's collections (List, Dictionary), Kelto::MetaVector for plain data and "
+                       "Kelto::TracedVector or Kelto::Handle in native memory");
+                break;
+            }
+        for (size_t at = code.find("MetaVector<"); at != std::string::npos; at = code.find("MetaVector<", at + 1))
+        {
+            const size_t close = Closing(code, at + 10);
+            const std::string types = code.substr(at + 11, close == std::string::npos ? std::string::npos : close - at - 11);
+            if ((at == 0 || !IsNameChar(code[at - 1])) && holdsScriptPointer(types))
+                refuse("keeps a Kelto::MetaVector of " + types + unscanned);
+        }
+        for (size_t at = code.find("new"); at != std::string::npos; at = code.find("new", at + 1))
+        {
+            if ((at > 0 && IsNameChar(code[at - 1])) || (at + 3 < code.size() && IsNameChar(code[at + 3])))
+                continue;
+            size_t i = code.find_first_not_of(" \t", at + 3);
+            if (i == std::string::npos || code[i] == '(')
+                continue;
+            size_t end = i;
+            while (end < code.size() && (IsNameChar(code[end]) || code[end] == ':'))
+                ++end;
+            const std::string type = ClassNamed(code.substr(i, end - i));
+            const size_t after = code.find_first_not_of(" \t", end);
+            if (shapes.holders.count(type) && (after == std::string::npos || code[after] != '['))
+                refuse("makes a " + type + " with a plain new" + unscanned);
+        }
+        std::string member, typeClass;
+        bool pointer = false;
+        if (!scriptBodies.empty() && scriptBodies.back() == depth && DeclaresMember(code, member, typeClass, pointer))
+        {
+            if (pointer && shapes.scriptClasses.count(typeClass))
+                refuse("declares the member " + member + " of a script class as a raw pointer, which the write "
+                       "barrier never sees; declare it with KELTO_MEMBER(type, " + member + ")");
+            else if (!pointer && (typeClass == "Ref" || shapes.holders.count(typeClass)))
+                refuse("declares the member " + member + " of a script class as a " + typeClass +
+                       ", which holds a script pointer the write barrier never sees; declare the member with "
+                       "KELTO_MEMBER and the struct as a script value type (KELTO_SCRIPT_VALUE, its own references "
+                       "KELTO_MEMBERs)");
+        }
+        if (IsScriptClassLine(code) && (scriptBodies.empty() || scriptBodies.back() != depth))
+            scriptBodies.push_back(depth);
+    });
+    return uses;
+}
+
 std::vector<Include> ScanIncludes(std::istream& in)
 {
     std::vector<Include> includes;
@@ -650,6 +1036,18 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             }
     }
 
+    // The script classes game code can name: its own and those of the engine
+    // libraries it may use, for the refusal of raw pointers to them.
+    // (The plain structs that hold one are read from the file that uses
+    // them: the same short names stand for other structs elsewhere.)
+    ClassShapes everywhere;
+    everywhere.scriptClasses.insert("Array");
+    for (const auto& [file, ownerName] : manifest.owners)
+        if ((game.count(ownerName) || rules.engineLibraries.count(ownerName)) &&
+            !IsTestFile(manifest.targets.at(ownerName), file))
+            if (std::ifstream in(root / file); in)
+                everywhere.Collect(in);
+
     Graph used;
     std::map<std::string, std::set<std::string>> usedByTests;
     for (const auto& [file, ownerName] : manifest.owners)
@@ -681,6 +1079,20 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             for (int line : ScanArrayNews(in))
                 problem(file, line, ownerName + " has an array new; game code keeps its elements in the runtime's "
                                                 "arrays and collections (Kelto::Array, List), which the collector sees");
+            in.clear();
+            in.seekg(0);
+            // The file's own classes, and the script classes anywhere but
+            // those its plain structs' names shadow.
+            ClassShapes shapes;
+            shapes.Collect(in);
+            for (const std::string& name : everywhere.scriptClasses)
+                if (!shapes.plainMembers.count(name))
+                    shapes.scriptClasses.insert(name);
+            shapes.Settle();
+            in.clear();
+            in.seekg(0);
+            for (const RuntimeOnlyUse& use : ScanRuntimeOnlyUses(in, shapes))
+                problem(file, use.line, ownerName + " " + use.text);
         }
         for (const Include& inc : *includes)
         {

@@ -86,6 +86,35 @@ private:
 // outside comments and quoted text.
 std::vector<int> ScanArrayNews(std::istream& in);
 
+// The classes and plain structs of the sources game code can name, as the
+// check reads them (unqualified names): the script classes, and the plain
+// ones holding a script pointer (a raw pointer to a script class, a Ref, or
+// a member of such a plain type) at any depth.
+struct ClassShapes
+{
+    std::set<std::string> scriptClasses;
+    std::set<std::string> holders;
+    // Each plain class's data members: the class its type names, and whether through a pointer.
+    std::map<std::string, std::vector<std::pair<std::string, bool>>> plainMembers;
+    // Reads a source text's classes; Settle finds the holders once all are read.
+    void Collect(std::istream& in);
+    void Settle();
+};
+
+// What only the runtime may do, in a game file's code (outside comments and
+// quoted text): Kelto::detail::, reports of changes by hand
+// (MarkRangeChanged, MarkBlockChanged), casts to a pointer to a pointer,
+// copies into an array's Data(), the standard containers and owners by name,
+// a MetaVector of or a plain new of what holds a script pointer, and members
+// of a script class that are raw pointers to a script class or plain structs
+// holding one. Each with the refusal's text, which names the supported form.
+struct RuntimeOnlyUse
+{
+    int line = 0;
+    std::string text;
+};
+std::vector<RuntimeOnlyUse> ScanRuntimeOnlyUses(std::istream& in, const ClassShapes& shapes);
+
 // What game code (targets owning files under vask/) may use besides other game
 // libraries and the C++ standard library.
 struct GameRules

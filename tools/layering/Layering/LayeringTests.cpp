@@ -354,6 +354,42 @@ TEST(LayeringScan, ArrayNewsAreFoundInEveryFormAndOnlyThere)
     }
 }
 
+TEST(LayeringScan, WhatOnlyTheRuntimeMayDoIsFoundInItsFormsAndNowhereElse)
+{
+    ClassShapes shapes;
+    shapes.scriptClasses = {"Unit"};
+    struct Case
+    {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"*reinterpret_cast<Unit**>(slot) = u;", true},
+        {"auto p = static_cast<Unit * *>(v);", true},
+        {"auto p = (Kelto::Unit**)v;", true},
+        {"auto p = reinterpret_cast<System::Object* const*>(e);", false},
+        {"int n = a ** b;", false},
+        {"std::memcpy(items->Data(), &u, sizeof u);", true},
+        {"memmove(array->Data() + 8, from, n);", true},
+        {"std::memcpy(&u, items->Data(), sizeof u);", false},
+        {"Kelto::detail::IsUnreported(p);", true},
+        {"Kelto::MarkRangeChanged(p, 8);", true},
+        {"MarkRangeChangedLater(p);", false},
+        {"// Kelto::MarkRangeChanged(p, 8);", false},
+        {"const char* t = \"std::vector<Unit*>\";", false},
+        {"std::pair<int, int> p;", false},
+        {"std::unique_ptr<int> p;", true},
+        {"Kelto::MetaVector<Unit*> units;", true},
+        {"Kelto::MetaVector<Kelto::Ref<Unit>> units;", true},
+        {"Kelto::MetaVector<int64_t> numbers;", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(c.line);
+        EXPECT_EQ(ScanRuntimeOnlyUses(in, shapes).size(), c.refused ? 1u : 0u) << c.line;
+    }
+}
+
 TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
 {
     std::istringstream in("#include \"a.h\" // \"b.h\"\n"
