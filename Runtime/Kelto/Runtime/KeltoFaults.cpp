@@ -8,6 +8,7 @@
 #include "Runtime/Kelto/Runtime/KeltoFaults.h"
 
 #include <signal.h>
+#include <ucontext.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace Kelto
@@ -59,11 +61,28 @@ void PassOn(int signal, siginfo_t* info, void* context)
         raise(signal);
 }
 
+// The instruction that faulted, where the exception's trace starts.
+const void* FaultingInstruction(void* context)
+{
+    const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return reinterpret_cast<const void*>(machine->gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<const void*>(machine->pc);
+#else
+    (void)machine;
+    return nullptr;
+#endif
+}
+
 void OnFault(int signal, siginfo_t* info, void* context)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
     if (info->si_code > 0 && address < kNullGuardSize && CurrentThread() != nullptr)
+    {
+        NoteFaultingInstruction(FaultingInstruction(context));
         ThrowNullReference();
+    }
     PassOn(signal, info, context);
 }
 

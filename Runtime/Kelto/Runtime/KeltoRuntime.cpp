@@ -1448,6 +1448,7 @@ void Throw(System::Exception* exception)
         constexpr int kMaxFrames = 64;
         void* addresses[kMaxFrames];
         int count = CaptureNativeStack(addresses, kMaxFrames, 0);
+        ApplyFaultingInstruction(addresses, count);
         auto* trace = Array<void*>::New(count);
         std::memcpy(trace->Elements(), addresses, sizeof(void*) * static_cast<size_t>(count));
         exception->_nativeTrace = trace;

@@ -8,6 +8,7 @@
 // else (the engine, the runtime, the C++ library) is left out.
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 
+#include <cxxabi.h>
 #include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
@@ -38,9 +39,19 @@ struct MethodIndex
     // information is slow to search. Cleared when methods are added.
     struct Resolved
     {
+        // The function's own method (null: not a script method), and
+        // whether the address lies in its invoker.
         const ScriptMethod* method = nullptr;
         bool viaInvoker = false;
-        ScriptStackFrame frame;
+        // The script frames the address stands for, innermost first: the
+        // methods inlined at it, then the function's own.
+        MetaVector<ScriptStackFrame> frames;
+        // The function as a native frame (its name, and the place in it
+        // outside the runtime's headers), for a trace without script
+        // frames; whether it is the runtime's own code or the game's.
+        ScriptStackFrame native;
+        bool runtimeCode = false;
+        bool gameCode = false;
     };
     Map<uintptr_t, Resolved> byAddress;
     Dwfl* dwfl = nullptr;
@@ -165,43 +176,6 @@ MetaString TidySourcePath(const char* path)
     return MetaString(p.c_str());
 }
 
-// The place in the function's own body: when the address lies in code that
-// was inlined into it, the call site of the outermost inlined call.
-bool OwnBodyLocation(Dwfl_Module* module, Dwarf_Addr address, MetaString& file, int32_t& line)
-{
-    Dwarf_Addr bias = 0;
-    Dwarf_Die* cu = dwfl_module_addrdie(module, address, &bias);
-    if (cu == nullptr)
-        return false;
-    Dwarf_Die* scopes = nullptr;
-    int count = dwarf_getscopes(cu, address - bias, &scopes);
-    bool found = false;
-    for (int i = 1; i < count && !found; ++i)
-    {
-        if (dwarf_tag(&scopes[i]) != DW_TAG_subprogram || dwarf_tag(&scopes[i - 1]) != DW_TAG_inlined_subroutine)
-            continue;
-        Dwarf_Attribute attribute;
-        Dwarf_Word fileIndex = 0, callLine = 0;
-        Dwarf_Files* files = nullptr;
-        size_t fileCount = 0;
-        if (dwarf_formudata(dwarf_attr(&scopes[i - 1], DW_AT_call_file, &attribute), &fileIndex) == 0 &&
-            dwarf_formudata(dwarf_attr(&scopes[i - 1], DW_AT_call_line, &attribute), &callLine) == 0 &&
-            dwarf_getsrcfiles(cu, &files, &fileCount) == 0 && fileIndex < fileCount)
-        {
-            const char* name = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
-            if (name != nullptr)
-            {
-                file = TidySourcePath(name);
-                line = static_cast<int32_t>(callLine);
-                found = true;
-            }
-        }
-        break;
-    }
-    free(scopes);
-    return found;
-}
-
 void LineTableLocation(Dwfl_Module* module, Dwarf_Addr address, MetaString& file, int32_t& line)
 {
     Dwfl_Line* entry = dwfl_module_getsrc(module, address);
@@ -253,13 +227,141 @@ void OwnFileLocation(Dwfl_Module* module, Dwarf_Addr start, Dwarf_Addr address, 
     file = TidySourcePath(ownFile);
     line = lineNumber;
 }
-// What one return address is: a frame of a registered method (with its place)
-// or nothing.
+// Places the trace does not show as a frame's: the runtime's own headers
+// (a Ref's null test, a collection's index check) and code from outside the
+// tree (the C++ library's headers). The frame shows the place that called
+// into them.
+bool IsHiddenPlace(const MetaString& file)
+{
+    const char* f = file.c_str();
+    const size_t n = std::strlen(f);
+    if (n == 0 || f[0] == '/')
+        return true;
+    return std::strncmp(f, "Runtime/Kelto/", 14) == 0 && n > 2 && std::strcmp(f + n - 2, ".h") == 0;
+}
+
+bool CallSite(Dwarf_Die* inlined, Dwarf_Die* cu, MetaString& file, int32_t& line)
+{
+    Dwarf_Attribute attribute;
+    Dwarf_Word fileIndex = 0, callLine = 0;
+    Dwarf_Files* files = nullptr;
+    size_t fileCount = 0;
+    if (dwarf_formudata(dwarf_attr(inlined, DW_AT_call_file, &attribute), &fileIndex) != 0 ||
+        dwarf_formudata(dwarf_attr(inlined, DW_AT_call_line, &attribute), &callLine) != 0 ||
+        dwarf_getsrcfiles(cu, &files, &fileCount) != 0 || fileIndex >= fileCount)
+        return false;
+    const char* name = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
+    if (name == nullptr)
+        return false;
+    file = TidySourcePath(name);
+    line = static_cast<int32_t>(callLine);
+    return true;
+}
+
+// The mangled name of the function an inlined call is of (through its
+// abstract origin and the declaration that specifies it); null if none.
+const char* InlinedLinkageName(Dwarf_Die* inlined)
+{
+    Dwarf_Attribute attribute;
+    Dwarf_Die origin;
+    if (dwarf_formref_die(dwarf_attr(inlined, DW_AT_abstract_origin, &attribute), &origin) == nullptr)
+        return nullptr;
+    for (int hop = 0; hop < 4; ++hop)
+    {
+        for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name})
+            if (const char* text = dwarf_formstring(dwarf_attr(&origin, name, &attribute)))
+                return text;
+        Dwarf_Die next;
+        if (dwarf_formref_die(dwarf_attr(&origin, DW_AT_specification, &attribute), &next) == nullptr &&
+            dwarf_formref_die(dwarf_attr(&origin, DW_AT_abstract_origin, &attribute), &next) == nullptr)
+            return nullptr;
+        origin = next;
+    }
+    return nullptr;
+}
+
+const ScriptMethod* MethodOfMangledName(MethodIndex& index, const char* symbol)
+{
+    if (symbol == nullptr)
+        return nullptr;
+    std::string key = MangledMemberName(symbol);
+    if (key.empty())
+        return nullptr;
+    auto it = index.byMangledName.find(key);
+    return it != index.byMangledName.end() ? it->second : nullptr;
+}
+
+// One step of the chain of calls the compiler inlined at an address,
+// innermost first, ending with the function itself: the method it is (null
+// for other code) and the place the address stands at in it (the line
+// table's for the innermost, the call site of the one inside for the rest).
+struct InlineStep
+{
+    const ScriptMethod* method = nullptr;
+    MetaString file;
+    int32_t line = 0;
+};
+
+// The chain at `address`; false without inlining records (line tables only).
+// The scopes at an address follow an inlined call's abstract origin out of
+// it, not its caller: the concrete chain is that of the innermost inlined
+// call's own DIE.
+bool InlineChain(MethodIndex& index, Dwfl_Module* module, Dwarf_Addr address, MetaVector<InlineStep>& chain)
+{
+    Dwarf_Addr bias = 0;
+    Dwarf_Die* cu = dwfl_module_addrdie(module, address, &bias);
+    if (cu == nullptr)
+        return false;
+    Dwarf_Die* scopes = nullptr;
+    int count = dwarf_getscopes(cu, address - bias, &scopes);
+    int innermost = -1;
+    for (int i = 0; i < count && innermost < 0; ++i)
+        if (dwarf_tag(&scopes[i]) == DW_TAG_inlined_subroutine)
+            innermost = i;
+        else if (dwarf_tag(&scopes[i]) == DW_TAG_subprogram)
+            break;
+    if (innermost >= 0)
+    {
+        Dwarf_Die inlined = scopes[innermost];
+        free(scopes);
+        scopes = nullptr;
+        count = dwarf_getscopes_die(&inlined, &scopes);
+    }
+    InlineStep step;
+    LineTableLocation(module, address, step.file, step.line);
+    bool sawFunction = false;
+    for (int i = 0; i < count && !sawFunction; ++i)
+    {
+        const int tag = dwarf_tag(&scopes[i]);
+        if (tag == DW_TAG_inlined_subroutine)
+        {
+            step.method = MethodOfMangledName(index, InlinedLinkageName(&scopes[i]));
+            chain.push_back(step);
+            step = InlineStep();
+            if (!CallSite(&scopes[i], cu, step.file, step.line))
+                break;
+        }
+        else if (tag == DW_TAG_subprogram)
+            sawFunction = true;
+    }
+    free(scopes);
+    if (!sawFunction)
+    {
+        chain.clear();
+        return false;
+    }
+    chain.push_back(step);
+    return true;
+}
+
+// What one return address is: the script frames it stands for (inlined
+// methods and the function's own), or its native frame.
 MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t returnAddress)
 {
     MethodIndex::Resolved resolved;
     // A return address points after its call; the call itself lies one
-    // byte before (and a call that never returns may end its function).
+    // byte before (and a call that never returns may end its function). A
+    // fault's own instruction is recorded one byte on, so that this finds it.
     Dwarf_Addr address = static_cast<Dwarf_Addr>(returnAddress) - 1;
     Dwfl_Module* module = dwfl_addrmodule(dwfl, address);
     if (module == nullptr)
@@ -274,20 +376,66 @@ MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t r
         resolved.method = it->second;
     else if (auto it2 = index.byInvoker.find(start); it2 != index.byInvoker.end())
         resolved.method = it2->second, resolved.viaInvoker = true;
-    else if (std::string key = MangledMemberName(name); !key.empty())
+    else
+        resolved.method = MethodOfMangledName(index, name);
+
+    MetaVector<InlineStep> chain;
+    if (resolved.viaInvoker || !InlineChain(index, module, address, chain))
     {
-        if (auto it3 = index.byMangledName.find(key); it3 != index.byMangledName.end())
-            resolved.method = it3->second;
+        // An invoker inlines nothing of its method; line tables alone place
+        // inlined code at the last line of the function's own file before it.
+        chain.clear();
+        InlineStep own;
+        own.method = resolved.method;
+        if (resolved.viaInvoker)
+            LineTableLocation(module, address, own.file, own.line);
+        else
+            OwnFileLocation(module, start, address, own.file, own.line);
+        chain.push_back(own);
     }
-    if (resolved.method == nullptr)
-        return resolved;
-    ScriptStackFrame& frame = resolved.frame;
-    frame.method = resolved.method;
-    frame.offset = static_cast<uintptr_t>(offset) + 1;
-    if (resolved.viaInvoker)
-        LineTableLocation(module, address, frame.file, frame.line);
-    else if (!OwnBodyLocation(module, address, frame.file, frame.line))
-        OwnFileLocation(module, start, address, frame.file, frame.line);
+    else
+        chain.back().method = resolved.method;
+
+    // A frame for each method of the chain, at the innermost place from it
+    // inwards (down to the method inside it) that is not hidden.
+    const uintptr_t codeOffset = static_cast<uintptr_t>(offset) + 1;
+    const InlineStep* shown = nullptr;
+    for (const InlineStep& step : chain)
+    {
+        if (shown == nullptr && !IsHiddenPlace(step.file))
+            shown = &step;
+        if (step.method == nullptr)
+            continue;
+        ScriptStackFrame frame;
+        frame.method = step.method;
+        frame.offset = codeOffset;
+        frame.file = (shown != nullptr ? shown : &step)->file;
+        frame.line = (shown != nullptr ? shown : &step)->line;
+        resolved.frames.push_back(frame);
+        shown = nullptr;
+    }
+
+    // The native frame: the demangled name, the innermost shown place, and
+    // the function's own file (the place of the outermost step) saying whose
+    // code it is.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    resolved.native.name = status == 0 && demangled != nullptr ? demangled : name;
+    free(demangled);
+    resolved.native.offset = codeOffset;
+    for (const InlineStep& step : chain)
+        if (!IsHiddenPlace(step.file))
+        {
+            resolved.native.file = step.file;
+            resolved.native.line = step.line;
+            break;
+        }
+    const char* own = chain.back().file.c_str();
+    const size_t ownLength = std::strlen(own);
+    const bool test = std::strncmp(own, "Tests/", 6) == 0 ||
+                      (ownLength > 9 && std::strcmp(own + ownLength - 9, "Tests.cpp") == 0);
+    resolved.runtimeCode = !test && std::strncmp(own, "Runtime/Kelto/", 14) == 0;
+    resolved.gameCode = test || std::strncmp(own, "vask/", 5) == 0;
     return resolved;
 }
 }  // namespace
@@ -298,6 +446,31 @@ void NoteScriptMethod(const ScriptMethod* method)
     MethodIndex& index = GetMethodIndex();
     Mutex::AutoLock lock(index.lock);
     index.pending.push_back(method);
+}
+
+namespace
+{
+thread_local const void* t_FaultingInstruction = nullptr;
+}
+
+void NoteFaultingInstruction(const void* instruction)
+{
+    t_FaultingInstruction = instruction;
+}
+
+void ApplyFaultingInstruction(void** addresses, int count)
+{
+    const void* fault = t_FaultingInstruction;
+    if (fault == nullptr)
+        return;
+    t_FaultingInstruction = nullptr;
+    // Resolution looks one byte before each address, where a call lies.
+    for (int i = 0; i < count; ++i)
+        if (addresses[i] == fault)
+        {
+            addresses[i] = static_cast<char*>(addresses[i]) + 1;
+            return;
+        }
 }
 
 __attribute__((noinline)) int CaptureNativeStack(void** addresses, int capacity, int skip)
@@ -314,7 +487,7 @@ __attribute__((noinline)) int CaptureNativeStack(void** addresses, int capacity,
     return written;
 }
 
-MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count)
+MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count, bool nativeWithoutScript)
 {
     MetaVector<ScriptStackFrame> frames;
     MethodIndex& index = GetMethodIndex();
@@ -326,15 +499,18 @@ MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int cou
     constexpr size_t kMaxCachedAddresses = 1 << 16;
     if (index.byAddress.size() > kMaxCachedAddresses)
         index.byAddress.clear();
-    bool lastFromInvoker = false;
-    for (int i = 0; i < count; ++i)
-    {
+    auto resolve = [&](int i) -> const MethodIndex::Resolved& {
         uintptr_t key = reinterpret_cast<uintptr_t>(addresses[i]);
         auto cached = index.byAddress.find(key);
         if (cached == index.byAddress.end())
             cached = index.byAddress.emplace(key, ResolveAddress(index, dwfl, key)).first;
-        const MethodIndex::Resolved& resolved = cached->second;
-        if (resolved.method == nullptr)
+        return cached->second;
+    };
+    bool lastFromInvoker = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const MethodIndex::Resolved& resolved = resolve(i);
+        if (resolved.frames.empty())
         {
             lastFromInvoker = false;
             continue;
@@ -346,7 +522,22 @@ MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int cou
             continue;
         }
         lastFromInvoker = resolved.viaInvoker;
-        frames.push_back(resolved.frame);
+        for (const ScriptStackFrame& frame : resolved.frames)
+            frames.push_back(frame);
+    }
+    if (!frames.empty() || !nativeWithoutScript)
+        return frames;
+    // No script frame: the native ones outside the runtime, up to the first
+    // of the game's code.
+    constexpr size_t kMaxNativeFrames = 16;
+    for (int i = 0; i < count && frames.size() < kMaxNativeFrames; ++i)
+    {
+        const MethodIndex::Resolved& resolved = resolve(i);
+        if (resolved.runtimeCode || resolved.native.name.empty())
+            continue;
+        frames.push_back(resolved.native);
+        if (resolved.gameCode)
+            break;
     }
     return frames;
 }
@@ -371,22 +562,27 @@ MetaString FormatRawStackTrace(const MetaVector<ScriptStackFrame>& frames)
             text += '\n';
         text += "  ";
         text += kRawFramePrefix;
-        if (!m->klass->nameSpace.empty())
+        if (m == nullptr)
+            text += frame.name;
+        else if (!m->klass->nameSpace.empty())
         {
             text += m->klass->nameSpace;
             text += '.';
         }
-        text += m->klass->name;
-        text += ':';
-        text += m->name;
-        text += '(';
-        for (size_t p = 0; p < m->parameters.size(); ++p)
+        if (m != nullptr)
         {
-            if (p > 0)
-                text += ", ";
-            text += ParameterTypeName(m->parameters[p]);
+            text += m->klass->name;
+            text += ':';
+            text += m->name;
+            text += '(';
+            for (size_t p = 0; p < m->parameters.size(); ++p)
+            {
+                if (p > 0)
+                    text += ", ";
+                text += ParameterTypeName(m->parameters[p]);
+            }
+            text += ')';
         }
-        text += ')';
         std::snprintf(number, sizeof number, "%s%zx%s", kRawAddressOpener, static_cast<size_t>(frame.offset),
                       kRawAddressCloser);
         text += number;

@@ -13,10 +13,12 @@
 namespace Kelto
 {
 // One frame of a script stack trace. `file` is empty when the code has no
-// line information; `line` is then 0.
+// line information; `line` is then 0. A native frame (of a trace without
+// script frames) has no method and the function's name.
 struct ScriptStackFrame
 {
     const ScriptMethod* method = nullptr;
+    MetaString name;
     MetaString file;
     int32_t line = 0;
     // Offset of the return address into the method's code.
@@ -33,10 +35,24 @@ void NoteScriptMethod(const ScriptMethod* method);
 // allocates nothing after the first call.
 int CaptureNativeStack(void** addresses, int capacity, int skip);
 
-// The script frames among captured addresses, innermost first. A method that
-// appears through both its own code and its invoker shows once. Thread-safe
-// (the debug-information session is shared under a lock).
-MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count);
+// The script frames among captured addresses, innermost first, the methods
+// the compiler inlined into another among them. Each is placed at the
+// innermost line of its own code or of code inlined into it that lies
+// outside the runtime's headers and the C++ library's (so a null reference
+// caught by a Ref's test is placed at the game's dereference). A method
+// that appears through both its own code and its invoker shows once. With
+// `nativeWithoutScript`, addresses with no script frame among them give
+// their native frames instead: every function outside the runtime up to
+// the first of the game's code (its file under vask/ or a test's). Thread-
+// safe (the debug-information session is shared under a lock).
+MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count, bool nativeWithoutScript = false);
+
+// Marks the calling thread's next recorded trace as starting at a fault at
+// `instruction` (the fault handler's), not at a return address: the
+// instruction's own line is the place, not the one before it.
+void NoteFaultingInstruction(const void* instruction);
+// Applies and clears the calling thread's note to addresses just captured.
+void ApplyFaultingInstruction(void** addresses, int count);
 
 // The runtime's raw trace text (KeltoTraceText.h), one line per script frame.
 MetaString FormatRawStackTrace(const MetaVector<ScriptStackFrame>& frames);

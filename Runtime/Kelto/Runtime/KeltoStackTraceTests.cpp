@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace
@@ -56,8 +58,74 @@ int32_t TraceChainChild::Overridable()
 }
 }  // namespace
 
+// Null references as optimised game code meets them (the test files are
+// compiled without optimisation, so these methods ask for it): a null field
+// read through a Ref, a null element of a list, a null parameter
+// dereferenced in a callee inlined into the method, and a dereference two
+// lines below an inlined callee that returned null. Each records the line
+// of its dereference. (The inlined ones keep an entry of their own as
+// methods, which GCC warns may stop the inlining; it does not.)
+int g_NullLine[5] = {};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+
+class NullPlaces : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(NullPlaces*, leader);
+    KELTO_MEMBER(int32_t, hp);
+    KELTO_MEMBER(System::Collections::Generic::List<NullPlaces*>*, members);
+    KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, LeaderHp, ());
+    KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, FirstMemberHp, ());
+    KELTO_METHOD_DECL(__attribute__((always_inline, optimize("O2"))) static int32_t, HpOf, (NullPlaces* unit));
+    KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, HpOfNobody, (NullPlaces* nobody));
+    KELTO_METHOD_DECL(__attribute__((always_inline, optimize("O2"))) NullPlaces*, Find, (int32_t wanted));
+    KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, FoundHp, (int32_t wanted));
+};
+
+int32_t NullPlaces::LeaderHp()
+{
+    g_NullLine[0] = __LINE__; return leader->hp;
+}
+int32_t NullPlaces::FirstMemberHp()
+{
+    NullPlaces* first = members->get_Item(0);
+    g_NullLine[1] = __LINE__; return first->hp + 1;
+}
+int32_t NullPlaces::HpOf(NullPlaces* unit)
+{
+    g_NullLine[2] = __LINE__; return unit->hp * 3;
+}
+int32_t NullPlaces::HpOfNobody(NullPlaces* nobody)
+{
+    return HpOf(nobody) + 2;
+}
+NullPlaces* NullPlaces::Find(int32_t wanted)
+{
+    if (hp == wanted)
+        return this;
+    return nullptr;
+}
+int32_t NullPlaces::FoundHp(int32_t wanted)
+{
+    g_NullLine[3] = __LINE__ + 2;
+    NullPlaces* found = Find(wanted);
+    return found->hp + wanted;
+}
+
+#pragma GCC diagnostic pop
+
+// Not a script method: a null reference raised where no script frame is on
+// the stack.
+__attribute__((noinline, optimize("O2"))) int32_t NativeHp(NullPlaces* unit)
+{
+    g_NullLine[4] = __LINE__; return unit->hp + 4;
+}
+
 KELTO_DEFINE_NAMED(TraceChain, "Tests.Trace", "TraceChain")
 KELTO_DEFINE_NAMED(TraceChainChild, "Tests.Trace", "TraceChainChild")
+KELTO_DEFINE_NAMED(NullPlaces, "Tests.Trace", "NullPlaces")
 
 namespace
 {
@@ -152,5 +220,60 @@ TEST_F(KeltoStackTraceTest, FramesWithoutFileInfoCarryNoFile)
     ASSERT_EQ(trace->get_FrameCount(), 3);
     EXPECT_EQ(trace->GetFrame(0)->GetFileName(), nullptr);
     EXPECT_EQ(Kelto::New<System::Diagnostics::StackTrace>(Kelto::New<System::Exception>(), true)->get_FrameCount(), 0);
+}
+
+// The first line of each logged trace names the file and line of the
+// dereference, not the runtime's header nor the line before the fault.
+TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
+{
+    NullPlaces* unit = Kelto::New<NullPlaces>();
+    unit->members = Kelto::New<System::Collections::Generic::List<NullPlaces*>>();
+    unit->members->Add(nullptr);
+    unit->hp = 5;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> run;
+        int place;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"a null field", [&] { unit->LeaderHp(); }, 0, "  at Tests.Trace.NullPlaces:LeaderHp() [0x"},
+        {"a null list element", [&] { unit->FirstMemberHp(); }, 1, "  at Tests.Trace.NullPlaces:FirstMemberHp() [0x"},
+        {"a null parameter in an inlined callee", [&] { unit->HpOfNobody(nullptr); }, 2,
+         "  at Tests.Trace.NullPlaces:HpOf(NullPlaces) [0x"},
+        {"a null result of an inlined callee", [&] { unit->FoundHp(7); }, 3,
+         "  at Tests.Trace.NullPlaces:FoundHp(Int32) [0x"},
+        {"no script frame", [&] { NativeHp(nullptr); }, 4, "  at NativeHp("},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text;
+        try
+        {
+            c.run();
+            ADD_FAILURE() << c.what << ": nothing raised";
+        }
+        catch (const Kelto::ScriptThrow& e)
+        {
+            EXPECT_EQ(std::string(e.Get()->GetKeltoClass()->name.c_str()), "NullReferenceException") << c.what;
+            text = e.Get()->get_StackTrace()->ToUTF8();
+        }
+        const std::string firstLine = text.substr(0, text.find('\n'));
+        EXPECT_EQ(firstLine.rfind(c.frame, 0), 0u) << c.what << ":\n" << text;
+        const std::string place =
+            "] in: Runtime/Kelto/Runtime/KeltoStackTraceTests.cpp:" + std::to_string(g_NullLine[c.place]);
+        EXPECT_NE(firstLine.find(place), std::string::npos) << c.what << ":\n" << text;
+    }
+    // The inlined callee's caller shows as the next frame, at its call.
+    try
+    {
+        unit->HpOfNobody(nullptr);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        const std::string text = e.Get()->get_StackTrace()->ToUTF8();
+        EXPECT_NE(text.find("\n  at Tests.Trace.NullPlaces:HpOfNobody(NullPlaces) [0x"), std::string::npos) << text;
+    }
 }
 }  // namespace

@@ -283,7 +283,7 @@ String* Exception::get_StackTrace()
     {
         auto* addresses = static_cast<Kelto::Array<void*>*>(_nativeTrace.Get());
         Kelto::MetaVector<Kelto::ScriptStackFrame> frames =
-            Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length());
+            Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length(), true);
         _stackTrace = String::FromUTF8(Kelto::FormatRawStackTrace(frames).c_str());
     }
     return _stackTrace;
@@ -294,7 +294,8 @@ bool Exception::FindPlaceOfRaise(Kelto::MetaString& file, int32_t& line)
     if (_nativeTrace == nullptr)
         return false;
     auto* addresses = static_cast<Kelto::Array<void*>*>(_nativeTrace.Get());
-    for (const Kelto::ScriptStackFrame& frame : Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length()))
+    for (const Kelto::ScriptStackFrame& frame :
+         Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length(), true))
         if (!frame.file.empty())
         {
             file = frame.file;
