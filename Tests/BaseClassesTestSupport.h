@@ -3,8 +3,10 @@
 // runtime.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -268,12 +270,50 @@ inline void RegisterStandInComponents()
      ...);
 }
 
+// The objects a test made go when it ends, so that each test sees only its
+// own (the loaded count, the objects found by class, the active game
+// objects, the managers the context finds) whether it runs alone or after
+// the others of its executable.
+class ObjectSweeper : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { m_Before = LiveObjects(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const std::vector<int32_t> made = LiveObjects();
+        std::vector<int32_t> fresh;
+        std::set_difference(made.begin(), made.end(), m_Before.begin(), m_Before.end(), std::back_inserter(fresh));
+        // Game objects first, each with its components and children; then
+        // whatever stands alone.
+        for (bool gameObjects : {true, false})
+            for (int32_t id : fresh)
+                if (Object* object = Object::IDToPointer(id))
+                {
+                    if (object->IsDerivedFrom(ClassID_GameObject))
+                        DestroyObjectHighLevel(object);
+                    else if (!gameObjects)
+                        DestroySingleObject(object);
+                }
+    }
+    static std::vector<int32_t> LiveObjects()
+    {
+        std::vector<Object*> objects;
+        Object::FindObjectsOfType(ClassID_Object, &objects);
+        std::vector<int32_t> ids;
+        for (Object* object : objects)
+            ids.push_back(object->GetInstanceID());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    std::vector<int32_t> m_Before;
+};
+
 // Runs the engine's class start-up once per test process.
 class BaseClassesEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ObjectSweeper);
         SetLogEntryHandler(&RecordLog);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();

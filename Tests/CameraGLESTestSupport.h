@@ -46,6 +46,10 @@ protected:
         m_Mesa.reset();
     }
 
+    // The context StartDevice asked for (ASSERT_MESA_CONTEXT(Mesa()) ends a
+    // case that ran in a process of its own).
+    const MesaGLES& Mesa() const { return *m_Mesa; }
+
     // An OpenGL ES 2 or 3 device installed with the shader layer and one
     // worker; null when Mesa gives no context or no device.
     GfxDevice* StartDevice(int version)

@@ -8,13 +8,18 @@ using namespace testsupport;
 
 TEST(ObjectRegistry, RunTimeIdentifiersCountDownByTwoAndJumpAfterManagersLoad)
 {
-    // Nothing else in this test process has made an object yet.
-    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), -12);
-    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), -14);
+    // The process's first objects take -12 and -14; after the other tests of
+    // the executable the count has gone further down, below the managers' jump
+    // once a test has loaded them.
+    const int32_t first = Make<GameObject>()->GetInstanceID();
+    EXPECT_LE(first, -12);
+    EXPECT_EQ(first % 2, 0);
+    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), first - 2);
     Object::DoneLoadingManagers();
-    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), -10002);
+    const int32_t afterManagers = Make<GameObject>()->GetInstanceID();
+    EXPECT_EQ(afterManagers, std::min(first - 4, -10002));
     Object::DoneLoadingManagers();  // only raises a counter that is still above -10000
-    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), -10004);
+    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), afterManagers - 2);
 }
 
 TEST(ObjectRegistry, ClassTableAnswersQueries)

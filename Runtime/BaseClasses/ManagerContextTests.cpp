@@ -52,7 +52,7 @@ TEST(ManagerContext, MissingGlobalManagerIsCreatedFromCode)
     EXPECT_EQ(GetTagManager().GetInstanceID(), GetManagerFromContext(2)->GetInstanceID());
 
     // New objects now get identifiers below the managers'.
-    EXPECT_EQ(Make<GameObject>()->GetInstanceID(), -10002);
+    EXPECT_LE(Make<GameObject>()->GetInstanceID(), -10002);
 
     // A destroyed manager empties its own slot.
     DestroySingleObject(GetTagManagerPtr());

@@ -45,6 +45,7 @@ protected:
     void DrawWhatIsBehind(int version, const char* grabName)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         RenderBufferManager::InitRenderBufferManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));

@@ -20,6 +20,7 @@ protected:
     void OffscreenPictureShowsThrough(int version)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         {
@@ -77,7 +78,9 @@ protected:
 // into that face; the others keep what they held.
 TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
 {
-    ASSERT_NE(StartDevice(3), nullptr);
+    GfxDevice* device = StartDevice(3);
+    ASSERT_MESA_CONTEXT(Mesa());
+    ASSERT_NE(device, nullptr);
     RenderBufferManager::InitRenderBufferManager();
     {
         auto* cubemap = Produce<Cubemap>();
@@ -114,6 +117,7 @@ TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
 TEST_F(CameraPassesGLESTest, ES3CubeRenderTextureFacesAreDrawnIntoThemselvesAfterTheDepthTexture)
 {
     GfxDevice* device = StartDevice(3);
+    ASSERT_MESA_CONTEXT(Mesa());
     ASSERT_NE(device, nullptr);
     RenderBufferManager::InitRenderBufferManager();
     {

@@ -97,7 +97,9 @@ protected:
 
     void AColourStaysThatColourOnEveryFaceAndLevel(int version)
     {
-        ASSERT_TRUE(Start(version));
+        const bool started = Start(version);
+        ASSERT_MESA_CONTEXT(Mesa());
+        ASSERT_TRUE(started);
         RenderTexture* result = MakeCube(16, true);
         RenderTexture* scratch = MakeCube(16, true);
         FillAllLevels(result, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
@@ -116,7 +118,9 @@ protected:
 
     void AMaskDrawsItsFacesOnly(int version)
     {
-        ASSERT_TRUE(Start(version));
+        const bool started = Start(version);
+        ASSERT_MESA_CONTEXT(Mesa());
+        ASSERT_TRUE(started);
         RenderTexture* result = MakeCube(16, true);
         RenderTexture* scratch = MakeCube(16, true);
         FillAllLevels(result, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
@@ -141,7 +145,9 @@ protected:
 
     void TheBlendClampsItsWeight(int version)
     {
-        ASSERT_TRUE(Start(version));
+        const bool started = Start(version);
+        ASSERT_MESA_CONTEXT(Mesa());
+        ASSERT_TRUE(started);
         RenderTexture* red = MakeCube(8, true);
         RenderTexture* blue = MakeCube(8, true);
         RenderTexture* target = MakeCube(8, true);

@@ -110,6 +110,7 @@ protected:
     void ASkinnedQuadShowsWhereTheBonesPutIt(int version)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         RenderTexture* screen = MakeScreen(*device);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
@@ -51,9 +52,9 @@ RenderBufferManager* GetRenderBufferManagerPtr()
     return gManager;
 }
 
-void RenderBufferManager::SetCameraViewportSource(CameraViewportSource source)
+RenderBufferManager::CameraViewportSource RenderBufferManager::SetCameraViewportSource(CameraViewportSource source)
 {
-    gCameraViewport = source;
+    return std::exchange(gCameraViewport, source);
 }
 
 void RenderBufferManager::SetClearedAllListener(ClearedAllListener listener)

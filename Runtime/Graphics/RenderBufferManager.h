@@ -41,9 +41,10 @@ public:
     size_t GetTakenCount() const { return m_Taken.size(); }
 
     // The viewport of the camera currently rendering, in whole pixels: the
-    // cameras install it; without one there is no current camera.
+    // cameras install it; without one there is no current camera. Returns
+    // the source it replaces.
     using CameraViewportSource = bool (*)(RectT<int>& viewport);
-    static void SetCameraViewportSource(CameraViewportSource source);
+    static CameraViewportSource SetCameraViewportSource(CameraViewportSource source);
     // Told after Cleanup destroyed every pooled texture, so that holders of
     // lent textures (the grab passes) forget them; the cameras install it.
     using ClearedAllListener = void (*)();

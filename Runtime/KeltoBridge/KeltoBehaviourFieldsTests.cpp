@@ -306,6 +306,19 @@ namespace
 using namespace bridgetest;
 using Bytes = std::vector<uint8_t>;
 
+// The stand-ins enter the engine assembly at the executable's start: the
+// transfer fixes its table of the engine's classes at its first use after
+// they load, whichever test makes it.
+class WrappedStandIns : public ::testing::Environment
+{
+    void SetUp() override
+    {
+        Kelto::ClassOf<FieldTests::WrappedOffset>();
+        Kelto::ClassOf<FieldTests::WrappedStyle>();
+    }
+};
+::testing::Environment* const gWrappedStandIns = ::testing::AddGlobalTestEnvironment(new WrappedStandIns);
+
 template <class T>
 T* New()
 {
@@ -770,10 +783,6 @@ public:
 
 TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScriptObject)
 {
-    // Entered into the engine assembly's slots before this process's first
-    // transfer looks them up (each test runs in a process of its own).
-    Kelto::ClassOf<FieldTests::WrappedOffset>();
-    Kelto::ClassOf<FieldTests::WrappedStyle>();
     auto* a = New<FieldTests::Styled>();
     a->offset = New<FieldTests::WrappedOffset>();
     a->offset->Ctor();
@@ -832,8 +841,6 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
 }
 TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
 {
-    Kelto::ClassOf<FieldTests::WrappedOffset>();
-    Kelto::ClassOf<FieldTests::WrappedStyle>();
     auto* a = New<FieldTests::StyledCollections>();
     a->offsets = Kelto::Array<FieldTests::WrappedOffset*>::New(2);
     auto* first = New<FieldTests::WrappedOffset>();
@@ -870,8 +877,6 @@ TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
 }
 TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
 {
-    Kelto::ClassOf<FieldTests::WrappedOffset>();
-    Kelto::ClassOf<FieldTests::WrappedStyle>();
     auto* stored = New<FieldTests::OffsetOnly>();
     stored->offset = New<FieldTests::WrappedOffset>();
     stored->offset->Ctor();

@@ -74,13 +74,12 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     for (const Entry& e : Entries())
         if (e.text.rfind(prefix, 0) == 0)
             missing.push_back(e.text.substr(prefix.size()));
-    // Each later script-facing class shortens this list.
+    // Each later script-facing class shortens this list. RectOffset and
+    // GUIStyle are found: the script fields' tests stand in for them.
     const std::vector<std::string> expected = {
-        "[LudraEngine.dll]LudraEngine.RectOffset",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
-        "[LudraEngine.dll]LudraEngine.GUIStyle",
         "[LudraEngine.dll]LudraEngine.TextGenerator",
         "[LudraEngine.dll]LudraEngine.UIVertex",
         "[LudraEngine.dll]LudraEngine.UICharInfo",

@@ -76,6 +76,7 @@ protected:
     void AWhiteBillboardCoversItsCentre(int version)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         RenderTexture* screen = MakeScreen(*device);
@@ -95,6 +96,7 @@ protected:
     void TheOldestOfTwoOverlappingParticlesShows(int version)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         RenderTexture* screen = MakeScreen(*device);

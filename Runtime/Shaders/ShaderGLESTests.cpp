@@ -98,7 +98,7 @@ const char* const kTwoDialects =
 void DrawsItsDialect(int version, const std::vector<int>& expected)
 {
     MesaGLES mesa {version};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
     ASSERT_NE(device, nullptr);
     SetRealGfxDevice(device.get());
@@ -144,7 +144,7 @@ TEST(ShaderGLES2, TheSameTextPicksItsGlesSubProgram)
 TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
     ASSERT_NE(device, nullptr);
     SetRealGfxDevice(device.get());
@@ -214,7 +214,7 @@ TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
 TEST(ShaderGLES3, AFixedFunctionPassSamplesItsStageTexture)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
     ASSERT_NE(device, nullptr);
     SetRealGfxDevice(device.get());
@@ -282,7 +282,7 @@ TEST(ShaderGLES3, AFixedFunctionPassSamplesItsStageTexture)
 TEST(ShaderGLES3, CompiledProgramsNameTheirUniformsAndTheirShader)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
     ASSERT_NE(device, nullptr);
     SetRealGfxDevice(device.get());

@@ -25,6 +25,7 @@ protected:
     void DrawsEachTexelInItsQuarter(int version, int renderingPath)
     {
         GfxDevice* device = StartDevice(version);
+        ASSERT_MESA_CONTEXT(Mesa());
         ASSERT_NE(device, nullptr);
         {
             Texture2D* texture = Produce<Texture2D>();

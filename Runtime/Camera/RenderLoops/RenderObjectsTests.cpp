@@ -143,7 +143,9 @@ TEST_F(RenderObjectsTest, CleanupReleasesEachTemporaryTextureOnce)
     gGraphicsCaps.maxRenderTextureSize = 2048;
     for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
         supported = true;
-    RenderBufferManager::SetCameraViewportSource(&TestViewport);
+    // The cameras' own source goes back afterwards: the camera tests after
+    // this one render through it.
+    const RenderBufferManager::CameraViewportSource cameras = RenderBufferManager::SetCameraViewportSource(&TestViewport);
     RenderBufferManager::InitRenderBufferManager();
     RenderBufferManager& pool = GetRenderBufferManager();
     RenderTexture* a = pool.GetTempBuffer(32, 32, 2, 0, 0, 1, 1);
@@ -165,6 +167,6 @@ TEST_F(RenderObjectsTest, CleanupReleasesEachTemporaryTextureOnce)
         EXPECT_EQ(GetRenderLoopTempBuffer(loop, slot == 1 ? 0 : slot), nullptr);
     pool.Cleanup();
     RenderBufferManager::CleanupRenderBufferManager();
-    RenderBufferManager::SetCameraViewportSource(nullptr);
+    RenderBufferManager::SetCameraViewportSource(cameras);
 }
 }  // namespace

@@ -317,7 +317,7 @@ TEST(ApiGLES, MultisamplingOnVersion2FollowsItsExtension)
 TEST(ApiGLESMesa, Version3)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     EXPECT_EQ(gGraphicsCaps.gles.majorVersion, 3);
     EXPECT_STREQ(gGraphicsCaps.driverVersionString.c_str(), "Mesa 22.3.6");
     EXPECT_EQ(gGraphicsCaps.gles.maxAttributes, 11);
@@ -331,7 +331,7 @@ TEST(ApiGLESMesa, Version3)
 TEST(ApiGLESMesa, Version2)
 {
     MesaGLES mesa(2);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     EXPECT_EQ(gGraphicsCaps.gles.majorVersion, 2);
     // Mesa's version-2 context has no texture storage: the slot stays empty
     // although the look-up would answer a stub for the name.

@@ -152,7 +152,7 @@ std::vector<ffp::State> StateTable()
 void ExpectEveryStateLinks(int version)
 {
     MesaGLES mesa {version};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     version == 3 ? gGraphicsCaps.InitGLES30() : gGraphicsCaps.InitGLES20();
     const std::vector<ffp::State> table = StateTable();
     int linked = 0;
@@ -183,7 +183,7 @@ TEST(FixedFunctionGLES3, EveryStateOfTheTableCompilesAndLinks)
 TEST(FixedFunctionGLES3, StatesDifferingInTheAlphaTestShareTheVertexShader)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     gGraphicsCaps.InitGLES30();
     ffp::State a = Blank();
     ffp::State b = a;
@@ -242,7 +242,7 @@ namespace
 void ExpectTextureStageDrawsItsTexels(int version)
 {
     MesaGLES mesa {version};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
     ASSERT_NE(device, nullptr);
     const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -327,7 +327,7 @@ TEST(FixedFunctionGLES3, OneStageReplacingByATextureShowsItsTexels)
 TEST(FixedFunctionGLES2, ARecordThatFailsIsRememberedAndNotTriedAgain)
 {
     MesaGLES mesa {2};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     gGraphicsCaps.InitGLES20();
     // A language version no driver knows: neither half compiles.
     gGraphicsCaps.gles.featureLevel = 999;
@@ -343,7 +343,7 @@ TEST(FixedFunctionGLES2, ARecordThatFailsIsRememberedAndNotTriedAgain)
 TEST(FixedFunctionGLES2, LinearFogWithoutARangeGivesNoFactorOrAddend)
 {
     MesaGLES mesa {2};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(CreateGLES20GfxDevice());
     ASSERT_NE(device, nullptr);
     struct Case
@@ -380,7 +380,7 @@ namespace
 void ExpectDirectionalLightOnAQuad(int version)
 {
     MesaGLES mesa {version};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
     ASSERT_NE(device, nullptr);
     RenderSurfaceHandle target =

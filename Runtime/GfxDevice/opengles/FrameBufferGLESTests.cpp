@@ -35,7 +35,7 @@ struct FramebufferFixture : ::testing::Test
     MesaGLES mesa{3};
     void SetUp() override
     {
-        ASSERT_TRUE(mesa.ok);
+        ASSERT_MESA_CONTEXT(mesa);
         gles::InitBackbuffer(nullptr, nullptr);
     }
 };

@@ -58,7 +58,7 @@ struct DeviceGLES : ::testing::Test
     DeviceFixture fixture {3};
     void SetUp() override
     {
-        ASSERT_TRUE(fixture.mesa.ok);
+        ASSERT_MESA_CONTEXT(fixture.mesa);
         ASSERT_NE(fixture.device, nullptr);
     }
     void StartCounting()
@@ -119,7 +119,7 @@ TEST_F(DeviceGLES, SkinPoseBuffersRoundTheirBonesToEights)
 TEST(DeviceGLES2, CreationSetsTheRendererOfItsLevel)
 {
     DeviceFixture fixture {2};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     EXPECT_EQ(fixture.device->GetRenderer(), kGfxRendererOpenGLES20);
     EXPECT_EQ(fixture.device->CreateGPUSkinPoseBuffer(), nullptr);
@@ -303,7 +303,7 @@ TEST(DeviceGLES2, DrawsVerticesWrittenThroughAPointer)
 {
     // Without buffer mapping the writes go through a staging copy.
     DeviceFixture fixture {2};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     gGraphicsCaps.gles.hasMapBufferRange = false;
     ExpectLeftHalfDrawn(DrawLeftHalf(*fixture.device, 1, nullptr, true));
@@ -312,7 +312,7 @@ TEST(DeviceGLES2, DrawsVerticesWrittenThroughAPointer)
 TEST(DeviceGLES2, DrawsIndexedRanges)
 {
     DeviceFixture fixture {2};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     ExpectLeftHalfDrawn(DrawLeftHalf(*fixture.device, 1));
 }
@@ -343,7 +343,7 @@ TEST_F(DeviceGLES, ScissorAndViewportAreKept)
 TEST(DeviceGLESRegistry, CreatorsAreRegisteredForBothLevels)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     RegisterGfxDeviceGLESCreators();
     std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
     ASSERT_NE(device, nullptr);
@@ -494,7 +494,7 @@ void ExpectMiddleDrawn(QuadDrawer& quad, const std::vector<int>& color)
 TEST(DeviceGLES2, BoundPassProgramDrawsWithItsValuesAndMatrices)
 {
     DeviceFixture fixture {2};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     TestShaderProperties properties;
     properties.Set("_Color", Vector4f(1.0f, 0.2f, 0.0f, 1.0f));
@@ -530,7 +530,7 @@ TEST_F(DeviceGLES, BoundPassProgramReadsItsBlockFromAUniformBuffer)
 TEST(DeviceGLES2, InstanceMatricesUploadWhenTheirTransformChanged)
 {
     DeviceFixture fixture {2};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     TestShaderProperties properties;
     GfxDevice& device = *fixture.device;
@@ -598,7 +598,7 @@ namespace
 void ExpectClearOnLoad(int version)
 {
     DeviceFixture fixture {version};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     ASSERT_NE(fixture.device, nullptr);
     gGraphicsCaps.gles.hasClearOnLoad = true;
     GfxDevice& device = *fixture.device;

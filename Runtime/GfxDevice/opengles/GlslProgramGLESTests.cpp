@@ -66,11 +66,7 @@ struct CacheFolder
         return names;
     }
     // Mesa offers program binaries only with its own cache on.
-    void EnableMesaCache() const
-    {
-        setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (path + "mesa").c_str(), 1);
-    }
+    std::string MesaCache() const { return path + "mesa"; }
 };
 }  // namespace
 
@@ -105,7 +101,7 @@ TEST(GlslTextGLES, CacheFileNamesAreTheDigestOfBothTexts)
 TEST(GlslProgramGLES, TooManyAttributesAreReportedAndStopBinding)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     gGraphicsCaps.gles.maxAttributes = 8;
     gLogged.clear();
     SetLogEntryObserver(&Observe);
@@ -123,7 +119,7 @@ TEST(GlslProgramGLES, TooManyAttributesAreReportedAndStopBinding)
 TEST(GlslProgramGLES, TangentNamedOnceBindsNoTangent)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     const GLuint program = gCoreFuncGLES.glCreateProgram();
     ChannelAssigns once;
     gles::BindGlslAttributes(program, "attribute vec4 TANGENT;", &once);
@@ -137,7 +133,7 @@ TEST(GlslProgramGLES, TangentNamedOnceBindsNoTangent)
 TEST(GlslProgramGLES, CompileErrorsLeaveTheProgramUnsupported)
 {
     MesaGLES mesa {2};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     gles::InitBinaryShadersSupportGLES("/nonexistent-\x01/");
     CreateGpuProgramOutput output;
     output.shaderName = "Broken";
@@ -154,9 +150,8 @@ TEST(GlslProgramGLES, CompileErrorsLeaveTheProgramUnsupported)
 TEST(GlslProgramGLES, BinaryCacheLoadsOnTheSecondCreation)
 {
     CacheFolder folder;
-    folder.EnableMesaCache();
-    MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    MesaGLES mesa {3, nullptr, nullptr, folder.MesaCache().c_str()};
+    ASSERT_MESA_CONTEXT(mesa);
     ASSERT_TRUE(gles::InitBinaryShadersSupportGLES(folder.path));
     EXPECT_TRUE(gGraphicsCaps.gles.hasBinaryShaders);
     {
@@ -183,9 +178,8 @@ TEST(GlslProgramGLES, BinaryCacheLoadsOnTheSecondCreation)
 TEST(GlslProgramGLES, ForeignOrDamagedCacheFilesAreRecompiledAndRewritten)
 {
     CacheFolder folder;
-    folder.EnableMesaCache();
-    MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    MesaGLES mesa {3, nullptr, nullptr, folder.MesaCache().c_str()};
+    ASSERT_MESA_CONTEXT(mesa);
     ASSERT_TRUE(gles::InitBinaryShadersSupportGLES(folder.path));
     {
         CreateGpuProgramOutput output;
@@ -243,9 +237,8 @@ TEST(GlslProgramGLES, ForeignOrDamagedCacheFilesAreRecompiledAndRewritten)
 TEST(GlslProgramGLES, ImmersionInTheRendererTurnsTheCacheOff)
 {
     CacheFolder folder;
-    folder.EnableMesaCache();
-    MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    MesaGLES mesa {3, nullptr, nullptr, folder.MesaCache().c_str()};
+    ASSERT_MESA_CONTEXT(mesa);
     gGraphicsCaps.rendererString = "Some Immersion GPU";
     EXPECT_FALSE(gles::InitBinaryShadersSupportGLES(folder.path));
     EXPECT_FALSE(gGraphicsCaps.gles.hasBinaryShaders);

@@ -26,7 +26,7 @@ struct ReadbackFixture : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(mesa.ok);
+        ASSERT_MESA_CONTEXT(mesa);
         gles::InitBackbuffer(nullptr, nullptr);
         gRealRead = gCoreFuncGLES.glReadPixels;
         gCoreFuncGLES.glReadPixels = &RecordingRead;

@@ -145,7 +145,7 @@ const char* kNoS3TC =
 TEST(TexturesGLESMesa, StorageLevelsOnVersion3)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     CountUploads();
     const std::vector<uint8_t> chain = Chain(256, 256, kTexFormatRGBA32, 9);
     const TextureID id = GfxDevice::CreateTextureID();
@@ -167,7 +167,7 @@ TEST(TexturesGLESMesa, StorageLevelsOnVersion3)
 TEST(TexturesGLESMesa, EveryLevelSpecifiedOnVersion2)
 {
     MesaGLES mesa(2);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     CountUploads();
     const std::vector<uint8_t> chain = Chain(256, 256, kTexFormatRGBA32, 9);
     ASSERT_TRUE(gles::UploadTexture(GfxDevice::CreateTextureID(), kTexDim2D, kTexFormatRGBA32, chain.data(),
@@ -183,7 +183,7 @@ TEST(TexturesGLESMesa, EveryLevelSpecifiedOnVersion2)
 TEST(TexturesGLESMesa, ARGB32IsReorderedOnUpload)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::vector<uint8_t> argb;
     for (int i = 0; i < 16; ++i)
         argb.insert(argb.end(), {255, 10, 20, 30});
@@ -198,7 +198,7 @@ TEST(TexturesGLESMesa, ARGB32IsReorderedOnUpload)
 TEST(TexturesGLESMesa, RefusedUploadsUploadNothing)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     CountUploads();
     SetLogEntryHandler(&testlog::Record<false>);
     const std::vector<uint8_t> chain = Chain(64, 64, kTexFormatRGBA32, 7);
@@ -227,7 +227,7 @@ TEST(TexturesGLESMesa, RefusedUploadsUploadNothing)
 TEST(TexturesGLESMesa, DXT5WithoutS3TCIsDecoded)
 {
     MesaGLES mesa(3, kNoS3TC);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     ASSERT_FALSE(gGraphicsCaps.supportsTextureFormat[kTexFormatDXT5]);
     testlog::Clear();
     SetLogEntryHandler(&testlog::Record<false>);
@@ -244,7 +244,7 @@ TEST(TexturesGLESMesa, DXT5WithoutS3TCIsDecoded)
 TEST(TexturesGLESMesa, NativeDXTEqualsTheSoftwareDecodeWhereInterpolantsAreWhole)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     ASSERT_TRUE(gGraphicsCaps.supportsTextureFormat[kTexFormatDXT5]);
     const std::vector<uint8_t> blocks = WholeDXT5Blocks(4);
     GLuint name = 0;
@@ -275,7 +275,7 @@ class TexturesGLESRenderers : public ::testing::TestWithParam<const char*>
 TEST_P(TexturesGLESRenderers, NativeETC2EqualsTheSoftwareDecode)
 {
     MesaGLES mesa(3, nullptr, GetParam());
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     for (int format : {kTexFormatETC2_RGB, kTexFormatETC2_RGBA8})
     {
         std::vector<uint8_t> blocks;
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Mesa, TexturesGLESRenderers, ::testing::Values("llvmpip
 TEST(TexturesGLESMesa, CubeFacesAndRectangles)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     // Six 4 x 4 faces, face f filled with f * 40.
     const size_t face = 4 * 4 * 4;
     std::vector<uint8_t> faces(face * 6);
@@ -337,7 +337,7 @@ TEST(TexturesGLESMesa, CubeFacesAndRectangles)
 TEST(TexturesGLESMesa, UploadingAgainAtAnotherSizeGetsNewStorage)
 {
     MesaGLES mesa(3);
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     const TextureID id = GfxDevice::CreateTextureID();
     const std::vector<uint8_t> small(8 * 8 * 4, 50);
     const std::vector<uint8_t> large(16 * 16 * 4, 90);

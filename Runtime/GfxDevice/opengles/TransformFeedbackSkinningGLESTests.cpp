@@ -143,7 +143,7 @@ std::vector<float> ReadBuffer(DataBufferGLES& buffer, size_t floats)
 void ExpectSkinnedByMethod(int expectedKind, void (*forceCaps)(GraphicsCapsGLES&))
 {
     SkinFixture fixture;
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     forceCaps(gGraphicsCaps.gles);
     TransformFeedbackSkinPoseBuffer pose;
     pose.Update(fixture.bones.data(), kBones);
@@ -204,7 +204,7 @@ TEST(TransformFeedbackSkinningGLES3, TextureMethodSkinsFourBones)
 TEST(TransformFeedbackSkinningGLES3, PositionsOnlyCaptureOnlyPositions)
 {
     SkinFixture fixture {1};
-    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_MESA_CONTEXT(fixture.mesa);
     std::vector<float> positions;
     std::vector<uint32_t> indices;
     for (int v = 0; v < kVertices; ++v)

@@ -146,7 +146,7 @@ TEST(UniformNamesGLES, ArraysAboveNinetyNineAreCutWithAMessage)
 TEST(ConstantBuffersGLES, NameAndSizeTogetherKeyABuffer)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     ConstantBuffersGLES buffers;
     // 65536 and 0 share their low 16 bits: both must stay apart.
     buffers.SetCBInfo(7, 65536);
@@ -172,7 +172,7 @@ TEST(ConstantBuffersGLES, NameAndSizeTogetherKeyABuffer)
 TEST(ConstantBuffersGLES, WritesOutsideABufferAreRefused)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     ConstantBuffersGLES buffers;
     buffers.SetCBInfo(1, 64);
     const int index = buffers.FindAndBindCB(1, -1, 64);
@@ -235,7 +235,7 @@ const char* const kEnumeratedFragment =
 TEST(UniformsGLESMesa, ProgramUniformsBecomeParameters)
 {
     MesaGLES mesa {2};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     TestShaderProperties properties;
     const GLuint program = LinkForTest(kEnumeratedVertex, kEnumeratedFragment);
     ASSERT_NE(program, 0u);
@@ -312,7 +312,7 @@ TEST(UniformsGLESMesa, ProgramUniformsBecomeParameters)
 TEST(UniformsGLESMesa, BlockUniformsGoIntoTheirBuffer)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     ASSERT_TRUE(gGraphicsCaps.gles.hasUniformBuffers);
     TestShaderProperties properties;
     const GLuint program = LinkForTest(

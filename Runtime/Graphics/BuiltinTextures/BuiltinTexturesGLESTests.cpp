@@ -37,7 +37,7 @@ std::vector<uint8_t> ReadTexture(GLuint texture, int width, int height)
 TEST(BuiltinTexturesOnMesa, RGBA32BuiltinsReadBackByteForByte)
 {
     MesaGLES mesa{3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     // The engine makes the textures through its device; the recording device
     // keeps what each upload was given, which then goes to the GPU.
     RecordingGfxDevice* recording = InstallRecordingGfxDevice();

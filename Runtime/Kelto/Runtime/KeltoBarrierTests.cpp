@@ -951,9 +951,11 @@ TEST_F(KeltoPacingTest, TheFinalisersOfAFramesCollectionRunInTheNextFrame)
 // frame in a row does.
 TEST_F(KeltoPacingTest, AFrameFarLongerThanTheUsualLeavesTheCollectorsWorkToTheNext)
 {
-    // Frames of the usual length, next to nothing between them.
-    GetMemoryManager().FrameMaintenance(false);
-    GetMemoryManager().FrameMaintenance(false);
+    // Frames of the usual length, next to nothing between them: enough of
+    // them that the thread's running mean of frames forgets the longer ones
+    // of the tests before this one.
+    for (int frame = 0; frame < 100; ++frame)
+        GetMemoryManager().FrameMaintenance(false);
     const int finalized = g_PacedFinalized;
     EndAFramesCollectionOfFinalisable(before);
     ASSERT_GT(Kelto::GetCollectionCount(), before);

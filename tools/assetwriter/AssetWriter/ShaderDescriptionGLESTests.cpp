@@ -46,7 +46,7 @@ std::vector<int> Pixel(GfxDevice& device, int x, int y)
 TEST(BuiltinClearShaderGLES3, AHalfViewportClearDrawsThePassOfItsFlags)
 {
     MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
     ASSERT_NE(device, nullptr);
     SetRealGfxDevice(device.get());
@@ -98,7 +98,7 @@ void DrawsTheTextureTimesTheVertexColour(int version)
 {
     {
         MesaGLES mesa {version};
-        ASSERT_TRUE(mesa.ok);
+        ASSERT_MESA_CONTEXT(mesa);
         std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
         ASSERT_NE(device, nullptr);
         SetRealGfxDevice(device.get());

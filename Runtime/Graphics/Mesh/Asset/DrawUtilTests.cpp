@@ -42,7 +42,7 @@ constexpr int kSize = 128;
 void ExpectCornersReadTheirVertexColors(int version)
 {
     MesaGLES mesa {version};
-    ASSERT_TRUE(mesa.ok);
+    ASSERT_MESA_CONTEXT(mesa);
     GfxDevice* device = version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice();
     ASSERT_NE(device, nullptr);
     InstallGfxDevice(device);
