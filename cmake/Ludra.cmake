@@ -93,8 +93,17 @@ endif()
 # compiled without optimisation, which takes a fifth to a third off their
 # compile time (the code generation of the expanded checks dominates it) and
 # costs the test run nothing measurable (the work under test is in the
-# libraries, which keep the flags of the build type).
+# libraries, which keep the flags of the build type), and without debug
+# information (LUDRA_TEST_NO_DEBUG_INFO): a failed check names its file and
+# line itself and the libraries keep their line tables for stack traces,
+# while the test objects' own tables were a third of their size and about a
+# tenth of their compile time. The tests of the libraries listed in
+# LUDRA_TESTS_WITH_LINE_TABLES keep theirs: they check that a script stack
+# trace names the file and line of script methods the test files define. A
+# Debug build keeps full debug information in every test.
 set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>")
+set(LUDRA_TEST_NO_DEBUG_INFO "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>")
+set(LUDRA_TESTS_WITH_LINE_TABLES ludra_kelto ludra_engine_api)
 
 # The default build keeps line tables only (-g1): stack traces, sanitizer
 # reports and profilers still name file and line, and the debug-information
@@ -265,9 +274,9 @@ function(_ludra_make_target name files)
   if(disabled)
     return()
   endif()
-  # The options of the library's own precompiled header: its COPTS, and
-  # whether it is script code.
-  set(pch_copts "${copts}")
+  # The library's own options, which its tests share; script code adds the
+  # script options.
+  set(own_copts "${copts}")
   if(script)
     list(APPEND copts ${LUDRA_SCRIPT_COPTS})
   endif()
@@ -356,7 +365,7 @@ function(_ludra_make_target name files)
       target_include_directories(${name} PUBLIC "${LUDRA_GENERATED_DIR}")
     endif()
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
-    _ludra_library_pch(${name} "${pch_copts}" ${script})
+    _ludra_library_pch(${name} ${script})
     if(LUDRA_UNITY)
       # In a batch every source file is an included file, so the warning
       # about a type using a file-local type would fire on every file-local
@@ -373,8 +382,11 @@ function(_ludra_make_target name files)
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${pch_copts} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
-    _ludra_test_pch(${name}_tests "${pch_copts}")
+    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${own_copts} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
+    if(NOT name IN_LIST LUDRA_TESTS_WITH_LINE_TABLES)
+      target_compile_options(${name}_tests PRIVATE ${LUDRA_TEST_NO_DEBUG_INFO})
+    endif()
+    _ludra_test_pch(${name}_tests)
     if(LUDRA_UNITY)
       set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_TEST_UNITY_BATCH})
       target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
@@ -386,17 +398,17 @@ function(_ludra_make_target name files)
   endif()
 endfunction()
 
-# The test executables precompile Tests/TestPrecompiled.h. A precompiled
-# header serves only compilations with its own flags: the executables without
-# extra options share one, built once by ludra_test_pch; the others build
-# their own. The header is named through the include path, not by an absolute
-# path, so that the precompiled header of every clone is the same to ccache.
-function(_ludra_test_pch target copts)
+# The test executables precompile Tests/TestPrecompiled.h once, in
+# ludra_test_pch, and share it. A library's extra options (floating-point
+# contraction off, warnings silenced, another optimisation level that the
+# tests' -O0 overrides) change none of the macros the compiler defines, so
+# the compiler takes the shared header for them too; one that did would be
+# refused (-Winvalid-pch, an error with the warnings) rather than misread.
+# It keeps line tables, and serves the tests compiled without them too.
+# The header is named through the include path, not by an absolute path, so
+# that the precompiled header of every clone is the same to ccache.
+function(_ludra_test_pch target)
   if(NOT LUDRA_PCH)
-    return()
-  endif()
-  if(copts)
-    target_precompile_headers(${target} PRIVATE <Tests/TestPrecompiled.h>)
     return()
   endif()
   if(NOT TARGET ludra_test_pch)
@@ -412,16 +424,12 @@ function(_ludra_test_pch target copts)
 endfunction()
 
 # The libraries precompile the standard headers of Runtime/Core/StandardHeaders.h
-# the same way: one shared by those without extra options (built by
-# ludra_library_pch), one shared by the script code without extra options
-# (ludra_script_library_pch), an own one for the others.
-function(_ludra_library_pch target copts script)
+# the same way: one shared by the engine's libraries (built by
+# ludra_library_pch), one shared by the script code (ludra_script_library_pch),
+# whatever extra options a library adds (as for the tests above).
+function(_ludra_library_pch target script)
   get_property(first GLOBAL PROPERTY LUDRA_BUILD_FIRST)
   if(NOT LUDRA_PCH OR target IN_LIST first)
-    return()
-  endif()
-  if(copts)
-    target_precompile_headers(${target} PRIVATE <Runtime/Core/StandardHeaders.h>)
     return()
   endif()
   set(shared ludra_library_pch)
