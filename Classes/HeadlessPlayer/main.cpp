@@ -65,6 +65,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Classes/Ludra/FrameImageFile.h"
@@ -557,7 +558,11 @@ LudraEngine::Camera* CameraShowingLayer(int32_t layer)
 }
 
 // Where the finger went and the colour the last presented frame shows
-// there, which says whether what it tapped was drawn there.
+// under it, which says whether what it tapped was drawn there: the colour
+// most of a fingertip's reach (kFingertipPoints each way) shows, so that a
+// caption over a button's face, or a screen drawn at fewer pixels than it
+// has points, still shows the face.
+constexpr float kFingertipPoints = 8;
 void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
 {
     const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
@@ -569,8 +574,23 @@ void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
         std::printf("Tapped %s at (%.0f, %.0f)\n", what, at.x, at.y);
         return;
     }
-    const uint8_t* pixel = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
-    std::printf("Tapped %s at (%.0f, %.0f) over #%02x%02x%02x\n", what, at.x, at.y, pixel[0], pixel[1], pixel[2]);
+    const int reach = std::max(1, static_cast<int>(kFingertipPoints * scale));
+    std::vector<std::pair<uint32_t, int>> seen;  // colour, pixels
+    for (int row = std::max(0, y - reach); row <= std::min(frame->height - 1, y + reach); ++row)
+        for (int column = std::max(0, x - reach); column <= std::min(frame->width - 1, x + reach); ++column)
+        {
+            const uint8_t* pixel = &frame->rgba[(size_t(row) * size_t(frame->width) + size_t(column)) * 4];
+            const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+            auto it = std::find_if(seen.begin(), seen.end(), [colour](const auto& c) { return c.first == colour; });
+            if (it == seen.end())
+                seen.emplace_back(colour, 1);
+            else
+                ++it->second;
+        }
+    // The first of the most frequent, in row order: the same frame names the same colour.
+    const auto most = std::max_element(seen.begin(), seen.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("Tapped %s at (%.0f, %.0f) over #%06x\n", what, at.x, at.y, unsigned(most->first));
 }
 
 // Whether the finger may come to an object the screen shows: as a person
