@@ -28,10 +28,44 @@ ludra_configure() {
   fi
 }
 
+# ludra_lock_build <build-dir>: waits until no other command of this
+# checkout configures or builds in that folder (two ninjas in one folder
+# spoil each other's records), and holds it so until ludra_unlock_build.
+ludra_lock_build() {
+  mkdir -p "$1"
+  exec {ludra_build_lock}>"$1/.build.lock"
+  flock "$ludra_build_lock"
+}
+ludra_unlock_build() {
+  exec {ludra_build_lock}>&-
+}
+
 # ludra_build <build-dir> [cmake args...]: configures once and builds everything.
 ludra_build() {
+  ludra_lock_build "$1"
   ludra_configure "$@"
   cmake --build "$1" -j "${LUDRA_JOBS:-$(nproc)}"
+  ludra_unlock_build
+}
+
+# ludra_new_run_folder <parent>: makes a folder of its own for one run under
+# parent (named by the time it started) and sets RUN_FOLDER to it. The run
+# holds it (a lock on <folder>.lock that this shell and what it starts keep
+# until they end); folders of finished runs stay for a look until ten newer
+# ones exist.
+ludra_new_run_folder() {
+  local parent="$1" old
+  mkdir -p "$parent"
+  RUN_FOLDER="$(mktemp -d "$parent/$(date +%Y%m%d-%H%M%S)-XXXX")"
+  exec {ludra_run_lock}>"$RUN_FOLDER.lock"
+  flock "$ludra_run_lock"
+  while read -r old; do
+    old="${old%/}"
+    [ "$old" != "$RUN_FOLDER" ] || continue
+    if flock -n "$old.lock" true 2>/dev/null; then
+      rm -rf "$old" "$old.lock"
+    fi
+  done < <(ls -1d "$parent"/*/ 2>/dev/null | sort | head -n -10)
 }
 
 # ludra_test_tmpdir <build-dir>: the tests' temporary folders go under the

@@ -6,7 +6,7 @@
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
 //                  [--frame-png <file>] [--sound-seconds S] [--verbose]
-//                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]
+//                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]
 //                   [--battle-frame N --battle-frame-png <file>]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
@@ -29,9 +29,12 @@
 // line, and each milestone of the loading after it a "Loading: <milestone>"
 // line ("game data applied" ... "entered main city"); the frames are
 // counted from the entry into the main city. A login that has not
-// authorised within --login-seconds (60), or a loading that failed or has
-// not entered the main city within as many seconds of the login, ends the
-// run with status 1 (tests on a loaded machine give more).
+// authorised within --login-frames (3600, a minute of frames at 60 a
+// second), or a loading that failed or has not entered the main city
+// within as many frames of the login, ends the run with status 1; a road
+// has four times as many from the entry. The limits count frames, not
+// seconds: a slow machine runs fewer frames a second and finishes, while
+// a road that has hung still runs out of frames.
 // --login-input names a file of "account=" and "password=" lines that the
 // player types into the channel's login box when it shows, as a new user
 // would; the file is the caller's, and neither value is printed. With a
@@ -368,7 +371,7 @@ constexpr int64_t kFinger = 1;
 struct LoginRun
 {
     bool on = false;
-    double seconds = 60.0;  // to authorise, and then to reach the main city, in wall time
+    long frames = 3600;  // to authorise, and then to reach the main city
     std::string account;
     std::string password;
     bool typed = false;
@@ -384,15 +387,14 @@ struct LoginRun
     std::string rename;          // the name to rename to from the city; empty: none
     int renameStep = 0;          // the rename road's taps done: header, name button, box's button
     bool renameShown = false;    // the header shows the new name
-    std::chrono::steady_clock::time_point enteredAt;
     std::string target;       // what the finger waits to tap, and since when it shows
     long targetSince = -1;
     bool tapping = false;     // the tap's finger is down, to be lifted next frame
     CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
-    std::chrono::steady_clock::time_point start;
-    std::chrono::steady_clock::time_point authorisedAt;
+    std::chrono::steady_clock::time_point start;  // for the authorised line's seconds only
+    long framesAtAuthorised = 0;
     bool entered = false;          // the loading entered the main city
     bool loadingFailed = false;
     long framesAtEntry = 0;
@@ -445,6 +447,9 @@ struct BattleRoad
     bool awardBoxAsked = false;  // the expedition's award box view was opened
 };
 constexpr long kStarsRedrawFrames = 120;
+// A road's limit, in the login's: the arena's battle alone plays about
+// 3,900 frames.
+constexpr long kRoadFrameFactor = 4;
 BattleRoad gRoad;
 
 const char* RoadName()
@@ -464,7 +469,7 @@ void PrintLoginStep(const char* milestone)
     if (std::strcmp(milestone, "authorised") == 0 && !gLogin.authorised)
     {
         gLogin.authorised = true;
-        gLogin.authorisedAt = std::chrono::steady_clock::now();
+        gLogin.framesAtAuthorised = gFrames;
         std::printf("Login: authorised (%.2f s after the start)\n", seconds);
     }
     else
@@ -478,7 +483,6 @@ void PrintEntryStep(const char* milestone)
     {
         gLogin.entered = true;
         gLogin.framesAtEntry = gFrames;
-        gLogin.enteredAt = std::chrono::steady_clock::now();
     }
     else if (std::strncmp(milestone, "loading failed", 14) == 0)
         gLogin.loadingFailed = true;
@@ -1433,27 +1437,27 @@ void StepLogin(const HeadlessHost* clock)
         std::this_thread::sleep_for(std::chrono::duration<double>(clock->Now() - wall));
 }
 
-// Whether a login run may end: its frames counted from the entry into the
-// main city, or the login or the loading failed or out of time.
-// True, said once with the limit, when more than `seconds` have passed since
+// True, said once with the limit, when `frames` have run since the frame
 // `since`: the run ends then.
-bool TimedOut(std::chrono::steady_clock::time_point since, double seconds, const char* format)
+bool TimedOut(long since, long frames, const char* format)
 {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() < seconds)
+    if (gFrames - since < frames)
         return false;
-    std::printf(format, seconds);
+    std::printf(format, frames);
     gLogin.timedOut = true;
     return true;
 }
 
+// Whether a login run may end: its frames counted from the entry into the
+// main city, or the login or the loading failed or out of frames.
 bool LoginRunOver(long frames)
 {
     if (gLogin.entered && gRoad.step == RoadStep::DONE)
         return gLogin.timedOut || gFrames - gRoad.framesAtEnd >= frames;
     if (gLogin.entered && gRoad.step != RoadStep::OFF)
     {
-        const std::string format = std::string(RoadName()) + ": no result within %.0f s of the login; the run ends\n";
-        return TimedOut(gLogin.authorisedAt, 2 * gLogin.seconds, format.c_str());
+        const std::string format = std::string(RoadName()) + ": no result within %ld frames of the entry; the run ends\n";
+        return TimedOut(gLogin.framesAtEntry, kRoadFrameFactor * gLogin.frames, format.c_str());
     }
     if (gLogin.entered)
     {
@@ -1463,8 +1467,8 @@ bool LoginRunOver(long frames)
             return false;
         if (gLogin.rename.empty() || gLogin.renameShown)
             return true;
-        if (!TimedOut(gLogin.enteredAt, gLogin.seconds,
-                      "Rename: the header did not show the new name within %.0f s of the entry; the run ends\n"))
+        if (!TimedOut(gLogin.framesAtEntry, gLogin.frames,
+                      "Rename: the header did not show the new name within %ld frames of the entry; the run ends\n"))
             return false;
         PrintHeader();
         return true;
@@ -1475,9 +1479,9 @@ bool LoginRunOver(long frames)
         return true;
     }
     if (gLogin.authorised)
-        return TimedOut(gLogin.authorisedAt, gLogin.seconds,
-                        "Loading: not in the main city within %.0f s of the login; the run ends\n");
-    return TimedOut(gLogin.start, gLogin.seconds, "Login: not authorised within %.0f s; the run ends\n");
+        return TimedOut(gLogin.framesAtAuthorised, gLogin.frames,
+                        "Loading: not in the main city within %ld frames of the login; the run ends\n");
+    return TimedOut(0, gLogin.frames, "Login: not authorised within %ld frames; the run ends\n");
 }
 
 // The channel SDK's settings and the glue that starts it; false, said on
@@ -1532,7 +1536,7 @@ int Usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n"
-                 "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]\n"
+                 "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
                  "        [--battle-frame N --battle-frame-png <file>]]\n",
                  program);
     return 2;
@@ -1575,11 +1579,11 @@ int main(int argc, char** argv)
             channelAppId = argv[++i];
         else if (std::strcmp(argv[i], "--login-input") == 0 && i + 1 < argc)
             loginInput = argv[++i];
-        else if (std::strcmp(argv[i], "--login-seconds") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--login-frames") == 0 && i + 1 < argc)
         {
             char* end = nullptr;
-            gLogin.seconds = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(gLogin.seconds > 0.0 && gLogin.seconds <= 3600.0))
+            gLogin.frames = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || gLogin.frames < 1 || gLogin.frames > 10000000)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--verbose") == 0)
