@@ -12,7 +12,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,7 +123,8 @@ public:
             close(output[0]);
             close(output[1]);
             setenv("LUDRA_DATA_ROOT", root.c_str(), 1);
-            execl(player, player, "--data", data.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
+            execl(player, player, "--data", data.c_str(), "--frames", "100000000", "--verbose",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(output[1]);
@@ -130,19 +133,35 @@ public:
         return true;
     }
 
-    // Reads until the engine has started or the deadline passes.
-    void WaitForTheEngine(std::chrono::steady_clock::time_point deadline)
+    // Reads until the output holds the line, or ends; whether it came.
+    // However loaded the machine, the line comes or the player ends (ctest's
+    // time-out guards against a hang).
+    bool WaitForLine(const char* line)
     {
-        while (std::chrono::steady_clock::now() < deadline &&
-               m_Text.find("Initialize engine version") == std::string::npos)
+        while (m_Text.find(line) == std::string::npos)
         {
+            pollfd ready {m_Output, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR)
+                return false;
             char buffer[4096];
             const ssize_t got = read(m_Output, buffer, sizeof(buffer));
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                return false;
             if (got > 0)
                 m_Text.append(buffer, size_t(got));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        return true;
+    }
+
+    // Whether the process still runs.
+    bool Running()
+    {
+        int status = 0;
+        if (m_Exited || waitpid(m_Child, &status, WNOHANG) != m_Child)
+            return !m_Exited;
+        m_Exited = true;
+        m_Status = status;
+        return false;
     }
 
     // Closes the window as a user would (or ends the process when there is
@@ -156,6 +175,8 @@ public:
             kill(m_Child, SIGTERM);
         m_Text += ReadAll(m_Output);
         close(m_Output);
+        if (m_Exited)
+            return m_Status;
         int status = 0;
         if (waitpid(m_Child, &status, 0) != m_Child)
             return -1;
@@ -167,6 +188,8 @@ public:
 private:
     pid_t m_Child = -1;
     int m_Output = -1;
+    bool m_Exited = false;
+    int m_Status = 0;
     std::string m_Text;
 };
 }  // namespace
@@ -187,9 +210,9 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(&IgnoreVanishedWindows);
+    // The window shows while the player runs; looked for until it does.
     Window window = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline)
+    while (running.Running())
     {
         window = FindWindow(display, DefaultRootWindow(display), "Ludra");
         if (window != 0 && IsMapped(display, window))
@@ -198,12 +221,9 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_NE(window, 0u) << "the window did not appear";
-    // Once the engine has started, let frames run, then close the window as
-    // a user would. Long enough for a second frame on a machine loaded by
-    // parallel builds, where the software renderer can take over a second a
-    // frame.
-    running.WaitForTheEngine(deadline);
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    // Once a second frame has come (the display link ran), close the window
+    // as a user would. A loaded machine only makes the frames later.
+    EXPECT_TRUE(running.WaitForLine("The second frame came ")) << running.Text();
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);
@@ -212,8 +232,7 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     EXPECT_NE(text.find("-> applicationWillTerminate()"), std::string::npos) << text;
     const size_t ran = text.find("Ran ");
     ASSERT_NE(ran, std::string::npos) << text;
-    // The first frame comes with the game view; more mean the display link ran
-    // (how many depends on the machine's load).
+    // The first frame comes with the game view; more mean the display link ran.
     EXPECT_GE(std::atol(text.c_str() + ran + 4), 2) << text;
 }
 
@@ -317,19 +336,19 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(&IgnoreVanishedWindows);
-    running.WaitForTheEngine(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    // Once the second frame has come the first has reached the window (the
+    // scene does not change between frames); the X server may still be
+    // drawing what the player sent, so the window is grabbed a few times
+    // until it holds the headless picture.
+    EXPECT_TRUE(running.WaitForLine("The second frame came ")) << running.Text();
     Window window = FindWindow(display, DefaultRootWindow(display), "Ludra");
-    // Frames reach the window once the engine has drawn one; on a busy
-    // machine that can take a while, so the window is grabbed until it holds
-    // the headless picture (the scene does not change between frames) or the
-    // deadline passes.
     Rgb shown;
     size_t off = 0;
     int worst = 0;
-    const auto grabDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    do
+    for (int grab = 0; grab < 40; ++grab)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (grab > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (window == 0)
             window = FindWindow(display, DefaultRootWindow(display), "Ludra");
         if (window == 0 || !IsMapped(display, window))
@@ -349,7 +368,7 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
         }
         if (off <= shown.pixels.size() / 1000)
             break;
-    } while (std::chrono::steady_clock::now() < grabDeadline);
+    }
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);

@@ -15,7 +15,8 @@
 // runtime starts with the engine. With --frame-png, a headless run writes
 // the main screen's last presented frame to that file as a PNG when it
 // ends, and prints its name. With --verbose it prints the start's phases
-// and their times at the first frame. With --sound-seconds, the run goes
+// and their times at the first frame, and how long after it the second
+// came (the display link's first turn). With --sound-seconds, the run goes
 // on past its frames until the sound output has played S seconds from the
 // first frame at which a sound plays: the device opens on a thread of its
 // own after the first frame, clips may load on another and the mixer runs
@@ -195,6 +196,7 @@ void DeclareGameAssembly()
 }
 
 long gFrames = 0;
+bool gVerbose = false;
 std::chrono::steady_clock::time_point gStart;
 bool gStarted = false;
 std::string gData;
@@ -220,6 +222,13 @@ public:
         LudraAppController::repaint();
         ++gFrames;
         EndStartupPhases("first frame");
+        // The display link has run once the second frame comes.
+        if (gFrames == 2 && gVerbose)
+        {
+            std::printf("The second frame came %.1f ms after the first\n",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStart).count());
+            std::fflush(stdout);
+        }
     }
 };
 
@@ -1587,7 +1596,10 @@ int main(int argc, char** argv)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--verbose") == 0)
+        {
             SetStartupPhasesVerbose(true);
+            gVerbose = true;
+        }
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gFramePNG = argv[++i];
         else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
