@@ -1835,8 +1835,11 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
                     GetAnimatorManager().UpdateRetargetIKWrite(step);
                 }
                 time += 1.0f / 60.0f;
-                // The first frame may still size what it works in; none after.
-                if (frame == 1)
+                // Each way's first frame may still size what it works in; none
+                // after it.
+                if (frame == 30)
+                    Check(GetThreadHeapAllocationCount() == allocations);
+                if (frame == 1 || frame == 31)
                     allocations = GetThreadHeapAllocationCount();
                 CountRigMismatches(bones, time, frame, mismatches);
             }

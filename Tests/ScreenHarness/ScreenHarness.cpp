@@ -638,15 +638,24 @@ bool BackgroundLoadsUnderWay()
 
 bool ScreenHarness::RunUntil(const std::function<bool()>& predicate, const char* description, int maxFrames)
 {
-    for (int i = 0; i < maxFrames; ++i)
+    // Frames run on the virtual clock as fast as they can while loads run in
+    // real time, as slowly as a loaded machine lets them: a frame that finds
+    // one under way gives it a moment and is not counted against maxFrames,
+    // up to kLoadingFramesEach uncounted frames for each counted one (so a
+    // load that never ends still runs out of frames).
+    constexpr long kLoadingFramesEach = 50;
+    long loadingFrames = 0;
+    for (int i = 0; i < maxFrames;)
     {
         if (predicate())
             return true;
-        // Frames run on the virtual clock as fast as they can while loads
-        // run in real time: a frame that finds one under way gives it a
-        // moment, or a loaded machine runs out of frames first.
-        if (BackgroundLoadsUnderWay())
+        if (BackgroundLoadsUnderWay() && loadingFrames < kLoadingFramesEach * maxFrames)
+        {
+            ++loadingFrames;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        else
+            ++i;
         if (!StepFrame())
             break;
     }

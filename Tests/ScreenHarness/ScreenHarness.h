@@ -152,7 +152,9 @@ public:
     // Steps one frame at a time until the predicate holds, true then; after
     // maxFrames frames without it, a failure naming the description. A
     // frame that finds a load under way (a download, its decoding, the
-    // loading thread's work) first gives it a millisecond of real time.
+    // loading thread's work) first gives it a millisecond of real time and
+    // is not counted, up to 50 such frames for each of maxFrames: a loaded
+    // machine makes loads slower, not the test fail.
     bool RunUntil(const std::function<bool()>& predicate, const char* description, int maxFrames);
 
     // Pointer input in points, through the shell's touch tracker, delivered
