@@ -19,12 +19,13 @@
 // the incremental mode in the same program run.
 //
 // Growing: the incremental mode's frames while the heap grows past the bound
-// on its growth: each frame also keeps about 170 KB of new records (10 MB a
-// second at 60 frames a second) over the same 50 MB, 600 frames, so the live
-// heap ends near 150 MB and the full collections the growth asks for, and
-// the held collector's bound on what may be allocated between collections,
-// fall inside frames. Its figures are those above; the worst frame's stop is
-// held to 2 ms. The mode is chosen before the
+// on its growth: in each of the first 300 frames the program also keeps 500
+// new records in an array of their own (about 170 KB a frame, 10 MB a
+// second at 60 frames a second) on a list of such arrays, so the live heap
+// grows from 50 to about 100 MB in 5 s and then stays, and the full
+// collections the growth asks for, and the held collector's bound on what
+// may be allocated between collections, fall inside frames. Its figures are
+// those above; the worst frame's stop is held to 2 ms. The mode is chosen before the
 // runtime starts and cannot change in a process, so each mode runs in a child
 // process of its own and hands its figures back through a pipe.
 #include <benchmark/benchmark.h>
@@ -80,12 +81,14 @@ namespace
 constexpr int32_t kRecords = 120000;  // four objects each: about 50 MB live
 constexpr int32_t kFrames = 600;
 constexpr int32_t kOldWrites = 50;
-// Records kept a frame while the heap grows: about 170 KB.
-constexpr int32_t kGrownRecordsPerFrame = 400;
+// Records kept a frame while the heap grows (about 170 KB), and the frames
+// that keep them.
+constexpr int32_t kGrownRecordsPerFrame = 500;
+constexpr int32_t kGrowingFrames = 300;
 
 // The live heap, held by a static root, and what a growing run adds to it.
 Kelto::Array<LiveRecord*>* g_Live;
-List<LiveRecord*>* g_Grown;
+List<Kelto::Array<LiveRecord*>*>* g_Grown;
 
 LiveRecord* NewRecord(int32_t i, LiveRecord* next)
 {
@@ -104,13 +107,17 @@ void BuildLiveHeap()
     g_Live = Kelto::Array<LiveRecord*>::New(kRecords);
     for (int32_t i = 0; i < kRecords; ++i)
         g_Live->Elements()[i] = NewRecord(i, i > 0 ? g_Live->Elements()[i - 1].Get() : nullptr);
-    g_Grown = Kelto::New<List<LiveRecord*>>();
+    g_Grown = Kelto::New<List<Kelto::Array<LiveRecord*>*>>();
 }
 
 void GrowLiveHeap(int32_t frame)
 {
+    if (frame >= kGrowingFrames)
+        return;
+    auto* kept = Kelto::Array<LiveRecord*>::New(kGrownRecordsPerFrame);
     for (int32_t i = 0; i < kGrownRecordsPerFrame; ++i)
-        g_Grown->Add(NewRecord(frame * kGrownRecordsPerFrame + i, nullptr));
+        kept->Elements()[i] = NewRecord(frame * kGrownRecordsPerFrame + i, nullptr);
+    g_Grown->Add(kept);
 }
 
 // One frame's script work; returns something derived from all of it so that

@@ -627,11 +627,24 @@ int64_t MonotonicNanoseconds()
 constexpr double kLongFrameFactor = 2.0;
 constexpr int64_t kLongFrameNanoseconds = 150000;
 constexpr uint32_t kMostLongFramesPassed = 3;
+// A collection whose tries at its final mark keep running out of time: the
+// program changed more since the last try than a try gets through (a heap
+// growing fast, whose new objects each try marks), so the slices' marking
+// falls behind and the collection goes on until the collector's last try,
+// which runs to its end however long (9 to 15 ms of stopped world, over
+// 50 MB growing by 10 MB a second, after eight tries). Each slice after a
+// try given up gets half the frame's budget more, up to
+// kMostCatchUpMicroseconds more, until the collection ends, and the
+// collector makes its last try only after kFinalMarkTries.
+constexpr uint32_t kMostCatchUpMicroseconds = 1000;
+constexpr int kFinalMarkTries = 16;
 struct FramePace
 {
     int64_t sliceEnd = -1;
     double usualFrame = 0;
     uint32_t passed = 0;
+    // What the slices add to the frame's budget to catch up.
+    uint32_t catchUp = 0;
 };
 thread_local FramePace t_FramePace;
 
@@ -675,11 +688,21 @@ void CollectFrameSlice()
         StartFullIncrementalCollection();
     else if (idle && (busy || TakenByHandAskCollection()))
         GC_start_incremental_collection();
-    const bool underWay =
-        pass ? g_CollectionUnderWay.load(std::memory_order_relaxed) : AdvanceCollection(FrameBudget());
+    FramePace& pace = t_FramePace;
+    bool underWay = g_CollectionUnderWay.load(std::memory_order_relaxed);
+    if (!pass)
+    {
+        const uint32_t budget = FrameBudget();
+        const uint32_t marks = MarksBegun();
+        underWay = AdvanceCollection(budget + pace.catchUp);
+        if (!underWay)
+            pace.catchUp = 0;
+        else if (MarksBegun() != marks)
+            pace.catchUp = std::min(pace.catchUp + budget / 2, kMostCatchUpMicroseconds);
+    }
     if (!busy)
         Pace(true, underWay);
-    t_FramePace.sliceEnd = MonotonicNanoseconds();
+    pace.sliceEnd = MonotonicNanoseconds();
 }
 
 void BulkLoadHook(bool begins)
@@ -861,7 +884,7 @@ void Initialize()
         // runs to the end (a try that runs out of time is marked again
         // incrementally first, which leaves less for the next).
         GC_set_time_limit_tv({kMarkSliceMicroseconds / 1000, (kMarkSliceMicroseconds % 1000) * 1000});
-        GC_set_max_prior_attempts(8);
+        GC_set_max_prior_attempts(kFinalMarkTries);
         // Allocations leave the marking to the frame's slices; the heap
         // check's busy mode keeps them collecting, as often as they can.
         if (GC_is_incremental_mode() && !g_CollectEveryFrame.load(std::memory_order_relaxed))
