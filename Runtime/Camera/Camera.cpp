@@ -29,10 +29,7 @@ constexpr int kDefaultHDRRenderTextureFormat = 2;
 
 Matrix4x4f Inverse(const Matrix4x4f& m)
 {
-    Matrix4x4f out;
-    if (!InvertMatrix4x4_Full(m.GetPtr(), out.GetPtr()))
-        out.SetIdentity();
-    return out;
+    return InverseOrIdentity(m);
 }
 
 Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)

@@ -111,10 +111,7 @@ const CameraBuiltins& GetCameraBuiltins()
 
 Matrix4x4f CameraRenderInverse(const Matrix4x4f& m)
 {
-    Matrix4x4f inverse;
-    if (!InvertMatrix4x4_Full(m.GetPtr(), inverse.GetPtr()))
-        inverse.SetIdentity();
-    return inverse;
+    return InverseOrIdentity(m);
 }
 
 Matrix4x4f CameraRenderScale(float x, float y, float z)

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraUtil.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -261,4 +262,26 @@ DeviceViewProjMatricesState::~DeviceViewProjMatricesState()
     m_Device.SetProjectionMatrix(m_Projection);
     m_Device.SetViewMatrix(m_View);
     SetClippingPlaneShaderProps(m_Device);
+}
+
+Matrix4x4f InverseOrIdentity(const Matrix4x4f& m)
+{
+    constexpr int kKept = 4;
+    struct Kept
+    {
+        Matrix4x4f matrix, inverse;
+        bool used = false;
+    };
+    thread_local Kept kept[kKept];
+    thread_local int next = 0;
+    for (const Kept& k : kept)
+        if (k.used && std::memcmp(k.matrix.GetPtr(), m.GetPtr(), sizeof(Matrix4x4f)) == 0)
+            return k.inverse;
+    Kept& k = kept[next];
+    next = (next + 1) % kKept;
+    k.matrix = m;
+    if (!InvertMatrix4x4_Full(m.GetPtr(), k.inverse.GetPtr()))
+        k.inverse.SetIdentity();
+    k.used = true;
+    return k.inverse;
 }

@@ -27,6 +27,14 @@ void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool noTexelOffs
 // Viewport and pixel projection over the render manager's window rectangle.
 void SetupPixelCorrectCoordinates(GfxDevice& device);
 
+// The inverse of m, or the identity when m has none. A camera's frame asks
+// for the inverses of the same few matrices (its view, its projection and
+// their product, for the frustum, the shadow culling and the shader values)
+// six times over, and a full inversion takes about 580 instructions: the
+// last few inverted on each thread are kept and given again for the same
+// matrix, bit for bit.
+Matrix4x4f InverseOrIdentity(const Matrix4x4f& m);
+
 // m × v with the homogeneous w, no divide.
 Vector4f MultiplyVector4(const Matrix4x4f& m, const Vector4f& v);
 bool CameraProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,

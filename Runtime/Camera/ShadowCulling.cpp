@@ -38,14 +38,6 @@ bool CalculateSphericalShadowRange(const Camera& camera, Vector3f& center, float
 
 namespace
 {
-Matrix4x4f InverseOrIdentity(const Matrix4x4f& m)
-{
-    Matrix4x4f out;
-    if (!InvertMatrix4x4_Full(m.GetPtr(), out.GetPtr()))
-        out = Matrix4x4f::identity;
-    return out;
-}
-
 // Whether the frustum's far corners lie on the rays from the view position
 // through its near corners, scaled by far / near: an ordinary perspective.
 bool IsOrdinaryPerspectiveFrustum(const Matrix4x4f& clipToWorld, const Vector3f& position, float nearPlane,

@@ -210,6 +210,8 @@ void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transfor
             m_SlotPosition == m_ViewFirst + m_ViewCount)
         {
             instance = &KeptAt(m_SlotKept, m_SlotOrder, m_SlotStride, m_SlotPosition);
+            if (m_SlotChecked != nullptr && m_SlotOrder == nullptr)
+                m_SlotChecked[m_SlotPosition] = m_SlotChecked[m_SlotPosition + 1] = 0;
             ++m_ViewCount;
         }
         else
@@ -229,11 +231,12 @@ void BatchRenderer::CopyRun()
     for (size_t k = 0; k < m_ViewCount; ++k)
         m_Instances[k] = ViewAt(k);
     m_ViewKept = nullptr;
+    m_ViewChecked = nullptr;
     m_ViewCount = 0;
 }
 
 void BatchRenderer::AppendKeptInstances(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
-                                        size_t count, size_t before)
+                                        size_t count, size_t before, uint64_t* checked)
 {
     if (m_ViewKept != nullptr)
     {
@@ -258,6 +261,7 @@ void BatchRenderer::AppendKeptInstances(BatchInstanceData* kept, const int32_t* 
         m_ViewStride = stride;
         m_ViewFirst = position - before;
         m_ViewCount = before + count;
+        m_ViewChecked = order == nullptr ? checked : nullptr;
         return;
     }
     m_Instances.resize_uninitialized(uint32_t(size + count));
@@ -281,7 +285,10 @@ void BatchRenderer::Flush()
         data.orderStride = uint32_t(m_ViewStride);
     }
     else
+    {
         data.instances = m_ViewKept != nullptr ? m_ViewKept + m_ViewFirst : m_Instances.data();
+        data.checked = m_ViewKept != nullptr && m_ViewChecked != nullptr ? m_ViewChecked + m_ViewFirst : nullptr;
+    }
     data.count = uint32_t(count);
     if (count == 1)
     {
@@ -304,6 +311,7 @@ void BatchRenderer::Flush()
     // The own storage is kept for the next run; a run read in place is let go.
     m_Instances.resize_uninitialized(0);
     m_ViewKept = nullptr;
+    m_ViewChecked = nullptr;
     m_ViewCount = 0;
 }
 

@@ -112,20 +112,24 @@ public:
     // (or kept[q] without an order). When the collected ones are exactly the
     // instances of the before passes ahead of position, the batch reads the
     // whole run where it lies instead of copying it; kept and the order must
-    // then stay until the next Flush.
+    // then stay until the next Flush. Without an order, checked (or null) is
+    // kept's RenderMultipleMeshData::checked, passed on with a run read in place.
     void AppendKeptInstances(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
-                             size_t count, size_t before);
+                             size_t count, size_t before, uint64_t* checked = nullptr);
     // The pass being drawn, among those of a frame drawn again, and where its
     // instance is kept (as AppendKeptInstances reads it): while the batch
     // reads a run ending just ahead of it, the object it adds goes into that
     // slot and the run grows over it, so that the run is not copied. Null
-    // kept: none.
-    void SetKeptSlot(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position)
+    // kept: none. An object written into the slot clears its entry and the
+    // next one's in checked (as AppendKeptInstances takes it).
+    void SetKeptSlot(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
+                     uint64_t* checked = nullptr)
     {
         m_SlotKept = kept;
         m_SlotOrder = order;
         m_SlotStride = stride;
         m_SlotPosition = position;
+        m_SlotChecked = checked;
     }
     // Whether the last Add collected its object (as the last instance).
     bool LastAddCollected() const { return m_LastAddCollected; }
@@ -172,7 +176,9 @@ private:
     size_t m_ViewStride = 1;
     size_t m_ViewFirst = 0;
     size_t m_ViewCount = 0;
+    uint64_t* m_ViewChecked = nullptr;
     BatchInstanceData* m_SlotKept = nullptr;
+    uint64_t* m_SlotChecked = nullptr;
     const int32_t* m_SlotOrder = nullptr;
     size_t m_SlotStride = 1;
     size_t m_SlotPosition = 0;

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -352,10 +353,17 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     dynamic_array<BatchInstanceData>& byPass = m_Stage.passInstances;
     static_assert(sizeof(RenderPassData) == 2 * sizeof(int32_t) && offsetof(RenderPassData, objectIndex) == 0);
     constexpr size_t kPassStride = sizeof(RenderPassData) / sizeof(int32_t);
+    dynamic_array<uint64_t>& checkedByPass = m_Stage.passChecked;
+    // Laid out anew, no pass instance is known to continue a run.
+    auto forgetChecks = [&checkedByPass](size_t passes) {
+        checkedByPass.resize_uninitialized(uint32_t(passes + 1));
+        std::fill(checkedByPass.begin(), checkedByPass.end(), uint64_t(0));
+    };
     if (!replay)
     {
         byObject.resize_uninitialized(m_Objects.size());
         byPass.resize_uninitialized(m_Passes.size());
+        forgetChecks(m_Passes.size());
         m_Stage.passInstancesInOrder = true;
     }
     const bool inPassOrder = m_Stage.passInstancesInOrder;
@@ -363,6 +371,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     m_Stage.passesMoved = false;
     BatchInstanceData* const kept = inPassOrder ? byPass.data() : byObject.data();
     const int32_t* const order = inPassOrder || m_Passes.empty() ? nullptr : &m_Passes[0].objectIndex;
+    uint64_t* const checked = inPassOrder && checkedByPass.size() == byPass.size() + 1 ? checkedByPass.data() : nullptr;
     if (replay && m_Stage.runsStale)
         FindAppendingRuns(m_Passes, m_Stage.runEnds);
     m_Stage.runsStale = false;
@@ -379,7 +388,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             // collected when it did.
             const size_t end = m_Stage.runEnds[p];
             const size_t before = p > 0 && (m_Passes[p - 1].passData & kPassCollectsBit) != 0 ? 1 : 0;
-            batch.AppendKeptInstances(kept, order, kPassStride, p, end - p, before);
+            batch.AppendKeptInstances(kept, order, kPassStride, p, end - p, before, checked);
             p = end - 1;
             continue;
         }
@@ -387,7 +396,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (replay)
-            batch.SetKeptSlot(kept, order, kPassStride, p);
+            batch.SetKeptSlot(kept, order, kPassStride, p, checked);
         // A pass to redo is drawn, and kept, as in a frame built anew.
         const bool record = !replay || (pass.passData & kPassRedoBit) != 0;
         pass.passData &= ~kPassRedoBit;
@@ -488,7 +497,11 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
                 const BatchInstanceData& last = batch.GetLastInstance();
                 byObject[size_t(pass.objectIndex)] = last;
                 if (inPassOrder)
+                {
                     byPass[p] = last;
+                    if (checked != nullptr)
+                        checked[p] = checked[p + 1] = 0;
+                }
             }
         }
         if (state.passType == Vendra::kLightModeForwardBase)
@@ -503,6 +516,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         byPass.resize_uninitialized(uint32_t(passCount));
         for (size_t p = 0; p < passCount; ++p)
             byPass[p] = byObject[size_t(m_Passes[p].objectIndex)];
+        forgetChecks(passCount);
         m_Stage.passInstancesInOrder = true;
     }
     SetNoShadowsKeywords(passContext);

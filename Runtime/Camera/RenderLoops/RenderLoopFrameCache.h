@@ -64,6 +64,10 @@ struct ForwardStageCache
     // built anew or drawn again without movers until passes move.
     dynamic_array<BatchInstanceData> instances;
     dynamic_array<BatchInstanceData> passInstances;
+    // Per pass instance (and one past the last), the render-state version at
+    // which the mesh batcher found it to continue the run of the one before
+    // (RenderMultipleMeshData::checked); 0 once either was written.
+    dynamic_array<uint64_t> passChecked;
     bool passInstancesInOrder = false;
     // Set by placing moved passes, for the frame that draws them.
     bool passesMoved = false;

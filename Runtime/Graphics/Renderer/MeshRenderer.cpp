@@ -169,13 +169,23 @@ namespace
 constexpr uint32_t kRunAhead = 8;
 
 // A run's instances as they lie: the ones further ahead are fetched too.
+// With checked (RenderMultipleMeshData::checked), an instance found to
+// continue the run at this render-state version is drawn without its
+// renderer being read, and one found so now is noted.
 struct InstancesInOrder
 {
     const BatchInstanceData* instances;
+    uint64_t* checked;
     const BatchInstanceData& operator[](uint32_t k) const { return instances[k]; }
     void FetchAhead(uint32_t k) const
     {
         __builtin_prefetch(reinterpret_cast<const char*>(instances + k) + 2 * kRunAhead * sizeof(BatchInstanceData));
+    }
+    bool Checked(uint32_t k, uint64_t version) const { return checked != nullptr && checked[k] == version; }
+    void NoteChecked(uint32_t k, uint64_t version) const
+    {
+        if (checked != nullptr)
+            checked[k] = version;
     }
 };
 
@@ -188,6 +198,8 @@ struct InstancesThroughOrder
     size_t stride;
     const BatchInstanceData& operator[](uint32_t k) const { return instances[order[k * stride]]; }
     void FetchAhead(uint32_t) const {}
+    bool Checked(uint32_t, uint64_t) const { return false; }
+    void NoteChecked(uint32_t, uint64_t) const {}
 };
 }  // namespace
 
@@ -198,10 +210,11 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
                                          const VertexStreamSource* streams, int streamCount,
                                          VertexDeclaration* declaration, const ChannelAssigns& channels)
 {
-    // Whether the instance joined the run and was drawn. Every value it
+    // Whether instance k joined the run and was drawn. Every value it
     // compares against is a parameter, so none is read again from memory
     // after each of the device's calls.
-    auto drawOne = [&](const BatchInstanceData& instance) __attribute__((always_inline)) {
+    auto drawOne = [&](uint32_t k) __attribute__((always_inline)) {
+        const BatchInstanceData& instance = instances[k];
         const MeshRenderer& renderer = InstanceRenderer(instance);
         const RunFields& fields = renderer.m_RunFields;
         if (((fields.version ^ version) | (fields.runKey ^ runKey) | uint32_t(instance.subMeshIndex ^ subMesh)) != 0)
@@ -214,26 +227,36 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
         }
         if (fields.properties != nullptr)
             device.SetMaterialProperties(*fields.properties);
+        else
+            instances.NoteChecked(k, version);
         device.SetWorldMatrixAndType(instance.xform, instance.xformType);
         if constexpr (kDraws)
             device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
         return true;
     };
+    // A run drawn at this version before: its renderers are not read at all.
+    uint32_t n = 1;
+    for (; n < count && instances.Checked(n, version); ++n)
+    {
+        const BatchInstanceData& instance = instances[n];
+        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+        if constexpr (kDraws)
+            device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
+    }
     // The renderers lie wherever they were made, met in draw order: the
     // instances that have one kRunAhead further on fetch its renderer first,
     // and the instances further ahead still, as their renderer pointers lead
     // the way. The rest go without, in a loop of their own.
     const uint32_t ahead = count > kRunAhead ? count - kRunAhead : 1;
-    uint32_t n = 1;
     for (; n < ahead; ++n)
     {
         __builtin_prefetch(&InstanceRenderer(instances[n + kRunAhead]).m_RunFields);
         instances.FetchAhead(n);
-        if (!drawOne(instances[n]))
+        if (!drawOne(n))
             return n;
     }
     for (; n < count; ++n)
-        if (!drawOne(instances[n]))
+        if (!drawOne(n))
             return n;
     return n;
 }
@@ -248,7 +271,10 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
         fetched.indexBuffer == nullptr || fetched.fetchedChannels != channels.GetSourceMap())
         return MeshBatchSource::DrawInstancesSharing(device, fetched, batch, first, channels);
     if (batch.order == nullptr)
-        return DrawSharing(device, fetched, InstancesInOrder{batch.instances + first}, count, channels);
+        return DrawSharing(device, fetched,
+                           InstancesInOrder{batch.instances + first,
+                                            batch.checked != nullptr ? batch.checked + first : nullptr},
+                           count, channels);
     return DrawSharing(device, fetched,
                        InstancesThroughOrder{batch.instances, batch.order + size_t(first) * batch.orderStride,
                                              batch.orderStride},
