@@ -27,6 +27,10 @@ public:
     {
         set_empty_key(-1);
         set_deleted_key(-2);
+        // Objects come and go by the hundred in a frame: a table rebuilt
+        // with room to spare (InsertObjectInMap) shrinks only once its live
+        // objects fall below a twentieth, not back and forth with them.
+        set_shrink_share(0.05f);
     }
 };
 
@@ -592,8 +596,19 @@ void Object::InsertObjectInMap(Object* object)
 {
     EnsureObjectMap();
     MapWriteScope scope;
-    ms_IDToPointer->resize(ms_IDToPointer->size() + 1);
-    ms_IDToPointer->insert(std::make_pair(object->m_InstanceID, object));
+    InstanceIdToObjectPtrHashMap& map = *ms_IDToPointer;
+    // Every object takes a new identifier and every destroyed one leaves a
+    // deleted bucket, so the table fills at a steady count of live objects
+    // too, and is then rebuilt (a copy of every live entry). Made room for
+    // one more there, a table whose live objects neared half its buckets was
+    // rebuilt at the same size every few hundred inserts; room for a quarter
+    // more than the live objects sizes the rebuilt table to 20 to 40 % live,
+    // so that the next rebuild comes after at least a quarter as many inserts
+    // as there are objects.
+    const size_t entries = map.size() + map.num_deleted();
+    if (entries + 1 > map.bucket_count() / 2)
+        map.resize(entries + std::max<size_t>(1, map.size() / 4));
+    map.insert(std::make_pair(object->m_InstanceID, object));
 }
 
 Object* Object::IDToPointer(int32_t instanceID)

@@ -77,6 +77,10 @@ public:
         m_HasDeletedKey = true;
     }
 
+    // The share of live entries below which a table above 32 buckets
+    // shrinks (a fifth unless set).
+    void set_shrink_share(float share) { m_Map.min_load_factor(share); }
+
     iterator find(const Key& key) { return m_Map.find(key); }
     const_iterator find(const Key& key) const { return m_Map.find(key); }
     size_type count(const Key& key) const { return m_Map.find(key) != m_Map.end() ? 1 : 0; }
