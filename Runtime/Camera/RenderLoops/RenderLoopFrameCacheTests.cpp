@@ -280,9 +280,10 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
             w.lamp->SetEnabled(false);
             return;
         }
-        // Then two frames in which nothing moves: the first reads the kept
+        // Then three frames in which nothing moves: the first reads the kept
         // instances where the moves left them, the second as the first laid
-        // them out again.
+        // them out again, the third draws the runs the second found alike
+        // without looking at their renderers.
         if (frame >= 13)
             return;
         if (frame >= 10)
@@ -322,7 +323,7 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         world.renderers[10]->SetPropertyBlock(block);
         std::vector<std::vector<std::string>> drawn;
         drawn.push_back(Frame(world));
-        for (int frame = 1; frame <= 14; ++frame)
+        for (int frame = 1; frame <= 15; ++frame)
         {
             moves(world, frame);
             drawn.push_back(Frame(world));
