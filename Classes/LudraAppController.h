@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "Platform/UIKit/UIApplicationDelegate.h"
+#include "Platform/Native/UIKit/UIApplicationDelegate.h"
 
 // Declarations only: nearly every shell file includes this header, and the
-// framework's views, queues and function objects live in Platform/UIKit/UIKit.h.
+// framework's views, queues and function objects live in Platform/Native/UIKit/UIKit.h.
 enum LogType : int32_t;
 enum GfxDeviceRenderer : int32_t;
 class LudraView;

@@ -7,7 +7,7 @@
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/LudraView.h"
-#include "Platform/UIKit/Touches.h"
+#include "Platform/Native/UIKit/Touches.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/Input/TouchInput.h"
 

@@ -6,7 +6,7 @@
 #include "Classes/Ludra/TargetResolution.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/LudraView.h"
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 // Ours before Xlib's: its None macro would rename the platform layer's enumerators.
-#include "Platform/UIKit/Host.h"
-#include "Platform/UIKit/Touches.h"
+#include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/Touches.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 #include <X11/Xatom.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FMOD/SoundBank.h"
+#include "Platform/Native/FMOD/SoundBank.h"
 
 namespace audiotest
 {

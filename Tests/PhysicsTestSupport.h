@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"

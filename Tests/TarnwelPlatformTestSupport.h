@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/NavigationController.h"
-#include "Platform/UIKit/Packages.h"
+#include "Platform/Native/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"

@@ -1,4 +1,4 @@
-// A headless platform for tests of code over Platform/UIKit: a phone of a
+// A headless platform for tests of code over Platform/Native/UIKit: a phone of a
 // chosen system version and screen, an empty run loop at time zero, no
 // images, portrait, a reachable network, no overlays or loaded images,
 // empty user defaults and keychain in memory, and the engine's log lines
@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "Platform/UIKit/Packages.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Packages.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/Keychain.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"

@@ -120,14 +120,14 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 ludra_library(ludra_physics_kit
   FOLDERS
-    Platform/PhysicsKit
+    Platform/Native/PhysicsKit
   DEPS PkgConfig::BULLET)
 
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
 find_package(meshoptimizer CONFIG REQUIRED)
 ludra_library(ludra_tristripper
   FOLDERS
-    Platform/Tristripper
+    Platform/Native/Tristripper
   DEPS meshoptimizer::meshoptimizer)
 
 # Vertex storage and layouts shared by meshes and the graphics device, packed
@@ -177,7 +177,7 @@ find_package(PkgConfig REQUIRED)
 # clearing), our own in place of the platform's blitter.
 ludra_library(ludra_prophecy
   FOLDERS
-    Platform/Prophecy
+    Platform/Native/Prophecy
   DEPS ludra_core ludra_math)
 
 # Textures and CPU images: formats and sizes, sampler settings, image buffers,
@@ -324,7 +324,7 @@ ludra_library(ludra_engine_api
 # callbacks and kills, on the script runtime and script-facing classes only.
 ludra_library(ludra_tweenkit
   FOLDERS
-    Platform/TweenKit
+    Platform/Script/TweenKit
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness)
 
@@ -332,7 +332,7 @@ ludra_library(ludra_tweenkit
 # main camera about its resting place, weaker each swing, in game or real time.
 ludra_library(ludra_camera_shake
   FOLDERS
-    Platform/CameraShake
+    Platform/Script/CameraShake
   DEPS ludra_engine_api
   TEST_DEPS ludra_screen_harness)
 
@@ -1185,7 +1185,7 @@ ludra_library(ludra_iphone_player
 find_package(SDL2 REQUIRED)
 ludra_library(ludra_uikit
   FOLDERS
-    Platform/UIKit
+    Platform/Native/UIKit
   DEPS ludra_core ludra_platform_common)
 
 # The channel account SDK, its own tree over the UIKit stand-in: the HTTP
@@ -1225,9 +1225,9 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 ludra_library(ludra_fmod
   FOLDERS
-    Platform/FMOD
+    Platform/Native/FMOD
   INTERNAL
-    Platform/FMOD/KitInternal.h
+    Platform/Native/FMOD/KitInternal.h
   DEPS ludra_core Threads::Threads PkgConfig::VORBISFILE PkgConfig::MPG123
   TEST_DEPS PkgConfig::VORBISENC)
 
@@ -1236,7 +1236,7 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 ludra_library(ludra_eagl
   FOLDERS
-    Platform/EAGL
+    Platform/Native/EAGL
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
 # The fixed-function record and its GLSL generator for OpenGL ES.

@@ -8,7 +8,7 @@
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 namespace
 {

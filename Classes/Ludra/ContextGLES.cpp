@@ -2,7 +2,7 @@
 
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/LudraAppController.h"
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 class DisplayConnection
 {

@@ -14,8 +14,8 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Texture.h"
-#include "Platform/UIKit/Host.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Platform/UIKit/Host.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace particleframe

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Classes/VaskSDK/VaskSDK.h"
-#include "Platform/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/Notifications.h"
 
 namespace tarnwel
 {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 // The input view and the toolbar as records with frames (points, engine view).
 struct KeyboardInputView

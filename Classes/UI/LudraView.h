@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 class LudraRenderingView : public UIView
 {

@@ -3,7 +3,7 @@
 // orientation. Rotation handling forwards to the application controller.
 #pragma once
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 extern const char* const kLudraViewWillAppear;
 extern const char* const kLudraViewDidAppear;

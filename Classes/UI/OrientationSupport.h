@@ -3,7 +3,7 @@
 // left is interface orientation 3), and the rotation transforms between them.
 #pragma once
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 int ConvertToIosScreenOrientation(int engineOrientation);
 int ConvertToLudraScreenOrientation(int interfaceOrientation);

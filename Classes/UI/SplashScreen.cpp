@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Classes/UI/OrientationSupport.h"
-#include "Platform/UIKit/Host.h"
+#include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"

@@ -1,6 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/LocalNotifications.h"
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 
 int32_t GetFormatFromExtension(const char* extension)
 {

@@ -10,7 +10,7 @@
 #include <source_location>
 #include <string>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 #include "Runtime/BaseClasses/BaseClassesFwd.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Containers/LinkedList.h"

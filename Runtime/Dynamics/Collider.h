@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Math/Vector3.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/PPtr.h"

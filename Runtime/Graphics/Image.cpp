@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Platform/Prophecy/Surface.h"
+#include "Platform/Native/Prophecy/Surface.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/FloatConversion.h"

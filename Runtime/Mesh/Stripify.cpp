@@ -1,6 +1,6 @@
 #include "Runtime/Mesh/Stripify.h"
 
-#include "Platform/Tristripper/TriStripper.h"
+#include "Platform/Native/Tristripper/TriStripper.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/RenderTexture.h"

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "TarnwelSDK/TarnwelUIBase/ViewGeometry.h"
 

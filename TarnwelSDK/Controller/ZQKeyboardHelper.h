@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/UIKit/Geometry.h"
+#include "Platform/Native/UIKit/Geometry.h"
 
-#include "Platform/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/Notifications.h"
 
 class UIButton;
 class UIWindow;

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "Platform/UIKit/Animation.h"
-#include "Platform/UIKit/Controls.h"
+#include "Platform/Native/UIKit/Animation.h"
+#include "Platform/Native/UIKit/Controls.h"
 #include "TarnwelSDK/Controller/ZQKeyboardHelper.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/UIKitTestSupport.h"

@@ -1,6 +1,6 @@
 #include "TarnwelSDK/Platform/ZQADViewController.h"
 
-#include "Platform/UIKit/Packages.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/Gestures.h"
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/Gestures.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Model/Models.h"
 
 namespace tarnwel

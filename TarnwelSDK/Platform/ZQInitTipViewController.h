@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Model/Models.h"
 
 namespace tarnwel

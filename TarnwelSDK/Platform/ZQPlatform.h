@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/Model/Models.h"
 
 namespace tarnwel

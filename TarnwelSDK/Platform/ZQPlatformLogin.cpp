@@ -3,7 +3,7 @@
 // code, every login reply, the banners over the game and the close-test box.
 #include <algorithm>
 
-#include "Platform/UIKit/Packages.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Controller/Login/LoginStatusView.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"

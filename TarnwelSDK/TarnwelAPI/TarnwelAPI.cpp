@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/External/Encodings.h"

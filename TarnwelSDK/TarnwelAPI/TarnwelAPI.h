@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/Notifications.h"
-#include "Platform/UIKit/WebView.h"
+#include "Platform/Native/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/WebView.h"
 #include "TarnwelSDK/External/JsonValue.h"
 
 namespace tarnwel

@@ -2,8 +2,8 @@
 // signing them where the server asks and sending under its tag.
 #include <utility>
 
-#include "Platform/UIKit/Notifications.h"
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/UIKit/WebView.h"
+#include "Platform/Native/UIKit/WebView.h"
 #include "TarnwelSDK/External/JsonValue.h"
 
 class OperationQueue;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "Tests/HttpTestServer.h"

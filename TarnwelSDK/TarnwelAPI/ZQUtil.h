@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/Graphics.h"
+#include "Platform/Native/UIKit/Graphics.h"
 #include "TarnwelSDK/Model/Models.h"
 
 class UIView;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/Keychain.h"

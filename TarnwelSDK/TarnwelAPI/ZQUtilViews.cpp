@@ -3,10 +3,10 @@
 // result notifications.
 #include <memory>
 
-#include "Platform/UIKit/Notifications.h"
-#include "Platform/UIKit/Packages.h"
-#include "Platform/UIKit/RunLoop.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/Packages.h"
+#include "Platform/Native/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/Patterns.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

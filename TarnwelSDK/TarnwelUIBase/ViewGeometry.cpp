@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 namespace tarnwel
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/TarnwelUIBase/ViewGeometry.h"
 
 using namespace tarnwel;

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/ScrollViews.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/ScrollViews.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 namespace tarnwel
 {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/UIKit/NavigationController.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseView.h"
 
 namespace tarnwel

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/Touches.h"
+#include "Platform/Native/UIKit/Touches.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
 #include "Tests/TarnwelSdkTestSupport.h"

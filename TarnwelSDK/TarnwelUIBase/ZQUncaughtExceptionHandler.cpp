@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"

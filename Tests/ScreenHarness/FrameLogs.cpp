@@ -11,7 +11,7 @@
 
 #include "LudraEngine/ShakeReport.h"
 #include "LudraEngine/TweenReport.h"
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"

@@ -12,7 +12,7 @@
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
-#include "Platform/UIKit/Host.h"
+#include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"

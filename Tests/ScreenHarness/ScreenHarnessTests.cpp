@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "Platform/UIKit/Host.h"
+#include "Platform/Native/UIKit/Host.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "LudraEngine/Color.h"

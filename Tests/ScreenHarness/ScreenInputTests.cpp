@@ -11,7 +11,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/TouchScreenKeyboard.h"
-#include "Platform/UIKit/Host.h"
+#include "Platform/Native/UIKit/Host.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/Keychain.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GpuProgram.h"

@@ -13,8 +13,8 @@
 
 #include "Classes/LudraAppController.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
-#include "Platform/EAGL/EAGLContext.h"
-#include "Platform/UIKit/Host.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
+#include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <source_location>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Utilities/WeakPtr.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/File/StreamedResource.h"
 #include "Runtime/Utilities/WeakPtr.h"

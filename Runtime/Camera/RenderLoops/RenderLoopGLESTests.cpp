@@ -3,7 +3,7 @@
 // camera shows each texel in its own 32x32 quarter.
 #include <gtest/gtest.h>
 
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/GLESTestSupport.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UIKit/Controls.h"
+#include "Platform/Native/UIKit/Controls.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 #include "TarnwelSDK/Model/Models.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

@@ -1,6 +1,6 @@
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 
-#include "Platform/UIKit/Packages.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/Notifications.h"
 #include "TarnwelSDK/Model/Models.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "Platform/UIKit/Animation.h"
+#include "Platform/Native/UIKit/Animation.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

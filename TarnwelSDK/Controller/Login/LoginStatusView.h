@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/UIKit.h"
 
 namespace tarnwel
 {

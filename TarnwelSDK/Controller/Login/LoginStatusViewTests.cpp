@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/Animation.h"
+#include "Platform/Native/UIKit/Animation.h"
 #include "TarnwelSDK/Controller/Login/LoginStatusView.h"
 #include "Tests/TarnwelLoginTestSupport.h"
 

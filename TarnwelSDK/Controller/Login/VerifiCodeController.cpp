@@ -1,6 +1,6 @@
 #include "TarnwelSDK/Controller/Login/VerifiCodeController.h"
 
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 
 namespace tarnwel

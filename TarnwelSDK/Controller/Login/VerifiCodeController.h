@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/Controller/Login/VerifiCodeView.h"
 
 namespace tarnwel

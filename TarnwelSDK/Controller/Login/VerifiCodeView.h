@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/Notifications.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/Notifications.h"
 
 namespace tarnwel
 {

@@ -1,6 +1,6 @@
 #include "TarnwelSDK/Controller/Login/ZQLoginViewController.h"
 
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 

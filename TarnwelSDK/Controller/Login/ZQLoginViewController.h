@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/Controller/Login/LoginBoxView.h"
 
 namespace tarnwel

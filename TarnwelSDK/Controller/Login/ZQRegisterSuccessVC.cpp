@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/UIKit/NavigationController.h"
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Controller/Login/VerifiCodeController.h"
 #include "TarnwelSDK/Controller/Login/ZQRegisterSuccessVC.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"

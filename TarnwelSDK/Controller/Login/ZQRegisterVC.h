@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/Controls.h"
-#include "Platform/UIKit/UIKit.h"
+#include "Platform/Native/UIKit/Controls.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseView.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Platform/FMOD/SoundBank.h"
+#include "Platform/Native/FMOD/SoundBank.h"
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"

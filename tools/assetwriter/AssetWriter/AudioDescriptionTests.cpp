@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Platform/FMOD/fmod.h"
+#include "Platform/Native/FMOD/fmod.h"
 #include "Tests/AudioBytes.h"
 
 namespace

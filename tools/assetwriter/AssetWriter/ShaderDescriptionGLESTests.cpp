@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Native/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/TextureFormat.h"

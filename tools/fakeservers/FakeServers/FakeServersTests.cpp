@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "Platform/UIKit/RunLoop.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"

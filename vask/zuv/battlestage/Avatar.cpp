@@ -3,7 +3,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UICamera.h"

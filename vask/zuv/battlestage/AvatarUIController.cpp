@@ -6,7 +6,7 @@
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"

@@ -4,7 +4,7 @@
 
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/CResult.h"

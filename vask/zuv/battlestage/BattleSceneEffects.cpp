@@ -8,7 +8,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/domain/Awards.h"

@@ -5,7 +5,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Platform/CameraShake/CameraShake.h"
+#include "Platform/Script/CameraShake/CameraShake.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/CResult.h"

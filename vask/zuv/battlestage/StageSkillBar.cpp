@@ -7,7 +7,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UI2DSprite.h"

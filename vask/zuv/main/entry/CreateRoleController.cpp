@@ -3,7 +3,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/LoginDTO.h"
 #include "vask/widgets/input/UIEventListener.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
 #include "vask/widgets/render/UIPanel.h"

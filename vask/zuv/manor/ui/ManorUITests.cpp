@@ -12,7 +12,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Platform/TweenKit/TweenKit.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"

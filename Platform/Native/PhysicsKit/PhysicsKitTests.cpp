@@ -1,0 +1,297 @@
+#include "Platform/Native/PhysicsKit/PhysicsKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace
+{
+struct CountingAllocator : PxAllocatorCallback
+{
+    void* allocate(size_t size, const char*, const char*, int) override
+    {
+        ++live;
+        return std::aligned_alloc(16, (size + 15) / 16 * 16);
+    }
+    void deallocate(void* pointer) override
+    {
+        --live;
+        std::free(pointer);
+    }
+    int live = 0;
+};
+
+struct Errors : PxErrorCallback
+{
+    void reportError(int32_t code, const char* message, const char*, int) override
+    {
+        codes.push_back(code);
+        messages.push_back(message);
+    }
+    std::vector<int32_t> codes;
+    std::vector<std::string> messages;
+};
+
+PxTransform At(float x, float y, float z)
+{
+    PxTransform pose;
+    pose.p = {x, y, z};
+    return pose;
+}
+
+class PhysicsKitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        foundation = PxCreateFoundation(kPxKitVersion, allocator, errors);
+        ASSERT_NE(foundation, nullptr);
+        physics = PxCreateBasePhysics(kPxKitVersion, *foundation, PxTolerancesScale(), false, nullptr);
+        ASSERT_NE(physics, nullptr);
+        material = physics->createMaterial(0.6f, 0.6f, 0);
+        scene = physics->createScene(PxSceneDesc(physics->getTolerancesScale()));
+    }
+    void TearDown() override
+    {
+        PxSetCallRecorder(nullptr, nullptr);
+        for (PxRigidActor* actor : actors)
+            actor->release();
+        scene->release();
+        physics->release();
+        foundation->release();
+        // Bullet's allocations went through the foundation's allocator too.
+        EXPECT_EQ(allocator.live, 0);
+    }
+    PxShape& Add(const PxGeometry& geometry, const PxTransform& pose, uint8_t flags = 0xB)
+    {
+        PxRigidStatic* actor = physics->createRigidStatic(pose);
+        PxShape* shape = actor->createShape(geometry, *material, flags);
+        scene->addActor(*actor);
+        actors.push_back(actor);
+        return *shape;
+    }
+    CountingAllocator allocator;
+    Errors errors;
+    PxFoundation* foundation = nullptr;
+    PxPhysics* physics = nullptr;
+    PxMaterial* material = nullptr;
+    PxScene* scene = nullptr;
+    std::vector<PxRigidActor*> actors;
+};
+
+TEST(PhysicsKit, OneFoundationOfTheKitsVersionAProcess)
+{
+    CountingAllocator allocator;
+    Errors errors;
+    EXPECT_EQ(PxCreateFoundation(0x03040000, allocator, errors), nullptr);
+    PxFoundation* first = PxCreateFoundation(kPxKitVersion, allocator, errors);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PxCreateFoundation(kPxKitVersion, allocator, errors), nullptr);
+    ASSERT_EQ(errors.codes.size(), 2u);
+    EXPECT_EQ(errors.codes[1], PxErrorCode::eINVALID_OPERATION);
+    first->release();
+    PxFoundation* again = PxCreateFoundation(kPxKitVersion, allocator, errors);
+    ASSERT_NE(again, nullptr);
+    again->release();
+    EXPECT_EQ(allocator.live, 0);
+}
+
+// One ray at each primitive, from outside, from inside and past it.
+TEST_F(PhysicsKitTest, RaysMeetBoxesSpheresAndCapsulesAtTheirSurfaces)
+{
+    struct Case
+    {
+        const char* what;
+        PxVec3 origin, direction;
+        float distance;  // < 0: no hit
+        PxVec3 normal;
+    };
+    PxTransform turned = At(0, 0, 10);
+    turned.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};  // capsule along world Y
+    const PxBoxGeometry box(PxVec3{1, 2, 3});
+    const PxSphereGeometry sphere(2);
+    const PxCapsuleGeometry capsule(1, 2);
+    const struct
+    {
+        const PxGeometry* geometry;
+        PxTransform pose;
+        std::vector<Case> cases;
+    } shapes[] = {
+        {&box, At(0, 0, 10),
+         {{"front face", {0, 0, 0}, {0, 0, 1}, 7, {0, 0, -1}},
+          {"side face", {-5, 1, 10}, {1, 0, 0}, 4, {-1, 0, 0}},
+          {"from inside", {0, 0, 10}, {0, 0, 1}, 0, {0, 0, -1}},
+          {"beside", {0, 2.5f, 0}, {0, 0, 1}, -1, {}},
+          {"too short", {0, 0, 0}, {0, 0, 1}, -1, {}}}},
+        {&sphere, At(0, 0, 10),
+         {{"front", {0, 0, 0}, {0, 0, 1}, 8, {0, 0, -1}},
+          {"away", {0, 0, 0}, {0, 0, -1}, -1, {}},
+          {"from inside", {0, 1, 10}, {1, 0, 0}, 0, {-1, 0, 0}}}},
+        {&capsule, turned,
+         {{"cylinder", {-5, 0, 10}, {1, 0, 0}, 4, {-1, 0, 0}},
+          {"top cap", {0, 10, 10}, {0, -1, 0}, 7, {0, 1, 0}},
+          {"past the cap", {-5, 3.5f, 10}, {1, 0, 0}, -1, {}}}},
+    };
+    for (const auto& shape : shapes)
+    {
+        for (const Case& c : shape.cases)
+        {
+            PxRaycastHit hit;
+            const float reach = std::string(c.what) == "too short" ? 6.5f : 100.0f;
+            const uint32_t n = PxGeometryQuery::raycast(c.origin, c.direction, *shape.geometry, shape.pose, reach,
+                                                        PxHitFlag::ePOSITION | PxHitFlag::eNORMAL, 1, &hit);
+            ASSERT_EQ(n, c.distance < 0 ? 0u : 1u) << c.what;
+            if (n == 0)
+                continue;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << c.what;
+            EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-5f) << c.what;
+            EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-5f) << c.what;
+            EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-5f) << c.what;
+            EXPECT_EQ(hit.faceIndex, 0xFFFFFFFFu) << c.what;
+        }
+    }
+}
+
+TEST_F(PhysicsKitTest, WorldBoundsFollowRotationAndInflation)
+{
+    PxTransform turned = At(1, 2, 3);
+    turned.q = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+    const PxBounds3 box = PxGeometryQuery::getWorldBounds(PxBoxGeometry(PxVec3{1, 2, 3}), turned, 1.0f);
+    EXPECT_NEAR(box.minimum.x, -1, 1e-5f);
+    EXPECT_NEAR(box.maximum.y, 3, 1e-5f);
+    EXPECT_NEAR(box.maximum.z, 6, 1e-5f);
+    const PxBounds3 capsule = PxGeometryQuery::getWorldBounds(PxCapsuleGeometry(1, 2), turned, 2.0f);
+    EXPECT_NEAR(capsule.maximum.x, 1 + 2, 1e-5f);
+    EXPECT_NEAR(capsule.maximum.y, 2 + 6, 1e-5f);
+}
+
+// Pre-filter decides touch, block or nothing; post-filter sees each hit.
+struct LayerFilter : PxQueryFilterCallback
+{
+    PxQueryHitType::Enum preFilter(const PxFilterData&, const PxShape* shape, const PxRigidActor*, uint16_t&) override
+    {
+        ++pre;
+        return mask == ~0u || (shape->getQueryFilterData().word0 & mask) != 0 ? type : PxQueryHitType::eNONE;
+    }
+    PxQueryHitType::Enum postFilter(const PxFilterData&, const PxQueryHit& hit) override
+    {
+        ++post;
+        return static_cast<const PxRaycastHit&>(hit).distance > 0 ? type : PxQueryHitType::eNONE;
+    }
+    uint32_t mask = ~0u;
+    PxQueryHitType::Enum type = PxQueryHitType::eBLOCK;
+    int pre = 0, post = 0;
+};
+
+TEST_F(PhysicsKitTest, SceneRaysGiveTheClosestBlockOrEveryTouchThroughTheFilters)
+{
+    PxFilterData one, two;
+    one.word0 = 1;
+    two.word0 = 2;
+    Add(PxBoxGeometry(PxVec3{1, 1, 1}), At(0, 0, 5)).setQueryFilterData(one);
+    Add(PxBoxGeometry(PxVec3{1, 1, 1}), At(0, 0, 10)).setQueryFilterData(two);
+    Add(PxSphereGeometry(1), At(0, 0, 15), 0x9).setQueryFilterData(one);  // no scene-query flag
+    PxQueryFilterData data;
+    data.flags = PxQueryFlag::eSTATIC | PxQueryFlag::ePREFILTER | PxQueryFlag::ePOSTFILTER;
+    LayerFilter filter;
+
+    PxRaycastBuffer closest;
+    EXPECT_TRUE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, closest, 0xF, data, &filter));
+    EXPECT_NEAR(closest.block.distance, 4, 1e-5f);
+    filter.mask = 2;
+    EXPECT_TRUE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, closest, 0xF, data, &filter));
+    EXPECT_NEAR(closest.block.distance, 9, 1e-5f);
+    // A ray from inside the first box meets it at 0, which the post-filter drops.
+    filter.mask = ~0u;
+    EXPECT_TRUE(scene->raycast({0, 0, 5}, {0, 0, 1}, 100, closest, 0xF, data, &filter));
+    EXPECT_NEAR(closest.block.distance, 4, 1e-5f);
+
+    PxRaycastHit touches[1];
+    struct All : PxRaycastCallback
+    {
+        explicit All(PxRaycastHit* buffer) : PxRaycastCallback(buffer, 1) {}
+        bool processTouches(const PxRaycastHit* hits, uint32_t n) override
+        {
+            for (uint32_t i = 0; i < n; ++i)
+                distances.push_back(hits[i].distance);
+            return true;
+        }
+        std::vector<float> distances;
+    } all(touches);
+    filter.type = PxQueryHitType::eTOUCH;
+    EXPECT_TRUE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, all, 0xF, data, &filter));
+    ASSERT_EQ(all.distances.size(), 2u);  // through a buffer of one: each handed over
+    EXPECT_NEAR(all.distances[0] + all.distances[1], 13, 1e-5f);
+    // Statics only asked for dynamics: nothing is a candidate.
+    data.flags = PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER;
+    filter.pre = 0;
+    EXPECT_FALSE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, closest, 0xF, data, &filter));
+    EXPECT_EQ(filter.pre, 0);
+}
+
+TEST_F(PhysicsKitTest, AMovedShapeIsFoundAtItsNewPlaceByTheNextQuery)
+{
+    PxShape& shape = Add(PxBoxGeometry(PxVec3{0.5f, 0.5f, 0.5f}), At(0, 0, 5));
+    PxRaycastBuffer hit;
+    const PxQueryFilterData data;
+    EXPECT_TRUE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 0xF, data, nullptr));
+    shape.getActor()->setGlobalPose(At(20, 0, 5));
+    EXPECT_FALSE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 0xF, data, nullptr));
+    EXPECT_TRUE(scene->raycast({20, 0, 0}, {0, 0, 1}, 100, hit, 0xF, data, nullptr));
+    shape.setLocalPose(At(0, 30, 0));
+    EXPECT_TRUE(scene->raycast({20, 30, 0}, {0, 0, 1}, 100, hit, 0xF, data, nullptr));
+    shape.setGeometry(PxBoxGeometry(PxVec3{0.5f, 0.5f, 3}));
+    EXPECT_TRUE(scene->raycast({20, 30, 0}, {0, 0, 1}, 100, hit, 0xF, data, nullptr));
+    EXPECT_NEAR(hit.block.distance, 2, 1e-5f);
+    // Bullet's own closest-hit test on the same world agrees.
+    auto* world = static_cast<btCollisionWorld*>(scene->getBulletWorld());
+    btCollisionWorld::ClosestRayResultCallback bullet(btVector3(20, 30, 0), btVector3(20, 30, 100));
+    world->rayTest(btVector3(20, 30, 0), btVector3(20, 30, 100), bullet);
+    ASSERT_TRUE(bullet.hasHit());
+    EXPECT_NEAR(bullet.m_closestHitFraction * 100, 2, 1e-2f);
+}
+
+TEST_F(PhysicsKitTest, OverlapsFindTheShapesTheBoxTouches)
+{
+    Add(PxBoxGeometry(PxVec3{1, 1, 1}), At(0, 0, 0));
+    Add(PxSphereGeometry(1), At(3, 0, 0));
+    Add(PxCapsuleGeometry(0.5f, 1), At(10, 0, 0));
+    PxOverlapHit touches[8];
+    PxOverlapBuffer found(touches, 8);
+    PxQueryFilterData data;
+    data.flags = PxQueryFlag::eSTATIC | PxQueryFlag::ePREFILTER;
+    LayerFilter touch;
+    touch.type = PxQueryHitType::eTOUCH;
+    EXPECT_TRUE(scene->overlap(PxBoxGeometry(PxVec3{1.5f, 0.5f, 0.5f}), At(1.5f, 0, 0), found, data, &touch));
+    EXPECT_EQ(found.nbTouches, 2u);
+    EXPECT_FALSE(found.hasBlock);
+    // Without a filter every shape blocks, and one blocking hit is kept.
+    data.flags = PxQueryFlag::eSTATIC;
+    EXPECT_TRUE(scene->overlap(PxBoxGeometry(PxVec3{1.5f, 0.5f, 0.5f}), At(1.5f, 0, 0), found, data, nullptr));
+    EXPECT_TRUE(found.hasBlock);
+    EXPECT_EQ(found.nbTouches, 0u);
+    EXPECT_FALSE(scene->overlap(PxBoxGeometry(PxVec3{0.5f, 0.5f, 0.5f}), At(6, 0, 0), found, data, nullptr));
+}
+
+TEST_F(PhysicsKitTest, TheRecorderGetsALinePerCall)
+{
+    std::vector<std::string> lines;
+    PxSetCallRecorder([](void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                      &lines);
+    PxShape& shape = Add(PxBoxGeometry(PxVec3{0.25f, 0.075f, 1}), At(0, 0, 0));
+    PxFilterData data;
+    data.word0 = 0x21C05;
+    data.word2 = 1;
+    shape.setSimulationFilterData(data);
+    shape.setFlags(0x6);
+    const std::vector<std::string> expected = {
+        "createRigidStatic 0 0 0", "createShape box 0.25 0.075000003 1 flags 0xb", "addActor",
+        "setSimulationFilterData 0x21c05 0x0 0x1 0x0", "setFlags 0x6"};
+    EXPECT_EQ(lines, expected);
+}
+}  // namespace

@@ -1,0 +1,115 @@
+// Kit tweens on the player's own frames: scale and a component's float
+// property moved over their durations after their delays, completions with
+// their parameter lists, kills, and the tween log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/Transform.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+
+namespace tweenkittest
+{
+// A component with a float property the kit can fade.
+class Faded : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_PROPERTY_DECL(float, alpha, { return level; }, { level = value < 0 ? 0 : value; })
+    KELTO_MEMBER(float, level);
+};
+}  // namespace tweenkittest
+KELTO_DEFINE_NAMED(tweenkittest::Faded, "Tests", "Faded")
+
+namespace
+{
+using TweenKit::KitTween;
+using TweenKit::TweenArgs;
+using TweenKit::TweenDriver;
+using TweenKit::TweenEvent;
+using Kit = TweenKit::Tweens;
+using LudraEngine::Vector3;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<TweenDriver>();
+    Kelto::ClassOf<tweenkittest::Faded>();
+}
+
+float Now()
+{
+    return LudraEngine::Time::get_realtimeSinceStartup();
+}
+
+int RunTweens()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    auto* box = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Box"));
+    box->get_transform()->set_localScale(Vector3(0.2f, 0.2f, 0.2f));
+    auto* faded = box->AddComponent<tweenkittest::Faded>();
+    faded->level = 1.0f;
+
+    // A scale to one over 0.2 s, completed with its parameter list.
+    static int completions = 0;
+    static int completedWith = 0;
+    auto* done = TweenArgs::Complete::FromLambda([](TweenEvent* e) {
+        ++completions;
+        if (e->Params != nullptr)
+            completedWith = *Kelto::Unbox<int32_t>((*e->Params)[0]);
+    });
+    auto* params = Kelto::Array<System::Object*>::New(1);
+    (*params)[0] = Kelto::Box(int32_t(50));
+    Kelto::Handle<KitTween> grow(Kit::Start(
+        box, 0.2f, TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitScale), 1.0f)->SetOnComplete(done, params)));
+    const float start = Now();
+    harness.RunUntil([&] { return !grow->get_IsRunning(); }, "the scale tween ends", 120);
+    const float took = Now() - start;
+    harness.Check(took > 0.18f && took < 0.26f, std::to_string(took).c_str());
+    harness.Check(box->get_transform()->get_localScale().x == 1.0f, "the scale reached its value");
+    harness.Check(completions == 1 && completedWith == 50, "the completion has its parameters");
+    harness.Check(::Tweens().FindStarting("Box scale factor=1 value=1 1 1") >= 0, "the tween log has the scale");
+
+    // An alpha held for its delay, then faded; a kill stops it silently.
+    Kelto::Handle<KitTween> fade(Kit::Start(
+        box, 0.5f, TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitAlpha), 0.0f)->SetDelay(1.5f)->SetOnComplete(done)));
+    const float fadeStart = Now();
+    harness.RunUntil([&] { return Now() - fadeStart >= 1.4f; }, "1.4 s pass", 200);
+    harness.Check(faded->level == 1.0f, "the alpha stays for the delay");
+    harness.RunUntil([&] { return !fade->get_IsRunning(); }, "the fade ends", 200);
+    const float fadeTook = Now() - fadeStart;
+    harness.Check(fadeTook > 1.95f && fadeTook < 2.06f, std::to_string(fadeTook).c_str());
+    harness.Check(faded->level == 0.0f && completions == 2, "faded out and completed");
+    harness.Check(::Tweens().FindStarting("Box alpha factor=") >= 0, "the tween log has the alpha");
+
+    faded->level = 1.0f;
+    Kelto::Handle<KitTween> killed(
+        Kit::Start(box, 0.5f, TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitAlpha), 0.0f)->SetOnComplete(done)));
+    harness.RunFrames(3);
+    const float at = faded->level;
+    Kit::Kill(killed.Get());
+    harness.RunFrames(40);
+    harness.Check(faded->level == at && at < 1.0f && completions == 2 && Kit::Count() == 0,
+                  "a kill stops it where it is, without its completion");
+
+    // A tween whose object is destroyed ends quietly.
+    auto* gone = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Gone"));
+    Kelto::Handle<KitTween> orphan(
+        Kit::Start(gone, 0.5f, TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitPosition), Vector3(1, 2, 3))));
+    LudraEngine::Object::Destroy(gone);
+    harness.RunFrames(40);
+    harness.Check(!orphan->get_IsRunning() && Kit::Count() == 0, "a destroyed object's tween ends");
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(TweenKit, TweensMoveAfterTheirDelaysCompleteWithTheirParametersAndKillsStopThem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTweens()), ::testing::ExitedWithCode(0), "");
+}
