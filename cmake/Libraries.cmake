@@ -348,8 +348,8 @@ ludra_library(vask_zuv
     vask/zuv
   DEPS ludra_kelto ludra_engine_api)
 
-# The byte-segment list of the game core framework, the tag-based format's
-# output (only what the format uses so far).
+# The game core framework: results, the request-service base, the battle
+# types the rows below the battle name.
 ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
@@ -363,11 +363,12 @@ ludra_library(zuv_lua
     vask/zuv/core/lua
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_scripting PkgConfig::LUA)
 
-# The game server's tag-based binary message format (vask.core).
+# The game server's tag-based binary message format (vask.core) and the
+# byte-segment list it writes into.
 ludra_library(vask_core
   FOLDERS
     vask/core
-  DEPS ludra_kelto ludra_engine_api zuv_basal)
+  DEPS ludra_kelto ludra_engine_api)
 
 # Small utilities of the game (vask.zuv.util): the player's local data,
 # MD5 texts, JSON texts read into maps over RapidJSON.

@@ -26,7 +26,7 @@
 #include "vask/dto/LoginDTO.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/ZuvClock.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"

@@ -7,7 +7,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoFwd.h"
 #include "vask/core/MessageMapping.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 
 namespace vask::core
 {

@@ -14,7 +14,7 @@
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
 #include "vask/dto/DTORegistration.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 

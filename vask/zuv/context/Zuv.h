@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/core/ArraySegment.h"
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/TextAsset.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/core/ArraySegment.h"
 #include "vask/zuv/basal/CResult.h"
 
 namespace vask::zuv::main

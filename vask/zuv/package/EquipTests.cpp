@@ -10,7 +10,7 @@
 #include "vask/dto/EquipDTO.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/Goods.h"

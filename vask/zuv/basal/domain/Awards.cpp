@@ -11,7 +11,7 @@
 #include "vask/dto/AwardDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/DemandResultDTO.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 
 namespace vask::zuv::basal::domain

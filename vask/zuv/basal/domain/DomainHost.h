@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Delegate.h"
-#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/core/ArraySegment.h"
 
 namespace LudraEngine
 {

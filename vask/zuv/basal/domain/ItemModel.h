@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
-#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/core/ArraySegment.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 
 namespace vask::core

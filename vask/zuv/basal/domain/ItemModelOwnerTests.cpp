@@ -8,7 +8,7 @@
 #include "Tests/DomainTestRows.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 
 using namespace vask::zuv::basal::domain;

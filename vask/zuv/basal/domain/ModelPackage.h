@@ -12,7 +12,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 
 namespace vask::zuv::basal::domain

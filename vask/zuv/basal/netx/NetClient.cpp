@@ -2,7 +2,7 @@
 
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/CResult.h"
 
 namespace vask::zuv::basal::netx

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
-#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/core/ArraySegment.h"
 
 namespace vask::zuv::basal::netx
 {

@@ -11,7 +11,7 @@
 #include "Tests/ProtoTestSupport.h"
 #include "Tests/ServerTestSupport.h"
 #include "vask/core/ProtoEx.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/DBKeyListDTO.h"

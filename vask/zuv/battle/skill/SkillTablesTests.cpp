@@ -9,7 +9,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/battle/skill/SkillRanges.h"

@@ -13,7 +13,7 @@
 #include "Tests/BattleTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/util/JsonUtil.h"

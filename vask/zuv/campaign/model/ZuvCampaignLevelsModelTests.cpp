@@ -6,7 +6,7 @@
 
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 

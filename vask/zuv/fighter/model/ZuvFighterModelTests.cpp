@@ -12,7 +12,7 @@
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/DomainTestRows.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 #include "vask/zuv/main/demand/DemandTypes.h"
 
 using Kelto::testing::RaisedClass;

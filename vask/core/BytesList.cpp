@@ -1,4 +1,4 @@
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 
 #include <cstring>
 

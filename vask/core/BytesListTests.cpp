@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/KeltoTestSupport.h"
-#include "vask/zuv/basal/BytesList.h"
+#include "vask/core/BytesList.h"
 
 using vask::core::ByteArray;
 using vask::core::BytesList;
