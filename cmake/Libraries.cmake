@@ -555,7 +555,7 @@ ludra_library(zuv_fighter
   FOLDERS
     vask/zuv/fighter/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
-       zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle zuv_battlestage zuv_manor
+       zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle
        zuv_package zuv_ware zuv_player_events vask_dto
   TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
@@ -767,7 +767,7 @@ ludra_library(zuv_battlestage
     vask/zuv/battlestage/ScreenParts.h
   DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_catcher
        zuv_context zuv_fiber zuv_netx zuv_util zuv_core zuv_domain zuv_fighter_model zuv_main_shared zuv_package
-       zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui
+       zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter
   TEST_DEPS zuv_lua zuv_server ludra_screen_harness ludra_fake_servers)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
@@ -905,7 +905,7 @@ ludra_library(zuv_manor_ui
   FOLDERS
     vask/zuv/manor/ui
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
-       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets
+       zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets zuv_fighter
   TEST_DEPS ludra_screen_harness)
 
 # The campaign module's head and screens (vask.zuv.campaign): its

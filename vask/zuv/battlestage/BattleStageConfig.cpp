@@ -2,22 +2,31 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterEventHandler.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/package/GoodsModel.h"
 
 namespace vask::zuv::battlestage
 {
 namespace
 {
 namespace L = LudraLiterals;
+using basal::domain::DomainUtil;
 
 System::String* LoadingTag()
 {
@@ -34,11 +43,56 @@ void SetDefaultUIActive(bool active)
     if (LudraEngine::GameObject* container = basal::ZuvLudraUtil::GetDefaultUIContainer())
         container->SetActive(active);
 }
+
+// The victory screen asks the fighter module's roster through these.
+ResultFighter* ResultFighterOf(int32_t itemID)
+{
+    fighter::FighterOwner* roster = DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr || !roster->HasFighter(itemID))
+        return nullptr;
+    fighter::Fighter* owned = roster->GetFighter(itemID);
+    auto* shown = Kelto::New<ResultFighter>();
+    shown->Level = owned->get_Level();
+    shown->OldLevel = owned->get_OldLevel();
+    shown->TopLevel = owned->get_TopLevel();
+    shown->Star = owned->get_Star();
+    shown->Quality = owned->get_Quality();
+    shown->Exp = owned->get_Exp();
+    shown->OldExp = owned->get_OldExp();
+    shown->MaxExp = owned->get_MaxExp();
+    shown->Model = owned->get_Model();
+    return shown;
+}
+
+// 1 when one of the listed fighters the player owns can wear the goods, 0
+// when the player owns listed ones but none can, -1 when the player owns none.
+int32_t WearableByRoster(basal::domain::Award* award)
+{
+    fighter::FighterOwner* roster = DomainUtil::GD<fighter::FighterOwner>();
+    auto* goods = dynamic_cast<package::GoodsModel*>(Kelto::NotNull(award)->GetModel());
+    if (roster == nullptr || goods == nullptr)
+        return -1;
+    int32_t answer = -1;
+    package::GoodsModel::Texts* aliases = goods->GetFighterAliasHashList();
+    for (int32_t i = 0; aliases != nullptr && i < aliases->get_Count(); ++i)
+    {
+        basal::domain::ItemModel* row = nullptr;
+        basal::domain::ItemModelOwner* registry = Kelto::NotNull(DomainUtil::get_ItemModelOwner());
+        if (!registry->TryGetModel(aliases->get_Item(i), row) || row == nullptr || !roster->HasFighter(row->get_ItemID()))
+            continue;
+        if (roster->GetFighter(row->get_ItemID())->EquipSatisfy(award->get_ItemID()))
+            return 1;
+        answer = 0;
+    }
+    return answer;
+}
 }  // namespace
 
 void BattleStageConfig::ConfigEventHandler()
 {
     Zuv::AddEventHandler(Kelto::New<BattleStageEventHandler>());
+    ResultFighter::lookup = ResultFighter::Lookup::FromLambda(&ResultFighterOf);
+    BattleAwardItemController::wearCheck = BattleAwardItemController::WearCheck::FromLambda(&WearableByRoster);
 }
 
 void BattleStageConfig::ConfigOther()
@@ -115,6 +169,7 @@ Kelto::Enumerator BattleStageEventHandler::DelayShowStage(StageBattlefield* batt
 
 void BattleStageEventHandler::OnStageClosed(StageInfo*)
 {
+    fighter::FighterEventHandler::ReportHeldLevelUps();
     SetDefaultUIActive(true);
     if (basal::ViewManager* views = Zuv::get_ViewManager())
         views->OpenMainCamera(CameraTag());

@@ -1,8 +1,10 @@
 // The battle stage as a feature module: its configuration adds the event
-// handler and gives the battle service the stage's staging, and the handler
+// handler, lets the victory screen ask the fighter module's roster, and gives
+// the battle service the stage's staging, and the handler
 // brings a battle on screen once its first wave stands ready (after the
 // formation and challenge views have closed), gives the screen back when the
-// stage closes, and changes the music between waves.
+// stage closes (and lets the fighters report the level-ups held back while it
+// ran), and changes the music between waves.
 #pragma once
 
 #include "vask/zuv/basal/fiber/Config.h"

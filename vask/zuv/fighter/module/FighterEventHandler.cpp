@@ -6,11 +6,9 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
-#include "vask/zuv/manor/ManorTypes.h"
 
 namespace vask::zuv::fighter
 {
@@ -21,10 +19,6 @@ void FighterEventHandler::AfterAdded()
     ZuvEventHandler::AfterAdded();
     basal::ViewEvents::get_Instance()->onViewRootLoaded->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&FighterEventHandler::ViewRootLoadedHandler>(this));
-    manor::ManorEvents::get_INS()->onManorMenuClick->Add(
-        manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&FighterEventHandler::ManorMenuClickHandler>(this));
-    battlestage::BattleStageEvents::get_Instance()->onStageClosed->Add(
-        battlestage::BattleStageEvents::StageEvent::Handler::Bind<&FighterEventHandler::BattleStageClosedHandler>(this));
 }
 
 void FighterEventHandler::ViewRootLoadedHandler(ViewInfo* info)
@@ -39,17 +33,17 @@ void FighterEventHandler::ViewRootLoadedHandler(ViewInfo* info)
         basal::ZuvLudraUtil::AddBoxPanel(view->get_ViewRoot());
 }
 
-void FighterEventHandler::ManorMenuClickHandler(MenuEvent* info)
+void FighterEventHandler::OpenTotemScreen()
 {
-    const manor::ManorMenuType type =
-        Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetManorMenuType();
-    if (type == manor::ManorMenuType::TOTEM)
-        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(ViewKeys::TOTEM_VIEW), nullptr);
-    else if (type == manor::ManorMenuType::GENERAL)
-        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(ViewKeys::GENERAL_VIEW), nullptr);
+    Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(ViewKeys::TOTEM_VIEW), nullptr);
 }
 
-void FighterEventHandler::BattleStageClosedHandler(StageInfo*)
+void FighterEventHandler::OpenGeneralScreen()
+{
+    Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(ViewKeys::GENERAL_VIEW), nullptr);
+}
+
+void FighterEventHandler::ReportHeldLevelUps()
 {
     FighterOwner* roster = basal::domain::DomainUtil::GD<FighterOwner>();
     if (roster == nullptr)

@@ -12,12 +12,10 @@
 #include "vask/dto/FighterReceiveExpDTO.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
-#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
-#include "vask/zuv/manor/ManorEvents.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;
@@ -184,16 +182,12 @@ TEST_F(FighterModuleTest, AQualityReplyListsTheRisesForTheSelectedFighterAndAnno
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(FighterModuleTest, TheMainCitysMenuOpensTheFighterScreensAndAClosedStageReportsHeldLevelUps)
+TEST_F(FighterModuleTest, TheScreensOpenByTheirKeysAndHeldLevelUpsAreReportedOnceAsked)
 {
-    using namespace vask::zuv::manor;
     ctx.AddView(ViewKeys::GENERAL_VIEW);
     ctx.AddView(ViewKeys::TOTEM_VIEW);
-    Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
-    Kelto::Ref<FighterEventHandler> events = Kelto::New<FighterEventHandler>();
-    events->AfterAdded();
-    for (ManorMenuType type : {ManorMenuType::WARE, ManorMenuType::TOTEM, ManorMenuType::BACKPACK, ManorMenuType::GENERAL})
-        ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+    FighterEventHandler::OpenTotemScreen();
+    FighterEventHandler::OpenGeneralScreen();
     EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TOTEM_VIEW, ViewKeys::GENERAL_VIEW}));
 
     std::vector<std::pair<int32_t, int32_t>> upgraded;
@@ -205,12 +199,8 @@ TEST_F(FighterModuleTest, TheMainCitysMenuOpensTheFighterScreensAndAClosedStageR
     lord->set_Level(31);
     EXPECT_TRUE(upgraded.empty());
     Zuv::IsInBattle = false;
-    vask::zuv::battlestage::BattleStageEvents::get_Instance()->onStageClosed->Trigger(nullptr, nullptr);
+    FighterEventHandler::ReportHeldLevelUps();
     EXPECT_EQ(upgraded, (std::vector<std::pair<int32_t, int32_t>>{{30, 31}}));
-
-    ManorEvents::get_INS()->onManorMenuClick->RemoveAll();
-    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
-    Zuv::events = nullptr;
 }
 
 TEST(FighterConfig, TheDomainPhaseLoadsTheRowsAndRegistersTheRosterAndTheViewsComeOneAFrame)

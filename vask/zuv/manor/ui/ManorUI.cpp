@@ -15,6 +15,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -162,6 +163,11 @@ void ManorMenuController::OnClick()
         ManorController::TipLocked(this, ManorMenuTypes::GetFuncSysType(type));
         return;
     }
+    // The fighter module's screens open from here: that module knows no city.
+    if (type == ManorMenuType::TOTEM)
+        fighter::FighterEventHandler::OpenTotemScreen();
+    else if (type == ManorMenuType::GENERAL)
+        fighter::FighterEventHandler::OpenGeneralScreen();
     ManorEvents::get_INS()->onManorMenuClick->Trigger(this, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
 }
 
