@@ -128,5 +128,10 @@ int main(int argc, char** argv)
     std::cout << "layering: " << report.files << " files, " << report.includes << " includes, "
               << manifest.targets.size() << " targets, " << report.nestedFolders
               << " folders inside another target's folder: " << report.problems.size() << " problems\n";
+    std::string chain;
+    for (const std::string& name : report.longestChain)
+        chain += (chain.empty() ? "" : " -> ") + name;
+    std::cout << "layering: depth " << report.longestChain.size() << " over " << report.libraries
+              << " libraries, the longest chain " << chain << "\n";
     return report.problems.empty() ? 0 : 1;
 }

@@ -1200,6 +1200,26 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             }
         return false;
     };
+    // The kits under Platform/ keep their layer in their folder: one that
+    // uses the script runtime never shares a parent folder with one that
+    // does not.
+    std::map<std::string, std::map<bool, std::string>> kitsByParent;
+    for (const std::string& name : manifest.order)
+    {
+        const Target& t = manifest.targets.at(name);
+        if (t.kind != "library")
+            continue;
+        const bool above = name == rules.scriptRuntime || uses(name, rules.scriptRuntime);
+        for (const std::string& folder : t.folders)
+            if (IsUnder(folder, "Platform"))
+                kitsByParent[fs::path(folder).parent_path().generic_string()].emplace(above, name);
+    }
+    for (const auto& [parent, sides] : kitsByParent)
+        if (sides.size() == 2)
+            problem("", 0, "the folder " + parent + " holds " + sides.at(false) + ", a kit below the script runtime, and " +
+                               sides.at(true) + ", one above it; the kits below the engine and those above the script "
+                               "interface keep folders apart");
+
     for (const auto& [inner, it] : manifest.targets)
         for (const std::string& folder : it.folders)
             for (const auto& [outer, ot] : manifest.targets)
@@ -1213,7 +1233,51 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                                                "; a library's folder lies beside or below the folders of the "
                                                "libraries it uses");
                     }
+    report.longestChain = LongestChain(manifest);
+    for (const auto& [name, t] : manifest.targets)
+        report.libraries += t.kind == "library";
     return report;
+}
+
+std::vector<std::string> LongestChain(const Manifest& manifest)
+{
+    // Memoised depth-first walk; a target on the current path again is a
+    // cycle, which Check reports, and leaves no longest chain.
+    std::map<std::string, std::vector<std::string>> below;  // the chain from a library down
+    std::set<std::string> onPath;
+    bool cycle = false;
+    std::function<const std::vector<std::string>&(const std::string&)> chain =
+        [&](const std::string& name) -> const std::vector<std::string>& {
+        if (auto it = below.find(name); it != below.end())
+            return it->second;
+        std::vector<std::string> best;
+        if (!onPath.insert(name).second)
+            cycle = true;
+        else
+        {
+            for (const std::string& d : manifest.targets.at(name).deps)
+            {
+                auto dt = manifest.targets.find(d);
+                if (dt == manifest.targets.end() || dt->second.kind != "library")
+                    continue;
+                const std::vector<std::string>& c = chain(d);
+                if (c.size() > best.size())
+                    best = c;
+            }
+            onPath.erase(name);
+        }
+        best.insert(best.begin(), name);
+        return below[name] = best;
+    };
+    std::vector<std::string> longest;
+    for (const std::string& name : manifest.order)
+        if (manifest.targets.at(name).kind == "library")
+        {
+            const std::vector<std::string>& c = chain(name);
+            if (c.size() > longest.size())
+                longest = c;
+        }
+    return cycle ? std::vector<std::string>() : longest;
 }
 
 namespace

@@ -135,6 +135,9 @@ struct GameRules
     // Outside libraries: a declared dependency or an <...> include whose name
     // starts with one of these (case ignored) is allowed.
     std::vector<std::string> outsideLibraries = {"lua", "lauxlib", "lualib", "rapidjson"};
+    // The script runtime: a kit under Platform/ that reaches it through its
+    // DEPS sits above the script interface, any other below the engine.
+    std::string scriptRuntime = "ludra_kelto";
     // Standard headers whose containers, wrappers and owners can hold a
     // script pointer where the collector does not look; game code (outside
     // its *Tests.cpp files) uses the runtime's collections and traced
@@ -160,10 +163,21 @@ struct Report
     int files = 0;
     int includes = 0;
     int nestedFolders = 0;  // folders of a target inside another target's folder
+    int libraries = 0;
+    // The libraries on the longest chain of declared DEPS, from the top down:
+    // its length is the graph's depth.
+    std::vector<std::string> longestChain;
 };
 
-// Checks every owned file under `root` against the manifest, and that no
-// library's folder lies inside the folder of a library that uses it.
+// The longest chain of libraries through their declared DEPS, from the top
+// down (the first of the longest in the manifest's order); empty when the
+// graph has a cycle.
+std::vector<std::string> LongestChain(const Manifest& manifest);
+
+// Checks every owned file under `root` against the manifest, that no
+// library's folder lies inside the folder of a library that uses it, and
+// that no folder under Platform/ holds both a kit below the script runtime
+// and one above it (each layer of kits keeps a folder of its own).
 Report Check(const Manifest& manifest, const std::filesystem::path& root, const GameRules& rules = GameRules(),
              IncludeCache* cache = nullptr);
 

@@ -570,3 +570,34 @@ TEST_F(LayeringFixture, TheCacheReadsAgainOnlyFilesThatChanged)
     std::ofstream(cachePath) << s;
     EXPECT_NE(problems("2"), "");
 }
+
+TEST_F(LayeringFixture, TheDepthIsTheLongestChainOfLibraries)
+{
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in(manifest + "target view tool\ndep view game\n");
+    ASSERT_TRUE(ParseManifest(in, m, errors));
+    // Tools and outside libraries are no links of the chain.
+    EXPECT_EQ(LongestChain(m), (std::vector<std::string>{"game", "basal", "kelto", "core"}));
+    std::istringstream cyclic(manifest + "dep core game\n");
+    Manifest c;
+    ASSERT_TRUE(ParseManifest(cyclic, c, errors));
+    EXPECT_TRUE(LongestChain(c).empty());
+}
+
+TEST_F(LayeringFixture, KitsBelowTheScriptRuntimeAndAboveItKeepFoldersApart)
+{
+    manifest += "target window library\nfolder window Platform/Native/Window\ndep window core\n"
+                "target tween library\nfolder tween Platform/Native/Tween\ndep tween kelto\n"
+                "file window Platform/Native/Window/Window.cpp\nfile tween Platform/Native/Tween/Tween.cpp\n";
+    Write("Platform/Native/Window/Window.cpp", "#include \"Runtime/Core/Log.h\"\n");
+    Write("Platform/Native/Tween/Tween.cpp", "#include \"Runtime/Kelto/Object.h\"\n");
+    GameRules rules = FixtureRules();
+    rules.scriptRuntime = "kelto";
+    EXPECT_EQ(All(Problems(rules)), "the folder Platform/Native holds window, a kit below the script runtime, and "
+                                    "tween, one above it; the kits below the engine and those above the script "
+                                    "interface keep folders apart\n");
+    // The kit's own files move with it: the manifest names the folder only.
+    manifest.replace(manifest.find("folder tween Platform/Native/Tween"), 34, "folder tween Platform/Script/Tween");
+    EXPECT_EQ(All(Problems(rules)), "");
+}
