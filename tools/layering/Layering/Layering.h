@@ -119,13 +119,14 @@ std::vector<RuntimeOnlyUse> ScanRuntimeOnlyUses(std::istream& in, const ClassSha
 // libraries and the C++ standard library.
 struct GameRules
 {
-    // Engine libraries game code may use whole.
+    // Engine libraries game code may use whole: the script runtime, the
+    // script-facing classes, the kits above the script interface and the
+    // literals headers (constants alone, one per owning library).
     std::set<std::string> engineLibraries = {"ludra_kelto", "ludra_engine_api", "ludra_tweenkit",
-                                             "ludra_camera_shake"};
+                                             "ludra_camera_shake", "ludra_literals"};
     // Single headers of other engine libraries that game code may include
     // (and whose library it may therefore name).
-    std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h",
-                                           "Runtime/Scripting/ScriptHandleReleases.h"};
+    std::set<std::string> engineHeaders = {"Runtime/Scripting/ScriptHandleReleases.h"};
     // Engine libraries that game code's tests (TEST_DEPS, *Tests.cpp files)
     // may use to run game code on the engine's own behaviours and frames, and
     // the asset writer, whose prefab helpers describe the content they load;
