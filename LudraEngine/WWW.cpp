@@ -7,7 +7,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/LudraException.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraEngineApiLiterals.h"
 
 namespace LudraEngine
 {

@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ZuvTestClock.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattleSkillDTO.h"

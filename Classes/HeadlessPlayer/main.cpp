@@ -146,6 +146,7 @@
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 
 namespace
 {

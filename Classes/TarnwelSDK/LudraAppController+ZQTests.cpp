@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "Classes/LudraAppController.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Classes/VaskSDK/VaskUtil.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 
 namespace vask
 {

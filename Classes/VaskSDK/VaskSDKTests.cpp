@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/VaskSDK/VaskLudraAPI.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "Classes/VaskSDK/VaskSDK.h"
 #include "Classes/VaskSDK/VaskUtil.h"
 #include "Runtime/Export/Web/WebScripting.h"

@@ -10,7 +10,7 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"

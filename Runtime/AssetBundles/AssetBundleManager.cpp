@@ -6,7 +6,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"

@@ -3,16 +3,139 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
+#include "Runtime/Literals/LudraContentLiterals.h"
+#include "Runtime/Literals/LudraCoreLiterals.h"
+#include "Runtime/Literals/LudraEngineApiLiterals.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
+#include "Runtime/Literals/LudraWwwLiterals.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvCampaignLiterals.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvContentTipLiterals.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainAudioLiterals.h"
+#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
+#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
+#include "Runtime/Literals/ZuvMainConfigLiterals.h"
+#include "Runtime/Literals/ZuvMainDemandLiterals.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
+#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
+#include "Runtime/Literals/ZuvMainIconLiterals.h"
+#include "Runtime/Literals/ZuvMainLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvMainUiLiterals.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvManorSceneLiterals.h"
+#include "Runtime/Literals/ZuvManorUiLiterals.h"
+#include "Runtime/Literals/ZuvMissionLiterals.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
+#include "Runtime/Literals/ZuvRankingLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
+#include "Runtime/Literals/ZuvWareLiterals.h"
+#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
+// Every literals header of the folder and what the scan reads of it.
+struct Table
+{
+    const char* header;
+    std::span<const LudraLiterals::Literal> literals;
+};
+const Table kTables[] = {
+    {"LiteralRegistry.h", LudraLiterals::kLiteralRegistryLiterals},
+    {"LudraAssetwriterLiterals.h", LudraLiterals::kLudraAssetwriterLiterals},
+    {"LudraContentLiterals.h", LudraLiterals::kLudraContentLiterals},
+    {"LudraCoreLiterals.h", LudraLiterals::kLudraCoreLiterals},
+    {"LudraEngineApiLiterals.h", LudraLiterals::kLudraEngineApiLiterals},
+    {"LudraTweenkitLiterals.h", LudraLiterals::kLudraTweenkitLiterals},
+    {"LudraVaskSdkLiterals.h", LudraLiterals::kLudraVaskSdkLiterals},
+    {"LudraWebstreamLiterals.h", LudraLiterals::kLudraWebstreamLiterals},
+    {"LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
+    {"VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
+    {"ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
+    {"ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
+    {"ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
+    {"ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
+    {"ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
+    {"ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
+    {"ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
+    {"ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
+    {"ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
+    {"ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
+    {"ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
+    {"ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
+    {"ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
+    {"ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
+    {"ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
+    {"ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
+    {"ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
+    {"ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
+    {"ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
+    {"ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},
+    {"ZuvMainAudioLiterals.h", LudraLiterals::kZuvMainAudioLiterals},
+    {"ZuvMainBoxesLiterals.h", LudraLiterals::kZuvMainBoxesLiterals},
+    {"ZuvMainCommonIconLiterals.h", LudraLiterals::kZuvMainCommonIconLiterals},
+    {"ZuvMainConfigLiterals.h", LudraLiterals::kZuvMainConfigLiterals},
+    {"ZuvMainDemandLiterals.h", LudraLiterals::kZuvMainDemandLiterals},
+    {"ZuvMainFilterLiterals.h", LudraLiterals::kZuvMainFilterLiterals},
+    {"ZuvMainHandlerLiterals.h", LudraLiterals::kZuvMainHandlerLiterals},
+    {"ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
+    {"ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
+    {"ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
+    {"ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
+    {"ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
+    {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
+    {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
+    {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
+    {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
+    {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
+    {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
+    {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
+    {"ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
+    {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
+    {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
+    {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
+    {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
+    {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
+    {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
+};
+
 struct Hit
 {
     int line;
@@ -27,9 +150,10 @@ std::vector<Hit> RegistryLiteralsIn(const std::string& text)
     std::vector<Hit> hits;
     int line = 1;
     auto check = [&](const std::string& literal, int at) {
-        for (const LudraLiterals::Literal& entry : LudraLiterals::kAll)
-            if (entry.scanned && literal == entry.value)
-                hits.push_back({at, entry.name});
+        for (const Table& table : kTables)
+            for (const LudraLiterals::Literal& entry : table.literals)
+                if (entry.scanned && literal == entry.value)
+                    hits.push_back({at, entry.name});
     };
     for (size_t i = 0; i < text.size(); ++i)
     {
@@ -114,7 +238,7 @@ TEST(LiteralRegistryTest, TheScanFindsARegistryLiteralSpelledOutInTheFixture)
 
 TEST(LiteralRegistryTest, NoSourceOfTheProjectSpellsARegistryLiteral)
 {
-    const fs::path registry = kRoot / "Runtime/Literals/LiteralRegistry.h";
+    const fs::path literals = kRoot / "Runtime/Literals";
     const fs::path fixtures = kRoot / "Tests/fixtures";
     std::string found;
     int files = 0;
@@ -128,12 +252,12 @@ TEST(LiteralRegistryTest, NoSourceOfTheProjectSpellsARegistryLiteral)
             const std::string ext = path.extension().string();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp" && ext != ".inl"))
                 continue;
-            if (path == registry || path.string().rfind(fixtures.string() + "/", 0) == 0)
+            if ((path.parent_path() == literals && ext == ".h") || path.string().rfind(fixtures.string() + "/", 0) == 0)
                 continue;
             ++files;
             for (const Hit& hit : RegistryLiteralsIn(ReadAll(path)))
                 found += fs::relative(path, kRoot).string() + ":" + std::to_string(hit.line) + ": spells " +
-                         hit.name + "; name it from Runtime/Literals/LiteralRegistry.h\n";
+                         hit.name + "; name it from its header in Runtime/Literals\n";
         }
     }
     EXPECT_GT(files, 100);
@@ -144,13 +268,29 @@ TEST(LiteralRegistryTest, EachTextIsNamedOnceAndEveryExemptionSaysWhy)
 {
     std::set<std::string> values;
     std::set<std::string> names;
-    for (const LudraLiterals::Literal& entry : LudraLiterals::kAll)
+    for (const Table& table : kTables)
+        for (const LudraLiterals::Literal& entry : table.literals)
+        {
+            EXPECT_TRUE(values.insert(entry.value).second) << entry.name << " repeats \"" << entry.value << "\"";
+            EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+            EXPECT_NE(std::string(entry.value), "") << entry.name;
+            // An entry left out of the scan gives its reason after the use.
+            const std::string use = entry.use;
+            EXPECT_EQ(use.find(';') != std::string::npos, !entry.scanned) << entry.name << ": " << use;
+        }
+}
+
+TEST(LiteralRegistryTest, EveryLiteralsHeaderOfTheFolderIsScanned)
+{
+    std::set<std::string> listed;
+    for (const Table& table : kTables)
+        listed.insert(table.header);
+    std::string missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kRoot / "Runtime/Literals"))
     {
-        EXPECT_TRUE(values.insert(entry.value).second) << entry.name << " repeats \"" << entry.value << "\"";
-        EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
-        EXPECT_NE(std::string(entry.value), "") << entry.name;
-        // An entry left out of the scan gives its reason after the use.
-        const std::string use = entry.use;
-        EXPECT_EQ(use.find(';') != std::string::npos, !entry.scanned) << entry.name << ": " << use;
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".h" && name != "Literal.h" && !listed.count(name))
+            missing += name + " ";
     }
+    EXPECT_EQ(missing, "") << "add each to kTables of this file";
 }

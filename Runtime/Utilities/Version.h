@@ -3,7 +3,7 @@
 // prints it at start-up.
 #pragma once
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraCoreLiterals.h"
 
 inline constexpr const char* kLudraVersion = LudraLiterals::kEngineReleaseVersion;
 

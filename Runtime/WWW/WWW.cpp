@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraCoreLiterals.h"
+#include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/WebStream/LudraWebStreamHeader.h"

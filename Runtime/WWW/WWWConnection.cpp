@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"

@@ -11,7 +11,8 @@
 #include <future>
 #include <thread>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraCoreLiterals.h"
+#include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/WebStream/CachingManager.h"

@@ -35,7 +35,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/WWW/WWWConnection.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "Tests/ConfigTableRows.h"
 #include "vask/zuv/main/ZuvConfigManager.h"

@@ -24,7 +24,6 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/core/ProtoEx.h"

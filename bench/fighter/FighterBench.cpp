@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"

@@ -51,6 +51,7 @@
 #include "vask/zuv/battlestage/StageAssets.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 KELTO_DEFINE_NAMED(stagescene::HeardAudio, "Tests", "HeardAudio")

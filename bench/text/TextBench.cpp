@@ -25,7 +25,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/WexoText.h"

@@ -16,7 +16,8 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
 #include "vask/zuv/util/JsonUtil.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/TweenReport.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 
 namespace TweenKit
 {

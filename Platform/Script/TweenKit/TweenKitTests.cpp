@@ -9,7 +9,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace tweenkittest

@@ -13,7 +13,7 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraEngineApiLiterals.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraWebstreamLiterals.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Math/Color.h"

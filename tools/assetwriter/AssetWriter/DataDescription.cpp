@@ -17,7 +17,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Allocator/AllocatorLabels.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
 
 namespace
 {

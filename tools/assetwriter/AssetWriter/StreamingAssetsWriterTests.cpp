@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraAssetwriterLiterals.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Tests/PersistentTestSupport.h"
 
 using namespace persistenttest;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 
 namespace
 {

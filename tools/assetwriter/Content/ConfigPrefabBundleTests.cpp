@@ -17,7 +17,12 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the bridge environment opens the object bindings
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainConfigLiterals.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"

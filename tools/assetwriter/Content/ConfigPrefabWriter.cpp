@@ -7,7 +7,11 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraContentLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "vask/core/ProtoHelper.h"
 

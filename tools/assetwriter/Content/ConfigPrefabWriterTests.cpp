@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraContentLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 

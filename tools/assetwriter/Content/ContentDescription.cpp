@@ -9,7 +9,8 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"

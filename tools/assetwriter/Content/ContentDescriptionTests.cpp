@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvAssetLiterals.h"
+#include "Runtime/Literals/ZuvLoginEntryLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 

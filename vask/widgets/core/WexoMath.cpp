@@ -8,7 +8,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Screen.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

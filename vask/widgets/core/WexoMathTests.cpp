@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/widgets/core/WexoMath.h"
 

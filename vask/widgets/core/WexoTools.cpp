@@ -13,7 +13,7 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/ScriptCalls.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UICamera.h"

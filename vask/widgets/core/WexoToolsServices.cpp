@@ -13,7 +13,7 @@
 #include "LudraEngine/TextEditor.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/IO/File.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 

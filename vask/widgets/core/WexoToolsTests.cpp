@@ -13,7 +13,7 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/IO/File.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/core/WexoMath.h"

@@ -15,7 +15,7 @@
 #include "LudraEngine/TouchScreenKeyboard.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UICamera.h"

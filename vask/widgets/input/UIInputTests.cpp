@@ -8,7 +8,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/input/UICamera.h"

@@ -7,7 +7,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/localization/ByteReader.h"
 #include "vask/widgets/render/UIRoot.h"
 

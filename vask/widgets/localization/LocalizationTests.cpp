@@ -9,7 +9,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "Runtime/Kelto/System/IO/File.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/localization/ByteReader.h"

@@ -10,7 +10,7 @@
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIPanel.h"
 

@@ -8,7 +8,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"

@@ -8,7 +8,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UISprite.h"

@@ -3,7 +3,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -4,7 +4,7 @@
 
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UIAtlas.h"

@@ -7,7 +7,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIRoot.h"

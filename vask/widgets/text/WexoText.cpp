@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/text/UIFont.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/widgets/text/BMFont.h"
 #include "vask/widgets/text/TextTestSupport.h"

@@ -6,7 +6,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/TweenReport.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 
 namespace vask::widgets
 {

@@ -9,7 +9,7 @@
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIRect.h"

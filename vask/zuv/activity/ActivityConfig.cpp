@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
 #include "vask/zuv/activity/Fund.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/activity/ActivityEvents.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
 
 namespace vask::zuv::activity
 {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/dto/FundAwardDTO.h"

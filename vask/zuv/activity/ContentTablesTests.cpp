@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/zuv/ZuvClock.h"

@@ -4,7 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/dto/FundAwardDTO.h"
 #include "vask/dto/FundDTO.h"
 #include "vask/dto/FundInfoDTO.h"

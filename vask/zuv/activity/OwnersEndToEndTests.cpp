@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/GameDTO.h"

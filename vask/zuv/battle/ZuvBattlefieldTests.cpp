@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"

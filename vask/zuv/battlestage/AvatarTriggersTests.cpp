@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
 

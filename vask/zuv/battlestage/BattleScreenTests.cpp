@@ -16,7 +16,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"

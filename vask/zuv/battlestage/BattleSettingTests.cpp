@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageLayers.h"

@@ -1,7 +1,7 @@
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 namespace vask::zuv::battlestage
 {

@@ -6,7 +6,7 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

@@ -6,7 +6,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 
 namespace vask::zuv::battlestage

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattleFormationDTO.h"
 #include "vask/dto/BattleTeamDTO.h"
 #include "vask/dto/BattlefieldDTO.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattleSkillDTO.h"
 #include "vask/dto/BattlerDTO.h"
 #include "vask/zuv/Logging.h"

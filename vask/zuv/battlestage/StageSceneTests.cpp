@@ -17,7 +17,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/StageMotionText.h"
 #include "Tests/StagePlaybackLog.h"

@@ -33,6 +33,7 @@
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/util/LocalData.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 namespace skillbartest
 {

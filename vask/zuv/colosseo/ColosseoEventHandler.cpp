@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/zuv/basal/domain/Awards.h"
 
 namespace vask::zuv::colosseo

@@ -4,7 +4,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/zuv/basal/domain/Awards.h"

@@ -17,7 +17,12 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/FakeGameTestSupport.h"

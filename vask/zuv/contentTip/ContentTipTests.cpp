@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "vask/dto/RemindDTO.h"

@@ -6,7 +6,7 @@
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/KeyCode.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/FeatureTestSupport.h"

@@ -6,7 +6,7 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"

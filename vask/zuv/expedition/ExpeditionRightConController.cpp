@@ -3,7 +3,9 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/text/WexoText.h"

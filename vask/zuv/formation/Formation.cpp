@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/dto/FormationDTO.h"
 #include "vask/zuv/basal/Attr.h"

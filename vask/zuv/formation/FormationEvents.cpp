@@ -1,6 +1,6 @@
 #include "vask/zuv/formation/FormationEvents.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
 
 namespace vask::zuv::formation
 {

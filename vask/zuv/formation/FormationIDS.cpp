@@ -2,7 +2,9 @@
 
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "vask/dto/EmbattleDTO.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/EmbattleDTO.h"

@@ -5,7 +5,7 @@
 
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/WWW.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/context/Zuv.h"
 

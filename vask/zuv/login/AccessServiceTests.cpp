@@ -12,7 +12,7 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/WWW.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/HttpTestServer.h"
 #include "Tests/KeltoTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 
 namespace vask::zuv::login

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
 #include "tools/fakeservers/FakeServers/FakeServers.h"

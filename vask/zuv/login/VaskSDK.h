@@ -7,7 +7,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "LudraEngine/Component.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraVaskSdkLiterals.h"
 #include "vask/zuv/context/EventSets.h"
 
 namespace vask::zuv::login

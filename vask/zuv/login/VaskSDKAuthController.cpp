@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/catcher/Catcher.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/core/ProtoHelper.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/core/lua/VaskLib.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/ZuvConfigManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"

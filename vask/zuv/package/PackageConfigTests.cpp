@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/KeltoTestSupport.h"

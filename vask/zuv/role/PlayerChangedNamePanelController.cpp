@@ -3,7 +3,8 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"

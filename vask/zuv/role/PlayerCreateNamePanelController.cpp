@@ -1,7 +1,7 @@
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"

@@ -9,7 +9,10 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

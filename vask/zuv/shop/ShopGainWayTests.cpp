@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/main/shared/MainEvents.h"

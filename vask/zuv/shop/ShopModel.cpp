@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

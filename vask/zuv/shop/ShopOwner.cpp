@@ -4,7 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/dto/ShopGoodsDTO.h"
 #include "vask/dto/ShopInfoDTO.h"
 #include "vask/dto/ShopStateDTO.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 
 namespace vask::zuv::shop

@@ -1,7 +1,7 @@
 #include "vask/zuv/shop/ShopUtil.h"
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/dto/TotemSecretDTO.h"
 #include "vask/dto/TotemSecretListDTO.h"
 #include "vask/dto/WithAlterDTO.h"

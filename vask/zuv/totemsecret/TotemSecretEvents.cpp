@@ -1,6 +1,6 @@
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 
 namespace vask::zuv::totemsecret
 {

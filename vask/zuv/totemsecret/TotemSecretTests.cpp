@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/dto/BaseDTO.h"

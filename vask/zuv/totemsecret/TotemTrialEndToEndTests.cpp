@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/EmbattleDTO.h"

@@ -5,7 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "vask/dto/TreasureBoxDTO.h"
 #include "vask/dto/TreasureBoxListDTO.h"
 #include "vask/zuv/ZuvClock.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/ViewManager.h"

@@ -1,6 +1,7 @@
 #include "vask/zuv/trial/TrialConfig.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/trial/TrialEvents.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
 
 namespace vask::zuv::trial
 {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"

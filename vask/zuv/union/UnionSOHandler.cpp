@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/UnionApplicantDTO.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"

@@ -5,7 +5,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/TeamInfoDTO.h"
 #include "vask/dto/UnionCastleDTO.h"
 #include "vask/dto/UnionCastleLevelsDTO.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vask/dto/CostGoodsDTO.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvWareLiterals.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

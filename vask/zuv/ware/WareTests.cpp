@@ -8,7 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvWareLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/CostGoodsDTO.h"

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"

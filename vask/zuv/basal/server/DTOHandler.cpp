@@ -1,7 +1,7 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/dto/WithAlterDTO.h"
 
 namespace vask::zuv::main

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/core/BytesList.h"

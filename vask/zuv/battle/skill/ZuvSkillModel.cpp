@@ -5,7 +5,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/battle/BattleFloat.h"
 #include "vask/zuv/battle/BattleSkill.h"

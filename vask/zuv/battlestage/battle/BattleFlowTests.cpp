@@ -48,6 +48,8 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 
 
 namespace flowtest

@@ -2,7 +2,7 @@
 
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattleResultDTO.h"
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/zuv/basal/Properties.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/context/Zuv.h"
 

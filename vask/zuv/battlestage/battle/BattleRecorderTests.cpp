@@ -34,6 +34,7 @@
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 
 namespace recordertest
 {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/battlestage/BattleStage.h"

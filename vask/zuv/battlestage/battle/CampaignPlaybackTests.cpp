@@ -46,6 +46,7 @@
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/context/Zuv.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "CampaignPlaybackIdentity")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")

@@ -22,6 +22,7 @@
 #include "vask/zuv/battlestage/battle/BattleMotions.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/Enums.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
 
 namespace motionplaybacktest
 {

@@ -1,7 +1,7 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "vask/zuv/campaign/model/CampaignLevelsModel.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 

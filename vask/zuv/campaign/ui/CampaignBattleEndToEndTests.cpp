@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Tests/FakeGameTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/dto/CampaignChapterDTO.h"

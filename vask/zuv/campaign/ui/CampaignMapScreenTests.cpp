@@ -14,7 +14,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"

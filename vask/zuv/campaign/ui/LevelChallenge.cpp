@@ -1,7 +1,9 @@
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvFormationLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

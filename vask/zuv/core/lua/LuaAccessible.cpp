@@ -1,6 +1,6 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 
 namespace vask::core
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"

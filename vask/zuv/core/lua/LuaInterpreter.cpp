@@ -14,7 +14,7 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "vask/zuv/core/lua/LuaPatterns.h"
 

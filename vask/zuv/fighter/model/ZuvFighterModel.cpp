@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"

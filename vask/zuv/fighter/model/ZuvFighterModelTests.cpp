@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/DomainTestRows.h"
 #include "Tests/KeltoTestSupport.h"

@@ -1,6 +1,6 @@
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/util/Enums.h"

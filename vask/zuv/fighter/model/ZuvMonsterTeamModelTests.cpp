@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

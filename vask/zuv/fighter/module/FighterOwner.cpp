@@ -1,6 +1,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FightStatusChangeDTO.h"
 #include "vask/dto/FighterDTO.h"

@@ -1,7 +1,7 @@
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "vask/dto/FightAbilitysDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"

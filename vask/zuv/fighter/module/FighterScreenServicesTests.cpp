@@ -10,7 +10,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/view/View.h"

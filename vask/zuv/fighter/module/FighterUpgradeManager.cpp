@@ -1,7 +1,7 @@
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
 
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/dto/SkillUpgradeRequestDTO.h"

@@ -21,6 +21,7 @@
 #include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/fighter/module/FighterSOHandler.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
 
 using namespace vask::zuv::fighter;
 using namespace vask::zuv::testing::fighterfix;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"

@@ -13,7 +13,16 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvExpeditionLiterals.h"
+#include "Runtime/Literals/ZuvMainConfigLiterals.h"
+#include "Runtime/Literals/ZuvMainDemandLiterals.h"
+#include "Runtime/Literals/ZuvMainUiLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/MemoryLocalStore.h"
 #include "vask/dto/ActionResultDTO.h"

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"

@@ -8,7 +8,11 @@
 
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvMainConfigLiterals.h"
+#include "Runtime/Literals/ZuvMainDemandLiterals.h"
+#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/ResourcesBuyDTO.h"

@@ -4,7 +4,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/dto/LoginDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIToggle.h"

@@ -11,7 +11,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/render/UIPanel.h"

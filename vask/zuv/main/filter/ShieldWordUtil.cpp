@@ -4,7 +4,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/main/filter/WordMatcher.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainFilterLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/Logging.h"
 #include "Tests/DomainTestSupport.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FrameTestServer.h"
 #include "Tests/ZuvTestClock.h"

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainCommonIconLiterals.h"
+#include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/main/demand/DemandTypes.h"

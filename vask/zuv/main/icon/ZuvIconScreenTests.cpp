@@ -9,7 +9,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"

@@ -3,7 +3,7 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Number.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
 #include "vask/zuv/util/JsonUtil.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "LudraEngine/PlayerPrefs.h"
-#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"

@@ -1,5 +1,5 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/dto/CostGoodsDTO.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"

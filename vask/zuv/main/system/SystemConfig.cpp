@@ -2,7 +2,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/Logging.h"

@@ -14,7 +14,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIDrawCall.h"

@@ -34,6 +34,9 @@
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 #include "vask/zuv/util/LocalData.h"
+#include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Runtime/Literals/ZuvRoleLiterals.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "HeaderNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::FakeGameIdentity, "Tests", "HeaderEndToEndIdentity")

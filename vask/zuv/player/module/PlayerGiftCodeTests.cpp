@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"

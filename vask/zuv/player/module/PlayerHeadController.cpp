@@ -1,7 +1,7 @@
 #include "vask/zuv/player/module/PlayerHeadController.h"
 
 #include "LudraEngine/GameObject.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"

@@ -29,6 +29,7 @@
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/player/module/VIPScreen.h"
 #include "vask/widgets/text/UILabel.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 
 namespace playerscreen
 {

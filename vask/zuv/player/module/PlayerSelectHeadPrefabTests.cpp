@@ -10,7 +10,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/LocalNotificationInfo.h"

@@ -26,6 +26,7 @@
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/LocalData.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 
 using namespace vask::zuv::player;
 using namespace vask::zuv::testing::fighterfix;

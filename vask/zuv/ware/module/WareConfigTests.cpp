@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ManorClickSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"

@@ -1,0 +1,35 @@
+// The open texts of zuv_player_screens that another side spells alike (code and
+// the data the content builder writes, the client and its peers, writers and
+// readers of stored keys): Runtime/Literals/README.md says how they are kept.
+// Included by zuv_player_screens's files and by those that use its texts: a new
+// text here rebuilds only them. Keep it free of includes but Literal.h.
+#pragma once
+
+#include "Runtime/Literals/Literal.h"
+
+namespace LudraLiterals
+{
+// --- The player screen: the captions before the name, the id and the level,
+// --- the experience bar's caption, the time until the energy is full (the
+// --- next point's caption is the energy tip's); the gift-code box's prompt.
+inline constexpr const char* kPlayerInfoNameCaption = "Name: ";
+inline constexpr const char* kPlayerInfoIDCaption = "ID: ";
+inline constexpr const char* kPlayerInfoLevelCaption = "Level: ";
+inline constexpr const char* kPlayerInfoExpCaption = "Experience";
+inline constexpr const char* kPlayerInfoFullCaption = "Full in ";
+inline constexpr const char* kPlayerGiftCodePrompt = "Type a gift code";
+
+// --- The energy information box's pieces, in the order they are written.
+inline constexpr const char* kEnergyTipsNextPoint = "Next point in ";
+
+// What the literal scan (LiteralRegistryTests.cpp) reads of this header.
+inline constexpr Literal kZuvPlayerScreensLiterals[] = {
+    {"kPlayerInfoNameCaption", kPlayerInfoNameCaption, "player screen: caption", true},
+    {"kPlayerInfoIDCaption", kPlayerInfoIDCaption, "player screen: caption", true},
+    {"kPlayerInfoLevelCaption", kPlayerInfoLevelCaption, "player screen: caption", true},
+    {"kPlayerInfoExpCaption", kPlayerInfoExpCaption, "player screen: caption", true},
+    {"kPlayerInfoFullCaption", kPlayerInfoFullCaption, "player screen: caption", true},
+    {"kPlayerGiftCodePrompt", kPlayerGiftCodePrompt, "gift-code box: prompt and tip", true},
+    {"kEnergyTipsNextPoint", kEnergyTipsNextPoint, "energy information: text piece", true},
+};
+}  // namespace LudraLiterals

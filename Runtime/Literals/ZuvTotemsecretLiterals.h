@@ -1,0 +1,39 @@
+// The open texts of zuv_totemsecret that another side spells alike (code and
+// the data the content builder writes, the client and its peers, writers and
+// readers of stored keys): Runtime/Literals/README.md says how they are kept.
+// Included by zuv_totemsecret's files and by those that use its texts: a new
+// text here rebuilds only them. Keep it free of includes but Literal.h.
+#pragma once
+
+#include "Runtime/Literals/Literal.h"
+
+namespace LudraLiterals
+{
+// --- Trials: the trial table, the screens' bundle (the trial screen's prefab
+// --- is named alike) and the award preview's prefab, the event's name, the
+// --- four grade texts, the cool-down prefix, the three tips of the fight
+// --- test, and the formation screen's two bag keys (the formation kind key
+// --- is the formation module's, shared by every fight it opens).
+inline constexpr const char* kTrialTableName = "TrialModel";
+inline constexpr const char* kFormationKindKey = "FormationKind";
+
+// --- The totem challenge: the totem table, the two bundles (the totem
+// --- screen's prefab is named as the first), the event's name and the
+// --- formation screen's totem key.
+inline constexpr const char* kTotemSecretTableName = "TotemSecretModel";
+inline constexpr const char* kTotemSecretBundle = "totemsecret_panel";
+inline constexpr const char* kTotemSecretIconBundle = "totemsecret_icon";
+inline constexpr const char* kTotemSecretChangedEventName = "TotemSecretEvents.onChangedTotemSecretDomain";
+inline constexpr const char* kTotemSecretIDKey = "TotemSecretID";
+
+// What the literal scan (LiteralRegistryTests.cpp) reads of this header.
+inline constexpr Literal kZuvTotemsecretLiterals[] = {
+    {"kTrialTableName", kTrialTableName, "trials: table name", true},
+    {"kFormationKindKey", kFormationKindKey, "formation screen: bag key", true},
+    {"kTotemSecretTableName", kTotemSecretTableName, "totem challenge: table name", true},
+    {"kTotemSecretBundle", kTotemSecretBundle, "totem challenge: bundle and prefab name", true},
+    {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},
+    {"kTotemSecretChangedEventName", kTotemSecretChangedEventName, "totem challenge: event name", true},
+    {"kTotemSecretIDKey", kTotemSecretIDKey, "totem challenge: formation bag key", true},
+};
+}  // namespace LudraLiterals
