@@ -6,6 +6,7 @@
 //                    <file>, the step's output
 //   --cache <file>   keeps the includes of unchanged files between runs
 //   --table          prints the libraries table of docs/architecture.md
+//   --public         prints every library's public headers
 //   --check-table <doc>
 //                    fails when the table in <doc> is not the one --table
 //                    prints (scripts/libraries-table writes it)
@@ -51,11 +52,11 @@ int main(int argc, char** argv)
     if (argc < 3)
     {
         std::cerr << "usage: layering_check <source-root> <libraries.manifest> [--stamp <file>] [--cache <file>] "
-                     "[--table | --check-table <doc>]\n";
+                     "[--table | --check-table <doc> | --public]\n";
         return 2;
     }
     std::string stamp, cachePath, checkTable;
-    bool table = false;
+    bool table = false, publics = false;
     for (int i = 3; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
             (a == "--stamp" ? stamp : a == "--cache" ? cachePath : checkTable) = argv[++i];
         else if (a == "--table")
             table = true;
+        else if (a == "--public")
+            publics = true;
         else
         {
             std::cerr << "layering: unknown argument " << a << "\n";
@@ -82,6 +85,11 @@ int main(int argc, char** argv)
         for (const std::string& e : errors)
             std::cerr << "layering: " << e << "\n";
         return 2;
+    }
+    if (publics)
+    {
+        std::cout << layering::PublicHeaders(manifest);
+        return 0;
     }
     if (table || !checkTable.empty())
     {

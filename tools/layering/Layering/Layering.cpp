@@ -240,7 +240,7 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
         }
         else if (w[0] == "game" && w.size() == 2)
             later.push_back({number, w});
-        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "internal" || w[0] == "file" ||
+        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "public" || w[0] == "file" ||
                   w[0] == "generated") &&
                  w.size() == 3)
             later.push_back({number, w});
@@ -264,8 +264,8 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             t.deps.push_back(w[2]);
         else if (w[0] == "testdep")
             t.testDeps.push_back(w[2]);
-        else if (w[0] == "internal")
-            t.internals.push_back(w[2]);
+        else if (w[0] == "public")
+            t.publics.push_back(w[2]);
         else if (w[0] == "generated")
         {
             if (!manifest.generated.emplace(w[2], w[1]).second)
@@ -835,19 +835,17 @@ bool IsStandardHeader(const std::string& name)
     return headers.count(name) != 0;
 }
 
+bool IsListed(const std::vector<std::string>& publics, const std::string& file)
+{
+    for (const std::string& p : publics)
+        if (file == p || IsUnder(file, p))
+            return true;
+    return false;
+}
+
 bool IsInternal(const Target& owner, const std::string& file)
 {
-    for (const std::string& i : owner.internals)
-        if (file == i || IsUnder(file, i))
-            return true;
-    for (const std::string& folder : owner.folders)
-        if (IsUnder(file, folder))
-        {
-            std::string rest = file.substr(folder.size());  // "/..."
-            if (rest.find("/Internal/") != std::string::npos)
-                return true;
-        }
-    return false;
+    return owner.kind == "library" && !IsListed(owner.publics, file);
 }
 
 void IncludeCache::Load(const fs::path& path, const std::string& version)
@@ -1151,7 +1149,8 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             if (IsInternal(manifest.targets.at(other), target))
             {
                 problem(file, inc.line, ownerName + " includes " + target + ", an internal header of " + other +
-                                            "; only " + other + " and its tests include it");
+                                            "; only " + other + " and its tests include it (its PUBLIC in "
+                                            "cmake/Libraries.cmake lists what others may include)");
                 continue;
             }
             if (open)
@@ -1354,10 +1353,10 @@ Readme ReadReadme(std::istream& in)
             r.hasUses = true;
             r.uses = NameList(item.substr(5));
         }
-        else if (StartsWith(item, "Internal:"))
+        else if (StartsWith(item, "Public headers:"))
         {
-            r.hasInternal = true;
-            r.internal = NameList(item.substr(9));
+            r.hasPublic = true;
+            r.publics = NameList(item.substr(15));
         }
         if (purposeDone || r.heading.empty())
             continue;
@@ -1403,9 +1402,21 @@ std::vector<Problem> CheckReadmes(const Manifest& manifest, const fs::path& root
                 problems.push_back({file, 1, "says nothing of what " + name + " offers"});
             if (!r.hasUses || !SameNames(r.uses, t.deps))
                 problems.push_back({file, 1, "its \"Uses:\" line must list " + name + "'s DEPS: " + Quoted(t.deps)});
-            if (!r.hasInternal || !SameNames(r.internal, t.internals))
-                problems.push_back({file, 1, "its \"Internal:\" line must list " + name +
-                                                 "'s declared internal headers: " + Quoted(t.internals)});
+            // The README names them from the library's first folder, or from
+            // the top of the tree ("all" for the first folder whole).
+            std::vector<std::string> listed;
+            for (const std::string& n : r.publics)
+            {
+                if (n == "all")
+                    listed.push_back(t.folders[0]);
+                else if (fs::exists(root / t.folders[0] / n))
+                    listed.push_back(t.folders[0] + "/" + n);
+                else
+                    listed.push_back(n);
+            }
+            if (t.kind == "library" && (!r.hasPublic || !SameNames(listed, t.publics)))
+                problems.push_back({file, 1, "its \"Public headers:\" line must list " + name +
+                                                 "'s PUBLIC headers (cmake/Libraries.cmake): " + Quoted(t.publics)});
         }
     }
     return problems;
@@ -1427,6 +1438,22 @@ std::string LibrariesTable(const Manifest& manifest, const fs::path& root)
         for (size_t p = purpose.find('|'); p != std::string::npos; p = purpose.find('|', p + 2))
             purpose.replace(p, 1, "\\|");
         out += "| `" + name + "` | " + Quoted(t.folders) + " | " + Quoted(ours) + " | " + purpose + " |\n";
+    }
+    return out;
+}
+
+std::string PublicHeaders(const Manifest& manifest)
+{
+    std::string out;
+    for (const std::string& name : manifest.order)
+    {
+        const Target& t = manifest.targets.at(name);
+        if (t.kind != "library")
+            continue;
+        std::string list;
+        for (const std::string& p : t.publics)
+            list += (list.empty() ? "" : ", ") + p;
+        out += name + ": " + (list.empty() ? "none" : list) + "\n";
     }
     return out;
 }

@@ -21,10 +21,11 @@ struct Target
     // headers and name no dependencies.
     std::string kind;
     std::vector<std::string> folders;
-    // Files and folders (paths from the top of the tree) that only the target
-    // itself and its tests include; a folder named Internal inside one of its
-    // folders is internal too.
-    std::vector<std::string> internals;
+    // A library's public headers: files and folders (paths from the top of
+    // the tree, a folder for every header under it) that other targets may
+    // include. Every other header of a library is internal: only the library
+    // itself and its tests include it.
+    std::vector<std::string> publics;
     std::vector<std::string> deps;      // as declared: targets and outside libraries (Imath::Imath)
     std::vector<std::string> testDeps;  // what its *Tests.cpp files may use besides
 };
@@ -41,7 +42,7 @@ struct Manifest
     std::set<std::string> game;
 };
 
-// Reads `target`, `game`, `folder`, `dep`, `testdep`, `internal`, `file` and `generated` lines; an unknown or
+// Reads `target`, `game`, `folder`, `dep`, `testdep`, `public`, `file` and `generated` lines; an unknown or
 // malformed line, or a line naming an undeclared target, is an error.
 bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string>& errors);
 
@@ -55,8 +56,13 @@ struct Include
 // The #include lines of a source text, outside comments.
 std::vector<Include> ScanIncludes(std::istream& in);
 
-// Whether `file`, owned by `owner`, is one of its internal headers.
+// Whether `file`, owned by `owner`, is one of its internal headers: a
+// library's file that its public headers do not name.
 bool IsInternal(const Target& owner, const std::string& file);
+
+// Whether `file` is one of the headers `publics` names (itself or a folder
+// above it).
+bool IsListed(const std::vector<std::string>& publics, const std::string& file);
 
 // The includes of the files the check read last time, kept between runs of
 // the build's check step so that only files whose size or modification time
@@ -184,7 +190,7 @@ Report Check(const Manifest& manifest, const std::filesystem::path& root, const 
 
 // What a library's README.md (in each of its folders) says: its heading
 // "# <name>", the first line of its first paragraph (the library's purpose)
-// and its "Uses:" and "Internal:" lines.
+// and its "Uses:" and "Public headers:" lines.
 struct Readme
 {
     bool found = false;
@@ -192,21 +198,24 @@ struct Readme
     std::string purpose;
     bool hasUses = false;
     std::vector<std::string> uses;
-    bool hasInternal = false;
-    std::vector<std::string> internal;
+    bool hasPublic = false;
+    std::vector<std::string> publics;
 };
 Readme ReadReadme(std::istream& in);
 
 // Every folder of a target that owns folders has a README.md headed with the
-// target's name; the one in its first folder gives its purpose and "Uses:" and
-// "Internal:" lines that list exactly its DEPS and its declared internal
-// headers ("none" for an empty list).
+// target's name; the one in its first folder gives its purpose and "Uses:"
+// and "Public headers:" lines that list exactly its DEPS and, for a library,
+// its declared public headers ("none" for an empty list).
 std::vector<Problem> CheckReadmes(const Manifest& manifest, const std::filesystem::path& root);
 
 // The table of libraries docs/architecture.md shows: one row per target that
 // owns folders, in the manifest's order of declaration, with its folders,
 // the libraries of ours it uses and its README's purpose.
 std::string LibrariesTable(const Manifest& manifest, const std::filesystem::path& root);
+
+// Every library's public headers, a line each: "<library>: <path>, <path>".
+std::string PublicHeaders(const Manifest& manifest);
 
 // "file:line: text", or the text alone for a problem of the graph.
 std::string Format(const Problem& problem);

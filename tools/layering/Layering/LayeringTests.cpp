@@ -33,7 +33,9 @@ protected:
                    "target files library\nfolder files Runtime/Files\ndep files core\n"
                    "target kelto library\nfolder kelto Runtime/Kelto\ndep kelto core\n"
                    "target basal library\nfolder basal vask/basal\ndep basal kelto\n"
-                   "target game library\nfolder game vask/game\ndep game kelto\ndep game basal\n";
+                   "target game library\nfolder game vask/game\ndep game kelto\ndep game basal\n"
+                   "public core Runtime/Core/Log.h\npublic core Runtime/Core/Mutex.h\npublic files Runtime/Files/File.h\n"
+                   "public kelto Runtime/Kelto/Object.h\npublic basal vask/basal/Bytes.h\npublic game vask/game/Message.h\n";
         Write("Runtime/Core/Log.h", "#pragma once\n#include <cstdio>\n");
         Write("Runtime/Core/Mutex.h", "#pragma once\n");
         Write("Runtime/Files/File.h", "#pragma once\n#include \"Runtime/Core/Log.h\"\n");
@@ -182,7 +184,7 @@ TEST_F(LayeringFixture, ToolLibrariesMayUseGameCode)
 TEST_F(LayeringFixture, AnAllowedEngineHeaderOpensOnlyItself)
 {
     Write("Runtime/Files/Literals.h", "#pragma once\n");
-    manifest += "dep game files\n";
+    manifest += "dep game files\npublic files Runtime/Files/Literals.h\n";
     Write("vask/game/Message.cpp", "#include \"vask/game/Message.h\"\n#include \"Runtime/Files/Literals.h\"\n");
     GameRules rules = FixtureRules();
     rules.engineHeaders.insert("Runtime/Files/Literals.h");
@@ -215,7 +217,8 @@ TEST_F(LayeringFixture, GameTestsMayRunOnATestHostLibraryAndGameCodeMayNot)
 // include its headers, game tests may run on it, game code may not.
 TEST_F(LayeringFixture, ATestHostLibraryUnderTestsIsCheckedLikeALibraryAndOnlyTestsUseIt)
 {
-    manifest += "target harness library\nfolder harness Tests/Harness\ndep harness files\ntestdep game harness\n";
+    manifest += "target harness library\nfolder harness Tests/Harness\ndep harness files\ntestdep game harness\n"
+                "public harness Tests/Harness/Harness.h\n";
     Write("Tests/Harness/Harness.h", "#pragma once\n#include \"Runtime/Files/File.h\"\n");
     Write("Tests/Harness/Harness.cpp", "#include \"Tests/Harness/Harness.h\"\n");
     Write("vask/game/MessageTests.cpp", "#include <gtest/gtest.h>\n#include \"Tests/Harness/Harness.h\"\n");
@@ -285,7 +288,7 @@ TEST_F(LayeringFixture, GeneratedFilesBelongToTheLibraryThatGeneratesThem)
 {
     // basal's build writes vask/basal/Table.h outside the tree; the game
     // library names basal, the engine's files library does not.
-    manifest += "generated basal vask/basal/Table.h\n";
+    manifest += "generated basal vask/basal/Table.h\npublic basal vask/basal/Table.h\n";
     Write("vask/game/Use.cpp", "#include \"vask/basal/Table.h\"\n");
     EXPECT_EQ(All(Problems()), "");
     manifest += "dep files kelto\n";
@@ -430,11 +433,11 @@ TEST(LayeringManifest, MalformedLinesAndUnknownTargetsAreErrors)
 
 TEST_F(LayeringFixture, InternalHeadersStayInsideTheirLibrary)
 {
-    // A listed header and a folder named Internal; the library itself and its
-    // tests include them, nobody else does, not even a library that names it
-    // or a benchmark.
-    manifest += "internal kelto Runtime/Kelto/StackTrace.h\n"
-                "target benchmarks bench\ntarget support support\n";
+    // Headers the libraries' PUBLIC lists leave out: the library itself and
+    // its tests include them, nobody else does, not even a library that
+    // names it or a benchmark.
+    const std::string why = " (its PUBLIC in cmake/Libraries.cmake lists what others may include)";
+    manifest += "target benchmarks bench\ntarget support support\n";
     Write("Runtime/Kelto/StackTrace.h", "#pragma once\n");
     Write("Runtime/Core/Internal/Queue.h", "#pragma once\n");
     Write("Runtime/Kelto/Object.cpp", "#include \"Runtime/Kelto/StackTrace.h\"\n");
@@ -449,13 +452,13 @@ TEST_F(LayeringFixture, InternalHeadersStayInsideTheirLibrary)
     files += "file benchmarks bench/files/FileBench.cpp\nfile support Tests/Support.h\n";
     EXPECT_EQ(All(Problems()),
               "Runtime/Files/File.cpp:1: files includes Runtime/Core/Internal/Queue.h, an internal header of core; "
-              "only core and its tests include it\n"
+              "only core and its tests include it" + why + "\n"
               "bench/files/FileBench.cpp:5: benchmarks includes Runtime/Kelto/StackTrace.h, an internal header of "
-              "kelto; only kelto and its tests include it\n"
+              "kelto; only kelto and its tests include it" + why + "\n"
               "vask/basal/BytesTests.cpp:1: basal includes Runtime/Core/Internal/Queue.h, an internal header of core; "
-              "only core and its tests include it\n"
+              "only core and its tests include it" + why + "\n"
               "vask/game/Trace.cpp:1: game includes Runtime/Kelto/StackTrace.h, an internal header of kelto; only "
-              "kelto and its tests include it\n");
+              "kelto and its tests include it" + why + "\n");
 }
 
 TEST_F(LayeringFixture, FoldersNestAsTheLayersDo)
@@ -464,7 +467,7 @@ TEST_F(LayeringFixture, FoldersNestAsTheLayersDo)
     // inside kelto); one that the outer library uses, even through others,
     // may not.
     manifest += "target serializer library\nfolder serializer Runtime/Kelto/Serializer\ndep serializer kelto\n"
-                "target queue library\nfolder queue Runtime/Files/Queue\ndep core queue\n";
+                "target queue library\nfolder queue Runtime/Files/Queue\ndep core queue\npublic queue Runtime/Files/Queue\n";
     // Written past Write(), which would give them to the outer libraries.
     for (const auto& [path, text] : {std::pair{"Runtime/Kelto/Serializer/Fields.cpp", "#include \"Runtime/Kelto/Object.h\"\n"},
                                      std::pair{"Runtime/Files/Queue/Queue.h", "#pragma once\n"}})
@@ -488,7 +491,7 @@ TEST_F(LayeringFixture, FoldersNestAsTheLayersDo)
 
 TEST_F(LayeringFixture, EachLibraryFolderHasAReadmeThatMatchesItsDeclaration)
 {
-    manifest += "internal kelto Runtime/Kelto/StackTrace.h\nfolder files Runtime/FileSystem\n";
+    manifest += "folder files Runtime/FileSystem\n";
     auto readmes = [&] {
         Manifest m;
         std::vector<std::string> errors;
@@ -499,25 +502,41 @@ TEST_F(LayeringFixture, EachLibraryFolderHasAReadmeThatMatchesItsDeclaration)
             out += Format(p) + "\n";
         return out;
     };
-    const std::string core = "# core\n\nLogging and locks.\n\n- Uses: `Threads::Threads`\n- Internal: none\n";
+    // Public headers from the library's first folder or from the top.
+    const std::string core = "# core\n\nLogging and locks.\n\n- Uses: `Threads::Threads`\n"
+                             "- Public headers: `Log.h`, `Runtime/Core/Mutex.h`\n";
     Write("Runtime/Core/README.md", core);
-    Write("Runtime/Files/README.md", "# files\n\nFiles, over\nthe core.\n\n- Internal: none\n- Uses: core\n");
+    Write("Runtime/Files/README.md", "# files\n\nFiles, over\nthe core.\n\n- Public headers: `File.h`\n- Uses: core\n");
     Write("Runtime/FileSystem/README.md", "# files\n\nPart of files.\n");
-    Write("Runtime/Kelto/README.md", "# kelto\n\nThe runtime.\n\nUses: `core`\nInternal: `Runtime/Kelto/StackTrace.h`\n");
-    Write("vask/basal/README.md", "# basal\n\nBytes.\n\n- Uses: kelto\n- Internal: none\n");
-    Write("vask/game/README.md", "# game\n\nThe game.\n\n- Uses: kelto, basal\n- Internal: none\n");
+    Write("Runtime/Kelto/README.md", "# kelto\n\nThe runtime.\n\nUses: `core`\nPublic headers: `Object.h`\n");
+    Write("vask/basal/README.md", "# basal\n\nBytes.\n\n- Uses: kelto\n- Public headers: `Bytes.h`\n");
+    Write("vask/game/README.md", "# game\n\nThe game.\n\n- Uses: kelto, basal\n- Public headers: `Message.h`\n");
     EXPECT_EQ(readmes(), "");
 
+    // A README and the manifest that disagree on what a library offers fail.
     fs::remove(root / "Runtime/FileSystem/README.md");
-    Write("Runtime/Core/README.md", "# core\n\n- Uses: none\n- Internal: none\n");
+    Write("Runtime/Core/README.md", "# core\n\n- Uses: none\n- Public headers: `Log.h`, `Mutex.h`\n");
     Write("vask/basal/README.md", "# basal library\n\nBytes.\n\n- Uses: kelto, core\n");
+    Write("vask/game/README.md", "# game\n\nThe game.\n\n- Uses: kelto, basal\n- Public headers: `Message.h`, `Trace.h`\n");
     EXPECT_EQ(readmes(),
               "Runtime/Core/README.md:1: says nothing of what core offers\n"
               "Runtime/Core/README.md:1: its \"Uses:\" line must list core's DEPS: `Threads::Threads`\n"
               "files has no Runtime/FileSystem/README.md (what it offers, its public headers, the libraries it uses)\n"
               "vask/basal/README.md:1: a README of basal is headed \"# basal\"\n"
               "vask/basal/README.md:1: its \"Uses:\" line must list basal's DEPS: `kelto`\n"
-              "vask/basal/README.md:1: its \"Internal:\" line must list basal's declared internal headers: none\n");
+              "vask/basal/README.md:1: its \"Public headers:\" line must list basal's PUBLIC headers "
+              "(cmake/Libraries.cmake): `vask/basal/Bytes.h`\n"
+              "vask/game/README.md:1: its \"Public headers:\" line must list game's PUBLIC headers "
+              "(cmake/Libraries.cmake): `vask/game/Message.h`\n");
+    EXPECT_EQ(PublicHeaders([&] {
+                  Manifest m;
+                  std::vector<std::string> errors;
+                  std::istringstream in(manifest + files);
+                  ParseManifest(in, m, errors);
+                  return m;
+              }()).substr(0, 62),
+              "core: Runtime/Core/Log.h, Runtime/Core/Mutex.h\nfiles: Runtime/");
+    Write("vask/game/README.md", "# game\n\nThe game.\n\n- Uses: kelto, basal\n- Public headers: `Message.h`\n");
 
     // The table of libraries: declared order, our own dependencies, the purpose paragraph.
     Write("Runtime/Core/README.md", core);
