@@ -5,12 +5,16 @@
 # one header at the bottom of the graph (engine, game, tools and tests).
 ludra_library(ludra_literals
   FOLDERS
+    Runtime/Literals
+  PUBLIC
     Runtime/Literals)
 
 # A small HTTP/1.1 server on 127.0.0.1 for the download tests and the fake
 # servers (a tool library on POSIX sockets alone).
 ludra_library(ludra_fake_http
   FOLDERS
+    tools/fakeservers/HttpServer
+  PUBLIC
     tools/fakeservers/HttpServer
   DEPS Threads::Threads)
 
@@ -25,6 +29,19 @@ ludra_library(ludra_core
     Runtime/Jobs
     Runtime/Profiler
     Runtime/Testing
+  PUBLIC
+    Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h DateTime.h DynamicLibrary.h GUID.h
+    GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h MemoryPool.h MurmurHash2A.h
+    PathNameUtility.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
+    Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/MemoryManager.h Runtime/Allocator/MemoryReport.h
+    Runtime/Allocator/STLAllocator.h Runtime/Containers/CommonStringBuffer.h
+    Runtime/Containers/CommonStringTable.h Runtime/Containers/ConstantString.h
+    Runtime/Containers/DenseHashMap.h Runtime/Containers/HashFunctions.h Runtime/Containers/LinkedList.h
+    Runtime/Containers/LudraStr.h Runtime/Containers/ResizeTrimmed.h Runtime/Containers/StaticString.h
+    Runtime/Containers/dynamic_array.h Runtime/Containers/dynamic_bitset.h Runtime/Core/RenderStateVersion.h
+    Runtime/Core/Callbacks Runtime/Threads/AtomicQueue.h Runtime/Threads/Mutex.h Runtime/Threads/Semaphore.h
+    Runtime/Threads/Thread.h Runtime/Threads/ThreadSharedObject.h Runtime/Jobs/JobSystem.h
+    Runtime/Jobs/JobTypes.h Runtime/Profiler
   DEPS Threads::Threads ludra_platform_common ludra_literals)
 
 # The platform layer under the engine: the device's facts, the application's
@@ -36,6 +53,8 @@ find_package(OpenSSL REQUIRED)
 ludra_library(ludra_platform_common
   FOLDERS
     PlatformDependent/CommonApple
+  PUBLIC
+    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h SystemLog.h UserDefaults.h
   DEPS Threads::Threads ${CMAKE_DL_LIBS})
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.
@@ -43,6 +62,11 @@ ludra_library(ludra_files
   FOLDERS
     Runtime/VirtualFileSystem
     Runtime/File
+  PUBLIC
+    VirtualFileSystem.h AssetBundleFileSystem MemoryFileSystem/MemoryFileSystem.h
+    Runtime/File/ApplicationSpecificPersistentDataPath.h Runtime/File/AsyncReadManagerThreaded.h
+    Runtime/File/DataFileFailures.h Runtime/File/FileVFS.h Runtime/File/StreamedResource.h
+    Runtime/File/SerializationCaching
   DEPS ludra_core ludra_platform_common)
 
 # Web-stream archives: the header, the stored and LZMA payloads and the
@@ -52,6 +76,8 @@ find_package(LibLZMA REQUIRED)
 ludra_library(ludra_webstream
   FOLDERS
     Runtime/WebStream
+  PUBLIC
+    Runtime/WebStream
   DEPS ludra_core ludra_literals ludra_files ludra_platform_common LibLZMA::LibLZMA
   TEST_DEPS ludra_assetwriter)
 
@@ -59,11 +85,20 @@ ludra_library(ludra_webstream
 ludra_library(ludra_serialize
   FOLDERS
     Runtime/Serialize
+  PUBLIC
+    SerializationMetaFlags.h SerializeCurveTypes.h SerializeHash128.h SerializeMathTypes.h SerializeTraits.h
+    StaticArrayTransfer.h TransferUtility.h TransferUtilityObject.h TypeTree.h Blobification
+    TransferFunctions/ProxyTransfer.h TransferFunctions/RemapPPtrTransfer.h TransferFunctions/SafeBinaryRead.h
+    TransferFunctions/SerializeTraitsMap.h TransferFunctions/StreamedBinaryRead.h
+    TransferFunctions/StreamedBinaryWrite.h TransferFunctions/StreamedReadFromMemory.h
+    TransferFunctions/TransferPPtr.h
   DEPS ludra_core ludra_files ludra_math)
 
 # Serialized files, the persistent manager and the awake-from-load queue.
 ludra_library(ludra_persistent
   FOLDERS
+    Runtime/Serialize/Persistent
+  PUBLIC
     Runtime/Serialize/Persistent
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses
   TEST_DEPS ludra_assetwriter)
@@ -75,6 +110,11 @@ find_package(OpenSSL REQUIRED)
 ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
+  PUBLIC
+    AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
+    FontDescription.h LightingDescription.h MeshDescription.h PhysicsDescription.h PlayerDataFolder.h
+    SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
+    WebStreamWriter.h WidgetPrefabs.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles
@@ -90,6 +130,8 @@ ludra_library(ludra_math
   FOLDERS
     Runtime/Math
     Runtime/Geometry
+  PUBLIC
+    Runtime/Math Runtime/Geometry
   DEPS ludra_core Imath::Imath
   COPTS -ffp-contract=off -fno-fast-math)
 
@@ -102,6 +144,13 @@ find_package(ZLIB REQUIRED)
 ludra_library(ludra_cobrel
   FOLDERS
     Runtime/cobrel
+  PUBLIC
+    animation/AnimationSet.h animation/AnimatorMemory.h animation/AvatarConstant.h animation/AvatarEvaluation.h
+    animation/AvatarInput.h animation/BlendTree.h animation/ClipMuscle.h animation/ClipMuscleEvaluation.h
+    animation/ClipSampling.h animation/ControllerBinding.h animation/ControllerConstant.h
+    animation/ControllerEvaluation.h animation/MotionOutput.h animation/MuscleChannels.h generic/Keywords.h
+    generic/Math.h generic/Memory.h generic/ValueArray.h human/Hand.h human/Human.h human/HumanPose.h
+    skeleton/Skeleton.h statemachine/StateMachine.h
   DEPS ludra_core ludra_math ludra_serialize
   TEST_DEPS ZLIB::ZLIB
   COPTS -ffp-contract=off -fno-fast-math)
@@ -112,6 +161,11 @@ ludra_library(ludra_modules
   FOLDERS
     Runtime/Modules
     Runtime/Interfaces
+  PUBLIC
+    Runtime/Modules Runtime/Interfaces/IAnimation.h Runtime/Interfaces/IAnimationStateNetworkProvider.h
+    Runtime/Interfaces/IAudio.h Runtime/Interfaces/IParticleSystem.h Runtime/Interfaces/IPhysics.h
+    Runtime/Interfaces/IPhysics2D.h Runtime/Interfaces/IRaycast.h Runtime/Interfaces/ITerrainManager.h
+    Runtime/Interfaces/ITextRendering.h Runtime/Interfaces/IUmbra.h
   DEPS ludra_core ludra_math)
 
 # Our stand-in for the 3D physics kit, over Bullet's collision world with a
@@ -121,12 +175,16 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 ludra_library(ludra_physics_kit
   FOLDERS
     Platform/Native/PhysicsKit
+  PUBLIC
+    Platform/Native/PhysicsKit
   DEPS PkgConfig::BULLET)
 
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
 find_package(meshoptimizer CONFIG REQUIRED)
 ludra_library(ludra_tristripper
   FOLDERS
+    Platform/Native/Tristripper
+  PUBLIC
     Platform/Native/Tristripper
   DEPS meshoptimizer::meshoptimizer)
 
@@ -136,12 +194,17 @@ ludra_library(ludra_tristripper
 ludra_library(ludra_mesh
   FOLDERS
     Runtime/Mesh
+  PUBLIC
+    BoneInfluence.h CompressedAnimationCurve.h IntermediateUsers.h PackedBitVector.h Stripify.h
+    TransformVertices.h VertexData.h VertexKernels.h
   DEPS ludra_core ludra_math ludra_tristripper
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The graphics capability record, filled by the device's back end.
 ludra_library(ludra_graphics_caps
   FOLDERS
+    Runtime/GraphicsCaps
+  PUBLIC
     Runtime/GraphicsCaps
   DEPS ludra_core)
 
@@ -153,12 +216,16 @@ ludra_library(ludra_graphics_caps
 ludra_library(ludra_gfxdevice
   FOLDERS
     Runtime/GfxDevice
+  PUBLIC
+    Runtime/GfxDevice
   DEPS ludra_core ludra_math ludra_mesh ludra_graphics_caps)
 
 # The back end that draws nothing and logs every call, for tests and the
 # headless player.
 ludra_library(ludra_gfxdevice_recording
   FOLDERS
+    Runtime/GfxDevice/recording
+  PUBLIC
     Runtime/GfxDevice/recording
   DEPS ludra_core ludra_gfxdevice ludra_shaders
   TEST_DEPS ludra_graphics_caps)
@@ -170,6 +237,12 @@ ludra_library(ludra_baseclasses
   FOLDERS
     Runtime/BaseClasses
     Runtime/GameCode
+  PUBLIC
+    BaseClassesFwd.h BaseObject.h ClassIDs.h ClassRegistration.h ClassTable.h ComponentRequirement.h
+    GameManager.h GameObject.h GameObjectUtility.h ManagerContext.h MessageHandler.h MessageIdentifier.h
+    MessageIdentifiers.h NamedObject.h ObjectDefines.h ObjectTransfer.h PPtr.h PersistentManagerInterface.h
+    ScriptingObjectBridge.h TagManager.h TextAsset.h TrackedReferenceBase.h UserList.h RectTransform Transform
+    Runtime/GameCode
   DEPS ludra_core ludra_math ludra_serialize)
 
 find_package(PkgConfig REQUIRED)
@@ -177,6 +250,8 @@ find_package(PkgConfig REQUIRED)
 # clearing), our own in place of the platform's blitter.
 ludra_library(ludra_prophecy
   FOLDERS
+    Platform/Native/Prophecy
+  PUBLIC
     Platform/Native/Prophecy
   DEPS ludra_core ludra_math)
 
@@ -195,6 +270,10 @@ endif()
 ludra_library(ludra_graphics
   FOLDERS
     Runtime/Graphics
+  PUBLIC
+    Cubemap.h GraphicsClasses.h Image.h PixelAccess.h RenderBufferManager.h RenderTexture.h ScreenManager.h
+    ScreenManagerIPhone.h SharedTextureData.h SparseTexture.h Sprite.h SpriteMeshGenerator.h Texture.h
+    Texture2D.h Texture3D.h TextureDecompression.h TextureFormat.h TextureSettings.h TextureSizing.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
        ludra_platform_common ludra_serialize ludra_mesh ludra_persistent
   TEST_DEPS ludra_gfxdevice_recording ludra_files)
@@ -206,6 +285,12 @@ ludra_library(ludra_graphics
 ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
+  PUBLIC
+    GraphicsHelper.h Material.h MaterialPropertyBlock.h ScriptMapper.h Shader.h ShaderKeywordSet.h
+    ShaderKeywords.h Parser/ShaderConversion.h Parser/ShaderParser.h ShaderImpl/FastPropertyName.h
+    ShaderImpl/GlobalShaderProperties.h ShaderImpl/IntShader.h ShaderImpl/PropertySheet.h
+    ShaderImpl/ShaderErrors.h ShaderImpl/ShaderPass.h ShaderImpl/ShaderPassContext.h ShaderImpl/ShaderProgram.h
+    ShaderImpl/ShaderState.h ShaderImpl/ShaderTags.h ShaderImpl/TexEnv.h
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_baseclasses ludra_serialize
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
 # The Vendra scanner and grammar: generated code, whose tables and unused
@@ -218,6 +303,8 @@ ludra_parser_sources(ludra_shaders FLEX Runtime/Shaders/Parser/VendraLexer.l BIS
 ludra_library(ludra_builtin_textures
   FOLDERS
     Runtime/Graphics/BuiltinTextures
+  PUBLIC
+    Runtime/Graphics/BuiltinTextures
   DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
@@ -228,6 +315,11 @@ ludra_library(ludra_camera
   FOLDERS
     Runtime/Camera
     Runtime/Graphics/QualitySettings
+  PUBLIC
+    ActiveLights.h Camera.h CameraUtil.h CullResults.h GraphicsSettings.h Light.h LightmapSettingsInterface.h
+    PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
+    SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/RenderLoopFrameCache.h
+    RenderLoops/RenderLoopStats.h Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
@@ -240,6 +332,8 @@ ludra_library(ludra_camera
 ludra_library(ludra_baked_lighting
   FOLDERS
     Runtime/Graphics/BakedLighting
+  PUBLIC
+    LightProbeGroup.h LightProbes.h LightmapSettings.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_graphics ludra_builtin_textures ludra_renderers
        ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
@@ -253,6 +347,9 @@ ludra_library(ludra_mesh_asset
   FOLDERS
     Runtime/Graphics/Mesh/Asset
     Runtime/Graphics/Mesh
+  PUBLIC
+    BlendShapes.h DrawUtil.h Mesh.h MeshClasses.h MeshVertexFormat.h Runtime/Graphics/Mesh/SkinMeshInfo.h
+    BlendShapes.h DrawUtil.h Mesh.h MeshClasses.h MeshVertexFormat.h
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
@@ -265,6 +362,12 @@ ludra_library(ludra_mesh_asset
 ludra_library(ludra_particles
   FOLDERS
     Runtime/ParticleSystem
+  PUBLIC
+    ParticleSystem.h ParticleSystemGeometry.h ParticleSystemParticle.h ParticleSystemRenderer.h WindManager.h
+    Modules/ClampVelocityModule.h Modules/ColorBySpeedModule.h Modules/ColorModule.h Modules/EmissionModule.h
+    Modules/ExternalForcesModule.h Modules/ForceModule.h Modules/InitialModule.h
+    Modules/RotationBySpeedModule.h Modules/RotationModule.h Modules/ShapeModule.h Modules/SizeBySpeedModule.h
+    Modules/SizeModule.h Modules/UVModule.h Modules/VelocityModule.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules ludra_input ludra_player
        ludra_renderers ludra_gfxdevice ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_graphics_caps ludra_gfxdevice_gles ludra_eagl
@@ -278,6 +381,10 @@ ludra_library(ludra_renderers
     Runtime/Culling
     Runtime/Graphics/Renderer
     Runtime/Graphics/LOD
+  PUBLIC
+    Runtime/Culling Runtime/Graphics/Renderer/MeshFilter.h Runtime/Graphics/Renderer/MeshRenderer.h
+    Runtime/Graphics/Renderer/Renderer.h Runtime/Graphics/Renderer/SkinnedMeshRenderer.h
+    Runtime/Graphics/Renderer/SpriteRenderer.h Runtime/Graphics/LOD
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh ludra_mesh_asset ludra_gfxdevice
        ludra_graphics ludra_modules ludra_graphics_caps
   TEST_DEPS ludra_gfxdevice_recording)
@@ -289,10 +396,16 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
+  PUBLIC
+    Runtime/Kelto.h Runtime/KeltoContainers.h Runtime/KeltoDeclare.h Runtime/KeltoEnumMembers.h
+    Runtime/KeltoFwd.h Runtime/KeltoMetadata.h Runtime/KeltoRefill.h Runtime/KeltoTraceText.h Runtime/KeltoUnclearedArray.h
+    System/AsyncResult.h System/Attribute.h System/CorlibClasses.h System/DateTime.h System/Delegate.h
+    System/Number.h System/Object.h System/Utf.h System/WeakReference.h System/Collections/IEnumerator.h
+    System/Collections/Stack.h System/Collections/Generic/Comparer.h System/Collections/Generic/Dictionary.h
+    System/Collections/Generic/List.h System/Collections/Generic/Queue.h
+    System/Collections/Generic/SortedList.h System/Diagnostics System/IO/File.h System/Net System/Security
+    System/Text System/Threading
   DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW
-  INTERNAL
-    Runtime/Kelto/Runtime/KeltoAllocation.h
-    Runtime/Kelto/Runtime/KeltoStackTrace.h
   SCRIPT_CODE)
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
@@ -301,6 +414,10 @@ ludra_library(ludra_scripting
   FOLDERS
     Runtime/Scripting
     Runtime/Export
+  PUBLIC
+    EngineInternalCallNames.h KeltoManager.h ScriptHandleReleases.h Scripting.h ScriptingObjectModel.h
+    ScriptingTypes.h Backend/ScriptingBackendApi.h Backend/ScriptingInvocation.h
+    Backend/ScriptingMethodFiltering.h Backend/ScriptingStackTrace.h
   DEPS ludra_core ludra_kelto ludra_math ludra_platform_common)
 
 # The script-facing engine classes (LudraEngine.dll): what game code calls.
@@ -309,13 +426,15 @@ ludra_library(ludra_scripting
 ludra_library(ludra_engine_api
   FOLDERS
     LudraEngine
+  PUBLIC
+    Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GameObject.h Input.h KeyCode.h
+    LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
+    Physics.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h Screen.h
+    ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h Texture.h Time.h TouchScreenKeyboard.h
+    TrackedReference.h Transform.h TweenReport.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
-  INTERNAL
-    LudraEngine/InternalCall.h
-    LudraEngine/ValueHash.h
-    LudraEngine/AttributeHelperEngine.h
-    LudraEngine/SetupCoroutine.h
   COPTS -ffp-contract=off -fno-fast-math
   SCRIPT_CODE)
 
@@ -325,6 +444,8 @@ ludra_library(ludra_engine_api
 ludra_library(ludra_tweenkit
   FOLDERS
     Platform/Script/TweenKit
+  PUBLIC
+    Platform/Script/TweenKit
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness)
 
@@ -333,6 +454,8 @@ ludra_library(ludra_tweenkit
 ludra_library(ludra_camera_shake
   FOLDERS
     Platform/Script/CameraShake
+  PUBLIC
+    Platform/Script/CameraShake
   DEPS ludra_engine_api
   TEST_DEPS ludra_screen_harness)
 
@@ -340,12 +463,16 @@ ludra_library(ludra_camera_shake
 ludra_library(zuv_core
   FOLDERS
     vask/zuv/core
+  PUBLIC
+    vask/zuv/core
   DEPS ludra_kelto)
 
 # The top of the game's script tree (vask.zuv): so far the named loggers.
 ludra_library(vask_zuv
   FOLDERS
     vask/zuv
+  PUBLIC
+    Logging.h ZuvClock.h
   DEPS ludra_kelto ludra_engine_api)
 
 # The game core framework: results, the request-service base, the battle
@@ -353,6 +480,9 @@ ludra_library(vask_zuv
 ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
+  PUBLIC
+    Area.h Attr.h BattleType.h CResult.h Callbacks.h CommonUtil.h ED.h JRandom.h Position.h Properties.h
+    Service.h Strings.h XEnum.h
   DEPS ludra_literals ludra_kelto zuv_core vask_zuv)
 
 # Lua rules (vask.core): the one sandboxed Lua 5.2 interpreter, classes,
@@ -361,6 +491,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 ludra_library(zuv_lua
   FOLDERS
     vask/zuv/core/lua
+  PUBLIC
+    LuaBinding.h LuaInterpreter.h VaskLib.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_scripting PkgConfig::LUA)
 
 # The game server's tag-based binary message format (vask.core) and the
@@ -368,6 +500,8 @@ ludra_library(zuv_lua
 ludra_library(vask_core
   FOLDERS
     vask/core
+  PUBLIC
+    ArraySegment.h BytesList.h MessageMapping.h ProtoEx.h ProtoExTags.h ProtoHelper.h
   DEPS ludra_kelto ludra_engine_api)
 
 # Small utilities of the game (vask.zuv.util): the player's local data,
@@ -375,14 +509,15 @@ ludra_library(vask_core
 ludra_library(zuv_util
   FOLDERS
     vask/zuv/util
-  INTERNAL
-    vask/zuv/util/JsonMapping.h
-    vask/zuv/util/JsonQuickReader.h
+  PUBLIC
+    Enums.h JsonUtil.h LocalData.h
   DEPS ludra_kelto ludra_engine_api)
 
 # The main module (vask.zuv.main): so far the configuration store.
 ludra_library(zuv_main
   FOLDERS
+    vask/zuv/main
+  PUBLIC
     vask/zuv/main
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv)
 
@@ -405,6 +540,8 @@ list(APPEND _dto_files vask/dto/DTOCodecs.h vask/dto/DTOCodecs.cpp vask/dto/Logi
 ludra_library(vask_dto
   FOLDERS
     vask/dto
+  PUBLIC
+    vask/dto
   DEPS ludra_kelto ludra_engine_api vask_core)
 # The class files hold only the registration of the classes, which runs once
 # at start-up: the optimiser would spend half their compile time on it.
@@ -422,6 +559,8 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 ludra_library(zuv_main_shared
   FOLDERS
     vask/zuv/main/shared
+  PUBLIC
+    vask/zuv/main/shared
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_util vask_dto
   TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
@@ -429,6 +568,8 @@ ludra_library(zuv_main_shared
 # envelopes, the socket client and the frame codec.
 ludra_library(zuv_netx
   FOLDERS
+    vask/zuv/basal/netx
+  PUBLIC
     vask/zuv/basal/netx
   DEPS ludra_kelto zuv_basal zuv_core vask_core vask_zuv
   TEST_DEPS vask_dto ludra_fake_servers)
@@ -438,6 +579,8 @@ ludra_library(zuv_netx
 ludra_library(zuv_catcher
   FOLDERS
     vask/zuv/basal/catcher
+  PUBLIC
+    vask/zuv/basal/catcher
   DEPS ludra_kelto zuv_core zuv_netx vask_zuv)
 
 # Fibers (vask.zuv.basal): the game's cooperative tasks, each run as one
@@ -446,6 +589,8 @@ ludra_library(zuv_catcher
 ludra_library(zuv_fiber
   FOLDERS
     vask/zuv/basal/fiber
+  PUBLIC
+    Config.h Fiber.h FiberManager.h
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher vask_zuv
   TEST_DEPS ludra_object_bindings)
 
@@ -455,6 +600,8 @@ ludra_library(zuv_fiber
 ludra_library(zuv_asset
   FOLDERS
     vask/zuv/basal/asset
+  PUBLIC
+    vask/zuv/basal/asset
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_util
   TEST_DEPS ludra_screen_harness)
 
@@ -463,6 +610,8 @@ ludra_library(zuv_asset
 # time-out and operation handlers, the authorizer, the remote key-value store.
 ludra_library(zuv_server
   FOLDERS
+    vask/zuv/basal/server
+  PUBLIC
     vask/zuv/basal/server
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core ludra_fake_servers)
@@ -474,6 +623,8 @@ ludra_library(zuv_server
 ludra_library(zuv_domain
   FOLDERS
     vask/zuv/basal/domain
+  PUBLIC
+    vask/zuv/basal/domain
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS zuv_netx ludra_fake_servers)
 
@@ -481,6 +632,8 @@ ludra_library(zuv_domain
 # the domains. Its tests run on the engine's behaviours and frames.
 ludra_library(zuv_context
   FOLDERS
+    vask/zuv/context
+  PUBLIC
     vask/zuv/context
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server zuv_util
        vask_core vask_zuv
@@ -490,6 +643,8 @@ ludra_library(zuv_context
 # the level and power events, and the player's domain, which raises the rest.
 ludra_library(zuv_player_events
   FOLDERS
+    vask/zuv/player/events
+  PUBLIC
     vask/zuv/player/events
   DEPS zuv_core)
 
@@ -501,6 +656,9 @@ ludra_library(zuv_fighter_model
   FOLDERS
     vask/zuv/fighter/model
     vask/zuv/campaign/model
+  PUBLIC
+    FighterFormation.h FighterModel.h FighterSkillInfo.h FormationRecords.h GrowthModel.h SkillModel.h
+    ZuvFighterModel.h ZuvMonsterTeamModel.h vask/zuv/campaign/model
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core vask_dto)
 
 # The inventory module (vask.zuv.package): goods rows and types, the stacks
@@ -510,6 +668,8 @@ ludra_library(zuv_fighter_model
 ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
+  PUBLIC
+    Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto
   TEST_DEPS ludra_fake_servers)
@@ -520,6 +680,8 @@ ludra_library(zuv_package
 ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
+  PUBLIC
+    Mission.h MissionConfig.h MissionEvents.h MissionGoodsReward.h MissionModel.h MissionTypes.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view zuv_asset vask_core vask_dto vask_zuv zuv_main_shared zuv_main_common_icon zuv_common
        vask_widgets
@@ -532,6 +694,8 @@ ludra_library(zuv_mission
 ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
+  PUBLIC
+    vask/zuv/ware
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package
        zuv_util vask_dto)
 
@@ -542,6 +706,8 @@ ludra_library(zuv_ware
 ludra_library(zuv_ware_module
   FOLDERS
     vask/zuv/ware/module
+  PUBLIC
+    WareConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber
        zuv_netx zuv_server zuv_util zuv_view zuv_ware zuv_fighter vask_dto
   TEST_DEPS ludra_fake_servers)
@@ -554,6 +720,9 @@ ludra_library(zuv_ware_module
 ludra_library(zuv_fighter
   FOLDERS
     vask/zuv/fighter/module
+  PUBLIC
+    Fighter.h FighterAvatarManager.h FighterConfig.h FighterEventHandler.h FighterEvents.h FighterOwner.h
+    FighterReceiveManager.h FighterUpgradeManager.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
        zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle
        zuv_package zuv_ware zuv_player_events vask_dto
@@ -565,6 +734,8 @@ ludra_library(zuv_fighter
 ludra_library(zuv_fighter_screens
   FOLDERS
     vask/zuv/fighter/screens
+  PUBLIC
+    vask/zuv/fighter/screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_main_shared zuv_fighter zuv_fighter_model zuv_util vask_widgets
   TEST_DEPS ludra_screen_harness zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
@@ -575,6 +746,9 @@ ludra_library(zuv_fighter_screens
 ludra_library(zuv_player
   FOLDERS
     vask/zuv/player/module
+  PUBLIC
+    Player.h PlayerConfig.h PlayerEventHandler.h PlayerHeadController.h PlayerHeads.h PlayerSysSet.h
+    PlayerSysSetScreen.h VIPOwner.h VIPScreen.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
        vask_widgets zuv_mission zuv_common
@@ -588,6 +762,8 @@ ludra_library(zuv_player
 ludra_library(zuv_campaign
   FOLDERS
     vask/zuv/campaign/module
+  PUBLIC
+    vask/zuv/campaign/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_fighter_model zuv_netx zuv_server vask_dto
   TEST_DEPS ludra_fake_servers)
 
@@ -600,6 +776,9 @@ ludra_library(zuv_campaign
 ludra_library(zuv_formation
   FOLDERS
     vask/zuv/formation
+  PUBLIC
+    Formation.h FormationConfig.h FormationEvents.h FormationIDS.h FormationLineup.h FormationModel.h
+    FormationOwner.h FormationSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_main_shared zuv_fighter
        zuv_fighter_model zuv_campaign zuv_totemsecret zuv_context zuv_server zuv_netx zuv_view zuv_fiber zuv_asset
        zuv_battle zuv_common zuv_main_ui vask_dto vask_widgets
@@ -609,6 +788,8 @@ ludra_library(zuv_formation
 # naming panels do with a typed name.
 ludra_library(zuv_role
   FOLDERS
+    vask/zuv/role
+  PUBLIC
     vask/zuv/role
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server zuv_asset
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events zuv_player vask_widgets
@@ -621,6 +802,8 @@ ludra_library(zuv_role
 ludra_library(zuv_player_screens
   FOLDERS
     vask/zuv/player/screens
+  PUBLIC
+    vask/zuv/player/screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
        zuv_player zuv_player_events zuv_role zuv_util zuv_common vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset zuv_fiber)
@@ -631,6 +814,9 @@ ludra_library(zuv_player_screens
 ludra_library(zuv_login
   FOLDERS
     vask/zuv/login
+  PUBLIC
+    AccessService.h AuthController.h ChannelTypes.h EntryControllers.h LoginProgress.h VaskBridge.h
+    VaskSDKAuthController.h ZuvLoginIdentity.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context
        zuv_main_shared zuv_server vask_zuv vask_widgets
   TEST_DEPS ludra_object_bindings ludra_fake_servers)
@@ -639,6 +825,8 @@ ludra_library(zuv_login
 # context, installed by the game's entry. Above the context it fills.
 ludra_library(zuv_main_system
   FOLDERS
+    vask/zuv/main/system
+  PUBLIC
     vask/zuv/main/system
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
        zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
@@ -651,6 +839,8 @@ ludra_library(zuv_main_system
 ludra_library(zuv_login_entry
   FOLDERS
     vask/zuv/login/entry
+  PUBLIC
+    AuthEntry.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
@@ -663,6 +853,8 @@ ludra_library(zuv_login_entry
 ludra_library(zuv_main_filter
   FOLDERS
     vask/zuv/main/filter
+  PUBLIC
+    ShieldWordUtil.h
   DEPS ludra_kelto ludra_literals zuv_domain zuv_main_shared zuv_util vask_zuv)
 
 # The audio manager (vask.zuv.main): music and sound effects by name over
@@ -672,6 +864,8 @@ ludra_library(zuv_main_filter
 ludra_library(zuv_main_audio
   FOLDERS
     vask/zuv/main/audio
+  PUBLIC
+    vask/zuv/main/audio
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
   TEST_DEPS ludra_screen_harness)
 
@@ -680,6 +874,8 @@ ludra_library(zuv_main_audio
 ludra_library(zuv_main_demand
   FOLDERS
     vask/zuv/main/demand
+  PUBLIC
+    vask/zuv/main/demand
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
 # The main module's event handler (vask.zuv.main): failed requests as tips,
@@ -687,6 +883,8 @@ ludra_library(zuv_main_demand
 # the main camera and the layers of the shared views.
 ludra_library(zuv_main_handler
   FOLDERS
+    vask/zuv/main/handler
+  PUBLIC
     vask/zuv/main/handler
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_netx zuv_server zuv_domain
        zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_player
@@ -700,6 +898,8 @@ ludra_library(zuv_main_handler
 ludra_library(zuv_main_boxes
   FOLDERS
     vask/zuv/main/boxes
+  PUBLIC
+    ConfirmBoxes.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
        zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
        zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv
@@ -712,6 +912,8 @@ ludra_library(zuv_main_boxes
 ludra_library(zuv_main_common_icon
   FOLDERS
     vask/zuv/main/commonicon
+  PUBLIC
+    vask/zuv/main/commonicon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter zuv_fighter_model zuv_package vask_widgets
   TEST_DEPS ludra_screen_harness)
@@ -720,6 +922,8 @@ ludra_library(zuv_main_common_icon
 # markers, world and interface icons.
 ludra_library(zuv_main_icon
   FOLDERS
+    vask/zuv/main/icon
+  PUBLIC
     vask/zuv/main/icon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_main_shared zuv_fighter_model zuv_mission
        zuv_package vask_widgets
@@ -730,6 +934,8 @@ ludra_library(zuv_main_icon
 # list and the shared views.
 ludra_library(zuv_main_config
   FOLDERS
+    vask/zuv/main/config
+  PUBLIC
     vask/zuv/main/config
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
        zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto
@@ -743,8 +949,12 @@ ludra_library(zuv_main_config
 ludra_library(zuv_battle
   FOLDERS
     vask/zuv/battle
-  INTERNAL
-    vask/zuv/battle/BattleFloat.h
+  PUBLIC
+    BattleBuffPack.h BattleConfig.h BattleEnums.h BattleResultOwner.h BattleSkill.h BattleTeam.h BattleUtil.h
+    BattlefieldModel.h Battler.h BattlerMark.h DropAward.h FireBout.h LocalBattleService.h SkillFirer.h
+    ZuvBattleBuff.h ZuvBattlefield.h ZuvBattler.h builder eventargs skill/BuffModel.h skill/BuffStatusType.h
+    skill/EffectModel.h skill/SimpleSkill.h skill/SkillConfig.h skill/SkillEnums.h skill/SkillShake.h
+    skill/TargetFilters.h skill/ZuvSkillModel.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
        zuv_util vask_core vask_dto zuv_context zuv_fiber zuv_netx zuv_server
   TEST_DEPS ludra_fake_servers zuv_view zuv_main
@@ -762,9 +972,12 @@ ludra_library(zuv_battle
 ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
-  INTERNAL
-    vask/zuv/battlestage/StageCmdText.h
-    vask/zuv/battlestage/ScreenParts.h
+  PUBLIC
+    AvatarTriggers.h AvatarUIController.h BattleDefeatScreen.h BattleResultScreens.h BattleSceneControllers.h
+    BattleSceneEffects.h BattleSetting.h BattleStage.h BattleStageConfig.h BattleStageEvents.h
+    BattleStageUtil.h BattlefieldRoot.h EffectControllerX.h Passage.h StageAssets.h StageBattlefield.h
+    StageBattler.h StageCmds.h StageElementManager.h StageSkillBar.h battle/BattleMotions.h
+    battle/BattleRecorder.h battle/BattleReport.h battle/BattleResult.h
   DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_catcher
        zuv_context zuv_fiber zuv_netx zuv_util zuv_core zuv_domain zuv_fighter_model zuv_main_shared zuv_package
        zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter
@@ -778,6 +991,8 @@ ludra_library(zuv_battlestage
 ludra_library(zuv_shop
   FOLDERS
     vask/zuv/shop
+  PUBLIC
+    ShopConfig.h ShopModel.h ShopOwner.h ShopTypes.h ShopUtil.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_package vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -788,6 +1003,8 @@ ludra_library(zuv_shop
 ludra_library(zuv_treasurebox
   FOLDERS
     vask/zuv/treasurebox
+  PUBLIC
+    TreasureBox.h TreasureBoxConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -799,6 +1016,8 @@ ludra_library(zuv_treasurebox
 ludra_library(zuv_trial
   FOLDERS
     vask/zuv/trial
+  PUBLIC
+    Trial.h TrialConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -810,6 +1029,8 @@ ludra_library(zuv_trial
 ludra_library(zuv_totemsecret
   FOLDERS
     vask/zuv/totemsecret
+  PUBLIC
+    TotemSecret.h TotemSecretConfig.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_trial)
@@ -822,6 +1043,8 @@ ludra_library(zuv_totemsecret
 ludra_library(zuv_activity
   FOLDERS
     vask/zuv/activity
+  PUBLIC
+    ActivityConfig.h Fund.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua)
@@ -833,6 +1056,13 @@ ludra_library(zuv_activity
 ludra_library(vask_widgets
   FOLDERS
     vask/widgets
+  PUBLIC
+    core/WexoMath.h core/WexoTools.h input/UICamera.h input/UIEventListener.h input/UIInput.h
+    interaction/UIButton.h interaction/UIButtonReactions.h interaction/UIGrid.h interaction/UIProgressBar.h
+    interaction/UIScrollView.h interaction/UISlider.h interaction/UITable.h interaction/UIToggle.h
+    localization/ByteReader.h render/UIDrawCall.h render/UIPanel.h render/UIRoot.h render/UIWidget.h
+    sprite/UI2DSprite.h sprite/UIAtlas.h sprite/UISprite.h sprite/UITexture.h text/BMFont.h text/UIFont.h
+    text/UILabel.h text/WexoText.h tween/SpringPosition.h tween/UITweens.h
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness ludra_assetwriter)
 
@@ -843,6 +1073,8 @@ ludra_library(vask_widgets
 ludra_library(zuv_view
   FOLDERS
     vask/zuv/basal/view
+  PUBLIC
+    vask/zuv/basal/view
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_util zuv_domain zuv_asset zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness zuv_fiber)
 
@@ -850,6 +1082,8 @@ ludra_library(zuv_view
 # the pop-up menu and the one-shot interface effect.
 ludra_library(zuv_common
   FOLDERS
+    vask/zuv/common
+  PUBLIC
     vask/zuv/common
   DEPS ludra_kelto ludra_engine_api zuv_context zuv_view zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness ludra_literals)
@@ -860,6 +1094,8 @@ ludra_library(zuv_common
 ludra_library(zuv_main_ui
   FOLDERS
     vask/zuv/main/ui
+  PUBLIC
+    MainSceneClasses.h MessageBoxController.h ZuvUI.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_core zuv_asset zuv_view zuv_context
        zuv_main_shared zuv_common vask_widgets
   TEST_DEPS ludra_screen_harness ludra_assetwriter zuv_fiber)
@@ -869,12 +1105,16 @@ ludra_library(zuv_main_ui
 ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
+  PUBLIC
+    vask/zuv/manor
   DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_player_events)
 
 # Red dots (vask.zuv.contentTip): the notice kinds and their checks, the two
 # loops over them and the reminder reply.
 ludra_library(zuv_content_tip
   FOLDERS
+    vask/zuv/contentTip
+  PUBLIC
     vask/zuv/contentTip
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
        zuv_context zuv_main_shared zuv_manor zuv_mission zuv_util vask_dto)
@@ -883,6 +1123,8 @@ ludra_library(zuv_content_tip
 # fling, the buildings with their red dots.
 ludra_library(zuv_manor_scene
   FOLDERS
+    vask/zuv/manor/scene
+  PUBLIC
     vask/zuv/manor/scene
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_manor zuv_content_tip zuv_shop vask_widgets
@@ -894,6 +1136,8 @@ ludra_library(zuv_manor_scene
 ludra_library(zuv_manor_header
   FOLDERS
     vask/zuv/manor/header
+  PUBLIC
+    vask/zuv/manor/header
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_asset zuv_view
        zuv_context zuv_main_shared zuv_fighter zuv_player zuv_player_events vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_game_entry zuv_role zuv_netx zuv_server zuv_util vask_dto)
@@ -904,6 +1148,8 @@ ludra_library(zuv_manor_header
 ludra_library(zuv_manor_ui
   FOLDERS
     vask/zuv/manor/ui
+  PUBLIC
+    ManorUI.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
        zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets zuv_fighter
   TEST_DEPS ludra_screen_harness)
@@ -915,6 +1161,8 @@ ludra_library(zuv_manor_ui
 ludra_library(zuv_campaign_ui
   FOLDERS
     vask/zuv/campaign/ui
+  PUBLIC
+    CampaignConfig.h CampaignMapScreen.h CampaignSceneClasses.h ChallengePanelController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_netx zuv_server
        zuv_view zuv_context zuv_asset zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model
        zuv_formation zuv_manor_ui zuv_common zuv_main_common_icon vask_widgets
@@ -924,6 +1172,8 @@ ludra_library(zuv_campaign_ui
 # the ranking table's rows and the ranking screen's columns.
 ludra_library(zuv_ranking
   FOLDERS
+    vask/zuv/ranking
+  PUBLIC
     vask/zuv/ranking
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util)
 
@@ -935,6 +1185,9 @@ ludra_library(zuv_ranking
 ludra_library(zuv_colosseo
   FOLDERS
     vask/zuv/colosseo
+  PUBLIC
+    Colosseo.h ColosseoConfig.h ColosseoController.h ColosseoRankHighController.h ColosseoSOHandler.h
+    ColosseoSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_context zuv_fighter_model zuv_ranking zuv_view zuv_asset zuv_manor zuv_battlestage zuv_main_shared
        zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop zuv_common zuv_main_common_icon vask_widgets vask_dto
@@ -949,6 +1202,9 @@ ludra_library(zuv_colosseo
 ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
+  PUBLIC
+    ExpeditionConfig.h ExpeditionMapScreen.h ExpeditionOwner.h ExpeditionRightConController.h
+    ExpeditionSceneClasses.h ExpeditionSync.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fighter_model
        zuv_fighter zuv_fiber zuv_context zuv_lua zuv_netx zuv_server zuv_util zuv_view zuv_asset zuv_manor zuv_battle
        zuv_battlestage zuv_formation zuv_main_shared zuv_common zuv_shop vask_widgets vask_zuv vask_dto
@@ -962,6 +1218,8 @@ ludra_library(zuv_expedition
 ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
+  PUBLIC
+    UnionConfig.h UnionOwner.h UnionWar.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking zuv_manor zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -972,6 +1230,8 @@ ludra_library(zuv_union
 ludra_library(zuv_game_entry
   FOLDERS
     vask/zuv/main/entry
+  PUBLIC
+    AlterationSteps.h EntryScene.h GameDataProcessor.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
@@ -984,6 +1244,8 @@ ludra_library(zuv_game_entry
 ludra_library(ludra_content
   FOLDERS
     tools/assetwriter/Content
+  PUBLIC
+    ContentDescription.h
   DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
             zuv_main zuv_lua ludra_serialize zuv_domain zuv_fighter_model)
@@ -1000,6 +1262,8 @@ ludra_library(ludra_ui
 ludra_library(ludra_cloning
   FOLDERS
     Runtime/GameCode/Cloning
+  PUBLIC
+    Runtime/GameCode/Cloning
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses ludra_persistent)
 # The GUI event queue and the input event record it holds: below the input
 # manager, which queues the simulated mouse events, and the GUI, which
@@ -1007,6 +1271,8 @@ ludra_library(ludra_cloning
 ludra_library(ludra_gui_events
   FOLDERS
     Runtime/IMGUI/Events
+  PUBLIC
+    GUIEventManager.h
   DEPS ludra_math)
 
 
@@ -1015,12 +1281,16 @@ ludra_library(ludra_gui_events
 ludra_library(ludra_imgui
   FOLDERS
     Runtime/IMGUI
+  PUBLIC
+    Runtime/IMGUI
   DEPS ludra_math ludra_serialize ludra_baseclasses)
 
 # The game clock (the time manager), the input manager with its axes and
 # mouse simulation, and the platform input layer of touches and sensors.
 ludra_library(ludra_input
   FOLDERS
+    Runtime/Input
+  PUBLIC
     Runtime/Input
   DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
   TEST_DEPS ludra_serialize)
@@ -1031,6 +1301,8 @@ ludra_library(ludra_input
 ludra_library(ludra_audio
   FOLDERS
     Runtime/Audio
+  PUBLIC
+    AudioClip.h AudioManager.h AudioModule.h AudioSource.h mixer sound
   DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common
        ludra_input ludra_serialize ludra_www)
 
@@ -1042,6 +1314,11 @@ ludra_library(ludra_audio
 ludra_library(ludra_animation
   FOLDERS
     Runtime/Animation
+  PUBLIC
+    Animation.h AnimationClip.h AnimationEvent.h AnimationManager.h AnimationSetBinding.h AnimationState.h
+    AnimationStateNetworkProvider.h Animator.h AnimatorController.h AnimatorGenericBindings.h AnimatorManager.h
+    AnimatorOverrideController.h Avatar.h CobrelAnimation.h GenericAnimationBindingCache.h
+    StateMachineBehaviourPlayer.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_mesh ludra_cobrel ludra_cloning
        ludra_renderers ludra_shaders ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_persistent ZLIB::ZLIB)
@@ -1051,6 +1328,10 @@ ludra_library(ludra_animation
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
+  PUBLIC
+    AssetBundleManifest.h AsyncOperation.h BuildSettings.h LevelLoading.h Player.h PlayerLoop.h
+    PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ResourceManager.h
+    RuntimeInitializeOnLoadManager.h
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation
@@ -1065,6 +1346,8 @@ find_package(Freetype REQUIRED)
 ludra_library(ludra_text_rendering
   FOLDERS
     Runtime/TextRendering
+  PUBLIC
+    Runtime/TextRendering
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_modules ludra_graphics ludra_gfxdevice
        ludra_graphics_caps ludra_input ludra_player ludra_shaders Freetype::Freetype
   TEST_DEPS ludra_gfxdevice_recording)
@@ -1076,6 +1359,8 @@ ludra_library(ludra_text_rendering
 ludra_library(ludra_dynamics
   FOLDERS
     Runtime/Dynamics
+  PUBLIC
+    BoxCollider.h CapsuleCollider.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h SphereCollider.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
@@ -1084,6 +1369,8 @@ ludra_library(ludra_dynamics
 ludra_library(ludra_assetbundles
   FOLDERS
     Runtime/AssetBundles
+  PUBLIC
+    AssetBundle.h AssetBundleLoading.h WWWCached.h
   DEPS ludra_core ludra_literals ludra_files ludra_serialize ludra_baseclasses ludra_persistent ludra_player
        ludra_webstream ludra_www
   TEST_DEPS ludra_assetwriter ludra_platform_common ludra_fake_http)
@@ -1096,6 +1383,8 @@ find_package(CURL REQUIRED)
 ludra_library(ludra_www
   FOLDERS
     Runtime/WWW
+  PUBLIC
+    Runtime/WWW
   DEPS ludra_core ludra_literals ludra_files ludra_webstream
   TEST_DEPS ludra_assetwriter ludra_fake_http)
 
@@ -1104,6 +1393,8 @@ ludra_library(ludra_www
 ludra_library(ludra_kelto_serialization
   FOLDERS
     Runtime/Kelto/SerializationBackend_DirectMemoryAccess
+  PUBLIC
+    SerializationBackend.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math ludra_imgui)
 
 # The behaviour side of the script bridge: script records and their method
@@ -1112,6 +1403,9 @@ ludra_library(ludra_kelto_serialization
 ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
+  PUBLIC
+    CommonScriptingClasses.h ComponentSearch.h Coroutine.h DelayedInvoke.h KeltoBehaviour.h KeltoBridge.h
+    KeltoManager.h KeltoScript.h ScriptComponents.h ScriptingManager.h ScriptingMessages.h ScriptingWrappers.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common ludra_gui_events ludra_animation ludra_particles
@@ -1123,6 +1417,8 @@ ludra_library(ludra_kelto_bridge
 ludra_library(ludra_object_bindings
   FOLDERS
     Runtime/Export/Objects
+  PUBLIC
+    Runtime/Export/Objects
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_baseclasses ludra_cloning ludra_player
        ludra_kelto_bridge
   TEST_DEPS ludra_engine_api)
@@ -1133,6 +1429,8 @@ ludra_library(ludra_object_bindings
 ludra_library(ludra_graphics_bindings
   FOLDERS
     Runtime/Export/Graphics
+  PUBLIC
+    GraphicsBindings.h
   DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_player
        ludra_graphics ludra_shaders ludra_mesh_asset ludra_renderers ludra_camera ludra_builtin_textures ludra_modules
        ludra_text_rendering
@@ -1141,6 +1439,8 @@ ludra_library(ludra_graphics_bindings
 # The internal calls of the script-facing downloads and asset bundles.
 ludra_library(ludra_web_bindings
   FOLDERS
+    Runtime/Export/Web
+  PUBLIC
     Runtime/Export/Web
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
        ludra_player
@@ -1151,6 +1451,8 @@ ludra_library(ludra_web_bindings
 ludra_library(ludra_physics_bindings
   FOLDERS
     Runtime/Export/Physics
+  PUBLIC
+    Runtime/Export/Physics
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
@@ -1159,12 +1461,16 @@ ludra_library(ludra_physics_bindings
 ludra_library(ludra_ios_bindings
   FOLDERS
     Runtime/Export/iOS
+  PUBLIC
+    Runtime/Export/iOS
   DEPS ludra_core ludra_kelto ludra_scripting ludra_iphone_player
   TEST_DEPS ludra_engine_api ludra_uikit ludra_platform_common)
 
 # The internal calls of the script-facing audio source.
 ludra_library(ludra_audio_bindings
   FOLDERS
+    Runtime/Export/Audio
+  PUBLIC
     Runtime/Export/Audio
   DEPS ludra_core ludra_scripting ludra_kelto ludra_kelto_bridge ludra_audio
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings ludra_files)
@@ -1174,6 +1480,8 @@ ludra_library(ludra_audio_bindings
 # local notifications over the application's.
 ludra_library(ludra_iphone_player
   FOLDERS
+    PlatformDependent/iPhonePlayer
+  PUBLIC
     PlatformDependent/iPhonePlayer
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
        ludra_gfxdevice_gles ludra_input ludra_gui_events ludra_uikit)
@@ -1187,6 +1495,9 @@ find_package(SDL2 REQUIRED)
 ludra_library(ludra_uikit
   FOLDERS
     Platform/Native/UIKit
+  PUBLIC
+    Animation.h Controls.h Geometry.h Gestures.h Graphics.h Host.h NavigationController.h Notifications.h
+    Packages.h RunLoop.h ScrollViews.h Touches.h UIApplicationDelegate.h UIKit.h WebView.h
   DEPS ludra_core ludra_platform_common)
 
 # The channel account SDK, its own tree over the UIKit stand-in: the HTTP
@@ -1199,8 +1510,11 @@ pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 ludra_library(tarnwel_sdk
   FOLDERS
     TarnwelSDK
-  INTERNAL
-    TarnwelSDK/TarnwelAPI/ZQUtilInternal.h
+  PUBLIC
+    Controller/Login/LoginScreens.h Controller/Login/VerifiCodeView.h Controller/Login/ZQRegisterSuccessVC.h
+    Controller/Login/ZQRegisterVC.h External/Encodings.h External/FlatPlist.h External/JsonValue.h Model
+    Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h TarnwelAPI/TarnwelBuildSettings.h TarnwelAPI/TarnwelLog.h
+    TarnwelAPI/ZQConnectionManager.h TarnwelAPI/ZQUtil.h TarnwelUIBase/ZQBaseViewController.h
   DEPS ludra_uikit ludra_platform_common OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID
   TEST_DEPS ludra_fake_http)
 
@@ -1210,6 +1524,8 @@ ludra_library(tarnwel_sdk
 # Only tests name it (TEST_DEPS); the layering check lets game tests do so.
 ludra_library(ludra_fake_servers
   FOLDERS
+    tools/fakeservers/FakeServers
+  PUBLIC
     tools/fakeservers/FakeServers
   DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server zuv_main_shared tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
        ludra_webstream ludra_platform_common OpenSSL::Crypto
@@ -1227,8 +1543,8 @@ pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 ludra_library(ludra_fmod
   FOLDERS
     Platform/Native/FMOD
-  INTERNAL
-    Platform/Native/FMOD/KitInternal.h
+  PUBLIC
+    SoundBank.h fmod.h
   DEPS ludra_core Threads::Threads PkgConfig::VORBISFILE PkgConfig::MPG123
   TEST_DEPS PkgConfig::VORBISENC)
 
@@ -1238,11 +1554,15 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 ludra_library(ludra_eagl
   FOLDERS
     Platform/Native/EAGL
+  PUBLIC
+    Platform/Native/EAGL
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
 # The fixed-function record and its GLSL generator for OpenGL ES.
 ludra_library(ludra_gfxdevice_ffp
   FOLDERS
+    Runtime/GfxDevice/ffp
+  PUBLIC
     Runtime/GfxDevice/ffp
   DEPS ludra_core ludra_shaders)
 
@@ -1252,6 +1572,8 @@ ludra_library(ludra_gfxdevice_ffp
 ludra_library(ludra_gfxdevice_gles
   FOLDERS
     Runtime/GfxDevice/opengles
+  PUBLIC
+    ApiGLES.h FrameBufferGLES.h GfxDeviceGLES.h TexturesGLES.h
   DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_shaders
        ludra_platform_common PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
@@ -1264,6 +1586,8 @@ find_package(X11 REQUIRED)
 ludra_library(ludra_shell
   FOLDERS
     Classes
+  PUBLIC
+    LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h UI/Keyboard.h
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
        ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
        PNG::PNG ludra_camera
@@ -1274,6 +1598,8 @@ ludra_library(ludra_shell
 # shell only through their installed slots.
 ludra_library(ludra_player_scripts
   FOLDERS
+    Classes/PlayerScripts
+  PUBLIC
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
@@ -1287,6 +1613,8 @@ ludra_library(ludra_player_scripts
 ludra_library(ludra_vask_sdk
   FOLDERS
     Classes/VaskSDK
+  PUBLIC
+    Classes/VaskSDK
   DEPS ludra_core ludra_literals ludra_web_bindings)
 
 # The channel glue on the application controller: launch hooks that make it
@@ -1294,6 +1622,8 @@ ludra_library(ludra_vask_sdk
 # between the bridge and the platform.
 ludra_library(ludra_tarnwel_glue
   FOLDERS
+    Classes/TarnwelSDK
+  PUBLIC
     Classes/TarnwelSDK
   DEPS ludra_shell ludra_vask_sdk tarnwel_sdk ludra_uikit
   TEST_DEPS ludra_platform_common ludra_literals)
@@ -1304,12 +1634,12 @@ ludra_library(ludra_tarnwel_glue
 ludra_library(ludra_screen_harness
   FOLDERS
     Tests/ScreenHarness
+  PUBLIC
+    GoldenFrames.h HeadlessPlayerData.h ScreenHarness.h ScreenLog.h
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
-       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input
-  INTERNAL
-    Tests/ScreenHarness/FrameLogs.h)
+       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

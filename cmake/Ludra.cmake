@@ -7,16 +7,18 @@
 # another library's (Runtime/Serialize/Persistent inside Runtime/Serialize)
 # whatever the order of the declarations.
 #
-# ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
-#               [INTERNAL <paths...>] [COPTS <flags...>] [SCRIPT_CODE])
+# ludra_library(<name> FOLDERS <dirs...> [PUBLIC <paths...>] [DEPS <libs...>]
+#               [TEST_DEPS <libs...>] [COPTS <flags...>] [SCRIPT_CODE])
 #   Owns every source file whose nearest declared folder is one of <dirs>
 #   (relative to the top of the tree). A library of headers alone is an
 #   interface target. Files ending in "Tests.cpp" form the
 #   library's one GoogleTest executable, <name>_tests, built in every build,
 #   the sanitizer builds included.
-#   INTERNAL names headers and folders (from the top of the tree) that only
-#   the library and its tests include; so is every folder named Internal in
-#   its folders. Everything else it owns is its public face.
+#   PUBLIC names the headers and folders (from the library's first folder or
+#   the top of the tree; a folder for every header under it) that other
+#   targets may include, as its README's "Public headers:" line does: the library's
+#   public face. Every other header it owns is internal, included only by the
+#   library and its tests (the layering check refuses the rest).
 #   SCRIPT_CODE compiles the library as script code (LUDRA_SCRIPT_COPTS); a
 #   library whose folders all lie under one of LUDRA_GAME_ROOTS is game code,
 #   which is script code too, and the layering check holds it to the game's
@@ -160,7 +162,7 @@ endif()
 function(_ludra_record kind name)
   set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")
   set_property(GLOBAL PROPERTY LUDRA_KIND_${name} "${kind}")
-  foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS INTERNAL COPTS LINK_OPTIONS)
+  foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS PUBLIC COPTS LINK_OPTIONS)
     set_property(GLOBAL PROPERTY LUDRA_${key}_${name} "${ARG_${key}}")
   endforeach()
   set(game FALSE)
@@ -189,15 +191,26 @@ function(_ludra_record kind name)
     endif()
     set_property(GLOBAL APPEND PROPERTY LUDRA_CLAIMS "${d}=${name}")
   endforeach()
-  foreach(p IN LISTS ARG_INTERNAL)
-    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${p}")
-      message(FATAL_ERROR "${name}: internal ${p} does not exist")
+  # A public entry is a path from the top of the tree, or from the library's
+  # first folder.
+  set(public)
+  if(ARG_PUBLIC)
+    list(GET ARG_FOLDERS 0 first)
+  endif()
+  foreach(p IN LISTS ARG_PUBLIC)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${first}/${p}")
+      list(APPEND public "${first}/${p}")
+    elseif(EXISTS "${PROJECT_SOURCE_DIR}/${p}")
+      list(APPEND public "${p}")
+    else()
+      message(FATAL_ERROR "${name}: public ${p} does not exist (a path from the top of the tree or from ${first})")
     endif()
   endforeach()
+  set_property(GLOBAL PROPERTY LUDRA_PUBLIC_${name} "${public}")
 endfunction()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "SCRIPT_CODE" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "SCRIPT_CODE" "" "FOLDERS;PUBLIC;DEPS;TEST_DEPS;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
     message(FATAL_ERROR "library ${name} names no folder")
   endif()
@@ -211,7 +224,7 @@ function(ludra_tool name)
   cmake_parse_arguments(ARG "DISABLED" "" "FOLDERS;SOURCES;DEPS;COPTS;LINK_OPTIONS" ${ARGN})
   set(ARG_SCRIPT_CODE FALSE)
   set(ARG_TEST_DEPS)
-  set(ARG_INTERNAL)
+  set(ARG_PUBLIC)
   set(sources)
   foreach(s IN LISTS ARG_SOURCES)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${s}")
@@ -482,9 +495,9 @@ function(ludra_finalize)
     foreach(d IN LISTS test_deps)
       string(APPEND manifest "testdep ${name} ${d}\n")
     endforeach()
-    get_property(internal GLOBAL PROPERTY LUDRA_INTERNAL_${name})
-    foreach(p IN LISTS internal)
-      string(APPEND manifest "internal ${name} ${p}\n")
+    get_property(public GLOBAL PROPERTY LUDRA_PUBLIC_${name})
+    foreach(p IN LISTS public)
+      string(APPEND manifest "public ${name} ${p}\n")
     endforeach()
     get_property(generated GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name})
     get_property(parser_files GLOBAL PROPERTY LUDRA_PARSER_FILES_${name})

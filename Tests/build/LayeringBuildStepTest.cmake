@@ -39,12 +39,14 @@ if(NOT result EQUAL 0 OR NOT EXISTS "${scratch}/layering.stamp")
 endif()
 
 # An engine foundation file reaching up to the cameras, game code reaching an
-# engine library, game code reaching the script runtime's and the
-# script-facing classes' internal headers.
+# engine library, game code reaching headers that the script runtime and the
+# script-facing classes do not list public (the fault handler's installer
+# among them).
 file(APPEND "${scratch}/Runtime/Utilities/Argv.cpp" "#include \"Runtime/Camera/CameraUtil.h\"\n")
 file(APPEND "${scratch}/vask/core/ProtoHelper.cpp" "#include \"Runtime/BaseClasses/GameObject.h\"\n")
 file(APPEND "${scratch}/vask/zuv/Logging.cpp"
-     "#include \"Runtime/Kelto/Runtime/KeltoStackTrace.h\"\n#include \"LudraEngine/InternalCall.h\"\n")
+     "#include \"Runtime/Kelto/Runtime/KeltoStackTrace.h\"\n#include \"LudraEngine/InternalCall.h\"\n"
+     "#include \"Runtime/Kelto/Runtime/KeltoFaults.h\"\n")
 run_step(result text)
 if(result EQUAL 0 OR EXISTS "${scratch}/layering.stamp")
   message(FATAL_ERROR "the check step passes with refused includes:\n${text}")
@@ -54,6 +56,7 @@ foreach(expected IN ITEMS
     "vask/core/ProtoHelper.cpp:[0-9]+: vask_core includes Runtime/BaseClasses/GameObject.h of ludra_baseclasses; game code may use only"
     "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes Runtime/Kelto/Runtime/KeltoStackTrace.h, an internal header of ludra_kelto; only ludra_kelto and its tests include it"
     "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes LudraEngine/InternalCall.h, an internal header of ludra_engine_api"
+    "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes Runtime/Kelto/Runtime/KeltoFaults.h, an internal header of ludra_kelto"
     "cycle in the includes: ")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "the check step does not say '${expected}':\n${text}")
