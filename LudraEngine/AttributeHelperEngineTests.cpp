@@ -8,6 +8,8 @@
 namespace
 {
 using namespace LudraEngine;
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
 
 System::Type* TypeOf(Kelto::ScriptClass* k)
 {

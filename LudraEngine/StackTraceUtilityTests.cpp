@@ -8,6 +8,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Script methods three calls deep; the innermost raises. noinline keeps each
 // a frame of its own, as separately compiled script code would be.
 class Thrower : public System::Object

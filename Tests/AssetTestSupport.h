@@ -16,6 +16,9 @@
 
 namespace assettest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A behaviour with nothing of its own, to host the fibers' coroutines.
 class FiberRoot : public LudraEngine::KeltoBehaviour
 {

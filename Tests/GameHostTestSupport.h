@@ -17,6 +17,9 @@
 
 namespace gamehost
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A behaviour with nothing of its own, to host coroutines.
 class Host : public LudraEngine::KeltoBehaviour
 {

@@ -20,6 +20,9 @@
 
 namespace stagescene
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 namespace L = LudraLiterals;
 
 inline std::string Id(int id)

@@ -21,6 +21,9 @@
 
 namespace hellotext
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace LudraEngine;
 
 constexpr int kSize = 32;           // pixels of the requested glyphs

@@ -35,6 +35,9 @@
 // once the player has shut down, and the checks read the record after that.
 namespace PlayerScriptsTest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 struct Event
 {
     const char* what;

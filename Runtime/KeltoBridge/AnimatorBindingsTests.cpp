@@ -15,6 +15,9 @@
 
 namespace AnimatedTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using bridgetest::Calls;
 
 // The bridge makes their engine objects (this library has no object

@@ -10,6 +10,9 @@
 
 namespace Tests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using bridgetest::Calls;
 
 void Rec(LudraEngine::Object* self, const std::string& what)

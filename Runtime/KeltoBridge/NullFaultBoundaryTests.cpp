@@ -14,6 +14,9 @@ using namespace bridgetest;
 
 namespace Tests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class Patient : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -47,6 +47,9 @@ KELTO_DEFINE_IN(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeFiel
 
 namespace Game
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 KELTO_DEFINE_ENUM(Mood, ::Kelto::kGameAssembly, "Game", "Mood")
 std::atomic<int> Tracked::s_Finalized{0};
 

@@ -32,6 +32,9 @@ class GameObject;
 class EventRecorder : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    // It and the tests' behaviours derived from it are of the game's
+    // assembly (a class outside every namespace names its own).
+    static constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 public:
     KELTO_METHOD_DECL(void, Awake, ()) { Record("Awake"); }
     KELTO_METHOD_DECL(void, OnDestroy, ()) { Record("OnDestroy"); }

@@ -24,6 +24,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The camera and the widget, at local identifiers 10 to 19 under the root
 // game object 2 (whose transform is 3).
 const char* const kCameraAndWidget =

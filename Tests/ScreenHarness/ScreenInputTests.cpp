@@ -17,6 +17,9 @@
 
 namespace inputtest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Opens the keyboard on its first update and logs its text and state as they change.
 class Field : public EventRecorder
 {

@@ -19,6 +19,9 @@
 
 namespace logstest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Moves its object right by a fixed step each frame, and reports the move
 // as a tween would.
 class Mover : public LudraEngine::KeltoBehaviour

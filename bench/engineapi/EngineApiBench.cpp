@@ -33,6 +33,9 @@
 
 namespace BenchScripts
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class Chatter : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -28,6 +28,9 @@ void RegisterAllStrippedInternalCalls();
 
 namespace BenchScripts
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class FiberHost : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)

@@ -7,6 +7,9 @@
 #include "Runtime/Kelto/System/Object.h"
 namespace Game
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using System::Collections::Generic::List;
 using Text = System::String*;
 #else

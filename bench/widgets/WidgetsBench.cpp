@@ -47,6 +47,9 @@ using LudraEngine::Vector3;
 
 namespace benchwidgets
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class BenchQuad : public UIWidget
 {
     KELTO_SCRIPT_CLASS(UIWidget)

@@ -23,6 +23,9 @@
 
 namespace configfuzz
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class Row : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -22,6 +22,9 @@ void RegisterAllStrippedInternalCalls();  // Runtime/Export
 
 namespace domainfuzz
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv::basal::domain;
 
 class Row : public ItemModel, public XSerializable

@@ -14,6 +14,9 @@
 
 namespace tweenkittest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A component with a float property the kit can fade.
 class Faded : public LudraEngine::KeltoBehaviour
 {

@@ -43,6 +43,9 @@ const bool gWebClassesRegistered = [] {
 
 namespace webtest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Loads a prefab by short name from a download it yields, then instantiates it.
 class Loader : public LudraEngine::KeltoBehaviour
 {

@@ -17,6 +17,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class Cell : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -30,6 +30,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using System::Collections::Generic::Dictionary;
 using System::Collections::Generic::List;
 

@@ -1233,9 +1233,62 @@ struct SharedShapeOf
 }  // namespace Kelto
 
 // The assembly a class defined with KELTO_DEFINE belongs to, found from its
-// C++ namespace outwards: the game's, unless a namespace declares its own
-// (System: the core library; LudraEngine: "LudraEngine.dll").
+// C++ namespace outwards: each namespace that holds script classes names its
+// own (System: the core library, in Object.h; LudraEngine: "LudraEngine.dll",
+// in LudraEngine/LudraEngineAssembly.h; the game's below). A class whose
+// namespaces name none reaches this one, and its KELTO_DEFINE does not
+// compile: it would otherwise register in an assembly nobody chose.
+namespace Kelto
+{
+struct NoAssemblyNamed
+{
+};
+
+// The assembly text KELTO_DEFINE found, refused when it is none.
+template <class Found>
+constexpr const char* AssemblyNamed(const Found& found)
+{
+    if constexpr (std::is_same_v<Found, NoAssemblyNamed>)
+    {
+        static_assert(sizeof(Found) == 0,
+                      "KELTO_DEFINE: no namespace of this class names its assembly (kKeltoAssembly); include "
+                      "LudraEngine/LudraEngineAssembly.h for an engine class, or name it with KELTO_DEFINE_IN");
+        return nullptr;
+    }
+    else
+        return found;
+}
+}  // namespace Kelto
+
+inline constexpr ::Kelto::NoAssemblyNamed kKeltoAssembly{};
+
+// The game's assembly, for a namespace to name with
+// `using Kelto::Game::kKeltoAssembly;` (a declaration that may repeat, as
+// the files of one batch of the build do).
+namespace Kelto::Game
+{
 inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
+}
+
+// The game's assembly holds the classes of the game's namespaces: its own
+// (vask), the message catalogue's (dto) and the kits above the script
+// interface (TweenKit, CameraShakeKit).
+namespace vask
+{
+using ::Kelto::Game::kKeltoAssembly;
+}
+namespace dto
+{
+using ::Kelto::Game::kKeltoAssembly;
+}
+namespace TweenKit
+{
+using ::Kelto::Game::kKeltoAssembly;
+}
+namespace CameraShakeKit
+{
+using ::Kelto::Game::kKeltoAssembly;
+}
 
 // The start of a class's declared members: each member macro after it
 // declares the entry of its number (see MemberRank); nothing of an entry is
@@ -1338,22 +1391,23 @@ public:                                           \
 // In one .cpp file: defines the class declared with KELTO_SCRIPT_CLASS (or
 // a value type, an interface). Its script namespace and name are its C++
 // ones (vask::zuv::Squad is "vask.zuv" "Squad"); its assembly is the
-// kKeltoAssembly of its C++ namespace (the game's unless one says otherwise).
+// kKeltoAssembly of its C++ namespace, and a class of a namespace that names
+// none does not compile.
 #define KELTO_DEFINE(Type_)                                                                          \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                                  \
     {                                                                                                \
         static ::Kelto::ClassSlot slot;                                                              \
         if (::Kelto::ScriptClass* k = ::Kelto::ReadyClass(slot))                                     \
             return k;                                                                                \
-        return ::Kelto::DefineClassFromShapeNamedAfter(slot, kKeltoAssembly, typeid(Type_),           \
-                                                       ::Kelto::ClassShapeOf<Type_>::kShape);         \
+        return ::Kelto::DefineClassFromShapeNamedAfter(slot, ::Kelto::AssemblyNamed(kKeltoAssembly),   \
+                                                       typeid(Type_), ::Kelto::ClassShapeOf<Type_>::kShape); \
     }
 // The same for a class whose script namespace or name is not its C++ one.
 #define KELTO_DEFINE_NAMED(Type_, Namespace_, Name_)                                   \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                    \
     {                                                                                  \
         static ::Kelto::ClassSlot slot;                                                \
-        return ::Kelto::EnsureClass<Type_>(slot, kKeltoAssembly, Namespace_, Name_);   \
+        return ::Kelto::EnsureClass<Type_>(slot, ::Kelto::AssemblyNamed(kKeltoAssembly), Namespace_, Name_); \
     }
 
 // The same for a class of an assembly other than its namespace's.

@@ -12,6 +12,9 @@
 // named once, each class in its declaration and its definition line.
 namespace Game
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using System::Collections::Generic::List;
 
 class Unit : public System::Object
@@ -83,6 +86,9 @@ KELTO_DEFINE(Game::Squad)
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Other uses of __COUNTER__ between members, any number of them in a row,
 // leave the members' numbers alone.
 class Counted : public System::Object

@@ -14,6 +14,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class Marked : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

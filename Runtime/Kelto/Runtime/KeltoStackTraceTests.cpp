@@ -10,6 +10,9 @@
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Three script methods deep, the innermost raising; noinline keeps each a
 // frame of its own as script code calling script code would be.
 class TraceChain : public System::Object

@@ -32,6 +32,9 @@ using LudraEngine::Vector3;
 
 namespace toolstest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Counts what is called on it by name: a declared method, one taking an
 // argument (which a call without arguments must not reach), and one not
 // declared to the runtime at all.

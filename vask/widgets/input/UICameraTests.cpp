@@ -38,6 +38,9 @@ using LudraEngine::Vector3;
 
 namespace cameratest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Logs the input camera's messages as "<path> <message> [<argument>]".
 class Target : public EventRecorder
 {

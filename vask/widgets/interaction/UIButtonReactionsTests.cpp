@@ -24,6 +24,9 @@ using LudraEngine::Vector3;
 
 namespace reactiontest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Counts the messages that reach its object.
 class Receiver : public LudraEngine::KeltoBehaviour
 {

@@ -21,6 +21,9 @@ using State = UIButtonColor::State;
 
 namespace buttontest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Its first method clicks another button; its second counts clicks.
 class Clicker : public LudraEngine::KeltoBehaviour
 {

@@ -25,6 +25,9 @@ using LudraEngine::Vector4;
 
 namespace bartest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Counts the change notifications it hears, and the bar they named.
 class ChangeCounter : public LudraEngine::KeltoBehaviour
 {

@@ -33,6 +33,9 @@ using LudraEngine::Vector4;
 
 namespace scrolltest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A view whose content bounds are given, and whose drag owner can be read.
 class FixedScrollView : public UIScrollView
 {

@@ -24,6 +24,9 @@ using namespace vask::widgets;
 
 namespace localizationtest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Holds a table's bytes in a bundle.
 class TableHolder : public LudraEngine::KeltoBehaviour
 {

@@ -26,6 +26,9 @@ using LudraEngine::Vector3;
 
 namespace widgettest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A widget that draws one quad of its colour over its rectangle.
 class TestQuad : public UIWidget
 {

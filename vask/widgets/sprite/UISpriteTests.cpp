@@ -26,6 +26,9 @@ using LudraEngine::Vector4;
 
 namespace spritetest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The frame animator with its frame index in view.
 class FrameWatch : public UI2DSpriteAnimation
 {

@@ -28,6 +28,9 @@ using LudraEngine::Vector4;
 
 namespace labeltest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A label that shows its processing state.
 class TestLabel : public UILabel
 {

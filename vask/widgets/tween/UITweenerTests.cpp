@@ -21,6 +21,9 @@ using LudraEngine::Vector3;
 
 namespace tweentest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A tween recording what it is given.
 class Probe : public UITweener
 {

@@ -16,6 +16,9 @@ using vask::zuv::basal::domain::FighterType;
 
 namespace BattleTeamTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A battler that refuses to leave the grid.
 class StubbornBattler : public ZuvBattler
 {

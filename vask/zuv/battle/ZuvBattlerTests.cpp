@@ -26,6 +26,8 @@ using vask::zuv::testing::DomainTestHost;
 
 namespace
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
 namespace L = LudraLiterals;
 
 ZuvBattler* MakeBattler(int32_t hp, int32_t maxHP, int32_t mp, int32_t maxMP)

@@ -36,6 +36,9 @@
 
 namespace defeattest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using vask::zuv::battle::BattleFlow;
 
 // A battle that stays open until it is closed: its flow never ends.

@@ -33,6 +33,9 @@
 
 namespace sceneeffectstest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv;
 using namespace vask::zuv::battlestage;
 using LudraEngine::GameObject;

@@ -49,6 +49,9 @@
 
 namespace screentest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Icons as the item's id in the sprite's name.
 class NamedIcons : public System::Object, public vask::zuv::main::IconManager
 {

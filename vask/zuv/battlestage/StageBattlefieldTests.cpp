@@ -31,6 +31,9 @@ using vask::zuv::battle::Camp;
 
 namespace StageBattlefieldTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Music as the stage asks for it, one line a track.
 class Music : public System::Object, public vask::zuv::main::AudioManager
 {

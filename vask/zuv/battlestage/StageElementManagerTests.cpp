@@ -17,6 +17,9 @@ using vask::zuv::Zuv;
 
 namespace StageElementTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // An element whose load takes `loadFrames` frames; what it did goes to the
 // test's log as "name action@frame time".
 class Piece : public System::Object, public StageElement
@@ -61,6 +64,9 @@ KELTO_DEFINE_NAMED(StageElementTests::Piece, "Tests", "Piece")
 
 namespace managertest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using StageElementTests::Piece;
 
 // A behaviour with nothing of its own, to host the context's fibers.

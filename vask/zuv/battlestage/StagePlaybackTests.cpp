@@ -27,6 +27,9 @@
 
 namespace playbacktest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv;
 using namespace vask::zuv::battlestage;
 using skill::StageLifecycle;

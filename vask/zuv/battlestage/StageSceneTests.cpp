@@ -57,6 +57,9 @@ KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 
 namespace scenetest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 namespace L = LudraLiterals;
 using namespace stagescene;
 using LudraEngine::GameObject;

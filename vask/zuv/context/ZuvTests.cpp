@@ -30,6 +30,9 @@ void gamehost::DeclareHostClasses()
 
 namespace ZuvTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Counts its updates, by frame.
 class Counting : public vask::core::AbstractElement
 {

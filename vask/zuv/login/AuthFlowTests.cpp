@@ -42,6 +42,9 @@
 
 namespace AuthFlowTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv::login;
 using namespace vask::zuv::main;
 

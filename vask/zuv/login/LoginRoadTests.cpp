@@ -39,6 +39,9 @@
 
 namespace LoginRoadTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 char* BridgeText(const char* text)
 {
     const size_t n = std::strlen(text) + 1;

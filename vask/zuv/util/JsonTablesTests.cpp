@@ -23,6 +23,9 @@ using vask::zuv::util::JsonUtil;
 
 namespace JsonTablesTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Every kind of member a row may have.
 class Wide : public System::Object
 {

@@ -25,6 +25,9 @@ using List = System::Collections::Generic::List<T>;
 
 namespace AwardsTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // An item row of any kind.
 class Row : public ItemModel
 {

@@ -18,6 +18,9 @@ using vask::zuv::testing::DomainTestHost;
 
 namespace DomainTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Another row class, for casts.
 class OtherItem : public domainrows::ItemRow
 {

@@ -32,6 +32,9 @@ Kelto::Enumerator ThreeFrames()
 
 namespace ConfigTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class LineTarget : public System::Object, public vask::zuv::LogTarget
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -8,6 +8,9 @@
 
 namespace viewtest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The device's notifications at 15:30 of a day, as they were asked for.
 class RecordedNotifications : public System::Object, public vask::zuv::basal::LocalNotifications
 {

@@ -54,6 +54,9 @@
 
 namespace flowtest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv;
 using namespace vask::zuv::battle;
 using battlestage::BattleSetting;

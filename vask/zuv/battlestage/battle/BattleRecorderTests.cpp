@@ -38,6 +38,9 @@
 
 namespace recordertest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;
 

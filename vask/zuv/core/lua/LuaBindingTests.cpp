@@ -18,6 +18,9 @@ namespace L = LudraLiterals;
 
 namespace LuaTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A host object Lua may read: a plain member and two methods.
 class Hero : public System::Object, public LuaAccessible
 {

@@ -28,6 +28,9 @@ using vask::zuv::testing::DomainTestHost;
 
 namespace FighterTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A skill row as the fighter row reads it.
 class SkillRow : public SkillModel
 {

@@ -59,6 +59,9 @@
 
 namespace ModuleConfigsTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 std::vector<std::string> gLines;
 
 class Lines : public System::Object, public vask::zuv::LogTarget

@@ -30,6 +30,9 @@ using vask::zuv::main::ZuvAudioManager;
 
 namespace audiomanagertest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // Roots the context's fibers.
 class FiberRoot : public LudraEngine::KeltoBehaviour
 {

@@ -33,6 +33,9 @@ KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoo
 
 namespace MainEventHandlerTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The sounds asked for, by name.
 class Sounds : public System::Object, public vask::zuv::main::AudioManager
 {

@@ -18,6 +18,9 @@
 
 namespace IconScreenTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The bundle's sprites, handed to the icon manager's list by the test (the
 // content's fields hold one reference each).
 class IconSprites : public LudraEngine::KeltoBehaviour

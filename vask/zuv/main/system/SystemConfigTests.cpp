@@ -42,6 +42,9 @@ using vask::zuv::main::SystemConfig;
 
 namespace SystemConfigTests
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 class TestIdentity : public System::Object, public vask::zuv::basal::LoginIdentity
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -32,6 +32,9 @@
 
 namespace screentest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A widget of one quad in its material.
 class FlatQuad : public vask::widgets::UIWidget
 {

@@ -33,6 +33,9 @@
 
 namespace playerscreen
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // The engine's notifications at 15:00 of a day.
 class AtThree : public vask::zuv::basal::EngineLocalNotifications
 {

@@ -40,6 +40,9 @@ KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "PlayerMemoryS
 
 namespace playertest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
+
 // A kind of player whose level is read elsewhere.
 class FixedLevelPlayer : public vask::zuv::basal::domain::BasePlayer
 {
