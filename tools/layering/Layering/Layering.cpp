@@ -1340,6 +1340,7 @@ Readme ReadReadme(std::istream& in)
     bool purposeDone = false;
     for (std::string line; std::getline(in, line);)
     {
+        ++r.lines;
         std::string t = Trim(line);
         // A "Key: ..." line may be an item of a list.
         std::string item = StartsWith(t, "- ") ? Trim(t.substr(2)) : t;
@@ -1396,10 +1397,19 @@ std::vector<Problem> CheckReadmes(const Manifest& manifest, const fs::path& root
             }
             if (r.heading != name)
                 problems.push_back({file, 1, "a README of " + name + " is headed \"# " + name + "\""});
+            if (r.lines > kReadmeLines)
+                problems.push_back({file, 1, "has " + std::to_string(r.lines) + " lines; a README says in at most " +
+                                                 std::to_string(kReadmeLines) + " what " + name +
+                                                 " offers, its public headers and what it uses (the rest goes to "
+                                                 "docs/libraries.md)"});
             if (i > 0)
                 continue;
             if (r.purpose.empty())
                 problems.push_back({file, 1, "says nothing of what " + name + " offers"});
+            else if (r.purpose.size() > kPurposeLength)
+                problems.push_back({file, 1, "its first paragraph, the libraries table's purpose of " + name +
+                                                 ", is a line of at most " + std::to_string(kPurposeLength) +
+                                                 " characters"});
             if (!r.hasUses || !SameNames(r.uses, t.deps))
                 problems.push_back({file, 1, "its \"Uses:\" line must list " + name + "'s DEPS: " + Quoted(t.deps)});
             // The README names them from the library's first folder, or from
@@ -1424,7 +1434,7 @@ std::vector<Problem> CheckReadmes(const Manifest& manifest, const fs::path& root
 
 std::string LibrariesTable(const Manifest& manifest, const fs::path& root)
 {
-    std::string out = "| Library | Folders | Uses | What it offers |\n|---|---|---|---|\n";
+    std::string out = "| Library | Folders | Purpose | Depends on |\n|---|---|---|---|\n";
     for (const std::string& name : manifest.order)
     {
         const Target& t = manifest.targets.at(name);
@@ -1437,7 +1447,7 @@ std::string LibrariesTable(const Manifest& manifest, const fs::path& root)
         std::string purpose = ReadReadmeAt(root / (t.folders[0] + "/README.md")).purpose;
         for (size_t p = purpose.find('|'); p != std::string::npos; p = purpose.find('|', p + 2))
             purpose.replace(p, 1, "\\|");
-        out += "| `" + name + "` | " + Quoted(t.folders) + " | " + Quoted(ours) + " | " + purpose + " |\n";
+        out += "| `" + name + "` | " + Quoted(t.folders) + " | " + purpose + " | " + Quoted(ours) + " |\n";
     }
     return out;
 }

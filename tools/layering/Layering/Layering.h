@@ -200,18 +200,24 @@ struct Readme
     std::vector<std::string> uses;
     bool hasPublic = false;
     std::vector<std::string> publics;
+    int lines = 0;
 };
+
+// A README's length, and its purpose's, which the libraries table shows.
+inline constexpr int kReadmeLines = 25;
+inline constexpr size_t kPurposeLength = 150;
 Readme ReadReadme(std::istream& in);
 
 // Every folder of a target that owns folders has a README.md headed with the
-// target's name; the one in its first folder gives its purpose and "Uses:"
+// target's name and at most kReadmeLines long; the one in its first folder
+// gives its purpose (a line of at most kPurposeLength characters) and "Uses:"
 // and "Public headers:" lines that list exactly its DEPS and, for a library,
 // its declared public headers ("none" for an empty list).
 std::vector<Problem> CheckReadmes(const Manifest& manifest, const std::filesystem::path& root);
 
 // The table of libraries docs/architecture.md shows: one row per target that
 // owns folders, in the manifest's order of declaration, with its folders,
-// the libraries of ours it uses and its README's purpose.
+// its README's one-line purpose and the libraries of ours it uses.
 std::string LibrariesTable(const Manifest& manifest, const std::filesystem::path& root);
 
 // Every library's public headers, a line each: "<library>: <path>, <path>".

@@ -546,9 +546,18 @@ TEST_F(LayeringFixture, EachLibraryFolderHasAReadmeThatMatchesItsDeclaration)
     ASSERT_TRUE(ParseManifest(in, m, errors));
     const std::string table = LibrariesTable(m, root);
     EXPECT_EQ(table.substr(0, table.find("| `kelto`")),
-              "| Library | Folders | Uses | What it offers |\n|---|---|---|---|\n"
-              "| `core` | `Runtime/Core` | none | Logging and locks. |\n"
-              "| `files` | `Runtime/Files`, `Runtime/FileSystem` | `core` | Files, over the core. |\n");
+              "| Library | Folders | Purpose | Depends on |\n|---|---|---|---|\n"
+              "| `core` | `Runtime/Core` | Logging and locks. | none |\n"
+              "| `files` | `Runtime/Files`, `Runtime/FileSystem` | Files, over the core. | `core` |\n");
+
+    // A README says what its library offers in a line and stays short.
+    Write("Runtime/FileSystem/README.md", "# files\n\nPart of files.\n");
+    Write("vask/basal/README.md", "# basal\n\n" + std::string(151, 'b') + "\n\n- Uses: kelto\n- Public headers: `Bytes.h`\n" +
+                                      std::string(20, '\n'));
+    EXPECT_EQ(readmes(), "vask/basal/README.md:1: has 26 lines; a README says in at most 25 what basal offers, its "
+                         "public headers and what it uses (the rest goes to docs/libraries.md)\n"
+                         "vask/basal/README.md:1: its first paragraph, the libraries table's purpose of basal, is a "
+                         "line of at most 150 characters\n");
 }
 
 TEST_F(LayeringFixture, TheCacheReadsAgainOnlyFilesThatChanged)
