@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -66,8 +66,8 @@ inline bool LoadCampaignRows(DomainTestHost& host)
     using basal::domain::DomainUtil;
     LoadBattleConfig(host);
     LoadBattleConfig(host, std::string(LUDRA_TEST_FIXTURES) + "/battle/campaign");
-    return DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName)) != nullptr &&
-           DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName)) != nullptr &&
+    return DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(battle::tables::Buff())) != nullptr &&
+           DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(battle::tables::Skill())) != nullptr &&
            DomainUtil::AddItemModelsByText<fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)) != nullptr &&
            DomainUtil::AddItemModelsByText<fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)) != nullptr &&
            DomainUtil::AddItemModelsByText<fighter::TotemModel>(Kelto::Str(L::kTotemTableName)) != nullptr;

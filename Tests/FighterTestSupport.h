@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Runtime/Literals/ZuvBasalLiterals.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
@@ -88,7 +88,7 @@ public:
         Load<fighter::LordModel>(L::kLordTableName);
         Load<fighter::GeneralModel>(L::kGeneralTableName);
         Load<fighter::TotemModel>(L::kTotemTableName);
-        Load<skill::ZuvSkillModel>(L::kSkillTableName);
+        Load<skill::ZuvSkillModel>(battle::tables::Skill());
         Load<ResourceModelImpl>("Resources");
         Load<package::GoodsModel>(L::kGoodsTableName);
         Load<package::EquipModel>(L::kEquipTableName);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Tests/BattleConfigTestSupport.h"
@@ -65,15 +65,15 @@ inline void LoadStageConfig(vask::zuv::testing::DomainTestHost& host)
     vask::zuv::testing::LoadBattleConfig(host);
     vask::zuv::testing::LoadBattleConfig(host, StageConfigFolder());
     DomainUtil::AddItemModelsByText<fighter::GrowthModel>(Kelto::Str(L::kGrowthTableName));
-    DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName));
-    DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName));
+    DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(battle::tables::Skill()));
+    DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(battle::tables::Buff()));
     DomainUtil::AddItemModelsByText<fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName));
     DomainUtil::AddItemModelsByText<fighter::LordModel>(Kelto::Str(L::kLordTableName));
     DomainUtil::AddItemModelsByText<fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName));
     DomainUtil::AddItemModelsByText<fighter::TotemModel>(Kelto::Str(L::kTotemTableName));
     host.Register(Kelto::New<battle::BattlefieldModelOwner>(
-        StageTable<battle::ZuvBattlefieldModel>(L::kBattlefieldTableName)->get_ModelList()));
-    host.Register(skill::EffectModelOwner::Create(StageTable<skill::ZuvEffectModel>(L::kEffectTableName)));
+        StageTable<battle::ZuvBattlefieldModel>(battle::tables::Battlefield())->get_ModelList()));
+    host.Register(skill::EffectModelOwner::Create(StageTable<skill::ZuvEffectModel>(battle::tables::Effect())));
     Zuv::events = Kelto::New<ZuvEvents>();
     auto* values = Kelto::New<basal::Properties>();
     for (auto [key, text] : std::vector<std::pair<const char*, const char*>>{{L::kStageOriginYKey, "1"},

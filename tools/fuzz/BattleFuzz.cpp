@@ -16,7 +16,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Literals/ZuvBattleLiterals.h"
+#include "vask/zuv/battle/BattleTables.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/MessageMapping.h"
@@ -98,8 +98,8 @@ void Start()
     LoadFolder(fixtures / "config");
     LoadFolder(fixtures / "campaign");
     const bool loaded =
-        DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName)) != nullptr &&
-        DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName)) != nullptr &&
+        DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvBuffModel>(Kelto::Str(vask::zuv::battle::tables::Buff())) != nullptr &&
+        DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvSkillModel>(Kelto::Str(vask::zuv::battle::tables::Skill())) != nullptr &&
         DomainUtil::AddItemModelsByText<vask::zuv::fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)) != nullptr &&
         DomainUtil::AddItemModelsByText<vask::zuv::fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)) != nullptr &&
         DomainUtil::AddItemModelsByText<vask::zuv::fighter::TotemModel>(Kelto::Str(L::kTotemTableName)) != nullptr;
