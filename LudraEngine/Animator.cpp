@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Animator.h"
 
 #include "LudraEngine/InternalCall.h"
