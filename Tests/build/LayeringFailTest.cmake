@@ -24,7 +24,7 @@ function(check_fixture fault out_result out_text)
   set(root "${WORK}/${FAULT}/${fault}")
   file(REMOVE_RECURSE "${root}")
   file(WRITE "${root}/game/fixture/Fixture.cpp" "${text}")
-  file(WRITE "${root}/game/fixture/README.md" "# fixture_game\n\nOne file of game code, for the layering check's test.\n\n- Folders: `game/fixture`.\n- Public headers: all of its headers.\n- Internal: none\n- Uses: none\n")
+  file(WRITE "${root}/game/fixture/README.md" "# fixture_game\n\nOne file of game code, for the layering check's test.\n\n- Folders: `game/fixture`.\n- Public headers: none\n- Uses: none\n")
   file(WRITE "${root}/libraries.manifest"
        "target fixture_game library\nfolder fixture_game game/fixture\ngame fixture_game\n"
        "file fixture_game game/fixture/Fixture.cpp\n")
