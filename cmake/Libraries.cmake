@@ -481,7 +481,7 @@ ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
   PUBLIC
-    Area.h Attr.h BattleType.h CResult.h Callbacks.h CommonUtil.h ED.h JRandom.h Position.h Properties.h
+    Area.h Attr.h BattleType.h Builder.h CResult.h Callbacks.h CommonUtil.h ED.h JRandom.h Position.h Properties.h
     Service.h Strings.h XEnum.h
   DEPS ludra_literals ludra_kelto zuv_core vask_zuv)
 
