@@ -1057,7 +1057,7 @@ ludra_library(vask_widgets
   FOLDERS
     vask/widgets
   PUBLIC
-    core/WexoMath.h core/WexoTools.h input/UICamera.h input/UIEventListener.h input/UIInput.h
+    core/WexoMath.h core/WexoTools.h input/UICamera.h input/UIEventListener.h input/UIInput.h localization/Localization.h
     interaction/UIButton.h interaction/UIButtonReactions.h interaction/UIGrid.h interaction/UIProgressBar.h
     interaction/UIScrollView.h interaction/UISlider.h interaction/UITable.h interaction/UIToggle.h
     localization/ByteReader.h render/UIDrawCall.h render/UIPanel.h render/UIRoot.h render/UIWidget.h
@@ -1573,7 +1573,7 @@ ludra_library(ludra_gfxdevice_gles
   FOLDERS
     Runtime/GfxDevice/opengles
   PUBLIC
-    ApiGLES.h FrameBufferGLES.h GfxDeviceGLES.h TexturesGLES.h
+    ApiGLES.h BuffersGLES.h DeviceStateGLES.h FrameBufferGLES.h GfxDeviceGLES.h TexturesGLES.h
   DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_shaders
        ludra_platform_common PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
