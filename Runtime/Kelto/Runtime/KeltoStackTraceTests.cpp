@@ -75,6 +75,8 @@ int g_NullLine[5] = {};
 class NullPlaces : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    // Outside every namespace: it names its assembly itself.
+    static constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 public:
     KELTO_MEMBER(NullPlaces*, leader);
     KELTO_MEMBER(int32_t, hp);
