@@ -20,7 +20,7 @@
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Utilities/GlobalPreferences.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/widgets/localization/ByteReader.h"
