@@ -278,6 +278,28 @@ ludra_library(ludra_graphics
        ludra_platform_common ludra_serialize ludra_mesh ludra_persistent
   TEST_DEPS ludra_gfxdevice_recording ludra_files)
 
+# Image files: PNG and JPEG bytes into a Texture2D's pixels (the question
+# mark when they cannot be decoded) and images into PNG bytes or files, over
+# libpng and libjpeg-turbo, whose error jumps cross only its C files.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+ludra_library(ludra_image_files
+  FOLDERS
+    Runtime/Graphics/ImageFiles
+  INTERNAL
+    Runtime/Graphics/ImageFiles/ImageCodecs.h
+    Runtime/Graphics/ImageFiles/JpegMemorySource.h
+  DEPS ludra_core ludra_files ludra_graphics ludra_graphics_caps PNG::PNG JPEG::JPEG
+  TEST_DEPS ludra_baseclasses ludra_gfxdevice_recording ludra_gfxdevice)
+
+# Texture atlases: textures packed by area into one texture with a binary
+# tree, block-compressed copies kept where every source allows them.
+ludra_library(ludra_texture_atlas
+  FOLDERS
+    Runtime/Geometry/TextureAtlas
+  DEPS ludra_core ludra_math ludra_graphics ludra_graphics_caps
+  TEST_DEPS ludra_baseclasses ludra_gfxdevice_recording ludra_gfxdevice)
+
 # Shaders: interned property names and tags, property sheets and the pass
 # context, keywords, texture slots, program variants, render states, the
 # per-frame built-in values and the error list. Above the textures, whose
@@ -1334,7 +1356,7 @@ ludra_library(ludra_player
     RuntimeInitializeOnLoadManager.h
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
-       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation
+       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation ludra_image_files
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces
@@ -1590,8 +1612,8 @@ ludra_library(ludra_shell
     LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h UI/Keyboard.h
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
        ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
-       PNG::PNG ludra_camera
-  TEST_DEPS ludra_assetwriter X11::X11)
+       PNG::PNG ludra_camera ludra_image_files
+  TEST_DEPS ludra_assetwriter X11::X11 ludra_files)
 
 # The player's script start-up, installed by the fronts: above the bridge, the
 # object bindings and the script-facing classes, reaching the player and the
@@ -1643,7 +1665,7 @@ ludra_library(ludra_screen_harness
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
-  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
+  DEPS ludra_shell ludra_player ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context vask_widgets ludra_literals)

@@ -378,13 +378,19 @@ function(_ludra_make_target name files)
       target_include_directories(${name} PUBLIC "${LUDRA_GENERATED_DIR}")
     endif()
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
-    _ludra_library_pch(${name} ${script})
+    set(has_c_sources FALSE)
+    foreach(f IN LISTS sources)
+      if(f MATCHES "\\.c$")
+        set(has_c_sources TRUE)
+      endif()
+    endforeach()
+    _ludra_library_pch(${name} "${script}" "${has_c_sources}")
     if(LUDRA_UNITY)
       # In a batch every source file is an included file, so the warning
       # about a type using a file-local type would fire on every file-local
       # helper held by a file-local class.
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_UNITY_BATCH})
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+      target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
     target_link_libraries(${name} PUBLIC ${deps})
   else()
@@ -440,9 +446,15 @@ endfunction()
 # the same way: one shared by the engine's libraries (built by
 # ludra_library_pch), one shared by the script code (ludra_script_library_pch),
 # whatever extra options a library adds (as for the tests above).
-function(_ludra_library_pch target script)
+# A library with C sources (where a C library's error jumps must cross only C
+# frames) builds its own, for its C++ sources alone.
+function(_ludra_library_pch target script has_c_sources)
   get_property(first GLOBAL PROPERTY LUDRA_BUILD_FIRST)
   if(NOT LUDRA_PCH OR target IN_LIST first)
+    return()
+  endif()
+  if(has_c_sources)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<Runtime/Core/StandardHeaders.h$<ANGLE-R>>")
     return()
   endif()
   set(shared ludra_library_pch)

@@ -5,7 +5,7 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
-//                  [--frame-png <file>] [--sound-seconds S] [--verbose]
+//                  [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--verbose]
 //                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]
 //                   [--battle-frame N --battle-frame-png <file>]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
@@ -14,7 +14,10 @@
 // Without a device the start fails. Script behaviours run: the script
 // runtime starts with the engine. With --frame-png, a headless run writes
 // the main screen's last presented frame to that file as a PNG when it
-// ends, and prints its name. With --verbose it prints the start's phases
+// ends, and prints its name. With --screenshot, the engine captures one
+// more frame after the run is over, super-sampled S x S with --supersample
+// (PNG of S times the window's size, written on the engine's writer thread),
+// and the run prints its size. With --verbose it prints the start's phases
 // and their times at the first frame, and how long after it the second
 // came (the display link's first turn). With --sound-seconds, the run goes
 // on past its frames until the sound output has played S seconds from the
@@ -86,6 +89,7 @@
 #include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -203,6 +207,10 @@ bool gStarted = false;
 std::string gData;
 bool gRecordingDevice = false;
 std::string gFramePNG;
+std::string gScreenshot;     // --screenshot: the last frame captured by the engine
+int gSuperSample = 1;
+bool gScreenshotAsked = false;
+int gScreenshotFrames = 0;  // frames run since the screenshot was asked for
 const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, when headless
 double gSoundSeconds = 0.0;
 bool gSoundShort = false;  // the run ended before the sound output played gSoundSeconds
@@ -307,6 +315,47 @@ void WriteLastFrame()
     else
         std::printf("The last frame was not written to %s: %s\n", gFramePNG.c_str(),
                     frame != nullptr ? problem.c_str() : "no frame was presented");
+}
+
+// The last frame's screenshot: asked for once the run is otherwise over; the
+// frames go on until a present has captured it (a frame is presented as the
+// next one starts), a few at most.
+bool AskForScreenshot(bool over)
+{
+    if (!over || gScreenshot.empty())
+        return over;
+    if (!gScreenshotAsked)
+    {
+        QueueScreenshot(gScreenshot.c_str(), gSuperSample);
+        gScreenshotAsked = true;
+        gScreenshotFrames = 0;
+        return false;
+    }
+    return !IsScreenshotQueued() || ++gScreenshotFrames > 10;
+}
+
+// The PNG's size from its header, once the writer is done with it.
+void ReportScreenshot()
+{
+    if (!gScreenshotAsked)
+        return;
+    FinishAllCaptureScreenshot();
+    unsigned char header[24] = {};
+    FILE* file = std::fopen(gScreenshot.c_str(), "rb");
+    const bool read = file != nullptr && std::fread(header, 1, sizeof header, file) == sizeof header;
+    if (file != nullptr)
+        std::fclose(file);
+    if (!read)
+    {
+        std::printf("The screenshot was not written to %s\n", gScreenshot.c_str());
+        return;
+    }
+    const auto big = [&](int at) {
+        return (unsigned(header[at]) << 24) | (unsigned(header[at + 1]) << 16) | (unsigned(header[at + 2]) << 8) |
+               unsigned(header[at + 3]);
+    };
+    std::printf("Wrote the screenshot (%ux%u, super-sampled %d) to %s\n", big(16), big(20), gSuperSample,
+                gScreenshot.c_str());
 }
 
 // Each frame: notes the DSP clock at the first frame at which a channel
@@ -1528,6 +1577,7 @@ void PrintSummary()
     if (gRecordingDevice)
         std::printf("Presented %d frames on the recording device\n", GetRecordingDevicePresents());
     WriteLastFrame();
+    ReportScreenshot();
     std::fflush(stdout);
 }
 
@@ -1545,7 +1595,7 @@ void ExitAfterSummary(int status)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n"
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--verbose]\n"
                  "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
                  "        [--battle-frame N --battle-frame-png <file>]]\n",
                  program);
@@ -1603,6 +1653,15 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gFramePNG = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            gScreenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--supersample") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            gSuperSample = int(std::strtol(argv[++i], &end, 10));
+            if (end == argv[i] || *end != '\0' || gSuperSample < 0 || gSuperSample > 8)
+                return Usage(argv[0]);
+        }
         else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gRoad.battleFrame = argv[++i];
         else if (std::strcmp(argv[i], "--battle-frame") == 0 && i + 1 < argc)
@@ -1699,9 +1758,9 @@ int main(int argc, char** argv)
         if (gLogin.on)
         {
             StepLogin(clock);
-            return LoginRunOver(frames) && SoundWaitOver();
+            return AskForScreenshot(LoginRunOver(frames) && SoundWaitOver());
         }
-        return gFrames >= frames && SoundWaitOver();
+        return AskForScreenshot(gFrames >= frames && SoundWaitOver());
     };
 
     // The controller lives as long as the process: it is never destroyed

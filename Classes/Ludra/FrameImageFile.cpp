@@ -1,9 +1,10 @@
 #include "Classes/Ludra/FrameImageFile.h"
 
-#include <png.h>
+#include <cstring>
 
-#include <cstdio>
-#include <vector>
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageFiles/ImageConversion.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 bool WriteFramePNG(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error)
 {
@@ -12,22 +13,24 @@ bool WriteFramePNG(const std::string& path, const uint8_t* rgba, int width, int 
         error = "no frame was presented";
         return false;
     }
-    const size_t pixels = size_t(width) * size_t(height);
-    std::vector<uint8_t> rgb(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i)
+    // Images keep their bottom row first; the frame arrives top row first.
+    Image image(width, height, kTexFormatRGB24);
+    if (image.GetImageData() == nullptr)
     {
-        rgb[i * 3 + 0] = rgba[i * 4 + 0];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+        error = "the frame is too large";
+        return false;
     }
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB;
-    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-    if (!written)
-        error = image.message[0] != '\0' ? image.message : "the file cannot be written";
-    png_image_free(&image);
-    return written;
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* from = rgba + size_t(height - 1 - y) * size_t(width) * 4;
+        uint8_t* to = image.GetRowPtr(y);
+        for (int x = 0; x < width; ++x)
+            std::memcpy(to + x * 3, from + x * 4, 3);
+    }
+    if (!ConvertImageToPNGFile(image, path.c_str()))
+    {
+        error = "the file cannot be written";
+        return false;
+    }
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 
 #define GLES_CHK(expr)                       \
     do                                       \
@@ -423,11 +424,11 @@ void PreparePresentGLES(LudraDisplaySurfaceGLES* surface)
             else if (gExtFuncGLES.glResolveMultisampleFramebufferAPPLE != nullptr)
                 GLES_CHK(gExtFuncGLES.glResolveMultisampleFramebufferAPPLE());
         }
-        if (surface->allowScreenshot && LudraIsCaptureScreenshotRequested())
+        if (surface->allowScreenshot && IsScreenshotQueued())
         {
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer != 0 ? surface->targetFramebuffer
                                                                                        : surface->systemFramebuffer));
-            LudraCaptureScreenshot(int(surface->targetWidth), int(surface->targetHeight));
+            UpdateCaptureScreenshot();
         }
     }
 

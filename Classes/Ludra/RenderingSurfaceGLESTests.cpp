@@ -6,7 +6,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Classes/Ludra/CVTextureCache.h"
 #include "Classes/Ludra/ContextGLES.h"
@@ -15,10 +21,14 @@
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 namespace
 {
@@ -127,6 +137,9 @@ TEST_F(SurfacesFixture, AHostThatKeepsNoFramesGetsPresentsWithoutTheirPixels)
 
 TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
 {
+    const bool made = GetRenderManagerPtr() == nullptr;
+    if (made)
+        RenderManager::InitializeClass();
     Build(32, 24);
     LudraDisplaySurfaceGLES* s = main->surface();
     EXPECT_NE(s->targetFramebuffer, 0u);
@@ -134,21 +147,42 @@ TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
     EXPECT_EQ(s->engineColorBuffer->width, 32);
     const int blits = LudraBlitToSystemFBCount();
     s->allowScreenshot = 1;
-    LudraRequestScreenshot();
+    // The engine reads the bound framebuffer through the device; this one
+    // draws nothing else.
+    struct ReadingDevice : RecordingGfxDevice
+    {
+        bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override
+        {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+            return true;
+        }
+    };
+    InstallGfxDevice(new ReadingDevice);
+    FileSystem::Start();
+    const std::string path = ::testing::TempDir() + "/surface-shot-" + std::to_string(getpid()) + ".png";
+    QueueScreenshot(path.c_str(), 1);
     DrawFrame(0, 1, 0);
+    FinishAllCaptureScreenshot();
+    DestroyRealGfxDevice();
+    EXPECT_FALSE(IsScreenshotQueued());
     EXPECT_EQ(LudraBlitToSystemFBCount(), blits + 1);
     const HeadlessHost::Frame* frame = host.GetFrame(UIScreen::MainScreen());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 64);
     const size_t last = frame->rgba.size() - 4;
     EXPECT_EQ(frame->rgba[last + 1], 255);  // the whole system framebuffer is covered
-    std::vector<uint8_t> shot;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(LudraGetCapturedScreenshot(shot, width, height));
-    EXPECT_EQ(width, 32);
-    EXPECT_EQ(height, 24);
-    EXPECT_EQ(shot[1], 255);
+    png_image shot = {};
+    shot.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&shot, path.c_str()), 0) << shot.message;
+    EXPECT_EQ(shot.width, 32u);
+    EXPECT_EQ(shot.height, 24u);
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(shot));
+    ASSERT_NE(png_image_finish_read(&shot, nullptr, rgb.data(), 0, nullptr), 0);
+    EXPECT_EQ(rgb[1], 255);
+    std::remove(path.c_str());
+    if (made)
+        RenderManager::CleanupClass();
 }
 
 TEST_F(SurfacesFixture, TextureCacheTargetFillsItsPixelBuffer)

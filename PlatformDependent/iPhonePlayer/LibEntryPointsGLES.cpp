@@ -18,10 +18,6 @@ RenderSurfaceBase Description(const LudraRenderSurfaceDesc& description)
 }
 
 int gBlits = 0;
-bool gScreenshotRequested = false;
-std::vector<uint8_t> gScreenshot;
-int gScreenshotWidth = 0;
-int gScreenshotHeight = 0;
 }  // namespace
 
 RenderSurfaceBase* LudraCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool isColor, uint32_t texture,
@@ -108,36 +104,4 @@ void LudraInvalidateFramebufferState()
 int LudraBlitToSystemFBCount()
 {
     return gBlits;
-}
-
-void LudraRequestScreenshot()
-{
-    gScreenshotRequested = true;
-}
-
-bool LudraIsCaptureScreenshotRequested()
-{
-    return gScreenshotRequested;
-}
-
-void LudraCaptureScreenshot(int width, int height)
-{
-    if (!gScreenshotRequested || width <= 0 || height <= 0)
-        return;
-    gScreenshotRequested = false;
-    gScreenshot.resize(size_t(width) * size_t(height) * 4);
-    gCoreFuncGLES.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gCoreFuncGLES.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, gScreenshot.data());
-    gScreenshotWidth = width;
-    gScreenshotHeight = height;
-}
-
-bool LudraGetCapturedScreenshot(std::vector<uint8_t>& rgba, int& width, int& height)
-{
-    if (gScreenshot.empty())
-        return false;
-    rgba = gScreenshot;
-    width = gScreenshotWidth;
-    height = gScreenshotHeight;
-    return true;
 }

@@ -36,11 +36,3 @@ void LudraBlitToSystemFB(uint32_t texture, int sourceWidth, int sourceHeight, in
 int LudraBlitToSystemFBCount();
 // Forgets what the engine cached as bound (after GL work in another context).
 void LudraInvalidateFramebufferState();
-
-// Screenshots of the bound framebuffer, taken at present when requested.
-void LudraRequestScreenshot();
-bool LudraIsCaptureScreenshotRequested();
-// Reads the bound framebuffer (the frame at target size) when one was requested.
-void LudraCaptureScreenshot(int width, int height);
-// The last capture (rows bottom first, RGBA); false when none was taken.
-bool LudraGetCapturedScreenshot(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -42,6 +42,7 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerAnimationSteps.h"
@@ -440,6 +441,7 @@ bool PlayerCleanup(bool forceQuit)
 
 void CleanupAllObjects()
 {
+    FinishAllCaptureScreenshot();
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
         pool->Cleanup();
     std::vector<int32_t> objects;

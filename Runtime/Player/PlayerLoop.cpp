@@ -177,6 +177,12 @@ bool RegisterPlayerLoopStep(PlayerLoopPhase phase, PlayerLoopStep step, PlayerLo
     return true;
 }
 
+void RunPlayerLoopStep(PlayerLoopStep step)
+{
+    if (size_t(step) < kStepCount && gSteps[size_t(step)] != nullptr)
+        gSteps[size_t(step)]();
+}
+
 void ClearPlayerLoopSteps()
 {
     for (PlayerLoopStepFunction& slot : gSteps)

@@ -102,5 +102,9 @@ using PlayerLoopStepFunction = void (*)();
 // null, or another function already holds the step.
 bool RegisterPlayerLoopStep(PlayerLoopPhase phase, PlayerLoopStep step, PlayerLoopStepFunction function);
 
+// Runs one step's registered function, if any, outside its phase (a
+// super-sampled screenshot renders the frame's drawing steps again).
+void RunPlayerLoopStep(PlayerLoopStep step);
+
 // Empties every step, for tests that registered their own.
 void ClearPlayerLoopSteps();

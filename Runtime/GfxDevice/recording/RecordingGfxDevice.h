@@ -52,7 +52,9 @@ struct RecordedTexture
     std::vector<uint8_t> bytes;
 };
 
-class RecordingGfxDevice final : public GfxThreadableDevice
+// Tests may derive from it to answer a call in their own way (a back-buffer
+// read that returns pictures, say).
+class RecordingGfxDevice : public GfxThreadableDevice
 {
 public:
     explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererNull);
