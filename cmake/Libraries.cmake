@@ -246,6 +246,17 @@ ludra_library(ludra_baseclasses
   DEPS ludra_core ludra_math ludra_serialize)
 
 find_package(PkgConfig REQUIRED)
+# Sprite meshes: alpha outlines traced on the corner grid, pre-fitted,
+# pushed outward, simplified to a detail level and triangulated together on
+# our adapter over the GLU tessellator.
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+ludra_library(ludra_sprite_mesh
+  FOLDERS
+    Runtime/Geometry/SpriteMesh
+  INTERNAL
+    Runtime/Geometry/SpriteMesh/PolygonTessellator.h
+  DEPS ludra_core ludra_math PkgConfig::GLU)
+
 # The pixel-conversion kit images blit through (format conversion, scaling,
 # clearing), our own in place of the platform's blitter.
 ludra_library(ludra_prophecy
@@ -272,10 +283,10 @@ ludra_library(ludra_graphics
     Runtime/Graphics
   PUBLIC
     Cubemap.h GraphicsClasses.h Image.h PixelAccess.h RenderBufferManager.h RenderTexture.h ScreenManager.h
-    ScreenManagerIPhone.h SharedTextureData.h SparseTexture.h Sprite.h SpriteMeshGenerator.h Texture.h
+    ScreenManagerIPhone.h SharedTextureData.h SparseTexture.h Polygon2D.h Sprite.h Texture.h
     Texture2D.h Texture3D.h TextureDecompression.h TextureFormat.h TextureSettings.h TextureSizing.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
-       ludra_platform_common ludra_serialize ludra_mesh ludra_persistent
+       ludra_platform_common ludra_serialize ludra_mesh ludra_persistent ludra_sprite_mesh
   TEST_DEPS ludra_gfxdevice_recording ludra_files)
 
 # Image files: PNG and JPEG bytes into a Texture2D's pixels (the question

@@ -95,6 +95,7 @@ ludra_configure_fuzz() {
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DLUDRA_FUZZ=ON -DLUDRA_BENCHMARKS=OFF \
       -DCMAKE_BUILD_TYPE= \
       -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -include $ROOT/tools/fuzz/SourceLocationShim.h" \
+      -DCMAKE_C_FLAGS="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   fi
 }

@@ -127,7 +127,7 @@ void Sprite::GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDete
 {
     const uint32_t extrusion = extrude < 0 ? m_Extrude : uint32_t(extrude);
     GenerateSpriteOutline(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection,
-                          extrusion, 1, &outlines, nullptr, nullptr);
+                          extrusion, 1, &outlines, nullptr, nullptr, nullptr, nullptr);
 }
 
 Vector4f Sprite::GetPadding() const

@@ -3,10 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Graphics/SpriteMeshGenerator.h"
+#include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The triangulated outlines as the sprite's mesh: every triangle's winding
+// flipped by reversing the whole list; 16-bit indices hold at most 65,536
+// vertices, past which the outputs stay as they were.
+void StoreMesh(const SpriteMeshGenerator& generator, float sx, float sy, float pixelsToUnits,
+               std::vector<SpriteRenderVertex>& vertices, std::vector<uint16_t>& indices)
+{
+    std::vector<Vector2f> points;
+    std::vector<int> triangles;
+    generator.Decompose(points, triangles);
+    if (triangles.empty() || points.size() > 65536)
+        return;
+    vertices.clear();
+    indices.clear();
+    for (auto it = triangles.rbegin(); it != triangles.rend(); ++it)
+        indices.push_back(uint16_t(*it));
+    for (const Vector2f& p : points)
+    {
+        SpriteRenderVertex v;
+        v.pos = Vector3f((p.x - sx) / pixelsToUnits, (p.y - sy) / pixelsToUnits, 0);
+        v.uv = Vector2f(0, 0);
+        vertices.push_back(v);
+    }
+}
+}  // namespace
 
 bool GetSpriteMeshRectPixelBounds(int textureWidth, int textureHeight, const Rectf& rect, int& minX, int& minY,
                                   int& maxX, int& maxY)
@@ -24,8 +52,15 @@ bool GetSpriteMeshRectPixelBounds(int textureWidth, int textureHeight, const Rec
 
 void GenerateSpriteOutline(PPtr<Texture2D> texturePtr, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
                            float detail, uint8_t alphaTolerance, bool holeDetection, uint32_t extrude,
-                           int simplificationMode, SpriteOutlines* outlines, Rectf* rectOut, Vector4f* uvTransformOut)
+                           int simplificationMode, SpriteOutlines* outlines, std::vector<SpriteRenderVertex>* vertices,
+                           std::vector<uint16_t>* indices, Rectf* rectOut, Vector4f* uvTransformOut)
 {
+    if ((vertices == nullptr) != (indices == nullptr))
+    {
+        WarningString("Sprite outline generation makes a mesh only when given both its vertex and its index outputs");
+        vertices = nullptr;
+        indices = nullptr;
+    }
     const Texture2D* texture = texturePtr;
     if (texture == nullptr)
         return;
@@ -73,6 +108,8 @@ void GenerateSpriteOutline(PPtr<Texture2D> texturePtr, float pixelsToUnits, cons
                 out.push_back(Vector2f((v.p.x - sx) / pixelsToUnits, (v.p.y - sy) / pixelsToUnits));
         }
     }
+    if (vertices != nullptr)
+        StoreMesh(generator, sx, sy, pixelsToUnits, *vertices, *indices);
     if (rectOut != nullptr && !generator.FindBounds(*rectOut))
         *rectOut = Rectf(0, 0, float(w), float(h));
 }

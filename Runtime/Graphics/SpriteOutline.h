@@ -12,6 +12,7 @@
 #include "Runtime/Math/Vector4.h"
 
 class Texture2D;
+struct SpriteRenderVertex;
 
 using SpriteOutlines = std::vector<dynamic_array<Vector2f>>;
 
@@ -22,7 +23,11 @@ bool GetSpriteMeshRectPixelBounds(int textureWidth, int textureHeight, const Rec
 
 // Outputs that are null are not produced; nothing changes when the texture
 // is missing, the rectangle does not fit it or its pixels cannot be read
-// (logged). rectOut is in pixels of the cropped block.
+// (logged). The mesh outputs (the outlines triangulated together, in sprite
+// units) come both or neither: one without the other is ignored with a
+// warning; they keep what they held when no triangle results. rectOut is in
+// pixels of the cropped block.
 void GenerateSpriteOutline(PPtr<Texture2D> texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
                            float detail, uint8_t alphaTolerance, bool holeDetection, uint32_t extrude,
-                           int simplificationMode, SpriteOutlines* outlines, Rectf* rectOut, Vector4f* uvTransformOut);
+                           int simplificationMode, SpriteOutlines* outlines, std::vector<SpriteRenderVertex>* vertices,
+                           std::vector<uint16_t>* indices, Rectf* rectOut, Vector4f* uvTransformOut);

@@ -22,7 +22,7 @@
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/SparseTexture.h"
 #include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/SpriteMeshGenerator.h"
+#include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"

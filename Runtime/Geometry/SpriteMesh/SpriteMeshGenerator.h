@@ -89,6 +89,9 @@ public:
     // Outline `index` with its collinear vertices removed.
     path GetOptimizedPath(int index) const;
     bool FindBounds(Rectf& out) const;
+    // Triangulates every outline together (non-zero winding), vertices merged
+    // within 1e-5 and rounded to whole pixels; outputs untouched without outlines.
+    void Decompose(std::vector<Vector2f>& vertices, std::vector<int>& indices) const;
     float evaluateLOD(float factor, float totalArea) const;
 
 private:

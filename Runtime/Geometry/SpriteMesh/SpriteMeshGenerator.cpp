@@ -1,4 +1,6 @@
-#include "Runtime/Graphics/SpriteMeshGenerator.h"
+#include "Runtime/Geometry/SpriteMesh/SpriteMeshGenerator.h"
+
+#include "Runtime/Geometry/SpriteMesh/PolygonTessellator.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -794,6 +796,40 @@ SpriteMeshGenerator::path SpriteMeshGenerator::GetOptimizedPath(int index) const
     path copy = m_Paths[size_t(index)];
     ProcessVertices(copy.vertices);
     return copy;
+}
+
+void SpriteMeshGenerator::Decompose(std::vector<Vector2f>& vertices, std::vector<int>& indices) const
+{
+    if (m_Paths.empty())
+        return;
+    vertices.clear();
+    indices.clear();
+    PolygonTessellator tessellator;
+    std::vector<Vector2f> points;
+    for (size_t i = 0; i < m_Paths.size(); ++i)
+    {
+        const path reduced = GetOptimizedPath(int(i));
+        points.clear();
+        for (const vertex& v : reduced.vertices)
+            points.push_back(v.p);
+        tessellator.AddContour(points.data(), points.size());
+    }
+    if (!tessellator.Tessellate())
+        return;
+    const std::vector<Vector2f>& made = tessellator.GetVertices();
+    for (int index : tessellator.GetTriangles())
+    {
+        const Vector2f& p = made[size_t(index)];
+        size_t found = 0;
+        while (found < vertices.size() &&
+               !(std::fabs(vertices[found].x - p.x) <= kEpsilon && std::fabs(vertices[found].y - p.y) <= kEpsilon))
+            ++found;
+        if (found == vertices.size())
+            vertices.push_back(p);
+        indices.push_back(int(found));
+    }
+    for (Vector2f& v : vertices)
+        v = Vector2f(std::floor(v.x + 0.5f), std::floor(v.y + 0.5f));
 }
 
 bool SpriteMeshGenerator::FindBounds(Rectf& out) const
