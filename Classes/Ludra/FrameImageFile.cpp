@@ -1,5 +1,6 @@
 #include "Classes/Ludra/FrameImageFile.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Runtime/Graphics/Image.h"
@@ -27,10 +28,19 @@ bool WriteFramePNG(const std::string& path, const uint8_t* rgba, int width, int 
         for (int x = 0; x < width; ++x)
             std::memcpy(to + x * 3, from + x * 4, 3);
     }
-    if (!ConvertImageToPNGFile(image, path.c_str()))
+    // The engine's encoder; the file is written here, since the front writes
+    // the last frame after the engine (and its file system) has gone.
+    dynamic_array<uint8_t> png;
+    if (!ConvertImageToPNGBuffer(image, png))
     {
-        error = "the file cannot be written";
+        error = "the frame cannot be encoded";
         return false;
     }
-    return true;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file != nullptr && std::fclose(file) != 0)
+        return (error = "the file cannot be written"), false;
+    if (!written)
+        error = "the file cannot be written";
+    return written;
 }

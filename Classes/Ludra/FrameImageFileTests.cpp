@@ -10,18 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
-
 namespace
 {
-// The writer goes through the engine's file system, as in the player.
-class FrameFileSystem : public ::testing::Environment
-{
-public:
-    void SetUp() override { FileSystem::Start(); }
-};
-::testing::Environment* const gFrameFileSystem = ::testing::AddGlobalTestEnvironment(new FrameFileSystem);
-
 std::string FramePath(const char* name)
 {
     return ::testing::TempDir() + "/" + name + "-" + std::to_string(getpid()) + ".png";
