@@ -253,8 +253,8 @@ pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 ludra_library(ludra_sprite_mesh
   FOLDERS
     Runtime/Geometry/SpriteMesh
-  INTERNAL
-    Runtime/Geometry/SpriteMesh/PolygonTessellator.h
+  PUBLIC
+    SpriteMeshGenerator.h
   DEPS ludra_core ludra_math PkgConfig::GLU)
 
 # The pixel-conversion kit images blit through (format conversion, scaling,
@@ -297,9 +297,8 @@ find_package(JPEG REQUIRED)
 ludra_library(ludra_image_files
   FOLDERS
     Runtime/Graphics/ImageFiles
-  INTERNAL
-    Runtime/Graphics/ImageFiles/ImageCodecs.h
-    Runtime/Graphics/ImageFiles/JpegMemorySource.h
+  PUBLIC
+    ImageConversion.h
   DEPS ludra_core ludra_files ludra_graphics ludra_graphics_caps PNG::PNG JPEG::JPEG
   TEST_DEPS ludra_baseclasses ludra_gfxdevice_recording ludra_gfxdevice)
 
@@ -308,6 +307,8 @@ ludra_library(ludra_image_files
 ludra_library(ludra_texture_atlas
   FOLDERS
     Runtime/Geometry/TextureAtlas
+  PUBLIC
+    TextureAtlas.h
   DEPS ludra_core ludra_math ludra_graphics ludra_graphics_caps
   TEST_DEPS ludra_baseclasses ludra_gfxdevice_recording ludra_gfxdevice)
 
@@ -1362,7 +1363,7 @@ ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   PUBLIC
-    AssetBundleManifest.h AsyncOperation.h BuildSettings.h LevelLoading.h Player.h PlayerLoop.h
+    AssetBundleManifest.h AsyncOperation.h BuildSettings.h CaptureScreenshot.h LevelLoading.h Player.h PlayerLoop.h
     PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ResourceManager.h
     RuntimeInitializeOnLoadManager.h
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
