@@ -373,7 +373,7 @@ void RegisterMessages()
 
 struct World
 {
-    testing::DomainTestHost host;
+    vask::zuv::testing::DomainTestHost host;
     basal::domain::ItemModelOwner* registry = nullptr;
     Kelto::Handle<Kelto::Array<vask::core::ByteArray*>> bytes;
     Kelto::Handle<Kelto::Array<dto::BaseDTO*>> bodies;
@@ -382,7 +382,7 @@ struct World
     {
         RegisterAllStrippedInternalCalls();
         // Count-downs step on a clock that stands still.
-        testing::TestClock::Install();
+        vask::zuv::testing::TestClock::Install();
         Zuv::events = Kelto::New<ZuvEvents>();
         host.level = 30;
         RegisterMessages();

@@ -49,7 +49,7 @@ std::string CostFunction(int32_t itemID, int32_t index)
 
 struct Roster
 {
-    testing::DomainTestHost host;
+    vask::zuv::testing::DomainTestHost host;
     Kelto::Handle<fighter::FighterOwner> owner;
     Kelto::Handle<fighter::FighterOwner::Types> generals;
     // The anchor's calls: the rule object, then names and arguments in call order.
