@@ -231,6 +231,12 @@ TEST_F(KeltoStackTraceTest, FramesWithoutFileInfoCarryNoFile)
 // dereference, not the runtime's header nor the line before the fault.
 TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The exception leaves the fault handler by unwinding, and the thread
+    // sanitizer runs that handler from frames of its own that cannot be
+    // unwound through.
+    GTEST_SKIP() << "a fault's exception cannot unwind through the thread sanitizer's signal frames";
+#endif
     NullPlaces* unit = Kelto::New<NullPlaces>();
     unit->members = Kelto::New<System::Collections::Generic::List<NullPlaces*>>();
     unit->members->Add(nullptr);
