@@ -104,13 +104,16 @@ void Texture2D::MainThreadCleanup()
     ForgetUploadedID(m_UnscaledTexID);
     GfxDevice::FreeTextureID(m_UnscaledTexID);
     m_UnscaledTexID = 0;
-    {
-        Mutex::AutoLock lock(gPendingMutex);
-        for (Texture2D*& pending : gPending)
-            if (pending == this)
-                pending = nullptr;
-    }
+    LeavePendingIntegration();
     Super::MainThreadCleanup();
+}
+
+void Texture2D::LeavePendingIntegration()
+{
+    Mutex::AutoLock lock(gPendingMutex);
+    for (Texture2D*& pending : gPending)
+        if (pending == this)
+            pending = nullptr;
 }
 
 void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -482,6 +485,10 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     ReleaseTextureData();
     if (!(flags & kKeepDeviceTextures))
         DeleteDeviceTextures();
+    // The pixels a load queued for upload are gone with the old store: a
+    // texture read from a file, awoken (and uploaded) and then made anew, as
+    // a font makes its atlas, must not get them back over what it holds now.
+    LeavePendingIntegration();
     if (!(flags & kNoCPUData))
         m_TexData = SharedTextureData::Create(kMemTexture, width, height, format, static_cast<int>(imageSize),
                                               imageCount, (flags & kMipmapMask) != 0, !(flags & kNoInitialize));

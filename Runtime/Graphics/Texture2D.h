@@ -102,6 +102,8 @@ protected:
     // The copies a device that cannot take the data as it is gets.
     void CreateScaledAndPaddedData(SharedTextureData*& scaled, SharedTextureData*& padded);
     void SetDataSize(int width, int height);
+    // Out of the loading's integration list, if it is there.
+    void LeavePendingIntegration();
     // Pixel operations bound levels by the data's own chain.
     bool CheckMip(int mip) const;
 

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -158,6 +159,52 @@ TEST_F(FontTest, ADynamicFontCachesTheTextsGlyphsAndTheyReadBackFromTheAtlas)
         EXPECT_EQ(font->GetCharacterWidth('H', huge, 0), 0.0f);
     }
     EXPECT_EQ(testlog::Lines().size(), 0u);
+}
+
+// A font and its atlas read from a file: the atlas's pixels, read on the
+// way, uploaded at its own awake and queued for the loading's integration,
+// then made anew by the font's awake. Whatever the integration uploads, the
+// device's atlas holds ink only inside its glyphs' cells: a glyph drawn with
+// filtering takes in the texels around its cell, so ink left between the
+// cells draws a second edge around every glyph.
+TEST_F(FontTest, TheLoadingsTextureIntegrationLeavesTheRebuiltAtlasClearBetweenItsGlyphs)
+{
+    Font* font = Make<Font>();
+    Texture2D* atlas = Make<Texture2D>();
+    ASSERT_TRUE(atlas->InitTexture(1, 1, kTexFormatAlpha8, 0, 1));
+    atlas->AwakeFromLoadThreaded();
+    atlas->AwakeFromLoad(static_cast<AwakeFromLoadMode>(3));
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(32);
+    font->SetFontNames({"Arial"});
+    font->SetFontData(ReadBytes(kDejaVuFolder + "/DejaVuSans.ttf"));
+    font->SetTexture(PPtr<Texture>(atlas));
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(Request(*font, Text("Hello")));
+    Texture2D::IntegrateLoadedImmediately();
+
+    const RecordedTexture* device = this->device->FindTexture(atlas->GetTextureID());
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->width, 256);
+    std::vector<Rectf> cells;
+    for (char c : std::string("Helo"))
+    {
+        Rectf vert, uv;
+        bool flipped = false;
+        font->GetCharacterRenderInfo(c, 0, 0, vert, uv, flipped);
+        cells.push_back(Rectf(uv.x * 256, (uv.y + uv.height) * 256, uv.width * 256, -uv.height * 256));
+    }
+    int between = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            const bool inCell = std::any_of(cells.begin(), cells.end(), [&](const Rectf& cell) {
+                return x + 0.5f > cell.x && x + 0.5f < cell.x + cell.width && y + 0.5f > cell.y &&
+                       y + 0.5f < cell.y + cell.height;
+            });
+            between += !inCell && device->bytes[size_t(y) * 256 + size_t(x)] != 0;
+        }
+    EXPECT_EQ(between, 0) << "texels with ink outside every glyph's cell";
 }
 
 TEST_F(FontTest, RebuildsKeepTheSizeWhileFewGlyphsStayInUseGrowOtherwiseAndNotifyOnce)
