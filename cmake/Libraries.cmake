@@ -1621,7 +1621,7 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   PUBLIC
-    LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h UI/Keyboard.h
+    LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h PlayerConsole.h UI/Keyboard.h
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
        ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
        PNG::PNG ludra_camera ludra_image_files

@@ -5,7 +5,8 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
-//                  [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--verbose]
+//                  [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--log-file <file>]
+//                  [--verbose]
 //                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]
 //                   [--battle-frame N --battle-frame-png <file>]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
@@ -17,9 +18,13 @@
 // ends, and prints its name. With --screenshot, the engine captures one
 // more frame after the run is over, super-sampled S x S with --supersample
 // (PNG of S times the window's size, written on the engine's writer thread),
-// and the run prints its size. With --verbose it prints the start's phases
-// and their times at the first frame, and how long after it the second
-// came (the display link's first turn). With --sound-seconds, the run goes
+// and the run prints its size. With --log-file everything the process writes
+// goes to that file, whose name it prints first, and the console shows the
+// run's milestones, warnings (a line each) and errors (with their stack);
+// the taps, drags, settlements and the header's line go to the file alone.
+// With --verbose it prints the start's phases and their times at the first
+// frame, and how long after it the second came (the display link's first
+// turn), and the console shows everything the file holds. With --sound-seconds, the run goes
 // on past its frames until the sound output has played S seconds from the
 // first frame at which a sound plays: the device opens on a thread of its
 // own after the first frame, clips may load on another and the mixer runs
@@ -58,6 +63,7 @@
 // "Expedition: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +82,7 @@
 #include <vector>
 
 #include "Classes/Ludra/FrameImageFile.h"
+#include "Classes/PlayerConsole.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
@@ -241,33 +248,81 @@ public:
     }
 };
 
-// The console as a person reads it: an engine message without a source file
-// ends in "(Filename:  Line: n)", which says nothing, so it is left out; and
-// texts from damaged files may carry any bytes, so control characters other
-// than line breaks and tabs are shown as '?'.
-bool PrintReadably(LogType, const char* format, va_list args)
+// What the run prints: everything on the console, or with --log-file the
+// log file and, on the console, what a person reads (Classes/PlayerConsole.h).
+PlayerConsole gConsoleOnly(stdout);
+PlayerConsole* gConsole = &gConsoleOnly;
+
+std::string Formatted(const char* format, va_list args)
 {
     char buffer[8192];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     std::string text(buffer);
-    const size_t at = text.rfind("(Filename:  Line: ");
-    if (at != std::string::npos && text.find(')', at) != std::string::npos &&
-        text.find_first_not_of("\n", text.find(')', at) + 1) == std::string::npos)
-    {
-        size_t cut = at;
-        while (cut > 0 && (text[cut - 1] == ' ' || text[cut - 1] == '\n'))
-            --cut;
-        text = text.substr(0, cut) + "\n";
-    }
-    for (char& c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F)
-            c = '?';
-    }
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// A milestone of the run, or a problem that ends or mars it: on the console.
+void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Say(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    gConsole->Milestone(Formatted(format, args));
+    va_end(args);
+}
+
+// What the run did on the way (taps, drags, settlements, the header): in the log.
+void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Note(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    gConsole->Note(Formatted(format, args));
+    va_end(args);
+}
+
+bool ToPlayerConsole(LogType channel, const char* format, va_list args)
+{
+    char buffer[8192];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    gConsole->Entry(channel, buffer);
     return false;
+}
+
+// --log-file: the file keeps everything the process writes (its standard
+// output and error too, unless verbose), the console what Say and the
+// console's rules let through. False when the file cannot be written.
+bool OpenPlayerLog(const std::string& path, bool verbose)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    std::error_code error;
+    const std::string shown = std::filesystem::absolute(path, error).lexically_normal().string();
+    if (verbose)
+    {
+        static PlayerConsole both(stdout, file, true);
+        gConsole = &both;
+    }
+    else
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int terminal = dup(STDOUT_FILENO);
+        std::FILE* console = terminal >= 0 ? fdopen(terminal, "w") : nullptr;
+        if (console == nullptr || dup2(fileno(file), STDOUT_FILENO) < 0 || dup2(fileno(file), STDERR_FILENO) < 0)
+        {
+            std::fclose(file);
+            return false;
+        }
+        std::fclose(file);
+        static PlayerConsole quiet(console, stdout, false);
+        gConsole = &quiet;
+    }
+    Say("The player's log: %s", shown.empty() ? path.c_str() : shown.c_str());
+    return true;
 }
 
 // One line naming every file of the data folder that failed to load; false
@@ -276,7 +331,7 @@ bool ReportDataFileFailures(const std::string& data)
 {
     const int unresolved = PersistentManager::GetUnresolvedReferenceCount();
     if (unresolved > 0)
-        std::fprintf(stdout, "%d references in the data folder cannot be resolved and read as null\n", unresolved);
+        Say("%d references in the data folder cannot be resolved and read as null", unresolved);
     const auto failures = GetDataFileFailures();
     if (failures.empty())
         return true;
@@ -293,8 +348,7 @@ bool ReportDataFileFailures(const std::string& data)
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F)
             c = '?';
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
+    Say("%s", line.c_str());
     return false;
 }
 
@@ -305,15 +359,15 @@ void WriteLastFrame()
         return;
     if (gFrameStore == nullptr)
     {
-        std::printf("The last frame is kept only in a headless run; %s was not written\n", gFramePNG.c_str());
+        Say("The last frame is kept only in a headless run; %s was not written", gFramePNG.c_str());
         return;
     }
     const HeadlessHost::Frame* frame = gFrameStore->GetFrame(UIScreen::MainScreen());
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gFramePNG, frame->rgba.data(), frame->width, frame->height, problem))
-        std::printf("Wrote the last frame (%dx%d) to %s\n", frame->width, frame->height, gFramePNG.c_str());
+        Say("Wrote the last frame (%dx%d) to %s", frame->width, frame->height, gFramePNG.c_str());
     else
-        std::printf("The last frame was not written to %s: %s\n", gFramePNG.c_str(),
+        Say("The last frame was not written to %s: %s", gFramePNG.c_str(),
                     frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
@@ -347,15 +401,14 @@ void ReportScreenshot()
         std::fclose(file);
     if (!read)
     {
-        std::printf("The screenshot was not written to %s\n", gScreenshot.c_str());
+        Say("The screenshot was not written to %s", gScreenshot.c_str());
         return;
     }
     const auto big = [&](int at) {
         return (unsigned(header[at]) << 24) | (unsigned(header[at + 1]) << 16) | (unsigned(header[at + 2]) << 8) |
                unsigned(header[at + 3]);
     };
-    std::printf("Wrote the screenshot (%ux%u, super-sampled %d) to %s\n", big(16), big(20), gSuperSample,
-                gScreenshot.c_str());
+    Say("Wrote the screenshot (%ux%u, super-sampled %d) to %s", big(16), big(20), gSuperSample, gScreenshot.c_str());
 }
 
 // Each frame: notes the DSP clock at the first frame at which a channel
@@ -386,7 +439,7 @@ bool SoundWaitOver()
         return true;
     if (audio == nullptr || audio->GetFMODSystem() == nullptr || std::chrono::steady_clock::now() >= deadline)
     {
-        std::printf("The sound output played %.3f of %.3f seconds of sound; the run ends without the rest\n",
+        Say("The sound output played %.3f of %.3f seconds of sound; the run ends without the rest",
                     played, gSoundSeconds);
         gSoundShort = true;
         return true;
@@ -518,8 +571,7 @@ const char* RoadName()
 
 void PrintRoadStep(const std::string& milestone)
 {
-    std::printf("%s: %s\n", RoadName(), milestone.c_str());
-    std::fflush(stdout);
+    Say("%s: %s", RoadName(), milestone.c_str());
 }
 
 void PrintLoginStep(const char* milestone)
@@ -529,11 +581,10 @@ void PrintLoginStep(const char* milestone)
     {
         gLogin.authorised = true;
         gLogin.framesAtAuthorised = gFrames;
-        std::printf("Login: authorised (%.2f s after the start)\n", seconds);
+        Say("Login: authorised (%.2f s after the start)", seconds);
     }
     else
-        std::printf("Login: %s\n", milestone);
-    std::fflush(stdout);
+        Say("Login: %s", milestone);
 }
 
 void PrintEntryStep(const char* milestone)
@@ -545,8 +596,7 @@ void PrintEntryStep(const char* milestone)
     }
     else if (std::strncmp(milestone, "loading failed", 14) == 0)
         gLogin.loadingFailed = true;
-    std::printf("Loading: %s\n", milestone);
-    std::fflush(stdout);
+    Say("Loading: %s", milestone);
 }
 
 // "key=value" lines; the values are the caller's and never printed.
@@ -634,7 +684,7 @@ void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
     if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
         frame->rgba.size() < size_t(frame->width) * size_t(frame->height) * 4)
     {
-        std::printf("Tapped %s at (%.0f, %.0f)\n", what, at.x, at.y);
+        Note("Tapped %s at (%.0f, %.0f)", what, at.x, at.y);
         return;
     }
     const int reach = std::max(1, static_cast<int>(kFingertipPoints * scale));
@@ -653,7 +703,7 @@ void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
     // The first of the most frequent, in row order: the same frame names the same colour.
     const auto most = std::max_element(seen.begin(), seen.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    std::printf("Tapped %s at (%.0f, %.0f) over #%06x\n", what, at.x, at.y, unsigned(most->first));
+    Note("Tapped %s at (%.0f, %.0f) over #%06x", what, at.x, at.y, unsigned(most->first));
 }
 
 // Whether the finger may come to an object the screen shows: as a person
@@ -678,7 +728,7 @@ bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
     UIScreen* screen = UIScreen::MainScreen();
     if (camera == nullptr || screen == nullptr)
     {
-        std::printf("No camera shows %s\n", what);
+        Say("No camera shows %s", what);
         return false;
     }
     // Screen pixels from the bottom left; touches are points from the top left.
@@ -750,7 +800,7 @@ void TapTheRoleScreen(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("The role screen could not be tapped\n");
+        Say("The role screen could not be tapped");
     }
 }
 
@@ -767,7 +817,7 @@ void TapTheNamePanel(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("The name panel could not be tapped\n");
+        Say("The name panel could not be tapped");
     }
 }
 
@@ -879,7 +929,7 @@ bool DragTheCityTowards(LudraEngine::GameObject* target, double now)
     // As far as brings the target to the middle, within the screen.
     const float wanted = gCityDrag.at.x + (screen->bounds.width / 2 - ScreenPointOf(target).x);
     gCityDrag.toX = std::clamp(wanted, kCityDragEdge, screen->bounds.width - kCityDragEdge);
-    std::printf("Dragged the city from (%.0f, %.0f) to (%.0f, %.0f)\n", gCityDrag.at.x, gCityDrag.at.y, gCityDrag.toX,
+    Note("Dragged the city from (%.0f, %.0f) to (%.0f, %.0f)", gCityDrag.at.x, gCityDrag.at.y, gCityDrag.toX,
                 gCityDrag.at.y);
     TouchTracker::Get().PointerDown(kFinger, gCityDrag.at.x, gCityDrag.at.y, now);
     gCityDrag.phase = 1;
@@ -949,10 +999,10 @@ void WriteBattleFrame()
     const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
-        std::printf("Wrote the battle's frame %ld (%dx%d) to %s\n", gRoad.battleFrameAt, frame->width, frame->height,
+        Say("Wrote the battle's frame %ld (%dx%d) to %s", gRoad.battleFrameAt, frame->width, frame->height,
                     gRoad.battleFrame.c_str());
     else
-        std::printf("The battle's frame was not written to %s: %s\n", gRoad.battleFrame.c_str(),
+        Say("The battle's frame was not written to %s: %s", gRoad.battleFrame.c_str(),
                     frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
@@ -1021,8 +1071,7 @@ void PrintSettlement()
     if (text.empty())
         return;
     printed = true;
-    std::printf("Settled: %s\n", text.c_str());
-    std::fflush(stdout);
+    Note("Settled: %s", text.c_str());
 }
 
 // A label's text as it reads on the screen, its colour markup ("[rrggbb]",
@@ -1145,7 +1194,7 @@ void WalkTheFirstBattleRoad(double now)
                 return;
             if (OffTheScreenBy(building) != 0)
             {
-                std::printf("%s cannot be dragged on the screen\n", what.c_str());
+                Say("%s cannot be dragged on the screen", what.c_str());
                 gRoad.step = RoadStep::DONE;
                 gLogin.timedOut = true;
             }
@@ -1316,7 +1365,7 @@ void WalkTheFirstBattleRoad(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("The first battle road could not be walked\n");
+        Say("The first battle road could not be walked");
         gRoad.step = RoadStep::DONE;
         gLogin.timedOut = true;
     }
@@ -1363,8 +1412,7 @@ std::string HeaderShows()
 
 void PrintHeader()
 {
-    std::printf("Header: %s\n", HeaderShows().c_str());
-    std::fflush(stdout);
+    Note("Header: %s", HeaderShows().c_str());
 }
 
 // A rename from the main city, as the login input's player does it: the
@@ -1417,7 +1465,7 @@ void TapTheRenameRoad(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("The rename road could not be tapped\n");
+        Say("The rename road could not be tapped");
     }
 }
 
@@ -1470,7 +1518,7 @@ void TapTheLoginScreen(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("The login screen could not be tapped\n");
+        Say("The login screen could not be tapped");
     }
 }
 
@@ -1502,7 +1550,9 @@ bool TimedOut(long since, long frames, const char* format)
 {
     if (gFrames - since < frames)
         return false;
-    std::printf(format, frames);
+    char said[512];
+    std::snprintf(said, sizeof said, format, frames);
+    Say("%s", said);
     gLogin.timedOut = true;
     return true;
 }
@@ -1544,13 +1594,13 @@ bool LoginRunOver(long frames)
 }
 
 // The channel SDK's settings and the glue that starts it; false, said on
-// standard error, when the settings cannot serve.
+// the console, when the settings cannot serve.
 bool StartChannel(const std::string& settingsFile, const std::string& appId)
 {
     const std::optional<tarnwel::TarnwelBuildSettings> settings = tarnwel::TarnwelBuildSettings::ReadFile(settingsFile);
     if (!settings)
     {
-        std::fprintf(stderr, "%s: cannot read the channel settings\n", settingsFile.c_str());
+        Say("%s: cannot read the channel settings", settingsFile.c_str());
         return false;
     }
     // A channel fake on this machine speaks plain HTTP on its secure base.
@@ -1559,7 +1609,7 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
     if (!(local ? tarnwel::TarnwelBuildSettings::InstallForLoopbackTesting(*settings, &problem)
                 : tarnwel::TarnwelBuildSettings::Install(*settings, &problem)))
     {
-        std::fprintf(stderr, "%s: the channel settings cannot serve: %s\n", settingsFile.c_str(), problem.c_str());
+        Say("%s: the channel settings cannot serve: %s", settingsFile.c_str(), problem.c_str());
         return false;
     }
     tarnwel::LudraAppControllerZQ::Install({appId, settings->appKey});
@@ -1572,12 +1622,13 @@ void PrintSummary()
 {
     const double seconds =
         gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
-    std::printf("Ran %ld frames, average frame time %.4f ms\n", gFrames,
+    Say("Ran %ld frames, average frame time %.4f ms", gFrames,
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
     if (gRecordingDevice)
-        std::printf("Presented %d frames on the recording device\n", GetRecordingDevicePresents());
+        Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();
     ReportScreenshot();
+    gConsole->Flush();
     std::fflush(stdout);
 }
 
@@ -1588,6 +1639,7 @@ void ExitAfterSummary(int status)
     if (status == 0)
         PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
+    gConsole->Flush();
     std::fflush(nullptr);
     std::exit(status != 0 || !complete || gLogin.timedOut ? (status != 0 ? status : 1) : 0);
 }
@@ -1595,7 +1647,8 @@ void ExitAfterSummary(int status)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--verbose]\n"
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
+                 "       [--log-file <file>] [--verbose]\n"
                  "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
                  "        [--battle-frame N --battle-frame-png <file>]]\n",
                  program);
@@ -1613,6 +1666,7 @@ int main(int argc, char** argv)
     std::string channelSettings;
     std::string channelAppId;
     std::string loginInput;
+    std::string logFile;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
@@ -1651,6 +1705,8 @@ int main(int argc, char** argv)
             SetStartupPhasesVerbose(true);
             gVerbose = true;
         }
+        else if (std::strcmp(argv[i], "--log-file") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            logFile = argv[++i];
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gFramePNG = argv[++i];
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
@@ -1715,6 +1771,11 @@ int main(int argc, char** argv)
     else
         UIScreen::SetMainScreen(1024, 768, 1);
 
+    if (!logFile.empty() && !OpenPlayerLog(logFile, gVerbose))
+    {
+        std::fprintf(stderr, "%s: cannot write the player's log\n", logFile.c_str());
+        return 2;
+    }
     // The data folder's parent is the application bundle.
     const size_t slash = data.rfind('/');
     SetApplicationDirOverride(slash == std::string::npos ? std::string(".") : data.substr(0, slash));
@@ -1747,7 +1808,7 @@ int main(int argc, char** argv)
     if (!headless && hasDisplay && window.Open("Ludra"))
     {
         host = &window;
-        std::printf("Playing in a window\n");
+        Say("Playing in a window");
     }
     else
         gFrameStore = virtualClock;
@@ -1769,7 +1830,7 @@ int main(int argc, char** argv)
     static FrontController* controller = new FrontController();
     std::vector<const char*> arguments(argv, argv + argc);
     MarkStartupPhase("front: options, device, host");
-    const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &PrintReadably);
+    const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
     return status != 0 ? status : complete && !gSoundShort && !gLogin.timedOut ? 0 : 1;
