@@ -109,6 +109,9 @@
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "LudraEngine/Sprite.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "LudraEngine/Physics.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
@@ -120,6 +123,7 @@
 #include "vask/zuv/battlestage/BattleResultScreens.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
+#include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
@@ -156,6 +160,8 @@
 #include "vask/zuv/main/ui/MainSceneClasses.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 
@@ -187,9 +193,14 @@ void DeclareStageSceneClasses()
     Kelto::ClassOf<stage::BattleAwardItemController>();
     Kelto::ClassOf<stage::EffectControllerX>();
     Kelto::ClassOf<stage::AvatarUIController>();
+    Kelto::ClassOf<stage::BubblePanelController>();
     Kelto::ClassOf<stage::UniqueSkillController>();
     Kelto::ClassOf<stage::DropAwardBoxContainerController>();
     Kelto::ClassOf<stage::StageSkillItemController>();
+    // The battle screen's setting buttons, the bubbles' row and the bars.
+    Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<vask::widgets::UITable>();
+    Kelto::ClassOf<vask::widgets::UISlider>();
 }
 
 // The game's assembly with the classes its first scene and bundles carry.
@@ -537,6 +548,7 @@ enum class RoadStep
     EXPEDITION,  // waiting for the expedition's map, then the guard's challenge
     FORMATION,   // the formation screen's operation button
     BATTLE,      // waiting for the battle on the stage
+    BARS,        // the battle screen's bar-hiding button, so that every bar stays
     RESULT,      // the victory screen's button
     BACK,        // waiting for the map with the level passed
     RANK_BOX,    // waiting for the rank-rise box over the arena
@@ -990,6 +1002,51 @@ std::string ResultLine(vask::zuv::battle::BattleResult* result)
     return line;
 }
 
+// Where the battle's frame shows each fighter: its name, figure, camp and
+// formation place, and its figure's rectangle in the frame's pixels (from
+// the top left), which the frame's test looks for.
+void NoteTheFighters(int frameHeight)
+{
+    using namespace vask::zuv;
+    battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
+    battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+    battlestage::BattlefieldRoot* root = field != nullptr ? field->get_Root() : nullptr;
+    LudraEngine::Camera* camera = root != nullptr ? root->get_Camera() : nullptr;
+    if (camera == nullptr)
+        return;
+    auto* battlers = field->get_BattlerList();
+    for (int32_t i = 0; i < battlers->get_Count(); ++i)
+    {
+        battlestage::StageBattler* battler = battlers->get_Item(i);
+        battlestage::Avatar* avatar = battler->get_Avatar();
+        LudraEngine::SpriteRenderer* figure = avatar != nullptr ? avatar->render.Get() : nullptr;
+        if (figure == nullptr || !figure->get_gameObject()->get_activeInHierarchy())
+            continue;
+        LudraEngine::Sprite* picture = figure->get_sprite();
+        const auto* sprite = picture != nullptr ? static_cast<const ::Sprite*>(picture->m_CachedPtr) : nullptr;
+        if (sprite == nullptr)
+            continue;
+        // The sprite's box through the figure's transform, onto the screen.
+        const AABB box = sprite->GetBounds();
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (float dx : {-1.0f, 1.0f})
+            for (float dy : {-1.0f, 1.0f})
+            {
+                const LudraEngine::Vector3 corner(box.m_Center.x + dx * box.m_Extent.x, box.m_Center.y + dy * box.m_Extent.y, 0);
+                const LudraEngine::Vector3 on = camera->WorldToScreenPoint(figure->get_transform()->TransformPoint(corner));
+                left = std::min(left, on.x);
+                right = std::max(right, on.x);
+                top = std::min(top, float(frameHeight) - on.y);
+                bottom = std::max(bottom, float(frameHeight) - on.y);
+            }
+        const basal::Position at = battler->get_Position();
+        Note("Battle frame: %s, %s, %s camp, row %d, column %d, figure at (%.0f, %.0f) to (%.0f, %.0f)",
+             battler->get_Name()->ToUTF8().c_str(), battler->get_AvatarID()->ToUTF8().c_str(),
+             battler->get_Camp() == battle::Camp::ATTACK ? "attack" : "defend", at.row, at.col, left, top, right,
+             bottom);
+    }
+}
+
 // The battle's frame the road was asked for, once, when the battle has
 // shown that many frames (the file name is the command line's).
 void WriteBattleFrame()
@@ -999,11 +1056,14 @@ void WriteBattleFrame()
     const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
+    {
         Say("Wrote the battle's frame %ld (%dx%d) to %s", gRoad.battleFrameAt, frame->width, frame->height,
-                    gRoad.battleFrame.c_str());
+            gRoad.battleFrame.c_str());
+        NoteTheFighters(frame->height);
+    }
     else
         Say("The battle's frame was not written to %s: %s", gRoad.battleFrame.c_str(),
-                    frame != nullptr ? problem.c_str() : "no frame was presented");
+            frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
 // The stars the level's node on the map lights; -1 while it shows no node
@@ -1273,7 +1333,26 @@ void WalkTheFirstBattleRoad(double now)
                 return;
             PrintRoadStep("battle on the stage");
             gRoad.battleFrom = gFrames;
-            gRoad.step = RoadStep::RESULT;
+            gRoad.step = RoadStep::BARS;
+            return;
+        }
+        case RoadStep::BARS:
+        {
+            // A new player's bars hide and flash up on a change; the player
+            // switches that off, as one who wants to watch the battle would.
+            WriteBattleFrame();
+            // Once the first wave stands on the stage and the formation
+            // screen has gone: until then it covers the stage and takes the taps.
+            battlestage::BattleStage* stage = battlestage::BattleStage::GetCurrent();
+            battlestage::StageBattlefield* field = stage != nullptr ? stage->get_Battlefield() : nullptr;
+            const bool clear = field != nullptr && field->get_WaveReady() &&
+                               ShownOne<formation::FormationRightPanelController>() == nullptr;
+            auto* screen = clear ? ShownOne<battlestage::BattleWidgetUIController>() : nullptr;
+            vask::widgets::UIButton* bars = screen != nullptr ? screen->autoHideHPBarBtn.Get() : nullptr;
+            LudraEngine::GameObject* button =
+                bars != nullptr && bars->get_gameObject()->get_activeInHierarchy() ? bars->get_gameObject() : nullptr;
+            if (SeenLongEnough(button, "bars button") && PressOn(button, "the battle screen's bars button", now))
+                gRoad.step = RoadStep::RESULT;
             return;
         }
         case RoadStep::RESULT:

@@ -90,6 +90,7 @@ public:
 
     const Rectf& GetRect() const { return m_Rect; }
     void SetRect(const Rectf& rect) { m_Rect = rect; }
+    const Vector2f& GetOffset() const { return m_Offset; }
     void SetOffset(const Vector2f& offset) { m_Offset = offset; }
     const Vector4f& GetBorder() const { return m_Border; }
     void SetBorder(const Vector4f& border) { m_Border = border; }

@@ -35,6 +35,22 @@ Sprite& AsSprite(Object& object)
     return static_cast<Sprite&>(object);
 }
 
+// A rectangle of its texture, as one sprite of an atlas: the mesh covers
+// the rectangle, and a position maps to its pixels around the pivot (the
+// rectangle's centre and the offset) at pixelsToUnits pixels a unit. Set
+// again whenever one of the three changes; a textureRect or uvTransform
+// line after them says otherwise.
+void LayOutOnItsRectangle(Sprite& sprite)
+{
+    const Rectf& rect = sprite.GetRect();
+    const Vector2f& offset = sprite.GetOffset();
+    const float ppu = sprite.GetPixelsToUnits();
+    SpriteRenderData& data = sprite.GetRenderData();
+    data.textureRect = rect;
+    data.textureRectOffset = Vector2f(0, 0);
+    data.uvTransform = Vector4f(ppu, rect.x + rect.width / 2 + offset.x, ppu, rect.y + rect.height / 2 + offset.y);
+}
+
 bool SetName(Object& object, const std::string& value)
 {
     if (value.empty())
@@ -49,6 +65,7 @@ bool SetRect(Object& object, const std::string& value)
     if (!ReadFloats(value, 4, f) || f[2] < 0 || f[3] < 0)
         return false;
     AsSprite(object).SetRect(Rectf(f[0], f[1], f[2], f[3]));
+    LayOutOnItsRectangle(AsSprite(object));
     return true;
 }
 
@@ -58,6 +75,7 @@ bool SetOffset(Object& object, const std::string& value)
     if (!ReadFloats(value, 2, f))
         return false;
     AsSprite(object).SetOffset(Vector2f(f[0], f[1]));
+    LayOutOnItsRectangle(AsSprite(object));
     return true;
 }
 
@@ -76,6 +94,7 @@ bool SetPixelsToUnits(Object& object, const std::string& value)
     if (!ReadFloats(value, 1, f) || f[0] <= 0)
         return false;
     AsSprite(object).SetPixelsToUnits(f[0]);
+    LayOutOnItsRectangle(AsSprite(object));
     return true;
 }
 

@@ -2,7 +2,7 @@
 // groups:
 //   object <id> Sprite
 //   set name <text>
-//   set rect x y width height          in texture pixels
+//   set rect x y width height          in texture pixels (an atlas's cell)
 //   set offset x y                     pivot offset in pixels
 //   set border left bottom right top
 //   set pixelsToUnits p
@@ -10,6 +10,12 @@
 //   set indices i j k ...              whole triangles inside the vertices
 //   set textureRect x y width height
 //   set uvTransform x y z w
+//                                      rect, offset and pixelsToUnits lay
+//                                      the sprite out on its rectangle: the
+//                                      textureRect is the rect, the
+//                                      uvTransform maps positions to its
+//                                      pixels around the pivot; a later
+//                                      textureRect or uvTransform line wins
 //   ref texture <id of a Texture2D>
 //   object <id> SpriteRenderer
 //   set color r g b a

@@ -138,6 +138,102 @@ bool SetTextureStripe(Object& object, const std::string& value)
             std::memcpy(texels + 4 * (y * width + x), &colours[size_t(4 * (x / cell))], 4);
     return true;
 }
+
+// The pictures of the figures' atlases, each in a square cell of the unit
+// (x right, y up, as the texture's rows run from its first), facing right.
+struct Disc
+{
+    float x, y, rx, ry;
+    bool Covers(float u, float v) const
+    {
+        const float dx = (u - x) / rx, dy = (v - y) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+    }
+};
+struct Box
+{
+    float left, bottom, right, top;
+    bool Covers(float u, float v) const { return u >= left && u <= right && v >= bottom && v <= top; }
+};
+struct Picture
+{
+    const char* name;
+    std::vector<Disc> discs;
+    std::vector<Box> boxes;
+    bool Covers(float u, float v) const
+    {
+        return std::any_of(discs.begin(), discs.end(), [&](const Disc& d) { return d.Covers(u, v); }) ||
+               std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.Covers(u, v); });
+    }
+};
+const std::vector<Picture>& Pictures()
+{
+    static const std::vector<Picture> pictures = {
+        // Standing on the cell's floor: head, body, arms and legs.
+        {"person", {{0.5f, 0.8f, 0.12f, 0.12f}}, {{0.34f, 0.36f, 0.66f, 0.66f}, {0.22f, 0.4f, 0.34f, 0.64f},
+                                                  {0.66f, 0.4f, 0.78f, 0.64f}, {0.36f, 0.04f, 0.47f, 0.36f},
+                                                  {0.53f, 0.04f, 0.64f, 0.36f}}},
+        // On four legs: body, head, tail.
+        {"beast", {{0.48f, 0.42f, 0.32f, 0.15f}, {0.82f, 0.56f, 0.11f, 0.11f}},
+         {{0.22f, 0.04f, 0.3f, 0.32f}, {0.34f, 0.04f, 0.42f, 0.32f}, {0.56f, 0.04f, 0.64f, 0.32f},
+          {0.68f, 0.04f, 0.76f, 0.32f}, {0.06f, 0.44f, 0.18f, 0.5f}}},
+        // In the air: body, wing and head.
+        {"bird", {{0.5f, 0.5f, 0.24f, 0.14f}, {0.42f, 0.64f, 0.2f, 0.09f}, {0.74f, 0.6f, 0.09f, 0.09f}}, {}},
+        // A round spot: sparks, shadows.
+        {"disc", {{0.5f, 0.5f, 0.45f, 0.45f}}, {}},
+    };
+    return pictures;
+}
+
+// "<cell> <picture> r g b a [<picture> r g b a ...]": square cells side by
+// side from the left, each a picture in its colour over transparency, as an
+// RGBA32 texture without mipmaps (a figures' atlas).
+bool SetTextureFigures(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    int cell = 0;
+    if (!(in >> cell) || cell < 4 || cell > 256)
+        return false;
+    std::vector<const Picture*> pictures;
+    std::vector<uint8_t> colours;
+    std::string name;
+    while (in >> name)
+    {
+        const auto found = std::find_if(Pictures().begin(), Pictures().end(),
+                                        [&](const Picture& p) { return name == p.name; });
+        int rgba[4];
+        if (found == Pictures().end() || !(in >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]))
+            return false;
+        for (int c : rgba)
+        {
+            if (c < 0 || c > 255)
+                return false;
+            colours.push_back(uint8_t(c));
+        }
+        pictures.push_back(&*found);
+    }
+    if (!in.eof() || pictures.empty() || pictures.size() > 64)
+        return false;
+    const int width = cell * int(pictures.size());
+    Texture2D& texture = static_cast<Texture2D&>(object);
+    if (!texture.InitTexture(width, cell, kTexFormatRGBA32, 0, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t k = size_t(x / cell);
+            const float u = (float(x % cell) + 0.5f) / float(cell), v = (float(y) + 0.5f) / float(cell);
+            uint8_t* texel = texels + 4 * (size_t(y) * size_t(width) + size_t(x));
+            if (pictures[k]->Covers(u, v))
+                std::memcpy(texel, &colours[4 * k], 4);
+            else
+                std::memset(texel, 0, 4);
+        }
+    return true;
+}
 }  // namespace
 
 bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
@@ -162,5 +258,6 @@ void RegisterTextureDescriptionSetters()
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
     SetDescriptionFieldSetter("Texture2D", "solid", &SetTextureSolid);
     SetDescriptionFieldSetter("Texture2D", "stripe", &SetTextureStripe);
+    SetDescriptionFieldSetter("Texture2D", "figures", &SetTextureFigures);
     SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);
 }

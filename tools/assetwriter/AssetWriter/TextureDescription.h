@@ -10,6 +10,11 @@
 //   set stripe 4 r g b a r g b a ...
 //                             square cells of 4 × 4 texels side by side, each
 //                             of its colour (RGBA32): an atlas's sprites
+//   set figures 32 person r g b a beast r g b a ...
+//                             square cells side by side, each a picture in
+//                             its colour over transparency (RGBA32), facing
+//                             right: person, beast, bird or disc (a
+//                             figures' atlas)
 //   object 20 Cubemap
 //   set color 4 255 128 0 255 six faces of 4 × 4 texels of one colour (RGBA32)
 #pragma once

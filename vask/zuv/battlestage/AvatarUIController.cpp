@@ -10,6 +10,7 @@
 #include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
@@ -79,6 +80,8 @@ void AvatarUIController::Init(StageBattler* target)
         return;
     battler = Kelto::NotNull(target);
     canShowHPBar = !target->get_IsShowBloods() && target->get_FighterType() != basal::domain::FighterType::TOTEM;
+    if (LudraEngine::Object::op_Implicit(nameLabel))
+        nameLabel->set_text(target->get_Name());
     hpBarShowed = true;
     inited = true;
 }

@@ -15,6 +15,10 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/widgets/interaction/UISlider.h"
 
+namespace vask::widgets
+{
+class UILabel;
+}  // namespace vask::widgets
 namespace TweenKit
 {
 class KitTween;
@@ -67,7 +71,7 @@ public:
     static constexpr float kHPBarFadeSeconds = 0.5f;
 
     // Once: the battler, and whether it shows bars at all (neither a totem
-    // nor a boss with its own bars).
+    // nor a boss with its own bars); the name label shows its name.
     KELTO_METHOD_DECL(void, Init, (StageBattler * target));
     KELTO_METHOD_DECL(void, UpdatePositon, (int32_t height));
     // The bar at HP / max HP (0 without a maximum), shown when asked and allowed.
@@ -97,6 +101,8 @@ public:
     KELTO_MEMBER(vask::widgets::UISlider*, mpBarSlider);
     KELTO_MEMBER(LudraEngine::GameObject*, hpBar);
     KELTO_MEMBER(vask::widgets::UISlider*, hpBarSlider);
+    // Optional: shows the battler's name under its figure.
+    KELTO_MEMBER(vask::widgets::UILabel*, nameLabel);
     KELTO_MEMBER(BubbleMap*, bubbleInfoMap, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, hpBarShowed, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, hpBarFadeAway, .Flags(Kelto::kFieldNotSerialized));

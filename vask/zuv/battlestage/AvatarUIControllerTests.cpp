@@ -21,6 +21,7 @@
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
@@ -88,6 +89,7 @@ AvatarUIController* NewDisplay(StageBattler* battler)
     ui->mpBar = mp->get_gameObject();
     ui->mpBarSlider = mp;
     ui->bubblePanel = NewBubbleTemplate();
+    ui->nameLabel = NewPart<vask::widgets::UILabel>("Name", host);
     host->SetActive(true);
     ui->Init(battler);
     return ui;
@@ -113,6 +115,9 @@ int RunBars()
 
     StageBattler* lord = field->get_SelfLord();
     AvatarUIController* ui = NewDisplay(lord);
+    harness.Check(System::String::Equals(ui->nameLabel->get_text(), lord->get_Name()) &&
+                      !System::String::IsNullOrEmpty(lord->get_Name()),
+                  "the label under the figure shows the battler's name");
     vask::widgets::UISlider* hp = ui->hpBarSlider;
     vask::widgets::UISlider* mp = ui->mpBarSlider;
 

@@ -1,0 +1,115 @@
+#include "tools/assetwriter/AssetWriter/SpriteDescription.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
+#include "Tests/PersistentTestSupport.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
+
+namespace
+{
+// Before the test environment registers every class: sprites and textures.
+const bool gSpritesInstalled = (RegisterClass_Texture(), RegisterClass_Texture2D(), RegisterClass_Sprite(), true);
+
+template <class T>
+T* ReadSprites(const std::string& path, int64_t id)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SerializedFile* file = SerializedFile::Create();
+    if (!file->InitializeReadFromMemory("sprites", bytes.data(), bytes.size(), 0))
+    {
+        file->Release();
+        return nullptr;
+    }
+    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
+    file->Release();
+    return read;
+}
+
+bool WrittenSprites(const std::string& text, const persistenttest::TempFolder& folder, std::string& error)
+{
+    std::istringstream description("file sprites\n" + text);
+    DataDescriptionResult result;
+    const bool written = WriteDataFolderFromDescription(description, folder.Path(""), result);
+    error = result.error;
+    return written;
+}
+}  // namespace
+
+// A sprite names its cell of an atlas: drawn, its positions map to that
+// cell's pixels around the pivot (before, every sprite sampled its
+// texture's corner, whatever its rectangle).
+TEST(SpriteDescriptionTest, ASpriteIsLaidOutOnItsRectangleOfTheAtlas)
+{
+    ASSERT_TRUE(gSpritesInstalled);
+    RegisterSpriteDescriptionSetters();
+    RegisterTextureDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WrittenSprites("object 1 Sprite\nset rect 64 0 32 32\nset pixelsToUnits 32\nset offset 0 -16\nref texture 3\n"
+                        "object 2 Sprite\nset rect 0 0 32 32\nset pixelsToUnits 32\nset uvTransform 1 0 1 0\n"
+                        "set textureRect 0 0 4 4\nref texture 3\n"
+                        "object 3 Texture2D\nset figures 32 person 80 120 230 255 beast 140 128 115 255 "
+                        "disc 0 0 0 102\n",
+                        folder, error))
+        << error;
+    Sprite* cell = ReadSprites<Sprite>(folder.Path("sprites"), 1);
+    ASSERT_NE(cell, nullptr);
+    const SpriteRenderData& data = cell->GetRenderData();
+    EXPECT_EQ(data.textureRect.x, 64.0f);
+    EXPECT_EQ(data.textureRect.width, 32.0f);
+    // The pivot at the cell's bottom middle: position 0 is pixel (80, 0),
+    // one unit 32 pixels.
+    EXPECT_EQ(data.uvTransform.x, 32.0f);
+    EXPECT_EQ(data.uvTransform.y, 80.0f);
+    EXPECT_EQ(data.uvTransform.z, 32.0f);
+    EXPECT_EQ(data.uvTransform.w, 0.0f);
+    DestroySingleObject(cell);
+    // Lines after the layout say otherwise.
+    Sprite* told = ReadSprites<Sprite>(folder.Path("sprites"), 2);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->GetRenderData().uvTransform.y, 0.0f);
+    EXPECT_EQ(told->GetRenderData().textureRect.width, 4.0f);
+    DestroySingleObject(told);
+}
+
+TEST(SpriteDescriptionTest, AFiguresAtlasHoldsEachPictureInItsCellOverTransparency)
+{
+    ASSERT_TRUE(gSpritesInstalled);
+    RegisterTextureDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WrittenSprites("object 3 Texture2D\nset figures 32 person 80 120 230 255 disc 0 0 0 102\n", folder, error))
+        << error;
+    Texture2D* atlas = ReadSprites<Texture2D>(folder.Path("sprites"), 3);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->GetDataWidth(), 64);
+    ASSERT_EQ(atlas->GetDataHeight(), 32);
+    const uint8_t* texels = atlas->GetWritableImageData(0);
+    ASSERT_NE(texels, nullptr);
+    auto texel = [&](int x, int y) { return std::vector<uint8_t>(texels + 4 * (y * 64 + x), texels + 4 * (y * 64 + x) + 4); };
+    const std::vector<uint8_t> blue{80, 120, 230, 255}, shade{0, 0, 0, 102}, clear{0, 0, 0, 0};
+    EXPECT_EQ(texel(16, 16), blue);   // the person's body
+    EXPECT_EQ(texel(16, 25), blue);   // its head, up the cell
+    EXPECT_EQ(texel(2, 30), clear);   // around it
+    EXPECT_EQ(texel(16, 31), clear);
+    EXPECT_EQ(texel(48, 16), shade);  // the disc's middle
+    EXPECT_EQ(texel(33, 1), clear);   // outside its round
+    DestroySingleObject(atlas);
+    for (const char* refused : {"set figures 32 dragon 1 2 3 4\n", "set figures 32 person 1 2 3\n",
+                                "set figures 2 person 1 2 3 4\n", "set figures 32 person 1 2 3 300\n",
+                                "set figures 32\n"})
+        EXPECT_FALSE(WrittenSprites(std::string("object 3 Texture2D\n") + refused, folder, error)) << refused;
+}
