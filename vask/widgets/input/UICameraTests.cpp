@@ -379,12 +379,18 @@ int RunMouseKeysAndStick()
     GameObject* next = NewTarget("Next", 100, 0, 100, 100);
     harness.RunFrames(3);
 
-    // The pointer first rests over the button (a press that moves the
-    // pointer onto a new object clears the hover, and taking it back cancels
-    // the click).
-    harness.Tap(240, 160);
-    harness.RunFrames(30);
+    // A press that brings the pointer onto a new object in its own frame
+    // clears the hover, and the release that hovers the object again drops
+    // the click: the button hears the press and no click.
     int from = Events().Count();
+    harness.Tap(240, 160);
+    harness.Check(CountFrom(from, "Button OnPress true") == 1 && CountFrom(from, "Button OnPress false") == 1 &&
+                      CountFrom(from, "Button OnClick") == 0,
+                  ("a press that moves onto the button does not click: " + Sequence(from)).c_str());
+
+    // From here the pointer rests over the button before it presses.
+    harness.RunFrames(30);
+    from = Events().Count();
     harness.Drag(240, 160, 247, 160, 7);
     harness.Check(CountFrom(from, "Button OnDragStart") == 1 && CountFrom(from, "Button OnClick") == 1,
                   ("a mouse press moved 7 pixels drags and still clicks: " + Sequence(from)).c_str());
