@@ -853,7 +853,7 @@ ludra_library(zuv_login
     VaskSDKAuthController.h ZuvLoginIdentity.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context
        zuv_main_shared zuv_server vask_zuv vask_widgets
-  TEST_DEPS ludra_object_bindings ludra_fake_servers)
+  TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
 
 # The system configuration (vask.zuv.main): the first configuration of every
 # context, installed by the game's entry. Above the context it fills.

@@ -134,11 +134,12 @@ struct GameRules
     // (and whose library it may therefore name).
     std::set<std::string> engineHeaders = {"Runtime/Scripting/ScriptHandleReleases.h"};
     // Engine libraries that game code's tests (TEST_DEPS, *Tests.cpp files)
-    // may use to run game code on the engine's own behaviours and frames, and
-    // the asset writer, whose prefab helpers describe the content they load;
-    // game code itself never does.
-    std::set<std::string> testHostLibraries = {"ludra_object_bindings", "ludra_screen_harness", "ludra_fake_servers",
-                                               "ludra_assetwriter"};
+    // may use to run game code on the engine's own behaviours and frames
+    // (the graphics' internal calls for the cameras of the screens they
+    // show), and the asset writer, whose prefab helpers describe the content
+    // they load; game code itself never does.
+    std::set<std::string> testHostLibraries = {"ludra_object_bindings", "ludra_graphics_bindings", "ludra_screen_harness",
+                                               "ludra_fake_servers", "ludra_assetwriter"};
     // Outside libraries: a declared dependency or an <...> include whose name
     // starts with one of these (case ignored) is allowed.
     std::vector<std::string> outsideLibraries = {"lua", "lauxlib", "lualib", "rapidjson"};

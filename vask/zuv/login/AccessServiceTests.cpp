@@ -13,6 +13,7 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/WWW.h"
 #include "Runtime/Literals/ZuvLoginLiterals.h"
+#include "Tests/GameHostCameras.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/HttpTestServer.h"
 #include "Tests/KeltoTestSupport.h"
@@ -23,8 +24,10 @@
 #include "vask/zuv/login/AccessService.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
+// The login's screens make interface roots, with their cameras.
 void gamehost::DeclareHostClasses()
 {
+    gamehost::RegisterCameraCalls();
     Kelto::ClassOf<gamehost::Host>();
 }
 

@@ -144,6 +144,10 @@ protected:
     }
     void TearDown() override
     {
+        // The screens show without a script exception (a host without
+        // cameras once failed each interface root midway, unseen).
+        for (const bridgetest::Entry& entry : bridgetest::Entries())
+            EXPECT_NE(ModeToLogType(entry.mode), LogType_Exception) << entry.text;
         if (Zuv::fiberManager != nullptr)
             Zuv::Dispose();
         fakeservers::StopClientDownloads();
