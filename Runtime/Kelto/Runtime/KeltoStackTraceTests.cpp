@@ -65,10 +65,11 @@ int32_t TraceChainChild::Overridable()
 // compiled without optimisation, so these methods ask for it): a null field
 // read through a Ref, a null element of a list, a null parameter
 // dereferenced in a callee inlined into the method, and a dereference two
-// lines below an inlined callee that returned null. Each records the line
-// of its dereference. (The inlined ones keep an entry of their own as
-// methods, which GCC warns may stop the inlining; it does not.)
-int g_NullLine[5] = {};
+// lines below an inlined callee that returned null. The line of each
+// dereference is a constant beside it (a store of it the method made would
+// be the compiler's to place after the faulting load). (The inlined ones
+// keep an entry of their own as methods, which GCC warns may stop the
+// inlining; it does not.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 
@@ -89,18 +90,21 @@ public:
     KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, FoundHp, (int32_t wanted));
 };
 
+constexpr int kLeaderHpLine = __LINE__ + 3;
 int32_t NullPlaces::LeaderHp()
 {
-    g_NullLine[0] = __LINE__; return leader->hp;
+    return leader->hp;
 }
+constexpr int kFirstMemberHpLine = __LINE__ + 4;
 int32_t NullPlaces::FirstMemberHp()
 {
     NullPlaces* first = members->get_Item(0);
-    g_NullLine[1] = __LINE__; return first->hp + 1;
+    return first->hp + 1;
 }
+constexpr int kHpOfLine = __LINE__ + 3;
 int32_t NullPlaces::HpOf(NullPlaces* unit)
 {
-    g_NullLine[2] = __LINE__; return unit->hp * 3;
+    return unit->hp * 3;
 }
 int32_t NullPlaces::HpOfNobody(NullPlaces* nobody)
 {
@@ -112,9 +116,9 @@ NullPlaces* NullPlaces::Find(int32_t wanted)
         return this;
     return nullptr;
 }
+constexpr int kFoundHpLine = __LINE__ + 4;
 int32_t NullPlaces::FoundHp(int32_t wanted)
 {
-    g_NullLine[3] = __LINE__ + 2;
     NullPlaces* found = Find(wanted);
     return found->hp + wanted;
 }
@@ -123,9 +127,10 @@ int32_t NullPlaces::FoundHp(int32_t wanted)
 
 // Not a script method: a null reference raised where no script frame is on
 // the stack.
+constexpr int kNativeHpLine = __LINE__ + 3;
 __attribute__((noinline, optimize("O2"))) int32_t NativeHp(NullPlaces* unit)
 {
-    g_NullLine[4] = __LINE__; return unit->hp + 4;
+    return unit->hp + 4;
 }
 
 KELTO_DEFINE_NAMED(TraceChain, "Tests.Trace", "TraceChain")
@@ -245,17 +250,17 @@ TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
     {
         const char* what;
         std::function<void()> run;
-        int place;
+        int line;
         const char* frame;
     };
     const Case cases[] = {
-        {"a null field", [&] { unit->LeaderHp(); }, 0, "  at Tests.Trace.NullPlaces:LeaderHp() [0x"},
-        {"a null list element", [&] { unit->FirstMemberHp(); }, 1, "  at Tests.Trace.NullPlaces:FirstMemberHp() [0x"},
-        {"a null parameter in an inlined callee", [&] { unit->HpOfNobody(nullptr); }, 2,
+        {"a null field", [&] { unit->LeaderHp(); }, kLeaderHpLine, "  at Tests.Trace.NullPlaces:LeaderHp() [0x"},
+        {"a null list element", [&] { unit->FirstMemberHp(); }, kFirstMemberHpLine, "  at Tests.Trace.NullPlaces:FirstMemberHp() [0x"},
+        {"a null parameter in an inlined callee", [&] { unit->HpOfNobody(nullptr); }, kHpOfLine,
          "  at Tests.Trace.NullPlaces:HpOf(NullPlaces) [0x"},
-        {"a null result of an inlined callee", [&] { unit->FoundHp(7); }, 3,
+        {"a null result of an inlined callee", [&] { unit->FoundHp(7); }, kFoundHpLine,
          "  at Tests.Trace.NullPlaces:FoundHp(Int32) [0x"},
-        {"no script frame", [&] { NativeHp(nullptr); }, 4, "  at NativeHp("},
+        {"no script frame", [&] { NativeHp(nullptr); }, kNativeHpLine, "  at NativeHp("},
     };
     for (const Case& c : cases)
     {
@@ -273,7 +278,7 @@ TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
         const std::string firstLine = text.substr(0, text.find('\n'));
         EXPECT_EQ(firstLine.rfind(c.frame, 0), 0u) << c.what << ":\n" << text;
         const std::string place =
-            "] in: Runtime/Kelto/Runtime/KeltoStackTraceTests.cpp:" + std::to_string(g_NullLine[c.place]);
+            "] in: Runtime/Kelto/Runtime/KeltoStackTraceTests.cpp:" + std::to_string(c.line);
         EXPECT_NE(firstLine.find(place), std::string::npos) << c.what << ":\n" << text;
     }
     // The inlined callee's caller shows as the next frame, at its call.
