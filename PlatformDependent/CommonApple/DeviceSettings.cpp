@@ -1,6 +1,7 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -495,13 +496,29 @@ const char* LudraDeviceModel()
     return Keep(ProfileLocked().model);
 }
 
+namespace
+{
+// The cores this process may run on: a process pinned to two cores of a
+// larger machine (taskset, a container's CPU set) that started a worker for
+// every core online would have them all spin and wait for those two.
+long CoresThisProcessMayUse()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
+    // More cores than the set holds, or no affinity to ask for.
+    return sysconf(_SC_NPROCESSORS_ONLN);
+}
+}  // namespace
+
 int LudraDeviceCPUCount()
 {
     std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gCPUCount > 0)
         return gCPUCount;
     const int profiled = ProfileLocked().cpuCount;
-    const long count = profiled > 0 ? profiled : sysconf(_SC_NPROCESSORS_ONLN);
+    const long count = profiled > 0 ? profiled : CoresThisProcessMayUse();
     if (count <= 0)
         return -1;
     gCPUCount = count > INT_MAX ? INT_MAX : int(count);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,26 @@ TEST_F(DeviceSettingsTest, AProfileAnswersTheDeviceQuestionsAndAnUnknownModelIsA
     EXPECT_GE(systeminfo::GetNumberOfCores(), 1);
     EXPECT_NE(systeminfo::GetProcessorType(), "");
     EXPECT_GT(systeminfo::GetPhysicalMemoryMB(), 0);
+
+    // Pinned to one core of the machine, the host has one: the job queue
+    // starts no workers to wait for it.
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &before))
+        {
+            CPU_SET(core, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    SetDeviceProfile(nullptr);
+    const int pinned = systeminfo::GetNumberOfCores();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    SetDeviceProfile(nullptr);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(systeminfo::GetNumberOfCores(), CPU_COUNT(&before));
 }
 
 TEST_F(DeviceSettingsTest, FoldersLieUnderTheDataRootAndPointersStayValid)
