@@ -15,7 +15,9 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -36,9 +38,14 @@ struct MethodIndex
     Map<std::string, const ScriptMethod*> byMangledName;
     // What each return address resolved to (method null: not a script
     // frame): the same call sites come back on every trace, and the debug
-    // information is slow to search. Cleared when methods are added.
+    // information is slow to search (a symbol lookup reads the whole table).
+    // A method added later drops only the addresses it may stand for.
     struct Resolved
     {
+        // What the method lookups were asked: the function's entry and the
+        // nested names of it and of the calls inlined at the address.
+        uintptr_t start = 0;
+        MetaVector<std::string> names;
         // The function's own method (null: not a script method), and
         // whether the address lies in its invoker.
         const ScriptMethod* method = nullptr;
@@ -111,10 +118,37 @@ std::string MangledMemberName(const char* symbol)
     return {};
 }
 
+// Drops the resolved addresses whose lookups the pending methods answer:
+// their functions' entries or invokers, or their nested names.
+void ForgetAddressesOfPending(MethodIndex& index)
+{
+    MetaVector<uintptr_t> starts;
+    MetaVector<std::string> names;
+    for (const ScriptMethod* m : index.pending)
+    {
+        if (m->nativeEntry != nullptr)
+            starts.push_back(reinterpret_cast<uintptr_t>(m->nativeEntry));
+        if (m->invoker)
+            starts.push_back(reinterpret_cast<uintptr_t>(m->invoker.call));
+        if (m->nativeClassName != nullptr)
+            names.push_back(NestedClassName(m->nativeClassName) + std::to_string(m->name.size()) + m->name.c_str());
+    }
+    std::sort(starts.begin(), starts.end());
+    std::sort(names.begin(), names.end());
+    for (auto it = index.byAddress.begin(); it != index.byAddress.end();)
+    {
+        const MethodIndex::Resolved& r = it->second;
+        bool stale = std::binary_search(starts.begin(), starts.end(), r.start);
+        for (size_t i = 0; i < r.names.size() && !stale; ++i)
+            stale = std::binary_search(names.begin(), names.end(), r.names[i]);
+        it = stale ? index.byAddress.erase(it) : std::next(it);
+    }
+}
+
 void IndexPending(MethodIndex& index)
 {
-    if (!index.pending.empty())
-        index.byAddress.clear();
+    if (!index.pending.empty() && !index.byAddress.empty())
+        ForgetAddressesOfPending(index);
     for (const ScriptMethod* m : index.pending)
     {
         if (m->nativeEntry != nullptr)
@@ -298,6 +332,8 @@ const ScriptMethod* MethodOfMangledName(MethodIndex& index, const char* symbol)
 struct InlineStep
 {
     const ScriptMethod* method = nullptr;
+    std::string name;  // the nested name the method was looked up by
+
     MetaString file;
     int32_t line = 0;
 };
@@ -335,7 +371,10 @@ bool InlineChain(MethodIndex& index, Dwfl_Module* module, Dwarf_Addr address, Me
         const int tag = dwarf_tag(&scopes[i]);
         if (tag == DW_TAG_inlined_subroutine)
         {
-            step.method = MethodOfMangledName(index, InlinedLinkageName(&scopes[i]));
+            const char* linkage = InlinedLinkageName(&scopes[i]);
+            step.method = MethodOfMangledName(index, linkage);
+            if (linkage != nullptr)
+                step.name = MangledMemberName(linkage);
             chain.push_back(step);
             step = InlineStep();
             if (!CallSite(&scopes[i], cu, step.file, step.line))
@@ -372,6 +411,9 @@ MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t r
     if (name == nullptr)
         return resolved;
     uintptr_t start = static_cast<uintptr_t>(address - offset);
+    resolved.start = start;
+    if (std::string own = MangledMemberName(name); !own.empty())
+        resolved.names.push_back(std::move(own));
     if (auto it = index.byEntry.find(start); it != index.byEntry.end())
         resolved.method = it->second;
     else if (auto it2 = index.byInvoker.find(start); it2 != index.byInvoker.end())
@@ -395,6 +437,9 @@ MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t r
     }
     else
         chain.back().method = resolved.method;
+    for (const InlineStep& step : chain)
+        if (!step.name.empty())
+            resolved.names.push_back(step.name);
 
     // A frame for each method of the chain, at the innermost place from it
     // inwards (down to the method inside it) that is not hidden.
