@@ -106,11 +106,11 @@ void BattleResultWinUIController::OnDisable()
     for (GameObject* part : {effectContainer.Get(), winIcon.Get(), starIcon1.Get(), starIcon2.Get(), starIcon3.Get(),
                              lineIcon.Get(), battlerContainer.Get(), awardContainer.Get(), sureBtn.Get()})
         Show(part, false);
-    if (vask::widgets::UISprite* banner = bg1)
+    if (vask::widgets::UISprite* banner = bg1; LudraEngine::Object::op_Implicit(banner))
         banner->get_gameObject()->SetActive(false);
     for (ObjectList* items : {battlerItemList.Get(), awardItemList.Get()})
         for (int32_t i = 0; items != nullptr && i < items->get_Count(); ++i)
-            items->get_Item(i)->SetActive(false);
+            Show(items->get_Item(i), false);
 }
 
 void BattleResultWinUIController::UpdateByData(battle::BattleResult* shown)

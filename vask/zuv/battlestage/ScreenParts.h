@@ -22,10 +22,11 @@
 
 namespace vask::zuv::battlestage::screenparts
 {
-// A part the screen's prefab leaves out stays out.
+// A part the screen's prefab leaves out stays out, and so does one already
+// destroyed (when everything is torn down, a screen's parts may go before it).
 inline void Show(LudraEngine::GameObject* part, bool shown)
 {
-    if (part != nullptr)
+    if (LudraEngine::Object::op_Implicit(part))
         part->SetActive(shown);
 }
 
