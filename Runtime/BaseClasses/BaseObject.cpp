@@ -27,10 +27,12 @@ public:
     {
         set_empty_key(-1);
         set_deleted_key(-2);
-        // Objects come and go by the hundred in a frame: a table rebuilt
-        // with room to spare (InsertObjectInMap) shrinks only once its live
-        // objects fall below a twentieth, not back and forth with them.
-        set_shrink_share(0.05f);
+        // Objects come and go by the hundred in a frame, and a level's
+        // objects by the thousand with the level (a battle stage's playback
+        // ends with a twentieth of them left): the table keeps the buckets
+        // its most objects needed instead of shrinking and growing again
+        // with each (InsertObjectInMap rebuilds it no smaller either).
+        set_shrink_share(0.0f);
     }
 };
 
@@ -599,15 +601,21 @@ void Object::InsertObjectInMap(Object* object)
     InstanceIdToObjectPtrHashMap& map = *ms_IDToPointer;
     // Every object takes a new identifier and every destroyed one leaves a
     // deleted bucket, so the table fills at a steady count of live objects
-    // too, and is then rebuilt (a copy of every live entry). Made room for
-    // one more there, a table whose live objects neared half its buckets was
-    // rebuilt at the same size every few hundred inserts; room for a quarter
-    // more than the live objects sizes the rebuilt table to 20 to 40 % live,
-    // so that the next rebuild comes after at least a quarter as many inserts
-    // as there are objects.
-    const size_t entries = map.size() + map.num_deleted();
-    if (entries + 1 > map.bucket_count() / 2)
-        map.resize(entries + std::max<size_t>(1, map.size() / 4));
+    // too, and is then rebuilt (a copy of every live entry). The rebuilt
+    // table has room for a quarter more than the live objects (20 to 40 %
+    // live when it grows, so that the next rebuild comes after at least a
+    // quarter as many inserts as there are objects) and never fewer buckets
+    // than before: rebuilt smaller once most of a level's objects had gone,
+    // it grew again bucket count by bucket count with the next level's.
+    const size_t live = map.size();
+    const size_t buckets = map.bucket_count();
+    if (live + map.num_deleted() + 1 > buckets / 2)
+    {
+        // resize() counts the deleted buckets in and rebuilds for room live
+        // entries: buckets / 2 - 1 of them keep the bucket count.
+        const size_t room = std::max(live + std::max<size_t>(1, live / 4), buckets / 2 - 1);
+        map.resize(map.num_deleted() + room);
+    }
     map.insert(std::make_pair(object->m_InstanceID, object));
 }
 
@@ -712,6 +720,12 @@ size_t Object::GetLoadedObjectCount()
 {
     Mutex::AutoLock lock(gCreateObjectMutex);
     return ms_IDToPointer != nullptr ? ms_IDToPointer->size() : 0;
+}
+
+size_t Object::GetObjectMapBucketCount()
+{
+    Mutex::AutoLock lock(gCreateObjectMutex);
+    return ms_IDToPointer != nullptr ? ms_IDToPointer->bucket_count() : 0;
 }
 
 void LockObjectCreation()

@@ -209,6 +209,8 @@ public:
     static int FindObjectsOfType(int32_t classID, dynamic_array<Object*>* out, bool sorted = false);
     static void DoneLoadingManagers();
     static size_t GetLoadedObjectCount();
+    // The buckets of the identifier map (it keeps those its most objects needed).
+    static size_t GetObjectMapBucketCount();
 
     static void StaticInitialize();
     static void StaticDestroy();

@@ -142,6 +142,33 @@ TEST(ObjectRegistry, FindObjectsOfTypeWalksDerivedClassesSorted)
     EXPECT_EQ(ids[0], go->GetInstanceID());
 }
 
+TEST(ObjectRegistry, IdentifierMapKeepsItsBucketsFromLevelToLevel)
+{
+    // Three levels of objects, each made and then destroyed but for a few:
+    // the map grows for the first and neither shrinks after it nor grows
+    // again for the others (every object takes a new identifier, so the
+    // later levels fill it with deleted buckets too).
+    size_t first = 0;
+    std::vector<Object*> objects;
+    for (int level = 0; level < 3; ++level)
+    {
+        for (int i = 0; i < 20000; ++i)
+            objects.push_back(Make<GameObject>());
+        const size_t buckets = Object::GetObjectMapBucketCount();
+        for (Object* object : objects)
+            DestroySingleObject(object);
+        objects.clear();
+        for (int i = 0; i < 10; ++i)
+            objects.push_back(Make<GameObject>());
+        if (level == 0)
+            first = buckets;
+        EXPECT_EQ(buckets, first) << "level " << level;
+        EXPECT_EQ(Object::GetObjectMapBucketCount(), first) << "after level " << level;
+    }
+    for (Object* object : objects)
+        DestroySingleObject(object);
+}
+
 TEST(ObjectRegistry, HideFlagsKeepOnlySixBitsAndLeaveTheClass)
 {
     GameObject* go = Make<GameObject>();

@@ -218,6 +218,9 @@ private:
     {
         Impl rebuilt(buckets / 2 - 1, m_Map.hash_funct(), m_Map.key_eq());
         SetKeysOn(rebuilt);
+        // A fresh table has the library's load factors: a shrink share set
+        // on this one is kept.
+        rebuilt.set_resizing_parameters(m_Map.min_load_factor(), m_Map.max_load_factor());
         for (const value_type& entry : m_Map)
             rebuilt.insert(entry);
         m_Map.swap(rebuilt);
