@@ -321,6 +321,11 @@ int RunVictory()
                       Fills(generalItem->expBar->get_gameObject()).empty(),
                   "a fighter at its top level with full experience says so and fills nothing");
     harness.Check(!totemItem->expLabel->get_activeSelf(), "no award, no experience text");
+    // A part destroyed before its screen, as a tear-down may destroy it, is
+    // passed over when the screen hides.
+    LudraEngine::Object::DestroyImmediate(ui->winIcon);
+    ui->get_gameObject()->SetActive(false);
+    harness.Check(!ui->get_gameObject()->get_activeSelf(), "a screen hides past a part already destroyed");
     ResultFighter::lookup = nullptr;
     stage->CloseBattle();
     stagetest::UnloadStageConfig();
