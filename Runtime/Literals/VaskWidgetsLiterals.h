@@ -147,6 +147,14 @@ inline constexpr const char* kInputHiddenMarker = "^";
 inline constexpr const char* kInputCaretName = "Input Caret";
 inline constexpr const char* kInputHighlightName = "Input Selection";
 
+// --- Controls: the root object of an open pop-up list, the prefix of the
+// --- keys saved options take from their object's name, and the colour of
+// --- alpha 00 that a typewriter keeps the unrevealed text in (measured,
+// --- not shown; the colour end closes it).
+inline constexpr const char* kPopupListObjectName = "Drop-down List";
+inline constexpr const char* kSavedOptionKeyPrefix = "UISavedOption.";
+inline constexpr const char* kTypewriterHidingColor = "[FFFFFF00]";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kWidgetDefaultShader", kWidgetDefaultShader, "widget toolkit: default shader", true},
@@ -237,5 +245,8 @@ inline constexpr Literal kVaskWidgetsLiterals[] = {
     {"kInputHiddenMarker", kInputHiddenMarker, "input field: hidden-input marker; punctuation", false},
     {"kInputCaretName", kInputCaretName, "input field: caret object name", true},
     {"kInputHighlightName", kInputHighlightName, "input field: selection object name", true},
+    {"kPopupListObjectName", kPopupListObjectName, "pop-up list: the open list's object name", true},
+    {"kSavedOptionKeyPrefix", kSavedOptionKeyPrefix, "saved option: preferences key prefix", true},
+    {"kTypewriterHidingColor", kTypewriterHidingColor, "typewriter: the colour that hides the unrevealed text", true},
 };
 }  // namespace LudraLiterals

@@ -10,6 +10,8 @@
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIPopupList.h"
+#include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/UIFont.h"
 
@@ -756,6 +758,15 @@ void UILabel::MakePixelPerfect()
     mWidth = w > MakeEven(mx) ? w : MakeEven(mx);
     mHeight = h > MakeEven(my) ? h : MakeEven(my);
     MarkAsChanged();
+}
+
+void UILabel::SetCurrentSelection()
+{
+    UIPopupList* list = UIPopupList::current;
+    if (list == nullptr)
+        return;
+    System::String* value = list->get_value();
+    set_text(list->isLocalized ? Localization::Get(value) : value);
 }
 
 void UILabel::AssumeNaturalSize()

@@ -164,6 +164,9 @@ public:
 
     KELTO_OVERLOAD_DECL(void, ProcessText, ()) { ProcessText(false, true); }
     KELTO_METHOD_DECL(void, AssumeNaturalSize, ());
+    // A pop-up list's change callback: shows the value of the list whose
+    // change is running (its localised text for a list of keys).
+    KELTO_METHOD_DECL(void, SetCurrentSelection, ());
     KELTO_METHOD_DECL(void, UpdateWexoText, ());
     KELTO_METHOD_DECL(static void, OnFontChanged, (LudraEngine::Font * font));
     KELTO_METHOD_DECL(void, OnApplicationPause, (bool paused));
