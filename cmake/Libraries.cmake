@@ -942,13 +942,14 @@ ludra_library(zuv_main_boxes
 # The common item icon (vask.zuv.main): an award's quality frame, picture,
 # amount badge, fighter stars and wearable-equipment red dot, which reward
 # screens place; the award line of icons and amounts packed side by side;
-# and the recoloured progress bar.
+# a screen header's resource counter with its buy button; and the
+# recoloured progress bar.
 ludra_library(zuv_main_common_icon
   FOLDERS
     vask/zuv/main/commonicon
   PUBLIC
     vask/zuv/main/commonicon
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_core
        zuv_fighter zuv_fighter_model zuv_package vask_widgets
   TEST_DEPS ludra_screen_harness)
 
