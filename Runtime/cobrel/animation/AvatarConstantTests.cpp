@@ -184,6 +184,45 @@ TEST(AvatarConstantTest, AHandKeepsWhatWasStoredUpToItsFifteenEntries)
     }
 }
 
+// A collider stored without its type reads as type 1; its other fields keep
+// what was stored.
+TEST(AvatarConstantTest, AColliderStoredWithoutItsTypeReadsAsTypeOne)
+{
+    AvatarHolder source;
+    source.constant = animassettest::MakeAvatar(source.blob, 6, 4);
+    human::Human& stored = *source.constant->m_Human;
+    stored.m_ColliderCount = 2;
+    stored.m_ColliderArray = source.blob.ConstructArray<math::Collider>(2, alignof(math::Collider));
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        stored.m_ColliderArray[i].m_Type = 7;
+        stored.m_ColliderArray[i].m_XMotionType = 2 + i;
+        stored.m_ColliderArray[i].m_MaxLimitZ = 0.5f;
+    }
+    AvatarHolder back;
+    transfertest::SafeReadThroughTree(source, back, [](TypeTree& t) {
+        for (size_t i = 0; i < t.GetNodeCount(); ++i)
+        {
+            const TypeTreeIterator node(&t, i);
+            if (std::strcmp(node.Type(), "Collider") != 0)
+                continue;
+            for (TypeTreeIterator field = node.Children(); field; field = field.Next())
+                if (std::strcmp(field.Name(), "m_Type") == 0)
+                    t.AssignNameString(field, "m_ShapeOfAnotherVersion");
+        }
+    });
+    ASSERT_NE(back.constant, nullptr);
+    const human::Human& read = *back.constant->m_Human;
+    ASSERT_EQ(read.m_ColliderCount, 2u);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(read.m_ColliderArray[i].m_Type, 1u) << i;
+        EXPECT_EQ(read.m_ColliderArray[i].m_XMotionType, 2 + i) << i;
+        EXPECT_EQ(read.m_ColliderArray[i].m_MaxLimitZ, 0.5f) << i;
+        EXPECT_EQ(read.m_ColliderArray[i].m_X, math::xform()) << i;
+    }
+}
+
 TEST(AvatarConstantTest, AnAvatarWithAnEmptyHumanSkeletonIsNotHuman)
 {
     memory::ChainedAllocator blob;

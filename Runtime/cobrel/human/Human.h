@@ -18,7 +18,8 @@ namespace math
 struct alignas(16) Collider
 {
     xform m_X;
-    uint32_t m_Type = 0;
+    // 1 also for a collider whose stored form has no type.
+    uint32_t m_Type = 1;
     uint32_t m_XMotionType = 0;
     uint32_t m_YMotionType = 0;
     uint32_t m_ZMotionType = 0;
