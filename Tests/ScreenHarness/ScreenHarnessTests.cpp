@@ -471,9 +471,77 @@ TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesListsOfPlainObjectsObject
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunValueTypesAndLists()), ::testing::ExitedWithCode(0), "");
 }
+
+// A behaviour with an enum field of each stored width between other fields,
+// which logs what it was stored with as it wakes.
+enum class Facing : int32_t { kLeft, kRight, kUp };
+enum class Weight : uint8_t { kLight, kHeavy };
+KELTO_ENUM(Facing)
+KELTO_ENUM(Weight)
+KELTO_DEFINE_ENUM(Facing, ::Kelto::kGameAssembly, "Tests", "Facing")
+KELTO_DEFINE_ENUM(Weight, ::Kelto::kGameAssembly, "Tests", "Weight")
+
+class Posed : public EventRecorder
+{
+    KELTO_SCRIPT_CLASS(EventRecorder)
+public:
+    KELTO_MEMBER(int32_t, before);
+    KELTO_MEMBER(Facing, facing);
+    KELTO_MEMBER(Weight, weight);
+    KELTO_MEMBER(int32_t, after);
+    KELTO_MEMBER(System::String*, label);
+    KELTO_METHOD_DECL(void, Awake, ())
+    {
+        const std::string values = std::to_string(before) + " " + std::to_string(int(facing)) + " " +
+                                   std::to_string(int(weight)) + " " + std::to_string(after) + " " +
+                                   (label != nullptr ? label->ToUTF8() : std::string("null"));
+        Record("woke", values.c_str());
+    }
+};
+
+// An enum field the description leaves out keeps its default, and the
+// fields after it what was described: in a bundle's prefab (stored layouts)
+// and in the first scene (none stored), the wide enum or the byte-wide one
+// left out.
+int RunLeftOutEnums()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] { Kelto::ClassOf<Posed>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const auto posed = [](int id, const char* name, const char* fields) {
+        const std::string at = std::to_string(id);
+        return "object " + at + " GameObject\nset name " + name + "\nset active 1\nref component " +
+               std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " +
+               std::to_string(id + 1) + " Transform\nbehaviour " + std::to_string(id + 2) +
+               " Vask.dll Tests Posed\nfield before int 5\n" + fields + "field after int 7\nfield label string kept\n";
+    };
+    // The first scene's lines come first; a file keeps one layout per class.
+    harness.Build(posed(10, "SceneNoWeight", "field facing int 2\n").c_str());
+    harness.Build(("bundle posed\n" + posed(2, "NoFacing", "field weight int 1\n") +
+                   "asset Assets/NoFacing.prefab 2\n")
+                      .c_str());
+    harness.Build(("bundle weightless\n" + posed(2, "NoWeight", "field facing int 2\n") +
+                   "asset Assets/NoWeight.prefab 2\n")
+                      .c_str());
+    harness.Launch();
+    harness.RunFrames(1);
+    harness.Instantiate("posed", "Assets/NoFacing.prefab");
+    harness.Instantiate("weightless", "Assets/NoWeight.prefab");
+    for (const char* woke : {"SceneNoWeight woke 5 2 0 7 kept",
+                             "NoFacing(Clone) woke 5 0 1 7 kept", "NoWeight(Clone) woke 5 2 0 7 kept"})
+        harness.Check(Events().Find(woke) >= 0, woke);
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, AnEnumFieldLeftOutOfADescriptionKeepsItsDefaultAndTheFieldsAfterItTheirs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunLeftOutEnums()), ::testing::ExitedWithCode(0), "");
+}
 }  // namespace
 
 KELTO_DEFINE_NAMED(OkButton, "Tests", "OkButton")
 KELTO_DEFINE_NAMED(Entry, "Tests", "Entry")
 KELTO_DEFINE_NAMED(Pin, "Tests", "Pin")
 KELTO_DEFINE_NAMED(Shapes, "Tests", "Shapes")
+KELTO_DEFINE_NAMED(Posed, "Tests", "Posed")

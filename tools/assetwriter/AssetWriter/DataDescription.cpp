@@ -138,6 +138,7 @@ public:
     bool bundle = false;
     SerializedFileWriter writer;
     SerializedFileWriteOptions options;
+    bool typeTreesChosen = false;  // a "typetrees" line of the file's own
     std::vector<std::pair<int64_t, Object*>> objects;  // in description order
     std::map<int64_t, Object*> byFileID;
     std::vector<PendingReference> references;
@@ -158,6 +159,7 @@ public:
         externals = 0;
         options = SerializedFileWriteOptions();
         options.typeTrees = isBundle;
+        typeTreesChosen = false;
         assets.clear();
         assetLines.clear();
         mainAsset.clear();
@@ -214,6 +216,12 @@ public:
         FileReferences fileReferences;
         for (const auto& entry : objects)
             fileReferences.fileIDs[entry.second->GetInstanceID()] = entry.first;
+        // The writer knows no script class, so a behaviour's stored form holds
+        // the described fields alone: the file's stored layouts let the reader
+        // keep the defaults of the fields a description leaves out, where
+        // without them it would read the next fields' bytes in their place.
+        if (!behaviours.empty() && !typeTreesChosen)
+            options.typeTrees = true;
         std::map<std::string, int64_t> scripts;
         if (!AddBehaviours(fileReferences, scripts, result))
             return false;
@@ -791,7 +799,10 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         else if (keyword == "byteorder" && (argument == "big" || argument == "little"))
             file.options.bigEndian = argument == "big";
         else if (keyword == "typetrees" && (argument == "on" || argument == "off"))
+        {
             file.options.typeTrees = argument == "on";
+            file.typeTreesChosen = true;
+        }
         else if (keyword == "external")
         {
             // The rest of the line, as for "file": "Library/ludra default resources".

@@ -14,7 +14,9 @@
 //   main <path>                (bundles) the main asset
 //   version 15                 format version (0, 2 to 15; default 15)
 //   byteorder little|big       default little
-//   typetrees on|off           default off (on in bundles)
+//   typetrees on|off           default off (on in bundles and in files that
+//                              hold script behaviours, whose fields a
+//                              description may leave out)
 //   external sharedassets0.assets
 //                              an external file of the file above (the rest of
 //                              the line, blanks included); refs name its
