@@ -1163,7 +1163,7 @@ ludra_library(zuv_manor_scene
     vask/zuv/manor/scene
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_manor zuv_content_tip zuv_shop vask_widgets
-  TEST_DEPS zuv_player_events ludra_screen_harness)
+  TEST_DEPS zuv_player_events ludra_screen_harness zuv_asset)
 
 # The main city's header and resource counters (vask.zuv.manor): the
 # player's name, level, portrait, VIP badge and power, and the counters'

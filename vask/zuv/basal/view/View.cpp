@@ -145,7 +145,7 @@ Kelto::Enumerator View::Open(System::Object* param)
     if (!LudraEngine::Object::op_Implicit(root))
     {
         // Not left OPENING, or a later opening would wait for ever.
-        LudraEngine::Debug::Log(Kelto::Str("The view's root did not load: " + key->ToUTF8()));
+        LudraEngine::Debug::LogWarning(Kelto::Str("The screen " + key->ToUTF8() + " did not open: its root did not load"));
         SetState(ViewState::CLOSED);
         co_return;
     }

@@ -93,6 +93,7 @@ View* ViewManager::Registered(System::String* key)
 
 ViewResult* ViewManager::OpenView(System::String* key, System::Object* param)
 {
+    ++openRequests;
     View* view = Registered(key);
     ViewResult* result = Kelto::New<ViewResult>(view);
     AssetHost::StartFiber(static_cast<StepSequence*>(DoOpenView(view, result, param)));

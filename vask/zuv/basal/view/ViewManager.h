@@ -135,6 +135,9 @@ public:
     // key. The result holds the view and succeeds once it is open (its error
     // flag when its root did not load).
     KELTO_METHOD_DECL(ViewResult*, OpenView, (System::String * key, System::Object* param));
+    // How many openings were asked for: whether an event's handlers asked
+    // for a screen at all.
+    KELTO_PROPERTY_GET_DECL(int32_t, OpenRequests, { return openRequests; })
     // Succeeds once the view is closed; closing a covered panel finishes with
     // the error flag (and raises inside the fiber).
     KELTO_METHOD_DECL(ViewResult*, CloseView, (System::String * key));
@@ -160,6 +163,7 @@ public:
     KELTO_MEMBER(View*, currPanel);
     KELTO_MEMBER(TagSet*, loadingTagSet);
     KELTO_MEMBER(TagSet*, mainCameraTagSet);
+    KELTO_MEMBER(int32_t, openRequests);
 
 private:
     View* Registered(System::String* key);

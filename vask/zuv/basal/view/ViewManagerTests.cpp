@@ -224,10 +224,12 @@ int RunPanels()
     f.Close("A");
 
     // A root that does not load fails the opening and leaves the view closed.
+    const int32_t asked = m->get_OpenRequests();
     Kelto::Handle<ViewResult> missing(m->OpenView(Kelto::Str("Missing"), nullptr));
     harness.RunUntil([&] { return missing->get_IsFinished(); }, "the missing root", 600);
     harness.Check(missing->get_IsError() && m->GetView(Kelto::Str("Missing"))->get_State() == ViewState::CLOSED,
                   "a missing root never stays OPENING");
+    harness.Check(m->get_OpenRequests() == asked + 1, "every opening asked for counts, whether or not it opens");
     return harness.Finish();
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -56,6 +57,13 @@ float FloatValue(const char* key)
 
 // Locked while the player's level is not known: the unlock levels compare
 // with it, and the player's domain installs it.
+// The function table's row of a function: its name, its opening level.
+basal::domain::FuncSysModel* FunctionRow(int32_t funcSysType)
+{
+    auto* owner = DomainUtil::get_FuncSysOwner();
+    return owner != nullptr ? owner->GetFuncSysModel(static_cast<ZuvFuncSys>(funcSysType)) : nullptr;
+}
+
 bool FunctionOpen(int32_t funcSysType)
 {
     auto* owner = DomainUtil::get_FuncSysOwner();
@@ -126,6 +134,13 @@ void BuildingController::OpenBuilding(bool open)
                                                                   : basal::domain::ZuvColor::LIGHT_GREY));
 }
 
+void BuildingController::ShowName()
+{
+    basal::domain::FuncSysModel* rule = FunctionRow(funcSysType);
+    if (rule != nullptr && rule->get_Desc() != nullptr && LudraEngine::Object::op_Implicit(nameLabel))
+        nameLabel->set_text(rule->get_Desc());
+}
+
 void BuildingController::CheckShowRedPoint(bool show)
 {
     if (redPoint != nullptr)
@@ -156,11 +171,26 @@ void BuildingController::Tap()
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayAudio(main::ZuvAudioName::COMMON_OPENUI(), false);
     if (FunctionOpen(funcSysType))
-    {
-        ManorEvents::get_INS()->onBuildingClick->Trigger(this, BuildingClickArgs::Create(BuildingInfo::Create(id)));
-        return;
-    }
-    ManorController::TipLocked(this, funcSysType);
+        AnnounceTap();
+    else
+        ManorController::TipLocked(this, funcSysType);
+}
+
+bool BuildingController::AnnounceTap()
+{
+    basal::ViewManager* views = Zuv::get_ViewManager();
+    const int32_t asked = views != nullptr ? views->get_OpenRequests() : 0;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(this, BuildingClickArgs::Create(BuildingInfo::Create(id)));
+    if (views != nullptr && views->get_OpenRequests() != asked)
+        return true;
+    // A module that answers this building comes later: its screen is not
+    // there to open.
+    basal::domain::FuncSysModel* rule = FunctionRow(funcSysType);
+    const std::string screen = rule != nullptr && rule->get_Desc() != nullptr ? rule->get_Desc()->ToUTF8() + " screen" : "screen";
+    LudraEngine::Debug::LogWarning(Kelto::Str("A tap on the " + get_gameObject()->get_name()->ToUTF8() + " building would open its " +
+                                              screen + " (function " + std::to_string(funcSysType) +
+                                              "), which is not built yet"));
+    return false;
 }
 
 bool ManorController::IsFunctionOpen(int32_t funcSysType)
@@ -170,8 +200,7 @@ bool ManorController::IsFunctionOpen(int32_t funcSysType)
 
 void ManorController::TipLocked(System::Object* sender, int32_t funcSysType)
 {
-    auto* owner = DomainUtil::get_FuncSysOwner();
-    auto* rule = owner != nullptr ? owner->GetFuncSysModel(static_cast<ZuvFuncSys>(funcSysType)) : nullptr;
+    basal::domain::FuncSysModel* rule = FunctionRow(funcSysType);
     std::string tip = L::kManorLockedTipFormat;
     const std::string level = rule != nullptr ? std::to_string(rule->get_OpenLevel()) : "?";
     const std::string desc = rule != nullptr && rule->get_Desc() != nullptr ? rule->get_Desc()->ToUTF8() : "";
@@ -230,6 +259,7 @@ void ManorController::Init()
         if (BuildingController* b = BuildingAt(i))
         {
             b->OpenBuilding(FunctionOpen(b->funcSysType));
+            b->ShowName();
             b->CheckShowRedPoint(contentTip::ZuvContentTipTypes::IsShowTip(static_cast<contentTip::ContentTipType>(b->contentTipType)));
         }
     // The timed shops' buildings stand while their shop is open; without a

@@ -21,6 +21,11 @@ class SpriteRenderer;
 class Transform;
 }  // namespace LudraEngine
 
+namespace vask::widgets
+{
+class UILabel;
+}  // namespace vask::widgets
+
 namespace vask::zuv::manor
 {
 class BuildingController : public LudraEngine::KeltoBehaviour
@@ -39,6 +44,8 @@ public:
     KELTO_MEMBER(LudraEngine::SpriteRenderer*, scenery);
     KELTO_MEMBER(LudraEngine::SpriteRenderer*, building);
     KELTO_MEMBER(LudraEngine::GameObject*, redPoint);
+    // Optional: the label on the name plate.
+    KELTO_MEMBER(vask::widgets::UILabel*, nameLabel);
     KELTO_MEMBER(bool, pressed);
     KELTO_MEMBER(LudraEngine::Vector3, downPos);
     KELTO_MEMBER(LudraEngine::Sprite*, buildingSprite);
@@ -51,6 +58,9 @@ public:
     // The name plate yellow when open, light grey when locked.
     KELTO_METHOD_DECL(void, OpenBuilding, (bool open));
     KELTO_METHOD_DECL(void, CheckShowRedPoint, (bool show));
+    // The plate's label shows the name the game data gives the building's
+    // function (its row of the function table); without a row it keeps its own.
+    KELTO_METHOD_DECL(void, ShowName, ());
     // The collider's pointer messages: a tap is a press and a release that
     // moved at most RANGE pixels sideways.
     KELTO_METHOD_DECL(void, OnMouseDown, ());
@@ -59,6 +69,9 @@ public:
     // A release over the building: the tap's effect (no widget over it and
     // no blocking view checked here).
     KELTO_METHOD_DECL(void, Tap, ());
+    // The city's building click; false, and a warning naming the building
+    // and the screen it would open, when no screen was asked for.
+    KELTO_METHOD_DECL(bool, AnnounceTap, ());
     // Whether a press at downX moved to x is still a tap.
     KELTO_METHOD_DECL(static bool, StaysTap, (float downX, float x)) { return !(x - downX > RANGE || downX - x > RANGE); }
 

@@ -8,8 +8,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
+#include "vask/widgets/text/UILabel.h"
+#include "Tests/LogCapture.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvBasalLiterals.h"
@@ -149,6 +156,7 @@ void DeclareCityClasses()
 {
     Kelto::ClassOf<ManorController>();
     Kelto::ClassOf<BuildingController>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
 }
 
 GameObject* Child(const char* name, GameObject* parent)
@@ -198,7 +206,77 @@ int RunTimedShops()
     harness.Check(seen == "shown hidden shown ; hidden hidden shown ; ", seen.c_str());
     return harness.Finish();
 }
+
+// Each plate shows the name the game data's function table gives its
+// building's function (a building without a row keeps its plate's text); a
+// tap whose handlers ask for a screen is announced quietly, one that
+// nothing answers says which building it was.
+int RunPlatesAndTaps()
+{
+    using namespace vask::zuv::basal;
+    using namespace vask::zuv::basal::domain;
+    ScreenHarnessOptions options;
+    options.classes = &DeclareCityClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::Zuv::Init();
+    vask::zuv::testing::DomainTestHost host;
+    auto* functions = host.Register(Kelto::New<FuncSysOwner>());
+    auto* campaign = Kelto::New<FuncSysModel>();
+    campaign->set_Desc(Kelto::Str("Campaign"));
+    campaign->set_OpenLevel(1);
+    functions->SetFuncSysModelMap(ZuvFuncSys::CAMPAIGN, campaign);
+    functions->SetFuncSysMap(ZuvFuncSys::CAMPAIGN, true);
+    functions->SetFuncSysMap(ZuvFuncSys::MAIL, true);
+
+    GameObject* root = Child("City", nullptr);
+    auto* city = root->AddComponent<ManorController>();
+    city->farLayer = Child("Far", root);
+    city->nearLayer = Child("Near", root);
+    Kelto::Ref<BuildingController> buildings[2];
+    int32_t made = 0;
+    for (auto [name, id, function] : {std::tuple{"Campaign", BuildingType::CAMPAIGN, ZuvFuncSys::CAMPAIGN},
+                                      std::tuple{"Mail", BuildingType::MAIL, ZuvFuncSys::MAIL}})
+    {
+        auto* building = Child(name, city->nearLayer)->AddComponent<BuildingController>();
+        building->id = id;
+        building->funcSysType = static_cast<int32_t>(function);
+        building->nameLabel = Child("NameText", building->get_gameObject())->AddComponent<vask::widgets::UILabel>();
+        building->nameLabel->set_text(Kelto::Str("plate"));
+        buildings[made++] = building;
+    }
+    city->Init();
+    auto plate = [](BuildingController* b) { return b->nameLabel->get_text()->ToUTF8(); };
+    harness.Check(plate(buildings[0]) == "Campaign" && plate(buildings[1]) == "plate",
+                  (plate(buildings[0]) + " / " + plate(buildings[1])).c_str());
+
+    // The campaign's module opens its screen; nothing answers the mail yet.
+    auto* views = Kelto::New<ViewManager>();
+    vask::zuv::Zuv::AddElement(vask::zuv::Zuv::KeyOf<ViewManager>(), views);
+    views->Register(Kelto::New<View>(Kelto::Str("CAMPAIGN_VIEW"),
+                                     Kelto::New<PrefabViewRootLoader>(Kelto::Str("campaign"), Kelto::Str("Map.prefab")),
+                                     ViewType::PANEL));
+    // Asked for, not run: the test looks at the asking alone.
+    AssetHost::runFiber = AssetHost::RunFiber::FromLambda([](System::Collections::IEnumerator*) { return 1u; });
+    ManorEvents::get_INS()->onBuildingClick->Add(
+        ManorEvents::E<BuildingClickArgs*>::Handler::FromLambda([views](ManorEvents::E<BuildingClickArgs*>::Info* info) {
+            if (info->Args->get_Info()->GetBuildingType() == BuildingType::CAMPAIGN)
+                views->OpenView(Kelto::Str("CAMPAIGN_VIEW"), nullptr);
+        }));
+    const bool answered = buildings[0]->AnnounceTap();
+    const bool unanswered = !buildings[1]->AnnounceTap();
+    harness.Check(answered && unanswered, "only the campaign's tap asks for a screen");
+    harness.Check(testlog::Contains("A tap on the Mail building would open its screen (function 1022), which is not built yet") &&
+                      !testlog::Contains("A tap on the Campaign building"),
+                  "the tap nothing answers names its building and its screen");
+    AssetHost::runFiber = nullptr;
+    return harness.Finish();
+}
 }  // namespace
+
+TEST(ManorController, PlatesShowTheirFunctionsNamesAndATapNoScreenAnswersSaysSo)
+{
+    EXPECT_EXIT(std::exit(RunPlatesAndTaps()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ManorController, ATimedShopsBuildingStandsAtTheStartWhileItsShopIsOpen)
 {
