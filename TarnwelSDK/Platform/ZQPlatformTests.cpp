@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <exception>
+
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
 #include "TarnwelSDK/Platform/ZQADViewController.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/Platform/ZQInitTipViewController.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
+#include "TarnwelSDK/TarnwelUIBase/ZQUncaughtExceptionHandler.h"
 #include "Tests/TarnwelPlatformTestSupport.h"
 
 using namespace tarnwel;
@@ -172,11 +176,14 @@ TEST_F(ZQPlatformTest, OnlyANewerBuildStopsInitialisationAtTheUpdateTip)
         {"1.8.9", "https://dl/x.plist", false}, {"", "https://dl/x.plist", false},
         {"2.0", "", false}, {"1.2.3.4.5.6.7.8.9", "https://dl/x.plist", false},
     };
+    // The crash handler submitInit installs stays once initialisation is over.
+    const std::terminate_handler host = std::set_terminate([] { std::_Exit(3); });
     for (const Case& c : cases)
     {
         ZQPlatform::ResetForTesting();
         m_Posted.clear();
         InitUntilUpdate(kInitOk, UpdateReply(c.version, c.url));
+        EXPECT_EQ(ZQUncaughtExceptionHandler::getHandler(), &ZQuncaughtExceptionHandler) << c.version;
         auto* tip = Presented<ZQInitTipViewController>();
         EXPECT_EQ(tip != nullptr, c.newer) << c.version;
         EXPECT_EQ(Count(kZQPlatformSDKInitNotification), c.newer ? 0 : 1) << c.version;
@@ -190,6 +197,7 @@ TEST_F(ZQPlatformTest, OnlyANewerBuildStopsInitialisationAtTheUpdateTip)
             EXPECT_EQ(Presented<ZQInitTipViewController>(), tip);
         }
     }
+    std::set_terminate(host);
     EXPECT_EQ(ZQInitTipViewController::attachmentSize(1048577), "1.00 MB");
     // Numbers of any length, leading zeros read as numbers do.
     EXPECT_TRUE(IsNewerVersion("123456789012345678901234567890.1", "1.9"));
