@@ -54,7 +54,8 @@ ludra_library(ludra_platform_common
   FOLDERS
     PlatformDependent/CommonApple
   PUBLIC
-    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h SystemLog.h UserDefaults.h
+    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h StringHelpers.h SystemLog.h
+    UserDefaults.h
   DEPS Threads::Threads ${CMAKE_DL_LIBS})
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.
@@ -1423,6 +1424,16 @@ ludra_library(ludra_www
   DEPS ludra_core ludra_literals ludra_files ludra_webstream
   TEST_DEPS ludra_assetwriter ludra_fake_http)
 
+# The device statistics report: once per installation, a form post of the
+# device's hardware to the statistics endpoint (a setting, as its salt).
+ludra_library(ludra_report_hardware
+  FOLDERS
+    Runtime/Utilities/ReportHardware
+  PUBLIC
+    ReportHardware.h
+  DEPS ludra_core ludra_platform_common ludra_graphics ludra_graphics_caps ludra_player ludra_www
+  TEST_DEPS ludra_fake_http ludra_baseclasses ludra_files)
+
 # The script-field serializer: compiled command queues that transfer the
 # serializable fields of script objects with the engine's transfer kinds.
 ludra_library(ludra_kelto_serialization
@@ -1678,7 +1689,7 @@ ludra_library(ludra_screen_harness
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
-  DEPS ludra_shell ludra_player ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
+  DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context vask_widgets ludra_literals ludra_graphics)

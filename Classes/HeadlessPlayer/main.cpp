@@ -97,6 +97,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -1908,6 +1909,8 @@ int main(int argc, char** argv)
     // the time main returns).
     static FrontController* controller = new FrontController();
     std::vector<const char*> arguments(argv, argv + argc);
+    // The device report is sent once per installation where its endpoint is set.
+    InstallHardwareInfoReporter();
     MarkStartupPhase("front: options, device, host");
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
     PrintSummary();
