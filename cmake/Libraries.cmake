@@ -267,6 +267,15 @@ ludra_library(ludra_prophecy
     Platform/Native/Prophecy
   DEPS ludra_core ludra_math)
 
+# Our stand-in for the Substance engine: the C calls procedural materials
+# make (contexts, handles, the linker, outputs) over a package format of our
+# own; the pixels are computed from the inputs, deterministically.
+ludra_library(ludra_substance_kit
+  FOLDERS
+    Platform/Native/Substance
+  PUBLIC
+    SubstanceKit.h SubstancePackage.h)
+
 # Textures and CPU images: formats and sizes, sampler settings, image buffers,
 # software decompression (DXT through libsquish) and pixel access.
 # Debian's libsquish.pc names a wrong include folder: find the files directly.
