@@ -1375,7 +1375,8 @@ ludra_library(ludra_player
     Runtime/Player
   PUBLIC
     AssetBundleManifest.h AsyncOperation.h BuildSettings.h CaptureScreenshot.h LevelLoading.h Player.h PlayerLoop.h
-    PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ResourceManager.h
+    PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ProceduralLoadHooks.h
+    ResourceManager.h
     RuntimeInitializeOnLoadManager.h
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
@@ -1442,6 +1443,19 @@ ludra_library(ludra_report_hardware
     ReportHardware.h
   DEPS ludra_core ludra_platform_common ludra_graphics ludra_graphics_caps ludra_player ludra_www
   TEST_DEPS ludra_fake_http ludra_baseclasses ludra_files)
+
+# Procedural materials: the Substance system with its generation thread and
+# queues, procedural textures and materials, the archive and its linking pass,
+# the generation pass with image inputs and the disk cache, over our kit.
+ludra_library(ludra_procedural
+  FOLDERS
+    Runtime/Graphics/ProceduralMaterial
+  PUBLIC
+    ProceduralCacheFile.h ProceduralMaterial.h ProceduralModule.h ProceduralTexture.h SubstanceArchive.h
+    SubstanceSystem.h
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_persistent ludra_graphics ludra_gfxdevice
+       ludra_shaders ludra_substance_kit ludra_files ludra_webstream ludra_platform_common ludra_input ludra_player
+  TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The script-field serializer: compiled command queues that transfer the
 # serializable fields of script objects with the engine's transfer kinds.
@@ -1659,6 +1673,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
+       ludra_procedural
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

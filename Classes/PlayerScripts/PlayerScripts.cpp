@@ -13,6 +13,7 @@
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/Export/iOS/NotificationBindings.h"
+#include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/Player.h"
@@ -82,6 +83,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallTextRenderingModule();
     // Particle systems, updated around the late script updates.
     InstallParticleSystemModule();
+    // Procedural materials, generated on the Substance system's thread.
+    InstallProceduralModule();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

@@ -19,6 +19,8 @@ int gMasterTextureLimit = 0;
 int gAnisoMode = 1;
 Texture::ActiveColorSpaceSource gActiveColorSpace = nullptr;
 
+Texture::ProceduralReload gProceduralReload = nullptr;
+
 void EachTexture(void (*action)(Texture&, const bool*), const bool* flags)
 {
     std::vector<int32_t> ids;
@@ -94,7 +96,14 @@ void Texture::SetMasterTextureLimit(int level, bool reload)
             t.UploadToGfxDevice();
         },
         nullptr);
+    if (gProceduralReload != nullptr)
+        gProceduralReload(true, true);
     Sprite::ReloadAll();
+}
+
+void Texture::SetProceduralReload(ProceduralReload reload)
+{
+    gProceduralReload = reload;
 }
 
 int Texture::GetAnisoMode()
@@ -131,6 +140,8 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTe
                 t.UploadToGfxDevice();
         },
         flags);
+    if (gProceduralReload != nullptr)
+        gProceduralReload(unload, load);
     Sprite::ReloadAll();
 }
 

@@ -64,6 +64,10 @@ public:
     static void SetAnisoLimit(int mode, bool force = false);
     static int GetAnisoMode();
     static void ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTexEnvUsers);
+    // Procedural textures reload through their materials, which the
+    // procedural library installs.
+    using ProceduralReload = void (*)(bool unload, bool load);
+    static void SetProceduralReload(ProceduralReload reload);
     // The texture an uploaded identifier belongs to, or null.
     static Texture* FindTextureByID(TextureID id);
     static void RecordUploadedID(TextureID id, Texture* texture);

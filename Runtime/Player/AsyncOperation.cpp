@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Player/ProceduralLoadHooks.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
@@ -54,6 +55,38 @@ void AsyncOperation::CleanupCoroutine()
     m_CoroutineCallback = nullptr;
     m_CoroutineCleanup = nullptr;
     m_CoroutineData = nullptr;
+}
+
+namespace
+{
+ProceduralLoadHooks gProceduralLoadHooks;
+}  // namespace
+
+void SetProceduralLoadHooks(const ProceduralLoadHooks& hooks)
+{
+    gProceduralLoadHooks = hooks;
+}
+
+const ProceduralLoadHooks& GetProceduralLoadHooks()
+{
+    return gProceduralLoadHooks;
+}
+
+void NotifyProceduralLoadStarted()
+{
+    if (gProceduralLoadHooks.loadStarted != nullptr)
+        gProceduralLoadHooks.loadStarted();
+}
+
+bool AreProceduralQueuesEmpty()
+{
+    return gProceduralLoadHooks.queuesEmpty == nullptr || gProceduralLoadHooks.queuesEmpty();
+}
+
+void UpdateProceduralWhileDue(bool stopping)
+{
+    if (gProceduralLoadHooks.update != nullptr && !AreProceduralQueuesEmpty())
+        gProceduralLoadHooks.update(stopping);
 }
 
 bool PreloadManagerOperation::IntegrateTimeSliced(int)
@@ -216,6 +249,7 @@ void LoadOperation::SetNoWorkToDo()
 
 void LoadOperation::Perform()
 {
+    NotifyProceduralLoadStarted();
     LoadProgress record;
     record.progress = &GetProgressField();
     record.totalProgress = 0.9f;
@@ -236,11 +270,12 @@ void LoadOperation::Perform()
 
 bool LoadOperation::IntegrateTimeSliced(int budgetMilliseconds)
 {
-    return awakeQueue.IntegrateTimeSliced(budgetMilliseconds);
+    return awakeQueue.IntegrateTimeSliced(budgetMilliseconds) && AreProceduralQueuesEmpty();
 }
 
 void LoadOperation::IntegrateMainThread()
 {
     Texture2D::IntegrateLoadedImmediately();
+    UpdateProceduralWhileDue(false);
     awakeQueue.FreeAllBlocks();
 }

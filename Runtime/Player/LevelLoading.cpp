@@ -1,5 +1,7 @@
 #include "Runtime/Player/LevelLoading.h"
 
+#include "Runtime/Player/ProceduralLoadHooks.h"
+
 #include <atomic>
 #include <cstdio>
 #include <set>
@@ -408,6 +410,7 @@ LoadLevelOperation* LoadLevelOperation::LoadLevel(const std::string& levelPath, 
 
 void LoadLevelOperation::Perform()
 {
+    NotifyProceduralLoadStarted();
     PersistentManager& persistent = GetPersistentManager();
     if (!m_AssetPath.empty() && IsFileCreated(m_AssetPath.c_str()))
     {

@@ -1,5 +1,7 @@
 #include "Runtime/Player/PreloadManager.h"
 
+#include "Runtime/Player/ProceduralLoadHooks.h"
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -154,6 +156,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
 
     // Textures whose pixels the loading thread read go to the device before their objects awake.
     Texture2D::IntegrateLoadedImmediately();
+    UpdateProceduralWhileDue(stopping);
     PreloadManagerOperation* operation = PeekIntegrateQueue();
     if (operation == nullptr)
         return;

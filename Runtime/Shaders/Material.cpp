@@ -157,6 +157,18 @@ Material* Material::GetDefaultDiffuseMaterial()
     return material;
 }
 
+namespace
+{
+int32_t gClonedClassID = 0;
+Material::InstanceCloner gInstanceCloner = nullptr;
+}  // namespace
+
+void Material::SetInstanceCloner(int32_t classID, InstanceCloner cloner)
+{
+    gClonedClassID = classID;
+    gInstanceCloner = cloner;
+}
+
 Material* Material::GetInstantiatedMaterial(Material* material, Object& owner, bool allowInEditMode)
 {
     if (material == nullptr)
@@ -169,7 +181,10 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object& owner, b
         ErrorStringObject("Instantiating material due to calling renderer.material during edit mode. This will leak "
                           "materials into the scene. You most likely want to use renderer.sharedMaterial instead.",
                           owner.GetInstanceID());
-    Material* copy = MakeFromCode(0);
+    // A derived class makes the object and its own part; the material's
+    // part is copied below either way.
+    const bool derived = gInstanceCloner != nullptr && material->GetClassID() == gClonedClassID;
+    Material* copy = derived ? gInstanceCloner(*material) : MakeFromCode(0);
     if (copy == nullptr)
         return nullptr;
     copy->NamedObject::SetName((std::string(material->NamedObject::GetName()) + " (Instance)").c_str());
@@ -696,6 +711,14 @@ void Material::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SavedProperties, "m_SavedProperties");
 }
 const ObjectTransferRedirects<Material> Material::kTransferRedirects;
+
+// The procedural material transfers the material's fields first.
+template void Material::Transfer(StreamedBinaryWrite<false>&);
+template void Material::Transfer(StreamedBinaryRead<false>&);
+template void Material::Transfer(RemapPPtrTransfer&);
+template void Material::Transfer(ProxyTransfer&);
+template void Material::Transfer(StreamedBinaryRead<true>&);
+template void Material::Transfer(SafeBinaryRead&);
 }  // namespace Ludra
 
 void RegisterClass_Material()

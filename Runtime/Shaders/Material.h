@@ -57,6 +57,10 @@ public:
     static Material* GetDefaultDiffuseMaterial();
     // The owner's own copy, made on first use and named "<name> (Instance)".
     static Material* GetInstantiatedMaterial(Material* material, Object& owner, bool allowInEditMode);
+    // How a derived class (the procedural material) copies itself for an
+    // owner; installed by its library, which sits above this one.
+    using InstanceCloner = Material* (*)(Material& material);
+    static void SetInstanceCloner(int32_t classID, InstanceCloner cloner);
 
     // --- Shader and properties ---
     // The default (error) shader when none is set.
