@@ -523,6 +523,17 @@ bool IsClass(const char* className, const char* name)
     return className != nullptr && std::string(className) == name;
 }
 
+// A class's setters serve the classes derived from it.
+template <class Setter>
+Setter FindSetterOfClassOrBase(int32_t classID, const std::string& field,
+                               Setter (*find)(const char*, const std::string&))
+{
+    for (const Object::RTTI* type = Object::ClassIDToRTTI(classID); type != nullptr; type = type->base)
+        if (Setter setter = find(type->className, field))
+            return setter;
+    return nullptr;
+}
+
 DescriptionFieldSetter FindFieldSetter(const char* className, const std::string& field)
 {
     if (field == "active" && IsClass(className, "GameObject"))
@@ -879,7 +890,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             DescriptionReferenceSetter setter = nullptr;
             if (file.object == nullptr)
                 problem = "an \"object\" line before it";
-            else if ((setter = FindReferenceSetter(Object::ClassIDToString(file.object->GetClassID()), argument)) ==
+            else if ((setter = FindSetterOfClassOrBase(file.object->GetClassID(), argument, &FindReferenceSetter)) ==
                          nullptr ||
                      file.Behaviour() != nullptr)
                 problem = "a reference field that can be set";
@@ -905,8 +916,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             }
             else
             {
-                DescriptionFieldSetter setter =
-                    FindFieldSetter(Object::ClassIDToString(file.object->GetClassID()), argument);
+                DescriptionFieldSetter setter = FindSetterOfClassOrBase(file.object->GetClassID(), argument, &FindFieldSetter);
                 if (setter == nullptr)
                     problem = "a field that can be set";
                 else if (!setter(*file.object, value))

@@ -18,6 +18,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
@@ -33,6 +34,7 @@
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
+#include "tools/assetwriter/AssetWriter/ProceduralDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
 #include "tools/assetwriter/AssetWriter/TextureDescription.h"
@@ -114,6 +116,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterFontDescriptionSetters();
     RegisterAnimationDescriptionSetters();
     RegisterParticleDescriptionSetters();
+    RegisterProceduralDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
@@ -130,6 +133,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterProceduralClasses();
     if (more != nullptr)
         more();
     RegisterAllClasses();

@@ -115,10 +115,55 @@ const char kTextShader[] =
     "  }\n"
     "  Fallback Off\n"
     "}\n";
+// Texture: _MainTex's colour as it is, opaque, both faces.
+const char kTextureShader[] =
+    "Shader \"Ludra/Sample Texture\" {\n"
+    "  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+    "  SubShader {\n"
+    "    Tags { \"RenderType\" = \"Opaque\" }\n"
+    "    Pass {\n"
+    "      Cull Off\n"
+    "      Program \"vp\" {\n"
+    "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { gl_FragColor = vec4(texture2D(_MainTex, xlv_TEXCOORD0).rgb, 1.0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in highp vec4 _glesVertex;\n"
+    "in mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "uniform lowp sampler2D _MainTex;\n"
+    "in mediump vec2 xlv_TEXCOORD0;\n"
+    "layout(location = 0) out lowp vec4 _glesFragData;\n"
+    "void main() { _glesFragData = vec4(texture(_MainTex, xlv_TEXCOORD0).rgb, 1.0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "      }\n"
+    "    }\n"
+    "  }\n"
+    "  Fallback Off\n"
+    "}\n";
 }  // namespace
 
 const char* GetSampleShaderText(const char* name)
 {
+    if (std::strcmp(name, "Texture") == 0)
+        return kTextureShader;
     if (std::strcmp(name, "Lit") == 0)
         return kLitShader;
     return std::strcmp(name, "Text") == 0 ? kTextShader : nullptr;

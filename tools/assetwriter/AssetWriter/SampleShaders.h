@@ -8,6 +8,7 @@
 // light), in both OpenGL ES dialects; both faces are drawn.
 // "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
 // alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
+// "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
