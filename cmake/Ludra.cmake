@@ -158,6 +158,17 @@ set(LUDRA_SCRIPT_COPTS -fnon-call-exceptions -fno-delete-null-pointer-checks)
 if(LUDRA_SANITIZE OR LUDRA_FUZZ)
   list(APPEND LUDRA_SCRIPT_COPTS -fno-sanitize=null,vptr)
 endif()
+# An instance method called on null raises too, whether or not it reads its
+# object: the compiler plugin of tools/nullthis reads a byte of `this` at the
+# entry of every instance method of a script class, which faults in the null
+# guard as any null read does (docs/kelto-runtime.md).
+# GCC only (the fuzz build's clang does not rely on the null rules); the
+# version in the arguments changes with the plugin, so that the compiler
+# cache, which hashes the arguments, does not serve objects of an older one.
+set(LUDRA_NULL_THIS_PLUGIN "${CMAKE_BINARY_DIR}/null_this_check.so")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT LUDRA_FUZZ)
+  list(APPEND LUDRA_SCRIPT_COPTS "-fplugin=${LUDRA_NULL_THIS_PLUGIN}" -fplugin-arg-null_this_check-version=8)
+endif()
 
 function(_ludra_record kind name)
   set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")
@@ -614,6 +625,20 @@ function(_ludra_layering_step targets checked)
     get_property(bench_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND gated ${bench_targets})
   endforeach()
+  # Script code, its precompiled headers included, compiles with the null
+  # check's plugin, which is built first.
+  # (Through a target of no build of its own: a compiled target's objects
+  # wait only for what another compiled target generates, not its link.)
+  if(TARGET null_this_check)
+    add_custom_target(null_this_check_built)
+    add_dependencies(null_this_check_built null_this_check)
+    add_dependencies(ludra_layering_check null_this_check_built)
+    foreach(pch IN ITEMS ludra_test_pch ludra_script_library_pch)
+      if(TARGET ${pch})
+        add_dependencies(${pch} null_this_check_built)
+      endif()
+    endforeach()
+  endif()
   foreach(t IN LISTS gated)
     if(TARGET ${t} AND NOT t IN_LIST first)
       get_target_property(type ${t} TYPE)

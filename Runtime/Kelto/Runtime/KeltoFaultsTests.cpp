@@ -29,6 +29,7 @@ public:
     KELTO_MEMBER(int32_t, hp);
     KELTO_METHOD_DECL(virtual int32_t, Power, ()) { return hp * 2; }
     KELTO_METHOD_DECL(int32_t, Health, ()) { return hp; }
+    KELTO_METHOD_DECL(int32_t, Rank, ()) { return 1; }
 };
 
 class FaultSquad : public System::Object
@@ -109,6 +110,42 @@ const NullCase kNullCases[] = {
     {"return value", [](FaultSquad* s) { s->Find(7)->hp += 1; }, nullptr},
     {"virtual call", [](FaultSquad* s) { s->members->get_Item(1)->Power(); }, nullptr},
     {"this", [](FaultSquad* s) { s->members->get_Item(1)->Health(); }, "Health"},
+    // Raised at the method's entry, though it reads nothing of its object.
+    {"this, not read", [](FaultSquad* s) { s->Find(7)->Rank(); }, "Rank"},
+    // A read of the same null pointer before it faulted into a handler here,
+    // which does not make the entry's read spare.
+    {"this, not read, after a caught fault",
+     [](FaultSquad* s) {
+         FaultUnit* none = s->Find(7);
+         try
+         {
+             none->Health();
+         }
+         catch (const Kelto::ScriptThrow&)
+         {
+         }
+         none->Rank();
+     },
+     "Rank"},
+    // The same inside the try: the compiler drops the unused read, and the
+    // call must still raise (the handler takes it; the row raises again only
+    // if the method did not run).
+    {"this, not read, after an unused read in a try",
+     [](FaultSquad* s) {
+         FaultUnit* none = s->Find(7);
+         int32_t rank = 0;
+         try
+         {
+             none->Health();
+             rank = none->Rank();
+         }
+         catch (const Kelto::ScriptThrow&)
+         {
+         }
+         if (rank == 0)
+             Kelto::ThrowNullReference();
+     },
+     nullptr},
 };
 
 TEST_F(KeltoFaultsTest, EveryNullDereferenceRaisesNullReferenceException)

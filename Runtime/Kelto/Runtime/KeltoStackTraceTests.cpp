@@ -88,6 +88,7 @@ public:
     KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, HpOfNobody, (NullPlaces* nobody));
     KELTO_METHOD_DECL(__attribute__((always_inline, optimize("O2"))) NullPlaces*, Find, (int32_t wanted));
     KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, FoundHp, (int32_t wanted));
+    KELTO_METHOD_DECL(__attribute__((noinline, optimize("O2"))) int32_t, Rank, ());
 };
 
 constexpr int kLeaderHpLine = __LINE__ + 3;
@@ -124,6 +125,13 @@ int32_t NullPlaces::FoundHp(int32_t wanted)
 }
 
 #pragma GCC diagnostic pop
+// Reads nothing of its object: raised at its entry, placed at its opening
+// brace.
+constexpr int kRankEntryLine = __LINE__ + 2;
+int32_t NullPlaces::Rank()
+{
+    return 1;
+}
 
 // Not a script method: a null reference raised where no script frame is on
 // the stack.
@@ -261,6 +269,8 @@ TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
         {"a null result of an inlined callee", [&] { unit->FoundHp(7); }, kFoundHpLine,
          "  at Tests.Trace.NullPlaces:FoundHp(Int32) [0x"},
         {"no script frame", [&] { NativeHp(nullptr); }, kNativeHpLine, "  at NativeHp("},
+        {"a method reading nothing of its object", [&] { unit->Find(9)->Rank(); }, kRankEntryLine,
+         "  at Tests.Trace.NullPlaces:Rank() [0x"},
     };
     for (const Case& c : cases)
     {

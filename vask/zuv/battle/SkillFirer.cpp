@@ -58,8 +58,10 @@ void ForChosenTargets(SkillAttrEx* ex, ZuvBattler* own, BattleFormation* formati
     for (int32_t i = 0; i < n; ++i)
         if (records->get_Item(i)->get_Live())
             live[count++] = i;
-    for (int32_t i = 0, taken = skill::TargetTypeExs::ChosenCount(ex->get_TargetType(), count, ex->get_TargetNum());
-         i < taken; ++i)
+    // (At most the live ones are chosen; the bound says so to the compiler,
+    // which cannot see that no place past them is read.)
+    const int32_t taken = skill::TargetTypeExs::ChosenCount(ex->get_TargetType(), count, ex->get_TargetNum());
+    for (int32_t i = 0; i < taken && i < count; ++i)
         each(records->get_Item(live[i]));
 }
 }  // namespace
