@@ -801,6 +801,9 @@ TEST_F(ViewTest, ARequestedOrientationInstallsItsFixedController)
     EXPECT_EQ(controller.interfaceOrientation(), 3);
     EXPECT_EQ(UIApplication::Shared().statusBarOrientation, 3);
     EXPECT_EQ(root->view, controller.rootView());
+    // The root view answers to the new controller alone: the earlier one
+    // is out of its responder chain.
+    EXPECT_EQ(controller.rootView()->NextResponder(), root);
     // Asking again changes nothing.
     controller.checkOrientationRequest();
     EXPECT_EQ(controller.rootViewController(), root);
@@ -810,6 +813,7 @@ TEST_F(ViewTest, ARequestedOrientationInstallsItsFixedController)
     controller.checkOrientationRequest();
     EXPECT_STREQ(controller.rootViewController()->ClassName(), "LudraDefaultViewController");
     EXPECT_EQ(controller.cachedViewController(0), controller.rootViewController());
+    EXPECT_EQ(controller.rootView()->NextResponder(), controller.rootViewController());
     EXPECT_EQ(UIApplication::Shared().rotationAttempts, attempts + 1);
     EXPECT_THROW(controller.createLudraViewControllerForOrientation(7), PlatformAssertionFailure);
     EXPECT_THROW(controller.createRootViewControllerForOrientation(0), PlatformAssertionFailure);

@@ -38,8 +38,10 @@ UIView* UIViewController::View()
             LinkView(view);
         ViewDidLoad();
     }
-    else if (view->m_Controller == nullptr)
+    else if (view->ViewController() != this)
     {
+        // A view handed on (the earlier controller let it go, or is gone)
+        // answers to the controller that holds it now.
         LinkView(view);
     }
     return view;

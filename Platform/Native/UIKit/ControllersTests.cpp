@@ -219,13 +219,15 @@ TEST_F(ControllersTest, AViewHandedOnByItsControllersForgetsWhicheverGoesFirst)
     EXPECT_EQ(from->View(), shared.get());
     EXPECT_EQ(shared->ViewController(), from.get());
     from->view = nullptr;
-    to->view = shared.get();
-    to->View();
     EXPECT_EQ(shared->ViewController(), nullptr);
-    from.reset();
+    to->view = shared.get();
+    // Asked for it, the controller that holds the view now takes it over
+    // while the earlier one lives on.
     to->View();
     EXPECT_EQ(shared->ViewController(), to.get());
     EXPECT_EQ(shared->NextResponder(), to.get());
+    from.reset();
+    EXPECT_EQ(shared->ViewController(), to.get());
     shared.reset();
     EXPECT_EQ(to->view, nullptr);
     EXPECT_FALSE(to->IsViewLoaded());
