@@ -37,7 +37,10 @@
 // answer in wall time), each step of the login prints a "Login: <step>"
 // line, and each milestone of the loading after it a "Loading: <milestone>"
 // line ("game data applied" ... "entered main city"); the frames are
-// counted from the entry into the main city. A login that has not
+// counted from the entry into the main city. On entering it the log gets the
+// road's time by stretch, from the start to each step and milestone (wall
+// time, processor time of every thread and of the main thread, frames), and
+// the console a "Main road: ..." line of its totals. A login that has not
 // authorised within --login-frames (3600, a minute of frames at 60 a
 // second), or a loading that failed or has not entered the main city
 // within as many frames of the login, ends the run with status 1; a road
@@ -62,7 +65,9 @@
 // smelter, the guard's challenge, the battle, the award box asked for,
 // "Expedition: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
+#include <pthread.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -524,6 +529,10 @@ struct LoginRun
     long framesAtEntry = 0;
 };
 LoginRun gLogin;
+// The process's and the main thread's processor time at the login's start.
+double gCpuAtStart = 0;
+double gMainCpuAtStart = 0;
+clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // A battle road after the entry into the main city, walked as a new player
 // would. The first battle's: the city's campaign building, the open level's
@@ -587,8 +596,68 @@ void PrintRoadStep(const std::string& milestone)
     Say("%s: %s", RoadName(), milestone.c_str());
 }
 
+// The road to the main city, timed: each step of the login and milestone of
+// the loading with the wall time since the start (the channel's start, as
+// the authorised line counts), the processor time of the whole process
+// (every thread) and of the main thread (the game's own work; the rest is
+// the drawing's threads, the collector's and the network's), and the frame
+// it came at. On entering the city the log gets the table of the stretches
+// between them, and the console one line of totals. A stretch's wall time
+// beyond the process's processor time was spent waiting (on the servers,
+// the frames' pacing to the wall's time, the loading's own waits).
+struct RoadMark
+{
+    std::string name;
+    double wall;
+    double cpu;
+    double mainCpu;
+    long frame;
+};
+std::vector<RoadMark> gRoadMarks;
+
+double CpuSeconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void MarkRoad(const std::string& name)
+{
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
+    gRoadMarks.push_back(
+        RoadMark{name, wall, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), CpuSeconds(gMainThreadClock), gFrames});
+}
+
+void WriteRoadTable()
+{
+    if (gRoadMarks.empty())
+        return;
+    Note("Main road, from the start to \"entered main city\" (each stretch ends at its step; CPU: every "
+         "thread's; main: the main thread's; waited: wall less CPU):");
+    Note("  %-44s %9s %9s %9s %9s %7s", "stretch to", "wall ms", "CPU ms", "main ms", "waited ms", "frames");
+    const RoadMark first{"the start", 0.0, gCpuAtStart, gMainCpuAtStart, 0};
+    auto row = [](const char* name, const RoadMark& from, const RoadMark& to) {
+        const double wall = (to.wall - from.wall) * 1000.0, cpu = (to.cpu - from.cpu) * 1000.0;
+        Note("  %-44s %9.0f %9.0f %9.0f %9.0f %7ld", name, wall, cpu, (to.mainCpu - from.mainCpu) * 1000.0,
+             std::max(0.0, wall - cpu), to.frame - from.frame);
+    };
+    const RoadMark* previous = &first;
+    for (const RoadMark& mark : gRoadMarks)
+    {
+        row(mark.name.c_str(), *previous, mark);
+        previous = &mark;
+    }
+    const RoadMark& last = gRoadMarks.back();
+    row("total", first, last);
+    Say("Main road: in the main city %.2f s after the start, %.2f s of processor time (%.2f s on the main "
+        "thread), at frame %ld; the stretches are in the log",
+        last.wall, last.cpu - gCpuAtStart, last.mainCpu - gMainCpuAtStart, last.frame);
+}
+
 void PrintLoginStep(const char* milestone)
 {
+    MarkRoad(std::string("login: ") + milestone);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (std::strcmp(milestone, "authorised") == 0 && !gLogin.authorised)
     {
@@ -602,7 +671,10 @@ void PrintLoginStep(const char* milestone)
 
 void PrintEntryStep(const char* milestone)
 {
-    if (std::strcmp(milestone, "entered main city") == 0 && !gLogin.entered)
+    const bool entering = std::strcmp(milestone, "entered main city") == 0 && !gLogin.entered;
+    if (!gLogin.entered)
+        MarkRoad(std::string("loading: ") + milestone);
+    if (entering)
     {
         gLogin.entered = true;
         gLogin.framesAtEntry = gFrames;
@@ -610,6 +682,8 @@ void PrintEntryStep(const char* milestone)
     else if (std::strncmp(milestone, "loading failed", 14) == 0)
         gLogin.loadingFailed = true;
     Say("Loading: %s", milestone);
+    if (entering)
+        WriteRoadTable();
 }
 
 // "key=value" lines; the values are the caller's and never printed.
@@ -1870,6 +1944,11 @@ int main(int argc, char** argv)
             return 2;
         gLogin.on = true;
         gLogin.start = std::chrono::steady_clock::now();
+        gCpuAtStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        // The steps may be told on other threads: the main thread's clock is read by its id.
+        if (pthread_getcpuclockid(pthread_self(), &gMainThreadClock) != 0)
+            gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
+        gMainCpuAtStart = CpuSeconds(gMainThreadClock);
     }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
