@@ -96,6 +96,15 @@ int RunPrefabs()
                               high->closeBtn}) &&
                       AwardLine(high->awardItemList),
                   "every part the rank-rise box names");
+    // The box's button may go before the box (a tear-down destroys in the
+    // object registry's order): hiding the box then passes it over.
+    if (high != nullptr)
+    {
+        box->SetActive(true);
+        LudraEngine::Object::DestroyImmediate(high->closeBtn);
+        box->SetActive(false);
+        harness.Check(!box->get_activeSelf(), "the rank-rise box hides past a button already destroyed");
+    }
     return harness.Finish();
 }
 }  // namespace colosseo_prefabs_tests

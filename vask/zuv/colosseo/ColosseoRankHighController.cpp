@@ -61,7 +61,8 @@ void ColosseoRankHighController::OnEnable()
 
 void ColosseoRankHighController::OnDisable()
 {
-    if (closeBtn != nullptr)
+    // The button may have gone before the box when everything is torn down.
+    if (LudraEngine::Object::op_Implicit(closeBtn))
         vask::widgets::UIEventListener::Get(closeBtn)->onClick = nullptr;
 }
 
