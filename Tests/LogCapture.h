@@ -59,6 +59,13 @@ inline bool RecordProblems(::LogType type, const char* format, va_list args)
     return false;
 }
 
+// A log entry observer that records each entry's condition.
+inline void Observe(const char* condition, const char*, int32_t, int32_t)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Storage().push_back(condition);
+}
+
 // A log entry handler that records every line; `letThrough` decides whether
 // the console file is written as well.
 template <bool letThrough>

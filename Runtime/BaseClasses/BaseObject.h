@@ -108,6 +108,9 @@ public:
     // The hide flag that keeps an object out of saving and out of the
     // destruction of a level's objects.
     static constexpr int kHideFlagDontSave = 4;
+    // The hide flags of the engine's own helper objects (the reflection
+    // probes' camera and textures, the convolution's material).
+    static constexpr int kHideFlagsHideAndDontSave = 61;
 
     Object(MemLabelId label, ObjectCreationMode mode);
     virtual ~Object();

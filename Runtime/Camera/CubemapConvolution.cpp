@@ -24,7 +24,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSaveFlags = 61;
 constexpr int kAllFaces = 63;
 
 // Corner directions by face (+X, −X, +Y, −Y, +Z, −Z), for the screen
@@ -69,7 +68,7 @@ Ludra::Material* MaterialOf(PPtr<Ludra::Material>& material, const char* shaderN
     }
     if (shader == nullptr)
         return nullptr;
-    Ludra::Material* made = Ludra::Material::CreateMaterial(*shader, kHideAndDontSaveFlags);
+    Ludra::Material* made = Ludra::Material::CreateMaterial(*shader, ::Object::kHideFlagsHideAndDontSave);
     material = made;
     return made;
 }

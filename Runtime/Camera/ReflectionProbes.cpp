@@ -29,7 +29,6 @@ namespace
 {
 ReflectionProbes* gReflectionProbes = nullptr;
 
-constexpr int kHideAndDontSaveFlags = 61;
 constexpr float kMinimumVolume = 0.00001f;
 
 Vector4f DecodeValuesOf(const Texture* texture, float intensity)
@@ -299,8 +298,8 @@ Camera* ReflectionProbes::GetCamera()
 {
     if (Camera* camera = m_Camera)
         return camera;
-    GameObject& go = CreateGameObjectWithHideFlags("Reflection Probes Camera", true, kHideAndDontSaveFlags, "Camera",
-                                                   nullptr);
+    GameObject& go = CreateGameObjectWithHideFlags("Reflection Probes Camera", true,
+                                                   ::Object::kHideFlagsHideAndDontSave, "Camera", nullptr);
     Camera* camera = go.QueryComponent<Camera>();
     if (camera != nullptr)
         camera->SetEnabled(false);
@@ -463,7 +462,7 @@ RenderTexture* ReflectionProbes::AllocateRenderTexture(const ReflectionProbe& pr
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
-    texture->SetHideFlags(kHideAndDontSaveFlags);
+    texture->SetHideFlags(::Object::kHideFlagsHideAndDontSave);
     texture->SetName(probe.GetName());
     texture->SetWidth(probe.GetResolution());
     texture->SetHeight(probe.GetResolution());

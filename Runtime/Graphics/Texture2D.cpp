@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/RenderTexture.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +30,6 @@ namespace
 {
 constexpr int kMaxTextureSide = 16384;
 
-bool IsPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // Textures the loading thread queued for upload; the lock order is this lock
 // alone (the uploads under it take no other engine lock).
@@ -80,7 +80,8 @@ void Texture2D::SetDataSize(int width, int height)
     m_GLHeight = GetNextAllowedTextureSize(height, m_MipMap, format, gGraphicsCaps.npot, compressedNeedsPOT);
     m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
     m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
-    m_PowerOfTwo = IsPow2(width) && IsPow2(height);
+    m_PowerOfTwo =
+        width > 0 && height > 0 && std::has_single_bit(unsigned(width)) && std::has_single_bit(unsigned(height));
     if (!m_PowerOfTwo && !m_MipMap && gGraphicsCaps.npot == kNPOTRestricted)
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,17 @@
 
 namespace
 {
-std::mutex gLogMutex;
-std::vector<std::string> gLogged;
-
-bool CapturingHandler(LogType, const char* format, va_list args)
-{
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogged.push_back(buffer);
-    return false;
-}
-
 class ThreadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        gLogged.clear();
-        SetLogEntryHandler(CapturingHandler);
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
     }
     void TearDown() override { SetLogEntryHandler(nullptr); }
 
-    static std::vector<std::string> Logged()
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLogged;
-    }
+    static std::vector<std::string> Logged() { return testlog::Lines(); }
 };
 
 struct NameProbe

@@ -17,7 +17,7 @@ struct Phase
 // allocation.
 constexpr int kMaxPhases = 32;
 Phase gPhases[kMaxPhases];
-int gCount = 0;
+int gPhaseCount = 0;
 int64_t gStartNs = -1;
 int64_t gStartCpuNs = 0;
 bool gEnded = false;
@@ -43,8 +43,8 @@ void MarkStartupPhase(const char* name)
         gStartCpuNs = cpu;
         return;
     }
-    if (gCount < kMaxPhases)
-        gPhases[gCount++] = Phase{name, now, cpu};
+    if (gPhaseCount < kMaxPhases)
+        gPhases[gPhaseCount++] = Phase{name, now, cpu};
 }
 
 void EndStartupPhases(const char* name)
@@ -57,15 +57,15 @@ void EndStartupPhases(const char* name)
         return;
     int64_t from = gStartNs;
     int64_t fromCpu = gStartCpuNs;
-    for (int i = 0; i < gCount; ++i)
+    for (int i = 0; i < gPhaseCount; ++i)
     {
         printf_console("start-up phase %-28s %8.2f ms wall %8.2f ms main-thread CPU\n", gPhases[i].name,
                        double(gPhases[i].endNs - from) / 1e6, double(gPhases[i].endCpuNs - fromCpu) / 1e6);
         from = gPhases[i].endNs;
         fromCpu = gPhases[i].endCpuNs;
     }
-    const int64_t end = gCount > 0 ? gPhases[gCount - 1].endNs : gStartNs;
-    const int64_t endCpu = gCount > 0 ? gPhases[gCount - 1].endCpuNs : gStartCpuNs;
+    const int64_t end = gPhaseCount > 0 ? gPhases[gPhaseCount - 1].endNs : gStartNs;
+    const int64_t endCpu = gPhaseCount > 0 ? gPhases[gPhaseCount - 1].endCpuNs : gStartCpuNs;
     printf_console("start-up total %8.2f ms wall %8.2f ms main-thread CPU (monotonic ns: entry %lld, first frame %lld)\n",
                    double(end - gStartNs) / 1e6, double(endCpu - gStartCpuNs) / 1e6, static_cast<long long>(gStartNs),
                    static_cast<long long>(end));

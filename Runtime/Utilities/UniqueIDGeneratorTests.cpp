@@ -8,7 +8,7 @@ namespace
 {
 int gErrors = 0;
 
-bool CountingHandler(LogType type, const char*, va_list)
+bool CountErrors(LogType type, const char*, va_list)
 {
     if (type == LogType_Error)
         ++gErrors;
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         gErrors = 0;
-        SetLogEntryHandler(CountingHandler);
+        SetLogEntryHandler(CountErrors);
     }
     void TearDown() override { SetLogEntryHandler(nullptr); }
 

@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -24,11 +25,6 @@ GLuint GL_APIENTRY CountCreateShader(GLenum kind)
     return gRealCreateShader(kind);
 }
 
-std::vector<std::string> gLogged;
-void Observe(const char* condition, const char*, int32_t, int32_t)
-{
-    gLogged.push_back(condition);
-}
 
 const char* const kProgramText =
     "#ifdef VERTEX\n"
@@ -103,15 +99,16 @@ TEST(GlslProgramGLES, TooManyAttributesAreReportedAndStopBinding)
     MesaGLES mesa {3};
     ASSERT_MESA_CONTEXT(mesa);
     gGraphicsCaps.gles.maxAttributes = 8;
-    gLogged.clear();
-    SetLogEntryObserver(&Observe);
+    testlog::Clear();
+    SetLogEntryObserver(&testlog::Observe);
     ChannelAssigns channels;
     const GLuint program = gCoreFuncGLES.glCreateProgram();
     EXPECT_FALSE(gles::BindGlslAttributes(program, "attribute vec4 _glesVertex; attribute vec4 _glesMultiTexCoord7;",
                                           &channels));
     SetLogEntryObserver(nullptr);
-    ASSERT_FALSE(gLogged.empty());
-    EXPECT_NE(gLogged[0].find("Shader uses too many vertex attributes for this platform"), std::string::npos);
+    const std::vector<std::string> logged = testlog::Lines();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("Shader uses too many vertex attributes for this platform"), std::string::npos);
     EXPECT_EQ(channels.GetSourceForTarget(kVertexCompVertex), kShaderChannelVertex);
     gCoreFuncGLES.glDeleteProgram(program);
 }

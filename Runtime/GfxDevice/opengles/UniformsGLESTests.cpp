@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -57,11 +58,6 @@ struct RecordedUniforms
     ~RecordedUniforms() { gCoreFuncGLES = saved; }
 };
 
-std::vector<std::string> gLogged;
-void Observe(const char* condition, const char*, int32_t, int32_t)
-{
-    gLogged.push_back(condition);
-}
 }  // namespace
 
 TEST(UniformCacheGLES, SendsOnlyValuesThatDifferBitForBit)
@@ -134,13 +130,14 @@ TEST(UniformNamesGLES, RegistrationNames)
 
 TEST(UniformNamesGLES, ArraysAboveNinetyNineAreCutWithAMessage)
 {
-    gLogged.clear();
-    SetLogEntryObserver(&Observe);
+    testlog::Clear();
+    SetLogEntryObserver(&testlog::Observe);
     const auto names = gles::UniformRegistrationNames("Bones[0]", 120);
     SetLogEntryObserver(nullptr);
     EXPECT_EQ(names.size(), 99u);
-    ASSERT_FALSE(gLogged.empty());
-    EXPECT_NE(gLogged[0].find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
+    const std::vector<std::string> logged = testlog::Lines();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
 }
 
 TEST(ConstantBuffersGLES, NameAndSizeTogetherKeyABuffer)

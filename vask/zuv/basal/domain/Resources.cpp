@@ -27,7 +27,7 @@ namespace
 // The alteration block's step that carries the resource alterations.
 constexpr int32_t kResourcesAlterStep = 1;
 
-ItemModelOwner* Registry()
+ItemModelOwner* RegisteredItemModels()
 {
     auto* owner = Kelto::Cast<ItemModelOwner>(
         DomainHost::GetDomain(System::TypeOfClass(Kelto::ClassOf<ItemModelOwner>())));
@@ -84,7 +84,7 @@ int64_t Resource::GetTotalRecoverTime()
 ResourceModel* Resource::GetModel()
 {
     if (model == nullptr)
-        model = Registry()->GetModel<ResourceModel>(itemID);
+        model = RegisteredItemModels()->GetModel<ResourceModel>(itemID);
     return model;
 }
 

@@ -41,7 +41,7 @@ void ShowTip(System::Object* sender, const char* text)
         ->onRequestTipBoxOpen->Trigger(sender, TipBoxArgs::Create(Kelto::Str(text), kTipSeconds));
 }
 
-void OwnerChanged(System::Object* sender)
+void RaiseOwnerChanged(System::Object* sender)
 {
     FighterEventsEX::GetFighterEvents(nullptr)
         ->onFighterOwnerChanged->Trigger(sender, Kelto::New<vask::core::EventArgs>());
@@ -144,7 +144,7 @@ void FighterUpgradeManager::EatExp(FighterImpl* target, package::Goods* goods)
     }
     if (target->get_Level() == top && target->get_Exp() > target->get_MaxExp())
         target->set_Exp(target->get_MaxExp());
-    OwnerChanged(this);
+    RaiseOwnerChanged(this);
     RestartDelay();
 }
 
@@ -296,7 +296,7 @@ void UpgradeSkillManager::UpgradeSkill(skill::SimpleSkill* skill, Action* callba
     resources->ChangeResource(ResourcesType::SKILL_POINT, -1);
     resources->ChangeResource(ResourcesType::COIN, -coins);
     skill->Level = skill->Level + 1;
-    OwnerChanged(this);
+    RaiseOwnerChanged(this);
     int32_t raised = 0;
     skillMap->TryGetValue(skill->ItemID, raised);
     skillMap->set_Item(skill->ItemID, raised + 1);
