@@ -400,7 +400,7 @@ function(_ludra_make_target name files)
       # In a batch every source file is an included file, so the warning
       # about a type using a file-local type would fire on every file-local
       # helper held by a file-local class.
-      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_UNITY_BATCH})
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_UNITY_BATCH_SIZE})
       target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
     target_link_libraries(${name} PUBLIC ${deps})
@@ -418,7 +418,7 @@ function(_ludra_make_target name files)
     endif()
     _ludra_test_pch(${name}_tests)
     if(LUDRA_UNITY)
-      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_TEST_UNITY_BATCH})
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_TEST_UNITY_BATCH_SIZE})
       target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
