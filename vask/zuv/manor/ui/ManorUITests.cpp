@@ -10,22 +10,39 @@
 #include <cstdlib>
 #include <string>
 
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Screen.h"
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Literals/ZuvGameEntryLiterals.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/view/ZuvScreenUtil.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/zuv/manor/ui/ManorMenuTypes.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
+#include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace
 {
@@ -284,6 +301,102 @@ TEST(ManorMenuTypes, EachEntryHasItsUnlockRedDotAndRow)
         EXPECT_EQ(ManorMenuTypes::IsHorizontal(c.type), c.horizontal) << static_cast<int>(c.type);
     }
 }
+// The city's interface as the content builder ships it (manorui of
+// city-bundles.txt) on a 3:2 screen, laid out as the game lays it out there
+// (a root 1280 units wide, the 16:10 places) with an input camera: a tap
+// on the menu button unfolds the row and the column over 0.2 s, and a tap
+// on the unlocked rank icon raises the city's menu event. The header and
+// the counters stand aside: their domains are not here.
+int RunTappedMenu()
+{
+    const std::string content = vask::zuv::testing::ContentBuilderBundle("city-bundles.txt", LudraLiterals::kManorBundleUI);
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        DeclareClasses();
+        Kelto::ClassOf<vask::widgets::UIRoot>();
+        Kelto::ClassOf<vask::widgets::UICamera>();
+        Kelto::ClassOf<vask::widgets::UIPanel>();
+        Kelto::ClassOf<vask::widgets::UISprite>();
+        Kelto::ClassOf<vask::widgets::UIAtlas>();
+        Kelto::ClassOf<vask::widgets::UIButton>();
+        Kelto::ClassOf<vask::widgets::UILabel>();
+        Kelto::ClassOf<vask::widgets::UITexture>();
+        Kelto::ClassOf<ManorUIController>();
+        Kelto::ClassOf<RoleInfoUIController>();
+        Kelto::ClassOf<ResourceItemController>();
+        Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Check(!content.empty(), "the content builder describes the city's interface");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    FuncSysOwner* unlocks = InstallUnlocks();
+    unlocks->UpdateFuncSysMap(ZuvFuncSys::RANK, true);
+    AddDomain(Kelto::New<ManorActivityOwner>());
+
+    GameObject* rootObject = NewObject("Root");
+    auto* root = rootObject->AddComponent<vask::widgets::UIRoot>();
+    root->scalingStyle = vask::widgets::UIRoot::Scaling::Constrained;
+    root->manualHeight = vask::zuv::basal::ZuvScreenUtil::CountUIHeight(480, 320);
+    vask::zuv::Zuv::ScreenRatioType = vask::zuv::basal::ZuvScreenRatioType::R1610;
+    GameObject* eye = NewObject("Camera", rootObject);
+    auto* cam = eye->AddComponent<LudraEngine::Camera>();
+    cam->set_orthographic(true);
+    cam->set_orthographicSize(1);
+    cam->set_nearClipPlane(-10);
+    cam->set_farClipPlane(10);
+    eye->AddComponent<vask::widgets::UICamera>();
+    GameObject* ui = harness.Instantiate(LudraLiterals::kManorBundleUI, "Assets/Manor/ManorUI.prefab");
+    if (ui == nullptr)
+        return harness.Finish();
+    ui->get_transform()->set_parent(rootObject->get_transform());
+    ui->get_transform()->set_localScale(Vector3(1, 1, 1));
+    auto* sections = ui->GetComponent<ManorUIController>();
+    sections->set_enabled(false);
+    sections->roleInfoUI->SetActive(false);
+    sections->resourceInfoUI->SetActive(false);
+    harness.RunFrames(2);
+
+    // Points of an object's centre, through the input camera.
+    auto pointOf = [cam](GameObject* go) {
+        const Vector3 at = cam->WorldToScreenPoint(go->get_transform()->get_position());
+        return LudraEngine::Vector2(at.x, static_cast<float>(LudraEngine::Screen::get_height()) - at.y);
+    };
+    auto* menu = sections->menuUI->GetComponent<MenuUIController>();
+    const LudraEngine::Vector2 button = pointOf(menu->menuBtn);
+    harness.Tap(button.x, button.y);
+    const float tapped = LudraEngine::Time::get_unscaledTime();
+    const std::string row = "-135,0; -270,0; -405,0; -540,0; ";
+    const std::string column = "0,135; 0,270; ";
+    harness.RunUntil([&] { return Positions(menu->HBtnList) == row && Positions(menu->VBtnList) == column; },
+                     "the menu unfolds", 60);
+    const float took = LudraEngine::Time::get_unscaledTime() - tapped;
+    harness.Check(menu->openIcon->get_activeSelf() && took >= MenuUIController::TWEEN_SECONDS - 0.05f,
+                  ("a tap on the menu button unfolds it: " + Positions(menu->HBtnList) + Positions(menu->VBtnList) +
+                   " after " + std::to_string(took))
+                      .c_str());
+
+    // The rank icon, unlocked, raises the city's menu event.
+    std::string heard;
+    ManorEvents::get_INS()->onManorMenuClick->Add(ManorEvents::E<ManorMenuArgs*>::Handler::FromLambda(
+        [&heard](auto* info) { heard += "menu " + std::to_string(info->Args->get_Info()->GetID()) + "; "; }));
+    auto* icons = sections->activityUI->GetComponent<ActivityUIController>();
+    GameObject* rank = icons->btnMap->get_Item(ManorMenuType::RANK);
+    const LudraEngine::Vector2 at = pointOf(rank);
+    harness.Tap(at.x, at.y);
+    harness.Check(heard == "menu 8; ", ("a tap on the rank icon: " + heard).c_str());
+    ManorEvents::get_INS()->onManorMenuClick->RemoveAll();
+    DomainHost::SetDomains(nullptr);
+    DomainHost::SetPlayerLevel(nullptr);
+    return harness.Finish();
+}
+
+TEST(MenuUIController, TheShippedInterfaceUnfoldsOnATapAndItsRankIconRaisesTheMenuEvent)
+{
+    EXPECT_EXIT(std::exit(RunTappedMenu()), ::testing::ExitedWithCode(0), "");
+}
+
 // The last frame the headless player drew in the main city (the ctest
 // HeadlessPlayerLogsInAgainstTheFakeServers names the PNG, the golden folder
 // and the driver that drew it; without them this is skipped).
