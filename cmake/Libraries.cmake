@@ -1107,7 +1107,7 @@ ludra_library(vask_widgets
     core/WexoMath.h core/WexoTools.h input/UICamera.h input/UIEventListener.h input/UIInput.h localization/Localization.h
     interaction/UIButton.h interaction/UIButtonReactions.h interaction/UIGrid.h interaction/UIProgressBar.h
     interaction/UIScrollView.h interaction/UISlider.h interaction/UITable.h interaction/UIToggle.h
-    localization/ByteReader.h render/UIDrawCall.h render/UIPanel.h render/UIRoot.h render/UIWidget.h
+    interaction/UIWrapContent.h localization/ByteReader.h render/UIDrawCall.h render/UIPanel.h render/UIRoot.h render/UIWidget.h
     sprite/UI2DSprite.h sprite/UIAtlas.h sprite/UISprite.h sprite/UITexture.h text/BMFont.h text/UIFont.h
     text/UILabel.h text/WexoText.h tween/SpringPosition.h tween/UITweens.h
   DEPS ludra_kelto ludra_engine_api ludra_literals

@@ -18,6 +18,9 @@
 //
 // A grid of 100 children laid out once (10 per line, 50 x 50 cells) against
 // placing the same 100 transforms at the same positions directly.
+//
+// A recycling list's wrap pass against a plain loop over the same kind of
+// transforms (below).
 #include <benchmark/benchmark.h>
 
 #include <gc/gc.h>
@@ -32,6 +35,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UIWrapContent.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -226,4 +230,106 @@ void BM_GridOf100LaidOutOverDirectPlacement(benchmark::State& state)
     state.counters["last_y"] = last.y;
 }
 BENCHMARK(BM_GridOf100LaidOutOverDirectPlacement)->Unit(benchmark::kMicrosecond);
+// A recycling list of ten items of 100 under a soft-clipping panel 300 wide
+// (extents 500, span 1000), whose clip moves one item length a frame, 20
+// frames one way and 20 back: the wrap pass (the window's corners in the
+// list's space, each item's distance, the one that left moved by the span,
+// culling), its clip move made outside the timing.
+//
+// Anchor: a plain loop over ten twin transforms under the same panel at the
+// same places, reading each local position, moving the one that left the
+// window of the same centre by the span and writing it back through the
+// transform. Both move one item a frame.
+struct Wrap
+{
+    UIPanel* panel = nullptr;
+    UIWrapContent* wrap = nullptr;
+    Kelto::TracedVector<Transform*> twins;
+};
+
+Wrap* StartWrapOnce()
+{
+    static Wrap* made = [] () -> Wrap* {
+        if (StartViewsOnce() == nullptr)
+            return nullptr;
+        auto* w = new Wrap;
+        auto* go = Kelto::New<GameObject>(Kelto::Str("WrapView"));
+        w->panel = go->AddComponent<UIPanel>();
+        w->panel->set_clipping(UIDrawCall::Clipping::SoftClip);
+        w->panel->set_baseClipRegion(LudraEngine::Vector4(450, 0, 300, 100));
+        go->AddComponent<UIScrollView>()->movement = UIScrollView::Movement::Horizontal;
+        auto* content = Kelto::New<GameObject>(Kelto::Str("Items"));
+        content->get_transform()->SetParent(go->get_transform(), false);
+        auto* twins = Kelto::New<GameObject>(Kelto::Str("Twins"));
+        twins->get_transform()->SetParent(go->get_transform(), false);
+        for (int i = 0; i < 10; ++i)
+        {
+            for (GameObject* parent : {content, twins})
+            {
+                auto* item = Kelto::New<GameObject>(Kelto::Str("Item"));
+                item->get_transform()->SetParent(parent->get_transform(), false);
+                item->get_transform()->set_localPosition(Vector3(100.0f * float(i), 0, 0));
+                if (parent == twins)
+                    w->twins.push_back(item->get_transform());
+            }
+        }
+        w->wrap = content->AddComponent<UIWrapContent>();
+        w->wrap->cullContent = true;
+        StartViewsOnce()->harness->RunFrames(2);
+        return w;
+    }();
+    return made;
+}
+
+void BM_WrapContentPass(benchmark::State& state)
+{
+    Wrap* world = StartWrapOnce();
+    if (world == nullptr)
+    {
+        state.SkipWithError("the harness did not start");
+        return;
+    }
+    constexpr float kExtents = 500, kSpan = 1000;
+    double toolkit = 0, anchor = 0;
+    int64_t frames = 0;
+    size_t bytes = 0;
+    int moved = 0;
+    for (auto _ : state)
+    {
+        // The clip moves without its callback; the pass is timed alone.
+        UIPanel::OnClippingMoved* onMove = world->panel->onClipMove;
+        world->panel->onClipMove = nullptr;
+        const Vector2 clip = world->panel->get_clipOffset();
+        world->panel->set_clipOffset(Vector2(clip.x + ((frames / 20) % 2 == 0 ? 100.0f : -100.0f), 0));
+        world->panel->onClipMove = onMove;
+
+        const size_t gcBefore = GC_get_total_bytes();
+        double start = CpuSeconds();
+        world->wrap->WrapContent();
+        toolkit += CpuSeconds() - start;
+        bytes += GC_get_total_bytes() - gcBefore;
+
+        start = CpuSeconds();
+        const float centre = 450 + world->panel->get_clipOffset().x;
+        for (Transform* t : world->twins)
+        {
+            Vector3 p = t->get_localPosition();
+            const float d = p.x - centre;
+            if (d < -kExtents || d > kExtents)
+            {
+                p.x += d < -kExtents ? kSpan : -kSpan;
+                t->set_localPosition(p);
+                ++moved;
+            }
+        }
+        anchor += CpuSeconds() - start;
+        ++frames;
+    }
+    state.counters["toolkit_us"] = toolkit / double(frames) * 1e6;
+    state.counters["plain_us"] = anchor / double(frames) * 1e6;
+    state.counters["ratio"] = toolkit / anchor;
+    state.counters["gc_bytes_per_pass"] = double(bytes) / double(frames);
+    state.counters["plain_moves_per_pass"] = double(moved) / double(frames);
+}
+BENCHMARK(BM_WrapContentPass)->Unit(benchmark::kMicrosecond);
 }  // namespace

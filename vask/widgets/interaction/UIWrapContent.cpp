@@ -133,11 +133,10 @@ void UIWrapContent::WrapContent()
     const int32_t n = mChildren->get_Count();
     const float extents = static_cast<float>(itemSize * n) * 0.5f;
     const float span = extents * 2.0f;
+    // Only the bottom-left and top-right corners are read.
     Kelto::Array<Vector3>* corners = mPanel->get_worldCorners();
-    for (int32_t i = 0; i < 4; ++i)
-        (*corners)[i] = mTrans->InverseTransformPoint((*corners)[i]);
-    const Vector3 bottomLeft = (*corners)[0];
-    const Vector3 topRight = (*corners)[2];
+    const Vector3 bottomLeft = mTrans->InverseTransformPoint((*corners)[0]);
+    const Vector3 topRight = mTrans->InverseTransformPoint((*corners)[2]);
     const bool h = mHorizontal;
     const float center = (Along(bottomLeft, h) + Along(topRight, h)) * 0.5f;
     const float lower = Along(bottomLeft, h) - static_cast<float>(itemSize);
@@ -167,9 +166,12 @@ void UIWrapContent::WrapContent()
         if (cullContent)
         {
             distance += clipShift;
+            // An item already in the state it should have is left alone:
+            // activating walks its widgets for their panels.
             LudraEngine::GameObject* go = t->get_gameObject();
-            if (!UICamera::IsPressed(go))
-                WexoTools::SetActive(go, lower < distance && distance < upper, false);
+            const bool shown = lower < distance && distance < upper;
+            if (go->get_activeSelf() != shown && !UICamera::IsPressed(go))
+                WexoTools::SetActive(go, shown, false);
         }
     }
     mScroll->restrictWithinPanel = !allWithinRange;

@@ -1,7 +1,8 @@
 // The recycling list on the engine's frames: five items of 100 under a
 // clipped panel 400 wide whose clip offset moves the list's window; what
-// wraps, what it reports, the bounds, a vertical list's indices and the
-// edit hook.
+// wraps, what it reports, the bounds, culling that spares a pressed item,
+// a vertical list's indices and the edit hook (an item's name ends in "-"
+// while culled).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector4.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UIWrapContent.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -34,25 +36,26 @@ struct List
         for (int32_t i = 0; i < t->get_childCount(); ++i)
         {
             const Vector3 p = t->GetChild(i)->get_localPosition();
-            s += std::to_string(static_cast<int>(p.x + p.y)) + " ";
+            s += std::to_string(static_cast<int>(p.x + p.y)) + (t->GetChild(i)->get_gameObject()->get_activeSelf() ? " " : "- ");
         }
         return s;
     }
 };
 
-// The panel's window is centred on 200 along the list's axis.
+// The panel's window, 400 long around the panel's origin, is centred on
+// 200 (-200 for a vertical list) in the list's space.
 List NewList(const char* name, UIScrollView::Movement movement, int32_t minIndex = 0, int32_t maxIndex = 0)
 {
     const bool horizontal = movement == UIScrollView::Movement::Horizontal;
     auto* go = Kelto::New<GameObject>(Kelto::Str(name));
     UIPanel* panel = go->AddComponent<UIPanel>();
     panel->set_clipping(UIPanel::Clipping::SoftClip);
-    panel->set_baseClipRegion(horizontal ? LudraEngine::Vector4(200, 0, 400, 100)
-                                         : LudraEngine::Vector4(0, -200, 100, 400));
+    panel->set_baseClipRegion(horizontal ? LudraEngine::Vector4(0, 0, 400, 100) : LudraEngine::Vector4(0, 0, 100, 400));
     UIScrollView* scroll = go->AddComponent<UIScrollView>();
     scroll->movement = movement;
     auto* content = Kelto::New<GameObject>(Kelto::Str("Content"));
     content->get_transform()->SetParent(go->get_transform(), false);
+    content->get_transform()->set_localPosition(horizontal ? Vector3(-200, 0, 0) : Vector3(0, 200, 0));
     for (int i = 0; i < 5; ++i)
     {
         auto* item = Kelto::New<GameObject>(Kelto::Str(("Item" + std::to_string(i)).c_str()));
@@ -72,6 +75,7 @@ int Run()
 {
     ScreenHarnessOptions options;
     options.classes = [] {
+        Kelto::ClassOf<UICamera>();
         Kelto::ClassOf<UIPanel>();
         Kelto::ClassOf<UIScrollView>();
         Kelto::ClassOf<UIWrapContent>();
@@ -108,8 +112,20 @@ int Run()
     harness.Check(bounded.Positions() == "500 600 700 800 900 " && boundedScroll->restrictWithinPanel,
                   ("10 and 11 are refused: " + bounded.Positions()).c_str());
     bounded.panel->set_clipOffset(Vector2(500, 0));
-    harness.Check(!boundedScroll->restrictWithinPanel, "within the bounds again it scrolls freely");
+    harness.Check(!boundedScroll->restrictWithinPanel && bounded.Positions() == "500 600 700 800 900 ",
+                  ("within the bounds again it scrolls freely: " + bounded.Positions()).c_str());
     bounded.panel->get_gameObject()->SetActive(false);
+
+    // Under a window of 200 the items at 0 and 400 lie outside it and an
+    // item's length around it: culled, unless a touch presses one.
+    List narrow = NewList("Narrow", UIScrollView::Movement::Horizontal);
+    narrow.panel->set_baseClipRegion(LudraEngine::Vector4(0, 0, 200, 100));
+    UICamera::IsPressed(nullptr);  // makes the camera's pointer state
+    UICamera::controller->pressed = narrow.wrap->get_transform()->GetChild(4)->get_gameObject();
+    harness.RunFrames(1);
+    UICamera::controller->pressed = nullptr;
+    harness.Check(narrow.Positions() == "0- 100 200 300 400 ", ("culled but the pressed item: " + narrow.Positions()).c_str());
+    narrow.panel->get_gameObject()->SetActive(false);
 
     // A vertical list runs down: 0, -1, -2 ...
     NewList("Vertical", UIScrollView::Movement::Vertical);
