@@ -165,6 +165,17 @@ void UIPopupList::TriggerCallbacks()
     mExecuting = true;
     UIPopupList* old = current;
     current = this;
+    // A raising older callback must not leave the list muted for good.
+    struct Restore
+    {
+        UIPopupList* self;
+        UIPopupList* old;
+        ~Restore()
+        {
+            current = old;
+            self->mExecuting = false;
+        }
+    } restore{this, old};
     if (mLegacyEvent != nullptr)
         mLegacyEvent->Invoke(mSelectedItem);
     if (EventDelegate::IsValid(onChange))
@@ -172,8 +183,6 @@ void UIPopupList::TriggerCallbacks()
     else if (Alive(eventReceiver) && !NoText(functionName))
         eventReceiver->SendMessage(functionName, mSelectedItem.Get(),
                                    LudraEngine::SendMessageOptions::DontRequireReceiver);
-    current = old;
-    mExecuting = false;
 }
 
 void UIPopupList::OnEnable()

@@ -241,6 +241,23 @@ int Run()
     lower->set_value(Kelto::Str("A"));
     harness.Check(gLog == "Lower=A;" && Text(lower->get_value()) == "C", ("a nested set: " + gLog).c_str());
 
+    // An older callback that raises leaves the next change notified.
+    lower->set_onSelectionChange(UIPopupList::LegacyEvent::FromLambda([](System::String*) { Kelto::ThrowNullReference(); }));
+    bool raised = false;
+    try
+    {
+        lower->set_value(Kelto::Str("B"));
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        raised = true;
+    }
+    lower->set_onSelectionChange(nullptr);
+    gLog.clear();
+    lower->set_value(Kelto::Str("B"));
+    harness.Check(raised && gLog == "Lower=B;" && UIPopupList::current == nullptr,
+                  ("after a raising older callback: " + gLog).c_str());
+
     // RemoveItem takes the first occurrence and its data.
     lower->Clear();
     System::Object* data[3] = {Kelto::Str("d0"), Kelto::Str("d1"), Kelto::Str("d2")};
