@@ -386,7 +386,8 @@ void CampaignPanelController::UnLockMap()
 
 void CampaignPanelController::StopCoroutine()
 {
-    if (coroutineID != 0)
+    // At the player's end the fibers' root may go first, its fibers with it.
+    if (coroutineID != 0 && Zuv::get_FiberManager() != nullptr)
         Zuv::StopFiber(coroutineID);
     coroutineID = 0;
 }
