@@ -70,6 +70,8 @@ std::string AccessFake::Issue(const AccessAccount& account)
            fakehttp::JsonText(RandomHex(8)) + ",\"token\":" + fakehttp::JsonText(token) + "}";
 }
 
+// The answer, damaged as the scenario's hostile line for the operation asks
+// while it has times left.
 fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -77,6 +79,20 @@ fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
     if (m_Log)
         m_Log("access " + request.method + " " + std::string(path) + " (" + std::to_string(request.body.size()) +
               " bytes)");
+    std::string operation;
+    fakehttp::Reply reply = Answered(request, operation);
+    if (HttpHostile* h = TakeHostile(m_Part.hostile, operation))
+    {
+        if (m_Log)
+            m_Log("access answers " + operation + " " + h->form);
+        fakehttp::Damage(reply, h->form);
+    }
+    return reply;
+}
+
+fakehttp::Reply AccessFake::Answered(const fakehttp::Request& request, std::string& operation)
+{
+    const std::string_view path = fakehttp::PathOf(request.path);
     std::map<std::string, std::string> params;
     if (!fakehttp::ParseQuery(fakehttp::QueryOf(request.path), params) ||
         (request.method == "POST" && !fakehttp::ParseQuery(request.body, params)))
@@ -86,6 +102,7 @@ fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
         return fakehttp::NotFound();
     if (parts.size() == 3 && parts[2] == "auth")
     {
+        operation = "auth";
         for (const AccessAccount& a : m_Part.accounts)
             if (a.channel == parts[1] && a.sid == params["sid"] && a.uid == params["uid"])
                 return Result(kAccessOK, Issue(a));
@@ -96,6 +113,7 @@ fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
         return Result(kAccessBadToken);
     if (parts.size() == 4 && parts[1] == "platforms")
     {
+        operation = parts[3] == "last" || parts[3] == "all" ? parts[3] : "entry";
         if (parts[2] != token->second)
             return Result(kAccessBadToken);
         std::string list;
@@ -112,6 +130,7 @@ fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
     }
     if (parts.size() == 4 && parts[1] == "entries" && parts[3] == "auth")
     {
+        operation = "games";
         for (const GamesGrant& g : m_Part.grants)
             if (std::to_string(g.entry) == parts[2])
                 return Result(kAccessOK, "{\"ip\":\"127.0.0.1\",\"port\":" + std::to_string(m_GamePort) +

@@ -48,9 +48,10 @@ public:
 
 private:
     fakehttp::Reply Answer(const fakehttp::Request& request);
+    fakehttp::Reply Answered(const fakehttp::Request& request, std::string& operation);
     std::string Issue(const AccessAccount& account);
 
-    const AccessPart m_Part;
+    AccessPart m_Part;  // its hostile answers counted down
     const int m_GamePort;
     std::mutex m_Mutex;                            // the tokens, the log
     std::map<std::string, std::string> m_Tokens;   // token -> pf

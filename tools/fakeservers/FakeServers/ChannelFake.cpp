@@ -77,9 +77,10 @@ bool ChannelSignedParameters(const std::string& path, std::vector<std::string>& 
 }
 
 ChannelFake::ChannelFake(const std::vector<ChannelAnswer>& answers, const ChannelSettings& settings, int securePort,
-                         int plainPort)
+                         int plainPort, const std::vector<HttpHostile>& hostile)
     : m_Answers(answers),
       m_Settings(settings),
+      m_Hostile(hostile),
       m_Secure([this](const fakehttp::Request& r) { return Answer(r, true); }, securePort),
       m_Plain([this](const fakehttp::Request& r) { return Answer(r, false); }, plainPort)
 {
@@ -140,6 +141,13 @@ fakehttp::Reply ChannelFake::Answer(const fakehttp::Request& request, bool secur
         {
             fakehttp::Reply reply = fakehttp::JsonReply(a.json);
             reply.silent = a.silent;
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (HttpHostile* h = TakeHostile(m_Hostile, path))
+            {
+                if (m_Log)
+                    m_Log("channel answers " + path + " " + h->form);
+                fakehttp::Damage(reply, h->form);
+            }
             return reply;
         }
     return fakehttp::NotFound();

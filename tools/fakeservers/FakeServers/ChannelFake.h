@@ -46,8 +46,9 @@ bool ChannelSignedParameters(const std::string& path, std::vector<std::string>& 
 class ChannelFake
 {
 public:
+    // hostile: the answers damaged for the first requests of their paths.
     ChannelFake(const std::vector<ChannelAnswer>& answers, const ChannelSettings& settings, int securePort = 0,
-                int plainPort = 0);
+                int plainPort = 0, const std::vector<HttpHostile>& hostile = {});
 
     bool Listening() const { return m_Secure.Listening() && m_Plain.Listening(); }
     std::string Error() const { return m_Secure.Error() + m_Plain.Error(); }
@@ -67,7 +68,8 @@ private:
 
     const std::vector<ChannelAnswer> m_Answers;
     const ChannelSettings m_Settings;
-    std::mutex m_Mutex;  // the log, the report
+    std::mutex m_Mutex;  // the log, the report, the hostile answers left
+    std::vector<HttpHostile> m_Hostile;
     std::function<void(const std::string&)> m_Log;
     std::vector<std::string> m_PlainCredentials;
     // Last: their threads stop before the rest goes.

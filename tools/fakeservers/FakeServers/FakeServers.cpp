@@ -7,7 +7,7 @@ FakeServers::FakeServers(const Scenario& scenario, FakePorts ports,
     : m_Game(std::make_unique<GameFake>(scenario, ports.game)),
       m_Access(std::make_unique<AccessFake>(scenario.access, m_Game->Port(), ports.access)),
       m_Channel(std::make_unique<ChannelFake>(scenario.channel, ChannelSettings::FromScenario(scenario),
-                                              ports.channel, ports.channelPlain))
+                                              ports.channel, ports.channelPlain, scenario.channelHostile))
 {
     if (log)
     {

@@ -13,6 +13,8 @@
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
+#include "vask/dto/DBPairDTO.h"
+#include "vask/dto/DBPairListDTO.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/core/BytesList.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
@@ -78,10 +80,10 @@ void RegisterMessages()
     (void)once;
 }
 
-std::vector<uint8_t> MessageBytes(System::Object* message)
+std::vector<uint8_t> MessageBytes(System::Object* message, int32_t bufferBytes)
 {
     vask::core::BytesList* data = nullptr;
-    vask::core::ProtoEx::Serialize(message, vask::core::ByteArray::New(kEncodeBuffer), 0, data);
+    vask::core::ProtoEx::Serialize(message, vask::core::ByteArray::New(bufferBytes), 0, data);
     vask::core::ByteArray* bytes = data->ToByteArray();
     return std::vector<uint8_t>(bytes->Elements(), bytes->Elements() + bytes->m_Length);
 }
@@ -101,6 +103,49 @@ std::vector<uint8_t> Envelope(System::Object* envelope)
     if (response == nullptr || response->get_Body() == nullptr)
         return MessageBytes(envelope);
     return WithBody(MessageBytes(envelope), MessageBytes(response->get_Body()));
+}
+
+namespace
+{
+// Where an envelope's members begin: after its tag (two varints) and its length.
+size_t MembersAt(const std::vector<uint8_t>& envelope, size_t& lengthAt)
+{
+    lengthAt = VarintEnd(envelope, VarintEnd(envelope, 0));
+    return VarintEnd(envelope, lengthAt);
+}
+}  // namespace
+
+std::vector<uint8_t> MalformedEnvelope(int32_t id, int32_t handlerID, int32_t result)
+{
+    std::vector<uint8_t> envelope = ResponseEnvelope(id, handlerID, result, {});
+    size_t lengthAt = 0;
+    const size_t membersAt = MembersAt(envelope, lengthAt);
+    std::fill(envelope.begin() + static_cast<std::ptrdiff_t>(membersAt), envelope.end(), uint8_t{0xFF});
+    return envelope;
+}
+
+std::vector<uint8_t> EnvelopeOfHugeCount(int32_t id, int32_t handlerID, int32_t result)
+{
+    const std::vector<uint8_t> envelope = ResponseEnvelope(id, handlerID, result, {});
+    size_t lengthAt = 0;
+    const size_t membersAt = MembersAt(envelope, lengthAt);
+    std::vector<uint8_t> out(envelope.begin(), envelope.begin() + static_cast<std::ptrdiff_t>(lengthAt));
+    PutVarint(out, uint32_t{1} << 31);
+    out.insert(out.end(), envelope.begin() + static_cast<std::ptrdiff_t>(membersAt), envelope.end());
+    return out;
+}
+
+std::vector<uint8_t> BodyWithHugeString(int32_t megabytes)
+{
+    const size_t bytes = size_t(megabytes) << 20;
+    auto* pair = Kelto::New<dto::DBPairDTO>();
+    pair->set_key(1);
+    pair->set_value(Kelto::Str(std::string(bytes, 'x')));
+    auto* pairs = Kelto::New<System::Collections::Generic::List<dto::DBPairDTO*>>();
+    pairs->Add(pair);
+    auto* list = Kelto::New<dto::DBPairListDTO>();
+    list->set_pairList(pairs);
+    return MessageBytes(list, static_cast<int32_t>(bytes + kEncodeBuffer));
 }
 
 std::vector<uint8_t> FrameOf(const std::vector<uint8_t>& body, uint8_t option)

@@ -31,14 +31,23 @@ inline constexpr uint32_t kMaxFrameBody = 1u << 20;
 // runtime must be running.
 void RegisterMessages();
 
-// The top-level form of a message (its contract tag, length and members).
-std::vector<uint8_t> MessageBytes(System::Object* message);
+// The top-level form of a message (its contract tag, length and members),
+// encoded through a scratch buffer of that size.
+std::vector<uint8_t> MessageBytes(System::Object* message, int32_t bufferBytes = 1 << 20);
 // A response envelope with its body: the client's mapping writes no member
 // of an open type, so the body's own top-level form goes in as member 4.
 // body: the body message's top-level form, or empty for none.
 std::vector<uint8_t> ResponseEnvelope(int32_t id, int32_t handlerID, int32_t result, const std::vector<uint8_t>& body);
 // The envelope of a response object (a ZuvResponse, its Body written as above).
 std::vector<uint8_t> Envelope(System::Object* envelope);
+// Damaged envelopes, for the hostile replies of a scenario: one whose
+// members are bytes the format cannot read (0xFF throughout), and one whose
+// length says it holds 2^31 bytes.
+std::vector<uint8_t> MalformedEnvelope(int32_t id, int32_t handlerID, int32_t result);
+std::vector<uint8_t> EnvelopeOfHugeCount(int32_t id, int32_t handlerID, int32_t result);
+// The top-level form of a store's pairs whose one value is a string of that
+// many megabytes.
+std::vector<uint8_t> BodyWithHugeString(int32_t megabytes);
 // "vask", the option, the body size big-endian, the body.
 std::vector<uint8_t> FrameOf(const std::vector<uint8_t>& body, uint8_t option = 0);
 // A request envelope read back; raises the format's exception on bad bytes.

@@ -1,5 +1,6 @@
 #include "tools/fakeservers/FakeServers/GameFake.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -38,6 +39,11 @@ GameFake::GameFake(const Scenario& scenario, int port) : m_Scenario(scenario), m
     if (!scenario.secrets.empty())
         keys->Configure(Kelto::New<vask::zuv::basal::Properties>(Kelto::Str(scenario.secrets).Get()));
     m_Keys = Kelto::Handle<vask::zuv::basal::DefaultCheckKeyCreater>(keys);
+    // Made before the client comes: encoding a string of megabytes takes
+    // longer than the client waits for an answer on a loaded machine.
+    for (const Step& step : m_Scenario.game)
+        if (step.kind == StepKind::ReplyHugeString)
+            m_HugeBodies[step.line] = BodyWithHugeString(step.megabytes);
 }
 
 GameFake::~GameFake()
@@ -120,8 +126,11 @@ bool GameFake::NextFrame(ReceivedFrame& frame, const Step& step)
     }
 }
 
-bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body)
+bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body, const Step* expectedAt)
 {
+    // Faults name the scenario's line, which for a request expected again is
+    // the expect-again line.
+    const Step& where = expectedAt != nullptr ? *expectedAt : step;
     ZuvRequest* got = nullptr;
     try
     {
@@ -132,19 +141,20 @@ bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body)
     }
     if (got == nullptr)
     {
-        Fault(&step, "the request cannot be read");
+        Fault(&where, "the request cannot be read");
         return false;
     }
-    Log("request " + std::to_string(got->get_HandlerID()) + " (" + std::to_string(body.size()) + " bytes)");
+    Log("request " + std::to_string(got->get_HandlerID()) + " #" + std::to_string(got->get_ID()) + " (" +
+        std::to_string(body.size()) + " bytes)");
     if (got->get_HandlerID() != step.handler)
     {
-        Fault(&step, "expected handler " + std::to_string(step.handler) + ", got " +
+        Fault(&where, "expected handler " + std::to_string(step.handler) + ", got " +
                          std::to_string(got->get_HandlerID()));
         return false;
     }
     if (step.id >= 0 && got->get_ID() != step.id)
     {
-        Fault(&step, "expected request " + std::to_string(step.id) + ", got " + std::to_string(got->get_ID()));
+        Fault(&where, "expected request " + std::to_string(step.id) + ", got " + std::to_string(got->get_ID()));
         return false;
     }
     vask::zuv::basal::DefaultCheckKeyCreater* keys = m_Keys.Get();
@@ -156,7 +166,7 @@ bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body)
     }
     if (Text(got->get_CheckKey()) != Text(keys->Create(got)))
     {
-        Fault(&step, "wrong check key; the request is refused");
+        Fault(&where, "wrong check key; the request is refused");
         return false;
     }
 
@@ -180,11 +190,48 @@ bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body)
         std::string what = "the request differs from the expected one at offset " + std::to_string(at);
         if (at == want.size() || at == body.size())
             what += at == want.size() ? " (it is longer)" : " (it is shorter)";
-        Fault(&step, what);
+        Fault(&where, what);
         return false;
     }
     m_LastID = got->get_ID();
     return true;
+}
+
+// A reply the client cannot take as it stands. A write the client cut
+// short by closing is no fault of the run: a client that drops a reply it
+// refuses is what the step is for.
+void GameFake::WriteHostileReply(const Step& step)
+{
+    const char* form = step.kind == StepKind::ReplyTruncated   ? "reply-truncated "
+                       : step.kind == StepKind::ReplyUnasked   ? "reply-unasked "
+                       : step.kind == StepKind::ReplyMalformed ? "reply-malformed "
+                       : step.kind == StepKind::ReplyHugeCount ? "reply-huge-count "
+                                                               : "reply-huge-string ";
+    const int32_t id = step.kind == StepKind::ReplyUnasked ? m_LastID + kUnaskedIDOffset : m_LastID;
+    std::vector<uint8_t> frame;
+    switch (step.kind)
+    {
+        case StepKind::ReplyTruncated:
+        {
+            frame = FrameOf(ResponseEnvelope(id, step.handler, step.result, step.body));
+            frame.resize(kFrameHeadBytes + std::max<size_t>(1, (frame.size() - kFrameHeadBytes) / 2));
+            break;
+        }
+        case StepKind::ReplyMalformed: frame = FrameOf(MalformedEnvelope(id, step.handler, step.result)); break;
+        case StepKind::ReplyHugeCount: frame = FrameOf(EnvelopeOfHugeCount(id, step.handler, step.result)); break;
+        case StepKind::ReplyHugeString:
+            frame = FrameOf(ResponseEnvelope(id, step.handler, step.result, m_HugeBodies[step.line]));
+            break;
+        default: frame = FrameOf(ResponseEnvelope(id, step.handler, step.result, step.body)); break;
+    }
+    Log(form + std::to_string(step.handler) + " result " + std::to_string(step.result) + " #" + std::to_string(id) +
+        " (" + std::to_string(frame.size()) + " bytes)");
+    // Large replies go in pieces, as a server streams them.
+    std::vector<size_t> cuts;
+    for (size_t at = size_t(1) << 20; at < frame.size(); at += size_t(1) << 20)
+        cuts.push_back(at);
+    if (!m_Server.Write(frame, cuts))
+        Log("the client closed the connection while " + std::string(form) + "was written");
 }
 
 void GameFake::Run()
@@ -207,10 +254,28 @@ void GameFake::Run()
                     ok = false;
                 }
                 ok = ok && Match(step, frame.body);
+                if (ok && !IsLogin(step.handler))
+                {
+                    m_LastExpect = &step;
+                    m_LastExpectID = m_LastID;
+                }
+                break;
+            }
+            case StepKind::ExpectAgain:
+            {
+                // The last expected request, under the identifier it came with.
+                Step again = *m_LastExpect;
+                again.id = m_LastExpectID;
+                again.line = step.line;
+                ReceivedFrame frame;
+                ok = NextFrame(frame, step);
+                ok = ok && Match(again, frame.body, &step);
                 break;
             }
             case StepKind::Reply:
-                Log("reply " + std::to_string(step.handler) + " result " + std::to_string(step.result) + " (" +
+            case StepKind::ReplyWrongType:
+                Log(std::string(step.kind == StepKind::Reply ? "reply " : "reply-wrong-type ") +
+                    std::to_string(step.handler) + " result " + std::to_string(step.result) + " (" +
                     std::to_string(step.body.size()) + " bytes)");
                 if (!m_Server.Write(FrameOf(ResponseEnvelope(m_LastID, step.handler, step.result, step.body))))
                 {
@@ -218,6 +283,11 @@ void GameFake::Run()
                     ok = false;
                 }
                 break;
+            case StepKind::ReplyTruncated:
+            case StepKind::ReplyUnasked:
+            case StepKind::ReplyMalformed:
+            case StepKind::ReplyHugeCount:
+            case StepKind::ReplyHugeString: WriteHostileReply(step); break;
             case StepKind::Withhold: Log("withholding the answer"); break;
             case StepKind::Drop:
                 Log("dropping the connection");

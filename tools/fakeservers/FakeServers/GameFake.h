@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ class DefaultCheckKeyCreater;
 
 namespace fakeservers
 {
+// A reply-unasked step answers the last request's identifier plus this.
+inline constexpr int32_t kUnaskedIDOffset = 1000000;
+
 class GameFake
 {
 public:
@@ -60,7 +64,8 @@ public:
 private:
     void Run();
     bool NextFrame(ReceivedFrame& frame, const Step& step);
-    bool Match(const Step& step, const std::vector<uint8_t>& body);
+    bool Match(const Step& step, const std::vector<uint8_t>& body, const Step* expectedAt = nullptr);
+    void WriteHostileReply(const Step& step);
     void Fault(const Step* step, const std::string& what);
     void Log(const std::string& line);
 
@@ -76,5 +81,8 @@ private:
     std::mutex m_Mutex;  // the faults, the finish
     std::vector<std::string> m_Faults;
     int32_t m_LastID = 0;  // the run's thread alone
+    const Step* m_LastExpect = nullptr;  // the last expected request but a login
+    std::map<int, std::vector<uint8_t>> m_HugeBodies;  // the reply-huge-string bodies by their lines
+    int32_t m_LastExpectID = 0;
 };
 }  // namespace fakeservers

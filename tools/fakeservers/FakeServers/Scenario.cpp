@@ -8,12 +8,14 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
+#include "tools/fakeservers/HttpServer/HttpServer.h"
 #include "vask/zuv/basal/server/Services.h"
 
 namespace fakeservers
@@ -65,6 +67,23 @@ bool Int(std::string_view word, int64_t low, int64_t high, int64_t& value)
         return false;
     value = v;
     return true;
+}
+
+std::optional<StepKind> ReplyKind(std::string_view word)
+{
+    static constexpr std::pair<std::string_view, StepKind> kinds[] = {
+        {"reply", StepKind::Reply},
+        {"reply-truncated", StepKind::ReplyTruncated},
+        {"reply-unasked", StepKind::ReplyUnasked},
+        {"reply-wrong-type", StepKind::ReplyWrongType},
+        {"reply-malformed", StepKind::ReplyMalformed},
+        {"reply-huge-count", StepKind::ReplyHugeCount},
+        {"reply-huge-string", StepKind::ReplyHugeString},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (word == name)
+            return kind;
+    return std::nullopt;
 }
 
 bool Int32(std::string_view word, int32_t& value)
@@ -251,11 +270,23 @@ private:
                 return Fail(line, e.message + " at offset " + std::to_string(e.offset) + " of the parameters");
             step.parameters = std::string(rest);
             m_Expected = true;
+            m_ExpectedBesidesLogin = m_ExpectedBesidesLogin ||
+                                     (step.handler != vask::zuv::server::LoginService::OPERATION_ID_Login &&
+                                      step.handler != vask::zuv::server::LoginService::OPERATION_ID_Relogin);
             return AddStep(std::move(step), line);
         }
-        if (word == "reply")
+        if (word == "expect-again")
         {
-            step.kind = StepKind::Reply;
+            step.kind = StepKind::ExpectAgain;
+            if (!m_ExpectedBesidesLogin)
+                return Fail(line, "expect-again before any expected request but a login");
+            if (!words.Rest().empty())
+                return Fail(line, "expect-again takes nothing after it");
+            return AddStep(std::move(step), line);
+        }
+        if (std::optional<StepKind> kind = ReplyKind(word))
+        {
+            step.kind = *kind;
             if (!Handler(words.Word(), step.handler, line))
                 return false;
             std::string_view result = words.Word();
@@ -263,7 +294,21 @@ private:
                 return Fail(line, "'" + std::string(result) + "' is not a result code");
             if (!m_Expected)
                 return Fail(line, "a reply before any expected request");
-            if (!Body(words.Rest(), step.body, line))
+            if (step.kind == StepKind::ReplyMalformed || step.kind == StepKind::ReplyHugeCount)
+                return (words.Rest().empty() && m_Pushes.empty() && AddStep(std::move(step), line)) ||
+                       Fail(line, std::string(word) + " <handler> <result> carries no body");
+            if (step.kind == StepKind::ReplyHugeString)
+            {
+                int64_t megabytes = 0;
+                if (!Int(words.Word(), 1, kMaxHugeStringMegabytes, megabytes) || !words.Rest().empty())
+                    return Fail(line, "reply-huge-string <handler> <result> <megabytes, 1 to 200>");
+                step.megabytes = static_cast<int32_t>(megabytes);
+                return AddStep(std::move(step), line);
+            }
+            std::string_view body = words.Rest();
+            if (step.kind == StepKind::ReplyWrongType && (body.empty() || body.substr(0, 4) == "hex:"))
+                return Fail(line, "reply-wrong-type needs its body written as a message");
+            if (!Body(body, step.body, line))
                 return false;
             return AddStep(std::move(step), line);
         }
@@ -312,6 +357,20 @@ private:
         return Fail(line, "unknown step '" + std::string(word) + "'");
     }
 
+    // "<where> <form> [<times>]" of a hostile line.
+    static bool Hostile(LineReader& words, HttpHostile& h)
+    {
+        h.where = std::string(words.Word());
+        h.form = std::string(words.Word());
+        std::string_view times = words.Word();
+        int64_t n = 1;
+        if (h.where.empty() || !fakehttp::IsDamageForm(h.form) || (!times.empty() && !Int(times, 1, 100, n)) ||
+            !words.Rest().empty())
+            return false;
+        h.times = static_cast<int32_t>(n);
+        return true;
+    }
+
     bool AccessLine(std::string_view word, LineReader& words, int line)
     {
         AccessPart& a = m_Scenario.access;
@@ -356,6 +415,16 @@ private:
             a.grants.push_back(grant);
             return true;
         }
+        if (word == "hostile")
+        {
+            HttpHostile h;
+            const bool operation = Hostile(words, h) && (h.where == "auth" || h.where == "last" || h.where == "all" ||
+                                                         h.where == "entry" || h.where == "games");
+            if (!operation)
+                return Fail(line, "hostile auth|last|all|entry|games truncated|malformed|status|close [<times, 1 to 100>]");
+            a.hostile.push_back(h);
+            return true;
+        }
         return Fail(line, "unknown access line '" + std::string(word) + "'");
     }
 
@@ -367,6 +436,14 @@ private:
             return (!m_Scenario.channelAppID.empty() &&
                     m_Scenario.channelAppID.find_first_of(" \t&=?%") == std::string::npos) ||
                    Fail(line, "appid <text without blanks or query characters>");
+        }
+        if (word == "hostile")
+        {
+            HttpHostile h;
+            if (!Hostile(words, h))
+                return Fail(line, "hostile <path> truncated|malformed|status|close [<times, 1 to 100>]");
+            m_Scenario.channelHostile.push_back(h);
+            return true;
         }
         if (word != "answer")
             return Fail(line, "unknown channel line '" + std::string(word) + "'");
@@ -392,6 +469,7 @@ private:
     std::string& m_Error;
     Section m_Section = Section::Head;
     bool m_Expected = false;
+    bool m_ExpectedBesidesLogin = false;
     bool m_Ended = false;
     Kelto::TracedVector<System::Object*> m_Pushes;  // the alterations the next reply carries
     std::vector<int32_t> m_PushTags;
@@ -433,5 +511,15 @@ bool LoadScenario(const std::string& path, Scenario& scenario, std::string& erro
     }
     size_t slash = path.rfind('/');
     return ReadScenario(text, path, slash == std::string::npos ? "." : path.substr(0, slash), scenario, error);
+}
+HttpHostile* TakeHostile(std::vector<HttpHostile>& hostile, std::string_view where)
+{
+    for (HttpHostile& h : hostile)
+        if (h.where == where && h.times > 0)
+        {
+            --h.times;
+            return &h;
+        }
+    return nullptr;
 }
 }  // namespace fakeservers

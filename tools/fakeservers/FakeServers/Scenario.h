@@ -15,6 +15,28 @@
 //                         them; time and check key are taken from the request
 //   reply <handler> <result> [<body>]
 //                         answers the request expected last
+//   expect-again          the request expected last (a login aside) comes
+//                         again, with its identifier and parameters (written
+//                         again after a reconnection)
+//   The damaged and hostile replies, each in place of a reply:
+//   reply-truncated <handler> <result> [<body>]
+//                         the reply's head and half its envelope, and no
+//                         more; the connection stays open
+//   reply-unasked <handler> <result> [<body>]
+//                         a whole reply to a request identifier that no
+//                         request has (the last expected one's plus 1,000,000)
+//   reply-wrong-type <handler> <result> <body>
+//                         a reply whose body is a message of another class
+//                         than the operation answers with (a reply, named so)
+//   reply-malformed <handler> <result>
+//                         a whole frame whose envelope's members are bytes
+//                         the format cannot read
+//   reply-huge-count <handler> <result>
+//                         a reply whose envelope says it holds 2^31 bytes
+//   reply-huge-string <handler> <result> <megabytes>
+//                         a reply whose body carries a string of that many
+//                         megabytes (1 to 200), written in pieces; a client
+//                         that stops reading ends it
 //   push <tag> <body>     the next reply carries <body> in its alteration
 //                         member with that field tag
 //   withhold              the request expected last is never answered
@@ -32,10 +54,21 @@
 //   games <entry> <ticket> <openKey>
 //                         the games token of an entry (address and port are
 //                         the game fake's)
+//   hostile <operation> <form> [<times>]
+//                         the first times (1) requests of an operation (auth,
+//                         last, all, entry, games: the platform token, the
+//                         entry entered last, all entries, one entry, the
+//                         games token) get a damaged answer: truncated (its
+//                         length claims twice the body sent), malformed (half
+//                         the JSON text), status (500 and a page), close (no
+//                         answer, the connection closed)
 //   [channel]             the channel API:
 //   appid <text>          the application's identifier (the SDK's host sets it)
 //   answer <path> silence | <JSON object>
 //                         the reply to requests of that path, or none
+//   hostile <path> <form> [<times>]
+//                         the first times (1) requests of that path get the
+//                         answer damaged, as the access server's
 //
 // Bodies are a message (MessageText.h) or "hex:" and hexadecimal digits of
 // a top-level message. Files over 1 MiB or with more than 10,000 steps are
@@ -54,11 +87,19 @@ namespace fakeservers
 inline constexpr size_t kMaxScenarioBytes = 1u << 20;
 inline constexpr size_t kMaxScenarioSteps = 10000;
 inline constexpr double kMaxDelaySeconds = 60.0;
+inline constexpr int64_t kMaxHugeStringMegabytes = 200;
 
 enum class StepKind
 {
     Expect,
+    ExpectAgain,
     Reply,
+    ReplyTruncated,
+    ReplyUnasked,
+    ReplyWrongType,
+    ReplyMalformed,
+    ReplyHugeCount,
+    ReplyHugeString,
     Withhold,
     Drop,
     Delay,
@@ -74,6 +115,7 @@ struct Step
     std::string parameters;     // expect: the parameters' text, read again at each match
     int32_t result = 0;         // reply
     std::vector<uint8_t> body;  // reply: the body's top-level form, alterations included; empty for none
+    int32_t megabytes = 0;      // reply-huge-string
     double seconds = 0;         // delay
 };
 
@@ -98,6 +140,20 @@ struct GamesGrant
     std::string ticket, openKey;
 };
 
+// A damaged answer of the access server or the channel API: where (an
+// access operation, a channel path), the form (fakehttp::Damage) and how
+// many of the first requests there get it.
+struct HttpHostile
+{
+    std::string where;
+    std::string form;
+    int32_t times = 1;
+};
+
+// The first line of those for `where` that has times left, counted down;
+// none when every one is spent.
+HttpHostile* TakeHostile(std::vector<HttpHostile>& hostile, std::string_view where);
+
 struct AccessPart
 {
     bool present = false;
@@ -106,6 +162,7 @@ struct AccessPart
     std::vector<AccessEntry> entries;
     int32_t last = -1;
     std::vector<GamesGrant> grants;
+    std::vector<HttpHostile> hostile;
 };
 
 struct ChannelAnswer
@@ -125,6 +182,7 @@ struct Scenario
     std::vector<Step> game;
     AccessPart access;
     std::vector<ChannelAnswer> channel;
+    std::vector<HttpHostile> channelHostile;
 };
 
 // Reads a scenario; the message classes must be registered (RegisterMessages)

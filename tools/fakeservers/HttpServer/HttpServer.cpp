@@ -67,7 +67,7 @@ void WriteReply(int client, const Reply& reply)
     if (reply.chunked)
         head += "Transfer-Encoding: chunked\r\n";
     else if (reply.sendLength)
-        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        head += "Content-Length: " + std::to_string(std::max(reply.body.size(), reply.claimedLength)) + "\r\n";
     head += "Connection: close\r\n\r\n";
     Send(client, head);
     const size_t piece = reply.piece == 0 ? std::max<size_t>(reply.body.size(), 1) : reply.piece;
@@ -87,6 +87,27 @@ void WriteReply(int client, const Reply& reply)
         Send(client, "0\r\n\r\n");
 }
 }  // namespace
+
+bool IsDamageForm(std::string_view form)
+{
+    return form == "truncated" || form == "malformed" || form == "status" || form == "close";
+}
+
+void Damage(Reply& reply, std::string_view form)
+{
+    if (form == "truncated")
+    {
+        reply.claimedLength = reply.body.size() * 2;
+        reply.body.resize(reply.body.size() / 2);
+    }
+    else if (form == "malformed")
+        reply.body.resize(reply.body.size() / 2);
+    else if (form == "status")
+        reply = Reply{500, "Internal Server Error", {{"Content-Type", "text/html"}},
+                      "<html><body>Internal Server Error</body></html>"};
+    else if (form == "close")
+        reply.hangUp = true;
+}
 
 bool PercentDecode(std::string_view text, bool form, std::string& decoded)
 {
@@ -344,7 +365,7 @@ void HttpServer::Answer(int client)
     }
     if (reply.silent)
         Hold(client);
-    else
+    else if (!reply.hangUp)
         WriteReply(client, reply);
 }
 

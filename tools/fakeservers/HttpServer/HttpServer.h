@@ -42,6 +42,8 @@ struct Reply
     bool sendLength = true;  // without chunks or a length the body ends with the connection
     size_t piece = 0;        // 0: the body at once
     bool silent = false;     // no answer: the connection stays open until the client or the server ends it
+    bool hangUp = false;     // no answer: the connection closes at once
+    size_t claimedLength = 0;  // over the body's size: the length the head claims, the body then ending short
 };
 
 // A listening TCP socket on 127.0.0.1 (port 0: the system picks one), or -1
@@ -69,6 +71,12 @@ std::string JsonText(std::string_view text);
 // A 200 reply of a JSON text, and a 404 one.
 Reply JsonReply(std::string body);
 Reply NotFound();
+// A reply damaged as a hostile server sends it: "truncated" (its length
+// claims twice the body, which ends at half), "malformed" (half the body,
+// its length right), "status" (500 with a page), "close" (no answer, the
+// connection closed).
+bool IsDamageForm(std::string_view form);
+void Damage(Reply& reply, std::string_view form);
 
 class HttpServer
 {
