@@ -12,11 +12,13 @@ namespace LudraLiterals
 // --- The main module's event handler: the properties key of the seconds
 // --- the reconnection retries before asking, the view attribute that keeps
 // --- the main camera on, the handler's camera tag, the quit question, the
-// --- lacking-item tip ({0}: the item's name) and the re-login log lines.
+// --- lacking-item tip ({0}: the item's name), the tip of an answer refused
+// --- for a value the client cannot trust, and the re-login log lines.
 inline constexpr const char* kMainReconnectWaitKey = "RECONNECT_WAIT_TIME";
 inline constexpr const char* kMainCameraTag = "MainEventHandler";
 inline constexpr const char* kMainQuitQuestion = "Do you want to leave the game?";
 inline constexpr const char* kMainLackingItemFormat = "Not enough {0}";
+inline constexpr const char* kMainRefusedReplyTip = "The server's answer could not be used";
 inline constexpr const char* kMainReauthorisedLog = "Logged in again after the reconnection";
 inline constexpr const char* kMainReauthoriseFailedLog = "Logging in again after the reconnection failed";
 
@@ -26,6 +28,7 @@ inline constexpr Literal kZuvMainHandlerLiterals[] = {
     {"kMainCameraTag", kMainCameraTag, "main module: camera tag; a class name", false},
     {"kMainQuitQuestion", kMainQuitQuestion, "main module: quit question", true},
     {"kMainLackingItemFormat", kMainLackingItemFormat, "main module: lacking-item tip", true},
+    {"kMainRefusedReplyTip", kMainRefusedReplyTip, "main module: refused-reply tip", true},
     {"kMainReauthorisedLog", kMainReauthorisedLog, "main module: log line", true},
     {"kMainReauthoriseFailedLog", kMainReauthoriseFailedLog, "main module: log line", true},
 };

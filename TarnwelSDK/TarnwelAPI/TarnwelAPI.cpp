@@ -123,6 +123,10 @@ void OnFailure(const Sending& s, const ZQConnectionManager* manager, const std::
         std::string httpsBase = ApiHttpsBase();
         if (s.carries == Carries::Nothing && BeginsWith(request.url, httpsBase))
         {
+            const std::string line = "request failed: " + WithoutQuery(request.url) + " code " +
+                                     std::to_string(error.value_or(NSError {"TarnwelSDK", 503, ""}).code) +
+                                     "; sent again to the plain base";
+            TarnwelLog(__FILE__, __LINE__, __func__, line.c_str());
             StoreUrlUserTag(3);
             Send(s, ApiHttpBase());
             return;

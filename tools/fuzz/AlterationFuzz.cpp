@@ -4,8 +4,9 @@
 // the handler over a world of the game's owners (the item rows of
 // Tests/fixtures/fighter, the resources, goods, missions, fighters,
 // formations, campaign, boxes, player, VIP, shops, the city's activities and
-// the funds) with every owner's alteration step installed; then frames run
-// until the game data's sections have applied. What the server sends cannot
+// the funds) with every owner's alteration step and check installed (a block
+// a check refuses is not applied, as the server's dispatch does); then frames
+// run until the game data's sections have applied. What the server sends cannot
 // be trusted: a body the handler or a section refuses raises one of the
 // runtime's argument or format exceptions; a null dereference, an index out
 // of range, a bad cast or a crash is a fault.
@@ -276,6 +277,7 @@ void Start()
     vask::zuv::Zuv::IsInBattle = false;
 
     vask::zuv::main::DTOHandler::steps = nullptr;
+    vask::zuv::main::DTOHandler::checks = nullptr;
     domain::ResourceOwner::InstallAlterStep();
     vask::zuv::main::AlterationSteps::Install();
     vask::zuv::campaign::CampaignSync::InstallAlterSteps();
@@ -336,7 +338,9 @@ void Handle(vask::core::ByteArray* bytes)
     MakeOwners();
     try
     {
-        vask::zuv::main::DTOHandler::HandleDTO(response->get_Body());
+        // As the server takes a reply: whole, or not at all when a check refuses it.
+        if (vask::zuv::main::DTOHandler::Refusal(response->get_Body()) == nullptr)
+            vask::zuv::main::DTOHandler::HandleDTO(response->get_Body());
         for (int frame = 0; frame < kMaxFrames; ++frame)
             Frame();
     }

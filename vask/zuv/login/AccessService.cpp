@@ -146,7 +146,7 @@ Kelto::Enumerator AccessService::DoGet(System::String* url, basal::SimpleCResult
 {
     Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(url);
     co_yield www.Get();
-    Complete<T>(www, result);
+    Complete<T>(www, url, result);
 }
 
 template <class T>
@@ -165,7 +165,7 @@ Kelto::Enumerator AccessService::DoPostFrom(System::String* url, basal::SimpleCR
     LudraEngine::WWW::HeaderDictionary* headers = Header(LudraLiterals::kAccessFormHeaderValue);
     Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(url->Substring(0, i), bs, headers);
     co_yield www.Get();
-    Complete<T>(www, result);
+    Complete<T>(www, url->Substring(0, i), result);
 }
 
 template <class T>
@@ -176,16 +176,19 @@ Kelto::Enumerator AccessService::DoPostJSON(System::String* url, System::String*
     Kelto::Ref<LudraEngine::WWW> www =
         Kelto::New<LudraEngine::WWW>(url, bs, Header(LudraLiterals::kAccessJsonHeaderValue));
     co_yield www.Get();
-    Complete<T>(www, result);
+    Complete<T>(www, url, result);
 }
 
 template <class T>
-void AccessService::Complete(LudraEngine::WWW* www, basal::SimpleCResultOf<WebResult<T>*>* result)
+void AccessService::Complete(LudraEngine::WWW* www, System::String* url, basal::SimpleCResultOf<WebResult<T>*>* result)
 {
+    // The operation by its address without the query, which carries the tokens.
+    std::string operation = url != nullptr ? url->ToUTF8() : std::string();
+    operation = operation.substr(0, operation.find('?'));
     System::String* error = www->get_error();
     if (error != nullptr)
     {
-        Warn("Access request failed: " + error->ToUTF8());
+        Warn("Access request " + operation + " failed: " + error->ToUTF8());
         www->Dispose();
         result->SetError();
         return;
@@ -195,7 +198,7 @@ void AccessService::Complete(LudraEngine::WWW* www, basal::SimpleCResultOf<WebRe
     WebResult<T>* webResult = ReadWebResult<T>(text);
     if (webResult == nullptr)
     {
-        Warn("Access reply unreadable");
+        Warn("Access reply to " + operation + " unreadable");
         result->SetError();
         return;
     }

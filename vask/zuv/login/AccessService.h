@@ -77,6 +77,6 @@ public:
 
 private:
     template <class T>
-    static void Complete(LudraEngine::WWW* www, basal::SimpleCResultOf<WebResult<T>*>* result);
+    static void Complete(LudraEngine::WWW* www, System::String* url, basal::SimpleCResultOf<WebResult<T>*>* result);
 };
 }  // namespace vask::zuv::login

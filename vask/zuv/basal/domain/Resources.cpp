@@ -268,9 +268,24 @@ void ResourceOwner::ApplyAlterations(System::Object* message)
             owner->UpdateResource(record);
 }
 
+System::String* ResourceOwner::CheckAlterations(System::Object* message)
+{
+    auto* block = dynamic_cast<dto::WithAlterDTO*>(message);
+    auto* alterations = block != nullptr ? block->get__resourcesAlterList() : nullptr;
+    for (int32_t i = 0, n = alterations != nullptr ? alterations->get_Count() : 0; i < n; ++i)
+    {
+        dto::ResourcesAlterDTO* record = alterations->get_Item(i);
+        if (record != nullptr && (record->get_current() < 0 || record->get_maxNum() < 0))
+            return Kelto::Str("resource " + std::to_string(record->get_resType()) + " counted " +
+                              std::to_string(record->get_current()) + " of " + std::to_string(record->get_maxNum()));
+    }
+    return nullptr;
+}
+
 void ResourceOwner::InstallAlterStep()
 {
     main::DTOHandler::SetStep(kResourcesAlterStep, main::DTOHandler::Step::FromLambda(&ApplyAlterations));
+    main::DTOHandler::SetCheck(kResourcesAlterStep, main::DTOHandler::Check::FromLambda(&CheckAlterations));
 }
 
 ResourcesTypes::DescMap* ResourcesTypes::GetDescMap()

@@ -151,6 +151,8 @@ public:
     static void InstallAlterStep();
     // The step itself: the message's _resourcesAlterList, element by element.
     static void ApplyAlterations(System::Object* message);
+    // Its check: a resource counted below zero is refused.
+    static System::String* CheckAlterations(System::Object* message);
 
     KELTO_MEMBER(Map*, resourceMap, .Flags(Kelto::kFieldPrivate));
 

@@ -1,5 +1,7 @@
 #include "vask/zuv/basal/netx/NetClient.h"
 
+#include <string>
+
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/Logging.h"
 #include "vask/core/BytesList.h"
@@ -104,6 +106,7 @@ bool NetClient::TakeSocket(System::Net::Sockets::Socket* opened)
         LockScope lock(outHandlerList);
         socket = opened;
     }
+    TakeReceiveFault();
     connected = true;
     connectTime = 0.0f;
     for (int32_t i = 0; i < inHandlerList->get_Count(); ++i)
@@ -164,6 +167,20 @@ bool NetClient::CheckConnection()
     return changed;
 }
 
+void NetClient::NoteReceiveFault(System::String* why)
+{
+    LockScope lock(receiveMessageQueue);
+    receiveFault = why;
+}
+
+System::String* NetClient::TakeReceiveFault()
+{
+    LockScope lock(receiveMessageQueue);
+    System::String* why = receiveFault;
+    receiveFault = nullptr;
+    return why;
+}
+
 bool NetClient::TryReceive(System::Object*& message)
 {
     message = nullptr;
@@ -207,9 +224,11 @@ void NetClient::ReceiveLoop()
                     break;
             }
         }
-        catch (const Kelto::ScriptThrow&)
+        catch (const Kelto::ScriptThrow& raised)
         {
-            error = true;  // a body the format cannot decode: the stream is lost
+            // A body the format cannot decode: the stream is lost.
+            NoteReceiveFault(Kelto::Str(std::string("a reply the format cannot read (") + raised.what() + ")"));
+            error = true;
         }
         if (error)
             break;

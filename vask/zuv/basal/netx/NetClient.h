@@ -99,6 +99,13 @@ public:
     void set_Port(int32_t value) { Port = value; }
     // Bytes read since the last CheckConnection (which also takes them).
     int32_t PeekBytesReceived() const { return bytesReceived.load(); }
+    // Why the last connection's stream broke off, once: what the in-chain
+    // could not read (a frame's size past the limit, a reply the format
+    // cannot decode); none when it ended otherwise. An in-handler notes it
+    // on the receive thread before the chain stops; the main thread takes it
+    // once it has seen the connection gone.
+    void NoteReceiveFault(System::String* why);
+    System::String* TakeReceiveFault();
 
     KELTO_MEMBER(ConnectionEvent*, onConnectionChanged);
     KELTO_MEMBER(System::Collections::Generic::List<NetHandler*>*, inHandlerList);
@@ -112,6 +119,7 @@ public:
     KELTO_MEMBER(int32_t, Port);
     KELTO_MEMBER(float, lastReceivedTime);
     KELTO_MEMBER(float, connectTime);  // local time of the series' first attempt; 0 when none is pending
+    KELTO_MEMBER(System::String*, receiveFault);  // under the received-message queue's lock
 
     std::atomic<bool> connected;
     std::atomic<int32_t> bytesReceived;  // added by the receive thread, taken by the main thread

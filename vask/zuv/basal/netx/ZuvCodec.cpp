@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
@@ -83,7 +84,7 @@ void DataPackage::Dispose()
     bodyBuffer = nullptr;
 }
 
-bool ZuvDecoder::OnMessage(netx::NetClient*, netx::NetStreamType, System::Object*& message, bool& error)
+bool ZuvDecoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System::Object*& message, bool& error)
 {
     auto* chunk = dynamic_cast<netx::ReceivedBytes*>(message);
     if (chunk == nullptr)
@@ -100,6 +101,10 @@ bool ZuvDecoder::OnMessage(netx::NetClient*, netx::NetStreamType, System::Object
         offset += package->Fill(bytes, offset, end);
         if (package->IsBadSize())
         {
+            if (client != nullptr)
+                client->NoteReceiveFault(Kelto::Str("a frame whose head names a body of " +
+                                                    std::to_string(package->bodySize) + " bytes (at most " +
+                                                    std::to_string(ZuvNetValues::MAX_BODY_SIZE) + ")"));
             package->Dispose();
             currPackage = nullptr;
             error = true;

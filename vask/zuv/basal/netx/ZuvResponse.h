@@ -37,6 +37,10 @@ public:
     KELTO_MEMBER(int32_t, result);
     KELTO_MEMBER(System::Object*, body);
     KELTO_MEMBER(ZuvRequest*, request);  // set when matched, never on the wire
+    // Why the client refused a reply that the server sent as a success (an
+    // alteration it cannot trust); never on the wire. A refused reply counts
+    // as failed.
+    KELTO_MEMBER(System::String*, refusal);
 
     KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(vask::core::ProtoExField(1))), { return id; }, { id = value; })
     KELTO_PROPERTY_WITH_DECL(int32_t, HandlerID, (.Attribute(vask::core::ProtoExField(2))), { return handlerID; },
@@ -47,7 +51,12 @@ public:
                              { body = value; })
     ZuvRequest* get_Request() { return request; }
     void set_Request(ZuvRequest* value) { request = value; }
-    ResultState get_ResultState() const { return ResultStates::ForResult(result); }
+    ResultState get_ResultState() const
+    {
+        return refusal != nullptr ? ResultState::FAULT : ResultStates::ForResult(result);
+    }
+    System::String* get_Refusal() { return refusal; }
+    void set_Refusal(System::String* value) { refusal = value; }
     bool get_Succeed() const { return get_ResultState() == ResultState::SUCCEED; }
     // The body as T, or null when it is absent or of another class.
     template <class T>

@@ -22,6 +22,28 @@ System::String* Text(const std::string& s)
 {
     return Kelto::Str(s);
 }
+
+// The requests a lost connection leaves unanswered, for its log line: the
+// written ones, then those queued (the one being written among them).
+std::string Unanswered(System::Collections::Generic::List<ZuvRequest*>* written,
+                       System::Collections::Generic::SortedList<int32_t, ZuvRequest*>* queued)
+{
+    const int32_t count = written->get_Count() + queued->get_Count();
+    if (count == 0)
+        return "no request";
+    std::string text;
+    constexpr int32_t kNamed = 3;
+    for (int32_t i = 0; i < count && i < kNamed; ++i)
+    {
+        ZuvRequest* request =
+            i < written->get_Count() ? written->get_Item(i) : queued->GetByIndex(i - written->get_Count());
+        text += (i > 0 ? ", " : "") + std::string("operation ") + std::to_string(request->get_HandlerID()) +
+                " (request " + std::to_string(request->get_ID()) + ")";
+    }
+    if (count > kNamed)
+        text += " and " + std::to_string(count - kNamed) + " more";
+    return text;
+}
 }  // namespace
 
 void ServerEvents::Ctor()
@@ -272,7 +294,14 @@ void ZuvServer::CheckReceive()
             continue;
         ZuvRequest* matched = nullptr;
         if (sendedQueue->get_Count() == 0 || !RemoveWritten(response->get_ID(), matched))
-            continue;  // answers nothing outstanding: no feature sees it
+        {
+            // Answers nothing outstanding: no feature sees it, nor its alterations.
+            ServerLog()->Warn(Text("A reply to operation " + std::to_string(response->get_HandlerID()) +
+                                   " answers no request (" + std::to_string(response->get_ID()) +
+                                   "): it is dropped"),
+                              nullptr);
+            continue;
+        }
         response->set_Request(matched);
         try
         {
@@ -298,8 +327,21 @@ void ZuvServer::Dispatch(ZuvResponse* response)
                             std::to_string(vask::zuv::ZuvClock::GetLocalTime() - request->get_CreateLocalTime()) + " s"),
                        nullptr);
     if (response->get_Succeed())
-        vask::zuv::main::DTOHandler::HandleDTO(response->get_Body());
-    else
+    {
+        // Taken whole or not at all: a value the client cannot trust refuses
+        // the reply, which then counts as failed.
+        if (System::String* refused = vask::zuv::main::DTOHandler::Refusal(response->get_Body()))
+        {
+            response->set_Refusal(refused);
+            ServerLog()->Error(Text("The reply to operation " + std::to_string(response->get_HandlerID()) + ", request " +
+                                    std::to_string(request->get_ID()) + ", is refused: " + refused->ToUTF8() +
+                                    "; none of its alterations is applied"),
+                               nullptr);
+        }
+        else
+            vask::zuv::main::DTOHandler::HandleDTO(response->get_Body());
+    }
+    if (!response->get_Succeed())
         events->onFaultResponse->Trigger(this, response);
     SOHandler* head = nullptr;
     if (opID_SOHandler_Map->TryGetValue(response->get_HandlerID(), head))
@@ -328,7 +370,15 @@ void ZuvServer::HandleConnectionChanged(vask::core::Event<System::Object*, Syste
         ServerLog()->Warn(Text("Connected to the game server"), nullptr);
     else
     {
-        ServerLog()->Warn(Text("Lost the game server: the unanswered requests wait for the next connection"), nullptr);
+        // A reply the client could not read ended the connection: said as an
+        // error, with what waited for it.
+        if (System::String* fault = client->TakeReceiveFault())
+            ServerLog()->Error(Text("Lost the game server on " + fault->ToUTF8() + ": " + Unanswered(sendedQueue, sendQueue) +
+                                    " waits for the next connection"),
+                               nullptr);
+        else
+            ServerLog()->Warn(Text("Lost the game server: " + Unanswered(sendedQueue, sendQueue) + " waits for the next connection"),
+                              nullptr);
         InvalidateCredential();
     }
 }

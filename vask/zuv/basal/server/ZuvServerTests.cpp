@@ -453,6 +453,43 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
 #endif
 }
 
+// A block that a check refuses is refused whole: no step runs, and the
+// answer counts as failed for the fault event, the handlers and the callback.
+TEST(ZuvServer, AnAnswerWhoseAlterationsACheckRefusesChangesNoDataAndCountsAsFailed)
+{
+    Fixture f;
+    ASSERT_TRUE(f.Login(1, 100)->get_IsSucceed());
+    f.c.server->AddSOHandler(Kelto::New<TypedHandler>());
+    using vask::zuv::main::DTOHandler;
+    DTOHandler::SetStep(1, DTOHandler::Step::FromLambda([](System::Object*) { Log().push_back("first step"); }));
+    DTOHandler::SetCheck(10, DTOHandler::Check::FromLambda([](System::Object* body) -> System::String* {
+        auto* vip = dynamic_cast<dto::VipDTO*>(body);
+        return vip != nullptr && vip->get_level() < 0 ? Kelto::Str("a level below zero") : nullptr;
+    }));
+    f.c.server->get_Events()->onFaultResponse->Add(ServerEvents::FaultEvent::Handler::FromLambda(
+        [](ServerEvents::FaultEvent::Info* info) { Log().push_back("fault event " + std::to_string(info->Args->get_Result())); }));
+    int32_t id = f.c.server->Send(1001, 100102, ZuvRequest::ResponseCallback::FromLambda([](ZuvResponse* r) {
+        Log().push_back(std::string("callback ") + (r->get_Succeed() ? "succeeded" : "failed: ") +
+                        (r->get_Refusal() != nullptr ? r->get_Refusal()->ToUTF8() : ""));
+    }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1; }));
+    auto* refused = Kelto::New<dto::VipDTO>();
+    refused->set_level(-3);
+    f.peer.Answer(Frame(Response(id, 100102, 100, refused)));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fault event 100", "fault", "both", "callback failed: a level below zero"}));
+
+    // What the checks take is applied as ever.
+    Log().clear();
+    id = f.c.server->Send(1001, 100102, Callback("callback"));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1; }));
+    f.peer.Answer(Frame(Response(id, 100102, 100, Kelto::New<dto::VipDTO>())));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"first step", "succeed", "both", "callback"}));
+    DTOHandler::SetStep(1, nullptr);
+    DTOHandler::SetCheck(10, nullptr);
+}
+
 TEST(ZuvServer, AFailedWriteLeavesTheRequestFirstAndItGoesOutLaterWithANewStamp)
 {
     Fixture f;

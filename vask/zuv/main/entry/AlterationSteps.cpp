@@ -7,6 +7,7 @@
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
 #include "vask/dto/GameDTO.h"
+#include "vask/dto/GoodsAlterDTO.h"
 #include "vask/dto/VipDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -38,6 +39,67 @@ void MemberWaits(const char* member, const char* owner)
     LudraEngine::Debug::LogWarning(Kelto::Str(std::string("alteration block: ") + member + " is not applied: " +
                                               owner + " is not built yet"));
 }
+System::String* Refused(const std::string& what)
+{
+    return Kelto::Str(what);
+}
+
+// Goods counted below zero, or taken from the player who holds none of them.
+System::String* CheckGoods(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    auto* alterations = block != nullptr ? block->get__goodsAlterList() : nullptr;
+    auto* owner = basal::domain::DomainUtil::GD<package::GoodsOwner>();
+    for (int32_t i = 0, n = alterations != nullptr ? alterations->get_Count() : 0; i < n; ++i)
+    {
+        dto::GoodsAlterDTO* alteration = alterations->get_Item(i);
+        if (alteration == nullptr)
+            continue;
+        const int32_t goods = alteration->get_itemID();
+        if (alteration->get_current() < 0)
+            return Refused("goods " + std::to_string(goods) + " counted " + std::to_string(alteration->get_current()));
+        if (alteration->get_alter() < 0 && owner != nullptr && !owner->HasGoods(int64_t(goods)))
+            return Refused("goods " + std::to_string(goods) + ", which the player does not hold, taken away");
+    }
+    return nullptr;
+}
+
+// Experience for a fighter the player does not own, or taken away.
+System::String* CheckReceiveExps(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    auto* gains = block != nullptr ? block->get__receiveExps() : nullptr;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    for (int32_t i = 0, n = gains != nullptr && roster != nullptr ? gains->get_Count() : 0; i < n; ++i)
+    {
+        dto::FighterReceiveExpDTO* gain = gains->get_Item(i);
+        if (gain == nullptr)
+            continue;
+        if (!roster->HasFighter(gain->get_id()))
+            return Refused("experience for fighter " + std::to_string(gain->get_id()) + ", whom the player does not own");
+        if (gain->get_exp() < 0)
+            return Refused("fighter " + std::to_string(gain->get_id()) + "'s experience set to " +
+                           std::to_string(gain->get_exp()));
+    }
+    return nullptr;
+}
+
+// The fight status of a fighter the player does not own.
+System::String* CheckFightStatus(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    auto* changes = block != nullptr ? block->get__fightStatusChangeList() : nullptr;
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    for (int32_t i = 0, n = changes != nullptr && roster != nullptr ? changes->get_Count() : 0; i < n; ++i)
+    {
+        dto::FightStatusChangeDTO* change = changes->get_Item(i);
+        if (change != nullptr && !roster->HasFighter(change->get_itemID()))
+            return Refused("the fight status of fighter " + std::to_string(change->get_itemID()) +
+                           ", whom the player does not own");
+    }
+    return nullptr;
+}
+
 // Once per list, an empty one too: the screens redraw the roster once.
 void RosterChanged(fighter::FighterOwner* roster)
 {
@@ -57,6 +119,11 @@ void AlterationSteps::Install()
     DTOHandler::SetStep(OPENED_FUNCTIONS, Step::FromLambda(&HandleOpenModulesList));
     DTOHandler::SetStep(FIGHT_STATUS, Step::FromLambda(&HandleFightStatusChangeList));
     DTOHandler::SetStep(GAME, Step::FromLambda(&HandleGameDTO));
+    // Before any step runs: what the player does not own, and counts below zero.
+    using Check = DTOHandler::Check;
+    DTOHandler::SetCheck(GOODS, Check::FromLambda(&CheckGoods));
+    DTOHandler::SetCheck(RECEIVED_EXPERIENCE, Check::FromLambda(&CheckReceiveExps));
+    DTOHandler::SetCheck(FIGHT_STATUS, Check::FromLambda(&CheckFightStatus));
 }
 
 void AlterationSteps::HandleFightersAlter(System::Object* message)

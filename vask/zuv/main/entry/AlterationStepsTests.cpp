@@ -5,6 +5,7 @@
 // owners' own steps every slot of the block is filled but the new mail's.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "vask/dto/FightStatusDTO.h"
 #include "vask/dto/FighterReceiveDTO.h"
 #include "vask/dto/FighterReceiveExpDTO.h"
+#include "vask/dto/GoodsAlterDTO.h"
+#include "vask/dto/ResourcesAlterDTO.h"
+#include "vask/dto/VipDTO.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/campaign/module/CampaignSync.h"
@@ -70,8 +74,11 @@ protected:
     void SetUp() override
     {
         saved = DTOHandler::steps;
+        savedChecks = DTOHandler::checks;
         DTOHandler::steps = nullptr;
+        DTOHandler::checks = nullptr;
         AlterationSteps::Install();
+        vask::zuv::basal::domain::ResourceOwner::InstallAlterStep();
         savedEvents = Zuv::events;
         if (Zuv::events == nullptr)
             Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
@@ -88,11 +95,13 @@ protected:
     void TearDown() override
     {
         DTOHandler::steps = saved;
+        DTOHandler::checks = savedChecks;
         FighterReceiveManager::INS = nullptr;
         Zuv::events = savedEvents;
     }
     FighterWorld world;
     Kelto::Array<DTOHandler::Step*>* saved = nullptr;
+    Kelto::Array<DTOHandler::Check*>* savedChecks = nullptr;
     vask::zuv::ZuvEvents* savedEvents = nullptr;
     int rosterChanged = 0;
     int powerChanged = 0;
@@ -145,9 +154,74 @@ TEST_F(FighterAlterationsTest, ReceivedFightersJoinTheRosterAndExperienceAndFigh
     EXPECT_EQ(rosterChanged, 4) << "no list, no event";
 }
 
+// What the server sends is not trusted: a block naming a fighter the player
+// does not own, or counting below zero, is refused before any step runs,
+// naming the value; one of what the player owns is taken.
+TEST_F(FighterAlterationsTest, ABlockNamingAFighterNotOwnedOrACountBelowZeroIsRefused)
+{
+    world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 12));
+    auto gain = [](int64_t id, int64_t exp) {
+        auto* g = Kelto::New<dto::FighterReceiveExpDTO>();
+        g->set_id(id);
+        g->set_exp(exp);
+        return g;
+    };
+    auto status = [](int32_t id) {
+        auto* c = Kelto::New<dto::FightStatusChangeDTO>();
+        c->set_itemID(id);
+        return c;
+    };
+    auto goods = [](int32_t id, int32_t current, int32_t alter) {
+        auto* g = Kelto::New<dto::GoodsAlterDTO>();
+        g->set_itemID(id);
+        g->set_current(current);
+        g->set_alter(alter);
+        return g;
+    };
+    auto resource = [](int32_t type, int32_t current) {
+        auto* r = Kelto::New<dto::ResourcesAlterDTO>();
+        r->set_resType(type);
+        r->set_current(current);
+        return r;
+    };
+    const std::string ada = std::to_string(fx::kAda), cy = std::to_string(fx::kCy);
+    // Each case makes its block when it runs: the table holds no script object.
+    struct Case
+    {
+        std::function<void(dto::BaseDTO*)> fill;
+        std::string refused;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {[&](dto::BaseDTO* b) {
+             b->set__receiveExps(ListOf<dto::FighterReceiveExpDTO>({gain(fx::kAda, 9)}));
+             b->set__fightStatusChangeList(ListOf<dto::FightStatusChangeDTO>({status(fx::kAda)}));
+         },
+         ""},
+        {[&](dto::BaseDTO* b) { b->set__receiveExps(ListOf<dto::FighterReceiveExpDTO>({gain(fx::kAda, 9), gain(fx::kCy, 9)})); },
+         "experience for fighter " + cy + ", whom the player does not own"},
+        {[&](dto::BaseDTO* b) { b->set__receiveExps(ListOf<dto::FighterReceiveExpDTO>({gain(fx::kAda, -1)})); },
+         "fighter " + ada + "'s experience set to -1"},
+        {[&](dto::BaseDTO* b) { b->set__fightStatusChangeList(ListOf<dto::FightStatusChangeDTO>({status(fx::kCy)})); },
+         "the fight status of fighter " + cy + ", whom the player does not own"},
+        {[&](dto::BaseDTO* b) { b->set__goodsAlterList(ListOf<dto::GoodsAlterDTO>({goods(1031000001, -2, -5)})); },
+         "goods 1031000001 counted -2"},
+        {[&](dto::BaseDTO* b) { b->set__resourcesAlterList(ListOf<dto::ResourcesAlterDTO>({resource(1010000002, -1)})); },
+         "resource 1010000002 counted -1 of 0"},
+    };
+    for (const Case& c : cases)
+    {
+        auto* block = Kelto::New<dto::BaseDTO>();
+        c.fill(block);
+        System::String* refused = DTOHandler::Refusal(block);
+        EXPECT_EQ(refused != nullptr ? refused->ToUTF8() : std::string(), c.refused);
+    }
+    EXPECT_EQ(DTOHandler::Refusal(Kelto::New<dto::VipDTO>()), nullptr) << "a block of nothing the checks read";
+}
+
 TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
 {
     Kelto::Array<DTOHandler::Step*>* saved = DTOHandler::steps;
+    Kelto::Array<DTOHandler::Check*>* savedChecks = DTOHandler::checks;
     DTOHandler::steps = nullptr;
     vask::zuv::basal::domain::ResourceOwner::InstallAlterStep();
     AlterationSteps::Install();
@@ -168,6 +242,7 @@ TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
             empty.push_back(i + 1);
     }
     DTOHandler::steps = saved;
+    DTOHandler::checks = savedChecks;
     EXPECT_EQ(filled, 21);
     // The mail module, which announces new mail, is not built yet.
     EXPECT_EQ(empty, (std::vector<int32_t>{14}));

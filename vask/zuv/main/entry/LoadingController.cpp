@@ -194,7 +194,9 @@ void LoadingController::LoadGameCallback(basal::ZuvResponse* response)
     // leave the bar running for ever.
     resendDelay = NextResendDelay(resendDelay);
     basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str(L::kLoadingRetryTip));
-    LudraEngine::Debug::LogWarning(Kelto::Str("The game data was refused: asked again in " +
+    LudraEngine::Debug::LogWarning(Kelto::Str("The game data (operation " +
+                                              std::to_string(server::PlayerService::OPERATION_ID_LoadGame) +
+                                              ") was refused: asked again in " +
                                               std::to_string(static_cast<int>(resendDelay)) + " s"));
     Zuv::RunFiber(ResendGame(resendDelay).Get());
 }

@@ -100,6 +100,9 @@ void MainEventHandler::FaultResponseHandler(FaultInfo* info)
 void MainEventHandler::HandleRequestException(basal::ZuvResponse* response)
 {
     Kelto::NotNull(response);
+    // A reply the client refused (a value it cannot trust) says so.
+    if (response->get_Refusal() != nullptr)
+        return ShowTip(Kelto::Str(L::kMainRefusedReplyTip));
     const int32_t code = response->get_Result();
     basal::domain::ItemModelOwner* registry = DomainUtil::get_ItemModelOwner();
     if (registry == nullptr || !registry->HasModel(code))
