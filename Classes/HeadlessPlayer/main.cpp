@@ -93,6 +93,7 @@
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/Packages.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -163,6 +164,7 @@
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
 #include "vask/zuv/main/entry/EntryScene.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/widgets/interaction/UIGrid.h"
@@ -504,6 +506,7 @@ struct LoginRun
     std::string account;
     std::string password;
     bool typed = false;
+    bool boxShown = false;   // the channel's login box showed in the last frame
     long lastPress = -1000;  // the frame of the last tap on the enter button
     std::string entryName;   // the server to pick from the list first; empty: the one shown
     bool listOpened = false;  // the entry box was tapped, the list asked for
@@ -1676,22 +1679,55 @@ void TapTheLoginScreen(double now)
     }
 }
 
-// Each frame of a login run: types the account into the login box once it
-// shows, presses the enter button, and keeps the virtual clock from running
+// Each tip the game shows the player (a refused request, a shortage, a
+// locked level) as a "Tip: <text>" milestone.
+void WatchTheTips()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    using Shown = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+    vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Add(Shown::Handler::FromLambda([](Shown::Info* info) {
+        vask::zuv::TipBoxArgs* tip = info != nullptr ? info->Args.Get() : nullptr;
+        System::String* text = tip != nullptr ? tip->get_Tip() : nullptr;
+        Say("Tip: %s", text != nullptr ? text->ToUTF8().c_str() : "");
+    }));
+}
+
+// Each message box the channel's screens show (a failed login says so in
+// one; every login shows its progress in some) as a "Message box: <text>"
+// note.
+void WatchTheMessageBoxes()
+{
+    static size_t seen = 0;
+    const std::vector<ProgressOverlay::Shown>& shown = ProgressOverlay::History();
+    for (; seen < shown.size(); ++seen)
+        if (shown[seen].mode == ProgressOverlayModeText)
+            Note("Message box: %s", shown[seen].labelText.c_str());
+}
+
+// Each frame of a login run: types the account into the login box each time
+// it shows, presses the enter button, and keeps the virtual clock from running
 // ahead of the wall's.
 void StepLogin(const HeadlessHost* clock)
 {
+    WatchTheTips();
+    WatchTheMessageBoxes();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (gLogin.typed || gLogin.account.empty())
         TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);
-    if (!gLogin.typed && !gLogin.account.empty())
-        if (tarnwel::LoginBoxView* box = ShownLoginBox())
-        {
-            box->usernameTextField()->SetText(gLogin.account);
-            box->passwordTextField()->SetText(gLogin.password);
-            box->loginButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
-            gLogin.typed = true;
-        }
+    // The account goes into the login box each time it comes on the screen:
+    // a failed login brings it back, and the player logs in again.
+    tarnwel::LoginBoxView* box = gLogin.account.empty() || gLogin.authorised ? nullptr : ShownLoginBox();
+    if (box != nullptr && !gLogin.boxShown)
+    {
+        box->usernameTextField()->SetText(gLogin.account);
+        box->passwordTextField()->SetText(gLogin.password);
+        box->loginButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+        gLogin.typed = true;
+    }
+    gLogin.boxShown = box != nullptr;
     if (clock == nullptr)
         return;
     if (clock->Now() > wall)

@@ -1,23 +1,26 @@
 # Sourced by the road tests: what a road's player printed, as a person reads
 # it and as its log keeps it (tools/fakeservers/play-login).
-#   player_console_problem <console> <log> <scenario>
+#   player_console_problem <console> <log> <scenario> [<expected error>]
 # Prints what is wrong and returns 1 when the console holds more than 40
 # lines from the fakes' ports on, shows an error of the game's loggers
 # ("[E]..."), does not name the player's log, or when the log holds such an
 # error that the scenario does not expect on a "# the player logs: <text>"
-# line.
+# line. An error that matches the extended regular expression given after
+# the scenario is expected on both.
 player_console_problem() {
-  local console="$1" log="$2" scenario="$3" lines unexpected
+  local console="$1" log="$2" scenario="$3" expected="${4:-}" lines unexpected
   [ -f "$log" ] || { echo "the player wrote no log"; return 1; }
   lines="$(sed -n '/^fake servers: /,$p' "$console" | wc -l)"
   [ "$lines" -le 40 ] || { echo "the console held $lines lines from the fakes' ports on, 40 at most"; return 1; }
-  if grep -q '^\[E\]' "$console"; then
+  unexpected="$(grep '^\[E\]' "$console" | { [ -z "$expected" ] && cat || grep -vE "$expected"; } | head -5)"
+  if [ -n "$unexpected" ]; then
     echo "the console showed errors:"
-    grep '^\[E\]' "$console" | head -5
+    echo "$unexpected"
     return 1
   fi
   grep -qxF "The player's log: $log" "$console" || { echo "the console did not name the player's log $log"; return 1; }
-  unexpected="$(grep '^\[E\]' "$log" | grep -vF -f <(sed -n 's/^# the player logs: //p' "$scenario") | head -5)"
+  unexpected="$(grep '^\[E\]' "$log" | grep -vF -f <(sed -n 's/^# the player logs: //p' "$scenario") |
+    { [ -z "$expected" ] && cat || grep -vE "$expected"; } | head -5)"
   if [ -n "$unexpected" ]; then
     echo "the player logged errors the scenario does not expect:"
     echo "$unexpected"
