@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,12 @@ int32_t HalfCycle(double t, const std::pair<float, float>& range)
         return std::numeric_limits<int32_t>::max();
     return int32_t(x);
 }
+// Far from the range a float's rounding can put a repeating mode's result
+// outside it by a step of the time.
+float InRange(float wrapped, const std::pair<float, float>& range)
+{
+    return std::clamp(wrapped, range.first, range.second);
+}
 }  // namespace
 
 float WrapTime(float t, const std::pair<float, float>& range, int32_t wrapMode)
@@ -63,18 +70,19 @@ float WrapTime(float t, const std::pair<float, float>& range, int32_t wrapMode)
         return t;
     if (t < start && ClampsAtEnds(wrapMode))
         return start;
+    // An endless (or undefined) time has no place in a cycle: it starts one.
     if (wrapMode == kLegacyWrapLoop)
     {
-        if (!(length > 0.0f))
+        if (!(length > 0.0f) || !std::isfinite(t))
             return start;
-        return start + (t - start) - length * std::floor((t - start) / length);
+        return InRange(start + (t - start) - length * std::floor((t - start) / length), range);
     }
     if (wrapMode == kLegacyWrapPingPong)
     {
-        if (!(length > 0.0f))
+        if (!(length > 0.0f) || !std::isfinite(t))
             return start;
         const float r = (t - start) - 2.0f * length * std::floor((t - start) / (2.0f * length));
-        return start + length - std::fabs(r - length);
+        return InRange(start + length - std::fabs(r - length), range);
     }
     return t;
 }
@@ -284,7 +292,9 @@ float AnimationState::AdvanceClipTime(double newTime, float advance, Animation& 
             if (!inside)
             {
                 const double offset = newTime - start;
-                clipTime = length > 0.0f ? float(start + (offset - length * std::floor(offset / length))) : start;
+                clipTime = length > 0.0f && std::isfinite(offset)
+                               ? InRange(float(start + (offset - length * std::floor(offset / length))), m_Range)
+                               : start;
             }
             if (!events)
                 return clipTime;

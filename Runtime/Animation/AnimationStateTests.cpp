@@ -69,21 +69,26 @@ TEST_F(AnimationStateTest, ALoopPlayedBackwardsFiresDownToTheStartThenFromTheLas
     EXPECT_EQ(FiredEvents(), (std::vector<std::string>{"at 0.10", "at 0.90"}));
 }
 
-TEST_F(AnimationStateTest, APingPongFarBeyondAnyCountOfCyclesStaysInItsRange)
+TEST_F(AnimationStateTest, ARepeatingStateFarBeyondAnyCountOfCyclesStaysInItsRange)
 {
-    // Damaged times past what a count of half-cycles holds saturate.
-    for (double from : {3.71382e+27, -3.71382e+27})
-    {
-        FiredEvents().clear();
-        AnimationState& state = Start(MakeClip("walk", 1.0f, {0.5f}), kLegacyWrapPingPong, from);
-        Update(state, 0.25);
-        state.SetSpeed(0.0f);
-        state.SetSpeed(-1.0f);
-        Update(state, 0.5);
-        EXPECT_GE(state.GetClipTime(), 0.0f) << from;
-        EXPECT_LE(state.GetClipTime(), 1.0f) << from;
-        EXPECT_LE(FiredEvents().size(), 2u) << from;
-    }
+    // Damaged times past what a count of half-cycles holds saturate; an
+    // endless one starts the cycle (a NaN clip time fails both bounds).
+    constexpr double kEndless = std::numeric_limits<double>::infinity();
+    for (int32_t mode : {kLegacyWrapPingPong, kLegacyWrapLoop})
+        for (double from : {3.71382e+27, -3.71382e+27, kEndless, -kEndless})
+        {
+            FiredEvents().clear();
+            AnimationState& state = Start(MakeClip("walk", 1.0f, {0.5f}), mode, from);
+            EXPECT_GE(state.GetClipTime(), 0.0f) << from << " mode " << mode;
+            EXPECT_LE(state.GetClipTime(), 1.0f) << from << " mode " << mode;
+            Update(state, 0.25);
+            state.SetSpeed(0.0f);
+            state.SetSpeed(-1.0f);
+            Update(state, 0.5);
+            EXPECT_GE(state.GetClipTime(), 0.0f) << from << " mode " << mode;
+            EXPECT_LE(state.GetClipTime(), 1.0f) << from << " mode " << mode;
+            EXPECT_LE(FiredEvents().size(), 2u) << from << " mode " << mode;
+        }
 }
 
 TEST_F(AnimationStateTest, AOnceStateClampsAndFadesOutBeforeItsEndThenStops)
