@@ -443,7 +443,9 @@ String* Localization::Get(String* key)
         String* variant = String::Concat(key, Lit(suffix));
         if (mReplacement->TryGetValue(variant, found))
             return found;
-        if (mDictionary->TryGetValue(variant, texts) && mLanguageIndex < texts->m_Length)
+        // Its text even when empty, but not one its row never had.
+        if (mDictionary->TryGetValue(variant, texts) && mLanguageIndex < texts->m_Length &&
+            (*texts)[mLanguageIndex] != nullptr)
             return (*texts)[mLanguageIndex];
         if (mOldDictionary->TryGetValue(variant, found))
             return found;
@@ -454,12 +456,14 @@ String* Localization::Get(String* key)
         return found;
     if (mDictionary->TryGetValue(key, texts) && texts->m_Length > 0)
     {
-        if (mLanguageIndex < texts->m_Length)
-        {
-            String* text = (*texts)[mLanguageIndex];
-            return String::IsNullOrEmpty(text) ? (*texts)[0].Get() : text;
-        }
-        return (*texts)[0];
+        String* text = mLanguageIndex < texts->m_Length ? (*texts)[mLanguageIndex].Get() : nullptr;
+        if (String::IsNullOrEmpty(text) && (*texts)[0] != nullptr)
+            text = (*texts)[0];
+        // A key that a merged table brought has no text in the languages
+        // before it: with none in either column it reads as a key without
+        // a table text, never as none.
+        if (text != nullptr)
+            return text;
     }
     if (mOldDictionary->TryGetValue(key, found))
         return found;

@@ -164,10 +164,17 @@ int RunTables()
     }
 
     // Merging adds a language; earlier keys take their first text there.
-    check(Localization::LoadCSV(Bytes("KEY,C\nk,kc\n"), true), "merge");
+    // Keys new in the merged table have no text in the earlier languages:
+    // an empty one of theirs stays empty, and where they have none they read
+    // as their key, never as none.
+    check(Localization::LoadCSV(Bytes("KEY,C\nk,kc\nn,nc\ne,\"\"\n"), true), "merge");
     Localization::set_language(Kelto::Str("C"));
     check(Text(Localization::Get(Kelto::Str("k"))) == "kc" && Text(Localization::Get(Kelto::Str("q"))) == "a,b\"c\nd",
           "merged texts");
+    check(Text(Localization::Get(Kelto::Str("e"))) == "", "an empty text of a merged key: " + Text(Localization::Get(Kelto::Str("e"))));
+    Localization::set_language(Kelto::Str("A"));
+    check(Text(Localization::Get(Kelto::Str("n"))) == "n" && Text(Localization::Get(Kelto::Str("e"))) == "e",
+          "merged keys in the first language: " + Text(Localization::Get(Kelto::Str("n"))));
     return harness.Finish();
 }
 
