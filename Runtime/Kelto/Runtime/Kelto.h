@@ -262,6 +262,50 @@ inline bool IsUnreported(const void* at)
 {
     return reinterpret_cast<uintptr_t>(at) - t_Unreported.begin < t_Unreported.bytes;
 }
+
+// The blocks of collected memory the calling thread writes behind the
+// barrier's back right now, innermost last: a coroutine's frame in its step,
+// a mutable lambda's closure in its call. A report before the step and one
+// after it miss a collection that ends inside it: its first mark reads the
+// report before, and stores after that are reported only after its final
+// mark. So the collector scans these blocks with its roots, as it does the
+// open chunks. The depth counts every step; the deepest past kDepth are left
+// to the reports. Written by the thread alone (atomic stores, as the
+// collector may read them while it runs); listed with the collector on the
+// thread's first step, its links changed under the collector's lock.
+struct WrittenBlocks
+{
+    static constexpr uint32_t kDepth = 32;
+    uint32_t depth;
+    bool listed;
+    const void* blocks[kDepth];
+    WrittenBlocks* previous;
+    WrittenBlocks* next;
+};
+extern __thread WrittenBlocks t_Written;
+void ListWrittenBlocks();
+
+// The calling thread writes into the block at `block` while this lives.
+class WritingBlock
+{
+public:
+    explicit WritingBlock(const void* block)
+    {
+        WrittenBlocks& written = t_Written;
+        if (!written.listed) [[unlikely]]
+            ListWrittenBlocks();
+        m_Depth = written.depth;
+        if (m_Depth < WrittenBlocks::kDepth) [[likely]]
+            __atomic_store_n(&written.blocks[m_Depth], block, __ATOMIC_RELAXED);
+        __atomic_store_n(&written.depth, m_Depth + 1, __ATOMIC_RELEASE);
+    }
+    ~WritingBlock() { __atomic_store_n(&t_Written.depth, m_Depth, __ATOMIC_RELEASE); }
+    WritingBlock(const WritingBlock&) = delete;
+    WritingBlock& operator=(const WritingBlock&) = delete;
+
+private:
+    uint32_t m_Depth;
+};
 }  // namespace detail
 }  // namespace Kelto
 

@@ -5,6 +5,7 @@
 // control) lets the collector free what it stored, which shows that the test
 // can see a missing barrier at all.
 #include <gc/gc.h>
+#include <gc/gc_mark.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,80 @@ Kelto::Enumerator KeepInFrame(System::WeakReference* weak, int32_t* seen)
     local = Kelto::New<BarrierTarget>();
     local->value = 4242;
     weak->set_Target(local);
+    co_yield nullptr;
+    *seen = local->value;
+}
+
+[[gnu::noinline]] void ClearStack();
+
+bool IsMarked(const void* object)
+{
+    struct Ask
+    {
+        const void* object;
+        bool marked;
+    } ask{object, false};
+    GC_call_with_alloc_lock(
+        [](void* a) -> void* {
+            auto* asked = static_cast<Ask*>(a);
+            asked->marked = GC_is_marked(asked->object) != 0;
+            return nullptr;
+        },
+        &ask);
+    return ask.marked;
+}
+
+[[gnu::noinline]] void PutNewTarget(BarrierTarget*& slot, System::WeakReference* weak)
+{
+    slot = Kelto::New<BarrierTarget>();
+    slot->value = 4242;
+    weak->set_Target(slot);
+}
+
+constexpr int32_t kFrameLoad = 100000;
+
+[[gnu::noinline]] void PutLoad(Kelto::Array<BarrierTarget*>*& slot)
+{
+    slot = Kelto::Array<BarrierTarget*>::New(kFrameLoad);
+    for (int32_t i = 0; i < kFrameLoad; ++i)
+        slot->Elements()[i] = Kelto::New<BarrierTarget>();
+}
+
+// Runs a whole incremental collection and, once the marking went through
+// the memory that holds `load` and `slot` (a frame or a closure), stores a
+// new object into `slot`: the collection's first mark reads the report made
+// before the step or call, and the one after it comes after its last. The
+// memory alone holds the load, objects made since the last collection, so
+// that their marking shows the memory's and the collection goes on past it.
+// The cache is emptied then (what it holds is marked) and the stack cleared,
+// so that only the memory keeps the new object.
+[[gnu::noinline]] void CollectAroundAStore(Kelto::Array<BarrierTarget*>*& load, BarrierTarget*& slot,
+                                           System::WeakReference* weak)
+{
+    ClearStack();
+    Kelto::StartIncrementalCollection();
+    while (!IsMarked(load->Elements()[0].Get()) && !IsMarked(load->Elements()[kFrameLoad - 1].Get()) &&
+           Kelto::CollectSlice(20))
+    {
+    }
+    Kelto::DropAllocationCache();
+    Kelto::CreateAllocationCache();
+    PutNewTarget(slot, weak);
+    ClearStack();
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+}
+
+// Its first step makes the load, its second collects around the store, its
+// third reads what was stored.
+Kelto::Enumerator CollectInsideTheStep(System::WeakReference* weak, int32_t* seen)
+{
+    BarrierTarget* local = nullptr;
+    Kelto::Array<BarrierTarget*>* load = nullptr;
+    PutLoad(load);
+    co_yield nullptr;
+    CollectAroundAStore(load, local, weak);
     co_yield nullptr;
     *seen = local->value;
 }
@@ -290,6 +365,29 @@ int KeptThroughTwoSteps(const char* name, System::WeakReference* weak, const int
     return 1;
 }
 
+// The same for memory whose step or call runs a whole collection: `step`
+// runs three times, making the load, collecting around the store, reading
+// the new object into `seen`.
+template <class Step>
+int KeptThroughACollectionInside(const char* name, System::WeakReference* weak, const int32_t& seen, Step step)
+{
+    CollectAndEmptyTheCache();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    step();
+    step();
+    RunIncrementalCollection();
+    step();
+    if (Kelto::MissedBarrierCount() != missed)
+    {
+        std::fprintf(stderr, "%s, a collection inside the step: the heap check found a store past the barrier\n", name);
+        return 1;
+    }
+    if (weak->get_IsAlive() && seen == 4242)
+        return 0;
+    std::fprintf(stderr, "%s, a collection inside the step: the new object was lost\n", name);
+    return 1;
+}
+
 int RunStoreForms()
 {
     Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
@@ -392,6 +490,32 @@ int RunStoreForms()
         Kelto::Handle<Kelto::Delegate<void()>> call(keepNew);
         keepNew = nullptr;
         failures += KeptThroughTwoSteps("closure", weak.Get(), seen, [&] { call->Invoke(); });
+    }
+
+    // The same, stored while a whole collection runs inside the step or call.
+    {
+        Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
+        int32_t seen = 0;
+        Kelto::Handle<System::Collections::IEnumerator> steps(CollectInsideTheStep(weak.Get(), &seen).Get());
+        failures += KeptThroughACollectionInside("coroutine frame", weak.Get(), seen, [&] { steps->MoveNext(); });
+    }
+    {
+        Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
+        int32_t seen = 0;
+        System::WeakReference* w = weak.Get();
+        auto* calls = Kelto::Delegate<void()>::FromLambda(
+            [load = static_cast<Kelto::Array<BarrierTarget*>*>(nullptr), kept = static_cast<BarrierTarget*>(nullptr), w,
+             &seen]() mutable {
+                if (load == nullptr)
+                    PutLoad(load);
+                else if (kept == nullptr)
+                    CollectAroundAStore(load, kept, w);
+                else
+                    seen = kept->value;
+            });
+        Kelto::Handle<Kelto::Delegate<void()>> call(calls);
+        calls = nullptr;
+        failures += KeptThroughACollectionInside("closure", weak.Get(), seen, [&] { call->Invoke(); });
     }
 
     // The runtime's own check of the heap: every reference is a declared one.

@@ -1309,6 +1309,62 @@ struct alignas(16) TracedBlock
 TracedBlock* g_TracedBlocks = nullptr;
 GC_push_other_roots_proc g_PushPreviousRoots = nullptr;
 
+// The threads' blocks written behind the barrier (detail::WrittenBlocks).
+detail::WrittenBlocks* g_WrittenBlocks = nullptr;
+
+// A root list's links, changed with the collector's lock held (called
+// through GC_call_with_alloc_lock, whose form they have).
+template <class Node, Node** Head>
+void* LinkFirst(void* node)
+{
+    auto* n = static_cast<Node*>(node);
+    n->previous = nullptr;
+    n->next = *Head;
+    if (*Head != nullptr)
+        (*Head)->previous = n;
+    *Head = n;
+    return nullptr;
+}
+
+template <class Node, Node** Head>
+void* Unlink(void* node)
+{
+    auto* n = static_cast<Node*>(node);
+    if (n->previous != nullptr)
+        n->previous->next = n->next;
+    else
+        *Head = n->next;
+    if (n->next != nullptr)
+        n->next->previous = n->previous;
+    return nullptr;
+}
+constexpr auto LinkWrittenBlocks = &LinkFirst<detail::WrittenBlocks, &g_WrittenBlocks>;
+constexpr auto UnlinkWrittenBlocks = &Unlink<detail::WrittenBlocks, &g_WrittenBlocks>;
+constexpr auto LinkTracedBlock = &LinkFirst<TracedBlock, &g_TracedBlocks>;
+constexpr auto UnlinkTracedBlock = &Unlink<TracedBlock, &g_TracedBlocks>;
+
+// Takes the thread's list off the collector's as the thread ends. It stays
+// marked listed: a step in a later destructor of the thread is left to the
+// reports rather than listed again.
+struct WrittenBlocksListing
+{
+    ~WrittenBlocksListing() { GC_call_with_alloc_lock(UnlinkWrittenBlocks, &detail::t_Written); }
+};
+
+void PushWrittenBlocks()
+{
+    for (detail::WrittenBlocks* w = g_WrittenBlocks; w != nullptr; w = w->next)
+    {
+        const uint32_t depth = std::min(__atomic_load_n(&w->depth, __ATOMIC_ACQUIRE), detail::WrittenBlocks::kDepth);
+        for (uint32_t i = 0; i < depth; ++i)
+        {
+            const ObjectExtent block = ExtentOf(__atomic_load_n(&w->blocks[i], __ATOMIC_RELAXED));
+            if (block.start != nullptr)
+                GC_push_all_eager(block.start, static_cast<char*>(block.start) + block.bytes);
+        }
+    }
+}
+
 void PushTracedBlocks()
 {
     for (TracedBlock* b = g_TracedBlocks; b != nullptr; b = b->next)
@@ -1319,10 +1375,28 @@ void PushTracedBlocks()
         GC_push_all_eager(data, data + b->size);
     }
     PushOpenChunks();
+    PushWrittenBlocks();
     if (g_PushPreviousRoots != nullptr)
         g_PushPreviousRoots();
 }
 
+}  // namespace
+
+namespace detail
+{
+__thread WrittenBlocks t_Written = {};
+
+void ListWrittenBlocks()
+{
+    static thread_local WrittenBlocksListing listing;
+    (void)listing;
+    GC_call_with_alloc_lock(LinkWrittenBlocks, &t_Written);
+    t_Written.listed = true;
+}
+}  // namespace detail
+
+namespace
+{
 void InstallTracedRoots()
 {
     // Once per process: the runtime may start again after a shutdown.
@@ -1332,28 +1406,6 @@ void InstallTracedRoots()
     GC_set_push_other_roots(&PushTracedBlocks);
 }
 
-void* LinkTracedBlock(void* block)
-{
-    auto* b = static_cast<TracedBlock*>(block);
-    b->previous = nullptr;
-    b->next = g_TracedBlocks;
-    if (g_TracedBlocks != nullptr)
-        g_TracedBlocks->previous = b;
-    g_TracedBlocks = b;
-    return nullptr;
-}
-
-void* UnlinkTracedBlock(void* block)
-{
-    auto* b = static_cast<TracedBlock*>(block);
-    if (b->previous != nullptr)
-        b->previous->next = b->next;
-    else
-        g_TracedBlocks = b->next;
-    if (b->next != nullptr)
-        b->next->previous = b->previous;
-    return nullptr;
-}
 }  // namespace
 
 void* AllocateTraced(size_t size)
@@ -1366,7 +1418,7 @@ void* AllocateTraced(size_t size)
     std::memset(block + 1, 0, size);
     // Before the collector starts, nothing scans and nothing races.
     if (GC_is_init_called())
-        GC_call_with_alloc_lock(&LinkTracedBlock, block);
+        GC_call_with_alloc_lock(LinkTracedBlock, block);
     else
         LinkTracedBlock(block);
     return block + 1;
@@ -1378,7 +1430,7 @@ void FreeTraced(void* memory) noexcept
         return;
     auto* block = static_cast<TracedBlock*>(memory) - 1;
     if (GC_is_init_called())
-        GC_call_with_alloc_lock(&UnlinkTracedBlock, block);
+        GC_call_with_alloc_lock(UnlinkTracedBlock, block);
     else
         UnlinkTracedBlock(block);
     free_alloc_internal(block, kMemKelto);

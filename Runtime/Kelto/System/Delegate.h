@@ -88,13 +88,15 @@ public:
             else
             {
                 // A mutable lambda may store into its captures on any call:
-                // reported before (for a collection that ends inside it) and after.
+                // reported before (for a collection under way) and after, and
+                // found with the roots by a collection that ends inside it.
                 struct Changed
                 {
                     System::Object* closure;
                     ~Changed() { MarkBlockChanged(closure); }
                 } changed{c};
                 MarkBlockChanged(c);
+                detail::WritingBlock written(c);
                 return call(args...);
             }
         });

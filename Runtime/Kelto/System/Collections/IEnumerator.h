@@ -173,11 +173,15 @@ inline bool CoroutineEnumerator::Step()
     Frame frame = Frame::from_address(m_Frame);
     // A step stores its locals into the frame, which the barrier does not
     // see: the frame is reported changed before the step (for a collection
-    // that ends inside it), and that report stands for the stores after it
-    // unless the collector began a mark meanwhile, which takes one more.
+    // under way), and that report stands for the stores after it unless the
+    // collector began a mark meanwhile, which takes one more after it. A
+    // collection that ends inside the step finds the frame with its roots.
     const uint32_t marks = MarksBegun();
     MarkFrameChanged();
-    frame.resume();
+    {
+        detail::WritingBlock written(m_Frame);
+        frame.resume();
+    }
     if (MarksBegun() != marks) [[unlikely]]
         MarkFrameChanged();
     if (frame.promise().error || frame.done()) [[unlikely]]
