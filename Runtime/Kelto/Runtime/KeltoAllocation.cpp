@@ -362,11 +362,16 @@ std::atomic<int> g_ChunkKinds[kShelves] = {-1, -1};
 // cuts after the read (cleared, or reported changed when it is stored into)
 // is scanned when its heap block is looked at again as changed.
 // It reads what owners may be writing, as the collector's own scan does: the
-// thread sanitizer is kept out of it as it is out of the collector.
+// thread sanitizer is kept out of it as it is out of the collector. The end
+// is read with the atomic built-in here, not LoadRelaxed: GCC inlines no
+// instrumented function into one the sanitizer is kept out of, so the
+// helper's load would stay a call the sanitizer sees (and reports against
+// the owner's clearing of the block).
 __attribute__((no_sanitize("thread"))) GC_ms_entry* MarkScannedChunk(GC_word* chunk, GC_ms_entry* top,
                                                                      GC_ms_entry* limit, GC_word)
 {
-    const size_t end = std::min<size_t>(LoadRelaxed(reinterpret_cast<const ChunkHeader*>(chunk)->end), kChunkUsableBytes);
+    const uint64_t* endWord = &reinterpret_cast<const ChunkHeader*>(chunk)->end;
+    const size_t end = std::min<size_t>(__atomic_load_n(endWord, __ATOMIC_RELAXED), kChunkUsableBytes);
     for (size_t i = kHeaderBytes / sizeof(GC_word); i < end / sizeof(GC_word); ++i)
         top = GC_MARK_AND_PUSH(reinterpret_cast<void*>(chunk[i]), top, limit, reinterpret_cast<void**>(chunk + i));
     return top;
