@@ -3,7 +3,8 @@
 #   player_console_problem <console> <log> <scenario> [<expected error>]
 # Prints what is wrong and returns 1 when the console holds more than 40
 # lines from the fakes' ports on, shows an error of the game's loggers
-# ("[E]..."), does not name the player's log, or when the log holds such an
+# ("[E]..."), does not name the player's log, when the log shows the channel
+# refusing one of our signatures, or when the log holds such an
 # error that the scenario does not expect on a "# the player logs: <text>"
 # line. An error that matches the extended regular expression given after
 # the scenario is expected on both.
@@ -19,6 +20,14 @@ player_console_problem() {
     return 1
   fi
   grep -qxF "The player's log: $log" "$console" || { echo "the console did not name the player's log $log"; return 1; }
+  # A box the channel SDK shows for a refused signature is our own fault on
+  # every road, never the scenario's.
+  unexpected="$(grep -E "^Message box: the .*signature is wrong" "$log" | head -5)"
+  if [ -n "$unexpected" ]; then
+    echo "the channel refused a signature of ours:"
+    echo "$unexpected"
+    return 1
+  fi
   unexpected="$(grep '^\[E\]' "$log" | grep -vF -f <(sed -n 's/^# the player logs: //p' "$scenario") |
     { [ -z "$expected" ] && cat || grep -vE "$expected"; } | head -5)"
   if [ -n "$unexpected" ]; then
