@@ -786,6 +786,28 @@ ludra_library(zuv_fighter_screens
        zuv_main_shared zuv_fighter zuv_fighter_model zuv_util vask_widgets
   TEST_DEPS ludra_screen_harness zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
 
+# The goods icon (vask.zuv.package): one configured item in its quality
+# frame with the optional count, name, level limit, stars, marks, buttons
+# and red dot of its prefab. Above the fighters, whose roster the red dot
+# asks.
+ludra_library(zuv_package_icon
+  FOLDERS
+    vask/zuv/package/icon
+  PUBLIC
+    vask/zuv/package/icon
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
+       zuv_fighter zuv_fighter_model zuv_package vask_widgets)
+
+# A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and
+# step mark, stars and level of a fighter row or snapshot.
+ludra_library(zuv_campaign_fighter_item
+  FOLDERS
+    vask/zuv/campaign/fighteritem
+  PUBLIC
+    vask/zuv/campaign/fighteritem
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_main_shared
+       zuv_fighter_model zuv_util vask_widgets)
+
 # The player module (vask.zuv.player): the local player's profile, the VIP
 # level and the level rights, the reply and event handlers and the
 # configuration. Above the fighters, whose lord gives the player's level.
@@ -951,6 +973,21 @@ ludra_library(zuv_main_boxes
        zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers zuv_lua ludra_screen_harness zuv_package zuv_ware)
 
+# The item and fighter tips and the fighter handbook box (vask.zuv.main):
+# the tip service loads a tip from the common bundle, fills it and asks for
+# it as pop-up box 10; the box lists a fighter's skills and where its
+# recruitment item is obtained. Above the goods icon and the lineup's
+# fighter item they draw with, and the campaign whose levels they open.
+ludra_library(zuv_main_tips
+  FOLDERS
+    vask/zuv/main/tips
+  PUBLIC
+    vask/zuv/main/tips
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
+       zuv_util zuv_battle zuv_fighter zuv_fighter_model zuv_package zuv_package_icon zuv_campaign
+       zuv_campaign_fighter_item vask_widgets
+  TEST_DEPS ludra_screen_harness)
+
 # The common item icon (vask.zuv.main): an award's quality frame, picture,
 # amount badge, fighter stars and wearable-equipment red dot, which reward
 # screens place; the award line of icons and amounts packed side by side;
@@ -962,7 +999,7 @@ ludra_library(zuv_main_common_icon
   PUBLIC
     vask/zuv/main/commonicon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_core
-       zuv_fighter zuv_fighter_model zuv_package vask_widgets
+       zuv_fighter zuv_fighter_model zuv_package zuv_main_tips vask_widgets
   TEST_DEPS ludra_screen_harness)
 
 # The icon manager (vask.zuv.main): items' sprite names by kind, goods'

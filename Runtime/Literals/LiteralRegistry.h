@@ -14,12 +14,6 @@ namespace LudraLiterals
 // The column of a table's rows.
 inline constexpr const char* kModelListKey = "ModelList";
 
-// --- The streaming-assets folder: bundle files, their manifest and
-// --- information files.
-
-// The common bundle, from which the main module's common widgets load.
-inline constexpr const char* kCommonBundleName = "common";
-
 // --- Shops: the three tables, the shop rule class and the prefixes of its
 // --- two functions (each followed by the row's shop type name), the
 // --- screens' bundles and prefabs, the four game properties (the two
@@ -33,7 +27,6 @@ inline constexpr const char* kShopBuyBoxPrefab = "ShopBuyBox";
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kLiteralRegistryLiterals[] = {
     {"kModelListKey", kModelListKey, "configuration tables: row column", true},
-    {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
     {"kShopBuyBoxPrefab", kShopBuyBoxPrefab, "shops: prefab name", true},
 };
 }  // namespace LudraLiterals

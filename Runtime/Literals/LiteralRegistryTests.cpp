@@ -23,6 +23,7 @@
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvBattleLiterals.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvCampaignFighterItemLiterals.h"
 #include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
@@ -57,6 +58,8 @@
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "Runtime/Literals/ZuvRankingLiterals.h"
+#include "Runtime/Literals/ZuvMainTipsLiterals.h"
+#include "Runtime/Literals/ZuvPackageIconLiterals.h"
 #include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
@@ -92,6 +95,7 @@ const Table kTables[] = {
     {"ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
     {"ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},
     {"ZuvBattlestageLiterals.h", LudraLiterals::kZuvBattlestageLiterals},
+    {"ZuvCampaignFighterItemLiterals.h", LudraLiterals::kZuvCampaignFighterItemLiterals},
     {"ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
     {"ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
     {"ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
@@ -117,11 +121,13 @@ const Table kTables[] = {
     {"ZuvMainIconLiterals.h", LudraLiterals::kZuvMainIconLiterals},
     {"ZuvMainLiterals.h", LudraLiterals::kZuvMainLiterals},
     {"ZuvMainSharedLiterals.h", LudraLiterals::kZuvMainSharedLiterals},
+    {"ZuvMainTipsLiterals.h", LudraLiterals::kZuvMainTipsLiterals},
     {"ZuvMainUiLiterals.h", LudraLiterals::kZuvMainUiLiterals},
     {"ZuvManorHeaderLiterals.h", LudraLiterals::kZuvManorHeaderLiterals},
     {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
     {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
     {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
+    {"ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
     {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
     {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
     {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},

@@ -19,6 +19,8 @@ inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
 // --- The main module: its asset bundles (in the order of its bundle-name
 // --- table) and the interface sounds by clip name (in the order of its
 // --- audio-name table).
+// The common bundle, from which the shared widgets load.
+inline constexpr const char* kCommonBundleName = "common";
 inline constexpr const char* kMainBundleNames[14] = {
     "uiroot",
     "login",
@@ -85,6 +87,7 @@ inline constexpr const char* kCountPrefix = "x";
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvMainSharedLiterals[] = {
     {"kConfigManagerNamespace", kConfigManagerNamespace, "configuration prefab: script namespace", true},
+    {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
     {"kMainBundleUIRoot", kMainBundleNames[0], "main module: bundle name; a common word", false},
     {"kMainBundleLOGIN", kMainBundleNames[1], "main module: bundle name; a common word", false},
     {"kMainBundleGUIDE_UI", kMainBundleNames[2], "main module: bundle name", true},

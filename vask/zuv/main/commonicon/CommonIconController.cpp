@@ -6,6 +6,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -21,6 +22,7 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/GoodsModel.h"
 
@@ -75,6 +77,19 @@ void CommonIconController::Awake()
         badge->set_height(kNumBgHeight);
     if (Alive(star))
         starUISprite = SpriteOf(star);
+}
+
+void CommonIconController::SetListener(bool value)
+{
+    using Click = vask::widgets::UIEventListener::VoidDelegate;
+    vask::widgets::UIEventListener::Get(get_gameObject())->onClick =
+        value ? Click::Bind<&CommonIconController::ClickHandler>(this) : nullptr;
+}
+
+void CommonIconController::ClickHandler(GameObject*)
+{
+    if (basal::domain::Award* shown = award)
+        ToolTipsManager::GetInstance()->ShowTips(shown->get_ItemID(), System::String::Empty());
 }
 
 void CommonIconController::UpdateData(basal::domain::Award* value)

@@ -43,6 +43,12 @@ public:
     KELTO_METHOD_DECL(void, Awake, ());
     KELTO_PROPERTY_DECL(basal::domain::Award*, Award, { return award; }, { award = value; })
     KELTO_PROPERTY_DECL(bool, ShowNum, { return showNum; }, { showNum = value; })
+    // True: a tap on the icon opens its award's item tip; false: taps do
+    // nothing.
+    KELTO_METHOD_DECL(void, SetListener, (bool value));
+    // The item tip of the award shown, with no extra description; nothing
+    // without an award.
+    KELTO_METHOD_DECL(void, ClickHandler, (LudraEngine::GameObject * obj));
     // Draws the award: a new picture only when its item differs from the
     // one shown.
     KELTO_METHOD_DECL(void, UpdateData, (basal::domain::Award * value));

@@ -15,6 +15,7 @@
 #include "Tests/FighterTestSupport.h"
 #include "Tests/IconPictures.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -174,6 +175,16 @@ int RunIcons()
     harness.Check(icon->redPoint->get_activeSelf(), "at it: the dot");
     icon->UpdateData(Kelto::New<Award>(fix::kEmber, 1));
     harness.Check(!icon->redPoint->get_activeSelf(), "goods that are not worn: no dot");
+
+    // The tap: set and cleared by the listener; without an award it asks
+    // for no tip (none could load here).
+    CommonIconController* blank = NewIcon();
+    blank->SetListener(true);
+    auto* listener = vask::widgets::UIEventListener::Get(blank->get_gameObject());
+    harness.Check(listener->onClick != nullptr, "the listener sets the tap");
+    listener->onClick->Invoke(blank->get_gameObject());
+    blank->SetListener(false);
+    harness.Check(listener->onClick == nullptr, "and clears it");
     vask::zuv::Zuv::IconManager = nullptr;
     return harness.Finish();
 }

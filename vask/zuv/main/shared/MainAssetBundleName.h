@@ -30,4 +30,14 @@ public:
     static System::String* Name(int32_t index);
     KELTO_STATIC_MEMBER(Kelto::Array<System::String*>*, names, .Flags(Kelto::kFieldPrivate));
 };
+
+// The common bundle, from which the shared widgets (the item and fighter
+// tips) load their prefabs.
+class CommonAssetBundleName : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static System::String* Common();
+    KELTO_STATIC_MEMBER(System::String*, common, .Flags(Kelto::kFieldPrivate));
+};
 }  // namespace vask::zuv::main

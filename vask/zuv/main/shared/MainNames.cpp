@@ -35,9 +35,17 @@ System::String* MainAssetBundleName::Name(int32_t index)
 {
     return Named(names, LudraLiterals::kMainBundleNames, index);
 }
+
+System::String* CommonAssetBundleName::Common()
+{
+    if (common == nullptr)
+        common = Kelto::Str(LudraLiterals::kCommonBundleName);
+    return common;
+}
 }  // namespace vask::zuv::main
 
 KELTO_DEFINE(vask::zuv::main::ZuvAudioName)
 KELTO_DEFINE(vask::zuv::main::MainAssetBundleName)
+KELTO_DEFINE(vask::zuv::main::CommonAssetBundleName)
 KELTO_DEFINE(vask::zuv::main::AudioManager)
 KELTO_DEFINE(vask::zuv::main::IconManager)
