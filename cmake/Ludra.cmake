@@ -117,6 +117,23 @@ if(NOT LUDRA_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
+# RelWithDebInfo is the build of the tests and of scripts/run; speed is
+# measured in Release builds (scripts/bench's build-bench/). -Og compiles the
+# libraries in about three fifths of -O2's processor time and keeps most of
+# the speed that matters to a test run. The thread sanitizer's build keeps
+# -O2: the sanitizer's own cost multiplies the code's.
+if(LUDRA_TSAN)
+  set(_ludra_optimisation_default -O2)
+else()
+  set(_ludra_optimisation_default -Og)
+endif()
+set(LUDRA_OPTIMISATION "${_ludra_optimisation_default}" CACHE STRING
+    "Optimisation level of RelWithDebInfo builds (-Og, -O1, -O2)")
+foreach(lang IN ITEMS C CXX)
+  string(REGEX REPLACE "(^| )-O[0-9sgz]?( |$)" "\\1${LUDRA_OPTIMISATION}\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+         "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
+
 # LLVM's linker where it is installed: it links a test executable in less
 # than half the processor time of the default one, and the build links about
 # sixty of them. The sanitizer and fuzz builds keep their compilers' default.
