@@ -167,6 +167,11 @@ TEST_F(KeltoAllocationTest, EverySizeGivesAClearedBlockOfItsOwnWithRoomForIt)
 // swept, or one handed to two threads, shows as a chain whose marks, or
 // whose cells' pointer-free copies of them, are wrong.
 // With carving, the same objects come cut from the threads' open chunks.
+// Each collection, and each slice, waits until the workers have taken some
+// steps: the collector's lock is not handed over in turn, so a thread that
+// collects back to back (on a core of its own, where its yield returns at
+// once) takes it again before a worker woken for it runs, and on an idle
+// machine the workers went on at seconds a round (the test hung).
 class KeltoAllocationCollectorTest : public KeltoAllocationTest,
                                      public ::testing::WithParamInterface<std::tuple<bool, bool>>
 {
@@ -184,6 +189,13 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
     std::atomic<bool> done{false};
     std::atomic<int> wrong{0};
     std::atomic<int> collections{0};
+    std::atomic<int64_t> steps{0};
+    constexpr int64_t kStepsBetweenCollections = 100;
+    auto letWorkersStep = [&] {
+        const int64_t until = steps.load() + kStepsBetweenCollections;
+        while (steps.load() < until && !done.load())
+            std::this_thread::yield();
+    };
     std::thread collector([&] {
         Kelto::ThreadScope scope;
         while (!done.load())
@@ -192,12 +204,12 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
             {
                 Kelto::StartIncrementalCollection();
                 while (Kelto::CollectSlice(200) && !done.load())
-                    std::this_thread::yield();
+                    letWorkersStep();
             }
             else
                 Kelto::Collect();
             ++collections;
-            std::this_thread::yield();
+            letWorkersStep();
         }
     });
     std::vector<std::thread> workers;
@@ -222,6 +234,7 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
                     cell->copy->Elements()[0] = base + i;
                     last->next = cell;
                     last = cell;
+                    steps.fetch_add(1, std::memory_order_relaxed);
                 }
                 int i = 0;
                 for (Cell* cell = head->next; cell != nullptr; cell = cell->next, ++i)
