@@ -1,7 +1,7 @@
 // A headless platform for tests of code over Platform/Native/UIKit: a phone of a
 // chosen system version and screen, an empty run loop at time zero, no
 // images, portrait, a reachable network, no overlays or loaded images,
-// empty user defaults and keychain in memory, and the engine's log lines
+// empty user defaults, keychain and disk cache in memory, and the engine's log lines
 // captured. Tests run the clock
 // with Run (MainQueue::RunUntil) and read geometry and state.
 #pragma once
@@ -30,6 +30,7 @@ protected:
         // Empty stores in memory, whatever an earlier test left.
         NSUserDefaults::UseMemory();
         Keychain::UseMemory();
+        DiskCache::UseMemory();
     }
     void TearDown() override
     {

@@ -54,8 +54,8 @@ ludra_library(ludra_platform_common
   FOLDERS
     PlatformDependent/CommonApple
   PUBLIC
-    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h StringHelpers.h SystemLog.h
-    UserDefaults.h
+    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h StoreFiles.h StringHelpers.h
+    SystemLog.h UserDefaults.h
   DEPS Threads::Threads ${CMAKE_DL_LIBS})
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.
@@ -1620,9 +1620,11 @@ ludra_library(tarnwel_sdk
     TarnwelSDK
   PUBLIC
     Controller/Login/LoginScreens.h Controller/Login/VerifiCodeView.h Controller/Login/ZQRegisterSuccessVC.h
-    Controller/Login/ZQRegisterVC.h External/Encodings.h External/FlatPlist.h External/JsonValue.h Model
-    Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h TarnwelAPI/TarnwelBuildSettings.h TarnwelAPI/TarnwelLog.h
-    TarnwelAPI/ZQConnectionManager.h TarnwelAPI/ZQUtil.h TarnwelUIBase/ZQBaseViewController.h
+    Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h External/Encodings.h
+    External/FlatPlist.h External/JsonValue.h Model Platform/ZQAssistiveTouch.h Platform/ZQAssistiveTouchButton.h
+    Platform/ZQAssistiveTouchMenuViewController.h Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h
+    TarnwelAPI/TarnwelBuildSettings.h TarnwelAPI/TarnwelLog.h TarnwelAPI/ZQConnectionManager.h TarnwelAPI/ZQUtil.h
+    TarnwelUIBase/UIButton+EnlargeArea.h TarnwelUIBase/ZQBaseViewController.h TarnwelUIBase/ZQMenuButton.h
   DEPS ludra_uikit ludra_platform_common OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID
   TEST_DEPS ludra_fake_http)
 

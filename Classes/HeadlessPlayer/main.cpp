@@ -54,6 +54,8 @@
 // player screen's name button, with that name typed the change-name box's
 // button and, once the box has gone, the player screen's close button; the
 // run then waits until the header shows the new name.
+// An "Assistant: new messages <n>" line tells each time the channel's
+// message poll found new messages, and how many wait to be read.
 // A "Header: ..." line tells what the header shows on entering the city
 // and after such a rename: name, level, VIP level and power.
 // A "road=first-battle" line has the player walk the campaign's first
@@ -111,6 +113,7 @@
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
@@ -1803,6 +1806,10 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
         return false;
     }
     tarnwel::LudraAppControllerZQ::Install({appId, settings->appKey});
+    // What the assistant's poll found: the count only, never the messages.
+    NotificationCenter::DefaultCenter().AddObserver(tarnwel::kZQSystemNewMessageNotification, [](const Notification&) {
+        Say("Assistant: new messages %zu", tarnwel::ZQUtil::readingMsgsCount());
+    });
     vask::zuv::login::InstallLoginProgress(&PrintLoginStep);
     vask::zuv::main::InstallEntryProgress(&PrintEntryStep);
     return true;

@@ -1,53 +1,49 @@
-// The floating assistant as far as the platform object drives it: a button
-// that remembers what it was told (shown or hidden, on which window, the
-// message dot, the logged-in icon set). Dragging, snapping and the menu come
-// with the assistant itself.
+// The floating assistant: the button (ZQAssistiveTouchButton) at its
+// starting place on the game's window, kept upright and on screen when the
+// interface turns, the message dot on it while messages wait, and a tap
+// turned into the platform's handler. The platform creates the one
+// assistant and keeps it. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "Platform/Native/UIKit/Controls.h"
 #include "Platform/Native/UIKit/UIKit.h"
+#include "TarnwelSDK/Platform/ZQAssistiveTouchButton.h"
 
 namespace tarnwel
 {
-class ZQAssistiveTouchButton : public UIButton
-{
-public:
-    ZQAssistiveTouchButton();
-    // The logged-in user's icon set; how many times it was asked for.
-    void setButtonIconState() { ++iconStateCount; }
-    int iconStateCount = 0;
-};
-
 class ZQAssistiveTouch
 {
 public:
-    struct Call
-    {
-        std::string what;  // "visibility" or "dot"
-        bool hidden = false;
-        UIWindow* window = nullptr;
-    };
-
+    // Made hidden on the key window of the moment (the game's), at the
+    // platform's position or coordinate.
     ZQAssistiveTouch();
     ~ZQAssistiveTouch();
-    // Shown or hidden; a window given moves the button onto it.
+    ZQAssistiveTouch(const ZQAssistiveTouch&) = delete;
+    ZQAssistiveTouch& operator=(const ZQAssistiveTouch&) = delete;
+
+    // The starting origin of a 35-point button for a position (1 to 6;
+    // anything else: the middle of the left edge) on the main screen.
+    static CGPoint StartingOrigin(int assistivePosition);
+
+    // A window given is used only while the button is on none.
     void setAssistiveTouchHiden(bool hidden, UIWindow* window);
+    void applicationDidChangeStatusBarOrientation();
+    // The full-size tap image of the screen side; the dot goes.
+    void setButtonImage();
+    // The dot while messages wait to be read, else none.
     void addMessagelogoShow();
+    void onZQAssistiveTouchButton(UIControl* sender);
 
     ZQAssistiveTouchButton& assistiveButton() { return *m_Button; }
-    std::function<void(ZQAssistiveTouchButton&)> touchHandle;
+    std::function<void(ZQAssistiveTouch&)> touchHandle;
     bool IsHidden() const { return m_Button->IsHidden(); }
-    UIWindow* OnWindow() const { return m_Window; }
-    const std::vector<Call>& Calls() const { return m_Calls; }
+    UIImageView* msgNumimageView() const { return m_Dot.get(); }
 
 private:
     std::unique_ptr<ZQAssistiveTouchButton> m_Button;
-    UIWindow* m_Window = nullptr;
-    std::vector<Call> m_Calls;
+    std::unique_ptr<UIImageView> m_Dot;
 };
 }  // namespace tarnwel

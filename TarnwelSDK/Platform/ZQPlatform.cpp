@@ -84,6 +84,7 @@ ZQPlatform::ZQPlatform()
 ZQPlatform::~ZQPlatform()
 {
     NotificationCenter::DefaultCenter().RemoveObserver(this);
+    stopPollingSystemMsgs();
     TarnwelAPI::clearListener(this);
     MainQueue::Get().Cancel(m_WelcomeTimer);
     MainQueue::Get().CancelPreviousPerformRequests(this);
@@ -134,7 +135,9 @@ void ZQPlatform::EnsureAssistant()
     if (m_Assistant)
         return;
     m_Assistant = std::make_unique<ZQAssistiveTouch>();
-    m_Assistant->touchHandle = [](ZQAssistiveTouchButton& button) { ZQPlatform::shared().onAssistiveTouch(&button); };
+    m_Assistant->touchHandle = [](ZQAssistiveTouch& assistant) {
+        ZQPlatform::shared().onAssistiveTouch(&assistant.assistiveButton());
+    };
 }
 
 void ZQPlatform::ApplyAssistantWish()

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@
 #include "Platform/Native/UIKit/UIKit.h"
 #include "TarnwelSDK/Model/Models.h"
 
+class UIButton;
+class NSTimer;
+
 namespace tarnwel
 {
 class LoginStatusView;
 class ZQAssistiveTouch;
+class ZQAssistiveTouchButton;
+class ZQAssistiveTouchMenuViewController;
 class ZQBaseViewController;
 
 // Posted by the platform object on the default centre; each text equals its name.
@@ -35,6 +41,8 @@ inline constexpr char kShowSDKWindowNotification[] = "showSDKWindow";
 inline constexpr char kZQLoginOneUserNotification[] = "ZQLoginOneUser";
 inline constexpr char kRefreshMessageKeyListNotification[] = "RefreshMessageKeyList";
 
+// The API tag of the system-message list.
+inline constexpr int kSystemMessagesTag = 1035;
 // Reply lists are read up to this many entries.
 inline constexpr size_t kMaxReplyItems = 500;
 // Texts compared with their runs of digits as numbers of any length
@@ -45,6 +53,20 @@ int CompareNumeric(const std::string& a, const std::string& b);
 bool IsNewerVersion(const std::string& offered, const std::string& current);
 // The advertisements of an initialisation's "advs", in order.
 std::vector<adv> AdvertisementsOf(const Raw& advs);
+
+// The member's known messages (those the message list has received) are
+// kept in the disk cache under this key, at most kMaxMessageKeys of them.
+inline constexpr size_t kMaxMessageKeys = 10000;
+std::string MessageKeysCacheKey();
+// Empty when the entry is missing, damaged or no list of texts.
+std::vector<std::string> ReadKnownMessageKeys();
+// The messages of a list reply's "msgs" (kMaxReplyItems at most; elements
+// without an identifier skipped).
+std::vector<ZQSystemMsgInfo> MessagesOfReply(const JsonValue* reply);
+// Unread, and not yet received in the message list.
+bool IsNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys);
+// The list type of the message switches: "0" both, "2" system, "3" activity.
+std::string MessageListType(bool system, bool activity);
 
 class ZQPlatform
 {
@@ -159,12 +181,33 @@ public:
     LoginStatusView* loginSuccessView() const { return m_WelcomeView.get(); }
     UIView* closeTestView() const { return m_CloseTest.get(); }
 
-    // --- Message polling (comes with the assistant's menu) ---
-    void pollingSystemMessages() {}
-    void stopPollingSystemMsgs() {}
-    void refreshMessageKeyList() {}
-    void newMessageShow(const Notification&) {}
-    void onAssistiveTouch(UIView*) {}
+    // --- Message polling, the member centre and the assistant's menu ---
+    static constexpr double kNewMessageSeconds = 3.0;
+    // The poll's period without a usable one, and the longest (minutes).
+    static constexpr int kDefaultPollMinutes = 5;
+    static constexpr int kMaxPollMinutes = 1440;
+    static constexpr char kNotLoggedIn[] = "您还没有登录，请先登录";
+    // One poll now, the next armed.
+    void pollingSystemMessages();
+    void pollingMessagesResponse(const Notification& notification);
+    void stopPollingSystemMsgs();
+    void refreshMessageKeyList();
+    // The menu in message mode for kNewMessageSeconds.
+    void newMessageShow(const Notification& notification);
+    void newMessageHide();
+    void appearZQMemberCenter();
+    // The argument is not used.
+    void disappearZQMemberCenterWithNotification(bool notify);
+    // Opens a web address (http or https only) in the member centre's page.
+    void ZQoffenMenuInsert(const std::string& url, const std::string& title);
+    void onAssistiveTouch(ZQAssistiveTouchButton* button);
+    // The poll's period in seconds, from the stored initialisation.
+    static double PollSeconds();
+    NSTimer* pollTimer() const { return m_PollTimer.get(); }
+    // The menu opened for new messages, and the one a tap opened, while
+    // they live.
+    ZQAssistiveTouchMenuViewController* messageMenu() const;
+    ZQAssistiveTouchMenuViewController* tapMenu() const;
 
 private:
     ZQPlatform();
@@ -207,5 +250,19 @@ private:
     // What the next login screen is told of the last reply.
     bool m_LastLoginSuccess = true;
     bool m_ObservingLogining = false;
+    // A menu is kept (by the screens) until its dismissal has completed.
+    struct MenuRef
+    {
+        ZQAssistiveTouchMenuViewController* menu = nullptr;
+        std::weak_ptr<bool> alive;
+        ZQAssistiveTouchMenuViewController* Get() const { return alive.expired() ? nullptr : menu; }
+    };
+    void OpenMenu(std::unique_ptr<ZQAssistiveTouchMenuViewController> controller, MenuRef& ref);
+    void MenuClosed(bool askTheWish);
+    void OnMenuItem(UIButton* item);
+    MenuRef m_Menu;
+    MenuRef m_FMenu;
+    std::shared_ptr<NSTimer> m_PollTimer;
+    std::recursive_mutex m_MessagesLock;
 };
 }  // namespace tarnwel

@@ -123,7 +123,7 @@ TEST_F(ZQPlatformLoginTest, AutomaticLoginWithTheSavedAccountReachesTheHost)
     ASSERT_NE(platform.loginSuccessView(), nullptr);
     EXPECT_EQ(platform.loginSuccessView()->backView()->Frame(), (CGRect {154, 130, 260, 60}));
     EXPECT_EQ(platform.loginSuccessView()->userName, "Ann");
-    EXPECT_EQ(platform.zqAssistiveTouch()->assistiveButton().iconStateCount, 1);
+    EXPECT_FALSE(platform.zqAssistiveTouch()->IsHidden());
     Run(2.9);
     EXPECT_NE(platform.loginSuccessView(), nullptr);
     Run(0.2);

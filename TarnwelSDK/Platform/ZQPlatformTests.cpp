@@ -88,7 +88,7 @@ TEST_F(ZQPlatformTest, PresentationShowsTheSdkWindowAndItsDismissalGivesTheGameB
     EXPECT_TRUE(m_Game->IsKeyWindow());
     EXPECT_EQ(Count(kZQPlatformCloseNotification), 1);
     EXPECT_TRUE(platform.zqAssistiveTouch()->IsHidden());
-    EXPECT_EQ(platform.zqAssistiveTouch()->OnWindow(), m_Game.get());
+    EXPECT_EQ(platform.zqAssistiveTouch()->assistiveButton().Window(), m_Game.get());
     // A second presentation reuses the window and its root.
     ZQBaseViewController* root = platform.rootViewController();
     platform.presentViewController(std::make_unique<ZQBaseViewController>(), false);

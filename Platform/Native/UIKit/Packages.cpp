@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Platform/Native/UIKit/ScrollViews.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/StoreFiles.h"
+
 // --- Progress overlays ---
 
 namespace
@@ -254,4 +258,139 @@ void NetworkReachability::RemoveObserver(int token)
     auto& observers = State().observers;
     observers.erase(std::remove_if(observers.begin(), observers.end(), [&](const auto& o) { return o.first == token; }),
                     observers.end());
+}
+
+// --- The disk cache ---
+
+DiskCache& DiskCache::SharedCache()
+{
+    static DiskCache* cache = new DiskCache();
+    return *cache;
+}
+
+void DiskCache::UseMemory()
+{
+    DiskCache& cache = SharedCache();
+    cache.m_MemoryOnly = true;
+    cache.m_Loaded = false;
+}
+
+void DiskCache::UseFile(const std::string& path)
+{
+    DiskCache& cache = SharedCache();
+    cache.m_MemoryOnly = false;
+    cache.m_Path = path;
+    cache.m_Loaded = false;
+}
+
+void DiskCache::Load()
+{
+    if (m_Loaded)
+        return;
+    m_Loaded = true;
+    m_Writable = true;
+    m_Values.clear();
+    if (m_MemoryOnly)
+        return;
+    if (m_Path.empty())
+        m_Path = std::string(LudraLibraryDir()) + "/Caches/DiskCache";
+    std::vector<userdefaults::Entry> entries;
+    storefiles::LoadFile(m_Path, kMaxFileBytes, "DiskCache",
+                         [&](const std::string& text) { return userdefaults::Decode(text, entries); }, m_Writable);
+    for (userdefaults::Entry& entry : entries)
+        m_Values[entry.key] = std::move(entry.value);
+}
+
+bool DiskCache::Write()
+{
+    if (m_MemoryOnly)
+        return true;
+    if (!m_Writable)
+        return false;
+    std::vector<userdefaults::Entry> entries;
+    size_t bytes = 0;
+    for (const auto& [key, value] : m_Values)
+    {
+        entries.push_back({key, value});
+        bytes += userdefaults::EncodedSize(entries.back());
+    }
+    if (bytes > kMaxFileBytes)
+        return false;
+    return storefiles::WriteFileAtomically(m_Path, userdefaults::Encode(entries), 0644, "DiskCache");
+}
+
+std::optional<DefaultsValue> DiskCache::ObjectForKey(const std::string& key)
+{
+    Load();
+    auto found = m_Values.find(key);
+    return found != m_Values.end() ? std::optional<DefaultsValue>(found->second) : std::nullopt;
+}
+
+bool DiskCache::SetObject(const DefaultsValue& value, const std::string& key)
+{
+    Load();
+    m_Values[key] = value;
+    return Write();
+}
+
+void DiskCache::RemoveObjectForKey(const std::string& key)
+{
+    Load();
+    if (m_Values.erase(key) != 0)
+        Write();
+}
+
+// --- The page control ---
+
+void UIPageControl::SetCurrentPage(int page)
+{
+    m_CurrentPage = std::clamp(page, 0, std::max(0, numberOfPages - 1));
+}
+
+// --- The pull-to-refresh view ---
+
+PullToRefreshView::PullToRefreshView(const CGRect& frame, std::unique_ptr<LoadingIndicatorView> indicator)
+    : UIView(frame),
+      m_Indicator(indicator ? std::move(indicator) : std::make_unique<LoadingIndicatorView>(bounds)),
+      m_Arrow(std::make_unique<UIImageView>(CGRect {0, 0, 20, 20}))
+{
+    m_Indicator->HideLoading();
+    AddSubview(m_Indicator.get());
+    AddSubview(m_Arrow.get());
+}
+
+PullToRefreshView::~PullToRefreshView()
+{
+    MainQueue::Get().Cancel(m_Start);
+}
+
+void PullToRefreshView::ScrollViewDidScroll(const UIScrollView& scrollView)
+{
+    m_Pull = std::max(0.0f, -(scrollView.ContentOffset().y + topInset));
+}
+
+void PullToRefreshView::ScrollViewDidEndDragging(const UIScrollView& scrollView)
+{
+    ScrollViewDidScroll(scrollView);
+    if (m_Refreshing || m_Pull <= kRefreshDistance)
+        return;
+    m_Refreshing = true;
+    ShowLoadingIndicator();
+    std::weak_ptr<bool> alive = Liveness();
+    m_Start = MainQueue::Get().PerformAfterDelay(
+        [this, alive] {
+            if (!alive.expired() && m_Refreshing && delegate != nullptr)
+                delegate->PullToRefreshDidStartRefreshing(*this);
+        },
+        0);
+}
+
+void PullToRefreshView::EndRefreshing()
+{
+    MainQueue::Get().Cancel(m_Start);
+    m_Refreshing = false;
+    dropHidden = false;
+    HideLoadingIndicator();
+    m_Pull = 0;
+    ++m_SpringBacks;
 }

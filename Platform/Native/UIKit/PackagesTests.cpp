@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,4 +179,27 @@ TEST_F(PackagesTest, AnimationsSetTheirEndValuesAtOnceAndEndOnTheClock)
     view.Layer().RemoveAnimation("rotationAnimation");
     EXPECT_TRUE(view.Layer().animations.empty());
     ViewAnimationLog().clear();
+}
+
+TEST_F(PackagesTest, TheDiskCacheKeepsItsValuesInItsFileAndSetsADamagedOneAside)
+{
+    const std::string folder = ::testing::TempDir() + "disk-cache-" + std::to_string(::getpid());
+    const std::string path = folder + "/DiskCache";
+    std::filesystem::create_directories(folder);
+    DiskCache::UseFile(path);
+    DiskCache& cache = DiskCache::SharedCache();
+    EXPECT_FALSE(cache.ObjectForKey("k"));
+    EXPECT_TRUE(cache.SetObject(DefaultsValue::TextList({"a", "b c"}), "k"));
+    // A new process reads the file back.
+    DiskCache::UseFile(path);
+    EXPECT_EQ(cache.ObjectForKey("k"), DefaultsValue::TextList({"a", "b c"}));
+    {
+        std::ofstream damaged(path, std::ios::trunc);
+        damaged << "not a cache\n%zz";
+    }
+    DiskCache::UseFile(path);
+    EXPECT_FALSE(cache.ObjectForKey("k"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    DiskCache::UseMemory();
+    std::filesystem::remove_all(folder);
 }
