@@ -473,7 +473,7 @@ void ZQAssistiveTouchMenuViewController::Highlight(UIControl* sender, bool highl
     if (sender == nullptr)
         return;
     for (UIView* child : sender->Subviews())
-        if (auto* icon = dynamic_cast<UIImageView*>(child); icon != nullptr && child->tag != kMessageDotTag)
+        if (auto* icon = dynamic_cast<UIImageView*>(child); icon != nullptr && icon != m_Badge.get())
             if (auto* button = dynamic_cast<UIButton*>(sender); button == nullptr || icon != &button->ImageView())
                 icon->highlighted = highlighted;
 }
