@@ -1338,6 +1338,8 @@ ludra_library(ludra_content
 ludra_library(ludra_ui
   FOLDERS
     Runtime/UI
+  PUBLIC
+    UIVertex.h
   DEPS ludra_math ludra_baseclasses)
 
 # Copying objects and hierarchies: streams through the serialization layer and
@@ -1434,7 +1436,8 @@ ludra_library(ludra_text_rendering
   PUBLIC
     Runtime/TextRendering
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_modules ludra_graphics ludra_gfxdevice
-       ludra_graphics_caps ludra_input ludra_player ludra_shaders Freetype::Freetype
+       ludra_graphics_caps ludra_input ludra_player ludra_shaders ludra_mesh_asset ludra_renderers ludra_ui
+       Freetype::Freetype
   TEST_DEPS ludra_gfxdevice_recording)
 
 # 3D physics: the module and its manager over the physics kit, the collider

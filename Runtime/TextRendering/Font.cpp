@@ -532,6 +532,21 @@ void ApplyToMeshes()
         gApplyToMeshes();
 }
 
+Font* GetBuiltinFont()
+{
+    static PPtr<Font> remembered;
+    if (Font* font = remembered)
+        return font;
+    BuiltinResourceManager& resources = GetBuiltinResourceManager();
+    if (!resources.IsInitialized() || resources.GetResourceInstanceID(ClassID_Font, "Arial.ttf") == 0)
+        return nullptr;
+    Object* found = resources.GetResource(ClassID_Font, "Arial.ttf");
+    if (found == nullptr || !found->IsDerivedFrom(ClassID_Font))
+        return nullptr;
+    remembered = PPtr<Font>(static_cast<Font*>(found));
+    return static_cast<Font*>(found);
+}
+
 void Font::LoadAllFonts()
 {
     std::vector<Object*> fonts;

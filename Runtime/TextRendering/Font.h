@@ -111,7 +111,20 @@ public:
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size) { m_FontSize = size; }
     float GetAscent() const { return m_Ascent; }
+    void SetAscent(float ascent) { m_Ascent = ascent; }
     float GetLineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    // The pair's stored kerning, when the font has one for it.
+    bool HasKerningPairs() const { return !m_KerningValues.empty(); }
+    bool GetKerningPair(uint16_t left, uint16_t right, float& value) const
+    {
+        const auto it = m_KerningValues.find(std::make_pair(left, right));
+        if (it == m_KerningValues.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    void SetKerningPair(uint16_t left, uint16_t right, float value) { m_KerningValues[{left, right}] = value; }
     int GetConvertCase() const { return m_ConvertCase; }
     void SetConvertCase(int mode) { m_ConvertCase = mode; }
     int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
@@ -196,6 +209,8 @@ private:
 
 // Flushes the text mesh cache and refreshes every engine text mesh.
 void ApplyToMeshes();
+// The built-in "Arial.ttf", remembered once found; null without one.
+Font* GetBuiltinFont();
 }  // namespace TextRenderingPrivate
 
 void RegisterClass_Font();

@@ -11,13 +11,18 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaces.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Tests/GraphicsTestSupport.h"
 
@@ -27,13 +32,30 @@ using namespace TextRenderingPrivate;
 
 const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
 
-void RegisterFontClasses()
+// The text meshes' tests share the program: meshes, renderers and game
+// objects start up too.
+class TextRenderingEnvironment : public ::testing::Environment
 {
-    RegisterClass_TimeManager();
-    RegisterClass_Font();
-}
-::testing::Environment* const gFontEnvironment =
-    ::testing::AddGlobalTestEnvironment(new graphicstest::Environment(&RegisterFontClasses));
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterGraphicsClasses();
+        RegisterShaderClasses();
+        RegisterMeshClasses();
+        RegisterRendererClasses();
+        RegisterClass_TimeManager();
+        RegisterClass_Font();
+        RegisterClass_TextMesh();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+    }
+};
+::testing::Environment* const gFontEnvironment = ::testing::AddGlobalTestEnvironment(new TextRenderingEnvironment);
 
 std::vector<char> ReadBytes(const std::string& path)
 {
@@ -460,9 +482,11 @@ TEST_F(FontTest, TheModulePublishesItsInterfaceUntilCleanedUp)
     const float i = font->GetCharacterWidth('i', 0, 0);
     EXPECT_EQ(text->FontGetNumCharactersThatFitWithinWidth(*font, Text("iiii"), i * 2.5f, 0, 0), 2);
     EXPECT_EQ(text->FontGetNumCharactersThatFitWithinWidth(*font, Text(""), 10, 0, 0), 0);
-    // No text mesh generator: no mesh to hand out.
-    EXPECT_EQ(text->TMGenGet(Text("x"), font, 0, 0, 0, 4, 1, false, false, ColorRGBA32(), 0, 0), nullptr);
+    // Text meshes come from the cache, which the module's clean-up drops.
+    EXPECT_NE(text->TMGenGet(Text("x"), font, 0, 0, 0, 4, 1, false, false, ColorRGBA32(), 0, 0), nullptr);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1u);
     CleanupTextRenderingModule();
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0u);
     EXPECT_EQ(TextRendering::GetITextRendering(), nullptr);
 }
 }  // namespace

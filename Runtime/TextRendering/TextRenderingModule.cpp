@@ -8,11 +8,19 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 
 namespace TextRenderingPrivate
 {
-void FlushTextMeshes() {}
-void GarbageCollectTextMeshes() {}
+void FlushTextMeshes()
+{
+    TextMeshGenerator::Flush();
+}
+void GarbageCollectTextMeshes()
+{
+    TextMeshGenerator::GarbageCollect();
+}
 }  // namespace TextRenderingPrivate
 
 namespace
@@ -23,19 +31,23 @@ using TextRenderingPrivate::TextMeshGenerator;
 class TextRenderingModule final : public TextRendering::ITextRendering
 {
 public:
-    // Without a text mesh generator there is no text mesh to hand out:
-    // callers get null and draw nothing.
-    TextMeshGenerator* TMGenGet(const std::u16string&, Font*, int, int, float, float, float, bool, bool, ColorRGBA32,
-                                int, int) override
+    TextMeshGenerator* TMGenGet(const std::u16string& text, Font* font, int anchor, int alignment, float wrapWidth,
+                                float tabSize, float lineSpacing, bool richText, bool pixelCorrect, ColorRGBA32 color,
+                                int fontSize, int fontStyle) override
     {
-        return nullptr;
+        return TextMeshGenerator::Get(text, font, anchor, alignment, wrapWidth, tabSize, lineSpacing, richText,
+                                      pixelCorrect, color, fontSize, fontStyle);
     }
-    // No text: the cursor stands at the rectangle's corner, before index 0.
-    Vector2f TMGenGetCursorPosition(TextMeshGenerator*, const Rectf& rect, int) override
+    // No entry (no font to lay out with): the cursor stands at the
+    // rectangle's corner, before index 0.
+    Vector2f TMGenGetCursorPosition(TextMeshGenerator* entry, const Rectf& rect, int index) override
     {
-        return Vector2f(rect.x, rect.y);
+        return entry != nullptr ? entry->GetCursorPosition(rect, index) : Vector2f(rect.x, rect.y);
     }
-    int TMGenGetCursorIndexAtPosition(TextMeshGenerator*, const Rectf&, const Vector2f&) override { return 0; }
+    int TMGenGetCursorIndexAtPosition(TextMeshGenerator* entry, const Rectf& rect, const Vector2f& point) override
+    {
+        return entry != nullptr ? entry->GetCursorIndexAtPosition(rect, point) : 0;
+    }
     void TMGenFlush() override { TextRenderingPrivate::FlushTextMeshes(); }
     int FontGetNumCharactersThatFitWithinWidth(Font& font, const std::u16string& text, float width, int size,
                                                int style) override
@@ -43,6 +55,14 @@ public:
         return font.GetNumCharactersThatFitWithinWidth(text, width, size, unsigned(style));
     }
 };
+
+// A rebuilt atlas moved every glyph: cached layouts are stale and every
+// text mesh lays itself out again.
+void ApplyToMeshesNow()
+{
+    TextRenderingPrivate::TextMeshGenerator::Flush();
+    TextRenderingPrivate::TextMesh::ApplyToAllTextMeshes();
+}
 
 TextRenderingModule* gModule = nullptr;
 // Set by InstallTextRenderingModule: a program that links the module without
@@ -63,8 +83,8 @@ void CleanupModule_TextRendering()
 
 void RegisterModuleClasses_TextRendering(ClassRegistrationContext&)
 {
-    // The GUI text and text mesh classes join with their own code.
     RegisterClass_Font();
+    RegisterClass_TextMesh();
 }
 
 void InstallTextRenderingModule()
@@ -96,6 +116,7 @@ void InitializeTextRenderingModule()
     if (hooked)
         return;
     hooked = true;
+    Font::SetApplyToMeshesCallback(&ApplyToMeshesNow);
     RegisterPlayerLoopStep(PlayerLoopPhase::kEarlyFrame, PlayerLoopStep::TextRenderingGarbageCollect,
                            &TextRenderingPrivate::GarbageCollectTextMeshes);
     GlobalCallbacks::Get().cleanupAfterLoad.Register(&TextRenderingPrivate::FlushTextMeshes);

@@ -16,9 +16,7 @@ void CleanupTextRenderingModule();
 
 namespace TextRenderingPrivate
 {
-// The text mesh cache's flush and per-frame collection. No text mesh
-// generator is built yet, so no text mesh is ever cached: both have
-// nothing to drop, and the module's hooks stay wired for the generator.
+// The text mesh cache's flush and per-frame collection.
 void FlushTextMeshes();
 void GarbageCollectTextMeshes();
 }  // namespace TextRenderingPrivate

@@ -1,0 +1,210 @@
+#include "Runtime/TextRendering/TextMeshGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Tests/GraphicsTestSupport.h"
+#include "Tests/TextLayoutTestSupport.h"
+
+namespace
+{
+using namespace TextRenderingPrivate;
+
+class TextMeshCacheTest : public graphicstest::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        time = Make<TimeManager>();
+        time->ResetTime(true);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+        font = Make<Font>();
+        textlayouttest::FillFixedFont(*font);
+    }
+    void TearDown() override
+    {
+        TextMeshGenerator::Flush();
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DestroyMeshVertexFormatManager();
+        DeviceTest::TearDown();
+    }
+    TextMeshGenerator* Get(const std::string& text, int anchor = 0, int alignment = 0,
+                           ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255), int fontSize = 0, Font* with = nullptr)
+    {
+        return TextMeshGenerator::Get(textlayouttest::Text(text), with != nullptr ? with : font, anchor, alignment, 0,
+                                      4, 1, true, false, color, fontSize, 0);
+    }
+    void AdvanceTo(int frame)
+    {
+        while (time->GetRenderFrameCount() < frame)
+            time->Update();
+    }
+    GameObject& MakeGameObject()
+    {
+        GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        Transform* transform =
+            static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        go->Activate();
+        objects.push_back(go);
+        return *go;
+    }
+    template <class T>
+    T& Add(GameObject& go)
+    {
+        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        component->Reset();
+        go.AddComponentInternal(component);
+        return *component;
+    }
+
+    TimeManager* time = nullptr;
+    Font* font = nullptr;
+    std::vector<GameObject*> objects;
+};
+
+TEST_F(TextMeshCacheTest, EqualRequestsShareAnEntryAndAnyAnchorFindsOne)
+{
+    TextMeshGenerator* first = Get("hello");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Get("hello"), first);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1u);
+    EXPECT_NE(Get("hello", 0, 0, ColorRGBA32(255, 0, 0, 255)), first);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 2u);
+
+    TextMeshGenerator* lowerRight = Get("other", 8, 2);
+    EXPECT_EQ(Get("other", kAnyTextAnchor, 0), lowerRight);
+    // Made with any anchor, an entry stores the first; alignment 3 follows
+    // the anchor's column, and out-of-range values count as 0.
+    TextMeshGenerator* made = Get("new", kAnyTextAnchor, 0);
+    EXPECT_EQ(made->GetAnchor(), 0);
+    EXPECT_EQ(Get("aligned", 5, 3)->GetAlignment(), 2);
+    TextMeshGenerator* wild = Get("wild", 42, -3);
+    EXPECT_EQ(wild->GetAnchor(), 0);
+    EXPECT_EQ(wild->GetAlignment(), 0);
+
+    // The mesh: one quad per position, the text's rectangle as bounds.
+    Mesh* mesh = first->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 24u);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh->GetTotalIndexCount(), 30u);
+    EXPECT_EQ(first->GetRect().width, 50.0f);
+    EXPECT_EQ(first->GetRect().height, 20.0f);
+    EXPECT_EQ(mesh->GetHideFlags(), Object::kHideFlagsHideAndDontSave);
+}
+
+TEST_F(TextMeshCacheTest, EntriesLiveFiveFramesWithoutUseAndRebuildsFlushThem)
+{
+    AdvanceTo(10);
+    TextMeshGenerator* entry = Get("kept");
+    EXPECT_EQ(entry->GetLastUsedFrame(), 10);
+    AdvanceTo(15);
+    TextMeshGenerator::GarbageCollect();
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1u);
+    AdvanceTo(16);
+    TextMeshGenerator::GarbageCollect();
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0u);
+
+    Get("a");
+    Get("b");
+    Font::SetApplyToMeshesCallback([] { TextMeshGenerator::Flush(); });
+    ApplyToMeshes();
+    Font::SetApplyToMeshesCallback(nullptr);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0u);
+}
+
+TEST_F(TextMeshCacheTest, OverridesOnAFixedFontWarnOncePerNewEntry)
+{
+    const std::string warning = "Font size and style overrides are only supported for dynamic fonts.";
+    Get("x", 0, 0, ColorRGBA32(255, 255, 255, 255), 12);
+    Get("x", 0, 0, ColorRGBA32(255, 255, 255, 255), 12);
+    EXPECT_EQ(textlayouttest::Logged(warning), 1);
+    Get("y", 0, 0, ColorRGBA32(255, 255, 255, 255), 12);
+    EXPECT_EQ(textlayouttest::Logged(warning), 2);
+    // The font's own size stands: the same entry as without a size.
+    EXPECT_EQ(Get("y"), Get("y", 0, 0, ColorRGBA32(255, 255, 255, 255), 12));
+}
+
+TEST_F(TextMeshCacheTest, CursorsClampToTheTextAndPointsFindTheNearestPosition)
+{
+    TextMeshGenerator* entry = Get("abc\ndef");
+    const Rectf rect(100, 50, 200, 100);
+    EXPECT_EQ(entry->GetCursorPosition(rect, -1), Vector2f(100, 50));
+    EXPECT_EQ(entry->GetCursorPosition(rect, 99), Vector2f(130, 70));
+    EXPECT_EQ(entry->GetCursorPosition(rect, 2), Vector2f(120, 50));
+    // Left of the second line: its first character; right of it: its last position.
+    EXPECT_EQ(entry->GetCursorIndexAtPosition(rect, Vector2f(0, 75)), 4);
+    EXPECT_EQ(entry->GetCursorIndexAtPosition(rect, Vector2f(500, 75)), 7);
+    EXPECT_EQ(entry->GetCursorIndexAtPosition(rect, Vector2f(116, 55)), 2);
+    EXPECT_EQ(entry->GetCursorIndexAtPosition(rect, Vector2f(0, 0)), 0);
+    // A lower right anchor puts the origin at the rectangle's far corner.
+    TextMeshGenerator* corner = Get("abc\ndef", 8, 0);
+    EXPECT_EQ(corner->GetTextOffset(rect), Vector2f(300, 110));
+}
+
+TEST_F(TextMeshCacheTest, ATextMeshPlacesItsTextByAnchorAndAlignmentForItsRenderer)
+{
+    Ludra::Material* material = Make<Ludra::Material>();
+    font->SetMaterial(PPtr<Ludra::Material>(material));
+    GameObject& go = MakeGameObject();
+    MeshRenderer& renderer = Add<MeshRenderer>(go);
+    renderer.SetMaterialCount(1);
+    TextMesh& text = Add<TextMesh>(go);
+    text.SetFont(PPtr<Font>(font));
+    text.SetText("ab\nc");
+    text.SetCharacterSize(10);  // with the font's pixel scale 0.1: one unit a pixel
+    text.SetAnchor(8);
+    text.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(renderer.GetSharedMesh().GetInstanceID(), text.GetMesh()->GetInstanceID());
+    EXPECT_EQ(renderer.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+
+    struct Case
+    {
+        int anchor;
+        int alignment;
+        Vector2f offset;
+    };
+    // The text is 20 wide and 40 high.
+    for (const Case& c : {Case{8, 0, Vector2f(-20, 40)}, Case{4, 1, Vector2f(0, 20)}, Case{0, 0, Vector2f(0, 0)}})
+    {
+        text.SetAnchor(c.anchor);
+        text.SetAlignment(c.alignment);
+        text.ApplyToMesh();
+        TextMeshGenerator* entry = Get("ab\nc", c.anchor, c.alignment);
+        std::vector<Vector3f> own(text.GetMesh()->GetVertexCount());
+        std::vector<Vector3f> laidOut(entry->GetMesh()->GetVertexCount());
+        ASSERT_EQ(own.size(), laidOut.size());
+        text.GetMesh()->ExtractVertexArray(own.data());
+        entry->GetMesh()->ExtractVertexArray(laidOut.data());
+        // Scaled by (1, -1) around the offset.
+        EXPECT_FLOAT_EQ(own[0].x - laidOut[0].x, c.offset.x) << c.anchor;
+        EXPECT_FLOAT_EQ(own[0].y + laidOut[0].y, c.offset.y) << c.anchor;
+    }
+
+    // Without a renderer the mesh stays the text's own.
+    GameObject& bare = MakeGameObject();
+    TextMesh& alone = Add<TextMesh>(bare);
+    alone.SetFont(PPtr<Font>(font));
+    alone.SetText("x");
+    alone.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(alone.GetMesh()->GetVertexCount(), 8u);
+}
+}  // namespace
