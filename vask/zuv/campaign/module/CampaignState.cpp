@@ -9,6 +9,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
 namespace vask::zuv::campaign
@@ -142,6 +143,16 @@ int32_t CampaignLevelInfo::GetVipMopLevel()
 System::String* CampaignLevelInfo::GetLevelName()
 {
     return GetModel()->get_Name();
+}
+
+System::String* CampaignLevelInfo::GetLevelDesc()
+{
+    return GetModel()->get_Desc();
+}
+
+System::Collections::Generic::List<zuv::fighter::MonsterModel*>* CampaignLevelInfo::GetMonsterList()
+{
+    return GetMonsterTeamModel()->GetLastMonsterList();
 }
 
 module::fighter::MonsterTeamModel* CampaignLevelInfo::GetMonsterTeamModel()
@@ -283,6 +294,20 @@ int32_t CampaignChapter::GetCurrChapterLimitLevel()
 {
     CampaignLevelInfo* first = FirstLevel();
     return first == nullptr ? 0 : first->GetLimitLevel();
+}
+
+bool CampaignChapter::IsAllPass()
+{
+    CampaignOwner* owner = Owner();
+    const CampaignType type = owner != nullptr ? owner->CampaignParam->CurrCampaignType : CampaignType::NORMAL;
+    CampaignOwner::Rows* rows = AllRows();
+    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+    {
+        ZuvCampaignLevelsModel* row = rows->get_Item(i);
+        if (row->get_Chapter() == ChapterNum && row->GetCampaignType() == type && !row->IsPass())
+            return false;
+    }
+    return true;
 }
 
 bool CampaignChapter::IsNormal()
@@ -479,6 +504,37 @@ int32_t CampaignOwner::GetCurPassTotalStarNum(CampaignType type)
     for (int32_t i = 0, n = chapters->get_Count(); i < n; ++i)
         stars += chapters->get_Item(i)->GetCurStarNum();
     return stars;
+}
+
+bool CampaignOwner::HasCurrCampaignBoxAwardGained()
+{
+    CampaignChapter* chapter = GetCurrCampaignChapter();
+    return chapter != nullptr && chapter->HasBoxAwardGained();
+}
+
+bool CampaignOwner::IsAllPassByCurrChapter()
+{
+    CampaignChapter* chapter = GetCurrCampaignChapter();
+    return chapter != nullptr && chapter->IsAllPass();
+}
+
+int32_t CampaignOwner::GetChapterLimitLevel(int32_t chapter)
+{
+    CampaignChapter* held = GetCampaignChapter(CampaignParam->CurrCampaignType, chapter);
+    return held == nullptr ? 0 : held->GetCurrChapterLimitLevel();
+}
+
+int32_t CampaignOwner::GetNextChapterLimitLevel()
+{
+    if (!HasNextChapter())
+        return 0;
+    const int32_t next = CampaignParam->CurrChapter + 1;
+    return GetChapterLimitLevel(HasChapter(CampaignParam->CurrCampaignType, next) ? next : CampaignParam->CurrChapter);
+}
+
+bool CampaignOwner::IsMatchNextChapterOpenLevel()
+{
+    return HasNextChapter() && DomainHost::GetPlayerLevel() >= GetNextChapterLimitLevel();
 }
 
 CampaignOwner::Rows* CampaignOwner::GetCampaignLevelsModelList(int32_t chapter, CampaignType type)

@@ -26,6 +26,10 @@ namespace vask::zuv::module::fighter
 {
 class MonsterTeamModel;
 }
+namespace vask::zuv::fighter
+{
+class MonsterModel;
+}
 
 namespace vask::zuv::campaign
 {
@@ -68,9 +72,12 @@ public:
     KELTO_METHOD_DECL(int32_t, GetMopUpLimitLevel, ());
     KELTO_METHOD_DECL(int32_t, GetVipMopLevel, ());
     KELTO_METHOD_DECL(System::String*, GetLevelName, ());
+    KELTO_METHOD_DECL(System::String*, GetLevelDesc, ());
     // The enemy team the row names; ArgumentException for an alias of no row.
     KELTO_METHOD_DECL(module::fighter::MonsterTeamModel*, GetMonsterTeamModel, ());
     KELTO_METHOD_DECL(Awards*, GetPreviewAwardList, ());
+    // The positions of the team's last wave, none for an empty one.
+    KELTO_METHOD_DECL(System::Collections::Generic::List<zuv::fighter::MonsterModel*>*, GetMonsterList, ());
     // The energy one challenge costs: the team's first cost, 0 without one.
     KELTO_METHOD_DECL(int32_t, GetChallangeCostNum, ());
 
@@ -135,6 +142,9 @@ public:
     // Some box not gained whose threshold the chapter's stars reach.
     KELTO_METHOD_DECL(bool, HasBoxAwardGained, ());
     KELTO_METHOD_DECL(int32_t, GetCurrChapterLimitLevel, ());
+    // Every row of the chapter's number in the owner's current type is
+    // PASS (true without rows).
+    KELTO_METHOD_DECL(bool, IsAllPass, ());
     KELTO_METHOD_DECL(bool, IsNormal, ());
     KELTO_METHOD_DECL(bool, IsElite, ());
     KELTO_METHOD_DECL(Boxes*, GetCampaignBoxInfoList, ()) { return campaignBoxInfoList; }
@@ -247,6 +257,17 @@ public:
     // The highest chapter held; 1 with none.
     KELTO_METHOD_DECL(int32_t, GetCurrChapterByType, (CampaignType type));
     KELTO_METHOD_DECL(int32_t, GetCurPassTotalStarNum, (CampaignType type));
+    // The current chapter has a claimable box.
+    KELTO_METHOD_DECL(bool, HasCurrCampaignBoxAwardGained, ());
+    KELTO_METHOD_DECL(bool, IsAllPassByCurrChapter, ());
+    // The player's level reaches the next chapter's limit (the current
+    // chapter's while the next one is not held); false without a next chapter.
+    KELTO_METHOD_DECL(bool, IsMatchNextChapterOpenLevel, ());
+    // 0 without a next chapter; the current chapter's limit while the next
+    // one is not held.
+    KELTO_METHOD_DECL(int32_t, GetNextChapterLimitLevel, ());
+    // 0 for a chapter of the current type not held.
+    KELTO_METHOD_DECL(int32_t, GetChapterLimitLevel, (int32_t chapter));
     // The type's rows of the chapter by ascending section.
     KELTO_METHOD_DECL(Rows*, GetCampaignLevelsModelList, (int32_t chapter, CampaignType type));
 

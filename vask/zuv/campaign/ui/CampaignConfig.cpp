@@ -14,6 +14,7 @@
 #include "vask/zuv/campaign/module/CampaignSOHandler.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/module/CampaignSync.h"
+#include "vask/zuv/campaign/ui/CampaignBoxRedDot.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ui/ManorUI.h"
@@ -61,6 +62,7 @@ void CampaignConfig::ConfigEventHandler()
 {
     Config::ConfigEventHandler();
     Zuv::AddEventHandler(Kelto::New<CampaignEventHandler>());
+    CampaignBoxRedDot::Install();
 }
 
 basal::Config::Steps* CampaignConfig::ConfigDomainAsync()

@@ -6,7 +6,15 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIToggle.h"
+#include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
+#include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
+#include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
+#include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
+#include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
 
 namespace vask::zuv::campaign
@@ -25,5 +33,18 @@ void DeclareCampaignSceneClasses()
     Kelto::ClassOf<StarBarController>();
     Kelto::ClassOf<ChallengePanelController>();
     Kelto::ClassOf<CampaignIconController>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UIToggle>();
+    Kelto::ClassOf<CampaignUIBtnController>();
+    Kelto::ClassOf<CampaignBoxPanelController>();
+    Kelto::ClassOf<CampaignBoxItemController>();
+    Kelto::ClassOf<CampaignMopUpPanelController>();
+    Kelto::ClassOf<CampaignMopUpAwardController>();
+    Kelto::ClassOf<CampaignZuvAwardPanelController>();
+    Kelto::ClassOf<CampaignZuvAwardItemController>();
+    Kelto::ClassOf<CampaignRankingPanelController>();
+    Kelto::ClassOf<CampaignRankingItemController>();
+    Kelto::ClassOf<CampaignShopTipController>();
 }
 }  // namespace vask::zuv::campaign

@@ -23,6 +23,7 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/LevelChallenge.h"
+#include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
@@ -34,6 +35,10 @@ namespace vask::zuv::campaign
 {
 namespace
 {
+using parts::PartOf;
+using parts::Write;
+using parts::Reposition;
+using parts::Format;
 namespace L = LudraLiterals;
 using basal::ZuvLudraUtil;
 using basal::domain::DomainUtil;
@@ -45,22 +50,10 @@ using common::SetOnClick;
 using common::SetShown;
 using Effect = vask::widgets::UILabel::Effect;
 
-void Write(GameObject* label, System::String* text, ZuvColor color)
-{
-    if (label != nullptr)
-        ZuvLudraUtil::SetLabelText(label, text, color, Effect::Shadow);
-}
-
 System::String* BatchSweepText(int32_t times)
 {
     System::Object* args[1] = {Kelto::Box(times)};
     return Kelto::FormatComposite(Kelto::Str(L::kCampaignBatchSweepFormat), args, 1);
-}
-
-template <class T>
-T* PartOf(GameObject* go)
-{
-    return LudraEngine::Object::op_Implicit(go) ? go->GetComponent<T>() : nullptr;
 }
 
 void EnableButton(GameObject* button, bool enabled)

@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignScreenParts.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
@@ -25,6 +26,10 @@ namespace vask::zuv::campaign
 {
 namespace
 {
+using parts::PartOf;
+using parts::Write;
+using parts::Reposition;
+using parts::Format;
 namespace L = LudraLiterals;
 using basal::ZuvLudraUtil;
 using basal::domain::DomainHost;
@@ -32,12 +37,6 @@ using basal::domain::DomainUtil;
 using main::ConfirmBoxManager;
 using main::ConfirmBoxType;
 using Action = Kelto::Delegate<void()>;
-
-System::String* Format(const char* format, int32_t value)
-{
-    System::Object* args[1] = {Kelto::Box(value)};
-    return Kelto::FormatComposite(Kelto::Str(format), args, 1);
-}
 
 void OpenBox(ConfirmBoxType type, System::Object* first, System::Object* second = nullptr)
 {
