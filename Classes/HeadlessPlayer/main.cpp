@@ -65,7 +65,10 @@
 // building, the first opponent's challenge, the battle, the rank-rise box,
 // "Arena: <milestone>" lines) and "road=expedition" the expedition's (the
 // smelter, the guard's challenge, the battle, the award box asked for,
-// "Expedition: <milestone>" lines). --battle-frame-png writes the battle's frame N
+// "Expedition: <milestone>" lines). "road=campaign-screens" walks the
+// campaign's screens from the city (the star boxes and a claim, the boss
+// level's challenge and one mop-up, the star ranking, back to the city), a
+// "Campaign: <milestone>" line a screen. --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <pthread.h>
 #include <stdlib.h>
@@ -143,7 +146,12 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
+#include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
+#include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
+#include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
 #include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
@@ -553,6 +561,7 @@ enum class RoadKind
     FIRST_BATTLE,
     ARENA,
     EXPEDITION,
+    CAMPAIGN_SCREENS,
 };
 enum class RoadStep
 {
@@ -569,6 +578,7 @@ enum class RoadStep
     BACK,        // waiting for the map with the level passed
     RANK_BOX,    // waiting for the rank-rise box over the arena
     AWARD_BOX,   // waiting for the expedition's award box to be asked for
+    SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
     DONE,
 };
 struct BattleRoad
@@ -585,6 +595,7 @@ struct BattleRoad
     long backFrom = -1;        // the frame the map came back with the level passed
     long rankBoxAt = -1;       // the frame the rank-rise box showed
     bool awardBoxAsked = false;  // the expedition's award box view was opened
+    int screen = 0;              // the campaign screens' step
 };
 constexpr long kStarsRedrawFrames = 120;
 // A road's limit, in the login's: the arena's battle alone plays about
@@ -594,7 +605,10 @@ BattleRoad gRoad;
 
 const char* RoadName()
 {
-    return gRoad.kind == RoadKind::ARENA ? "Arena" : gRoad.kind == RoadKind::EXPEDITION ? "Expedition" : "First battle";
+    return gRoad.kind == RoadKind::ARENA                ? "Arena"
+           : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
+           : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
+                                                      : "First battle";
 }
 
 void PrintRoadStep(const std::string& milestone)
@@ -716,11 +730,13 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
-        else if (text == "road=first-battle" || text == "road=arena" || text == "road=expedition")
+        else if (text == "road=first-battle" || text == "road=arena" || text == "road=expedition" ||
+                 text == "road=campaign-screens")
         {
-            gRoad.kind = text == "road=arena"        ? RoadKind::ARENA
-                         : text == "road=expedition" ? RoadKind::EXPEDITION
-                                                     : RoadKind::FIRST_BATTLE;
+            gRoad.kind = text == "road=arena"              ? RoadKind::ARENA
+                         : text == "road=expedition"       ? RoadKind::EXPEDITION
+                         : text == "road=campaign-screens" ? RoadKind::CAMPAIGN_SCREENS
+                                                           : RoadKind::FIRST_BATTLE;
             gRoad.step = RoadStep::CITY;
         }
         else if (text.rfind("battle-seed=", 0) == 0)
@@ -919,8 +935,9 @@ template <class T>
 T* ShownOne()
 {
     Kelto::Array<T*>* all = LudraEngine::Object::FindObjectsOfType<T>();
+    // A closing view's parts may still be listed in the frame they go.
     for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
-        if ((*all)[i] != nullptr && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+        if (LudraEngine::Object::op_Implicit((*all)[i]) && (*all)[i]->get_gameObject()->get_activeInHierarchy())
             return (*all)[i];
     return nullptr;
 }
@@ -1306,6 +1323,204 @@ void WatchTheAwardBox()
     }));
 }
 
+// The campaign screens' road: the city's campaign building has opened the
+// map; its box button opens the star boxes, whose due box is claimed and its
+// reward pop-up confirmed; the boss level's node opens its challenge view,
+// whose single mop-up opens the mop-up view, watched until its buttons show
+// and closed; the challenge view closed, the ranking button opens the star
+// ranking, closed again, and the back button leaves for the city. One step
+// a frame, each tap once its target has shown for a moment.
+constexpr int32_t kCampaignScreensBoss = 1004000101;
+
+// The boss level's node, taking taps, or null.
+LudraEngine::GameObject* BossLevelNode()
+{
+    using vask::zuv::campaign::CampaignNodeController;
+    Kelto::Array<CampaignNodeController*>* nodes = LudraEngine::Object::FindObjectsOfType<CampaignNodeController>();
+    for (int32_t i = 0; nodes != nullptr && i < nodes->get_Length(); ++i)
+    {
+        CampaignNodeController* node = (*nodes)[i];
+        if (!LudraEngine::Object::op_Implicit(node))
+            continue;
+        auto* collider = node->get_gameObject()->GetComponent<LudraEngine::BoxCollider>();
+        vask::zuv::campaign::CampaignLevelInfo* level = node->get_CampaignLevelInfo();
+        if (level != nullptr && level->ItemID == kCampaignScreensBoss && collider != nullptr && collider->get_enabled() &&
+            node->get_gameObject()->get_activeInHierarchy())
+            return node->get_gameObject();
+    }
+    return nullptr;
+}
+
+// The shown part, or null.
+LudraEngine::GameObject* Showing(LudraEngine::GameObject* part)
+{
+    return part != nullptr && LudraEngine::Object::op_Implicit(part) && part->get_activeInHierarchy() ? part : nullptr;
+}
+
+// "due 5, due 10, not reached 15": each shown box's state and threshold.
+std::string BoxStates(vask::zuv::campaign::CampaignBoxPanelController* panel)
+{
+    std::string states;
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = panel->itemList->get_Item(i);
+        auto* box = item->GetComponent<vask::zuv::campaign::CampaignBoxItemController>();
+        if (!item->get_activeInHierarchy() || box == nullptr)
+            continue;
+        const char* state = Showing(box->gainBtn) ? "due" : Showing(box->gain) ? "claimed" : "not reached";
+        states += (states.empty() ? "" : ", ") + std::string(state) + " " + std::to_string(box->CurBoxStarNum);
+    }
+    return states;
+}
+
+// The first due box's claim button, or null.
+LudraEngine::GameObject* DueClaimButton(vask::zuv::campaign::CampaignBoxPanelController* panel)
+{
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        auto* box = panel->itemList->get_Item(i)->GetComponent<vask::zuv::campaign::CampaignBoxItemController>();
+        if (box != nullptr && Showing(box->gainBtn))
+            return box->gainBtn;
+    }
+    return nullptr;
+}
+
+// "2 blocks: challenge 1 with 1 item, extra awards with 1 item".
+std::string MopUpBlocks(vask::zuv::campaign::CampaignMopUpPanelController* panel)
+{
+    using vask::zuv::campaign::CampaignMopUpAwardController;
+    std::string blocks;
+    int shown = 0;
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* block = panel->itemList->get_Item(i);
+        auto* awards = block->GetComponent<CampaignMopUpAwardController>();
+        if (!block->get_activeInHierarchy() || awards == nullptr)
+            continue;
+        ++shown;
+        int icons = 0;
+        for (int32_t j = 0; awards->awardObjList != nullptr && j < awards->awardObjList->get_Count(); ++j)
+            icons += awards->awardObjList->get_Item(j)->get_activeInHierarchy() ? 1 : 0;
+        const std::string header = Showing(awards->extendAwardInfo) ? "extra awards" : "challenge " + TextOf(awards->countLabel);
+        blocks += ", " + header + " with " + std::to_string(icons) + (icons == 1 ? " item" : " items");
+    }
+    return std::to_string(shown) + " blocks" + (blocks.empty() ? std::string() : ":" + blocks.substr(1));
+}
+
+void WalkTheCampaignScreens(double now)
+{
+    using namespace vask::zuv::campaign;
+    auto* bar = ShownOne<CampaignUIBtnController>();
+    auto* map = ShownOne<CampaignPanelController>();
+    auto step = [](const std::string& milestone) {
+        PrintRoadStep(milestone);
+        ++gRoad.screen;
+    };
+    switch (gRoad.screen)
+    {
+    case 0:
+    {
+        LudraEngine::GameObject* boxes = bar != nullptr && map != nullptr && !map->isLoadingMap ? Showing(bar->boxBtn) : nullptr;
+        if (!SeenLongEnough(boxes, "box button") || !PressOn(boxes, "the star boxes' button", now))
+            return;
+        return step("campaign map, chapter " + std::to_string(map->get_CurrChapter()) + " " + TextOf(bar->titleName) + ", stars " +
+                    TextOf(bar->starNumLabel) + (Showing(bar->redPoint) ? ", a box due" : ""));
+    }
+    case 1:
+    {
+        auto* panel = ShownOne<CampaignBoxPanelController>();
+        LudraEngine::GameObject* claim = panel != nullptr ? DueClaimButton(panel) : nullptr;
+        if (!SeenLongEnough(claim, "claim button") || !PressOn(claim, "the due box's claim button", now))
+            return;
+        return step("star boxes, stars " + TextOf(panel->starNumLabel) + ", " + BoxStates(panel));
+    }
+    case 2:
+    {
+        auto* reward = ShownOne<vask::zuv::mission::MissionGoodsRewardController>();
+        LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
+        if (!SeenLongEnough(confirm, "reward confirm") || !PressOn(confirm, "the reward's confirm button", now))
+            return;
+        int icons = 0;
+        for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
+            icons += reward->goodsItemList->get_Item(i)->get_activeInHierarchy() ? 1 : 0;
+        return step("the box claimed, its reward shows " + std::to_string(icons) + " awards");
+    }
+    case 3:
+    {
+        auto* panel = ShownOne<CampaignBoxPanelController>();
+        LudraEngine::GameObject* close = panel != nullptr && ShownOne<vask::zuv::mission::MissionGoodsRewardController>() == nullptr
+                                             ? Showing(panel->closeBtn)
+                                             : nullptr;
+        if (!SeenLongEnough(close, "box close") || !PressOn(close, "the star boxes' close button", now))
+            return;
+        return step("star boxes closed, " + BoxStates(panel));
+    }
+    case 4:
+    {
+        LudraEngine::GameObject* node =
+            ShownOne<CampaignBoxPanelController>() == nullptr && map != nullptr ? BossLevelNode() : nullptr;
+        if (!SeenLongEnough(node, "boss node") || !PressOn(node, "the boss level's node", now))
+            return;
+        return step("the boss level " + std::to_string(kCampaignScreensBoss) + "'s node");
+    }
+    case 5:
+    {
+        auto* challenge = ShownOne<ChallengePanelController>();
+        LudraEngine::GameObject* sweep = challenge != nullptr ? Showing(challenge->singleSweepBtn) : nullptr;
+        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
+            return;
+        return step("challenge view of " + TextOf(challenge->titleNameLabel) + ", " + TextOf(challenge->sweepCostLabel));
+    }
+    case 6:
+    {
+        auto* mopUp = ShownOne<CampaignMopUpPanelController>();
+        LudraEngine::GameObject* close = mopUp != nullptr ? Showing(mopUp->closeBtn) : nullptr;
+        if (!SeenLongEnough(close, "mop-up close") || !PressOn(close, "the mop-up view's close button", now))
+            return;
+        return step("mop-up view, " + MopUpBlocks(mopUp) + ", its buttons shown");
+    }
+    case 7:
+    {
+        auto* challenge = ShownOne<CampaignMopUpPanelController>() == nullptr ? ShownOne<ChallengePanelController>() : nullptr;
+        LudraEngine::GameObject* close = challenge != nullptr ? Showing(challenge->closeBtn) : nullptr;
+        if (!SeenLongEnough(close, "challenge close") || !PressOn(close, "the challenge view's close button", now))
+            return;
+        return step("challenge view closed, " + TextOf(challenge->sweepCostLabel));
+    }
+    case 8:
+    {
+        LudraEngine::GameObject* ranking =
+            bar != nullptr && ShownOne<ChallengePanelController>() == nullptr ? Showing(bar->rankingBtn) : nullptr;
+        if (!SeenLongEnough(ranking, "ranking button") || !PressOn(ranking, "the ranking button", now))
+            return;
+        return step("campaign map again, stars " + TextOf(bar->starNumLabel));
+    }
+    case 9:
+    {
+        auto* ranking = ShownOne<CampaignRankingPanelController>();
+        LudraEngine::GameObject* close = ranking != nullptr ? Showing(ranking->closeBtn) : nullptr;
+        if (!SeenLongEnough(close, "ranking close") || !PressOn(close, "the ranking's close button", now))
+            return;
+        return step("star ranking opened");
+    }
+    case 10:
+    {
+        LudraEngine::GameObject* back =
+            bar != nullptr && ShownOne<CampaignRankingPanelController>() == nullptr ? Showing(bar->backBtn) : nullptr;
+        if (!SeenLongEnough(back, "back button") || !PressOn(back, "the campaign's back button", now))
+            return;
+        return step("star ranking closed");
+    }
+    default:
+        if (map != nullptr)
+            return;
+        PrintRoadStep("back in the city");
+        gRoad.step = RoadStep::DONE;
+        gRoad.framesAtEnd = gFrames;
+        return;
+    }
+}
+
 // One step of the road a frame, each tap once what it taps has shown for a
 // moment.
 void WalkTheFirstBattleRoad(double now)
@@ -1327,9 +1542,10 @@ void WalkTheFirstBattleRoad(double now)
                                                             : gRoad.kind == RoadKind::EXPEDITION ? "smelter"
                                                                                                  : "campaign") +
                                      " building";
-            const RoadStep next = gRoad.kind == RoadKind::ARENA        ? RoadStep::ARENA
-                                  : gRoad.kind == RoadKind::EXPEDITION ? RoadStep::EXPEDITION
-                                                                       : RoadStep::MAP;
+            const RoadStep next = gRoad.kind == RoadKind::ARENA              ? RoadStep::ARENA
+                                  : gRoad.kind == RoadKind::EXPEDITION       ? RoadStep::EXPEDITION
+                                  : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? RoadStep::SCREENS
+                                                                             : RoadStep::MAP;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(name));
             if (!SeenLongEnough(building, name) || DragTheCityTowards(building, now))
                 return;
@@ -1343,6 +1559,9 @@ void WalkTheFirstBattleRoad(double now)
                 gRoad.step = next;
             return;
         }
+        case RoadStep::SCREENS:
+            WalkTheCampaignScreens(now);
+            return;
         case RoadStep::ARENA:
         {
             auto* arena = ShownOne<colosseo::ColosseoController>();
@@ -1525,7 +1744,7 @@ void WalkTheFirstBattleRoad(double now)
     }
     catch (const Kelto::ScriptThrow&)
     {
-        Say("The first battle road could not be walked");
+        Say("The %s road could not be walked", gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "campaign screens'" : "first battle");
         gRoad.step = RoadStep::DONE;
         gLogin.timedOut = true;
     }

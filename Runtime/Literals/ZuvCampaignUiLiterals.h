@@ -35,10 +35,8 @@ inline constexpr const char* kCampaignBatchSweepNone = "Mop up (none left)";
 inline constexpr const char* kCampaignBatchSweepFormat = "Mop up {0} times";
 inline constexpr const char* kCampaignSweepDesc = "Three stars open mopping up";
 
-// The button overlay's texts: the stars' separator (also the box panel's),
-// the refused switch's and page's tips and the new-chapter hint's
-// animation state.
-inline constexpr const char* kCampaignStarSeparator = "/";
+// The button overlay's texts: the refused switch's and page's tips and the
+// new-chapter hint's animation state.
 inline constexpr const char* kCampaignEliteLevelTip = "The elite campaign opens at player level {0}";
 inline constexpr const char* kCampaignTypeClosedTip = "This campaign is not open yet";
 inline constexpr const char* kCampaignNotAllPassedTip = "Pass every level of this chapter first";
@@ -55,7 +53,6 @@ inline constexpr const char* kCampaignBoxSprites[3] = {"campaign_box_normal", "c
 inline constexpr const char* kCampaignMopUpNoItems = "No items this time";
 inline constexpr const char* kCampaignMopUpPopSecondsKey = "campaign_mop_up_pop_seconds";
 inline constexpr const char* kCampaignMopUpPopPauseKey = "campaign_mop_up_pop_pause";
-inline constexpr const char* kCampaignAwardNumPrefix = "x";
 inline constexpr const char* kCampaignNoRankText = "Not ranked";
 inline constexpr const char* kCampaignRankLevelCaption = "Level";
 inline constexpr const char* kCampaignRankMedalPrefix = "campaign_rank_medal_";
@@ -63,7 +60,6 @@ inline constexpr const char* kCampaignBlackMarketTipText = "The black market has
 inline constexpr const char* kCampaignMysticalTipText = "The mystical shop has opened!";
 inline constexpr const char* kCampaignMysticalShopLevelKey = "campaign_mystical_shop_level";
 inline constexpr const char* kCampaignBlackMarketLevelKey = "campaign_black_market_level";
-inline constexpr const char* kCampaignShopLevelTip = "This shop opens at player level {0}";
 
 // The campaign map's node holder and node template, the four extras a node
 // loads from the node bundle (the sign, the boss and normal effects, the
@@ -107,7 +103,6 @@ inline constexpr Literal kZuvCampaignUiLiterals[] = {
     {"kCampaignBatchSweepNone", kCampaignBatchSweepNone, "campaign: challenge panel text", true},
     {"kCampaignBatchSweepFormat", kCampaignBatchSweepFormat, "campaign: challenge panel text", true},
     {"kCampaignSweepDesc", kCampaignSweepDesc, "campaign: challenge panel text", true},
-    {"kCampaignStarSeparator", kCampaignStarSeparator, "campaign buttons: star separator", true},
     {"kCampaignEliteLevelTip", kCampaignEliteLevelTip, "campaign buttons: tip", true},
     {"kCampaignTypeClosedTip", kCampaignTypeClosedTip, "campaign buttons: tip", true},
     {"kCampaignNotAllPassedTip", kCampaignNotAllPassedTip, "campaign buttons: tip", true},
@@ -119,15 +114,13 @@ inline constexpr Literal kZuvCampaignUiLiterals[] = {
     {"kCampaignMopUpNoItems", kCampaignMopUpNoItems, "campaign mop-up: text", true},
     {"kCampaignMopUpPopSecondsKey", kCampaignMopUpPopSecondsKey, "campaign mop-up: property key", true},
     {"kCampaignMopUpPopPauseKey", kCampaignMopUpPopPauseKey, "campaign mop-up: property key", true},
-    {"kCampaignAwardNumPrefix", kCampaignAwardNumPrefix, "campaign bonus awards: amount prefix", true},
     {"kCampaignNoRankText", kCampaignNoRankText, "campaign ranking: text", true},
-    {"kCampaignRankLevelCaption", kCampaignRankLevelCaption, "campaign ranking: text", true},
+    {"kCampaignRankLevelCaption", kCampaignRankLevelCaption, "campaign ranking: text; a common word", false},
     {"kCampaignRankMedalPrefix", kCampaignRankMedalPrefix, "campaign ranking: sprite prefix", true},
     {"kCampaignBlackMarketTipText", kCampaignBlackMarketTipText, "campaign shop tip: text", true},
     {"kCampaignMysticalTipText", kCampaignMysticalTipText, "campaign shop tip: text", true},
     {"kCampaignMysticalShopLevelKey", kCampaignMysticalShopLevelKey, "campaign shop tip: property key", true},
     {"kCampaignBlackMarketLevelKey", kCampaignBlackMarketLevelKey, "campaign shop tip: property key", true},
-    {"kCampaignShopLevelTip", kCampaignShopLevelTip, "campaign shop tip: text", true},
     {"kCampaignNodeHolderName", kCampaignNodeHolderName, "campaign map: node holder name", true},
     {"kCampaignNodeTemplateName", kCampaignNodeTemplateName, "campaign map: node template name", true},
     {"kCampaignNodeAssets0", kCampaignNodeAssets[0], "campaign map: node sign asset", true},

@@ -118,6 +118,8 @@ protected:
         session.ctx.AddView(zuv::basal::ViewKeys::CAMPAIGN_VIEW);
         session.ctx.AddView(zuv::basal::ViewKeys::FORMATION_VIEW);
         zuv::testing::UnsubscribeCityClicks();  // what an earlier test's configuration subscribed
+        // The game's events, whose battle stage set the handler hears.
+        zuv::Zuv::events = Kelto::New<zuv::ZuvEvents>();
         Kelto::New<zuv::campaign::CampaignEventHandler>()->AfterAdded();
         zuv::campaign::CampaignEvents::get_INS()->onChangedCampaignDomain->Add(
             zuv::campaign::CampaignEvents::Plain::Handler::FromLambda([this](auto*) { ++changes; }));

@@ -4,6 +4,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -62,7 +63,7 @@ void CampaignBoxPanelController::set_CampaignChapter(CampaignChapter* chapter)
     const int32_t stars = chapter->GetCurStarNum();
     if (starNumLabel != nullptr)
         ZuvLudraUtil::SetLabelText(starNumLabel,
-                                   Kelto::Str(std::to_string(stars) + L::kCampaignStarSeparator + std::to_string(total)),
+                                   Kelto::Str(std::to_string(stars) + L::kBoxCountSeparator + std::to_string(total)),
                                    ZuvColor::YELLOW, Effect::Shadow);
     CampaignChapter::Boxes* boxes = chapter->GetCampaignBoxInfoList();
     CampaignChapter::Numbers* thresholds = chapter->GetCurBoxStarNumList();

@@ -111,7 +111,10 @@ void CampaignEventHandler::ViewOpenedHandler(ViewInfo* info)
                                       ? *Kelto::Unbox<CampaignType>(param)
                                       : CampaignType::NORMAL;
         if (auto* panel = root->GetComponentInChildren<CampaignRankingPanelController>())
+        {
             panel->CampaignType = type;
+            panel->ShowOwnStarNum();
+        }
         Kelto::NotNull(Zuv::GetService<server::RankService>())
             ->GetRanklist(static_cast<int32_t>(CampaignRankingPanelController::RankTypeOf(type)), 1, kRankPageSize, nullptr);
     }

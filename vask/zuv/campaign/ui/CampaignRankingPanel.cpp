@@ -7,6 +7,7 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvShopLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -147,6 +148,11 @@ void CampaignRankingPanelController::OnRankingChangeHandler(ChangeInfo* info)
           own != nullptr && Has(own, RankingFieldType::Rank) ? Kelto::Str(std::to_string(NumberOf(own, RankingFieldType::Rank)))
                                                               : Kelto::Str(L::kCampaignNoRankText),
           ZuvColor::YELLOW);
+    ShowOwnStarNum();
+}
+
+void CampaignRankingPanelController::ShowOwnStarNum()
+{
     Write(starNum, Kelto::Str(std::to_string(Kelto::NotNull(DomainUtil::GD<CampaignOwner>())->GetCurPassTotalStarNum(CampaignType))),
           ZuvColor::YELLOW);
 }
@@ -247,7 +253,7 @@ void CampaignShopTipController::ShowTip(int32_t required)
 {
     System::Object* args[1] = {Kelto::Box(required)};
     MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
-        this, TipBoxArgs::Create(Kelto::FormatComposite(Kelto::Str(L::kCampaignShopLevelTip), args, 1), 1.5f));
+        this, TipBoxArgs::Create(Kelto::FormatComposite(Kelto::Str(L::kShopLevelTip), args, 1), 1.5f));
 }
 }  // namespace vask::zuv::campaign
 

@@ -59,6 +59,8 @@ public:
     KELTO_METHOD_DECL(void, ClickCloseBtnHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(Items*, get_RankingItemList, ());
     KELTO_METHOD_DECL(void, OnRankingChangeHandler, (ChangeInfo * info));
+    // The player's own stars over the held chapters of the panel's type.
+    KELTO_METHOD_DECL(void, ShowOwnStarNum, ());
 
     KELTO_MEMBER(LudraEngine::GameObject*, closeBtn);
     KELTO_MEMBER(LudraEngine::GameObject*, rankingNum);

@@ -8,6 +8,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -216,7 +217,7 @@ void CampaignUIBtnController::Update()
         // The elite campaign keeps the normal chapter's stars and dot.
         if (starNumLabel != nullptr)
             ZuvLudraUtil::SetLabelText(starNumLabel,
-                                       Kelto::Str(std::to_string(chapter->GetCurStarNum()) + L::kCampaignStarSeparator +
+                                       Kelto::Str(std::to_string(chapter->GetCurStarNum()) + L::kBoxCountSeparator +
                                                   std::to_string(chapter->GetTotalStarNum())),
                                        ZuvColor::WHITE, Effect::Shadow);
         ShowRedPoint(chapter->HasBoxAwardGained());

@@ -15,6 +15,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -171,7 +172,7 @@ int RunButtons()
     const LudraEngine::Vector3 up = bar->upBtnContainer->get_transform()->get_localPosition();
     const LudraEngine::Vector3 down = bar->downBtnContainer->get_transform()->get_localPosition();
     harness.Check(up.x == 0 && up.y == 352 && down.y == -320, "a 16:10 screen spreads the groups to 352 and -320");
-    harness.Check(Text(bar->titleName) == "The Ford" && Text(bar->starNumLabel) == std::string("2") + L::kCampaignStarSeparator + "9" &&
+    harness.Check(Text(bar->titleName) == "The Ford" && Text(bar->starNumLabel) == std::string("2") + L::kBoxCountSeparator + "9" &&
                       bar->redPoint->get_activeSelf() && bar->boxBtn->get_activeSelf(),
                   ("chapter 1's name, stars 2 of 9 and the due box's red dot: " + Text(bar->starNumLabel)).c_str());
     harness.Check(!bar->prevPageBtn->get_activeSelf() && bar->nextPageBtn->get_activeSelf(), "only the next page shows on chapter 1");
@@ -250,7 +251,7 @@ int RunButtons()
                       owner->CampaignParam->get_CurrItemID() == 1005000101 && typeChanges == 1 &&
                       events == std::vector<std::string>{"lock"} && bar->eliteBtnUT->get_value() && !Clickable(bar->eliteBtn),
                   "at level 30 the type switches, fires once and locks the map");
-    harness.Check(!bar->boxBtn->get_activeSelf() && Text(bar->starNumLabel) == std::string("2") + L::kCampaignStarSeparator + "9" &&
+    harness.Check(!bar->boxBtn->get_activeSelf() && Text(bar->starNumLabel) == std::string("2") + L::kBoxCountSeparator + "9" &&
                       Text(bar->titleName) == "Elite Ford",
                   "the elite campaign hides the box button and keeps the normal stars");
 

@@ -5,6 +5,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -127,7 +128,7 @@ void CampaignZuvAwardItemController::Update()
         Write(descLable, row->GetGoodsType() == package::GoodsType::SOUL_STONE ? row->get_Desc() : row->UsedDesc.Get(),
               ZuvColor::GOLD);
     }
-    Write(numLabel, Kelto::Str(std::string(L::kCampaignAwardNumPrefix) + std::to_string(award->get_Num())), ZuvColor::WHITE);
+    Write(numLabel, Kelto::Str(std::string(L::kCountPrefix) + std::to_string(award->get_Num())), ZuvColor::WHITE);
     SetOnClick(goods, Click::Bind<&CampaignZuvAwardItemController::OnClickGoodsHandler>(this));
 }
 
