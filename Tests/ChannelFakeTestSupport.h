@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
@@ -89,6 +90,16 @@ protected:
         for (const std::string& line : testlog::Lines())
             lines.push_back(line);
         return lines;
+    }
+    // The SDK screen on top once it has appeared, as the player sees it.
+    template <class T>
+    static T* Shown()
+    {
+        auto* root = tarnwel::ZQPlatform::shared().rootViewController();
+        UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
+        if (shown != nullptr && shown->AsNavigationController() != nullptr)
+            shown = shown->AsNavigationController()->TopViewController();
+        return shown != nullptr && shown->IsAppeared() ? dynamic_cast<T*>(shown) : nullptr;
     }
     static bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text)
     {

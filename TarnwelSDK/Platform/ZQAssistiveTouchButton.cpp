@@ -142,72 +142,49 @@ void ZQAssistiveTouchButton::clearTimer()
     }
 }
 
-void ZQAssistiveTouchButton::hideHalf()
+// One idle step: the image of the screen side, the button shrunk toward its
+// edge from `fromWidth` to `width` (in rotated-window mode moved along the
+// portrait screen by half the difference instead), the dot along with it.
+void ZQAssistiveTouchButton::Tuck(int fromWidth, int width, const std::shared_ptr<UIImage>& rightImage,
+                                  const std::shared_ptr<UIImage>& leftImage, float rightDot, float leftDot,
+                                  float leftDotRotatedLeft)
 {
-    const int o = Orientation();
     const CGPoint c = center;
     m_IsAdsorbent = true;
     if (!IsRotatedWindowMode())
     {
-        if (c.x > ScreenBounds().width / 2)
-        {
-            SetImage(hideHalfRightImage, UIControlStateNormal);
-            center = {c.x + frameWidth(*this) - kAssistiveHalfTouchWidth, c.y};
-            MoveDotTo(kAssistiveHalfTouchWidth - 5);
-        }
-        else
-        {
-            SetImage(hideHalfLeftImage, UIControlStateNormal);
-            MoveDotTo(0);
-        }
-        setFrameWidth(*this, kAssistiveHalfTouchWidth);
+        const bool right = c.x > ScreenBounds().width / 2;
+        SetImage(right ? rightImage : leftImage, UIControlStateNormal);
+        if (right)
+            center = {c.x + frameWidth(*this) - float(width), c.y};
+        MoveDotTo(right ? rightDot : leftDot);
+        setFrameWidth(*this, float(width));
+        return;
     }
-    else
-    {
-        constexpr int step = (kAssistiveTouchWidth - kAssistiveHalfTouchWidth) / 2;
-        const float H = ScreenBounds().height;
-        const bool right = o == UIInterfaceOrientationLandscapeLeft ? c.y < H / 2 : c.y > H / 2;
-        // Landscape left grows toward the top of the portrait screen.
-        const float towardEdge = o == UIInterfaceOrientationLandscapeLeft ? -step : step;
-        SetImage(right ? hideHalfRightImage : hideHalfLeftImage, UIControlStateNormal);
-        center = {c.x, right ? c.y + towardEdge : c.y - towardEdge};
-        MoveDotTo(right ? kAssistiveHalfTouchWidth - 5 : 0);
-        ImageView().contentMode = UIViewContentModeScaleAspectFit;
-    }
+    const int o = Orientation();
+    const float step = float((fromWidth - width) / 2);
+    const float H = ScreenBounds().height;
+    // Landscape left has the right edge toward the portrait screen's top.
+    const bool landscapeLeft = o == UIInterfaceOrientationLandscapeLeft;
+    const bool right = landscapeLeft ? c.y < H / 2 : c.y > H / 2;
+    const float towardRight = landscapeLeft ? -step : step;
+    SetImage(right ? rightImage : leftImage, UIControlStateNormal);
+    center = {c.x, right ? c.y + towardRight : c.y - towardRight};
+    MoveDotTo(right ? rightDot : (landscapeLeft ? leftDotRotatedLeft : leftDot));
+    ImageView().contentMode = UIViewContentModeScaleAspectFit;
+}
+
+void ZQAssistiveTouchButton::hideHalf()
+{
+    Tuck(kAssistiveTouchWidth, kAssistiveHalfTouchWidth, hideHalfRightImage, hideHalfLeftImage,
+         kAssistiveHalfTouchWidth - 5, 0, 0);
     m_HideAll = NSTimer::ScheduledTimer(kHideAllSeconds, false, [this](NSTimer&) { hideAll(); });
 }
 
 void ZQAssistiveTouchButton::hideAll()
 {
-    m_IsAdsorbent = true;
-    const CGPoint c = center;
-    const int o = Orientation();
-    if (!IsRotatedWindowMode())
-    {
-        if (c.x > ScreenBounds().width / 2)
-        {
-            SetImage(hideAllRightImage, UIControlStateNormal);
-            center = {c.x + frameWidth(*this) - kAssistiveAllHideTouchWidth, c.y};
-            MoveDotTo(0);
-        }
-        else
-        {
-            SetImage(hideAllLeftImage, UIControlStateNormal);
-            MoveDotTo(kAssistiveAllHideTouchWidth - 5);
-        }
-        setFrameWidth(*this, kAssistiveAllHideTouchWidth);
-    }
-    else
-    {
-        constexpr int step = (kAssistiveHalfTouchWidth - kAssistiveAllHideTouchWidth) / 2;
-        const float H = ScreenBounds().height;
-        const bool right = o == UIInterfaceOrientationLandscapeLeft ? c.y < H / 2 : c.y > H / 2;
-        const float towardEdge = o == UIInterfaceOrientationLandscapeLeft ? -step : step;
-        SetImage(right ? hideAllRightImage : hideAllLeftImage, UIControlStateNormal);
-        center = {c.x, right ? c.y + towardEdge : c.y - towardEdge};
-        MoveDotTo(right ? 0 : (o == UIInterfaceOrientationLandscapeLeft ? kAssistiveAllHideTouchWidth
-                                                                         : kAssistiveAllHideTouchWidth - 5));
-    }
+    Tuck(kAssistiveHalfTouchWidth, kAssistiveAllHideTouchWidth, hideAllRightImage, hideAllLeftImage, 0,
+         kAssistiveAllHideTouchWidth - 5, kAssistiveAllHideTouchWidth);
     setEnlargeEdge(20);
 }
 

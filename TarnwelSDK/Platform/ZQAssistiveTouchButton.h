@@ -80,6 +80,8 @@ private:
     void SlideTo(CGPoint center);
     void Snap(CGPoint from);
     void SetGestureEnabled(bool enabled);
+    void Tuck(int fromWidth, int width, const std::shared_ptr<UIImage>& rightImage,
+              const std::shared_ptr<UIImage>& leftImage, float rightDot, float leftDot, float leftDotRotatedLeft);
 
     CGPoint m_BeginPoint;
     CGPoint m_SelfBeginCenter;

@@ -71,6 +71,21 @@ TEST_F(ZQAssistiveTouchButtonTest, IdleStepsTuckItIntoItsEdgeAndATouchBringsItBa
     EXPECT_EQ(Frame(), (CGRect {0, 100, 21, 35}));
     Run(3.0);
     EXPECT_EQ(Frame(), (CGRect {0, 100, 14, 35}));
+
+    // Landscape before 8.0: the portrait screen's coordinates; the button
+    // keeps its width and moves along the long side toward its edge.
+    UseDevice("7.1", UIUserInterfaceIdiomPhone, 320, 568);
+    UIApplication::Shared().SetStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    m_Button = std::make_unique<ZQAssistiveTouchButton>(CGRect {142.5f, 482.5f, 35, 35});
+    m_Window->AddSubview(m_Button.get());
+    m_Button->hideHalfRightImage = UIImage::WithSize({21, 35});
+    m_Button->scheduledTimer();
+    Run(5.0);
+    EXPECT_EQ(m_Button->center, (CGPoint {160, 507}));
+    EXPECT_EQ(Frame().width, 35);
+    EXPECT_EQ(m_Button->ImageForState(UIControlStateNormal), m_Button->hideHalfRightImage);
+    Run(3.0);
+    EXPECT_EQ(m_Button->center, (CGPoint {160, 510}));
 }
 
 TEST_F(ZQAssistiveTouchButtonTest, AFastLastStepPicksTheSideAndTheReleasePointTheZone)

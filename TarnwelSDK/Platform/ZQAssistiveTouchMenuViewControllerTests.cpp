@@ -68,6 +68,7 @@ TEST_F(ZQAssistiveTouchMenuTest, TheBubbleSitsBesideTheButtonAndInsideTheScreen)
     for (const Case& c : cases)
     {
         UseDevice(c.system, UIUserInterfaceIdiomPhone, 320, 568);
+        UIImage::RegisterImage(std::string("TarnwelSDK.bundle/") + c.image, {40, 40});
         ZQAssistiveTouchMenuViewController& menu = Open(c.origin);
         EXPECT_EQ(menu.backgroundView()->center, c.centre) << c.origin.x << "," << c.origin.y;
         EXPECT_EQ(menu.IsLeft(), c.left);
@@ -75,6 +76,8 @@ TEST_F(ZQAssistiveTouchMenuTest, TheBubbleSitsBesideTheButtonAndInsideTheScreen)
         EXPECT_EQ(menu.Inset(), c.inset);
         EXPECT_EQ(menu.backgroundView()->Frame().size(), (CGSize {200, 75}));
         EXPECT_EQ(menu.nameButton()->Frame().x, c.inset);
+        ASSERT_NE(menu.backgroundView()->image, nullptr);
+        EXPECT_EQ(menu.backgroundView()->image->Name(), std::string("TarnwelSDK.bundle/") + c.image);
     }
 }
 

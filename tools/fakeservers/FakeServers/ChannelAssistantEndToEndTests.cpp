@@ -40,15 +40,6 @@ protected:
     {
         return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
     }
-    template <class T>
-    static T* Shown()
-    {
-        auto* root = ZQPlatform::shared().rootViewController();
-        UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
-        if (shown != nullptr && shown->AsNavigationController() != nullptr)
-            shown = shown->AsNavigationController()->TopViewController();
-        return shown != nullptr && shown->IsAppeared() ? dynamic_cast<T*>(shown) : nullptr;
-    }
 
     std::vector<std::string> m_Heard;
 };

@@ -42,16 +42,6 @@ protected:
     {
         return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
     }
-    // The SDK screen on top once it has appeared, as the player sees it.
-    template <class T>
-    static T* Shown()
-    {
-        auto* root = ZQPlatform::shared().rootViewController();
-        UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
-        if (shown != nullptr && shown->AsNavigationController() != nullptr)
-            shown = shown->AsNavigationController()->TopViewController();
-        return shown != nullptr && shown->IsAppeared() ? dynamic_cast<T*>(shown) : nullptr;
-    }
     static bool NothingPresented()
     {
         return ZQPlatform::shared().rootViewController()->PresentedViewController() == nullptr;
