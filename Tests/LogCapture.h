@@ -46,6 +46,16 @@ inline bool Contains(const std::string& part)
     return false;
 }
 
+// How many captured lines contain the part.
+inline int Count(const std::string& part)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    int count = 0;
+    for (const std::string& line : Storage())
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 // A log entry handler that records only errors, failed assertions, warnings
 // and exceptions, for tests that want a quiet run and not its notes.
 inline bool RecordProblems(::LogType type, const char* format, va_list args)

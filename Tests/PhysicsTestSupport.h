@@ -1,6 +1,7 @@
 // The physics classes started as the engine starts them, with the kit, a
-// physics manager in its slot, game objects with transforms, and a recorder
-// of the kit's calls.
+// physics manager in its slot, game objects with transforms, a recorder of
+// the kit's calls, and a component that writes down the physics messages
+// its game object hears.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
@@ -26,6 +28,70 @@ T* MakeObject()
 {
     return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
 }
+
+// Hears the trigger, collision, velocity and joint messages and keeps them in
+// order; what its game object declares to handle is `supported`.
+class MessageListener : public Ludra::Component
+{
+public:
+    static constexpr int32_t kClassID = 32;
+    using Super = Ludra::Component;
+    struct Heard
+    {
+        std::string message;
+        Object* argument;     // the other collider of a trigger message
+        Collision collision;  // a copy, for collision messages
+        Vector3f velocity;
+        float force;
+    };
+    static void RegisterClass() { RegisterObjectClass<MessageListener>("PhysicsMessageListener", false); }
+    static void InitializeClass()
+    {
+        for (const MessageIdentifier* message : {&kEnterTrigger, &kExitTrigger, &kStayTrigger, &kEnterContact,
+                                                 &kExitContact, &kStayContact, &kDidVelocityChange, &kJointBreak})
+            GameObject::RegisterMessageHandler(kClassID, *message, &OnMessage, 0);
+    }
+    static void OnMessage(Object* receiver, int index, MessageData& data)
+    {
+        auto& self = *static_cast<MessageListener*>(receiver);
+        Heard heard{GameObject::GetMessageHandler().MessageIDToName(index), nullptr, {}, Vector3f(0, 0, 0), 0};
+        if (data.type == kMessageParameterCollision)
+            heard.collision = *static_cast<const Collision*>(data.GetPointer());
+        else if (data.type == kMessageParameterVelocityChange)
+            heard.velocity = *static_cast<const Vector3f*>(data.GetPointer());
+        else if (data.type == kMessageParameterFloat)
+            heard.force = data.GetFloat();
+        else
+            heard.argument = data.GetObject();
+        self.heard.push_back(heard);
+        self.order().push_back(&self);
+        if (self.onHeard)
+            self.onHeard(self, heard);
+    }
+    MessageListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    uint32_t CalculateSupportedMessages() override { return supported; }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> names;
+        for (const Heard& h : heard)
+            names.push_back(h.message);
+        return names;
+    }
+    // Every listener's messages, in the order they were heard.
+    static std::vector<MessageListener*>& order()
+    {
+        static std::vector<MessageListener*> all;
+        return all;
+    }
+    uint32_t supported = 0;
+    std::vector<Heard> heard;
+    void (*onHeard)(MessageListener& self, const Heard& heard) = nullptr;
+};
+inline const bool gMessageListenerRegistered =
+    (RegisterInitializeClassCallback(MessageListener::kClassID, &MessageListener::RegisterClass,
+                                     &MessageListener::InitializeClass, nullptr, nullptr),
+     true);
 
 inline PhysicsManager*& Manager()
 {
@@ -61,12 +127,17 @@ inline ::testing::Environment* const gPhysicsEnvironment =
 class PhysicsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testlog::Clear(); }
+    void SetUp() override
+    {
+        testlog::Clear();
+        MessageListener::order().clear();
+    }
     void TearDown() override
     {
         PxSetCallRecorder(nullptr, nullptr);
-        for (GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go);
+        // Children (made after their parents) first: a parent takes its children with it.
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObjectHighLevel(*it);
         m_Objects.clear();
     }
     GameObject& Object(const Vector3f& position = Vector3f(0, 0, 0), const Vector3f& scale = Vector3f(1, 1, 1),
@@ -82,6 +153,15 @@ protected:
         go->Activate();
         m_Objects.push_back(go);
         return *go;
+    }
+    // A listener that declares the given supported-messages bits.
+    MessageListener& Listen(GameObject& go, uint32_t supported)
+    {
+        MessageListener* listener = MakeObject<MessageListener>();
+        listener->supported = supported;
+        GameObject::AddComponentInternal(go, *listener);
+        go.SetSupportedMessagesDirty();
+        return *listener;
     }
     template <class T>
     T& Add(GameObject& go)

@@ -243,7 +243,8 @@ ludra_library(ludra_baseclasses
   PUBLIC
     BaseClassesFwd.h BaseObject.h ClassIDs.h ClassRegistration.h ClassTable.h ComponentRequirement.h
     GameManager.h GameObject.h GameObjectUtility.h ManagerContext.h MessageHandler.h MessageIdentifier.h
-    MessageIdentifiers.h NamedObject.h ObjectDefines.h ObjectTransfer.h PPtr.h PersistentManagerInterface.h
+    MessageIdentifiers.h MessageParameters.h NamedObject.h ObjectDefines.h ObjectTransfer.h PPtr.h
+    PersistentManagerInterface.h
     ScriptingObjectBridge.h TagManager.h TextAsset.h TrackedReferenceBase.h UserList.h RectTransform Transform
     Runtime/GameCode
   DEPS ludra_core ludra_math ludra_serialize)
@@ -1443,15 +1444,19 @@ ludra_library(ludra_text_rendering
   TEST_DEPS ludra_gfxdevice_recording)
 
 # 3D physics: the module and its manager over the physics kit, the collider
-# base, box, sphere and capsule colliders, physic materials and the scene
-# queries behind the engine-wide ray-cast interface. It registers its steps
-# into the player loop, so it sits above the player and fronts install it.
+# base, box, sphere, capsule and mesh colliders, rigid bodies, constant
+# forces, physic materials, the simulation step with its reports, mesh
+# cooking and the scene queries behind the engine-wide ray-cast interface.
+# It registers its steps into the player loop, so it sits above the player
+# and fronts install it.
 ludra_library(ludra_dynamics
   FOLDERS
     Runtime/Dynamics
   PUBLIC
-    BoxCollider.h CapsuleCollider.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h SphereCollider.h
-  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player)
+    BoxCollider.h CapsuleCollider.h ConstantForce.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h Rigidbody.h
+    SphereCollider.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
+       ludra_input)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets

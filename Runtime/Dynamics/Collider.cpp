@@ -10,13 +10,15 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // Invariant: a shape exists only while the game object is active, the
 // collider enabled and the kit running; its user data is the collider, and
-// its filter words carry the layer, the collider and what the game object's
-// scripts asked to hear.
+// its filter words carry the layer, the collider and what the scripts of the
+// game object (or of the body's) asked to hear. A shape on a body's actor
+// sits at the collider's frame relative to the body's transform.
 
 namespace
 {
@@ -33,6 +35,10 @@ void OnForceRecreate(Object* receiver, int, MessageData&)
 }
 void OnTransformChanged(Object* receiver, int, MessageData& data)
 {
+    // The step writes simulated poses back with collider messages off.
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr && !manager->GetTransformMessageEnabled())
+        return;
     static_cast<Collider*>(receiver)->TransformChanged(data.GetInt());
 }
 
@@ -167,9 +173,14 @@ uint8_t Collider::ShapeFlagsFor(const PxShape& shape) const
     if (m_IsTrigger)
         return uint8_t((flags & 0xF8) | PxShapeFlag::eSCENE_QUERY_SHAPE | PxShapeFlag::eTRIGGER_SHAPE);
     uint8_t solid = uint8_t((flags | PxShapeFlag::eSCENE_QUERY_SHAPE) & ~PxShapeFlag::eTRIGGER_SHAPE);
-    // Triangle meshes and height fields do not simulate on a moving body;
-    // shapes here sit on static actors, where everything simulates.
-    solid |= PxShapeFlag::eSIMULATION_SHAPE;
+    // Triangle meshes and height fields do not simulate on a moving body.
+    const PxGeometryType::Enum type = shape.getGeometryType();
+    const PxRigidDynamic* body = shape.getActor()->isRigidDynamic();
+    const bool moving = body != nullptr && (body->getRigidDynamicFlags() & PxRigidDynamicFlag::eKINEMATIC) == 0;
+    if (moving && (type == PxGeometryType::eTRIANGLEMESH || type == PxGeometryType::eHEIGHTFIELD))
+        solid &= uint8_t(~PxShapeFlag::eSIMULATION_SHAPE);
+    else
+        solid |= PxShapeFlag::eSIMULATION_SHAPE;
     return solid;
 }
 
@@ -231,9 +242,60 @@ void Collider::CreateWithoutIgnoreAttach()
         Create(nullptr);
 }
 
-Rigidbody* Collider::FindNewAttachedRigidbody(const Rigidbody*) const
+Rigidbody* Collider::GetRigidbody() const
 {
+    if (m_Shape == nullptr)
+        return nullptr;
+    const PxRigidActor* actor = m_Shape->getActor();
+    return actor->isRigidDynamic() != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr;
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(const Rigidbody* ignoreBody) const
+{
+    if (GetGameObjectPtr() == nullptr)
+        return nullptr;
+    for (const Transform* transform = GetGameObject().QueryComponentTransform(); transform != nullptr;
+         transform = transform->GetParent())
+    {
+        GameObject& owner = transform->GetGameObject();
+        auto* body = static_cast<Rigidbody*>(owner.QueryComponentExactTypeImplementation(ClassID_Rigidbody));
+        if (body != nullptr && owner.IsActive() && body != ignoreBody)
+            return body;
+    }
     return nullptr;
+}
+
+void Collider::RecreateCollider(const Rigidbody* ignoreBody)
+{
+    if (GetGameObjectPtr() != nullptr && IsActive() && m_Enabled)
+        Create(ignoreBody);
+}
+
+void Collider::RigidbodyMassDistributionChanged()
+{
+    if (Rigidbody* body = GetRigidbody())
+        body->UpdateMassDistribution();
+}
+
+bool Collider::GetRelativePositionAndRotation(const Transform& bodyTransform, Matrix4x4f& frame) const
+{
+    Matrix4x4f world;
+    GetPositionAndRotation(*GetGameObject().QueryComponentTransform(), world);
+    MultiplyMatrices3x4(bodyTransform.GetWorldToLocalMatrixNoScale(), world, frame);
+    PxTransform pose;
+    return RefuseInvalidNumbers(FrameToPose(frame, pose));
+}
+
+void Collider::SetShapeLocalPoseAndWakeUpActor(PxShape& shape, PxRigidActor& actor, const Matrix4x4f& frame)
+{
+    PxTransform pose;
+    if (!FrameToPose(frame, pose))
+        return;
+    shape.setLocalPose(pose);
+    PxRigidDynamic* body = actor.isRigidDynamic();
+    if (body != nullptr && body->getScene() != nullptr &&
+        (body->getRigidDynamicFlags() & PxRigidDynamicFlag::eKINEMATIC) == 0)
+        body->wakeUp();
 }
 
 void Collider::GetPositionAndRotation(const Transform& transform, Matrix4x4f& frame) const
@@ -281,9 +343,10 @@ void Collider::FetchPoseFromTransformUtility(const Vector3f& centre)
 
 void Collider::TransformChanged(int flags)
 {
-    // A new parent may bring another body; bodies come with the rigid body,
-    // so the owner stays the collider's own static actor until then.
-    (void)flags;
+    // A new parent may bring another body.
+    if (m_Shape != nullptr && (flags & kParentingChanged) != 0 &&
+        GetRigidbody() != FindNewAttachedRigidbody(nullptr))
+        ReCreate();
 }
 
 void Collider::RefreshShapeAfterTransformChange(int flags)
@@ -292,6 +355,16 @@ void Collider::RefreshShapeAfterTransformChange(int flags)
         return;
     if ((flags & 0x8) != 0)
         ScaleChanged();
+    if (Rigidbody* body = GetRigidbody())
+    {
+        Matrix4x4f frame;
+        if (GetRelativePositionAndRotation(*body->GetGameObject().QueryComponentTransform(), frame))
+            SetShapeLocalPoseAndWakeUpActor(*m_Shape, *m_Shape->getActor(), frame);
+        const bool onBodyObject = body->GetGameObjectPtr() == GetGameObjectPtr();
+        if (!onBodyObject || (flags & (0x8 | kChangedByCollider)) != 0)
+            RigidbodyMassDistributionChanged();
+        return;
+    }
     if (m_Shape->getActor()->userData == nullptr)
         FetchPoseFromTransform();
 }
@@ -312,7 +385,35 @@ void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody* ignor
     PxScene* scene = PhysicsManager::GetDynamicsScene();
     if (physics == nullptr || scene == nullptr)
         return;
-    (void)FindNewAttachedRigidbody(ignoreBody);
+    if (Rigidbody* body = FindNewAttachedRigidbody(ignoreBody))
+    {
+        body->Create(true);
+        PxRigidDynamic* actor = body->GetActor();
+        if (actor == nullptr)
+        {
+            ErrorStringObject(
+                "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?",
+                GetInstanceID());
+            return;
+        }
+        const int mode = body->GetCollisionDetectionMode();
+        actor->setRigidBodyFlag(PxRigidBodyFlag::eENABLE_CCD, mode == 1 || mode == 2);
+        PxShape* shape = CreateShapeInternal(geometry, *actor, mode, !body->GetDetectCollisions());
+        if (shape == nullptr)
+            return;
+        Matrix4x4f frame;
+        if (GetRelativePositionAndRotation(*body->GetGameObject().QueryComponentTransform(), frame))
+        {
+            PxTransform pose;
+            FrameToPose(frame, pose);
+            shape->setLocalPose(pose);
+        }
+        body->SupportedMessagesDidChange(int32_t(body->GetGameObject().GetSupportedMessages()));
+        if (body->GetAutomaticInertia() && (shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE) != 0 &&
+            (actor->getRigidDynamicFlags() & PxRigidDynamicFlag::eKINEMATIC) == 0)
+            PxRigidBodyExt::setMassAndUpdateInertia(*actor, body->GetMass());
+        return;
+    }
     // The frame is checked before anything reaches the kit.
     Matrix4x4f frame;
     GetPositionAndRotation(*GetGameObject().QueryComponentTransform(), frame);
@@ -358,7 +459,10 @@ PxShape* Collider::CreateShapeInternal(const PxGeometry& geometry, PxRigidActor&
     shape->setFlags(ShapeFlagsFor(*shape));
 
     PxFilterData simulation;
-    simulation.word0 = (GetGameObject().GetLayer() & 0xFF) | NotificationBits(GetGameObject().GetSupportedMessages());
+    uint32_t supported = GetGameObject().GetSupportedMessages();
+    if (actor.isRigidDynamic() != nullptr)
+        supported |= static_cast<Rigidbody*>(actor.userData)->GetGameObject().GetSupportedMessages();
+    simulation.word0 = (GetGameObject().GetLayer() & 0xFF) | NotificationBits(supported);
     SelfPointerToWords(this, simulation.word1, simulation.word3);
     const bool dynamic = actor.getType() == PxActorType::eRIGID_DYNAMIC;
     simulation.word2 = dynamic ? 0x2 : kStaticActorBit;

@@ -1,8 +1,9 @@
 // The component base of every 3D collider: one kit shape while its game
-// object is active and the collider enabled, on a static actor of its own
-// (bodies come with the rigid body). It sets the shape's flags, filter words
-// and material and follows transform, layer and scale changes; subclasses
-// supply the geometry and its pose offset.
+// object is active and the collider enabled, on the actor of the rigid body
+// on its game object or the nearest ancestor, or else on a static actor of
+// its own. It sets the shape's flags, filter words and material and follows
+// transform, layer and scale changes; subclasses supply the geometry and its
+// pose offset.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,8 @@ public:
     virtual bool SupportsTrigger() const { return true; }
     virtual void SetIsTrigger(bool trigger);
     virtual bool GetIsTrigger() const { return m_IsTrigger; }
-    // Null without bodies, which are not part of this build yet.
-    virtual Rigidbody* GetRigidbody() const { return nullptr; }
+    // The body whose actor carries the shape; null without a shape or on a static actor.
+    virtual Rigidbody* GetRigidbody() const;
     virtual AABB GetBounds() const;
     // Makes the geometry and calls FinalizeCreate.
     virtual void Create(const Rigidbody* ignoreBody) = 0;
@@ -71,10 +72,15 @@ public:
     void SetDisableCollision(bool disable);
     bool ShouldIgnoreCollision(const Collider& other) const;
     void CreateWithoutIgnoreAttach();
-    // Tells the attached body its shapes changed; without bodies there is none.
-    void RigidbodyMassDistributionChanged() {}
-    // The body the collider belongs to; none exist in this build yet.
+    // Tells the attached body its shapes changed.
+    void RigidbodyMassDistributionChanged();
+    // The active body on the game object or the nearest ancestor, other than the ignored one.
     Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignoreBody) const;
+    // Used by a body going away: attach higher up, or become static.
+    void RecreateCollider(const Rigidbody* ignoreBody);
+    // The collider's frame relative to the body's transform; false (logged) on invalid numbers.
+    bool GetRelativePositionAndRotation(const Transform& bodyTransform, Matrix4x4f& frame) const;
+    static void SetShapeLocalPoseAndWakeUpActor(PxShape& shape, PxRigidActor& actor, const Matrix4x4f& frame);
 
 protected:
     // Places a new shape of the geometry on the collider's own static actor.
@@ -85,7 +91,8 @@ protected:
     void GetPositionAndRotationUtility(const Transform& transform, const Vector3f& centre, Matrix4x4f& frame) const;
     void FetchPoseFromTransformUtility(const Vector3f& centre);
     // A primitive's answer to a transform change: a scale change resizes the
-    // shape, and a shape on the collider's own static actor follows the pose.
+    // shape; a shape on a body is re-posed relative to it, and a shape on the
+    // collider's own static actor follows the pose.
     void RefreshShapeAfterTransformChange(int flags);
     // Stores a finite centre into stored and moves a present shape to it.
     void SetCenterOf(Vector3f& stored, const Vector3f& centre);

@@ -1,8 +1,10 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <type_traits>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -10,8 +12,14 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Geometry/Ray.h"
@@ -63,12 +71,60 @@ PxScene* gScene = nullptr;
 PxMaterial* gDefaultMaterial = nullptr;
 PxMaterial* gHoleMaterial = nullptr;
 PxMaterial* gWheelMaterial = nullptr;
+PxCooking* gCooking = nullptr;
+
+// The kit's tasks run as jobs of the engine's queue; the main thread runs
+// queued jobs while it waits for the step. Without workers a task runs at once.
+class JobQueueDispatcher final : public PxCpuDispatcher
+{
+public:
+    void submitTask(PxBaseTask& task) override
+    {
+        if (GetJobQueueThreadCount() == 0)
+        {
+            Run(&task);
+            return;
+        }
+        JobFence fence;
+        ScheduleJobInternal(fence, &Run, &task);
+        ClearFenceWithoutSync(fence);
+    }
+    uint32_t getWorkerCount() const override { return uint32_t(GetJobQueueThreadCount()); }
+
+private:
+    static void Run(void* data)
+    {
+        auto* task = static_cast<PxBaseTask*>(data);
+        task->run();
+        task->release();
+    }
+};
+JobQueueDispatcher gDispatcher;
+
+// Runs when the step let go of it: the main thread polls its flag.
+class CompletionTask final : public PxLightCpuTask
+{
+public:
+    void run() override { m_Done.store(true); }
+    const char* getName() const override { return "PhysicsManager::Completion"; }
+    void Arm(PxScene& scene)
+    {
+        m_Done.store(false);
+        setContinuation(*scene.getTaskManager(), nullptr);
+    }
+    bool IsDone() const { return m_Done.load(); }
+
+private:
+    std::atomic<bool> m_Done{false};
+};
+CompletionTask gCompletion;
 
 PxScene* CreateDynamicsScene(bool adaptiveForce)
 {
     PxSceneDesc desc(gPhysics->getTolerancesScale());
     desc.gravity = PxVec3{0, -9.81f, 0};
     desc.filterShader = &_SimulationFilterShader;
+    desc.cpuDispatcher = &gDispatcher;
     desc.flags = PxSceneFlag::eENABLE_CCD | (adaptiveForce ? uint32_t(PxSceneFlag::eADAPTIVE_FORCE) : 0u);
     PxScene* scene = gPhysics->createScene(desc);
     if (scene == nullptr)
@@ -121,8 +177,7 @@ bool FieldWasRead(TransferFunction& transfer)
         return true;
 }
 
-// The hooks of the frame. Bodies, the simulation step, its reports and
-// interpolation come with the rigid body; until then a step moves nothing.
+// The hooks of the frame.
 void PhysicsFixedUpdate()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
@@ -137,7 +192,10 @@ void PhysicsRefreshWhenPaused() {}
 void PhysicsSkinnedClothUpdate()
 {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
         manager->UpdateCloths();
+        manager->FinishUpdatingCloths();
+    }
 }
 void PhysicsResetInterpolatedTransformPosition()
 {
@@ -207,8 +265,12 @@ void PxLocationHitToRaycastHit(const PxRaycastHit& from, RaycastHit& to)
     to.point = Vector3f(from.position.x, from.position.y, from.position.z);
     to.normal = Vector3f(from.normal.x, from.normal.y, from.normal.z);
     to.distance = from.distance;
-    // Only triangle meshes have face numbers, and this kit makes none yet.
-    to.faceID = from.shape->getTriangleMeshGeometry() ? int32_t(from.faceIndex) : -1;
+    // Only triangle meshes have face numbers: the source mesh's.
+    PxTriangleMeshGeometry mesh;
+    if (from.shape->getTriangleMeshGeometry(mesh) && from.faceIndex < mesh.triangleMesh->getNbTriangles())
+        to.faceID = int32_t(mesh.triangleMesh->getTrianglesRemap()[from.faceIndex]);
+    else
+        to.faceID = -1;
     to.uv = Vector2f(from.u, from.v);
 }
 
@@ -277,6 +339,11 @@ void PhysicsManager::InitializeClass()
         // default material is copied into it.
         gDefaultMaterial = gPhysics->createMaterial(0.6f, 0.6f, 0);
         gScene = CreateDynamicsScene(false);
+        PxCookingParams params(gPhysics->getTolerancesScale());
+        params.targetPlatform = 3;
+        gCooking = PxCreateCooking(kPxKitVersion, *gFoundation, params);
+        if (gCooking == nullptr)
+            ErrorString("PxCreateCooking failed!");
     }
     static bool stepsRegistered = false;
     if (!stepsRegistered)
@@ -303,6 +370,9 @@ void PhysicsManager::CleanupClass()
         gScene->setSimulationEventCallback(nullptr);
         gScene->release();
     }
+    if (gCooking != nullptr)
+        gCooking->release();
+    gCooking = nullptr;
     PxCloseExtensions();
     // Releases the default, hole and wheel materials with it.
     gPhysics->release();
@@ -321,6 +391,11 @@ PxPhysics* PhysicsManager::GetDynamicsSDK()
 PxScene* PhysicsManager::GetDynamicsScene()
 {
     return gScene;
+}
+
+PxCooking* PhysicsManager::GetCooking()
+{
+    return gCooking;
 }
 
 PxMaterial* PhysicsManager::GetDefaultPxMaterial()
@@ -366,6 +441,10 @@ void PhysicsManager::MainThreadCleanup()
 {
     if (gScene != nullptr && gScene->getSimulationEventCallback() == this)
         gScene->setSimulationEventCallback(nullptr);
+    for (auto& list : m_SortedBodies)
+        list.clear();
+    m_InterpolatedBodies.clear();
+    m_SetupErrors.clear();
     Super::MainThreadCleanup();
 }
 
@@ -436,7 +515,12 @@ void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode)
         gScene->setBounceThresholdVelocity(m_BounceThreshold);
     }
     if (GetManagerPtrFromContext(ManagerContext::kPhysicsManager) == this)
+    {
         SetupDefaultMaterial();
+        // The manager in its slot hears the running scene's reports.
+        if (gScene != nullptr)
+            gScene->setSimulationEventCallback(this);
+    }
 }
 
 void PhysicsManager::SetupDefaultMaterial()
@@ -459,6 +543,7 @@ void PhysicsManager::SetupDefaultMaterial()
 void PhysicsManager::Reset()
 {
     Super::Reset();
+    m_TriggerStays.clear();
     if (gPhysics == nullptr)
         return;
     m_BounceThreshold = 2.0f;
@@ -480,6 +565,7 @@ void PhysicsManager::RecreateScene()
     ReleasePxMaterials(materials);
     gScene->setSimulationEventCallback(nullptr);
     gScene->release();
+    m_TriggerStays.clear();
     gScene = CreateDynamicsScene(m_EnableAdaptiveForce);
     if (gScene != nullptr)
         gScene->setSimulationEventCallback(this);
@@ -488,10 +574,381 @@ void PhysicsManager::RecreateScene()
     AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
-void PhysicsManager::FixedUpdate() {}
-void PhysicsManager::Update() {}
+// --- The step ---
+
+void PhysicsManager::AddBody(int depth, ListNode<Rigidbody>& node)
+{
+    if (depth > kDepthListCount - 2)
+    {
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = kDepthListCount - 1;
+    }
+    m_SortedBodies[std::max(depth, 0)].push_back(node);
+}
+
+void PhysicsManager::AddInterpolation(RigidbodyInterpolationInfo& info)
+{
+    m_InterpolatedBodies.push_back(info.node);
+}
+
+void PhysicsManager::AddSetupError(PhysicsSetupError& error)
+{
+    error.node.RemoveFromList();
+    m_SetupErrors.push_back(error.node);
+}
+
+void PhysicsManager::ReportSetupErrors()
+{
+    while (!m_SetupErrors.empty())
+    {
+        PhysicsSetupError& error = **m_SetupErrors.begin();
+        error.node.RemoveFromList();
+        if (error.object == nullptr || error.text == nullptr)
+            continue;
+        std::string description = GetSceneHierarchyPathDescriptive(error.object);
+        description = std::string(ConcatWithSeparator(description, ", ", SetupErrorMeshDescription(*error.object)));
+        ErrorStringObject(std::string(ConcatWithSeparator(error.text, " ", description)), error.object->GetInstanceID());
+    }
+}
+
+void PhysicsManager::UpdateVehicles(float) {}
+
+void PhysicsManager::FixedUpdate()
+{
+    Step(GetTimeManager().GetFixedDeltaTime());
+}
+
+void PhysicsManager::Step(float dt)
+{
+    ReportSetupErrors();
+    if (gScene == nullptr)
+        return;
+    for (ListNode<RigidbodyInterpolationInfo>& node : m_InterpolatedBodies)
+    {
+        RigidbodyInterpolationInfo& info = *node.GetData();
+        info.disabled = 0;
+        if (info.body->GetInterpolation() == 1)
+        {
+            info.position = info.body->GetPosition();
+            info.rotation = info.body->GetRotation();
+        }
+    }
+    UpdateVehicles(dt);
+    gCompletion.Arm(*gScene);
+    gScene->simulate(dt, &gCompletion, nullptr, 0, true);
+    gCompletion.removeReference();
+    while (!gCompletion.IsDone())
+    {
+        if (!ExecuteOneJobQueueJob())
+            std::this_thread::yield();
+    }
+    gScene->fetchResults(true);
+    m_PhysicsTime += dt;
+
+    SetTransformMessageEnabled(false);
+    for (auto& list : m_SortedBodies)
+    {
+        for (ListNode<Rigidbody>& node : list)
+        {
+            Rigidbody& body = *node.GetData();
+            PxRigidDynamic* actor = body.GetActor();
+            if (actor == nullptr || actor->isSleeping())
+                continue;
+            if (body.GetConstraints() != 0)
+                body.ApplyConstraints();
+            if (body.GetKinematicTargetFromTransform())
+                continue;
+            const PxTransform pose = actor->getGlobalPose();
+            GameObject& gameObject = body.GetGameObject();
+            gameObject.QueryComponentTransform()->SetPositionAndRotationSafe(
+                Vector3f(pose.p.x, pose.p.y, pose.p.z), Quaternionf(pose.q.x, pose.q.y, pose.q.z, pose.q.w));
+            if ((gameObject.GetSupportedMessages() & 0x20) != 0)
+            {
+                const PxVec3 v = actor->getLinearVelocity();
+                Vector3f velocity(v.x, v.y, v.z);
+                MessageData data;
+                data.SetPointer(&velocity, kMessageParameterVelocityChange);
+                gameObject.SendMessageAny(kDidVelocityChange, data);
+            }
+        }
+    }
+    SetTransformMessageEnabled(true);
+    ProcessRecordedReports();
+}
+
+float PhysicsManager::InterpolationFactor(double now, double lastStep, float fixedStep, float& elapsed)
+{
+    // The difference in double first: at large times a float's spacing is a
+    // good part of a step.
+    elapsed = float(now - lastStep);
+    const float t = elapsed / fixedStep;
+    if (!(t >= 0))
+        return 0;
+    return std::min(1.0f, t);
+}
+
+void PhysicsManager::Update()
+{
+    if (!m_HasRigidbodies || m_InterpolatedBodies.empty())
+        return;
+    const TimeManager& time = GetTimeManager();
+    Interpolate(time.GetCurTime(), time.GetFixedTime(), time.GetFixedDeltaTime());
+}
+
+void PhysicsManager::Interpolate(double now, double lastStep, float fixedStep)
+{
+    float s;
+    const float t = InterpolationFactor(now, lastStep, fixedStep, s);
+    SetTransformMessageEnabled(false);
+    m_BodyTransformMessageEnabled = false;
+    for (ListNode<RigidbodyInterpolationInfo>& node : m_InterpolatedBodies)
+    {
+        RigidbodyInterpolationInfo& info = *node.GetData();
+        Rigidbody& body = *info.body;
+        if (info.disabled != 0 || body.IsSleeping())
+            continue;
+        Vector3f position;
+        Quaternionf rotation;
+        if (body.GetInterpolation() == 2)
+        {
+            position = body.GetPosition() + body.GetVelocity() * s;
+            const Vector3f w = body.GetAngularVelocity();
+            const float omega = Magnitude(w);
+            Quaternionf delta(0, 0, 0, 1);
+            if (omega > Vector3f::epsilon)
+            {
+                const float a = s * omega * 0.5f;
+                const Vector3f axis = w * (std::sin(a) / omega);
+                const Quaternionf q(axis.x, axis.y, axis.z, std::cos(a));
+                const float length = Magnitude(q);
+                if (length >= 1e-5f)
+                    delta = q / length;
+            }
+            rotation = delta * body.GetRotation();
+        }
+        else
+        {
+            position = info.position * (1.0f - t) + body.GetPosition() * t;
+            rotation = Slerp(info.rotation, body.GetRotation(), t);
+        }
+        body.GetGameObject().QueryComponentTransform()->SetPositionAndRotationSafe(position, rotation);
+    }
+    SetTransformMessageEnabled(true);
+    m_BodyTransformMessageEnabled = true;
+}
+
+void PhysicsManager::ResetInterpolatedTransformPosition()
+{
+    for (ListNode<RigidbodyInterpolationInfo>& node : m_InterpolatedBodies)
+    {
+        RigidbodyInterpolationInfo& info = *node.GetData();
+        Rigidbody& body = *info.body;
+        if (body.IsSleeping())
+            continue;
+        body.GetGameObject().QueryComponentTransform()->SetPositionAndRotationSafeWithoutNotification(
+            body.GetPosition(), body.GetRotation());
+    }
+}
+
+// Cloth actors come with cloth; until then there is no clothing scene to step.
 void PhysicsManager::UpdateCloths() {}
-void PhysicsManager::ResetInterpolatedTransformPosition() {}
+void PhysicsManager::FinishUpdatingCloths() {}
+
+// --- Reports ---
+
+void PhysicsManager::onTrigger(PxTriggerPair* pairs, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PxTriggerPair& pair = pairs[i];
+        if ((pair.flags & (PxTriggerPairFlag::eREMOVED_SHAPE_TRIGGER | PxTriggerPairFlag::eREMOVED_SHAPE_OTHER)) != 0)
+        {
+            m_TriggerStays.erase({pair.triggerShape, pair.otherShape});
+            continue;
+        }
+        m_RecordedTriggers.push_back(RecordedTrigger{pair.status, static_cast<Collider*>(pair.triggerShape->userData),
+                                                     static_cast<Collider*>(pair.otherShape->userData)});
+    }
+}
+
+void PhysicsManager::onContact(const PxContactPairHeader& header, const PxContactPair* pairs, uint32_t count)
+{
+    constexpr uint16_t kRemovedActors = PxContactPairHeaderFlag::eREMOVED_ACTOR_0 | PxContactPairHeaderFlag::eREMOVED_ACTOR_1;
+    if ((header.flags & kRemovedActors) != 0 || count == 0)
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const PxContactPair& pair = pairs[i];
+        if ((pair.flags & (PxContactPairFlag::eREMOVED_SHAPE_0 | PxContactPairFlag::eREMOVED_SHAPE_1)) != 0)
+            continue;
+        if (m_ContactCount == m_Contacts.size())
+            m_Contacts.emplace_back();
+        Collision& collision = m_Contacts[m_ContactCount++];
+        collision.status = pair.events;
+        collision.impulse = Vector3f(0, 0, 0);
+        CollisionRecord& record = collision.record;
+        record.reportFirstPair = false;
+        for (int side = 0; side < 2; ++side)
+        {
+            PxRigidActor* actor = header.actors[side];
+            record.rigidbody[side] = actor->isRigidDynamic() != nullptr ? static_cast<Rigidbody*>(actor->userData)
+                                                                         : nullptr;
+            record.collider[side] = static_cast<Collider*>(pair.shapes[side]->userData);
+        }
+        record.contacts.clear();
+        if (pair.contactCount > 0)
+        {
+            constexpr uint32_t kMaxPoints = 16;
+            PxContactPairPoint points[kMaxPoints];
+            const uint32_t extracted = pair.extractContacts(points, kMaxPoints);
+            const bool impulses = (pair.flags & PxContactPairFlag::eINTERNAL_HAS_IMPULSES) != 0;
+            for (uint32_t p = 0; p < extracted; ++p)
+            {
+                CollisionContactRecord contact;
+                contact.point[0] = points[p].position.x;
+                contact.point[1] = points[p].position.y;
+                contact.point[2] = points[p].position.z;
+                contact.normal[0] = points[p].normal.x;
+                contact.normal[1] = points[p].normal.y;
+                contact.normal[2] = points[p].normal.z;
+                contact.thisCollider = record.collider[0];
+                contact.otherCollider = record.collider[1];
+                record.contacts.push_back(contact);
+                if (impulses)
+                    collision.impulse += Vector3f(points[p].impulse.x, points[p].impulse.y, points[p].impulse.z);
+            }
+        }
+        Vector3f velocity[2];
+        for (int side = 0; side < 2; ++side)
+        {
+            const PxRigidDynamic* dynamic = header.actors[side]->isRigidDynamic();
+            const PxVec3 v = dynamic != nullptr ? dynamic->getLinearVelocity() : PxVec3{};
+            velocity[side] = Vector3f(v.x, v.y, v.z);
+        }
+        const Vector3f relative = velocity[0] - velocity[1];
+        for (int k = 0; k < 3; ++k)
+            record.relativeVelocity[k] = relative[k];
+    }
+}
+
+void PhysicsManager::onConstraintBreak(PxConstraintInfo*, uint32_t)
+{
+    // Joints come with the joint components; no constraint exists to break yet.
+}
+
+void PhysicsManager::ProcessRecordedReports()
+{
+    SetDisableImmediateDestruction(true);
+    ProcessTriggerEnterExits();
+    ProcessTriggerStays();
+    ProcessContacts();
+    ProcessJointBreaks();
+    SetDisableImmediateDestruction(false);
+}
+
+void PhysicsManager::SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message)
+{
+    MessageData toTrigger;
+    toTrigger.SetObject(&other, ClassID_Collider);
+    trigger.SendMessageAny(message, toTrigger);
+    MessageData toOther;
+    toOther.SetObject(&trigger, ClassID_Collider);
+    Rigidbody* otherBody = other.GetRigidbody();
+    Component& target = otherBody != nullptr ? static_cast<Component&>(*otherBody) : static_cast<Component&>(other);
+    target.SendMessageAny(message, toOther);
+    if (target.GetGameObjectPtr() != other.GetGameObjectPtr() && other.GetIsTrigger())
+    {
+        MessageData again;
+        again.SetObject(&trigger, ClassID_Collider);
+        other.SendMessageAny(message, again);
+    }
+    Rigidbody* triggerBody = trigger.GetRigidbody();
+    if (triggerBody != nullptr && triggerBody->GetGameObjectPtr() != trigger.GetGameObjectPtr())
+    {
+        MessageData toBody;
+        toBody.SetObject(&other, ClassID_Collider);
+        triggerBody->SendMessageAny(message, toBody);
+    }
+}
+
+void PhysicsManager::ProcessTriggerEnterExits()
+{
+    for (size_t i = 0; i < m_RecordedTriggers.size(); ++i)
+    {
+        const RecordedTrigger recorded = m_RecordedTriggers[i];
+        Collider& trigger = *recorded.trigger;
+        Collider& other = *recorded.other;
+        if (trigger.GetShape() == nullptr || other.GetShape() == nullptr)
+            continue;
+        const std::pair<PxShape*, PxShape*> key(trigger.GetShape(), other.GetShape());
+        const MessageIdentifier* message = nullptr;
+        if (recorded.status == PxPairFlag::eNOTIFY_TOUCH_LOST)
+        {
+            message = &kExitTrigger;
+            m_TriggerStays.erase(key);
+        }
+        else if (recorded.status == PxPairFlag::eNOTIFY_TOUCH_FOUND)
+        {
+            message = &kEnterTrigger;
+            m_TriggerStays[key] = TriggerStay{1, &trigger, &other};
+        }
+        if (message != nullptr)
+            SendTriggerEvent(trigger, other, *message);
+    }
+    m_RecordedTriggers.clear();
+}
+
+void PhysicsManager::ProcessTriggerStays()
+{
+    for (auto it = m_TriggerStays.begin(); it != m_TriggerStays.end();)
+    {
+        TriggerStay& stay = it->second;
+        stay.isNew = 0;
+        if (stay.trigger->GetShape() == it->first.first && stay.other->GetShape() == it->first.second)
+        {
+            // A handler may end this very entry: step past it first.
+            Collider& trigger = *stay.trigger;
+            Collider& other = *stay.other;
+            ++it;
+            SendTriggerEvent(trigger, other, kStayTrigger);
+        }
+        else
+            it = m_TriggerStays.erase(it);
+    }
+}
+
+void PhysicsManager::ProcessContacts()
+{
+    auto tell = [](Collision& collision, const MessageIdentifier& message) {
+        for (int side = 0; side < 2; ++side)
+        {
+            collision.record.reportFirstPair = side == 1;
+            Object* body = collision.record.rigidbody[side];
+            Component* target = body != nullptr ? static_cast<Component*>(body)
+                                                : static_cast<Component*>(collision.record.collider[side]);
+            MessageData data;
+            data.SetPointer(&collision, kMessageParameterCollision);
+            target->SendMessageAny(message, data);
+        }
+    };
+    for (size_t i = 0; i < m_ContactCount; ++i)
+    {
+        Collision& collision = m_Contacts[i];
+        if ((collision.status & PxPairFlag::eNOTIFY_TOUCH_FOUND) != 0)
+            tell(collision, kEnterContact);
+        if ((collision.status & PxPairFlag::eNOTIFY_TOUCH_LOST) != 0)
+            tell(collision, kExitContact);
+        if ((collision.status & PxPairFlag::eNOTIFY_TOUCH_PERSISTS) != 0)
+            tell(collision, kStayContact);
+    }
+    m_ContactCount = 0;
+}
+
+void PhysicsManager::ProcessJointBreaks()
+{
+    // Joints come with the joint components: nothing can be recorded yet.
+    m_BrokenJoints.clear();
+}
 
 uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const
 {
@@ -604,4 +1061,9 @@ PhysicsManager& GetPhysicsManager()
 PhysicsManager* GetPhysicsManagerPtr()
 {
     return static_cast<PhysicsManager*>(GetManagerPtrFromContext(ManagerContext::kPhysicsManager));
+}
+
+std::string SetupErrorMeshDescription(Object&)
+{
+    return std::string();
 }

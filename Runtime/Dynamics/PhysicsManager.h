@@ -1,7 +1,9 @@
 // The project's 3D physics settings and the owner of the running scene: its
 // class start-up starts the kit once per process and creates the scene every
-// collider joins; it answers the scene queries and decides which shape
-// pairs collide.
+// collider joins; it answers the scene queries, decides which shape pairs
+// collide, steps the scene in every fixed step (writing poses back parents
+// first), interpolates bodies between steps, and turns the kit's pair
+// reports into messages after the step.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +12,51 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/MessageParameters.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Math/Vector3.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 class Collider;
 class PhysicMaterial;
 class Ray;
+class Rigidbody;
+struct RigidbodyInterpolationInfo;
+
+// A creation error a collider could not report where it happened: logged
+// once, with the object's place, at the next fixed step.
+struct PhysicsSetupError
+{
+    explicit PhysicsSetupError(Object* owner = nullptr) : object(owner), node(this) {}
+    const char* text = nullptr;
+    Object* object;
+    ListNode<PhysicsSetupError> node;
+};
+
+// A reported contact pair, the argument of the collision messages; its
+// script form comes from ConvertContactToKelto with reportFirstPair telling
+// whose view (true while side 1 hears it).
+struct Collision
+{
+    int32_t status = 0;  // the kit's events: 4 found, 8 persists, 16 lost
+    CollisionRecord record;
+    Vector3f impulse = Vector3f(0, 0, 0);
+    bool GetFlipped() const { return record.reportFirstPair; }
+};
+
+// A trigger pair as the kit reported it during the step.
+struct RecordedTrigger
+{
+    int32_t status;
+    Collider* trigger;
+    Collider* other;
+};
 
 class PhysicsManager final : public GlobalGameManager, public PxSimulationEventCallback
 {
@@ -72,12 +111,42 @@ public:
     // next call overwrites.
     const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask);
 
-    // The frame's hooks. Bodies, the simulation step, its reports and
-    // interpolation come with the rigid body; until then a step moves nothing.
+    // The frame's hooks: the step with its write-back and reports, the
+    // interpolation between steps, cloth, and the undoing of the last
+    // frame's interpolated poses before new steps.
     void FixedUpdate();
     void Update();
     void UpdateCloths();
+    void FinishUpdatingCloths();
     void ResetInterpolatedTransformPosition();
+    // One fixed step of dt, as FixedUpdate runs it with the time manager's step.
+    void Step(float dt);
+    // Moves interpolating bodies to a frame time after the last step, as Update does.
+    void Interpolate(double now, double lastStep, float fixedStep);
+    // Vehicles join with the wheels; until then none is registered.
+    void UpdateVehicles(float dt);
+
+    // A body's place in the write-back order: depths above 62 share the last list.
+    void AddBody(int depth, ListNode<Rigidbody>& node);
+    void AddInterpolation(RigidbodyInterpolationInfo& info);
+    void AddSetupError(PhysicsSetupError& error);
+    // Off while the step writes poses back: colliders then ignore transform changes.
+    void SetTransformMessageEnabled(bool enabled) { m_TransformMessageEnabled = enabled; }
+    bool GetTransformMessageEnabled() const { return m_TransformMessageEnabled; }
+    // Off while interpolated poses are written: bodies then ignore them.
+    bool GetBodyTransformMessageEnabled() const { return m_BodyTransformMessageEnabled; }
+    double GetPhysicsTime() const { return m_PhysicsTime; }
+    // With immediate destruction forbidden: triggers, stays, contacts, joint breaks.
+    void ProcessRecordedReports();
+    // The interpolation factor at a frame time after the last step: in [0, 1].
+    static float InterpolationFactor(double now, double lastStep, float fixedStep, float& elapsed);
+
+    // The kit's reports during fetchResults: recorded, sent after the step.
+    void onConstraintBreak(PxConstraintInfo* constraints, uint32_t count) override;
+    void onWake(PxRigidActor**, uint32_t) override {}
+    void onSleep(PxRigidActor**, uint32_t) override {}
+    void onContact(const PxContactPairHeader& header, const PxContactPair* pairs, uint32_t count) override;
+    void onTrigger(PxTriggerPair* pairs, uint32_t count) override;
 
     // After a scene unload that left the scene without actors: a new scene.
     void RecreateScene();
@@ -87,6 +156,7 @@ public:
     static PxPhysics* GetDynamicsSDK();
     static PxScene* GetDynamicsScene();
     static PxMaterial* GetDefaultPxMaterial();
+    static PxCooking* GetCooking();
 
 private:
     Vector3f m_Gravity;
@@ -103,6 +173,34 @@ private:
     dynamic_array<PxRaycastHit> m_RaycastHitBuffer;
     dynamic_array<RaycastHit> m_RaycastHits;
     bool m_HasRigidbodies = false;
+
+    void ProcessTriggerEnterExits();
+    void ProcessTriggerStays();
+    void ProcessContacts();
+    void ProcessJointBreaks();
+    void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
+    void ReportSetupErrors();
+
+    static constexpr int kDepthListCount = 64;
+    List<ListNode<Rigidbody>> m_SortedBodies[kDepthListCount];
+    List<ListNode<RigidbodyInterpolationInfo>> m_InterpolatedBodies;
+    List<ListNode<PhysicsSetupError>> m_SetupErrors;
+    bool m_TransformMessageEnabled = true;
+    bool m_BodyTransformMessageEnabled = true;
+    double m_PhysicsTime = 0;
+
+    struct TriggerStay
+    {
+        uint8_t isNew;
+        Collider* trigger;
+        Collider* other;
+    };
+    std::map<std::pair<PxShape*, PxShape*>, TriggerStay> m_TriggerStays;
+    dynamic_array<RecordedTrigger> m_RecordedTriggers;
+    // Reused between steps: the first m_ContactCount entries are this step's.
+    std::vector<Collision> m_Contacts;
+    size_t m_ContactCount = 0;
+    std::vector<int32_t> m_BrokenJoints;
 };
 
 PhysicsManager& GetPhysicsManager();
@@ -118,5 +216,9 @@ uint16_t _SimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterD
 // address: this host's pointers need both), and back.
 void SelfPointerToWords(const Collider* collider, uint32_t& word1, uint32_t& word3);
 Collider* WordsToPointer(uint32_t word1, uint32_t word3);
+
+// For a setup error's message: a mesh collider's mesh asset path and mesh
+// name, empty for other objects.
+std::string SetupErrorMeshDescription(Object& object);
 
 void RegisterClass_PhysicsManager();

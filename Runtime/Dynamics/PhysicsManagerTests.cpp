@@ -54,6 +54,8 @@ protected:
     {
         if (m_Fresh != nullptr)
             DestroySingleObject(m_Fresh);
+        // A fresh manager took the scene's reports with it.
+        Manager()->AwakeFromLoad(kDefaultAwakeFromLoad);
         PhysicsTest::TearDown();
     }
     PhysicsManager* m_Fresh = nullptr;

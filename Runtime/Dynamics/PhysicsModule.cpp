@@ -5,8 +5,10 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Modules/ModuleManager.h"
 
@@ -49,14 +51,15 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 
 void RegisterModuleClasses_Physics()
 {
-    // In the module's order; the bodies, joints, mesh collider, controllers
-    // and cloth join with their own issue.
+    // In the module's order; joints, controllers and cloth join with their own issue.
     RegisterClass_PhysicsManager();
+    RegisterClass_Rigidbody();
     RegisterClass_Collider();
     RegisterClass_BoxCollider();
     RegisterClass_PhysicMaterial();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
+    RegisterClass_ConstantForce();
 }
 
 void RegisterModule_Physics()

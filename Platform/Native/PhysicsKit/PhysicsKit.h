@@ -1,9 +1,11 @@
 // Our stand-in for the 3D physics kit, with the calls the engine makes of it:
-// the foundation, the physics object, scenes, static actors, shapes with
-// their flags and filter data, materials, ray casts and overlaps with pre-
-// and post-filters, and world bounds. Scenes are Bullet collision worlds with
-// a dynamic-tree broadphase; the exact ray and bounds tests of the primitive
-// shapes are ours. Every call can be written to a recorder as one text line.
+// the foundation, the physics object, scenes, static and dynamic actors,
+// shapes with their flags and filter data, materials, ray casts and overlaps
+// with pre- and post-filters, world bounds, the simulation step with its
+// pair reports, and the cooking of convex and triangle meshes. Scenes are
+// Bullet dynamics worlds with a dynamic-tree broadphase; the exact ray and
+// bounds tests of the primitive shapes are ours. Every call can be written to
+// a recorder as one text line.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,10 @@ struct PxTolerancesScale
     float mass = 1000.0f;
     float speed = 10.0f;
 };
+
+class PxConvexMesh;
+class PxTriangleMesh;
+class PxInputStream;
 
 // The composition of two frames: b applied first.
 PxTransform PxTransformMultiply(const PxTransform& a, const PxTransform& b);
@@ -88,6 +94,34 @@ struct PxCapsuleGeometry : PxGeometry
     PxCapsuleGeometry(float r, float half) : PxGeometry(PxGeometryType::eCAPSULE), radius(r), halfHeight(half) {}
     float radius = 0;
     float halfHeight = 0;
+};
+// A scale along the axes of the rotation.
+struct PxMeshScale
+{
+    PxMeshScale() = default;
+    PxMeshScale(const PxVec3& s, const PxQuat& r) : scale(s), rotation(r) {}
+    PxVec3 scale{1, 1, 1};
+    PxQuat rotation;
+};
+struct PxConvexMeshGeometry : PxGeometry
+{
+    PxConvexMeshGeometry() : PxGeometry(PxGeometryType::eCONVEXMESH) {}
+    PxConvexMeshGeometry(PxConvexMesh* mesh, const PxMeshScale& s)
+        : PxGeometry(PxGeometryType::eCONVEXMESH), scale(s), convexMesh(mesh)
+    {
+    }
+    PxMeshScale scale;
+    PxConvexMesh* convexMesh = nullptr;
+};
+struct PxTriangleMeshGeometry : PxGeometry
+{
+    PxTriangleMeshGeometry() : PxGeometry(PxGeometryType::eTRIANGLEMESH) {}
+    PxTriangleMeshGeometry(PxTriangleMesh* mesh, const PxMeshScale& s)
+        : PxGeometry(PxGeometryType::eTRIANGLEMESH), scale(s), triangleMesh(mesh)
+    {
+    }
+    PxMeshScale scale;
+    PxTriangleMesh* triangleMesh = nullptr;
 };
 
 namespace PxShapeFlag
@@ -164,8 +198,64 @@ enum Enum : uint16_t
 };
 }
 
+namespace PxForceMode
+{
+enum Enum : int32_t
+{
+    eFORCE = 0,
+    eIMPULSE = 1,
+    eVELOCITY_CHANGE = 2,
+    eACCELERATION = 3
+};
+}
+namespace PxActorFlag
+{
+enum Enum : uint8_t
+{
+    eDISABLE_GRAVITY = 0x2
+};
+}
+namespace PxRigidDynamicFlag
+{
+enum Enum : uint8_t
+{
+    eKINEMATIC = 0x1
+};
+}
+namespace PxRigidBodyFlag
+{
+enum Enum : uint8_t
+{
+    eENABLE_CCD = 0x4
+};
+}
+// What the filter shader asks of a pair.
+namespace PxPairFlag
+{
+enum Enum : uint16_t
+{
+    eSOLVE_CONTACT = 0x1,
+    eNOTIFY_TOUCH_FOUND = 0x4,
+    eNOTIFY_TOUCH_PERSISTS = 0x8,
+    eNOTIFY_TOUCH_LOST = 0x10,
+    eNOTIFY_CONTACT_POINTS = 0x200,
+    eDETECT_DISCRETE_CONTACT = 0x400
+};
+}
+// What the filter shader returns: a suppressed pair never touches.
+namespace PxFilterFlag
+{
+enum Enum : uint16_t
+{
+    eDEFAULT = 0,
+    eKILL = 0x1,
+    eSUPPRESS = 0x2
+};
+}
+
 class PxShape;
 class PxRigidActor;
+class PxRigidDynamic;
 class PxScene;
 class PxPhysics;
 
@@ -344,8 +434,8 @@ public:
     bool getBoxGeometry(PxBoxGeometry& out) const;
     bool getSphereGeometry(PxSphereGeometry& out) const;
     bool getCapsuleGeometry(PxCapsuleGeometry& out) const;
-    // This kit makes no triangle meshes yet, so this is always false.
-    bool getTriangleMeshGeometry() const { return false; }
+    bool getConvexMeshGeometry(PxConvexMeshGeometry& out) const;
+    bool getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const;
     void setLocalPose(const PxTransform& pose);
     PxTransform getLocalPose() const;
     PxRigidActor* getActor() const;
@@ -356,6 +446,9 @@ private:
     friend class PxRigidActor;
     friend class PxScene;
     friend struct PxGeometryQuery;
+    friend class PxRigidDynamic;
+    friend struct PxRigidBodyExt;
+    friend struct PxKitAccess;
     PxShape() = default;
     PxShapeState* m_State = nullptr;
 };
@@ -372,15 +465,18 @@ public:
     uint32_t getNbShapes() const { return m_ShapeCount; }
     PxShape* getShape(uint32_t index) const { return index < m_ShapeCount ? m_Shapes[index] : nullptr; }
     PxScene* getScene() const { return m_Scene; }
+    // Null for a static actor.
+    PxRigidDynamic* isRigidDynamic() const;
     // Releases the actor with its shapes, out of its scene first.
     void release();
 
     void* userData = nullptr;
 
-private:
+protected:
     friend class PxPhysics;
     friend class PxScene;
     friend class PxShape;
+    friend struct PxKitAccess;
     PxRigidActor(PxPhysics& physics, PxActorType::Enum type, const PxTransform& pose)
         : m_Physics(&physics), m_Type(type), m_Pose(pose)
     {
@@ -396,6 +492,70 @@ private:
 };
 using PxRigidStatic = PxRigidActor;
 
+struct PxBodyState;
+// A moving actor: a Bullet rigid body whose frame is the centre of mass, with
+// the simulation shapes as the children of one compound shape. Its global
+// pose is the actor frame; the centre-of-mass pose is relative to it.
+class PxRigidDynamic : public PxRigidActor
+{
+public:
+    void setMass(float mass);
+    float getMass() const;
+    void setMassSpaceInertiaTensor(const PxVec3& inertia);
+    PxVec3 getMassSpaceInertiaTensor() const;
+    void setCMassLocalPose(const PxTransform& pose);
+    PxTransform getCMassLocalPose() const;
+    void setLinearDamping(float damping);
+    float getLinearDamping() const;
+    void setAngularDamping(float damping);
+    float getAngularDamping() const;
+    void setLinearVelocity(const PxVec3& velocity, bool autowake = true);
+    PxVec3 getLinearVelocity() const;
+    void setAngularVelocity(const PxVec3& velocity, bool autowake = true);
+    PxVec3 getAngularVelocity() const;
+    void addForce(const PxVec3& force, PxForceMode::Enum mode = PxForceMode::eFORCE, bool autowake = true);
+    void addTorque(const PxVec3& torque, PxForceMode::Enum mode = PxForceMode::eFORCE, bool autowake = true);
+    void setActorFlag(PxActorFlag::Enum flag, bool value);
+    uint8_t getActorFlags() const;
+    void setRigidDynamicFlag(PxRigidDynamicFlag::Enum flag, bool value);
+    uint8_t getRigidDynamicFlags() const;
+    void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value);
+    uint8_t getRigidBodyFlags() const;
+    // Where a kinematic actor is at the end of the next step.
+    void setKinematicTarget(const PxTransform& target);
+    bool getKinematicTarget(PxTransform& target) const;
+    // The mass-normalised kinetic energy below which the actor may sleep.
+    void setSleepThreshold(float threshold);
+    float getSleepThreshold() const;
+    void setSolverIterationCounts(uint32_t positionIterations, uint32_t velocityIterations = 1);
+    void getSolverIterationCounts(uint32_t& positionIterations, uint32_t& velocityIterations) const;
+    bool isSleeping() const;
+    void wakeUp();
+    void putToSleep();
+
+private:
+    friend class PxPhysics;
+    friend class PxScene;
+    friend class PxRigidActor;
+    friend class PxShape;
+    friend struct PxKitAccess;
+    PxRigidDynamic(PxPhysics& physics, const PxTransform& pose);
+    PxBodyState* m_Body = nullptr;
+};
+
+// Mass properties from the shapes, and forces at points of the body.
+struct PxRigidBodyExt
+{
+    // Uniform density over the simulation shapes (and the others unless
+    // excluded): centre of mass, principal axes and inertia. False when no
+    // shape has volume.
+    static bool setMassAndUpdateInertia(PxRigidDynamic& body, float mass, const PxVec3* massLocalPose = nullptr,
+                                        bool includeNonSimShapes = false);
+    // A force given in the actor frame, at a point of the actor frame.
+    static void addLocalForceAtLocalPos(PxRigidDynamic& body, const PxVec3& force, const PxVec3& position,
+                                        PxForceMode::Enum mode = PxForceMode::eFORCE, bool autowake = true);
+};
+
 struct PxFilterObjectAttributes
 {
     uint32_t bits = 0;
@@ -408,12 +568,131 @@ using PxSimulationFilterShader = uint16_t (*)(PxFilterObjectAttributes attribute
                                               uint16_t& pairFlags, const void* constantBlock,
                                               uint32_t constantBlockSize);
 
-// What a scene reports about its simulation; this kit simulates no bodies
-// yet, so nothing is reported so far.
+namespace PxTriggerPairFlag
+{
+enum Enum : uint8_t
+{
+    eREMOVED_SHAPE_TRIGGER = 0x1,
+    eREMOVED_SHAPE_OTHER = 0x2
+};
+}
+namespace PxContactPairFlag
+{
+enum Enum : uint16_t
+{
+    eREMOVED_SHAPE_0 = 0x1,
+    eREMOVED_SHAPE_1 = 0x2,
+    eINTERNAL_HAS_IMPULSES = 0x4
+};
+}
+namespace PxContactPairHeaderFlag
+{
+enum Enum : uint16_t
+{
+    eREMOVED_ACTOR_0 = 0x1,
+    eREMOVED_ACTOR_1 = 0x2
+};
+}
+
+struct PxTriggerPair
+{
+    PxShape* triggerShape = nullptr;
+    PxShape* otherShape = nullptr;
+    int32_t status = 0;  // PxPairFlag: touch found or lost
+    uint8_t flags = 0;   // PxTriggerPairFlag
+};
+
+// One contact of a pair, as the stream of the pair gives it back.
+struct PxContactPairPoint
+{
+    PxVec3 position;
+    float separation = 0;
+    PxVec3 normal;  // from shape 1 towards shape 0
+    uint32_t internalFaceIndex0 = 0xFFFFFFFFu;
+    uint32_t internalFaceIndex1 = 0xFFFFFFFFu;
+    PxVec3 impulse;
+};
+
+struct PxContactPair
+{
+    PxShape* shapes[2] = {nullptr, nullptr};
+    // The pair's contacts: contactCount records of this kit's stream layout.
+    const uint8_t* contactStream = nullptr;
+    uint32_t contactStreamSize = 0;
+    uint16_t contactCount = 0;
+    uint16_t flags = 0;   // PxContactPairFlag
+    uint16_t events = 0;  // PxPairFlag: touch found, persists, lost
+    // Copies up to bufferSize contacts out of the stream; returns how many.
+    uint32_t extractContacts(PxContactPairPoint* buffer, uint32_t bufferSize) const;
+};
+
+struct PxContactPairHeader
+{
+    PxRigidActor* actors[2] = {nullptr, nullptr};
+    uint16_t flags = 0;  // PxContactPairHeaderFlag
+};
+
+struct PxConstraintInfo
+{
+    void* constraint = nullptr;
+    void* externalReference = nullptr;
+    uint32_t type = 0;
+};
+
+// What a scene reports about its simulation, called during fetchResults on
+// the thread that fetches: touching pairs compared with the step before.
 class PxSimulationEventCallback
 {
 public:
     virtual ~PxSimulationEventCallback() = default;
+    virtual void onConstraintBreak(PxConstraintInfo* constraints, uint32_t count) = 0;
+    virtual void onWake(PxRigidActor** actors, uint32_t count) = 0;
+    virtual void onSleep(PxRigidActor** actors, uint32_t count) = 0;
+    virtual void onContact(const PxContactPairHeader& header, const PxContactPair* pairs, uint32_t count) = 0;
+    virtual void onTrigger(PxTriggerPair* pairs, uint32_t count) = 0;
+};
+
+// Work the kit hands to the caller's dispatcher.
+class PxBaseTask
+{
+public:
+    virtual ~PxBaseTask() = default;
+    virtual void run() = 0;
+    virtual const char* getName() const = 0;
+    // After run, on the same thread.
+    virtual void release() {}
+};
+class PxCpuDispatcher
+{
+public:
+    virtual ~PxCpuDispatcher() = default;
+    virtual void submitTask(PxBaseTask& task) = 0;
+    virtual uint32_t getWorkerCount() const = 0;
+};
+class PxTaskManager
+{
+public:
+    PxCpuDispatcher* getCpuDispatcher() const { return m_Dispatcher; }
+
+private:
+    friend class PxPhysics;
+    friend class PxScene;
+    PxCpuDispatcher* m_Dispatcher = nullptr;
+};
+// A task that is submitted to its task manager's dispatcher when the last
+// reference is removed; references are counted atomically.
+class PxLightCpuTask : public PxBaseTask
+{
+public:
+    // One reference, held by the caller.
+    void setContinuation(PxTaskManager& manager, PxBaseTask* continuation);
+    void addReference();
+    void removeReference();
+    int32_t getReference() const;
+
+private:
+    PxTaskManager* m_Manager = nullptr;
+    int32_t m_References = 0;
 };
 
 namespace PxSceneFlag
@@ -430,7 +709,7 @@ struct PxSceneDesc
     explicit PxSceneDesc(const PxTolerancesScale& scale);
     PxVec3 gravity;
     PxSimulationFilterShader filterShader = nullptr;
-    void* cpuDispatcher = nullptr;
+    PxCpuDispatcher* cpuDispatcher = nullptr;
     uint32_t flags = 0;
     float bounceThresholdVelocity;
     float meshContactMargin;
@@ -454,8 +733,16 @@ public:
     PxSimulationFilterShader getFilterShader() const;
     void setSimulationEventCallback(PxSimulationEventCallback* callback);
     PxSimulationEventCallback* getSimulationEventCallback() const;
-    // Nothing simulates yet: true at once.
+    // One step of elapsed seconds (no sub-steps), run as one task through the
+    // scene's dispatcher (inline without one); the completion task loses the
+    // reference the step took when the step is done.
+    void simulate(float elapsed, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
+                  bool controlSimulation = true);
+    // After the step: the event callback hears the step's pairs. With block
+    // false and the step still running, false and nothing delivered.
     bool fetchResults(bool block = false);
+    bool checkResults(bool block = false) const;
+    PxTaskManager* getTaskManager() const;
 
     // The ray from origin along the unit direction up to distance, against
     // every scene-query shape the filter lets through. A ray that starts
@@ -473,6 +760,7 @@ public:
 private:
     friend class PxPhysics;
     friend class PxRigidActor;
+    friend struct PxKitAccess;
     friend class PxShape;
     PxScene() = default;
     PxSceneState* m_State = nullptr;
@@ -483,6 +771,10 @@ class PxPhysics
 public:
     PxScene* createScene(const PxSceneDesc& desc);
     PxRigidStatic* createRigidStatic(const PxTransform& pose);
+    PxRigidDynamic* createRigidDynamic(const PxTransform& pose);
+    // Null (reported) when the bytes are not a cooked mesh of this kit.
+    PxConvexMesh* createConvexMesh(PxInputStream& stream);
+    PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
     PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     uint32_t getNbMaterials() const { return m_MaterialCount; }
     // Copies up to `size` materials, oldest first; returns how many.
@@ -498,6 +790,7 @@ public:
 private:
     friend PxPhysics* PxCreateBasePhysics(uint32_t, PxFoundation&, const PxTolerancesScale&, bool, void*);
     friend class PxMaterial;
+    friend class PxRigidDynamic;
     PxPhysics(PxFoundation& foundation, const PxTolerancesScale& scale) : m_Foundation(&foundation), m_Scale(scale) {}
     void ForgetMaterial(PxMaterial& material);
     PxFoundation* m_Foundation;
@@ -506,6 +799,130 @@ private:
     uint32_t m_MaterialCount = 0;
     uint32_t m_MaterialCapacity = 0;
 };
+
+// --- Meshes and cooking ---
+
+class PxOutputStream
+{
+public:
+    virtual ~PxOutputStream() = default;
+    virtual uint32_t write(const void* source, uint32_t count) = 0;
+};
+class PxInputStream
+{
+public:
+    virtual ~PxInputStream() = default;
+    // Returns how many bytes were copied: fewer at the end of the stream.
+    virtual uint32_t read(void* destination, uint32_t count) = 0;
+};
+
+struct PxBoundedData
+{
+    uint32_t stride = 0;
+    uint32_t count = 0;
+    const void* data = nullptr;
+};
+namespace PxConvexFlag
+{
+enum Enum : uint16_t
+{
+    eCOMPUTE_CONVEX = 0x4
+};
+}
+namespace PxMeshFlag
+{
+enum Enum : uint16_t
+{
+    eFLIPNORMALS = 0x1,
+    e16_BIT_INDICES = 0x2
+};
+}
+struct PxConvexMeshDesc
+{
+    PxBoundedData points;
+    PxBoundedData triangles;
+    PxBoundedData polygons;
+    uint16_t flags = 0;
+    uint16_t vertexLimit = 256;
+};
+struct PxTriangleMeshDesc
+{
+    PxBoundedData points;
+    PxBoundedData triangles;  // three indices a triangle
+    uint16_t flags = 0;
+    const void* materialIndices = nullptr;
+    float convexEdgeThreshold = 0.001f;
+};
+struct PxCookingParams
+{
+    explicit PxCookingParams(const PxTolerancesScale& s) : scale(s) {}
+    PxTolerancesScale scale;
+    uint32_t targetPlatform = 3;
+};
+
+// A hull of at most 255 + 1 vertices; shapes hold references, and the
+// creator's reference goes with release.
+class PxConvexMesh
+{
+public:
+    uint32_t getNbVertices() const { return m_VertexCount; }
+    const PxVec3* getVertices() const { return m_Vertices; }
+    void release();
+    uint32_t getReferenceCount() const { return m_References; }
+
+private:
+    friend class PxPhysics;
+    friend struct PxKitAccess;
+    PxConvexMesh() = default;
+    PxPhysics* m_Physics = nullptr;
+    PxVec3* m_Vertices = nullptr;
+    uint32_t m_VertexCount = 0;
+    uint32_t m_References = 1;
+    void* m_Bullet = nullptr;
+};
+
+struct PxTriangleMeshState;
+class PxTriangleMesh
+{
+public:
+    uint32_t getNbVertices() const;
+    const PxVec3* getVertices() const;
+    uint32_t getNbTriangles() const;
+    // Three indices a triangle, 16 or 32 bits wide as the flags say.
+    const void* getTriangles() const;
+    uint16_t getTriangleMeshFlags() const;
+    // For each triangle, its index in the description it was cooked from.
+    const uint32_t* getTrianglesRemap() const;
+    void release();
+    uint32_t getReferenceCount() const;
+
+private:
+    friend class PxPhysics;
+    friend struct PxKitAccess;
+    PxTriangleMesh() = default;
+    PxTriangleMeshState* m_State = nullptr;
+};
+
+// Cooked bytes are this kit's own: a magic, a version and the payload's
+// size, then counts that must account for that size exactly.
+class PxCooking
+{
+public:
+    bool cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& stream) const;
+    bool cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream& stream) const;
+    void setParams(const PxCookingParams& params) { m_Params = params; }
+    const PxCookingParams& getParams() const { return m_Params; }
+    void release();
+
+private:
+    friend PxCooking* PxCreateCooking(uint32_t, PxFoundation&, const PxCookingParams&);
+    PxCooking(PxFoundation& foundation, const PxCookingParams& params) : m_Foundation(&foundation), m_Params(params)
+    {
+    }
+    PxFoundation* m_Foundation;
+    PxCookingParams m_Params;
+};
+PxCooking* PxCreateCooking(uint32_t version, PxFoundation& foundation, const PxCookingParams& params);
 
 PxPhysics* PxCreateBasePhysics(uint32_t version, PxFoundation& foundation, const PxTolerancesScale& scale,
                                bool trackOutstandingAllocations, void* profileZoneManager);
