@@ -47,6 +47,53 @@ Kelto::Array<RaycastHit>* Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vec
     return fn(origin, direction, distance, layerMask);
 }
 
+float Rigidbody::get_drag()
+{
+    LUDRA_ICALL(fn, float (*)(Rigidbody*), "LudraEngine.Rigidbody::get_drag()");
+    return fn(this);
+}
+void Rigidbody::set_drag(float value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, float), "LudraEngine.Rigidbody::set_drag(System.Single)");
+    fn(this, value);
+}
+float Rigidbody::get_angularDrag()
+{
+    LUDRA_ICALL(fn, float (*)(Rigidbody*), "LudraEngine.Rigidbody::get_angularDrag()");
+    return fn(this);
+}
+void Rigidbody::set_angularDrag(float value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, float), "LudraEngine.Rigidbody::set_angularDrag(System.Single)");
+    fn(this, value);
+}
+bool Rigidbody::get_isKinematic()
+{
+    LUDRA_ICALL(fn, bool (*)(Rigidbody*), "LudraEngine.Rigidbody::get_isKinematic()");
+    return fn(this);
+}
+void Rigidbody::set_isKinematic(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, bool), "LudraEngine.Rigidbody::set_isKinematic(System.Boolean)");
+    fn(this, value);
+}
+void Rigidbody::set_useGravity(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, bool), "LudraEngine.Rigidbody::set_useGravity(System.Boolean)");
+    fn(this, value);
+}
+void Rigidbody::INTERNAL_set_velocity(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, Vector3&), "LudraEngine.Rigidbody::INTERNAL_set_velocity(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void Rigidbody::INTERNAL_set_angularVelocity(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Rigidbody*, Vector3&),
+                "LudraEngine.Rigidbody::INTERNAL_set_angularVelocity(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+
 bool Collider::get_enabled()
 {
     LUDRA_ICALL(fn, bool (*)(Collider*), "LudraEngine.Collider::get_enabled()");

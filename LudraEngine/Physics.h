@@ -14,12 +14,23 @@ namespace LudraEngine
 {
 class Collider;
 
-// A rigid body as colliders name it; its members come with the bodies.
+// A body that moves its colliders under simulation: the settings and
+// velocities scripts set.
 class Rigidbody : public Component
 {
     KELTO_SCRIPT_CLASS(Component)
 public:
     KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+    KELTO_PROPERTY_DECL(float, drag, ;, ;)
+    KELTO_PROPERTY_DECL(float, angularDrag, ;, ;)
+    KELTO_PROPERTY_DECL(bool, isKinematic, ;, ;)
+    KELTO_METHOD_DECL(void, set_useGravity, (bool value));
+    KELTO_METHOD_DECL(void, set_velocity, (Vector3 value)) { INTERNAL_set_velocity(value); }
+    KELTO_METHOD_DECL(void, set_angularVelocity, (Vector3 value)) { INTERNAL_set_angularVelocity(value); }
+
+private:
+    KELTO_METHOD_DECL(void, INTERNAL_set_velocity, (Vector3& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_angularVelocity, (Vector3& value));
 };
 
 // Joints between bodies; like the bodies, their members come with the simulation.

@@ -18,6 +18,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
 
@@ -107,6 +108,7 @@ public:
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterModuleClasses_Physics();
+        RegisterClass_Mesh();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -114,6 +116,7 @@ public:
         Object::CallPostInitializeClass();
         GameObject::InitializeMessageHandlers();
         ManagerContextInitializeClasses();
+        InitializePhysicsModule();
         Manager() = MakeObject<PhysicsManager>();
         SetManagerPtrInContext(ManagerContext::kPhysicsManager, Manager());
         Manager()->AwakeFromLoad(kDefaultAwakeFromLoad);

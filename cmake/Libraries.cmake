@@ -198,7 +198,7 @@ ludra_library(ludra_mesh
   FOLDERS
     Runtime/Mesh
   PUBLIC
-    BoneInfluence.h CompressedAnimationCurve.h IntermediateUsers.h PackedBitVector.h Stripify.h
+    BoneInfluence.h CompressedAnimationCurve.h IntermediateUsers.h MeshWelding.h PackedBitVector.h Stripify.h
     TransformVertices.h VertexData.h VertexKernels.h
   DEPS ludra_core ludra_math ludra_tristripper
   COPTS -ffp-contract=off -fno-fast-math)
@@ -398,6 +398,7 @@ ludra_library(ludra_mesh_asset
     BlendShapes.h DrawUtil.h Mesh.h MeshClasses.h MeshVertexFormat.h Runtime/Graphics/Mesh/SkinMeshInfo.h
     BlendShapes.h DrawUtil.h Mesh.h MeshClasses.h MeshVertexFormat.h
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
+       ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
 # Particle systems: the particle store, main settings and simulation state,
@@ -1453,10 +1454,10 @@ ludra_library(ludra_dynamics
   FOLDERS
     Runtime/Dynamics
   PUBLIC
-    BoxCollider.h CapsuleCollider.h ConstantForce.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h Rigidbody.h
-    SphereCollider.h
+    BoxCollider.h CapsuleCollider.h ConstantForce.h MeshCollider.h MeshCooking.h PhysicMaterial.h PhysicsManager.h
+    PhysicsModule.h Rigidbody.h SphereCollider.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
-       ludra_input)
+       ludra_input ludra_mesh ludra_mesh_asset)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets

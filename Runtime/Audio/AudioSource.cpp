@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -776,10 +777,16 @@ Vector3f AudioSource::WorldPosition() const
     return transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
 }
 
-// Velocity from the position change over the frame; the physics interface
-// offers no body velocity in this build.
+// A body's own velocity, else the position change over the frame.
 Vector3f AudioSource::Velocity(const Vector3f& position) const
 {
+    GameObject* go = GetGameObjectPtr();
+    IPhysics* physics = GetIPhysics();
+    if (go != nullptr && physics != nullptr)
+    {
+        if (const auto* body = reinterpret_cast<const Rigidbody*>(go->QueryComponentExactTypeImplementation(ClassID_Rigidbody)))
+            return physics->GetRigidBodyVelocity(*body);
+    }
     TimeManager* time = GetTimeManagerPtr();
     const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
     return (position - m_LastPosition) * inverseDelta;

@@ -1062,8 +1062,3 @@ PhysicsManager* GetPhysicsManagerPtr()
 {
     return static_cast<PhysicsManager*>(GetManagerPtrFromContext(ManagerContext::kPhysicsManager));
 }
-
-std::string SetupErrorMeshDescription(Object&)
-{
-    return std::string();
-}

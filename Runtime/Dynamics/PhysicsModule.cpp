@@ -6,6 +6,8 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -33,6 +35,62 @@ void CleanupModule_Physics()
 }
 }  // namespace
 
+void PhysicsModule::SetRigidBodyState(Rigidbody& body, const RigidBodyState& state)
+{
+    body.SetPosition(state.position);
+    body.SetRotation(state.rotation);
+    body.SetVelocity(state.velocity);
+    body.SetAngularVelocity(state.angularVelocity);
+}
+
+void PhysicsModule::GetRigidBodyState(const Rigidbody& body, RigidBodyState* state)
+{
+    state->position = body.GetPosition();
+    state->rotation = body.GetRotation();
+    state->velocity = body.GetVelocity();
+    state->angularVelocity = body.GetAngularVelocity();
+}
+
+Vector3f PhysicsModule::GetRigidBodyVelocity(const Rigidbody& body)
+{
+    return body.GetVelocity();
+}
+
+int32_t PhysicsModule::GetColliderSharedMeshInstanceID(MeshCollider& collider)
+{
+    return collider.GetSharedMesh().GetInstanceID();
+}
+
+// Kit meshes cross the interface as opaque pointers.
+PhysicsModuleMesh* PhysicsModule::CreateNxMeshFromLudraMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                            int transformType)
+{
+    return static_cast<PhysicsModuleMesh*>(CreatePxMeshFromLudraMesh(mesh, convex, matrix, transformType));
+}
+
+bool PhysicsModule::BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
+                                                  std::vector<uint8_t>& bytes)
+{
+    return BakePxMeshStreamFromLudraMesh(mesh, convex, platformFlag, bytes);
+}
+
+void PhysicsModule::ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh)
+{
+    if (mesh != nullptr && PhysicsManager::GetDynamicsSDK() != nullptr)
+        reinterpret_cast<PxTriangleMesh*>(mesh)->release();
+}
+
+void PhysicsModule::ReleaseNxConvexMesh(PhysicsModuleMesh* mesh)
+{
+    if (mesh != nullptr && PhysicsManager::GetDynamicsSDK() != nullptr)
+        reinterpret_cast<PxConvexMesh*>(mesh)->release();
+}
+
+PhysicsModuleMesh* PhysicsModule::CreateNxMeshFromNxStream(bool convex, const uint8_t* data, size_t size)
+{
+    return static_cast<PhysicsModuleMesh*>(CreatePxMeshFromPxStream(convex, data, size));
+}
+
 Vector3f PhysicsModule::GetGravity()
 {
     const PhysicsManager* manager = GetPhysicsManagerPtr();
@@ -59,6 +117,7 @@ void RegisterModuleClasses_Physics()
     RegisterClass_PhysicMaterial();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
+    RegisterClass_MeshCollider();
     RegisterClass_ConstantForce();
 }
 

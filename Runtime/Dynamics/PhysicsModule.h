@@ -7,9 +7,20 @@
 class PhysicsModule final : public IPhysics
 {
 public:
+    void SetRigidBodyState(Rigidbody& body, const RigidBodyState& state) override;
+    void GetRigidBodyState(const Rigidbody& body, RigidBodyState* state) override;
+    Vector3f GetRigidBodyVelocity(const Rigidbody& body) override;
     Vector3f GetGravity() override;
     void CapsuleColliderSetHeight(CapsuleCollider& collider, float height) override;
     int32_t GetColliderMaterialInstanceID(Collider& collider) override;
+    int32_t GetColliderSharedMeshInstanceID(MeshCollider& collider) override;
+    PhysicsModuleMesh* CreateNxMeshFromLudraMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                 int transformType) override;
+    bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
+                                       std::vector<uint8_t>& bytes) override;
+    void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override;
+    void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) override;
+    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, size_t size) override;
 };
 
 // For a front that links physics, before the engine starts: enrols the

@@ -1,24 +1,54 @@
 // The interface the physics module publishes, for subsystems that must not
-// depend on physics classes; the core only stores and returns it. Its other
-// operations (body states, mesh cooking, height fields, cloth buffers) join
-// with the bodies, meshes and cloth that they serve.
+// depend on physics classes (meshes, audio, the script bridge); the core
+// only stores and returns it. Kit meshes cross it as opaque pointers. Height
+// fields and cloth buffers join with the terrain and cloth that they serve.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
 class Collider;
 class CapsuleCollider;
+class Matrix4x4f;
+class Mesh;
+class MeshCollider;
+class PhysicsModuleMesh;
+class Rigidbody;
 
 class IPhysics
 {
 public:
+    struct RigidBodyState
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f velocity;
+        Vector3f angularVelocity;
+    };
+
     virtual ~IPhysics() = default;
+    virtual void SetRigidBodyState(Rigidbody& body, const RigidBodyState& state) = 0;
+    virtual void GetRigidBodyState(const Rigidbody& body, RigidBodyState* state) = 0;
+    virtual Vector3f GetRigidBodyVelocity(const Rigidbody& body) = 0;
     virtual Vector3f GetGravity() = 0;
     virtual void CapsuleColliderSetHeight(CapsuleCollider& collider, float height) = 0;
     // The instance identifier the collider's material reference holds.
     virtual int32_t GetColliderMaterialInstanceID(Collider& collider) = 0;
+    virtual int32_t GetColliderSharedMeshInstanceID(MeshCollider& collider) = 0;
+    // A kit mesh cooked from the mesh's vertices under the matrix; null on failure.
+    virtual PhysicsModuleMesh* CreateNxMeshFromLudraMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                         int transformType) = 0;
+    // The cooked bytes of the mesh, trimmed to their length; false (emptied) on failure.
+    virtual bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
+                                               std::vector<uint8_t>& bytes) = 0;
+    virtual void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) = 0;
+    virtual void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) = 0;
+    // A kit mesh from cooked bytes; null (logged by the kit) for bytes it refuses.
+    virtual PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, size_t size) = 0;
 };
 
 IPhysics* GetIPhysics();

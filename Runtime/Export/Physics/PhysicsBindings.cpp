@@ -6,6 +6,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
@@ -84,11 +85,51 @@ void Collider_CUSTOM_set_enabled(ScriptingObject* self, uint8_t value)
 {
     CheckedCollider(self).SetEnabled(value != 0);
 }
-// Colliders sit on no body until the rigid body is part of the build.
 ScriptingObject* Collider_CUSTOM_get_attachedRigidbody(ScriptingObject* self)
 {
-    (void)CheckedCollider(self);
-    return nullptr;
+    Rigidbody* body = CheckedCollider(self).GetRigidbody();
+    return body != nullptr ? Scripting::ScriptingWrapperFor(body) : nullptr;
+}
+
+Rigidbody& CheckedBody(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<Rigidbody>(self);
+}
+void Rigidbody_CUSTOM_INTERNAL_set_velocity(ScriptingObject* self, const Vector3f* value)
+{
+    CheckedBody(self).SetVelocity(*value);
+}
+void Rigidbody_CUSTOM_INTERNAL_set_angularVelocity(ScriptingObject* self, const Vector3f* value)
+{
+    CheckedBody(self).SetAngularVelocity(*value);
+}
+float Rigidbody_CUSTOM_get_drag(ScriptingObject* self)
+{
+    return CheckedBody(self).GetDrag();
+}
+void Rigidbody_CUSTOM_set_drag(ScriptingObject* self, float value)
+{
+    CheckedBody(self).SetDrag(value);
+}
+float Rigidbody_CUSTOM_get_angularDrag(ScriptingObject* self)
+{
+    return CheckedBody(self).GetAngularDrag();
+}
+void Rigidbody_CUSTOM_set_angularDrag(ScriptingObject* self, float value)
+{
+    CheckedBody(self).SetAngularDrag(value);
+}
+bool Rigidbody_CUSTOM_get_isKinematic(ScriptingObject* self)
+{
+    return CheckedBody(self).GetIsKinematic();
+}
+void Rigidbody_CUSTOM_set_isKinematic(ScriptingObject* self, uint8_t value)
+{
+    CheckedBody(self).SetIsKinematic(value != 0);
+}
+void Rigidbody_CUSTOM_set_useGravity(ScriptingObject* self, uint8_t value)
+{
+    CheckedBody(self).SetUseGravity(value != 0);
 }
 void Collider_CUSTOM_set_isTrigger(ScriptingObject* self, uint8_t value)
 {
@@ -130,6 +171,20 @@ const PhysicsCall kPhysicsInternalCalls[] = {
      reinterpret_cast<const void*>(&Collider_CUSTOM_get_attachedRigidbody)},
     {"LudraEngine.Collider::set_isTrigger(System.Boolean)",
      reinterpret_cast<const void*>(&Collider_CUSTOM_set_isTrigger)},
+    {"LudraEngine.Rigidbody::INTERNAL_set_velocity(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&Rigidbody_CUSTOM_INTERNAL_set_velocity)},
+    {"LudraEngine.Rigidbody::INTERNAL_set_angularVelocity(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&Rigidbody_CUSTOM_INTERNAL_set_angularVelocity)},
+    {"LudraEngine.Rigidbody::get_drag()", reinterpret_cast<const void*>(&Rigidbody_CUSTOM_get_drag)},
+    {"LudraEngine.Rigidbody::set_drag(System.Single)", reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_drag)},
+    {"LudraEngine.Rigidbody::get_angularDrag()", reinterpret_cast<const void*>(&Rigidbody_CUSTOM_get_angularDrag)},
+    {"LudraEngine.Rigidbody::set_angularDrag(System.Single)",
+     reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_angularDrag)},
+    {"LudraEngine.Rigidbody::get_isKinematic()", reinterpret_cast<const void*>(&Rigidbody_CUSTOM_get_isKinematic)},
+    {"LudraEngine.Rigidbody::set_isKinematic(System.Boolean)",
+     reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_isKinematic)},
+    {"LudraEngine.Rigidbody::set_useGravity(System.Boolean)",
+     reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_useGravity)},
     {"LudraEngine.BoxCollider::INTERNAL_get_center(LudraEngine.Vector3&)",
      reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_get_center)},
     {"LudraEngine.BoxCollider::INTERNAL_set_center(LudraEngine.Vector3&)",

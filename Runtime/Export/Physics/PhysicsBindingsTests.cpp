@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -162,5 +163,33 @@ TEST_F(PhysicsBindingsTest, CollidersAndBoxesReachTheirNativeComponents)
     DestroyObjectHighLevel(box.GetGameObjectPtr());
     EXPECT_EQ(hit.get_rigidbody(), nullptr);  // the collider is gone: null, nothing raised
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->get_enabled(); }), "NullReferenceException");
+}
+TEST_F(PhysicsBindingsTest, BodiesTakeTheirSettingsAndVelocitiesFromScripts)
+{
+    ::BoxCollider& box = Box(Vector3f(0, 0, 0));
+    auto* body = static_cast<::Rigidbody*>(Object::Produce(ClassID_Rigidbody, 0, kMemBaseObject, kCreateAndRegister));
+    body->Reset();
+    box.GetGameObject().AddComponentInternal(body);
+    body->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    script::BoxCollider* collider = Wrapper(box);
+    script::Rigidbody* wrapper = collider->get_attachedRigidbody();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper, Kelto::Cast<script::Rigidbody>(Scripting::ScriptingWrapperFor(body)));
+    wrapper->set_drag(2.5f);
+    wrapper->set_angularDrag(0.5f);
+    wrapper->set_useGravity(false);
+    wrapper->set_velocity(script::Vector3{1, 2, 3});
+    wrapper->set_angularVelocity(script::Vector3{0, 1, 0});
+    EXPECT_EQ(wrapper->get_drag(), 2.5f);
+    EXPECT_EQ(wrapper->get_angularDrag(), 0.5f);
+    EXPECT_FALSE(body->GetUseGravity());
+    EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
+    EXPECT_EQ(body->GetAngularVelocity(), Vector3f(0, 1, 0));
+    wrapper->set_isKinematic(true);
+    EXPECT_TRUE(wrapper->get_isKinematic());
+    EXPECT_TRUE(body->GetIsKinematic());
+    DestroyObjectHighLevel(body);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->get_drag(); }), "NullReferenceException");
+    DestroyObjectHighLevel(box.GetGameObjectPtr());
 }
 }  // namespace

@@ -7,12 +7,22 @@
 
 namespace
 {
+// Only the gravity matters to particles.
 class FakePhysics : public IPhysics
 {
 public:
+    void SetRigidBodyState(Rigidbody&, const RigidBodyState&) override {}
+    void GetRigidBodyState(const Rigidbody&, RigidBodyState*) override {}
+    Vector3f GetRigidBodyVelocity(const Rigidbody&) override { return Vector3f(0, 0, 0); }
     Vector3f GetGravity() override { return Vector3f(0.0f, -9.81f, 0.0f); }
     void CapsuleColliderSetHeight(CapsuleCollider&, float) override {}
     int32_t GetColliderMaterialInstanceID(Collider&) override { return 0; }
+    int32_t GetColliderSharedMeshInstanceID(MeshCollider&) override { return 0; }
+    PhysicsModuleMesh* CreateNxMeshFromLudraMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    bool BakeNxMeshStreamFromLudraMesh(Mesh&, bool, bool, std::vector<uint8_t>&) override { return false; }
+    void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}
+    void ReleaseNxConvexMesh(PhysicsModuleMesh*) override {}
+    PhysicsModuleMesh* CreateNxMeshFromNxStream(bool, const uint8_t*, size_t) override { return nullptr; }
 };
 
 struct PhysicsScope

@@ -105,9 +105,8 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Mesh::AwakeFromLoadThreaded()
 {
-    // Physics meshes would be cooked here for m_MeshUsageFlags; without a
-    // physics module the baked arrays are kept as they were read.
     Super::AwakeFromLoadThreaded();
+    m_CollisionMesh.AwakeFromLoadThreaded(*this);
 }
 
 // --- Shared data ---

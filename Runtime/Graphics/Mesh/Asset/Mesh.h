@@ -78,18 +78,36 @@ public:
     MeshSkinningData m_SkinningData;
 };
 
-// The physics record of a mesh: the baked meshes a file carries. Nothing is
-// cooked here (no physics module is built); the record keeps what was read.
+class Mesh;
+class PhysicsModuleMesh;
+
+// The physics record of a mesh: its cooked kit meshes (through the physics
+// interface, opaque here), made from the baked bytes a file carries, on the
+// loading thread when the usage flags ask for them, or when a collider
+// first needs them. Without a physics module nothing is cooked.
 struct CollisionMeshData
 {
+    CollisionMeshData() = default;
+    CollisionMeshData(const CollisionMeshData&) = delete;
+    CollisionMeshData& operator=(const CollisionMeshData&) = delete;
+    ~CollisionMeshData() { Cleanup(); }
+
+    // Read from the file; refused bytes leave no kit mesh.
     dynamic_array<uint8_t> bakedConvex{kMemVertexData};
     dynamic_array<uint8_t> bakedTriangles{kMemVertexData};
-    void VertexDataHasChanged()
-    {
-        bakedConvex.clear();
-        bakedTriangles.clear();
-    }
-    void Cleanup() { VertexDataHasChanged(); }
+    PhysicsModuleMesh* convexMesh = nullptr;
+    PhysicsModuleMesh* triangleMesh = nullptr;
+    // The vertices changed while a cooked mesh existed: colliders cook their own.
+    bool stale = false;
+
+    void VertexDataHasChanged();
+    void Cleanup();
+    // The cached kit mesh, cooked now when there is none (null on failure).
+    PhysicsModuleMesh* GetSharedNxMesh(Mesh& mesh);
+    PhysicsModuleMesh* GetSharedNxConvexMesh(Mesh& mesh);
+    void AwakeFromLoadThreaded(Mesh& mesh);
+    // After reading: the kit meshes of the baked bytes.
+    void CreateFromBakedBytes();
 };
 
 // What a draw of a mesh needs: its index buffer, vertex streams and declaration.
@@ -194,6 +212,14 @@ public:
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    // The collision meshes: shared by colliders at scales the kit applies.
+    PhysicsModuleMesh* GetSharedPxMesh() { return m_CollisionMesh.GetSharedNxMesh(*this); }
+    PhysicsModuleMesh* GetSharedPxConvexMesh() { return m_CollisionMesh.GetSharedNxConvexMesh(*this); }
+    bool IsCollisionDataStale() const { return m_CollisionMesh.stale; }
+    // False once the vertices were dropped after upload (a read-only mesh).
+    bool HasVertexData() const { return GetVertexData().GetDataPtr() != nullptr; }
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionMesh; }
 
     // --- Vertex colour order ---
     void SwizzleVertexColorsIfNeeded(bool convert);

@@ -250,6 +250,7 @@ void Mesh::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_CollisionMesh.bakedConvex, "m_BakedConvexCollisionMesh", kTopLevel);
         transfer.Transfer(m_CollisionMesh.bakedTriangles, "m_BakedTriangleCollisionMesh", kTopLevel);
+        m_CollisionMesh.CreateFromBakedBytes();
         CheckLoadedGeometry();
         m_VerticesDirty = true;
         m_IndicesDirty = true;
