@@ -15,6 +15,7 @@ static_assert(offsetof(RaycastHit, m_Distance) == 28);
 static_assert(offsetof(RaycastHit, m_UV) == 32);
 static_assert(offsetof(RaycastHit, m_Collider) == 40);
 static_assert(sizeof(RaycastHit) == 48);
+static_assert(sizeof(ContactPoint) == 32);
 
 Rigidbody* RaycastHit::get_rigidbody() const
 {
@@ -161,6 +162,8 @@ KELTO_DEFINE(LudraEngine::Rigidbody)
 KELTO_DEFINE(LudraEngine::Joint)
 KELTO_DEFINE(LudraEngine::SpringJoint)
 KELTO_DEFINE(LudraEngine::RaycastHit)
+KELTO_DEFINE(LudraEngine::ContactPoint)
+KELTO_DEFINE(LudraEngine::Collision)
 KELTO_DEFINE(LudraEngine::Physics)
 KELTO_DEFINE(LudraEngine::Collider)
 KELTO_DEFINE(LudraEngine::BoxCollider)

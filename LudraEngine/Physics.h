@@ -69,6 +69,37 @@ public:
     KELTO_PROPERTY_GET_DECL(Rigidbody*, rigidbody, const;)
 };
 
+// A contact of a collision, byte for byte the engine's 32-byte record.
+struct ContactPoint
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(Vector3, m_Point, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_Normal, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_ThisColliderInstanceID, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_OtherColliderInstanceID, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(Vector3, point, const { return m_Point; })
+    KELTO_PROPERTY_GET_DECL(Vector3, normal, const { return m_Normal; })
+};
+
+// What a collision message hands its handler, seen from the handler's side:
+// the other side's body and collider, the relative velocity and the contacts.
+class Collision : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Vector3, m_RelativeVelocity, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Rigidbody*, m_Rigidbody, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Collider*, m_Collider, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Kelto::Array<ContactPoint>*, m_Contacts, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(Vector3, relativeVelocity, const { return m_RelativeVelocity; })
+    KELTO_PROPERTY_GET_DECL(Rigidbody*, rigidbody, const { return m_Rigidbody; })
+    KELTO_PROPERTY_GET_DECL(Collider*, collider, const { return m_Collider; })
+    KELTO_PROPERTY_GET_DECL(Kelto::Array<ContactPoint>*, contacts, const { return m_Contacts; })
+};
+
 class Physics : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)

@@ -137,7 +137,7 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
     // AnimationCurve 6 more, AnimationState 6. Local notifications add 14:
     // LocalNotification 10, NotificationServices 4.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14;
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

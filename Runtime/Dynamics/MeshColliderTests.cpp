@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/PhysicsTestSupport.h"
 
 using namespace physicstest;
@@ -260,5 +264,58 @@ TEST_F(MeshColliderTest, BakedBytesGiveKitMeshesAndDamagedBytesGiveNone)
     lying[12] += 1;
     EXPECT_EQ(CreatePxMeshFromPxStream(false, lying.data(), lying.size()), nullptr);
     EXPECT_EQ(testlog::Lines().size(), 3u);
+}
+// Writes the physics fuzz target's seeds into $PHYSICS_FUZZ_SEEDS: a cube
+// with baked bytes under a convex or a concave collider on a plain, pushed
+// or kinematic body, and one without baked bytes on a frozen body.
+TEST_F(MeshColliderTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("PHYSICS_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    auto part = [](std::vector<uint8_t>& seed, auto& object) {
+        dynamic_array<uint8_t> bytes;
+        WriteObjectToVector(object, bytes);
+        seed.push_back(uint8_t(bytes.size() & 0xFF));
+        seed.push_back(uint8_t(bytes.size() >> 8));
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+    };
+    for (int index = 0; index < 3; ++index)
+    {
+        Mesh& cube = Cube();
+        if (index < 2)
+        {
+            std::vector<uint8_t> baked;
+            ASSERT_TRUE(BakePxMeshStreamFromLudraMesh(cube, index == 0, false, baked));
+            auto& target = index == 0 ? cube.GetCollisionMeshData().bakedConvex : cube.GetCollisionMeshData().bakedTriangles;
+            target.assign(baked.data(), baked.data() + baked.size());
+        }
+        Rigidbody* body = MakeObject<Rigidbody>();
+        body->Reset();
+        body->SetIsKinematic(index == 1);
+        if (index == 2)
+        {
+            body->SetConstraints(kFreezeAllRotations);
+            body->SetInterpolation(1);
+        }
+        ConstantForce* force = MakeObject<ConstantForce>();
+        force->Reset();
+        force->SetForce(Vector3f(0, index == 0 ? 30.0f : 0.0f, 0));
+        force->SetRelativeTorque(Vector3f(0, 1, 0));
+        MeshCollider* collider = MakeObject<MeshCollider>();
+        collider->Reset();
+        collider->SetConvex(index != 1);
+        std::vector<uint8_t> seed = {0};
+        part(seed, cube);
+        part(seed, *body);
+        part(seed, *force);
+        part(seed, *collider);
+        FILE* file = std::fopen((std::string(folder) + "/seed-" + std::to_string(index)).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(seed.data(), 1, seed.size(), file);
+        std::fclose(file);
+        DestroySingleObject(body);
+        DestroySingleObject(force);
+        DestroySingleObject(collider);
+    }
 }
 }  // namespace

@@ -786,7 +786,7 @@ void PhysicsManager::onContact(const PxContactPairHeader& header, const PxContac
         Collision& collision = m_Contacts[m_ContactCount++];
         collision.status = pair.events;
         collision.impulse = Vector3f(0, 0, 0);
-        CollisionRecord& record = collision.record;
+        CollisionRecord& record = collision;
         record.reportFirstPair = false;
         for (int side = 0; side < 2; ++side)
         {
@@ -922,10 +922,10 @@ void PhysicsManager::ProcessContacts()
     auto tell = [](Collision& collision, const MessageIdentifier& message) {
         for (int side = 0; side < 2; ++side)
         {
-            collision.record.reportFirstPair = side == 1;
-            Object* body = collision.record.rigidbody[side];
+            collision.reportFirstPair = side == 1;
+            Object* body = collision.rigidbody[side];
             Component* target = body != nullptr ? static_cast<Component*>(body)
-                                                : static_cast<Component*>(collision.record.collider[side]);
+                                                : static_cast<Component*>(collision.collider[side]);
             MessageData data;
             data.SetPointer(&collision, kMessageParameterCollision);
             target->SendMessageAny(message, data);

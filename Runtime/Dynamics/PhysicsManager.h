@@ -39,15 +39,15 @@ struct PhysicsSetupError
     ListNode<PhysicsSetupError> node;
 };
 
-// A reported contact pair, the argument of the collision messages; its
-// script form comes from ConvertContactToKelto with reportFirstPair telling
-// whose view (true while side 1 hears it).
-struct Collision
+// A reported contact pair, the argument of the collision messages (the
+// script bridge reads it as its CollisionRecord); its script form comes from
+// ConvertContactToKelto with reportFirstPair telling whose view (true while
+// side 1 hears it).
+struct Collision : CollisionRecord
 {
     int32_t status = 0;  // the kit's events: 4 found, 8 persists, 16 lost
-    CollisionRecord record;
     Vector3f impulse = Vector3f(0, 0, 0);
-    bool GetFlipped() const { return record.reportFirstPair; }
+    bool GetFlipped() const { return reportFirstPair; }
 };
 
 // A trigger pair as the kit reported it during the step.

@@ -77,12 +77,12 @@ TEST_F(PhysicsStepTest, ABoxFallsOntoTheFloorHearsOneEnterAndSleeps)
     ASSERT_EQ(listener.Messages(), Strings{"OnCollisionEnter"});
     const Collision& collision = listener.heard[0].collision;
     EXPECT_EQ(collision.status, 4);
-    EXPECT_FALSE(collision.record.contacts.empty());
-    EXPECT_LE(collision.record.contacts.size(), 16u);
+    EXPECT_FALSE(collision.contacts.empty());
+    EXPECT_LE(collision.contacts.size(), 16u);
     // The collider the box hears about is the floor, whichever side it is.
-    const int self = collision.record.rigidbody[0] == &body ? 0 : 1;
+    const int self = collision.rigidbody[0] == &body ? 0 : 1;
     EXPECT_EQ(collision.GetFlipped(), self == 1);
-    EXPECT_EQ(collision.record.collider[1 - self], &floor);
+    EXPECT_EQ(collision.collider[1 - self], &floor);
     EXPECT_EQ(Manager()->GetPhysicsTime() > 2.9, true);
 }
 
@@ -265,9 +265,9 @@ TEST_F(ReportTest, TwoChildCollidersOfABodyEachReportTheirPairToTheBody)
     ASSERT_EQ(body.GetActor()->getNbShapes(), 2u);
     Steps(30);
     ASSERT_EQ(heard.Messages(), (Strings{"OnCollisionEnter", "OnCollisionEnter"}));
-    const int self0 = heard.heard[0].collision.record.rigidbody[0] == &body ? 0 : 1;
-    const int self1 = heard.heard[1].collision.record.rigidbody[0] == &body ? 0 : 1;
-    EXPECT_NE(heard.heard[0].collision.record.collider[self0], heard.heard[1].collision.record.collider[self1]);
+    const int self0 = heard.heard[0].collision.rigidbody[0] == &body ? 0 : 1;
+    const int self1 = heard.heard[1].collision.rigidbody[0] == &body ? 0 : 1;
+    EXPECT_NE(heard.heard[0].collision.collider[self0], heard.heard[1].collision.collider[self1]);
 }
 
 TEST_F(ReportTest, AStaticColliderSecondInThePairHearsItFlippedWithSixteenPointsAtMost)
@@ -303,12 +303,12 @@ TEST_F(ReportTest, AStaticColliderSecondInThePairHearsItFlippedWithSixteenPoints
     const Collision& seenByFloor = floorHeard.heard[0].collision;
     EXPECT_TRUE(seenByFloor.GetFlipped());
     EXPECT_FALSE(bodyHeard.heard[0].collision.GetFlipped());
-    EXPECT_EQ(seenByFloor.record.contacts.size(), 16u);
+    EXPECT_EQ(seenByFloor.contacts.size(), 16u);
     EXPECT_EQ(seenByFloor.impulse, sum);
-    EXPECT_EQ(seenByFloor.record.rigidbody[0], &body);
-    EXPECT_EQ(seenByFloor.record.rigidbody[1], nullptr);
+    EXPECT_EQ(seenByFloor.rigidbody[0], &body);
+    EXPECT_EQ(seenByFloor.rigidbody[1], nullptr);
     // The script's view from each side: the other side's collider.
-    const ScriptCollisionData fromFloor = ConvertContactToKelto(seenByFloor.record);
+    const ScriptCollisionData fromFloor = ConvertContactToKelto(seenByFloor);
     EXPECT_EQ(fromFloor.rigidbody, &body);
 }
 

@@ -764,6 +764,33 @@ void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
 
 // --- Poses ---
 
+// The pending kinematic target, or the actor's pose when none is pending.
+PxTransform Rigidbody::CurrentTarget() const
+{
+    PxTransform target;
+    if (!m_Actor->getKinematicTarget(target))
+        target = m_Actor->getGlobalPose();
+    return target;
+}
+
+void Rigidbody::Teleport(const PxTransform& pose, bool positionChanged)
+{
+    if (m_IsKinematic)
+    {
+        PxTransform target = CurrentTarget();
+        if (positionChanged)
+            target.p = pose.p;
+        else
+            target.q = pose.q;
+        if (m_InScene)
+            m_Actor->setKinematicTarget(target);
+        m_KinematicTargetFromTransform = false;
+    }
+    else if (m_Interpolation != nullptr)
+        m_Interpolation->disabled = 1;
+    m_Actor->setGlobalPose(pose, true);
+}
+
 void Rigidbody::SetPosition(const Vector3f& position)
 {
     if (m_Actor == nullptr)
@@ -775,19 +802,7 @@ void Rigidbody::SetPosition(const Vector3f& position)
     }
     PxTransform pose = m_Actor->getGlobalPose();
     pose.p = ToKit(position);
-    if (m_IsKinematic)
-    {
-        PxTransform target;
-        if (!m_Actor->getKinematicTarget(target))
-            target = m_Actor->getGlobalPose();
-        target.p = pose.p;
-        if (m_InScene)
-            m_Actor->setKinematicTarget(target);
-        m_KinematicTargetFromTransform = false;
-    }
-    else if (m_Interpolation != nullptr)
-        m_Interpolation->disabled = 1;
-    m_Actor->setGlobalPose(pose, true);
+    Teleport(pose, true);
 }
 
 Vector3f Rigidbody::GetPosition() const
@@ -795,30 +810,21 @@ Vector3f Rigidbody::GetPosition() const
     return m_Actor != nullptr ? FromKit(m_Actor->getGlobalPose().p) : Vector3f(0, 0, 0);
 }
 
+bool Rigidbody::RefuseRotation(const Quaternionf& rotation) const
+{
+    if (IsSaneRotation(rotation))
+        return false;
+    ErrorStringObject("Rotation quaternions must be unit length.", GetInstanceID());
+    return true;
+}
+
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || RefuseRotation(rotation))
         return;
-    if (!IsSaneRotation(rotation))
-    {
-        ErrorStringObject("Rotation quaternions must be unit length.", GetInstanceID());
-        return;
-    }
     PxTransform pose = m_Actor->getGlobalPose();
     pose.q = ToKit(rotation);
-    if (m_IsKinematic)
-    {
-        PxTransform target;
-        if (!m_Actor->getKinematicTarget(target))
-            target = m_Actor->getGlobalPose();
-        target.q = pose.q;
-        if (m_InScene)
-            m_Actor->setKinematicTarget(target);
-        m_KinematicTargetFromTransform = false;
-    }
-    else if (m_Interpolation != nullptr)
-        m_Interpolation->disabled = 1;
-    m_Actor->setGlobalPose(pose, true);
+    Teleport(pose, false);
 }
 
 Quaternionf Rigidbody::GetRotation() const
@@ -828,18 +834,11 @@ Quaternionf Rigidbody::GetRotation() const
 
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || RefuseRotation(rotation))
         return;
-    if (!IsSaneRotation(rotation))
-    {
-        ErrorStringObject("Rotation quaternions must be unit length.", GetInstanceID());
-        return;
-    }
     if (m_IsKinematic)
     {
-        PxTransform target;
-        if (!m_Actor->getKinematicTarget(target))
-            target = m_Actor->getGlobalPose();
+        PxTransform target = CurrentTarget();
         target.q = ToKit(rotation);
         if (m_InScene)
             m_Actor->setKinematicTarget(target);
@@ -912,8 +911,8 @@ void Rigidbody::TransformChanged(int mask)
         m_Actor->setGlobalPose(pose, true);
     if (m_InScene)
     {
-        PxTransform target;
-        if (full || !m_Actor->getKinematicTarget(target))
+        PxTransform target = CurrentTarget();
+        if (full)
             target = pose;
         else if ((mask & kRotationChanged) != 0)
             target.q = pose.q;

@@ -133,6 +133,10 @@ private:
     template <class Function>
     void ForEachAttachedCollider(Function function) const;
     bool CanPushForces(const Vector3f& vector) const;
+    PxTransform CurrentTarget() const;
+    // Moves the actor at once; a kinematic body's target takes the changed part.
+    void Teleport(const PxTransform& pose, bool positionChanged);
+    bool RefuseRotation(const Quaternionf& rotation) const;
 
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;

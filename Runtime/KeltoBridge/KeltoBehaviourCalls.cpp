@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageParameters.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
@@ -77,6 +78,39 @@ std::string CallFailure(ScriptingMethod method, const char* className, const cha
     char tail[512];
     std::snprintf(tail, sizeof(tail), detail, name, count);
     return std::string(head) + tail;
+}
+
+// The script Collision of a recorded contact pair, from the side the record
+// says; null when the engine assembly has no Collision class.
+ScriptingObject* NewScriptCollision(const CollisionRecord& record)
+{
+    const CommonScriptingClasses& c = GetCommonScriptingClasses();
+    ScriptingClass* klass = c.collision;
+    ScriptingClass* contactClass =
+        c.engineImage != nullptr ? scripting_class_from_name(c.engineImage, "LudraEngine", "ContactPoint") : nullptr;
+    if (klass == nullptr || contactClass == nullptr)
+        return nullptr;
+    ScriptingField* velocity = scripting_class_get_field_from_name(klass, "m_RelativeVelocity");
+    ScriptingField* body = scripting_class_get_field_from_name(klass, "m_Rigidbody");
+    ScriptingField* collider = scripting_class_get_field_from_name(klass, "m_Collider");
+    ScriptingField* contacts = scripting_class_get_field_from_name(klass, "m_Contacts");
+    if (velocity == nullptr || body == nullptr || collider == nullptr || contacts == nullptr)
+        return nullptr;
+    const ScriptCollisionData view = ConvertContactToKelto(record);
+    ScriptingObject* object = scripting_object_new(klass);
+    char* base = reinterpret_cast<char*>(object);
+    std::memcpy(base + scripting_field_get_offset(velocity), view.relativeVelocity, sizeof(view.relativeVelocity));
+    // Stores of references go through the collector's barrier.
+    *reinterpret_cast<Kelto::Ref<ScriptingObject>*>(base + scripting_field_get_offset(body)) =
+        Scripting::ScriptingWrapperFor(view.rigidbody);
+    *reinterpret_cast<Kelto::Ref<ScriptingObject>*>(base + scripting_field_get_offset(collider)) =
+        Scripting::ScriptingWrapperFor(view.collider);
+    ScriptingArray* points = scripting_array_new(contactClass, sizeof(ScriptContactPoint), view.contacts.size());
+    if (!view.contacts.empty())
+        std::memcpy(scripting_array_element_ptr(points, 0, sizeof(ScriptContactPoint)), view.contacts.data(),
+                    view.contacts.size() * sizeof(ScriptContactPoint));
+    *reinterpret_cast<Kelto::Ref<ScriptingArray>*>(base + scripting_field_get_offset(contacts)) = points;
+    return object;
 }
 }  // namespace
 
@@ -196,8 +230,12 @@ void KeltoBehaviour::HandleNotification(int messageIndex, MessageData& data)
             break;
         }
         case kMessageParameterCollision:
+            argument = NewScriptCollision(*static_cast<const CollisionRecord*>(data.GetPointer()));
+            if (argument == nullptr)
+                return;
+            break;
         case kMessageParameterCollision2D:
-            // The physics modules make these objects; none exists yet.
+            // The 2D physics module makes these objects; none exists yet.
             return;
         default: argument = Scripting::ScriptingWrapperFor(data.GetObject()); break;
     }

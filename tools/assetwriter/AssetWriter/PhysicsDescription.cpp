@@ -8,9 +8,14 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
@@ -74,6 +79,67 @@ bool SetMaterial(Object& object, Object& target)
     return true;
 }
 
+template <void (Rigidbody::*Set)(int)>
+bool SetBodyMode(Object& object, const std::string& value, long long high)
+{
+    long long mode;
+    if (!ParseDescriptionIntIn(value, 0, high, mode))
+        return false;
+    (static_cast<Rigidbody&>(object).*Set)(int(mode));
+    return true;
+}
+
+bool SetInterpolation(Object& object, const std::string& value)
+{
+    return SetBodyMode<&Rigidbody::SetInterpolation>(object, value, 2);
+}
+
+bool SetCollisionDetection(Object& object, const std::string& value)
+{
+    return SetBodyMode<&Rigidbody::SetCollisionDetectionMode>(object, value, 2);
+}
+
+bool SetConstraints(Object& object, const std::string& value)
+{
+    long long flags;
+    if (!ParseDescriptionIntIn(value, 0, 126, flags) || (flags & 1) != 0)
+        return false;
+    static_cast<Rigidbody&>(object).SetConstraints(int32_t(flags));
+    return true;
+}
+
+bool SetMesh(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_Mesh)
+        return false;
+    static_cast<MeshCollider&>(object).SetSharedMesh(static_cast<Mesh*>(&target));
+    return true;
+}
+
+bool SetUsageFlags(Object& object, const std::string& value)
+{
+    long long flags;
+    if (!ParseDescriptionIntIn(value, 0, 0x7FFFFFFF, flags))
+        return false;
+    static_cast<Mesh&>(object).SetMeshUsageFlags(int32_t(flags));
+    return true;
+}
+
+// Cooked now from what the description gave the mesh so far.
+bool BakeCollision(Object& object, const std::string& value)
+{
+    if (value != "convex" && value != "triangles")
+        return false;
+    Mesh& mesh = static_cast<Mesh&>(object);
+    const bool convex = value == "convex";
+    std::vector<uint8_t> bytes;
+    if (!BakePxMeshStreamFromLudraMesh(mesh, convex, false, bytes))
+        return false;
+    auto& target = convex ? mesh.GetCollisionMeshData().bakedConvex : mesh.GetCollisionMeshData().bakedTriangles;
+    target.assign(bytes.data(), bytes.data() + bytes.size());
+    return true;
+}
+
 template <class T>
 void RegisterColliderSetters(const char* className)
 {
@@ -109,4 +175,25 @@ void RegisterPhysicsDescriptionSetters()
                               &SetDescriptionFlag<PhysicsManager, &PhysicsManager::SetRaycastsHitTriggers>);
     SetDescriptionFieldSetter("PhysicsManager", "layerCollision", &SetLayerCollision);
     SetDescriptionFieldSetter("Transform", "scale", &SetVector<Transform, &Transform::SetLocalScale>);
+    SetDescriptionFieldSetter("Rigidbody", "mass", &SetDescriptionFloat<Rigidbody, &Rigidbody::SetMass>);
+    SetDescriptionFieldSetter("Rigidbody", "drag", &SetDescriptionFloat<Rigidbody, &Rigidbody::SetDrag>);
+    SetDescriptionFieldSetter("Rigidbody", "angularDrag", &SetDescriptionFloat<Rigidbody, &Rigidbody::SetAngularDrag>);
+    SetDescriptionFieldSetter("Rigidbody", "useGravity", &SetDescriptionFlag<Rigidbody, &Rigidbody::SetUseGravity>);
+    SetDescriptionFieldSetter("Rigidbody", "isKinematic", &SetDescriptionFlag<Rigidbody, &Rigidbody::SetIsKinematic>);
+    SetDescriptionFieldSetter("Rigidbody", "interpolation", &SetInterpolation);
+    SetDescriptionFieldSetter("Rigidbody", "constraints", &SetConstraints);
+    SetDescriptionFieldSetter("Rigidbody", "collisionDetection", &SetCollisionDetection);
+    SetDescriptionFieldSetter("ConstantForce", "force", &SetVector<ConstantForce, &ConstantForce::SetForce>);
+    SetDescriptionFieldSetter("ConstantForce", "relativeForce",
+                              &SetVector<ConstantForce, &ConstantForce::SetRelativeForce>);
+    SetDescriptionFieldSetter("ConstantForce", "torque", &SetVector<ConstantForce, &ConstantForce::SetTorque>);
+    SetDescriptionFieldSetter("ConstantForce", "relativeTorque",
+                              &SetVector<ConstantForce, &ConstantForce::SetRelativeTorque>);
+    SetDescriptionReferenceSetter("MeshCollider", "mesh", &SetMesh);
+    SetDescriptionFieldSetter("MeshCollider", "convex", &SetDescriptionFlag<MeshCollider, &MeshCollider::SetConvex>);
+    SetDescriptionFieldSetter("MeshCollider", "isTrigger", &SetDescriptionFlag<Collider, &Collider::SetIsTrigger>);
+    SetDescriptionFieldSetter("MeshCollider", "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
+    SetDescriptionReferenceSetter("MeshCollider", "material", &SetMaterial);
+    SetDescriptionFieldSetter("Mesh", "usageFlags", &SetUsageFlags);
+    SetDescriptionFieldSetter("Mesh", "bakeCollision", &BakeCollision);
 }

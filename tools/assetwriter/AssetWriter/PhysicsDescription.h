@@ -9,6 +9,14 @@
 //   object <id> PhysicsManager: set gravity x y z; set raycastsHitTriggers 0|1;
 //     set layerCollision <layer 0..31> <mask>
 //   object <id> Transform: set scale x y z
+//   object <id> Rigidbody: set mass, drag, angularDrag <float>; set useGravity,
+//     isKinematic 0|1; set interpolation 0..2; set constraints <flags 0..126>;
+//     set collisionDetection 0..2
+//   object <id> ConstantForce: set force, relativeForce, torque, relativeTorque
+//     x y z
+//   object <id> MeshCollider: ref mesh <id>; set convex 0|1
+//   object <id> Mesh: set usageFlags <int>; set bakeCollision convex|triangles
+//     (cooks the vertices and triangles given so far into the baked bytes)
 #pragma once
 
 void RegisterPhysicsDescriptionSetters();

@@ -14,6 +14,9 @@ void CollisionMeshData::VertexDataHasChanged()
 {
     if (convexMesh != nullptr || triangleMesh != nullptr)
         stale = true;
+    // Bytes baked from the old vertices would be written back wrong.
+    bakedConvex.clear();
+    bakedTriangles.clear();
 }
 
 void CollisionMeshData::Cleanup()

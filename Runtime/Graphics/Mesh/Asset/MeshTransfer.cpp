@@ -257,9 +257,8 @@ void Mesh::Transfer(TransferFunction& transfer)
     }
     else
     {
-        dynamic_array<uint8_t> empty(kMemTempAlloc);
-        transfer.Transfer(empty, "m_BakedConvexCollisionMesh", kTopLevel);
-        transfer.Transfer(empty, "m_BakedTriangleCollisionMesh", kTopLevel);
+        transfer.Transfer(m_CollisionMesh.bakedConvex, "m_BakedConvexCollisionMesh", kTopLevel);
+        transfer.Transfer(m_CollisionMesh.bakedTriangles, "m_BakedTriangleCollisionMesh", kTopLevel);
     }
 }
 

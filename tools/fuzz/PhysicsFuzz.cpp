@@ -1,0 +1,170 @@
+// Feeds arbitrary bytes to the 3D physics readers: a mesh's stored form (its
+// baked collision bytes go through the kit's checked reader), then the stored
+// forms of a rigid body, a constant force and a mesh collider on that mesh,
+// each bounded by its consistency check; the three join one game object over
+// a static floor and the scene steps 10 times with interpolation. Input: a
+// selector byte (bit 0: byte-swapping readers), then four parts, each a
+// 16-bit little-endian length and its bytes. Seeds:
+// MeshColliderTest.DISABLED_WriteFuzzSeeds.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return true;
+}
+
+PhysicsManager* gManager = nullptr;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+struct Part
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// The next length-prefixed part; an input that ends early gives empty parts.
+Part Next(const uint8_t*& cursor, const uint8_t* end)
+{
+    Part part;
+    if (end - cursor < 2)
+        return part;
+    const size_t length = size_t(cursor[0]) | (size_t(cursor[1]) << 8);
+    cursor += 2;
+    part.data = cursor;
+    part.size = std::min<size_t>(length, size_t(end - cursor));
+    cursor += part.size;
+    return part;
+}
+
+template <class T>
+void Read(T& object, const Part& part, bool swap)
+{
+    if (part.size == 0)
+        return;
+    if (swap)
+        ReadStreamedFromMemory<true>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
+    else
+        ReadStreamedFromMemory<false>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
+    object.CheckConsistency();
+}
+
+GameObject& NewObject(const Vector3f& position)
+{
+    GameObject* go = Make<GameObject>();
+    Transform* transform = Make<Transform>();
+    GameObject::AddComponentInternal(*go, *transform);
+    transform->Reset();
+    transform->SetPosition(position);
+    go->Activate();
+    return *go;
+}
+
+template <class T>
+void Attach(GameObject& go, T& component)
+{
+    GameObject::AddComponentInternal(go, component);
+    go.SetSupportedMessagesDirty();
+    component.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterModuleClasses_Physics();
+    RegisterClass_Mesh();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    ManagerContextInitializeClasses();
+    InitializePhysicsModule();
+    gManager = Make<PhysicsManager>();
+    SetManagerPtrInContext(ManagerContext::kPhysicsManager, gManager);
+    gManager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    const bool swap = (data[0] & 1) != 0;
+    const uint8_t* cursor = data + 1;
+    const uint8_t* end = data + size;
+    const Part meshPart = Next(cursor, end);
+    const Part bodyPart = Next(cursor, end);
+    const Part forcePart = Next(cursor, end);
+    const Part colliderPart = Next(cursor, end);
+
+    Mesh* mesh = Make<Mesh>();
+    if (meshPart.size > 0)
+    {
+        if (swap)
+            ReadStreamedFromMemory<true>(meshPart.data, meshPart.size, [&](auto& read) { mesh->Transfer(read); });
+        else
+            ReadStreamedFromMemory<false>(meshPart.data, meshPart.size, [&](auto& read) { mesh->Transfer(read); });
+    }
+
+    GameObject& floorObject = NewObject(Vector3f(0, -1, 0));
+    auto* floor = Make<BoxCollider>();
+    floor->Reset();
+    Attach(floorObject, *floor);
+    floor->SetSize(Vector3f(20, 1, 20));
+
+    GameObject& go = NewObject(Vector3f(0, 2, 0));
+    auto* body = Make<Rigidbody>();
+    body->Reset();
+    Read(*body, bodyPart, swap);
+    Attach(go, *body);
+    auto* force = Make<ConstantForce>();
+    force->Reset();
+    Read(*force, forcePart, swap);
+    Attach(go, *force);
+    auto* collider = Make<MeshCollider>();
+    collider->Reset();
+    Read(*collider, colliderPart, swap);
+    // The stored mesh reference names nothing here: the fuzzed mesh instead.
+    collider->SetSharedMesh(PPtr<Mesh>(mesh));
+    Attach(go, *collider);
+
+    for (int i = 0; i < 10; ++i)
+    {
+        if (force->IsActiveAndEnabled())
+            force->FixedUpdate();
+        gManager->Step(0.02f);
+        gManager->Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
+    }
+    DestroyObjectHighLevel(&go);
+    DestroyObjectHighLevel(&floorObject);
+    DestroySingleObject(mesh);
+    return 0;
+}
