@@ -9,6 +9,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/PhysicsTestSupport.h"
 
@@ -168,6 +169,13 @@ TEST_F(RigidbodyTest, RotationsMustBeUnitLengthAndCollidersFindTheirBody)
     EXPECT_EQ(box.GetRigidbody(), &body);
     EXPECT_EQ(box.GetShape()->getActor(), body.GetActor());
     EXPECT_NEAR(box.GetShape()->getLocalPose().p.x, 1, 1e-6f);
+    // Queries see a body's shapes where the body is.
+    body.SetPosition(Vector3f(0, 2, 0));
+    RaycastHit hit{};
+    ASSERT_TRUE(Manager()->Raycast(Ray(Vector3f(1, 10, 0), Vector3f(0, -1, 0)), 100, hit, -1));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    EXPECT_EQ(Manager()->RaycastAll(Ray(Vector3f(1, 10, 0), Vector3f(0, -1, 0)), 100, -1).size(), 1u);
 
     testlog::Clear();
     body.SetRotation(Quaternionf(0, 0, 0, 2));

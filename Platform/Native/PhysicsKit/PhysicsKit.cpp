@@ -343,7 +343,9 @@ struct PxShapeState
     PxTransform localPose;
     btCollisionObject object;
     btCollisionShape* bulletShape = nullptr;
+    // In its actor's scene: in the simulation's world, or in the query tree.
     bool inWorld = false;
+    bool inQueryTree = false;
 
     const PxGeometry& Geometry() const
     {
@@ -428,12 +430,20 @@ public:
 
 struct PxSceneState
 {
-    PxSceneState() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    PxSceneState()
+    {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Its pairs are never wanted: none is made.
+        queryTree.m_deferedcollide = true;
+    }
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The shapes of moving actors that only queries see: out of the
+    // simulation's broadphase, which then holds only what can touch.
+    btDbvtBroadphase queryTree;
     PairFilter filter;
     PxVec3 gravity;
     float bounceThreshold = 2.0f;
@@ -457,6 +467,7 @@ struct PxSceneState
     std::vector<TouchRecord> touching;
     std::vector<PxContactPairPoint> points;
     std::unordered_map<std::pair<PxShape*, PxShape*>, uint32_t, ShapePairHash> touchingIndex;
+    std::unordered_map<std::pair<PxShape*, PxShape*>, uint32_t, ShapePairHash> nextIndex;
     std::vector<TouchRecord> nextTouching;
     std::vector<PxContactPairPoint> nextPoints;
     std::vector<PxTriggerPair> removedTriggers;
@@ -601,11 +612,59 @@ PxTransform WorldPose(const PxShapeState& state)
     return PxTransformMultiply(state.actor->getGlobalPose(), state.localPose);
 }
 
-void RefreshShape(PxShapeState& state, PxScene* scene, btCollisionWorld* world)
+bool QueryOnly(const PxShapeState& state)
+{
+    return state.actor->getType() == PxActorType::eRIGID_DYNAMIC && !state.IsTrigger();
+}
+
+void ShapeBounds(const PxShapeState& state, btVector3& low, btVector3& high)
+{
+    state.object.getCollisionShape()->getAabb(state.object.getWorldTransform(), low, high);
+}
+
+void EnterScene(PxSceneState& scene, PxShapeState& state)
 {
     state.object.setWorldTransform(ToBullet(WorldPose(state)));
-    if (scene != nullptr && state.inWorld)
-        world->updateSingleAabb(&state.object);
+    if (QueryOnly(state))
+    {
+        btVector3 low, high;
+        ShapeBounds(state, low, high);
+        state.object.setBroadphaseHandle(scene.queryTree.createProxy(
+            low, high, state.object.getCollisionShape()->getShapeType(), &state.object, 1, -1, &scene.dispatcher));
+        state.inQueryTree = true;
+    }
+    else
+        scene.world.addCollisionObject(&state.object);
+    state.inWorld = true;
+}
+
+void LeaveScene(PxSceneState& scene, PxShapeState& state)
+{
+    if (state.inQueryTree)
+    {
+        scene.queryTree.destroyProxy(state.object.getBroadphaseHandle(), &scene.dispatcher);
+        state.object.setBroadphaseHandle(nullptr);
+    }
+    else if (state.inWorld)
+        scene.world.removeCollisionObject(&state.object);
+    state.inQueryTree = false;
+    state.inWorld = false;
+}
+
+void RefreshShape(PxShapeState& state, PxScene* scene)
+{
+    state.object.setWorldTransform(ToBullet(WorldPose(state)));
+    if (scene == nullptr || !state.inWorld)
+        return;
+    PxSceneState& sceneState = PxKitAccess::Scene(*scene);
+    if (state.inQueryTree)
+    {
+        btVector3 low, high;
+        ShapeBounds(state, low, high);
+        sceneState.queryTree.setAabb(state.object.getBroadphaseHandle(), low, high, &sceneState.dispatcher);
+    }
+    else
+        sceneState.world.updateSingleAabb(&state.object);
 }
 
 // Shape objects of dynamic actors and triggers never push; static
@@ -676,8 +735,8 @@ void PxShape::setFlags(uint8_t flags)
         ForgetTouches(*scene, *this);
         if (m_State->inWorld)
         {
-            scene->m_State->world.removeCollisionObject(&m_State->object);
-            scene->m_State->world.addCollisionObject(&m_State->object);
+            LeaveScene(*scene->m_State, *m_State);
+            EnterScene(*scene->m_State, *m_State);
         }
     }
     if (PxRigidDynamic* body = m_State->actor->isRigidDynamic())
@@ -743,7 +802,7 @@ void PxShape::setGeometry(const PxGeometry& geometry)
     m_State->bulletShape->setUserPointer(this);
     m_State->object.setCollisionShape(m_State->bulletShape);
     PxScene* scene = m_State->actor->getScene();
-    RefreshShape(*m_State, scene, scene != nullptr ? &scene->m_State->world : nullptr);
+    RefreshShape(*m_State, scene);
     if (PxRigidDynamic* body = m_State->actor->isRigidDynamic())
         RebuildBody(*body);
     delete old;
@@ -790,9 +849,13 @@ bool PxShape::getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const
 void PxShape::setLocalPose(const PxTransform& pose)
 {
     Record("setLocalPose %.9g %.9g %.9g", pose.p.x, pose.p.y, pose.p.z);
+    const PxTransform& old = m_State->localPose;
+    // A body's compound is rebuilt only for a pose that moved.
+    if (std::memcmp(&old, &pose, sizeof(PxTransform)) == 0)
+        return;
     m_State->localPose = pose;
     PxScene* scene = m_State->actor->getScene();
-    RefreshShape(*m_State, scene, scene != nullptr ? &scene->m_State->world : nullptr);
+    RefreshShape(*m_State, scene);
     if (PxRigidDynamic* body = m_State->actor->isRigidDynamic())
         RebuildBody(*body);
 }
@@ -860,10 +923,7 @@ PxShape* PxRigidActor::createShape(const PxGeometry& geometry, const PxMaterial&
     m_Shapes[m_ShapeCount++] = shape;
     state.object.setWorldTransform(ToBullet(WorldPose(state)));
     if (m_Scene != nullptr)
-    {
-        m_Scene->m_State->world.addCollisionObject(&state.object);
-        state.inWorld = true;
-    }
+        EnterScene(*m_Scene->m_State, state);
     if (PxRigidDynamic* body = isRigidDynamic())
         RebuildBody(*body);
     return shape;
@@ -883,8 +943,8 @@ void PxRigidActor::detachShape(PxShape& shape, bool)
         ForgetTouches(*m_Scene, shape);
     if (PxRigidDynamic* body = isRigidDynamic())
         RebuildBody(*body);
-    if (state->inWorld)
-        m_Scene->m_State->world.removeCollisionObject(&state->object);
+    if (m_Scene != nullptr)
+        LeaveScene(*m_Scene->m_State, *state);
     delete state->bulletShape;
     ReleaseMeshes(*state);
     state->~PxShapeState();
@@ -919,9 +979,8 @@ PxRigidDynamic* PxRigidActor::isRigidDynamic() const
 
 void PxRigidActor::RefreshShapes()
 {
-    btCollisionWorld* world = m_Scene != nullptr ? &m_Scene->m_State->world : nullptr;
     for (uint32_t i = 0; i < m_ShapeCount; ++i)
-        RefreshShape(*m_Shapes[i]->m_State, m_Scene, world);
+        RefreshShape(*m_Shapes[i]->m_State, m_Scene);
 }
 
 void PxRigidActor::release()
@@ -995,6 +1054,15 @@ void PxScene::release()
     // Actors outlive the scene only in the caller's hands; take their shapes out.
     if (m_State->simulating)
         fetchResults(true);
+    for (PxRigidDynamic* body : m_State->bodies)
+    {
+        for (uint32_t i = 0; i < body->getNbShapes(); ++i)
+        {
+            PxShapeState& state = *body->getShape(i)->m_State;
+            if (state.inQueryTree)
+                LeaveScene(*m_State, state);
+        }
+    }
     btCollisionObjectArray& objects = m_State->world.getCollisionObjectArray();
     while (objects.size() > 0)
     {
@@ -1023,10 +1091,7 @@ void PxScene::addActor(PxRigidActor& actor)
     (actor.getType() == PxActorType::eRIGID_STATIC ? m_State->staticActors : m_State->dynamicActors) += 1;
     for (uint32_t i = 0; i < actor.m_ShapeCount; ++i)
     {
-        PxShapeState& state = *actor.m_Shapes[i]->m_State;
-        state.object.setWorldTransform(ToBullet(WorldPose(state)));
-        m_State->world.addCollisionObject(&state.object);
-        state.inWorld = true;
+        EnterScene(*m_State, *actor.m_Shapes[i]->m_State);
     }
     if (PxRigidDynamic* dynamic = actor.isRigidDynamic())
     {
@@ -1044,11 +1109,8 @@ void PxScene::removeActor(PxRigidActor& actor)
         return;
     for (uint32_t i = 0; i < actor.m_ShapeCount; ++i)
     {
-        PxShapeState& state = *actor.m_Shapes[i]->m_State;
         ForgetTouches(*this, *actor.m_Shapes[i]);
-        if (state.inWorld)
-            m_State->world.removeCollisionObject(&state.object);
-        state.inWorld = false;
+        LeaveScene(*m_State, *actor.m_Shapes[i]->m_State);
     }
     if (PxRigidDynamic* dynamic = actor.isRigidDynamic())
     {
@@ -1324,6 +1386,7 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& unitDirection, float d
     {
         SceneRayCallback callback(origin, unitDirection, segment, distance, hitFlags, filterData, filter, gatherer);
         m_State->broadphase.rayTest(from, from + segment, callback);
+        m_State->queryTree.rayTest(from, from + segment, callback);
     }
     return gatherer.Finish();
 }
@@ -1350,8 +1413,10 @@ bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOve
     callback.filterData = &filterData;
     callback.filter = filter;
     callback.gatherer = &gatherer;
-    m_State->broadphase.aabbTest(btVector3(bounds.minimum.x, bounds.minimum.y, bounds.minimum.z),
-                                 btVector3(bounds.maximum.x, bounds.maximum.y, bounds.maximum.z), callback);
+    const btVector3 low(bounds.minimum.x, bounds.minimum.y, bounds.minimum.z);
+    const btVector3 high(bounds.maximum.x, bounds.maximum.y, bounds.maximum.z);
+    m_State->broadphase.aabbTest(low, high, callback);
+    m_State->queryTree.aabbTest(low, high, callback);
     return gatherer.Finish();
 }
 
@@ -1676,17 +1741,28 @@ void RebuildBody(PxRigidDynamic& actor)
     PxBodyState& body = PxKitAccess::Body(actor);
     auto* compound = new btCompoundShape(false, int(actor.getNbShapes()));
     const PxTransform toBody = Inverse(body.cmass);
+    btCollisionShape* only = nullptr;
     for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
     {
         PxShapeState& state = PxKitAccess::State(*actor.getShape(i));
-        if (state.Simulates())
-            compound->addChildShape(ToBullet(PxTransformMultiply(toBody, state.localPose)), state.bulletShape);
+        if (!state.Simulates())
+            continue;
+        const btTransform child = ToBullet(PxTransformMultiply(toBody, state.localPose));
+        compound->addChildShape(child, state.bulletShape);
+        only = child.getOrigin().length2() < 1e-12f && child.getRotation().getW() > 1 - 1e-7f ? state.bulletShape
+                                                                                               : nullptr;
     }
     PxScene* scene = actor.getScene();
     if (scene != nullptr)
         PxKitAccess::Scene(*scene).world.removeRigidBody(body.body);
-    body.body->setCollisionShape(compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound)
-                                                                   : &body.empty);
+    // One shape at the centre of mass is the body's shape itself: no
+    // compound to dispatch through.
+    btCollisionShape* shape = &body.empty;
+    if (compound->getNumChildShapes() == 1 && only != nullptr)
+        shape = only;
+    else if (compound->getNumChildShapes() > 0)
+        shape = compound;
+    body.body->setCollisionShape(shape);
     delete body.compound;
     body.compound = compound;
     if (scene != nullptr)
@@ -1776,7 +1852,7 @@ PxShape* ShapeOfContact(const btCollisionObject& object, int childIndex)
         return static_cast<PxShape*>(object.getUserPointer());
     const btCollisionShape* shape = object.getCollisionShape();
     if (!shape->isCompound())
-        return nullptr;
+        return static_cast<PxShape*>(shape->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
         return compound->getNumChildShapes() == 1
@@ -2400,7 +2476,8 @@ void ComparePairs(PxSceneState& scene)
 {
     scene.nextTouching.clear();
     scene.nextPoints.clear();
-    std::unordered_map<std::pair<PxShape*, PxShape*>, uint32_t, ShapePairHash> found;
+    auto& found = scene.nextIndex;
+    found.clear();
     const int manifolds = scene.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m)
     {
