@@ -67,6 +67,15 @@ public:
             Frame();
         }
     }
+    // The fiber waits for a result that is not finished yet (work on another
+    // thread, a socket opened on the pool).
+    bool WaitsForAResult(uint32_t id) const
+    {
+        for (const Slot& slot : m_Slots)
+            if (auto* wait = dynamic_cast<vask::zuv::basal::CResult*>(slot.wait.Get()); slot.id == id)
+                return !slot.done && wait != nullptr && !wait->get_IsFinished();
+        return false;
+    }
     bool Running(uint32_t id) const
     {
         for (const Slot& slot : m_Slots)

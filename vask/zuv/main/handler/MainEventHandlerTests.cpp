@@ -208,7 +208,9 @@ KELTO_DEFINE_NAMED(MainEventHandlerTests::RefusingAuthorizer, "Tests", "MainHand
 
 // The game server is away for a while (the client points at a closed port),
 // then back: within the wait time nothing asks the player; past it the
-// reconnect prompt opens and the next attempt waits for its retry.
+// reconnect prompt opens and the next attempt waits for its retry. The game
+// time stands while an attempt's socket opens on the pool, however long the
+// machine takes to run it.
 TEST(MainEventHandlerTest, AShortOutageReconnectsQuietlyALongerOneAsksThePlayer)
 {
     int closedPort = 0;
@@ -233,11 +235,11 @@ TEST(MainEventHandlerTest, AShortOutageReconnectsQuietlyALongerOneAsksThePlayer)
         runner.honourSeconds = true;
         basal::netx::NetClient* client = context.server.client.Get();
 
-        runner.Run(handler->DoReconnect().GetEnumeratorObject());
+        const uint32_t reconnect = runner.Run(handler->DoReconnect().GetEnumeratorObject());
         const float start = zt::TestClock::Now();
         size_t prompts = 0;
         float firstPrompt = -1.0f;
-        for (int frame = 0; frame < 2000 && authorizer->asked == 0; ++frame)
+        for (int step = 0; step < 2000 && authorizer->asked == 0;)
         {
             const float away = zt::TestClock::Now() - start;
             if (away >= c.outage)
@@ -249,8 +251,12 @@ TEST(MainEventHandlerTest, AShortOutageReconnectsQuietlyALongerOneAsksThePlayer)
                     firstPrompt = away;
                 handler->RequestReconnectHandler(nullptr);
             }
-            zt::TestClock::Now() += 0.05f;
-            runner.time += 0.05f;
+            if (!runner.WaitsForAResult(reconnect))
+            {
+                zt::TestClock::Now() += 0.05f;
+                runner.time += 0.05f;
+                ++step;
+            }
             runner.Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
