@@ -1248,12 +1248,12 @@ ludra_library(zuv_campaign_ui
   FOLDERS
     vask/zuv/campaign/ui
   PUBLIC
-    CampaignBoxPanel.h CampaignConfig.h CampaignMapScreen.h CampaignMopUpPanel.h CampaignRankingPanel.h
+    CampaignBoxPanel.h CampaignConfig.h CampaignDetailsPanel.h CampaignMapScreen.h CampaignMopUpPanel.h CampaignRankingPanel.h
     CampaignSceneClasses.h CampaignUIBtnController.h CampaignZuvAwardPanel.h ChallengePanelController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_netx zuv_server
        zuv_view zuv_context zuv_asset zuv_fiber zuv_main_shared zuv_manor zuv_package zuv_campaign zuv_fighter_model
        zuv_formation zuv_manor_ui zuv_common zuv_main_common_icon vask_widgets zuv_battlestage zuv_content_tip
-       zuv_mission zuv_player zuv_ranking zuv_shop zuv_util
+       zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips
   TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,

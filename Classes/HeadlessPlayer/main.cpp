@@ -146,7 +146,9 @@
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
+#include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
 #include "vask/zuv/campaign/ui/CampaignUIBtnController.h"
@@ -1326,7 +1328,8 @@ void WatchTheAwardBox()
 // The campaign screens' road: the city's campaign building has opened the
 // map; its box button opens the star boxes, whose due box is claimed and its
 // reward pop-up confirmed; the boss level's node opens its challenge view,
-// whose single mop-up opens the mop-up view, watched until its buttons show
+// whose details button slides out the level's details and enemies and whose
+// single mop-up opens the mop-up view, watched until its buttons show
 // and closed; the challenge view closed, the ranking button opens the star
 // ranking, closed again, and the back button leaves for the city. One step
 // a frame, each tap once its target has shown for a moment.
@@ -1407,6 +1410,23 @@ std::string MopUpBlocks(vask::zuv::campaign::CampaignMopUpPanelController* panel
     return std::to_string(shown) + " blocks" + (blocks.empty() ? std::string() : ":" + blocks.substr(1));
 }
 
+// "item 0 Crow": each filled enemy item, in the grid's order; "none".
+std::string ShownEnemies(vask::zuv::campaign::CampaignDetailsPanelController* details)
+{
+    std::string enemies;
+    for (int32_t i = 0; details->fighterList != nullptr && i < details->fighterList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* go = details->fighterList->get_Item(i);
+        auto* item = go->GetComponent<vask::zuv::campaign::CampaignFighterItemController>();
+        if (!go->get_activeInHierarchy() || item == nullptr || item->get_Model() == nullptr)
+            continue;
+        System::String* name = item->get_Model()->get_Name();
+        enemies += (enemies.empty() ? "" : ", ") + std::string("item ") + std::to_string(i) + " " +
+                   (name != nullptr ? name->ToUTF8() : std::string());
+    }
+    return enemies.empty() ? "none" : enemies;
+}
+
 void WalkTheCampaignScreens(double now)
 {
     using namespace vask::zuv::campaign;
@@ -1466,12 +1486,25 @@ void WalkTheCampaignScreens(double now)
     case 5:
     {
         auto* challenge = ShownOne<ChallengePanelController>();
-        LudraEngine::GameObject* sweep = challenge != nullptr ? Showing(challenge->singleSweepBtn) : nullptr;
-        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
+        LudraEngine::GameObject* details = challenge != nullptr ? Showing(challenge->detailsBtn) : nullptr;
+        if (!SeenLongEnough(details, "details button") || !PressOn(details, "the details button", now))
             return;
         return step("challenge view of " + TextOf(challenge->titleNameLabel) + ", " + TextOf(challenge->sweepCostLabel));
     }
     case 6:
+    {
+        // Once the two panels have slid apart.
+        auto* box = ShownOne<ChallengeBoxPanelController>();
+        auto* details = ShownOne<CampaignDetailsPanelController>();
+        auto* challenge = ShownOne<ChallengePanelController>();
+        const bool apart = box != nullptr && details != nullptr && challenge != nullptr &&
+                           box->challengePanel->get_transform()->get_localPosition().x == ChallengeBoxPanelController::kChallengeX;
+        LudraEngine::GameObject* sweep = apart ? Showing(challenge->singleSweepBtn) : nullptr;
+        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
+            return;
+        return step("level details, " + TextOf(details->descLabel) + ", enemies " + ShownEnemies(details));
+    }
+    case 7:
     {
         auto* mopUp = ShownOne<CampaignMopUpPanelController>();
         LudraEngine::GameObject* close = mopUp != nullptr ? Showing(mopUp->closeBtn) : nullptr;
@@ -1479,7 +1512,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("mop-up view, " + MopUpBlocks(mopUp) + ", its buttons shown");
     }
-    case 7:
+    case 8:
     {
         auto* challenge = ShownOne<CampaignMopUpPanelController>() == nullptr ? ShownOne<ChallengePanelController>() : nullptr;
         LudraEngine::GameObject* close = challenge != nullptr ? Showing(challenge->closeBtn) : nullptr;
@@ -1487,7 +1520,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("challenge view closed, " + TextOf(challenge->sweepCostLabel));
     }
-    case 8:
+    case 9:
     {
         LudraEngine::GameObject* ranking =
             bar != nullptr && ShownOne<ChallengePanelController>() == nullptr ? Showing(bar->rankingBtn) : nullptr;
@@ -1495,7 +1528,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("campaign map again, stars " + TextOf(bar->starNumLabel));
     }
-    case 9:
+    case 10:
     {
         auto* ranking = ShownOne<CampaignRankingPanelController>();
         LudraEngine::GameObject* close = ranking != nullptr ? Showing(ranking->closeBtn) : nullptr;
@@ -1503,7 +1536,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("star ranking opened");
     }
-    case 10:
+    case 11:
     {
         LudraEngine::GameObject* back =
             bar != nullptr && ShownOne<CampaignRankingPanelController>() == nullptr ? Showing(bar->backBtn) : nullptr;

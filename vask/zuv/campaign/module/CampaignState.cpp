@@ -150,7 +150,7 @@ System::String* CampaignLevelInfo::GetLevelDesc()
     return GetModel()->get_Desc();
 }
 
-System::Collections::Generic::List<zuv::fighter::MonsterModel*>* CampaignLevelInfo::GetMonsterList()
+CampaignLevelInfo::Monsters* CampaignLevelInfo::GetMonsterList()
 {
     return GetMonsterTeamModel()->GetLastMonsterList();
 }

@@ -45,6 +45,7 @@ class CampaignLevelInfo : public System::Object, public basal::domain::Item
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<basal::domain::Item>()))
 public:
     using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+    using Monsters = System::Collections::Generic::List<zuv::fighter::MonsterModel*>;
 
     void Ctor() { state = LevelsState::LOCK; }
 
@@ -77,7 +78,7 @@ public:
     KELTO_METHOD_DECL(module::fighter::MonsterTeamModel*, GetMonsterTeamModel, ());
     KELTO_METHOD_DECL(Awards*, GetPreviewAwardList, ());
     // The positions of the team's last wave, none for an empty one.
-    KELTO_METHOD_DECL(System::Collections::Generic::List<zuv::fighter::MonsterModel*>*, GetMonsterList, ());
+    KELTO_METHOD_DECL(Monsters*, GetMonsterList, ());
     // The energy one challenge costs: the team's first cost, 0 without one.
     KELTO_METHOD_DECL(int32_t, GetChallangeCostNum, ());
 

@@ -19,6 +19,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
+#include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
 #include "vask/zuv/campaign/ui/CampaignZuvAwardPanel.h"
@@ -93,30 +94,38 @@ void CampaignEventHandler::ViewOpenedHandler(ViewInfo* info)
     if (view == nullptr)
         return;
     const std::string key = view->get_Key()->ToUTF8();
+    System::Object* param = info->Args != nullptr ? info->Args->Param.Get() : nullptr;
+    // The ranking's rows come with the ranking module's change event, asked
+    // for whatever its view's root holds.
+    const CampaignType rankType = param != nullptr && param->GetKeltoClass() == Kelto::ClassOf<CampaignType>()
+                                      ? *Kelto::Unbox<CampaignType>(param)
+                                      : CampaignType::NORMAL;
+    if (key == ViewKeys::CAMPAIGN_RANKING_VIEW)
+        Kelto::NotNull(Zuv::GetService<server::RankService>())
+            ->GetRanklist(static_cast<int32_t>(CampaignRankingPanelController::RankTypeOf(rankType)), 1, kRankPageSize, nullptr);
     LudraEngine::GameObject* root = view->get_ViewRoot();
     if (root == nullptr)
         return;
-    System::Object* param = info->Args != nullptr ? info->Args->Param.Get() : nullptr;
     if (key == ViewKeys::CAMPAIGN_VIEW || key == ViewKeys::CHALLENGE_VIEW)
     {
         ZuvLudraUtil::AddChildAndReset(root, ZuvLudraUtil::GetDefaultUIContainer());
+        // The root hands the level to the challenge and the details panels.
         if (key == ViewKeys::CHALLENGE_VIEW)
-            if (auto* panel = root->GetComponentInChildren<ChallengePanelController>())
+        {
+            if (auto* box = root->GetComponentInChildren<ChallengeBoxPanelController>())
+                box->set_Model(param);
+            else if (auto* panel = root->GetComponentInChildren<ChallengePanelController>())
                 panel->set_Model(param);
+        }
     }
     else if (key == ViewKeys::CAMPAIGN_RANKING_VIEW)
     {
         ZuvLudraUtil::AddBoxPanel(root);
-        const CampaignType type = param != nullptr && param->GetKeltoClass() == Kelto::ClassOf<CampaignType>()
-                                      ? *Kelto::Unbox<CampaignType>(param)
-                                      : CampaignType::NORMAL;
         if (auto* panel = root->GetComponentInChildren<CampaignRankingPanelController>())
         {
-            panel->CampaignType = type;
+            panel->CampaignType = rankType;
             panel->ShowOwnStarNum();
         }
-        Kelto::NotNull(Zuv::GetService<server::RankService>())
-            ->GetRanklist(static_cast<int32_t>(CampaignRankingPanelController::RankTypeOf(type)), 1, kRankPageSize, nullptr);
     }
     else if (key == ViewKeys::CAMPAIGN_BOX_VIEW)
     {

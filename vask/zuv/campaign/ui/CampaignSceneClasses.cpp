@@ -9,7 +9,9 @@
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
+#include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
@@ -46,5 +48,8 @@ void DeclareCampaignSceneClasses()
     Kelto::ClassOf<CampaignRankingPanelController>();
     Kelto::ClassOf<CampaignRankingItemController>();
     Kelto::ClassOf<CampaignShopTipController>();
+    Kelto::ClassOf<ChallengeBoxPanelController>();
+    Kelto::ClassOf<CampaignDetailsPanelController>();
+    Kelto::ClassOf<CampaignFighterItemController>();
 }
 }  // namespace vask::zuv::campaign

@@ -1,0 +1,243 @@
+// The mop-up result view on the player's own frames, over the content
+// builder's prefab: three challenges and the extra awards in four blocks
+// numbered and headed, the blocks' rows and heights, a block of only
+// experience and coins, a tap that shows everything at once, a close while
+// the list is built (ruling: its fibers stop), the repeat's checks, its
+// request and the rebuilt list, and the map placed on the mopped-up level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvCampaignUiLiterals.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/FeatureTestSupport.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignEvents.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignMopUpFiberRoot")
+
+namespace mopuptest
+{
+namespace L = LudraLiterals;
+using namespace vask::zuv::campaign;
+using LudraEngine::GameObject;
+using vask::zuv::basal::domain::Award;
+using vask::zuv::basal::domain::AwardList;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::basal::domain::ZuvItemType;
+using vask::zuv::main::ConfirmBoxManager;
+using vask::zuv::main::ConfirmBoxType;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::fighterfix::kHelmGoods;
+
+constexpr int32_t kLevel = 1004000101;
+
+void DeclareClasses()
+{
+    DeclareCampaignSceneClasses();
+    Kelto::ClassOf<assettest::FiberRoot>();
+}
+
+// n goods awards, then experience 40 and coins 300 when asked.
+AwardList* Awards(int32_t goods, bool expAndCoins = true)
+{
+    auto* list = Kelto::New<AwardList>(nullptr);
+    if (expAndCoins)
+    {
+        auto* exp = Kelto::New<Award>(1008000000, 40);
+        exp->set_ItemType(ZuvItemType::EXP);
+        list->GetAwardList()->Add(exp);
+        auto* coins = Kelto::New<Award>(1010000002, 300);
+        coins->set_ItemType(ZuvItemType::RESOURCES);
+        list->GetAwardList()->Add(coins);
+    }
+    for (int32_t i = 0; i < goods; ++i)
+        list->GetAwardList()->Add(Kelto::New<Award>(kHelmGoods, i + 1));
+    return list;
+}
+
+std::string Text(GameObject* label)
+{
+    return vask::zuv::basal::ZuvLudraUtil::GetLabelText(label)->ToUTF8();
+}
+
+std::string Blocks(CampaignMopUpPanelController* panel)
+{
+    std::string blocks;
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        GameObject* go = panel->itemList->get_Item(i);
+        auto* block = go->GetComponent<CampaignMopUpAwardController>();
+        if (go->get_activeSelf())
+            blocks += (block->extendAwardInfo->get_activeSelf() ? std::string("extra") : Text(block->countLabel)) + ";";
+    }
+    return blocks;
+}
+
+bool ButtonsShown(CampaignMopUpPanelController* panel)
+{
+    return panel->batchSweepBtn->get_activeSelf() && panel->againSweepBtn->get_activeSelf() && panel->closeBtn->get_activeSelf();
+}
+
+int RunMopUp()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[3]).c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    vask::zuv::Zuv::Init();
+    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
+    vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
+    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
+    if (!harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600))
+        return harness.Finish();
+    vask::zuv::testing::FeatureTestContext ctx;
+    vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
+        [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });
+    ctx.SetProperty(L::kCampaignMopUpPopSecondsKey, "0.05");
+    ctx.SetProperty(L::kCampaignMopUpPopPauseKey, "0");
+    FighterWorld world;
+    world.host.level = 30;
+    world.host.AddTable("MopTeams", R"({"ModelList":[{"ItemID":1029000201,"Alias":"free","MonsterList":[["--"]]}]})");
+    world.Load<vask::zuv::module::fighter::ZuvMonsterTeamModel>("MopTeams");
+    world.host.AddTable("MopLevels", R"({"ModelList":[{"ID":1004000101,"Alias":"boss","Chapter":1,"Section":1,)"
+                                     R"("CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1,"TotalTimes":3,)"
+                                     R"("MopUpLimitLevel":10,"VipMopLevel":0,"MopUpCostDiamondNum":3,"MonsterTeam":"free"}]})");
+    DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("MopLevels"));
+    auto* owner = world.host.Register(Kelto::New<CampaignOwner>());
+    auto* chapter = Kelto::New<CampaignChapter>();
+    chapter->ChapterNum = 1;
+    auto* level = Kelto::New<CampaignLevelInfo>();
+    level->ItemID = kLevel;
+    level->set_State(LevelsState::PASS);
+    level->RemainTimers = 3;
+    chapter->SetCampaignLevel(level);
+    owner->SetCampaginChapter(CampaignType::NORMAL, chapter);
+    owner->CurrSweepItemID = kLevel;
+    auto* record = world.host.Register(Kelto::New<CampaignMopUpAwardInfo>());
+    auto fill = [&](std::initializer_list<int32_t> goods) {
+        record->CampaignMopUpAwardList->Clear();
+        for (int32_t n : goods)
+        {
+            auto* sweep = Kelto::New<CampaignMopUpAward>();
+            sweep->AwardList = Awards(n);
+            record->CampaignMopUpAwardList->Add(sweep);
+        }
+        record->ExtendAwardList = Awards(1, false);
+    };
+    int stops = 0;
+    CampaignEvents::get_INS()->onStopMopUpAwardAnimation->Add(CampaignEvents::Plain::Handler::FromLambda([&](auto*) { ++stops; }));
+    std::vector<std::string> tips;
+    vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Add(
+        vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>::Handler::FromLambda(
+            [&](auto* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
+    std::vector<ConfirmBoxType> boxes;
+    Kelto::Handle<System::Object> confirmed;
+    ConfirmBoxManager::SetOpener(ConfirmBoxManager::Opener::FromLambda([&](ConfirmBoxType type, auto* params) {
+        boxes.push_back(type);
+        confirmed = Kelto::Handle<System::Object>(params != nullptr && params->get_Length() > 1 ? (*params)[1] : nullptr);
+    }));
+
+    GameObject* root = assettest::LoadPrefab(harness, storage, Kelto::Str(L::kCampaignBundles[3]), L::kCampaignMopUpPrefab);
+    if (root == nullptr)
+        return harness.Finish();
+    auto* panel = root->GetComponent<CampaignMopUpPanelController>();
+
+    // Three challenges: 5 items, 4 items, only experience and coins.
+    fill({5, 4, 0});
+    panel->set_CampaignMopUpAwardInfo(record);
+    panel->SetCampaginLevelInfo(level);
+    harness.RunFrames(2);
+    harness.Check(!ButtonsShown(panel) && panel->coroutineID != 0, "the list is being built, the buttons hidden");
+    harness.RunUntil([&] { return ButtonsShown(panel); }, "the list completes", 600);
+    harness.Check(Blocks(panel) == "1;2;3;extra;", ("three numbered blocks and the extra awards: " + Blocks(panel)).c_str());
+    auto block = [&](int32_t i) { return panel->itemList->get_Item(i)->GetComponent<CampaignMopUpAwardController>(); };
+    const LudraEngine::Vector3 fifth = block(0)->awardObjList->get_Item(4)->get_transform()->get_localPosition();
+    harness.Check(fifth.x == 0 && fifth.y == -118 && block(0)->line->get_transform()->get_localPosition().y == -186 &&
+                      block(0)->get_Height() == 331,
+                  "five items: two rows, the fifth at (0, -118), the line at -186, 331 high");
+    harness.Check(block(1)->line->get_transform()->get_localPosition().y == -70 && block(1)->get_Height() == 183 &&
+                      panel->itemList->get_Item(1)->get_transform()->get_localPosition().y ==
+                          panel->itemList->get_Item(0)->get_transform()->get_localPosition().y - 331,
+                  "four items: one row, the line at -70, 183 high, under the first block");
+    harness.Check(Text(block(2)->unAwardLabel) == L::kCampaignMopUpNoItems && Text(block(2)->expLabel) == "40" &&
+                      Text(block(2)->coinLabel) == "300",
+                  "only experience and coins: the empty text and both first amounts");
+
+    // A tap during the second block shows everything at final size at once.
+    panel->set_CampaignMopUpAwardInfo(record);
+    harness.RunUntil([&] { return panel->itemList->get_Item(1)->get_activeSelf(); }, "the second block shows", 600);
+    stops = 0;
+    panel->OnClickShowAward(nullptr);
+    bool finalSize = true;
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = 0; j < block(i)->awardObjList->get_Count(); ++j)
+            if (block(i)->awardObjList->get_Item(j)->get_activeSelf())
+                finalSize = finalSize && block(i)->awardObjList->get_Item(j)->get_transform()->get_localScale().x == 1.0f;
+    harness.Check(ButtonsShown(panel) && Blocks(panel) == "1;2;3;extra;" && finalSize && stops == 1 && panel->coroutineID == 0,
+                  "the tap stops the pop-ins and shows every block at final size with the buttons");
+
+    // Closing while the list is built stops its fibers.
+    panel->set_CampaignMopUpAwardInfo(record);
+    harness.RunFrames(2);
+    stops = 0;
+    root->SetActive(false);
+    harness.Check(stops == 1 && panel->coroutineID == 0, "a close while building stops the display and the pop-ins");
+    root->SetActive(true);
+    panel->OnClickShowAward(nullptr);
+
+    // Repeats: none left tips; two with too few sweep cards ask for the
+    // diamonds, and the confirmation sends the mop-up.
+    panel->SetCampaginLevelInfo(nullptr);
+    level->RemainTimers = 0;
+    panel->SetCampaginLevelInfo(level);
+    panel->OnClickBatchSweepBtnHander(nullptr);
+    harness.Check(tips == std::vector<std::string>{L::kCampaignNoChallengeTip} && boxes.empty(), "no challenges left: a tip");
+    level->RemainTimers = 3;
+    panel->Sweep(2);
+    harness.Check(boxes == std::vector<ConfirmBoxType>{ConfirmBoxType::DEFAULT_BOX}, "too few sweep cards: the diamonds' box");
+    if (auto* send = Kelto::Cast<Kelto::Delegate<void()>>(confirmed.Get()))
+        send->Invoke();
+    std::vector<vask::zuv::testing::FeatureTestContext::Sent> sent = ctx.Requests();
+    harness.Check(sent.size() == 1 && sent[0].handlerID == vask::zuv::server::CampaignService::OPERATION_ID_MopUp &&
+                      sent[0].params == std::vector<int64_t>{kLevel, 2},
+                  "the confirmed repeat sends the level and the count");
+
+    // The reply's new result (one challenge) rebuilds the list.
+    fill({1});
+    CampaignEvents::get_INS()->onChangedCampaignDomain->Trigger(nullptr, Kelto::New<vask::core::EventArgs>());
+    harness.RunUntil([&] { return ButtonsShown(panel) && Blocks(panel) == "1;extra;"; }, "the new result's two blocks", 600);
+
+    // Closing puts the map on the mopped-up level.
+    owner->CampaignParam = Kelto::New<CampaignParam>(0, 1, CampaignType::NORMAL);
+    panel->OnClickCloseBtnHandler(nullptr);
+    harness.Check(owner->CampaignParam->get_CurrItemID() == kLevel, "closing places the map on the mopped-up level");
+    ConfirmBoxManager::SetOpener(nullptr);
+    return harness.Finish();
+}
+}  // namespace mopuptest
+
+TEST(CampaignMopUpPanelController, BlocksPopInOneAfterAnotherInRowsOfFourAndTheLevelMopsUpAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(mopuptest::RunMopUp()), ::testing::ExitedWithCode(0), "");
+}
