@@ -18,10 +18,9 @@ namespace vask::zuv::testing
 // The prepared harness built over the file's bundle (checked by `what`, the
 // bundle's name where none is given) and launched; false where it did not
 // launch or the storage did not read its files.
-inline bool LaunchOver(ScreenHarness& harness, const char* file, const char* bundle, const char* what = nullptr)
+// The prepared harness built over the descriptions and launched, as LaunchOver.
+inline bool LaunchWith(ScreenHarness& harness, const std::string& content)
 {
-    const std::string content = ContentBuilderBundle(file, bundle);
-    harness.Check(!content.empty(), what != nullptr ? what : bundle);
     harness.Build(content.c_str());
     if (!harness.Launch())
         return false;
@@ -31,5 +30,12 @@ inline bool LaunchOver(ScreenHarness& harness, const char* file, const char* bun
     basal::AssetStorage* storage = Zuv::get_AS();
     Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
     return harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600);
+}
+
+inline bool LaunchOver(ScreenHarness& harness, const char* file, const char* bundle, const char* what = nullptr)
+{
+    const std::string content = ContentBuilderBundle(file, bundle);
+    harness.Check(!content.empty(), what != nullptr ? what : bundle);
+    return LaunchWith(harness, content);
 }
 }  // namespace vask::zuv::testing

@@ -94,15 +94,9 @@ int RunBoxes()
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     const std::string bundles = vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[4]) +
                                 vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", L::kMissionBundle);
-    harness.Build(bundles.c_str());
-    if (!harness.Launch())
+    if (!vask::zuv::testing::LaunchWith(harness, bundles))
         return harness.Finish();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
     vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    if (!harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600))
-        return harness.Finish();
     vask::zuv::testing::FeatureTestContext ctx;
     // Loads run on the game's fibers, not the test's view steps.
     vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(

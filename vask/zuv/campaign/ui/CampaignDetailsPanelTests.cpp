@@ -37,8 +37,6 @@
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 
-KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignDetailsFiberRoot")
-
 namespace detailstest
 {
 namespace L = LudraLiterals;

@@ -12,7 +12,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -30,8 +30,6 @@
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
-
-KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignMopUpFiberRoot")
 
 namespace mopuptest
 {
@@ -101,15 +99,9 @@ int RunMopUp()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Build(vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[3]).c_str());
-    if (!harness.Launch())
+    if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", L::kCampaignBundles[3]))
         return harness.Finish();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
     vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    if (!harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600))
-        return harness.Finish();
     vask::zuv::testing::FeatureTestContext ctx;
     vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
         [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });

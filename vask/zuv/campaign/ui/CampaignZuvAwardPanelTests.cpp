@@ -12,7 +12,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
-#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -32,8 +32,6 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/package/GoodsModel.h"
-
-KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "CampaignBonusFiberRoot")
 
 namespace bonustest
 {
@@ -72,14 +70,7 @@ int RunBonus()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Build(vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[5]).c_str());
-    if (!harness.Launch())
-        return harness.Finish();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Fibers"))->AddComponent<assettest::FiberRoot>());
-    vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    vask::zuv::Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(storage->Init()));
-    if (!harness.RunUntil([storage] { return storage->get_Inited(); }, "the storage reads its files", 600))
+    if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", L::kCampaignBundles[5]))
         return harness.Finish();
     vask::zuv::testing::FeatureTestContext ctx;
     vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
