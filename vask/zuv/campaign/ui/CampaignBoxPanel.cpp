@@ -171,9 +171,9 @@ void CampaignBoxItemController::GainAwardBoxCallback(basal::ZuvResponse* respons
     CampaignBoxRedDot::Store(this, owner->HasCurrCampaignBoxAwardGained());
 }
 
-void CampaignBoxItemController::OnClickItemHandler(GameObject*)
+void CampaignBoxItemController::OnClickItemHandler(GameObject* obj)
 {
-    // The item tip comes with the tips' service.
+    parts::ShowIconTip(obj);
 }
 }  // namespace vask::zuv::campaign
 

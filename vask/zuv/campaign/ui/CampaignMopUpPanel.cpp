@@ -447,9 +447,9 @@ void CampaignMopUpAwardController::DoEffectFinishCallback(TweenKit::TweenEvent*)
     finishShow = true;
 }
 
-void CampaignMopUpAwardController::OnClickAwardHandler(GameObject*)
+void CampaignMopUpAwardController::OnClickAwardHandler(GameObject* obj)
 {
-    // The item tip comes with the tips' service.
+    parts::ShowIconTip(obj);
 }
 }  // namespace vask::zuv::campaign
 

@@ -1,7 +1,7 @@
 // The small steps the campaign's screens take on parts their prefabs may
 // leave out: a component of a live object, a label written in a palette
-// colour with the shadow, a grid laid out again, and a text formatted with
-// one number.
+// colour with the shadow, a grid laid out again, a text formatted with one
+// number, and an award icon's item tip.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,10 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "vask/widgets/interaction/UIGrid.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
+#include "vask/zuv/main/tips/ToolTips.h"
 
 namespace vask::zuv::campaign::parts
 {
@@ -38,5 +41,13 @@ inline System::String* Format(const char* format, int32_t value)
 {
     System::Object* args[1] = {Kelto::Box(value)};
     return Kelto::FormatComposite(Kelto::Str(format), args, 1);
+}
+// The item tip of an icon's award (an empty extra text); nothing without one.
+inline void ShowIconTip(LudraEngine::GameObject* icon)
+{
+    auto* common = PartOf<main::CommonIconController>(icon);
+    basal::domain::Award* award = common != nullptr ? common->get_Award() : nullptr;
+    if (award != nullptr)
+        main::ToolTipsManager::GetInstance()->ShowTips(award->get_ItemID(), System::String::Empty());
 }
 }  // namespace vask::zuv::campaign::parts

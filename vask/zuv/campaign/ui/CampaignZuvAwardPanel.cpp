@@ -132,9 +132,10 @@ void CampaignZuvAwardItemController::Update()
     SetOnClick(goods, Click::Bind<&CampaignZuvAwardItemController::OnClickGoodsHandler>(this));
 }
 
-void CampaignZuvAwardItemController::OnClickGoodsHandler(GameObject*)
+void CampaignZuvAwardItemController::OnClickGoodsHandler(GameObject* obj)
 {
     PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    parts::ShowIconTip(obj);
 }
 }  // namespace vask::zuv::campaign
 
