@@ -147,6 +147,7 @@
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
 #include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/campaign/ui/CampaignBoxPanel.h"
 #include "vask/zuv/campaign/ui/CampaignDetailsPanel.h"
 #include "vask/zuv/campaign/ui/CampaignMopUpPanel.h"

@@ -14,7 +14,7 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Runtime/Literals/ZuvMainTipsLiterals.h"
-#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
@@ -87,14 +87,8 @@ int RunDetails()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Build(TipBundle().c_str());
-    harness.Launch();
-    vask::zuv::Zuv::Init();
-    vask::zuv::Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Root"))->AddComponent<assettest::FiberRoot>());
-    vask::zuv::basal::AssetStorage* storage = vask::zuv::Zuv::get_AS();
-    if (storage == nullptr)
-        storage = assettest::InstallAssetHost();
-    harness.Check(assettest::InitStorage(harness, storage), "the storage reads its files");
+    if (!vask::zuv::testing::LaunchWith(harness, TipBundle()))
+        return harness.Finish();
     vask::zuv::testing::FeatureTestContext ctx;
     vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
         [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });

@@ -19,8 +19,10 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
@@ -105,10 +107,11 @@ int RunMopUp()
     vask::zuv::testing::FeatureTestContext ctx;
     vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
         [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });
-    ctx.SetProperty(L::kCampaignMopUpPopSecondsKey, "0.05");
-    ctx.SetProperty(L::kCampaignMopUpPopPauseKey, "0");
+    ctx.AddView(vask::zuv::basal::ViewKeys::CAMPAIGN_MOP_UP_VIEW, vask::zuv::basal::ViewType::BOX);
     FighterWorld world;
+    vask::zuv::Zuv::valueProperties->SetText(Kelto::Str(L::kCampaignMopUpPopSecondsKey), Kelto::Str("0.05"));
     world.host.level = 30;
+    vask::zuv::basal::domain::DomainHost::SetVipLevel(vask::zuv::basal::domain::DomainHost::VipLevel::FromLambda([] { return 0; }));
     world.host.AddTable("MopTeams", R"({"ModelList":[{"ItemID":1029000201,"Alias":"free","MonsterList":[["--"]]}]})");
     world.Load<vask::zuv::module::fighter::ZuvMonsterTeamModel>("MopTeams");
     world.host.AddTable("MopLevels", R"({"ModelList":[{"ID":1004000101,"Alias":"boss","Chapter":1,"Section":1,)"
@@ -224,6 +227,7 @@ int RunMopUp()
     panel->OnClickCloseBtnHandler(nullptr);
     harness.Check(owner->CampaignParam->get_CurrItemID() == kLevel, "closing places the map on the mopped-up level");
     ConfirmBoxManager::SetOpener(nullptr);
+    vask::zuv::basal::domain::DomainHost::SetVipLevel(nullptr);
     return harness.Finish();
 }
 }  // namespace mopuptest

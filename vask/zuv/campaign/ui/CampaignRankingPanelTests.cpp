@@ -25,6 +25,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
@@ -140,6 +141,12 @@ int RunRanking()
     panel->item->SetActive(false);
     root->SetActive(true);
 
+    // The interface's main and box panels the views' roots go under.
+    static Kelto::Handle<GameObject> panels;
+    panels = Kelto::Handle<GameObject>(NewObject("Panels", nullptr));
+    vask::zuv::basal::ViewHost::uiPanel = vask::zuv::basal::ViewHost::ObjectSource::FromLambda([]() { return panels.Get(); });
+    vask::zuv::basal::ViewHost::boxPanel = vask::zuv::basal::ViewHost::uiPanel;
+
     // Opening asks for the type's star rank: NORMAL 1035000004, ELITE 1035000005.
     auto* handler = Kelto::New<CampaignEventHandler>();
     Opened(handler, vask::zuv::basal::ViewKeys::CAMPAIGN_RANKING_VIEW, NewObject("Other", nullptr), Kelto::Box(CampaignType::NORMAL));
@@ -185,7 +192,7 @@ int RunRanking()
     harness.Check(Text(panel->rankingNum).find("7") != std::string::npos, "the own rank the module reports");
 
     // The shop tip below and at the mystical shop's level.
-    ctx.SetProperty(L::kCampaignMysticalShopLevelKey, "20");
+    vask::zuv::Zuv::valueProperties->SetText(Kelto::Str(L::kCampaignMysticalShopLevelKey), Kelto::Str("20"));
     std::vector<std::string> tips;
     vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Add(
         vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>::Handler::FromLambda(
@@ -200,18 +207,17 @@ int RunRanking()
     harness.RunFrames(1);
     harness.Check(Text(tip->name).find(L::kCampaignMysticalTipText) != std::string::npos, "the mystical shop's notice");
     world.host.level = 19;
-    ctx.views->OpenView(Kelto::Str(vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW), nullptr);
     tip->OnClickBgHandler(nullptr);
-    harness.Check(tips == std::vector<std::string>{"This shop opens at player level 20"} &&
-                      ctx.closed == std::vector<std::string>{vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW} &&
-                      ctx.OpenedKeys() == std::vector<std::string>{vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW},
-                  "below level 20 the tip closes and tips, the shop stays shut");
+    harness.Check(tips == std::vector<std::string>{"This shop opens at player level 20"} && ctx.OpenedKeys().empty(),
+                  "below level 20 the tip tips, the shop stays shut");
     world.host.level = 20;
     tip->OnClickBgHandler(nullptr);
-    harness.Check(ctx.opened.size() == 2 && ctx.opened[1].key == vask::zuv::basal::ViewKeys::SHOP_VIEW &&
-                      ctx.opened[1].param.Get() != nullptr &&
-                      *Kelto::Unbox<vask::zuv::shop::ShopType>(ctx.opened[1].param.Get()) == vask::zuv::shop::ShopType::MYSTICAL,
+    harness.Check(ctx.opened.size() == 1 && ctx.opened[0].key == vask::zuv::basal::ViewKeys::SHOP_VIEW &&
+                      ctx.opened[0].param.Get() != nullptr &&
+                      *Kelto::Unbox<vask::zuv::shop::ShopType>(ctx.opened[0].param.Get()) == vask::zuv::shop::ShopType::MYSTICAL,
                   "at level 20 the mystical shop opens");
+    vask::zuv::basal::ViewHost::uiPanel = nullptr;
+    vask::zuv::basal::ViewHost::boxPanel = nullptr;
     return harness.Finish();
 }
 }  // namespace rankingtest

@@ -23,6 +23,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
@@ -82,13 +83,17 @@ int RunBonus()
     bonus->SetAward(Kelto::New<Award>(fix::kPill30, 5));
     vask::zuv::basal::View* mopUp = ctx.AddView(vask::zuv::basal::ViewKeys::CAMPAIGN_MOP_UP_VIEW, vask::zuv::basal::ViewType::BOX);
 
-    std::vector<GameObject*> shown;
+    int shownCount = 0;
+    Kelto::Handle<GameObject> shownBox;
     std::vector<int32_t> closed;
     using OpenEvent = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>;
     using CloseEvent = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxCloseArgs*>;
     vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Add(OpenEvent::Handler::FromLambda([&](OpenEvent::Info* info) {
         if (info->Args->get_ID() == CampaignZuvAwardPanelController::kPopBoxID)
-            shown.push_back(info->Args->get_Box());
+        {
+            ++shownCount;
+            shownBox = Kelto::Handle<GameObject>(info->Args->get_Box());
+        }
     }));
     vask::zuv::MainEvents::get_INS()->onRequestPopBoxClose->Add(
         CloseEvent::Handler::FromLambda([&](CloseEvent::Info* info) { closed.push_back(info->Args->get_ID()); }));
@@ -101,13 +106,13 @@ int RunBonus()
     handler->OnOpenCampaignZuvAwardPanelHanler(nullptr);
     StageClosed(handler, vask::zuv::battle::BattleType::COLOSSEO);
     harness.RunFrames(20);
-    harness.Check(shown.empty() && handler->isShowZuvAward, "without the mop-up view or a campaign battle the award waits");
+    harness.Check(shownCount == 0 && handler->isShowZuvAward, "without the mop-up view or a campaign battle the award waits");
     mopUp->state = vask::zuv::basal::ViewState::OPENED;
-    harness.RunUntil([&] { return !shown.empty(); }, "the panel over the mop-up view", 600);
+    harness.RunUntil([&] { return shownCount > 0; }, "the panel over the mop-up view", 600);
     harness.RunFrames(20);
-    harness.Check(shown.size() == 1 && !handler->isShowZuvAward && handler->coroutineID == 0, "shown once, the wait over");
+    harness.Check(shownCount == 1 && !handler->isShowZuvAward && handler->coroutineID == 0, "shown once, the wait over");
 
-    auto* panel = shown[0]->GetComponent<CampaignZuvAwardPanelController>();
+    auto* panel = shownBox->GetComponent<CampaignZuvAwardPanelController>();
     auto row = [&](int32_t i) { return panel->itemList->get_Item(i)->GetComponent<CampaignZuvAwardItemController>(); };
     int32_t rows = 0;
     for (int32_t i = 0; i < panel->itemList->get_Count(); ++i)
@@ -143,9 +148,9 @@ int RunBonus()
     handler->OnOpenCampaignZuvAwardPanelHanler(nullptr);
     StageClosed(handler, vask::zuv::battle::BattleType::COLOSSEO);
     harness.RunFrames(20);
-    harness.Check(shown.size() == 1 && handler->isShowZuvAward, "an arena stage's close leaves the award waiting");
+    harness.Check(shownCount == 1 && handler->isShowZuvAward, "an arena stage's close leaves the award waiting");
     StageClosed(handler, vask::zuv::battle::BattleType::ELITE_CAMP);
-    harness.RunUntil([&] { return shown.size() == 2; }, "the panel after the elite battle's stage", 600);
+    harness.RunUntil([&] { return shownCount == 2; }, "the panel after the elite battle's stage", 600);
     harness.Check(!handler->isShowZuvAward, "the award shown after the campaign battle");
     return harness.Finish();
 }
