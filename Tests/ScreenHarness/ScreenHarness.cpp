@@ -28,6 +28,7 @@
 #include "Platform/Native/UIKit/Host.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "Platform/Native/UIKit/UIKit.h"
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
@@ -280,8 +281,13 @@ void SetInSettings(std::string& settings, const char* className, const std::stri
     settings.insert(settings.find(object) + object.size(), line + "\n");
 }
 
+// The built-in font's material with the text shader, as the game's data
+// gives it (the font's own lines name the material when it is there).
+constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Material\nref shader 10101\n"
+                                      "ref texture 10103\nobject 10101 Shader\nset sample Text\n";
+
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
-                           const std::string& contentVersion)
+                           const std::string& contentVersion, bool textShader)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -291,8 +297,22 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         SetInSettings(settings, "PlayerSettings", "set targetGraphics 2");
     if (!contentVersion.empty())
         SetInSettings(settings, "BuildSettings", "set m_Version " + contentVersion);
+    // The text shader, as the game's data has it (the writer's sample).
+    std::string text;
+    if (textShader)
+    {
+        SetInSettings(settings, "ScriptMapper", "ref shader 1000000090");
+        text = "object 1000000090 Shader\nset sample Text\n";
+    }
+    std::string font = playerdata::BuiltinFontData();
+    if (textShader)
+    {
+        const std::string texture = "ref texture 10103\n";
+        font.insert(font.find(texture) + texture.size(), "ref material 10100\n");
+        font += kFontMaterial;
+    }
     AppendPart(described, "file mainData\n" + byteOrder + "external sharedassets0.assets\n" + settings +
-                              "object 1000000019 RenderSettings\n");
+                              "object 1000000019 RenderSettings\n" + text);
     for (const std::string& part : content)
     {
         described.firstLines.push_back(CountLines(described.text) + 1);
@@ -300,7 +320,7 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         AppendPart(described, part);
     }
     AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" +
-                              playerdata::BuiltinResourcesData() + playerdata::BuiltinFontData());
+                              playerdata::BuiltinResourcesData() + font);
     return described;
 }
 
@@ -426,6 +446,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Graphics = options.graphics;
     harness.m_ContentVersion = options.contentVersion != nullptr ? options.contentVersion : "";
     harness.m_OnScreenKeyboard = options.onScreenKeyboard;
+    harness.m_TextShader = options.textShader;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
     // Only golden checks read frames back.
     host.keepFrames = !harness.m_Setup.recordingDevice;
@@ -445,6 +466,8 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Root = MakeHeadlessPlayerRoot();
     if (harness.m_Root.empty())
         harness.Fail("the test's data folder could not be made");
+    if (options.playerPrefsFile != nullptr)
+        SetPlayerPrefsPath(options.playerPrefsFile);
     return harness;
 }
 
@@ -507,7 +530,8 @@ bool ScreenHarness::WriteData()
         Fail("the data folder could not be written");
         return false;
     }
-    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion);
+    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
+                                             m_TextShader);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

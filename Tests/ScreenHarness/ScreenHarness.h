@@ -98,6 +98,13 @@ struct ScreenHarnessOptions
     // attached): each TouchScreenKeyboard.Open is logged, the keyboard never
     // comes up, and Type and Key reach the engine's typed text and keys.
     bool onScreenKeyboard = true;
+    // The player preferences' file, when not null: a later scenario given
+    // the same file starts a player that reads what this one's quit stored
+    // (a restart of the player); null keeps the data folder's own.
+    const char* playerPrefsFile = nullptr;
+    // True: the script mapper also names the text shader, as the game's
+    // data does, so that labels draw (off, a label makes no draw call).
+    bool textShader = false;
 };
 
 class ScreenHarness
@@ -238,6 +245,7 @@ private:
     HeadlessPlayerSetup m_Setup;
     ScreenGraphics m_Graphics = ScreenGraphics::Recording;
     std::string m_ContentVersion;
+    bool m_TextShader = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.

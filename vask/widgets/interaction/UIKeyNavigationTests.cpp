@@ -1,8 +1,8 @@
 // Key navigation and key bindings on the engine's frames (each scenario in a
 // player of its own): the weighted search with its 45-degree cone, ties and
 // explicit-only components, Tab and Shift+Tab through the shell's keys, the
-// older fields' upgrade, and bindings whose modifier, unseen press or
-// submitted input must keep them quiet.
+// older fields' upgrade, bindings whose modifier, unseen press or
+// submitted input must keep them quiet, and a target shown by the scheme.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +52,7 @@ ScreenHarness& Start(bool keyboard = true)
         Kelto::ClassOf<UIKeyNavigation>();
         Kelto::ClassOf<UIButtonKeys>();
         Kelto::ClassOf<UIKeyBinding>();
+        Kelto::ClassOf<UIShowControlScheme>();
         Kelto::ClassOf<UIInput>();
         Kelto::ClassOf<UILabel>();
         Kelto::ClassOf<Pressed>();
@@ -160,17 +161,34 @@ int RunSearch()
     // An arrow hovers what it finds; an older prefab's fields move over once.
     origin->OnNavigate(KeyCode::LeftArrow);
     harness.Check(NameOf(UICamera::get_hoveredObject()) == "Left", "the left arrow hovers the left neighbour");
+    // Each of the five older fields moves into its empty new one, once; a
+    // set new field keeps the older one beside it.
     auto* old = Kelto::New<GameObject>(Kelto::Str("Old"));
     old->SetActive(false);
     UIButtonKeys* keys = old->AddComponent<UIButtonKeys>();
-    UIButtonKeys* below = around[1]->AddComponent<UIButtonKeys>();
-    keys->selectOnDown = below;
-    keys->selectOnUp = below;
+    Kelto::TracedVector<UIButtonKeys*> older(4);
+    for (int i = 0; i < 4; ++i)
+        older[i] = around[i]->AddComponent<UIButtonKeys>();
+    keys->selectOnClick = older[0];
+    keys->selectOnLeft = older[3];
+    keys->selectOnRight = older[0];
+    keys->selectOnDown = older[1];
+    keys->selectOnUp = older[1];
     keys->onUp = around[2];
     old->SetActive(true);
-    harness.Check(keys->onDown.Get() == around[1] && keys->selectOnDown == nullptr && keys->onUp.Get() == around[2] &&
-                      keys->selectOnUp.Get() == below,
-                  "selectOnDown moves into an empty onDown; a set onUp keeps its older field");
+    // "<new field's object> <older field left>" of each field.
+    auto field = [](GameObject* now, UIButtonKeys* left) {
+        return NameOf(now) + " " + (left != nullptr ? NameOf(left->get_gameObject()) : std::string("-"));
+    };
+    const std::string moved =
+        field(keys->onClick.Get(), keys->selectOnClick.Get()) + ", " + field(keys->onLeft.Get(), keys->selectOnLeft.Get()) +
+        ", " + field(keys->onRight.Get(), keys->selectOnRight.Get()) + ", " +
+        field(keys->onDown.Get(), keys->selectOnDown.Get()) + ", " + field(keys->onUp.Get(), keys->selectOnUp.Get());
+    harness.Check(moved == "Right -, Left -, Right -, Down -, Up Down", ("the five older fields: " + moved).c_str());
+    keys->onLeft = nullptr;
+    old->SetActive(false);
+    old->SetActive(true);
+    harness.Check(keys->onLeft.Get() == nullptr, "the upgrade ran once: a cleared field stays empty");
     return harness.Finish();
 }
 
@@ -263,6 +281,38 @@ int RunBindings()
     }
     return harness.Finish();
 }
+
+// The target follows the input camera's scheme while the component is
+// enabled: each scheme shows it exactly when its flag is set.
+int RunControlScheme()
+{
+    ScreenHarness& harness = Start();
+    auto* holder = Kelto::New<GameObject>(Kelto::Str("Hint"));
+    holder->SetActive(false);
+    auto* target = Kelto::New<GameObject>(Kelto::Str("Target"));
+    auto* scheme = holder->AddComponent<UIShowControlScheme>();
+    harness.Check(!scheme->mouse && !scheme->touch && scheme->controller, "only the controller shows it at first");
+    scheme->target = target;
+    scheme->touch = true;
+    UICamera::set_currentScheme(UICamera::ControlScheme::Mouse);
+    holder->SetActive(true);
+    harness.Check(!target->get_activeSelf(), "enabled under the mouse: hidden at once");
+    struct Case
+    {
+        UICamera::ControlScheme scheme;
+        bool shown;
+    };
+    for (const Case& c : {Case{UICamera::ControlScheme::Touch, true}, Case{UICamera::ControlScheme::Mouse, false},
+                          Case{UICamera::ControlScheme::Controller, true}})
+    {
+        UICamera::set_currentScheme(c.scheme);
+        harness.Check(target->get_activeSelf() == c.shown, ("scheme " + std::to_string(int(c.scheme))).c_str());
+    }
+    holder->SetActive(false);
+    UICamera::set_currentScheme(UICamera::ControlScheme::Mouse);
+    harness.Check(target->get_activeSelf(), "disabled, it no longer follows the scheme");
+    return harness.Finish();
+}
 }  // namespace navtest
 
 TEST(UIKeyNavigation, SearchesAWeightedConeTabsInItsOrdersAndUpgradesOlderFields)
@@ -275,4 +325,10 @@ TEST(UIKeyBinding, KeepsQuietUnderModifiersWithoutItsPressAndAfterASubmit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(navtest::RunBindings()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIShowControlScheme, ShowsItsTargetForTheSchemesItsFlagsNameWhileEnabled)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(navtest::RunControlScheme()), ::testing::ExitedWithCode(0), "");
 }
