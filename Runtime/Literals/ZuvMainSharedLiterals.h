@@ -19,8 +19,10 @@ inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
 // --- The main module: its asset bundles (in the order of its bundle-name
 // --- table) and the interface sounds by clip name (in the order of its
 // --- audio-name table).
-// The common bundle, from which the shared widgets load.
-inline constexpr const char* kCommonBundleName = "common";
+// The common bundle, from which the shared widgets (the tips, the handbook
+// box) load; named apart from the test content's "common" bundle, which the
+// runs write into the same folder after the game's bundles.
+inline constexpr const char* kCommonBundleName = "commonui";
 inline constexpr const char* kMainBundleNames[14] = {
     "uiroot",
     "login",
@@ -87,7 +89,7 @@ inline constexpr const char* kCountPrefix = "x";
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvMainSharedLiterals[] = {
     {"kConfigManagerNamespace", kConfigManagerNamespace, "configuration prefab: script namespace", true},
-    {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
+    {"kCommonBundleName", kCommonBundleName, "main module: shared widgets' bundle name", true},
     {"kMainBundleUIRoot", kMainBundleNames[0], "main module: bundle name; a common word", false},
     {"kMainBundleLOGIN", kMainBundleNames[1], "main module: bundle name; a common word", false},
     {"kMainBundleGUIDE_UI", kMainBundleNames[2], "main module: bundle name", true},

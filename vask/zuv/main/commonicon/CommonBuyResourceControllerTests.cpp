@@ -7,19 +7,31 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
+#include "Tests/ContentBuilderBundles.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/main/commonicon/CommonBuyResourceController.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/tips/HandBookBox.h"
+#include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace buyresourcetest
 {
@@ -149,10 +161,61 @@ int Run()
     ConfirmBoxManager::SetOpener(nullptr);
     return harness.Finish();
 }
+
+// The counter as the shared widgets' bundle ships it: coins, with the
+// amount and the buy button wired.
+int RunPrefab()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<vask::widgets::UIPanel>();
+        Kelto::ClassOf<vask::widgets::UISprite>();
+        Kelto::ClassOf<vask::widgets::UITexture>();
+        Kelto::ClassOf<vask::widgets::UILabel>();
+        Kelto::ClassOf<vask::widgets::UIGrid>();
+        Kelto::ClassOf<vask::widgets::UITable>();
+        Kelto::ClassOf<vask::widgets::UIScrollView>();
+        Kelto::ClassOf<vask::widgets::UIEventListener>();
+        Kelto::ClassOf<vask::zuv::package::PackageIconController>();
+        Kelto::ClassOf<vask::zuv::campaign::CampaignFighterItemController>();
+        Kelto::ClassOf<vask::zuv::main::CommonGoodsTipController>();
+        Kelto::ClassOf<vask::zuv::main::CommonFighterTipController>();
+        Kelto::ClassOf<vask::zuv::main::FighterHandBookBoxController>();
+        Kelto::ClassOf<vask::zuv::main::SkillInfoItemController>();
+        Kelto::ClassOf<vask::zuv::main::PathItemController>();
+        Kelto::ClassOf<CommonBuyResourceController>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string content =
+        vask::zuv::testing::ContentBuilderBundle("common-bundles.txt", LudraLiterals::kCommonBundleName);
+    harness.Check(!content.empty(), "the content builder describes the shared widgets' bundle");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    vask::zuv::testing::FighterWorld world;
+    world.SetResource(ResourcesType::COIN, 5000);
+    GameObject* obj = harness.Instantiate(LudraLiterals::kCommonBundleName, "Assets/UI/Common/ResourceCounter.prefab");
+    auto* counter = obj != nullptr ? obj->GetComponent<CommonBuyResourceController>() : nullptr;
+    harness.Check(counter != nullptr && counter->label != nullptr && counter->buyBtn != nullptr &&
+                      counter->buyBtn->GetComponent<LudraEngine::BoxCollider>() != nullptr &&
+                      counter->resType == ResourcesType::COIN,
+                  "the counter shows coins, its buy button takes taps");
+    harness.RunFrames(1);
+    if (counter != nullptr)
+        harness.Check(vask::zuv::basal::ZuvLudraUtil::GetLabelText(counter->label)->ToUTF8() == "5000",
+                      "and the amount held");
+    return harness.Finish();
+}
 }  // namespace buyresourcetest
 
 TEST(CommonBuyResourceController, ShowsItsResourceRefreshesOnAnyCurrencyChangeAndOpensTheBuyBox)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(buyresourcetest::Run()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CommonBuyResourceController, TheSharedWidgetsBundleShipsACoinCounter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(buyresourcetest::RunPrefab()), ::testing::ExitedWithCode(0), "");
 }

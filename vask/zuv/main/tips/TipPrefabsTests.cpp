@@ -1,0 +1,154 @@
+// The shared widgets' bundle the running game loads (the content builder's
+// tools/assetwriter/common-bundles.txt): the tip service loads each tip with
+// its parts wired and asks for it as pop-up box 10, and the handbook box
+// comes with its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvMainTipsLiterals.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/IconPictures.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/tips/HandBookBox.h"
+#include "vask/zuv/main/tips/TipsTestSupport.h"
+#include "vask/zuv/main/tips/ToolTips.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
+
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TipsFiberRoot")
+
+namespace tipprefabs
+{
+using namespace vask::zuv;
+using LudraEngine::GameObject;
+using vask::zuv::testing::FighterWorld;
+using vask::zuv::testing::tips::TextOf;
+namespace fix = vask::zuv::testing::fighterfix;
+namespace L = LudraLiterals;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
+    Kelto::ClassOf<vask::widgets::UILabel>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UITable>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<package::PackageIconController>();
+    Kelto::ClassOf<campaign::CampaignFighterItemController>();
+    Kelto::ClassOf<main::CommonGoodsTipController>();
+    Kelto::ClassOf<main::CommonFighterTipController>();
+    Kelto::ClassOf<main::FighterHandBookBoxController>();
+    Kelto::ClassOf<main::SkillInfoItemController>();
+    Kelto::ClassOf<main::PathItemController>();
+}
+
+int RunPrefabs()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "common-bundles.txt", L::kCommonBundleName))
+        return harness.Finish();
+    FighterWorld world;
+    Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    std::vector<int32_t> ids;
+    Kelto::Handle<GameObject> shown;
+    using OpenEvent = MainEvents::E<RequestPopBoxOpenArgs*>;
+    Kelto::Handle<OpenEvent::Handler> onOpen(OpenEvent::Handler::FromLambda([&](OpenEvent::Info* info) {
+        ids.push_back(info->Args->get_ID());
+        shown = Kelto::Handle<GameObject>(info->Args->get_Box());
+    }));
+    MainEvents::get_INS()->onRequestPopBoxOpen->Add(onOpen.Get());
+
+    // The item tip of an equipment piece: its goods row drawn through the
+    // prefab's goods icon, no extra text.
+    main::ToolTipsManager::GetInstance()->ShowTips(fix::kHelm, System::String::Empty());
+    harness.RunUntil([&] { return shown.Get() != nullptr; }, "the item tip opens", 600);
+    if (GameObject* tip = shown.Get())
+    {
+        auto* goods = tip->GetComponent<main::CommonGoodsTipController>();
+        harness.Check(goods != nullptr && assettest::AllSet({goods->icon, goods->nameLabel, goods->ownLabel,
+                                                             goods->attLabel, goods->sellContainer,
+                                                             goods->sellDescLabel, goods->priceLabel, goods->descLabel}),
+                      "the item tip's parts are wired");
+        if (goods != nullptr)
+            harness.Check(goods->icon->GetComponent<package::PackageIconController>()->get_ItemID() == fix::kHelmGoods &&
+                              TextOf(goods->nameLabel) == "Helm" &&
+                              goods->sellContainer->get_transform()->get_localPosition().y == -190.0f,
+                          "it shows the helm's goods row");
+    }
+
+    // The fighter tip of a snapshot: its own level.
+    shown = Kelto::Handle<GameObject>();
+    auto* info = Kelto::New<fighter::FighterInfo>();
+    info->ItemID = fix::kAda;
+    info->Level = 17;
+    info->Star = 2;
+    info->FighterQuality = basal::domain::FighterQuality::BLUE_1;
+    main::ToolTipsManager::GetInstance()->ShowFighterTips(info);
+    harness.RunUntil([&] { return shown.Get() != nullptr; }, "the fighter tip opens", 600);
+    if (GameObject* tip = shown.Get())
+    {
+        auto* head = tip->GetComponent<main::CommonFighterTipController>();
+        harness.Check(head != nullptr && assettest::AllSet({head->fighter, head->nameLabel, head->levelLabel, head->desc}) &&
+                          head->fighter->GetComponent<campaign::CampaignFighterItemController>() != nullptr,
+                      "the fighter tip's parts are wired");
+        if (head != nullptr)
+            harness.Check(TextOf(head->levelLabel) == std::string(L::kTipLevelPrefix) + "17" &&
+                              TextOf(head->nameLabel) == "Ada",
+                          "it shows the snapshot's level");
+    }
+    harness.Check(ids == std::vector<int32_t>({10, 10}), "both tips asked for as pop-up box 10");
+    MainEvents::get_INS()->onRequestPopBoxOpen->Remove(onOpen.Get());
+
+    // The handbook box: its templates hidden, a fighter's way lines made
+    // from them under the way grid.
+    if (GameObject* obj = assettest::LoadPrefab(harness, Zuv::get_AS(), main::CommonAssetBundleName::Common(),
+                                                L::kHandBookBoxPrefab))
+    {
+        auto* box = obj->GetComponent<main::FighterHandBookBoxController>();
+        harness.Check(box != nullptr && box->scrollView != nullptr && box->table != nullptr &&
+                          box->skillGrid != nullptr && box->pathContainer != nullptr && box->pathBg != nullptr &&
+                          box->pathGrid != nullptr && !box->skillInfoItem->get_activeSelf() &&
+                          !box->pathItem->get_activeSelf(),
+                      "the handbook box's parts are wired, its templates hidden");
+        if (box != nullptr)
+        {
+            box->UpdateByData(world.registry->GetModel<fighter::FighterModel>(fix::kAda));
+            harness.Check(box->pathContainer->get_height() == main::FighterHandBookBoxController::kPathMargin,
+                          "a recruitment goods without ways: no way lines");
+        }
+    }
+    return harness.Finish();
+}
+}  // namespace tipprefabs
+
+TEST(TipPrefabs, TheSharedWidgetsBundleCarriesTheTipsAndTheHandbookBoxWired)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(tipprefabs::RunPrefabs()), ::testing::ExitedWithCode(0), "");
+}
