@@ -733,8 +733,7 @@ ludra_library(zuv_mission
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view zuv_asset vask_core vask_dto vask_zuv zuv_main_shared zuv_main_common_icon zuv_common
        vask_widgets
-  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_package ludra_screen_harness zuv_main_tips zuv_package_icon
-            zuv_campaign_fighter_item)
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_package ludra_screen_harness zuv_main_tips)
 
 # The ware module's domain (vask.zuv.ware): ware rows with their obtain ways
 # and rule formulas, worn wares, a fighter's slots and the material
@@ -1003,7 +1002,7 @@ ludra_library(zuv_main_common_icon
     vask/zuv/main/commonicon
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared zuv_core
        zuv_fighter zuv_fighter_model zuv_package zuv_main_tips vask_widgets
-  TEST_DEPS ludra_screen_harness zuv_package_icon zuv_campaign_fighter_item)
+  TEST_DEPS ludra_screen_harness)
 
 # The icon manager (vask.zuv.main): items' sprite names by kind, goods'
 # markers, world and interface icons.

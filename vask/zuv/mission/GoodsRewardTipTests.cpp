@@ -23,27 +23,19 @@
 #include "Tests/IconPictures.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UICamera.h"
-#include "vask/widgets/input/UIEventListener.h"
-#include "vask/widgets/interaction/UIGrid.h"
-#include "vask/widgets/interaction/UIScrollView.h"
-#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
-#include "vask/widgets/sprite/UISprite.h"
-#include "vask/widgets/sprite/UITexture.h"
-#include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
-#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/tips/TipsTestSupport.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/package/GoodsModel.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
 
 namespace rewardtiptest
 {
@@ -67,20 +59,9 @@ void DeclareClasses()
     Kelto::ClassOf<basal::PrefabToken>();
     Kelto::ClassOf<vask::widgets::UIRoot>();
     Kelto::ClassOf<vask::widgets::UICamera>();
-    Kelto::ClassOf<vask::widgets::UIEventListener>();
-    Kelto::ClassOf<vask::widgets::UIPanel>();
-    Kelto::ClassOf<vask::widgets::UISprite>();
-    Kelto::ClassOf<vask::widgets::UITexture>();
-    Kelto::ClassOf<vask::widgets::UILabel>();
-    Kelto::ClassOf<vask::widgets::UIGrid>();
-    Kelto::ClassOf<vask::widgets::UITable>();
-    Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<mission::MissionGoodsRewardController>();
     Kelto::ClassOf<main::CommonIconController>();
-    Kelto::ClassOf<package::PackageIconController>();
-    Kelto::ClassOf<campaign::CampaignFighterItemController>();
-    Kelto::ClassOf<main::CommonGoodsTipController>();
-    Kelto::ClassOf<main::CommonFighterTipController>();
+    vask::zuv::testing::tips::DeclareSharedWidgetClasses();
 }
 
 int RunItemTip()

@@ -13,25 +13,16 @@
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
-#include "vask/widgets/interaction/UIGrid.h"
-#include "vask/widgets/interaction/UIScrollView.h"
-#include "vask/widgets/interaction/UITable.h"
-#include "vask/widgets/render/UIPanel.h"
-#include "vask/widgets/sprite/UISprite.h"
-#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/campaign/fighteritem/CampaignFighterItemController.h"
 #include "vask/zuv/main/commonicon/CommonBuyResourceController.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
-#include "vask/zuv/main/tips/HandBookBox.h"
-#include "vask/zuv/main/tips/ToolTips.h"
-#include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/main/tips/TipsTestSupport.h"
 
 namespace buyresourcetest
 {
@@ -168,21 +159,7 @@ int RunPrefab()
 {
     ScreenHarnessOptions options;
     options.classes = [] {
-        Kelto::ClassOf<vask::widgets::UIPanel>();
-        Kelto::ClassOf<vask::widgets::UISprite>();
-        Kelto::ClassOf<vask::widgets::UITexture>();
-        Kelto::ClassOf<vask::widgets::UILabel>();
-        Kelto::ClassOf<vask::widgets::UIGrid>();
-        Kelto::ClassOf<vask::widgets::UITable>();
-        Kelto::ClassOf<vask::widgets::UIScrollView>();
-        Kelto::ClassOf<vask::widgets::UIEventListener>();
-        Kelto::ClassOf<vask::zuv::package::PackageIconController>();
-        Kelto::ClassOf<vask::zuv::campaign::CampaignFighterItemController>();
-        Kelto::ClassOf<vask::zuv::main::CommonGoodsTipController>();
-        Kelto::ClassOf<vask::zuv::main::CommonFighterTipController>();
-        Kelto::ClassOf<vask::zuv::main::FighterHandBookBoxController>();
-        Kelto::ClassOf<vask::zuv::main::SkillInfoItemController>();
-        Kelto::ClassOf<vask::zuv::main::PathItemController>();
+        vask::zuv::testing::tips::DeclareSharedWidgetClasses();
         Kelto::ClassOf<CommonBuyResourceController>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);

@@ -39,13 +39,7 @@ namespace L = LudraLiterals;
 
 void DeclareClasses()
 {
-    Kelto::ClassOf<UISprite>();
-    Kelto::ClassOf<vask::widgets::UILabel>();
-    Kelto::ClassOf<vask::widgets::UIWidget>();
-    Kelto::ClassOf<vask::widgets::UIGrid>();
-    Kelto::ClassOf<main::FighterHandBookBoxController>();
-    Kelto::ClassOf<main::SkillInfoItemController>();
-    Kelto::ClassOf<main::PathItemController>();
+    vask::zuv::testing::tips::DeclareSharedWidgetClasses();
 }
 
 UISprite* NewSprite(const char* name, GameObject* parent)

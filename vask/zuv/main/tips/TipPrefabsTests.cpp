@@ -50,20 +50,7 @@ void DeclareClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();
     Kelto::ClassOf<basal::PrefabToken>();
-    Kelto::ClassOf<vask::widgets::UIPanel>();
-    Kelto::ClassOf<vask::widgets::UISprite>();
-    Kelto::ClassOf<vask::widgets::UITexture>();
-    Kelto::ClassOf<vask::widgets::UILabel>();
-    Kelto::ClassOf<vask::widgets::UIGrid>();
-    Kelto::ClassOf<vask::widgets::UITable>();
-    Kelto::ClassOf<vask::widgets::UIScrollView>();
-    Kelto::ClassOf<package::PackageIconController>();
-    Kelto::ClassOf<campaign::CampaignFighterItemController>();
-    Kelto::ClassOf<main::CommonGoodsTipController>();
-    Kelto::ClassOf<main::CommonFighterTipController>();
-    Kelto::ClassOf<main::FighterHandBookBoxController>();
-    Kelto::ClassOf<main::SkillInfoItemController>();
-    Kelto::ClassOf<main::PathItemController>();
+    vask::zuv::testing::tips::DeclareSharedWidgetClasses();
 }
 
 int RunPrefabs()

@@ -50,14 +50,7 @@ namespace L = LudraLiterals;
 
 void DeclareClasses()
 {
-    Kelto::ClassOf<UISprite>();
-    Kelto::ClassOf<vask::widgets::UILabel>();
-    Kelto::ClassOf<vask::widgets::UIWidget>();
-    Kelto::ClassOf<vask::widgets::UIGrid>();
-    Kelto::ClassOf<package::PackageIconController>();
-    Kelto::ClassOf<campaign::CampaignFighterItemController>();
-    Kelto::ClassOf<main::CommonGoodsTipController>();
-    Kelto::ClassOf<main::CommonFighterTipController>();
+    vask::zuv::testing::tips::DeclareSharedWidgetClasses();
 }
 
 main::CommonGoodsTipController* NewGoodsTip()
