@@ -20,6 +20,7 @@
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/TextEditor.h"
+#include "LudraEngine/TextGenerator.h"
 #include "LudraEngine/TouchScreenKeyboard.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
@@ -171,6 +172,14 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<FontStyle>();
         Kelto::ClassOf<CharacterInfo>();
         Kelto::ClassOf<Font>();
+        Kelto::ClassOf<TextAnchor>();
+        Kelto::ClassOf<VerticalWrapMode>();
+        Kelto::ClassOf<HorizontalWrapMode>();
+        Kelto::ClassOf<UIVertex>();
+        Kelto::ClassOf<UICharInfo>();
+        Kelto::ClassOf<UILineInfo>();
+        Kelto::ClassOf<TextGenerationSettings>();
+        Kelto::ClassOf<TextGenerator>();
         Kelto::ClassOf<Rigidbody>();
         Kelto::ClassOf<Joint>();
         Kelto::ClassOf<SpringJoint>();

@@ -136,8 +136,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // systems add 2. Animation curves add 4. Animators add 13: Animator 12,
     // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
     // AnimationCurve 6 more, AnimationState 6. Local notifications add 14:
-    // LocalNotification 10, NotificationServices 4.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9;
+    // LocalNotification 10, NotificationServices 4. Collisions add 9, text
+    // generators 14.
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

@@ -1,5 +1,7 @@
 #include "Runtime/TextRendering/TextMesh.h"
 
+#include <vector>
+
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"

@@ -34,4 +34,5 @@ void RegisterGraphicsInternalCalls()
     RegisterSpriteInternalCalls();
     RegisterCameraInternalCalls();
     RegisterFontInternalCalls();
+    RegisterTextGeneratorInternalCalls();
 }

@@ -14,3 +14,4 @@ void RegisterSpriteInternalCalls();
 void RegisterCameraInternalCalls();
 // Also installs the fonts' notice of a rebuilt texture into Font.InvokeTextureRebuilt_Internal.
 void RegisterFontInternalCalls();
+void RegisterTextGeneratorInternalCalls();

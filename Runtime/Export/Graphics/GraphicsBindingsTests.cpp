@@ -13,6 +13,7 @@
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/TextAsset.h"
+#include "LudraEngine/TextGenerator.h"
 #include "LudraEngine/Texture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
@@ -44,8 +45,10 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/TextLayoutTestSupport.h"
 
 // The graphics classes join the registry before the bridge's environment
 // registers every class.
@@ -682,4 +685,112 @@ TEST_F(GraphicsBindingsTest, FontsRenderRequestedCharactersAndTellListenersOfReb
     DestroyObjectHighLevel(font);
     EXPECT_EQ(RaisedClass([&] { script->get_fontSize(); }), "NullReferenceException");
 }
+TEST_F(GraphicsBindingsTest, TextGeneratorsLayOutOnceForEqualSettingsAndFillTheCallersLists)
+{
+    using LE::TextGenerationSettings;
+    using LE::TextGenerator;
+    using Native = TextRenderingPrivate::ScriptingTextGenerator;
+    using NativeFont = TextRenderingPrivate::Font;
+    NativeFont* fixed = Make<NativeFont>();
+    textlayouttest::FillFixedFont(*fixed);
+    auto* font = Wrap<LE::Font>(fixed);
+    for (const char* member : {"Init", "Dispose_cpp", "INTERNAL_CALL_Populate_Internal_cpp", "get_rectExtents",
+                               "get_vertexCount", "GetVerticesInternal", "GetVerticesArray", "get_characterCount",
+                               "GetCharactersInternal", "GetCharactersArray", "get_lineCount", "GetLinesInternal",
+                               "GetLinesArray", "get_fontSizeUsedForBestFit"})
+        EXPECT_NE(Kelto::ResolveInternalCall((std::string("LudraEngine.TextGenerator::") + member).c_str()), nullptr)
+            << member;
+
+    TextGenerator* generator = Kelto::New<TextGenerator>();
+    // A layout marks the native generator; a cache hit leaves the mark alone.
+    auto native = [&] { return static_cast<Native*>(static_cast<void*>(generator->m_Ptr)); };
+    auto laidOut = [&](System::String* text, const TextGenerationSettings& settings) {
+        native()->fontSizeUsedForBestFit = -1;
+        generator->Populate(text, settings);
+        return native()->fontSizeUsedForBestFit != -1;
+    };
+    TextGenerationSettings settings{};
+    settings.font = font;
+    settings.color = LE::Color(0.5f, 1, 1, 1);
+    settings.lineSpacing = 1;
+    settings.generationExtents = LE::Vector2(200, 100);
+    settings.pivot = LE::Vector2(0, 1);
+    System::String* text = S("abc");
+    EXPECT_TRUE(laidOut(text, settings));
+    EXPECT_FALSE(laidOut(S("abc"), settings));
+    TextGenerationSettings other = settings;
+    other.color.r = 0.501f;  // the same 8-bit value
+    EXPECT_FALSE(laidOut(text, other));
+    other.lineSpacing = 1.0000001f;
+    EXPECT_FALSE(laidOut(text, other));
+    other.generateOutOfBounds = true;
+    EXPECT_FALSE(laidOut(text, other));
+    other.lineSpacing = 1.01f;
+    EXPECT_TRUE(laidOut(text, other));
+    generator->Invalidate();
+    EXPECT_TRUE(laidOut(text, other));
+
+    EXPECT_EQ(generator->get_vertexCount(), 16);
+    EXPECT_EQ(generator->get_characterCount(), 4);
+    EXPECT_EQ(generator->get_lineCount(), 1);
+    EXPECT_EQ(generator->get_characterCountVisible(), 3);
+    EXPECT_EQ(generator->get_verts()->get_Count(), 16);
+    EXPECT_EQ(generator->get_lines()->get_Item(0).height, 20);
+    EXPECT_EQ(generator->get_characters()->get_Item(1).cursorPos.x, 10.0f);
+    EXPECT_EQ(generator->GetVerticesArray()->get_Length(), 16);
+    EXPECT_EQ(generator->GetCharactersArray()->get_Length(), 4);
+    EXPECT_EQ(generator->GetLinesArray()->get_Length(), 1);
+    // Stopped after two characters: 8 vertices; a box lower than a line: none.
+    settings.generationExtents = LE::Vector2(20, 20);
+    generator->Populate(text, settings);
+    EXPECT_EQ(generator->get_characterCountVisible(), 1);
+    settings.generationExtents = LE::Vector2(20, 5);
+    generator->Populate(text, settings);
+    EXPECT_EQ(generator->get_characterCountVisible(), 0);
+    EXPECT_EQ(generator->get_lineCount(), 0);
+    generator->Populate(S(""), settings);
+    EXPECT_EQ(generator->get_characterCountVisible(), 0);
+
+    // Preferred sizes: the single line's width, the wrapped height.
+    settings.generationExtents = LE::Vector2(50, 5);
+    EXPECT_EQ(generator->GetPreferredWidth(S("aaaa bbbb"), settings), 84.0f);
+    EXPECT_EQ(generator->GetPreferredHeight(S("aaaa bbbb"), settings), 40.0f);
+
+    // A fixed font takes no size: warned once while the settings repeat.
+    const std::string warning = "Font size and style overrides are only supported for dynamic fonts.";
+    settings.fontSize = 20;
+    generator->Populate(text, settings);
+    generator->Populate(text, settings);
+    EXPECT_EQ(CountEntries(warning), 1);
+    settings.resizeTextForBestFit = true;
+    generator->Populate(text, settings);
+    EXPECT_EQ(CountEntries("Best fit is only supported for dynamic fonts."), 1);
+
+    // The caller's list keeps its array when it has room.
+    auto* list = Kelto::New<TextGenerator::VertexList>(300);
+    Kelto::Array<LE::UIVertex>* array = list->ItemArray();
+    settings = TextGenerationSettings{};
+    settings.font = font;
+    settings.lineSpacing = 1;
+    settings.generationExtents = LE::Vector2(500, 100);
+    generator->Populate(S("123456789"), settings);
+    generator->GetVertices(list);
+    EXPECT_EQ(list->get_Count(), 40);
+    EXPECT_EQ(list->ItemArray(), array);
+    auto* small = Kelto::New<TextGenerator::LineList>(0);
+    generator->GetLines(small);
+    EXPECT_EQ(small->get_Count(), 1);
+    EXPECT_EQ(RaisedMessage([&] { generator->GetVertices(nullptr); }), "The results list cannot be null");
+    EXPECT_EQ(RaisedClass([&] { generator->GetCharacters(nullptr); }), "ArgumentException");
+
+    // Freed once: a second Dispose and the finaliser find nothing to free.
+    generator->Dispose();
+    EXPECT_EQ(generator->m_Ptr, nullptr);
+    generator->Dispose();
+    generator->Finalize();
+    EXPECT_EQ(RaisedMessage([&] { generator->get_vertexCount(); }), "GetRef");
+    generator->Invalidate();
+    EXPECT_EQ(RaisedClass([&] { generator->Populate(text, settings); }), "NullReferenceException");
+}
+
 }  // namespace
