@@ -12,6 +12,7 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageParameters.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
