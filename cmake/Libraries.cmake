@@ -1630,7 +1630,9 @@ ludra_library(tarnwel_sdk
   FOLDERS
     TarnwelSDK
   PUBLIC
-    Controller/Login/LoginScreens.h Controller/Login/VerifiCodeView.h Controller/Login/ZQRegisterSuccessVC.h
+    Controller/Login/LoginScreens.h Controller/Login/NoticeDetailViewController.h
+    Controller/Login/NoticeViewController.h Controller/Login/VerifiCodeView.h Controller/Login/ZQCheckBox.h
+    Controller/Login/ZQRegisterSuccessVC.h
     Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h External/Encodings.h
     External/FlatPlist.h External/JsonValue.h Model Platform/ZQAssistiveTouch.h Platform/ZQAssistiveTouchButton.h
     Platform/ZQAssistiveTouchMenuViewController.h Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h

@@ -752,16 +752,39 @@ bool ReadLoginInput(const std::string& path)
     return !gLogin.account.empty();
 }
 
-// The channel's login box once it has appeared, as the player sees it.
-tarnwel::LoginBoxView* ShownLoginBox()
+// The channel's screen of that class on top once it has appeared, as the
+// player sees it.
+template <class Screen>
+Screen* ShownSdkScreen()
 {
     UIViewController* root = tarnwel::ZQPlatform::shared().rootViewController();
     UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
     if (shown != nullptr && shown->AsNavigationController() != nullptr)
         shown = shown->AsNavigationController()->TopViewController();
-    auto* login = shown != nullptr && shown->IsAppeared() ? dynamic_cast<tarnwel::ZQLoginViewController*>(shown)
-                                                           : nullptr;
+    return shown != nullptr && shown->IsAppeared() ? dynamic_cast<Screen*>(shown) : nullptr;
+}
+
+tarnwel::LoginBoxView* ShownLoginBox()
+{
+    auto* login = ShownSdkScreen<tarnwel::ZQLoginViewController>();
     return login != nullptr ? login->loginBoxView() : nullptr;
+}
+
+// A new player reads each announcement the channel shows before the login
+// and goes on with "知道了"; until then the login box never comes.
+void ReadTheAnnouncements()
+{
+    // The last one read: a dialog that is leaving still shows it a turn.
+    static const tarnwel::ZQSystemNoticeInfo* read = nullptr;
+    auto* dialog = ShownSdkScreen<tarnwel::NoticeViewController>();
+    const tarnwel::ZQSystemNoticeInfo* notice = dialog != nullptr ? dialog->currentInfo() : nullptr;
+    if (notice == read)
+        return;
+    read = notice;
+    if (notice == nullptr)
+        return;
+    Say("Login: announcement %s", notice->title.value_or("").c_str());
+    dialog->btnKnown()->SendActionsForControlEvents(UIControlEventTouchUpInside);
 }
 
 // The camera that draws a layer last (the highest depth), through which the
@@ -1970,6 +1993,7 @@ void StepLogin(const HeadlessHost* clock)
 {
     WatchTheTips();
     WatchTheMessageBoxes();
+    ReadTheAnnouncements();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (gLogin.typed || gLogin.account.empty())
         TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);

@@ -561,8 +561,13 @@ std::vector<std::string> ZQUtil::getIgnoredNotices()
 
 void ZQUtil::saveIgnoredNoticeID(const std::string& noticeId)
 {
+    // Bounded so that a long-lived install's list stays small; the oldest
+    // announcements are the ones the server stopped sending first.
+    constexpr size_t kMaxIgnoredNotices = 1000;
     std::vector<std::string> ignored = getIgnoredNotices();
     ignored.push_back(noticeId);
+    if (ignored.size() > kMaxIgnoredNotices)
+        ignored.erase(ignored.begin(), ignored.end() - kMaxIgnoredNotices);
     D().SetStringArray(ignored, "kTarnwel_ignoredNoticesID");
     D().Synchronize();
 }

@@ -142,6 +142,13 @@ TEST_F(ZQUtilTest, SwitchesPerUserAndIgnoredAnnouncements)
     ZQUtil::saveIgnoredNoticeID("n1");
     ZQUtil::saveIgnoredNoticeID("n1");
     EXPECT_EQ(ZQUtil::getIgnoredNotices(), (std::vector<std::string> {"n1", "n1"}));
+    // At most 1,000 ids, the oldest dropped first.
+    for (int i = 0; i < 1000; ++i)
+        ZQUtil::saveIgnoredNoticeID(std::to_string(i));
+    const std::vector<std::string> kept = ZQUtil::getIgnoredNotices();
+    ASSERT_EQ(kept.size(), 1000u);
+    EXPECT_EQ(kept.front(), "0");
+    EXPECT_EQ(kept.back(), "999");
 }
 
 TEST_F(ZQUtilTest, ValidatorsMatchTheWholeText)
