@@ -1,6 +1,7 @@
 #include "TarnwelSDK/Controller/Login/NoticeViewController.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Platform/Native/UIKit/NavigationController.h"
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"

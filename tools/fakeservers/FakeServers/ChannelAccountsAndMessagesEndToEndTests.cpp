@@ -8,6 +8,7 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/ChannelFakeTestSupport.h"
+#include "Tests/FrameTestServer.h"
 
 using namespace tarnwel;
 
@@ -17,6 +18,8 @@ class ChannelAccountsAndMessagesEndToEndTest : public ChannelFakeTest
 
 TEST_F(ChannelAccountsAndMessagesEndToEndTest, TheAnnouncementsComeBeforeTheLoginScreen)
 {
+    // The scenario's game part names the game's messages.
+    vask::zuv::testing::RegisterEnvelopes();
     StartChannel("channel-accounts.txt");
     bool initialised = false;
     NotificationCenter::DefaultCenter().AddObserver(
