@@ -21,6 +21,28 @@ CGSize NoticePageSize(const UIView& view)
     return {longSide, shortSide};
 }
 
+void MakeNoticeHeader(std::unique_ptr<UIImageView>& logo, std::unique_ptr<UILabel>& title,
+                      std::unique_ptr<EnlargeAreaButton>& close)
+{
+    logo = std::make_unique<UIImageView>();
+    logo->image = ZQUtil::imageNamed(std::string("tqx_TarnwelLogo"));
+    title = std::make_unique<UILabel>();
+    title->font = UIFont::SystemFont(14);
+    title->textColor = UIColor::Black();
+    title->backgroundColor = UIColor::Clear();
+    close = std::make_unique<EnlargeAreaButton>(CGRect {}, UIButtonTypeCustom);
+    close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down.png")), UIControlStateNormal);
+    close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down_pressed.png")), UIControlStateHighlighted);
+    close->setEnlargeEdge(12);
+}
+
+void LayoutNoticeHeader(UIImageView& logo, UILabel& title, UIButton& close, float width, float top)
+{
+    logo.SetFrame({12, top, 58, 14});
+    title.SetFrame({70, top, width - 102, 14});
+    close.SetFrame({width - 32, top - 3, 20, 20});
+}
+
 NoticeDetailViewController::NoticeDetailViewController() = default;
 
 NoticeDetailViewController::~NoticeDetailViewController()
@@ -59,17 +81,7 @@ void NoticeDetailViewController::initView()
     const bool since7 = UIDevice::CurrentDevice().SystemVersionNumber() >= 7.0f;
     if (!m_Logo)
     {
-        m_Logo = std::make_unique<UIImageView>();
-        m_Logo->image = ZQUtil::imageNamed(std::string("tqx_TarnwelLogo"));
-        m_Title = std::make_unique<UILabel>();
-        m_Title->font = UIFont::SystemFont(14);
-        m_Title->textColor = UIColor::Black();
-        m_Title->backgroundColor = UIColor::Clear();
-        m_Close = std::make_unique<EnlargeAreaButton>(CGRect {}, UIButtonTypeCustom);
-        m_Close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down.png")), UIControlStateNormal);
-        m_Close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down_pressed.png")),
-                                    UIControlStateHighlighted);
-        m_Close->setEnlargeEdge(12);
+        MakeNoticeHeader(m_Logo, m_Title, m_Close);
         m_Close->AddTarget(this, &NoticeDetailViewController::btnCloseClicked, UIControlEventTouchUpInside);
         m_SepLine = SeparatorLine({});
         m_Web = std::make_unique<UIWebView>();
@@ -83,9 +95,7 @@ void NoticeDetailViewController::initView()
             view->AddSubview(part);
     }
     const float top = since7 ? 34 : 14;
-    m_Logo->SetFrame({12, top, 58, 14});
-    m_Title->SetFrame({70, top, page.width - 102, 14});
-    m_Close->SetFrame({page.width - 32, since7 ? 31.0f : 11.0f, 20, 20});
+    LayoutNoticeHeader(*m_Logo, *m_Title, *m_Close, page.width, top);
     const float lineY = top + 14 + 13;
     m_SepLine->SetFrame({12, lineY, page.width - 24, 1.5f});
     const float webY = lineY + 1.5f + 5;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Native/UIKit/Controls.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "Platform/Native/UIKit/WebView.h"
 
@@ -61,6 +62,13 @@ private:
     // Kept by the overlay package; lives with the view.
     ProgressOverlay* m_Hud = nullptr;
 };
+
+// The header both announcement screens open with: the channel logo, the
+// title and the close button, whose touch area reaches 12 past each side.
+void MakeNoticeHeader(std::unique_ptr<UIImageView>& logo, std::unique_ptr<UILabel>& title,
+                      std::unique_ptr<EnlargeAreaButton>& close);
+// The logo and title at that top, the close button 3 higher at the right.
+void LayoutNoticeHeader(UIImageView& logo, UILabel& title, UIButton& close, float width, float top);
 
 // The page's size in the current orientation: the long and short screen
 // side in landscape, the view's width and the screen's height in portrait.

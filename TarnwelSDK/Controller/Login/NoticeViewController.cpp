@@ -95,17 +95,7 @@ void NoticeViewController::initView()
         m_Back->Layer().cornerRadius = 3;
         view->AddSubview(m_Back.get());
 
-        m_Logo = std::make_unique<UIImageView>();
-        m_Logo->image = ZQUtil::imageNamed(std::string("tqx_TarnwelLogo"));
-        m_Title = std::make_unique<UILabel>();
-        m_Title->font = UIFont::SystemFont(14);
-        m_Title->textColor = UIColor::Black();
-        m_Title->backgroundColor = UIColor::Clear();
-        m_Close = std::make_unique<EnlargeAreaButton>(CGRect {}, UIButtonTypeCustom);
-        m_Close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down.png")), UIControlStateNormal);
-        m_Close->SetBackgroundImage(ZQUtil::imageNamed(std::string("tqx_Shut_down_pressed.png")),
-                                    UIControlStateHighlighted);
-        m_Close->setEnlargeEdge(12);
+        MakeNoticeHeader(m_Logo, m_Title, m_Close);
         m_Close->AddTarget(this, &NoticeViewController::btnCloseClicked, UIControlEventTouchUpInside);
         m_Sep1 = SeparatorLine({});
         m_Sep2 = SeparatorLine({});
@@ -141,9 +131,7 @@ void NoticeViewController::initView()
         std::swap(area.width, area.height);
     const CGPoint origin = CentredOrigin(area, dialog);
     m_Back->SetFrame({origin.x, origin.y, D, E});
-    m_Logo->SetFrame({12, 14, 58, 14});
-    m_Title->SetFrame({70, 14, D - 102, 14});
-    m_Close->SetFrame({D - 32, 11, 20, 20});
+    LayoutNoticeHeader(*m_Logo, *m_Title, *m_Close, D, 14);
     const float sep1Y = 14 + 14 + 14;
     m_Sep1->SetFrame({12, sep1Y, D - 24, lineHeight});
     const float webY = sep1Y + lineHeight + 5;
