@@ -13,6 +13,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
@@ -61,7 +62,7 @@ void DeclareClasses()
 // The common bundle's fighter tip, bare.
 std::string TipBundle()
 {
-    return std::string("bundle common\nobject 2 GameObject\nset name ") + L::kFighterTipPrefab +
+    return std::string("bundle ") + L::kCommonBundleName + "\nobject 2 GameObject\nset name " + L::kFighterTipPrefab +
            "\nset active 1\nref component 3\nref component 4\nobject 3 Transform\nbehaviour 4 Vask.dll vask.zuv.main "
            "CommonFighterTipController\nasset " +
            L::kFighterTipPrefab + " 2\n";
