@@ -784,9 +784,10 @@ ludra_library(zuv_fighter_screens
     vask/zuv/fighter/screens
   PUBLIC
     vask/zuv/fighter/screens
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
-       zuv_main_shared zuv_fighter zuv_fighter_model zuv_util vask_widgets
-  TEST_DEPS ludra_screen_harness zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events)
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
+       zuv_asset zuv_netx zuv_server zuv_main_shared zuv_main_ui zuv_fighter zuv_fighter_model zuv_package zuv_player
+       zuv_util vask_dto vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua zuv_ware zuv_battle zuv_player_events)
 
 # The goods icon (vask.zuv.package): one configured item in its quality
 # frame with the optional count, name, level limit, stars, marks, buttons
@@ -1770,4 +1771,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
-       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics)
+       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui)

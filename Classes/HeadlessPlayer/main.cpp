@@ -68,7 +68,9 @@
 // "Expedition: <milestone>" lines). "road=campaign-screens" walks the
 // campaign's screens from the city (the star boxes and a claim, the boss
 // level's challenge and one mop-up, the star ranking, back to the city), a
-// "Campaign: <milestone>" line a screen. --battle-frame-png writes the battle's frame N
+// "Campaign: <milestone>" line a screen; "road=fighters" the fighters' (the
+// menu's GENERAL entry, a pill fed to a general, the one-key put-on, the
+// TOTEM entry, "Fighters: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <pthread.h>
 #include <stdlib.h>
@@ -168,12 +170,20 @@
 #include "vask/zuv/expedition/ExpeditionOwner.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 #include "vask/zuv/expedition/ExpeditionSceneClasses.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/screens/FighterItem.h"
+#include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/FighterSceneClasses.h"
+#include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
 #include "vask/zuv/formation/FormationSceneClasses.h"
 #include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/manor/scene/ManorController.h"
+#include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
@@ -236,6 +246,7 @@ void DeclareGameAssembly()
         vask::zuv::formation::DeclareFormationSceneClasses();
         vask::zuv::colosseo::DeclareColosseoSceneClasses();
         vask::zuv::expedition::DeclareExpeditionSceneClasses();
+        vask::zuv::fighter::DeclareFighterSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -565,6 +576,7 @@ enum class RoadKind
     ARENA,
     EXPEDITION,
     CAMPAIGN_SCREENS,
+    FIGHTERS,
 };
 enum class RoadStep
 {
@@ -582,6 +594,7 @@ enum class RoadStep
     RANK_BOX,    // waiting for the rank-rise box over the arena
     AWARD_BOX,   // waiting for the expedition's award box to be asked for
     SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
+    FIGHTERS,    // the fighters' road (FighterStep says where)
     DONE,
 };
 struct BattleRoad
@@ -611,6 +624,7 @@ const char* RoadName()
     return gRoad.kind == RoadKind::ARENA                ? "Arena"
            : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
            : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
+           : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
                                                       : "First battle";
 }
 
@@ -733,6 +747,11 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
+        else if (text == "road=fighters")
+        {
+            gRoad.kind = RoadKind::FIGHTERS;
+            gRoad.step = RoadStep::FIGHTERS;
+        }
         else if (text == "road=first-battle" || text == "road=arena" || text == "road=expedition" ||
                  text == "road=campaign-screens")
         {
@@ -1807,6 +1826,257 @@ void WalkTheFirstBattleRoad(double now)
     }
 }
 
+// The fighters' road from the main city: the menu button, the menu's
+// GENERAL entry, the generals' screen with its fighters listed, the first
+// general's item, the level tab, one experience goods, then, once the
+// reply's level shows on the level panel, the promotion tab and its one-key
+// put-on; after the pieces are on, the screen's close button and the
+// menu's TOTEM entry, and the totems' screen with its totems listed.
+enum class FighterStep
+{
+    MENU,
+    GENERAL_ENTRY,
+    SCREEN,
+    GENERAL_ITEM,
+    LEVEL_TAB,
+    PILL,
+    SENT,
+    SHOWN,
+    PROMOTE_TAB,
+    ONE_KEY,
+    WORN,
+    CLOSE,
+    TOTEM_ENTRY,
+    TOTEM_SCREEN,
+};
+struct FightersRoad
+{
+    FighterStep step = FighterStep::MENU;
+    int64_t general = 0;  // the general fed and equipped
+    int32_t levelBefore = 0;
+    long menuAt = -1;     // the frame the menu was opened
+};
+FightersRoad gFighters;
+constexpr const char* kMenuButtonName = "MenuBtn";
+constexpr const char* kExpTabName = "ExpTabBtn";
+constexpr const char* kPromoteTabName = "PromoteTabBtn";
+constexpr const char* kOneKeyEquipName = "OneKeyEquipBtn";
+constexpr const char* kGeneralCloseName = "GeneralCloseBtn";
+// The menu's entries fly out in a fifth of a second: a moment more.
+constexpr long kMenuUnfoldFrames = 30;
+
+void PrintFightersStep(const std::string& milestone)
+{
+    Say("Fighters: %s", milestone.c_str());
+}
+
+std::string LabelText(LudraEngine::GameObject* label)
+{
+    auto* widget = label != nullptr ? label->GetComponent<vask::widgets::UILabel>() : nullptr;
+    System::String* text = widget != nullptr ? widget->get_text() : nullptr;
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+// The shown entry of the city's menu of that type, or null.
+LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type)
+{
+    using vask::zuv::manor::ManorMenuController;
+    Kelto::Array<ManorMenuController*>* all = LudraEngine::Object::FindObjectsOfType<ManorMenuController>();
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+        if ((*all)[i] != nullptr && (*all)[i]->type == type && (*all)[i]->get_gameObject()->get_activeInHierarchy())
+            return (*all)[i]->get_gameObject();
+    return nullptr;
+}
+
+// A screen's list as it shows: each owned item's name and level.
+std::string ListedFighters(vask::zuv::fighter::FighterScreenController* screen)
+{
+    std::string listed;
+    for (int32_t i = 0, n = screen->fighterItemList->get_Count(); i < n; ++i)
+    {
+        LudraEngine::GameObject* item = screen->fighterItemList->get_Item(i);
+        auto* controller = item->GetComponent<vask::zuv::fighter::FighterItemController>();
+        if (controller == nullptr || !item->get_activeInHierarchy())
+            continue;
+        listed += (listed.empty() ? "" : ", ") + LabelText(controller->nameLabel) + " (Lv." +
+                  LabelText(controller->levelLabel) + ")";
+    }
+    return listed;
+}
+
+// Every owned item drawn once the roster's fighters of the screen have theirs.
+bool ListDrawn(vask::zuv::fighter::FighterScreenController* screen, int32_t owned)
+{
+    if (screen == nullptr || screen->fighterItemList == nullptr || screen->fighterItemList->get_Count() < owned)
+        return false;
+    for (int32_t i = 0; i < owned; ++i)
+    {
+        auto* controller = screen->fighterItemList->get_Item(i)->GetComponent<vask::zuv::fighter::FighterItemController>();
+        if (controller == nullptr || controller->changed || LabelText(controller->levelLabel).empty())
+            return false;
+    }
+    return true;
+}
+
+bool PressNamed(const char* name, const char* what, double now)
+{
+    LudraEngine::GameObject* target = LudraEngine::GameObject::Find(Kelto::Str(name));
+    return SeenLongEnough(target, name) && PressOn(target, what, now);
+}
+
+void WalkTheFightersRoad(double now)
+{
+    using namespace vask::zuv;
+    using basal::domain::FighterType;
+    if (gRoad.step != RoadStep::FIGHTERS || !gLogin.entered)
+        return;
+    try
+    {
+        fighter::FighterOwner* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+        switch (gFighters.step)
+        {
+        case FighterStep::MENU:
+            if (PressNamed(kMenuButtonName, "the menu button", now))
+            {
+                gFighters.menuAt = gFrames;
+                gFighters.step = FighterStep::GENERAL_ENTRY;
+            }
+            return;
+        case FighterStep::GENERAL_ENTRY:
+        case FighterStep::TOTEM_ENTRY:
+        {
+            const bool general = gFighters.step == FighterStep::GENERAL_ENTRY;
+            LudraEngine::GameObject* entry = ShownMenuEntry(general ? manor::ManorMenuType::GENERAL : manor::ManorMenuType::TOTEM);
+            if (gFrames - gFighters.menuAt < kMenuUnfoldFrames ||
+                !SeenLongEnough(entry, general ? "the GENERAL entry" : "the TOTEM entry"))
+                return;
+            if (PressOn(entry, general ? "the menu's GENERAL entry" : "the menu's TOTEM entry", now))
+                gFighters.step = general ? FighterStep::SCREEN : FighterStep::TOTEM_SCREEN;
+            return;
+        }
+        case FighterStep::SCREEN:
+        {
+            auto* screen = ShownOne<fighter::GeneralUIController>();
+            auto* types = Kelto::New<System::Collections::Generic::List<FighterType>>();
+            types->Add(FighterType::LORD);
+            types->Add(FighterType::GENERAL);
+            fighter::FighterOwner::FighterList* owned = roster->GetFighterList(types);
+            if (screen == nullptr || screen->upgradeContainer == nullptr || screen->promoteContainer == nullptr ||
+                !ListDrawn(screen, owned->get_Count()))
+                return;
+            PrintFightersStep("the generals' screen");
+            PrintFightersStep("fighters listed: " + ListedFighters(screen));
+            gFighters.step = FighterStep::GENERAL_ITEM;
+            return;
+        }
+        case FighterStep::GENERAL_ITEM:
+        {
+            auto* screen = ShownOne<fighter::GeneralUIController>();
+            for (int32_t i = 0, n = screen != nullptr ? screen->fighterItemList->get_Count() : 0; i < n; ++i)
+            {
+                LudraEngine::GameObject* item = screen->fighterItemList->get_Item(i);
+                fighter::Fighter* shown = item->GetComponent<fighter::FighterItemController>()->get_Fighter();
+                if (shown == nullptr || shown->IsLord())
+                    continue;
+                if (!SeenLongEnough(item, "the general's item") || !PressOn(item, "the general's item", now))
+                    return;
+                gFighters.general = shown->get_ID();
+                gFighters.levelBefore = shown->get_Level();
+                gFighters.step = FighterStep::LEVEL_TAB;
+                return;
+            }
+            return;
+        }
+        case FighterStep::LEVEL_TAB:
+        {
+            fighter::Fighter* selected = roster->get_SelectedFighter();
+            if (selected == nullptr || selected->get_ID() != gFighters.general)
+                return;
+            if (PressNamed(kExpTabName, "the level tab", now))
+                gFighters.step = FighterStep::PILL;
+            return;
+        }
+        case FighterStep::PILL:
+        {
+            auto* pill = ShownOne<fighter::ExpGoodsItemController>();
+            LudraEngine::GameObject* item = pill != nullptr ? pill->get_gameObject() : nullptr;
+            if (!SeenLongEnough(item, "the experience goods") || !PressOn(item, "an experience goods", now))
+                return;
+            gFighters.step = FighterStep::SENT;
+            return;
+        }
+        case FighterStep::SENT:
+            if (!fighter::FighterUpgradeManager::GetInstance()->locked)
+                return;
+            PrintFightersStep("level sent");
+            gFighters.step = FighterStep::SHOWN;
+            return;
+        case FighterStep::SHOWN:
+        {
+            auto* panel = ShownOne<fighter::UpgradeContainerController>();
+            fighter::Fighter* shown = roster->HasFighter(gFighters.general) ? roster->GetFighter(gFighters.general) : nullptr;
+            if (panel == nullptr || shown == nullptr || shown->get_Level() == gFighters.levelBefore || panel->changed)
+                return;
+            PrintFightersStep("level shown: " + LabelText(panel->levelLabel) + ", " + LabelText(panel->expLabel));
+            gFighters.step = FighterStep::PROMOTE_TAB;
+            return;
+        }
+        case FighterStep::PROMOTE_TAB:
+            if (PressNamed(kPromoteTabName, "the promotion tab", now))
+                gFighters.step = FighterStep::ONE_KEY;
+            return;
+        case FighterStep::ONE_KEY:
+        {
+            auto* panel = ShownOne<fighter::PromoteContainerController>();
+            if (panel == nullptr || panel->changed)
+                return;
+            if (PressNamed(kOneKeyEquipName, "the one-key put-on button", now))
+                gFighters.step = FighterStep::WORN;
+            return;
+        }
+        case FighterStep::WORN:
+        {
+            fighter::Fighter* shown = roster->GetFighter(gFighters.general);
+            fighter::Fighter::Equips* pieces = shown->get_EquipList();
+            std::string worn;
+            for (int32_t i = 0, n = pieces->get_Count(); i < n; ++i)
+                if (pieces->get_Item(i)->get_Equiped())
+                    worn += (worn.empty() ? "slot " : ", slot ") + std::to_string(i);
+            if (worn.empty())
+                return;
+            PrintFightersStep("equipment put on: " + worn);
+            gFighters.step = FighterStep::CLOSE;
+            return;
+        }
+        case FighterStep::CLOSE:
+            if (PressNamed(kGeneralCloseName, "the generals' close button", now))
+            {
+                gFighters.menuAt = gFrames;
+                gFighters.step = FighterStep::TOTEM_ENTRY;
+            }
+            return;
+        case FighterStep::TOTEM_SCREEN:
+        {
+            auto* screen = ShownOne<fighter::TotemUIController>();
+            fighter::FighterOwner::FighterList* owned = roster->GetFighterList(FighterType::TOTEM);
+            if (screen == nullptr || screen->upgradeContainer == nullptr || !ListDrawn(screen, owned->get_Count()))
+                return;
+            const std::string listed = ListedFighters(screen);
+            PrintFightersStep("the totems' screen: " + (listed.empty() ? std::string("no totem") : listed));
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The fighters' road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -1920,6 +2190,7 @@ void TapTheLoginScreen(double now)
     if (gLogin.entered)
     {
         WalkTheFirstBattleRoad(now);
+        WalkTheFightersRoad(now);
         TapTheRenameRoad(now);
         return;
     }

@@ -18,8 +18,85 @@ namespace LudraLiterals
 // quality's lower-case member name.
 inline constexpr const char* kFighterItemFramePrefix = "fighteritem_";
 
+// The generals' and totems' screens: the panels and list items they load
+// from the fighter module's bundle.
+inline constexpr const char* kFighterPromotePanelPrefab = "PromoteContainer";
+inline constexpr const char* kFighterTotemPromotePanelPrefab = "TotemPromoteContainer";
+inline constexpr const char* kFighterSkillPanelPrefab = "SkillContainer";
+inline constexpr const char* kFighterAbilityPanelPrefab = "AbilityContainer";
+inline constexpr const char* kFighterExpPanelPrefab = "UpgradeContainer";
+inline constexpr const char* kFighterItemPrefab = "FighterItem";
+inline constexpr const char* kFighterUnCallItemPrefab = "UnCallFighterItem";
+inline constexpr const char* kFighterChipBoxPrefab = "ChipBox";
+inline constexpr const char* kFighterEquipBoxPrefab = "EquipBox";
+// List items are named prefix and a three-digit index, so that a grid
+// sorted by name keeps owned, recruitable and other fighters apart.
+inline constexpr const char* kFighterOwnedItemPrefix = "a_fighter_";
+inline constexpr const char* kFighterRecruitableItemPrefix = "b_fighter_";
+inline constexpr const char* kFighterUnCallItemPrefix = "c_fighter_";
+inline constexpr const char* kFighterSkillTabLockedTip = "The skills open at level 5";
+// The panels' texts.
+inline constexpr const char* kFighterLevelPrefix = "Lv.";
+inline constexpr const char* kFighterValueSeparator = ": ";
+inline constexpr const char* kFighterCountSeparator = "/";
+inline constexpr const char* kFighterLineEnd = "\n";
+inline constexpr const char* kFighterGainPrefix = "+";
+inline constexpr const char* kFighterOneKeyEquipCaption = "Equip all";
+inline constexpr const char* kFighterUpgradeQualityCaption = "Promote";
+inline constexpr const char* kFighterNothingToWearTip = "Nothing can be put on now";
+inline constexpr const char* kFighterQualityMaxTip = "The quality is at its highest";
+inline constexpr const char* kFighterStarMaxTip = "The stars are at their highest";
+inline constexpr const char* kFighterChipShortTip = "Not enough soul stones";
+inline constexpr const char* kFighterStarMaxCaption = "Top star";
+inline constexpr const char* kFighterRiseConfirmPrefix = "Spend ";
+inline constexpr const char* kFighterRiseConfirmSuffix = " coins for one more star?";
+inline constexpr const char* kFighterRecruitCaption = "Recruit";
+// The equipment slot's frame sprites (prefix and the quality's lower-case
+// member name) and its four state texts.
+inline constexpr const char* kFighterEquipFramePrefix = "equipframe_";
+inline constexpr const char* kFighterEquipWearable = "Can wear";
+inline constexpr const char* kFighterEquipLevelShort = "Level short";
+inline constexpr const char* kFighterEquipCompositable = "Can make";
+inline constexpr const char* kFighterEquipMissing = "Not owned";
+// The avatar the promotion panel shows, under its key among the screens'.
+inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvFighterScreensLiterals[] = {
-    {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter item: sprite prefix", true},
+    {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter screens: text", true},
+    {"kFighterPromotePanelPrefab", kFighterPromotePanelPrefab, "fighter screens: prefab name", true},
+    {"kFighterTotemPromotePanelPrefab", kFighterTotemPromotePanelPrefab, "fighter screens: prefab name", true},
+    {"kFighterSkillPanelPrefab", kFighterSkillPanelPrefab, "fighter screens: prefab name", true},
+    {"kFighterAbilityPanelPrefab", kFighterAbilityPanelPrefab, "fighter screens: prefab name", true},
+    {"kFighterExpPanelPrefab", kFighterExpPanelPrefab, "fighter screens: prefab name", true},
+    {"kFighterItemPrefab", kFighterItemPrefab, "fighter screens: prefab name", true},
+    {"kFighterUnCallItemPrefab", kFighterUnCallItemPrefab, "fighter screens: prefab name", true},
+    {"kFighterChipBoxPrefab", kFighterChipBoxPrefab, "fighter screens: prefab name", true},
+    {"kFighterEquipBoxPrefab", kFighterEquipBoxPrefab, "fighter screens: prefab name", true},
+    {"kFighterOwnedItemPrefix", kFighterOwnedItemPrefix, "fighter screens: text", true},
+    {"kFighterRecruitableItemPrefix", kFighterRecruitableItemPrefix, "fighter screens: text", true},
+    {"kFighterUnCallItemPrefix", kFighterUnCallItemPrefix, "fighter screens: text", true},
+    {"kFighterSkillTabLockedTip", kFighterSkillTabLockedTip, "fighter screens: text", true},
+    {"kFighterLevelPrefix", kFighterLevelPrefix, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterValueSeparator", kFighterValueSeparator, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterCountSeparator", kFighterCountSeparator, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterLineEnd", kFighterLineEnd, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterGainPrefix", kFighterGainPrefix, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterOneKeyEquipCaption", kFighterOneKeyEquipCaption, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterUpgradeQualityCaption", kFighterUpgradeQualityCaption, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterNothingToWearTip", kFighterNothingToWearTip, "fighter screens: text", true},
+    {"kFighterQualityMaxTip", kFighterQualityMaxTip, "fighter screens: text", true},
+    {"kFighterStarMaxTip", kFighterStarMaxTip, "fighter screens: text", true},
+    {"kFighterChipShortTip", kFighterChipShortTip, "fighter screens: text", true},
+    {"kFighterStarMaxCaption", kFighterStarMaxCaption, "fighter screens: text", true},
+    {"kFighterRiseConfirmPrefix", kFighterRiseConfirmPrefix, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterRiseConfirmSuffix", kFighterRiseConfirmSuffix, "fighter screens: text", true},
+    {"kFighterRecruitCaption", kFighterRecruitCaption, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterEquipFramePrefix", kFighterEquipFramePrefix, "fighter screens: text", true},
+    {"kFighterEquipWearable", kFighterEquipWearable, "fighter screens: text", true},
+    {"kFighterEquipLevelShort", kFighterEquipLevelShort, "fighter screens: text", true},
+    {"kFighterEquipCompositable", kFighterEquipCompositable, "fighter screens: text", true},
+    {"kFighterEquipMissing", kFighterEquipMissing, "fighter screens: text", true},
+    {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

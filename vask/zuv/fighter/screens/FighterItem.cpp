@@ -20,6 +20,7 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/screens/ScreenParts.h"
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -33,22 +34,11 @@ using basal::domain::FighterQuality;
 using common::SetShown;
 using LudraEngine::GameObject;
 using Effect = vask::widgets::UILabel::Effect;
+using screenparts::LowerName;
+using screenparts::SetSprite;
 
-vask::widgets::UISprite* SpriteOf(GameObject* go)
-{
-    return go != nullptr ? go->GetComponent<vask::widgets::UISprite>() : nullptr;
-}
 
-void SetSprite(GameObject* go, const std::string& name)
-{
-    if (auto* sprite = SpriteOf(go))
-        sprite->set_spriteName(Kelto::Str(name));
-}
 
-std::string LowerName(System::String* member)
-{
-    return member->ToLowerInvariant()->ToUTF8();
-}
 }  // namespace
 
 void FighterItemController::UpdateByData(Fighter* value)
@@ -58,7 +48,7 @@ void FighterItemController::UpdateByData(Fighter* value)
     fighter = value;
     if (!same)
         if (main::IconManager* icons = Zuv::IconManager)
-            if (auto* sprite = SpriteOf(icon))
+            if (auto* sprite = screenparts::ComponentOf<vask::widgets::UISprite>(icon))
                 icons->GetUIIcon(sprite, value->get_Model()->get_ItemID());
     changed = true;
 }

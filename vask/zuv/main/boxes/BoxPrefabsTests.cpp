@@ -2,7 +2,7 @@
 // tools/assetwriter/main-bundles.txt): its default confirm box, purchase box,
 // coin box and skill-unlock banner come through the asset storage with their
 // controllers wired, and their buttons reach the handlers they name; and the
-// level-up box of the fighter module's bundle (player-bundles.txt), which a
+// level-up box of the fighter module's bundle (fighter-bundles.txt), which a
 // rise of the lord's level opens through the player module.
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ int RunLevelUpBox()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    if (!LaunchOver(harness, "player-bundles.txt", L::kFighterBundle))
+    if (!LaunchOver(harness, "fighter-bundles.txt", L::kFighterBundle))
         return harness.Finish();
     using vask::zuv::testing::FighterWorld;
     FighterWorld world;

@@ -1,0 +1,810 @@
+#include "vask/zuv/fighter/screens/FighterPanels.h"
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Literals/ZuvBattlestageLiterals.h"
+#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
+#include "vask/dto/EquipWearDTO.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/text/WexoText.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/common/MenuController.h"
+#include "vask/zuv/common/ScreenSteps.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
+#include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/screens/ScreenParts.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
+#include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/shared/MainTypes.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/package/Equip.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/util/Enums.h"
+
+namespace vask::zuv::fighter
+{
+namespace
+{
+namespace L = LudraLiterals;
+using basal::ZuvLudraUtil;
+using basal::domain::DomainUtil;
+using basal::domain::ZuvColor;
+using common::PlaySound;
+using common::SetShown;
+using LudraEngine::GameObject;
+using Effect = vask::widgets::UILabel::Effect;
+using screenparts::ComponentOf;
+using screenparts::LowerName;
+using screenparts::Roster;
+using screenparts::SetSprite;
+using screenparts::Tip;
+
+constexpr float kBarSeconds = 0.2f;
+// A bar target past the end of the bar: one level filled.
+constexpr float kLevelMark = 1.1f;
+constexpr int32_t kStarBox = 50;
+
+
+
+
+std::string Colored(const std::string& text, ZuvColor color)
+{
+    return ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(text), color)->ToUTF8();
+}
+
+
+
+void SetText(GameObject* label, const std::string& text)
+{
+    if (label != nullptr)
+        ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), Effect::Shadow);
+}
+
+void PlayEffect(GameObject* go, bool force)
+{
+    if (auto* controller = ComponentOf<common::UIEffectController>(go))
+        controller->Show(force);
+}
+
+float Ratio(int64_t part, int64_t whole)
+{
+    return whole != 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
+}
+
+// The template and its copies, each added to the grid at scale one, until
+// the list holds count objects; then the grid is laid out.
+void FillTemplateRow(System::Collections::Generic::List<GameObject*>* list, GameObject* first, vask::widgets::UIGrid* grid,
+                     int32_t count)
+{
+    list->Add(Kelto::NotNull(first));
+    for (int32_t i = 1; i < count; ++i)
+    {
+        GameObject* copy = ZuvLudraUtil::Clone(first);
+        if (grid != nullptr)
+            grid->AddChild(copy->get_transform());
+        copy->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+        list->Add(copy);
+    }
+    if (grid != nullptr)
+        grid->Reposition();
+}
+}  // namespace
+
+// ----- ExpGoodsItemController
+
+void ExpGoodsItemController::UpdateByData(package::Goods* value)
+{
+    Kelto::NotNull(value);
+    const bool same = goods != nullptr && goods->get_ItemID() == value->get_ItemID();
+    goods = value;
+    if (!same)
+        if (main::IconManager* icons = Zuv::IconManager)
+            if (auto* sprite = ComponentOf<vask::widgets::UISprite>(icon))
+                icons->GetUIIcon(sprite, value->get_ItemID());
+    changed = true;
+}
+
+void ExpGoodsItemController::Update()
+{
+    if (!changed || goods == nullptr)
+        return;
+    changed = false;
+    const basal::domain::Quality quality = goods->GetGoodsQuality();
+    SetSprite(bg, L::kFighterItemFramePrefix + LowerName(util::Enums::GetName(quality)));
+    if (nameLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(nameLabel, goods->GetModel()->get_Name(), basal::domain::Qualitys::GetZuvColor(quality),
+                                   Effect::Shadow);
+    if (numLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(numLabel, System::Int32::ToString(goods->Number), Effect::Shadow);
+}
+
+void ExpGoodsItemController::OnClick()
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    FighterUpgradeManager::GetInstance()->UseExpGoods(Kelto::NotNull(goods.Get()));
+}
+
+// ----- UpgradeContainerController
+
+UpgradeContainerController::AbilityTypes* UpgradeContainerController::get_ABILITY_TYPE_LIST()
+{
+    if (ABILITY_TYPE_LIST == nullptr)
+    {
+        auto* list = Kelto::New<AbilityTypes>();
+        for (basal::domain::FightAbility type : {basal::domain::FightAbility::MAX_HP, basal::domain::FightAbility::ATTACK,
+                                                 basal::domain::FightAbility::PHY_DEF, basal::domain::FightAbility::MAG_DEF})
+            list->Add(type);
+        ABILITY_TYPE_LIST = list;
+    }
+    return ABILITY_TYPE_LIST;
+}
+
+void UpgradeContainerController::Start()
+{
+    // The template is the first goods item; the others are its copies.
+    expGoodsItemList = Kelto::New<ObjectList>();
+    if (expItem != nullptr)
+        expGoodsItemList->Add(expItem);
+}
+
+void UpgradeContainerController::OnEnable()
+{
+    level = 0;
+    if (barValues == nullptr)
+        barValues = Kelto::New<BarQueue>();
+    barValues->Clear();
+    FighterEvents::get_INS()->onFighterAbilityChanged->Add(
+        FighterEvents::E<FighterAbilityChangedArgs*>::Handler::Bind<&UpgradeContainerController::FighterAbilityChangedHandler>(this));
+    FighterEvents::get_INS()->onFighterUpgrade->Add(
+        FighterEvents::E<vask::core::EventArgs*>::Handler::Bind<&UpgradeContainerController::FighterUpgradeHandler>(this));
+}
+
+void UpgradeContainerController::OnDisable()
+{
+    FighterEvents::get_INS()->onFighterAbilityChanged->Remove(
+        FighterEvents::E<FighterAbilityChangedArgs*>::Handler::Bind<&UpgradeContainerController::FighterAbilityChangedHandler>(this));
+    FighterEvents::get_INS()->onFighterUpgrade->Remove(
+        FighterEvents::E<vask::core::EventArgs*>::Handler::Bind<&UpgradeContainerController::FighterUpgradeHandler>(this));
+}
+
+void UpgradeContainerController::UpdateByData(Fighter* value)
+{
+    if (value == nullptr)
+        return;
+    if (fighter != nullptr && fighter->get_ID() != value->get_ID())
+    {
+        level = 0;
+        if (barValues != nullptr)
+            barValues->Clear();
+    }
+    fighter = value;
+    changed = true;
+}
+
+void UpgradeContainerController::Update()
+{
+    if (!changed || fighter == nullptr)
+        return;
+    changed = false;
+    Redraw();
+}
+
+void UpgradeContainerController::Redraw()
+{
+    Fighter* shown = fighter;
+    std::string text;
+    AbilityTypes* types = get_ABILITY_TYPE_LIST();
+    for (int32_t i = 0, n = types->get_Count(); i < n; ++i)
+    {
+        const basal::domain::FightAbility type = types->get_Item(i);
+        if (!shown->HasAbility(type))
+            continue;
+        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + L::kFighterValueSeparator +
+                            std::to_string(shown->GetAbilityValue(type)),
+                        ZuvColor::WHITE) +
+                L::kFighterLineEnd;
+    }
+    SetText(abilityLabel, text);
+    SetText(levelLabel, L::kFighterLevelPrefix + std::to_string(shown->get_Level()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    CountBarValue();
+    if (!played)
+        PlayAnime();
+    DrawGoods();
+}
+
+void UpgradeContainerController::DrawGoods()
+{
+    const package::GoodsType kind =
+        fighter->get_Type() == basal::domain::FighterType::TOTEM ? package::GoodsType::EXP_PILL_TOTEL : package::GoodsType::EXP_PILL;
+    package::GoodsOwner* inventory = DomainUtil::GD<package::GoodsOwner>();
+    package::GoodsOwner::GoodsList* held = inventory != nullptr ? inventory->GetGoodsListByGoodsType(kind) : nullptr;
+    const int32_t count = held != nullptr ? held->get_Count() : 0;
+    auto* grid = ComponentOf<vask::widgets::UIGrid>(expGrid);
+    for (int32_t k = 0; k < count; ++k)
+    {
+        GameObject* item = k < expGoodsItemList->get_Count() ? expGoodsItemList->get_Item(k) : nullptr;
+        if (item == nullptr)
+        {
+            item = ZuvLudraUtil::Clone(expItem);
+            expGoodsItemList->Add(item);
+        }
+        // In the grid before it wakes, so that its widgets find the grid's panel.
+        if (grid != nullptr)
+            grid->AddChild(item->get_transform());
+        item->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+        item->SetActive(true);
+        Kelto::NotNull(item->GetComponent<ExpGoodsItemController>())->UpdateByData(held->get_Item(k));
+    }
+    for (int32_t k = count; k < expGoodsItemList->get_Count(); ++k)
+        expGoodsItemList->get_Item(k)->SetActive(false);
+    if (grid != nullptr)
+        grid->Reposition();
+}
+
+void UpgradeContainerController::CountBarValue()
+{
+    auto* bar = Kelto::NotNull(ComponentOf<vask::widgets::UIProgressBar>(expBar));
+    const float fraction = Ratio(fighter->get_Exp(), fighter->get_MaxExp());
+    if (level == 0)
+        bar->set_value(fraction);
+    else
+    {
+        for (int32_t gained = level; gained < fighter->get_Level(); ++gained)
+            barValues->Enqueue(kLevelMark);
+        barValues->Enqueue(fraction);
+        // Fractions left from earlier refreshes are stale; a level mark
+        // stops the dropping and the newest target always stays.
+        for (int32_t i = 0, n = barValues->get_Count() - 1; i < n; ++i)
+            if (barValues->Peek() < 1.0f)
+                barValues->Dequeue();
+    }
+    level = fighter->get_Level();
+}
+
+void UpgradeContainerController::PlayAnime()
+{
+    if (barValues == nullptr || barValues->get_Count() == 0)
+    {
+        played = false;
+        return;
+    }
+    auto* bar = Kelto::NotNull(ComponentOf<vask::widgets::UIProgressBar>(expBar));
+    TweenKit::TweenArgs* args = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitValue), barValues->Dequeue());
+    args->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([this](TweenKit::TweenEvent*) { Complete(); }));
+    TweenKit::Tweens::Start(bar->get_gameObject(), kBarSeconds, args);
+    played = true;
+}
+
+void UpgradeContainerController::Complete()
+{
+    auto* bar = ComponentOf<vask::widgets::UIProgressBar>(expBar);
+    if (bar != nullptr && bar->get_value() >= 1.0f && barValues->get_Count() > 0)
+        bar->set_value(0);
+    PlayAnime();
+}
+
+void UpgradeContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
+{
+    FighterAbilityChangedArgs* args = info != nullptr ? info->Args : nullptr;
+    if (args == nullptr || args->GetAbilityList() == nullptr)
+        return;
+    std::string text;
+    FighterAbilityChangedArgs::Abilities* gains = args->GetAbilityList();
+    for (int32_t i = 0, n = gains->get_Count(); i < n; ++i)
+        if (basal::domain::Ability* gain = gains->get_Item(i); gain != nullptr && gain->GetValue() > 0)
+            text += Colored(L::kFighterGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + L::kFighterLineEnd;
+    SetText(extraLabel, text);
+    if (id != 0)
+        Zuv::StopFiber(id);
+    id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Disappear()));
+}
+
+Kelto::Enumerator UpgradeContainerController::Disappear()
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    SetText(extraLabel, "");
+    id = 0;
+}
+
+void UpgradeContainerController::FighterUpgradeHandler(PlainInfo*)
+{
+    PlayEffect(effect, false);
+    PlaySound(main::ZuvAudioName::COMMON_RAISE());
+}
+
+void UpgradeContainerController::LeftBtnClickHandler(GameObject*)
+{
+    if (auto* scroll = ComponentOf<vask::widgets::UIScrollView>(scrollView))
+        scroll->Scroll(-2.0f);
+}
+
+void UpgradeContainerController::RightBtnClickHandler(GameObject*)
+{
+    if (auto* scroll = ComponentOf<vask::widgets::UIScrollView>(scrollView))
+        scroll->Scroll(2.0f);
+}
+
+void UpgradeContainerController::UpgradeOneLevelHandler(GameObject*)
+{
+    FighterUpgradeManager::GetInstance()->UpgradeOneLevel();
+}
+
+void UpgradeContainerController::UpgradeFiveLevelHandler(GameObject*)
+{
+    FighterUpgradeManager::GetInstance()->UpgradeFiveLevel();
+}
+
+// ----- FighterEquipItemController
+
+void FighterEquipItemController::UpdateByData(FighterEquip* value)
+{
+    Kelto::NotNull(value);
+    const bool same = equip != nullptr && equip->Model != nullptr && value->Model != nullptr &&
+                      equip->Model->get_ItemID() == value->Model->get_ItemID();
+    equip = value;
+    if (!same && value->Model != nullptr)
+    {
+        if (goodsIcon != nullptr && LudraEngine::Object::op_Implicit(goodsIcon.Get()))
+            if (basal::AssetStorage* storage = Zuv::get_AS())
+                storage->Back(goodsIcon);
+        goodsIcon = nullptr;
+        auto* frame = ComponentOf<vask::widgets::UIWidget>(iconContainer);
+        if (main::IconManager* icons = Zuv::IconManager; icons != nullptr && iconContainer != nullptr)
+        {
+            goodsIcon = icons->GetUIIcon(value->Model->RelateEquipID, frame != nullptr ? frame->get_width() : 80,
+                                         frame != nullptr ? frame->get_height() : 80,
+                                         frame != nullptr ? frame->get_depth() : 0);
+            if (goodsIcon != nullptr)
+                ZuvLudraUtil::AddChildAndReset(goodsIcon, iconContainer);
+        }
+    }
+    changed = true;
+}
+
+void FighterEquipItemController::Update()
+{
+    if (!changed || equip == nullptr || equip->Model == nullptr)
+        return;
+    changed = false;
+    package::EquipModel* model = equip->Model;
+    SetSprite(bg, L::kFighterEquipFramePrefix + LowerName(util::Enums::GetName(model->GetQuality())));
+    main::IconManager* icons = Zuv::IconManager;
+    const LudraEngine::Color shade = equip->get_Equiped() ? LudraEngine::Color(1, 1, 1, 1) : LudraEngine::Color(0, 0, 0, 1);
+    if (auto* frame = ComponentOf<vask::widgets::UISprite>(bg))
+        frame->set_color(shade);
+    if (icons != nullptr && goodsIcon != nullptr)
+        icons->ChangeIconColor(goodsIcon, shade);
+    if (equip->get_Equiped())
+    {
+        SetShown(infoIcon, false);
+        SetShown(infoLabel, false);
+        return;
+    }
+    const bool owned = equip->get_Number() >= 1;
+    const bool compositable = equip->SatisfyComposited();
+    Fighter* selected = Roster()->get_SelectedFighter();
+    const bool levelReached = selected != nullptr && selected->get_Level() >= model->GetUseLevel();
+    SetShown(infoIcon, owned || compositable);
+    if (auto* marker = ComponentOf<vask::widgets::UISprite>(infoIcon))
+        marker->set_color(levelReached ? LudraEngine::Color(1, 1, 1, 1) : LudraEngine::Color(0, 0, 0, 1));
+    if (infoLabel == nullptr)
+        return;
+    SetShown(infoLabel, true);
+    const char* text = owned ? (levelReached ? L::kFighterEquipWearable : L::kFighterEquipLevelShort)
+                             : (compositable ? L::kFighterEquipCompositable : L::kFighterEquipMissing);
+    const ZuvColor color = owned ? (levelReached ? ZuvColor::GREEN : ZuvColor::WHITE)
+                                 : (compositable ? ZuvColor::ORANGE : ZuvColor::YELLOW);
+    ZuvLudraUtil::SetLabelText(infoLabel, Kelto::Str(text), color, Effect::Shadow);
+}
+
+void FighterEquipItemController::ShowEffect()
+{
+    PlayEffect(effect, false);
+}
+
+// ----- PromoteContainerController
+
+void PromoteContainerController::Ctor()
+{
+    oldQuality = basal::domain::FighterQuality::WHITE;
+}
+
+void PromoteContainerController::Start()
+{
+    starItemList = Kelto::New<ObjectList>();
+    FillTemplateRow(starItemList, starItem, starGrid, 5);
+    equipItemList = Kelto::New<ObjectList>();
+    FillTemplateRow(equipItemList, equipItem, equipGrid, 4);
+}
+
+void PromoteContainerController::Listen(bool on)
+{
+    auto* equiped = FighterEvents::E<FighterEquipedArgs*>::Handler::Bind<&PromoteContainerController::EquipedHandler>(this);
+    auto* closed = MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PromoteContainerController::RequestPopBoxCloseHandler>(this);
+    auto* guide = MainEvents::E<GuideOperateArgs*>::Handler::Bind<&PromoteContainerController::GuideOperateHandler>(this);
+    if (on)
+    {
+        FighterEvents::get_INS()->onFighterEquiped->Add(equiped);
+        MainEvents::get_INS()->onRequestPopBoxClose->Add(closed);
+        MainEvents::get_INS()->onGuideOperate->Add(guide);
+        return;
+    }
+    FighterEvents::get_INS()->onFighterEquiped->Remove(equiped);
+    MainEvents::get_INS()->onRequestPopBoxClose->Remove(closed);
+    MainEvents::get_INS()->onGuideOperate->Remove(guide);
+}
+
+void PromoteContainerController::OnEnable()
+{
+    Listen(true);
+}
+
+void PromoteContainerController::OnDisable()
+{
+    Listen(false);
+}
+
+void PromoteContainerController::UpdateByData(Fighter* value)
+{
+    if (value == nullptr)
+        return;
+    // Another fighter's quality is no rise: no effect on switching.
+    if (fighter == nullptr || fighter->get_ID() != value->get_ID())
+        oldQuality = value->get_Quality();
+    fighter = value;
+    changed = true;
+}
+
+void PromoteContainerController::Update()
+{
+    if (changed && fighter != nullptr && starItemList != nullptr)
+    {
+        changed = false;
+        Redraw();
+    }
+    if (hideLastStar && fighter != nullptr && starItemList != nullptr)
+    {
+        hideLastStar = false;
+        const int32_t newest = fighter->get_Star() - 1;
+        if (newest >= 0 && newest < starItemList->get_Count())
+            starItemList->get_Item(newest)->SetActive(false);
+    }
+}
+
+void PromoteContainerController::Redraw()
+{
+    Fighter* shown = fighter;
+    for (int32_t j = 0, n = starItemList->get_Count(); j < n; ++j)
+        starItemList->get_Item(j)->SetActive(j < shown->get_Star());
+    SetSprite(adeptIcon, LowerName(util::Enums::GetName(shown->get_Adept())));
+    if (nameLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(nameLabel,
+                                   Kelto::Str(vask::widgets::WexoText::EscapeSymbols(shown->get_Name())->ToUTF8() +
+                                              basal::domain::FighterQualitys::GetFighterQualityNumDesc(shown->get_Quality())->ToUTF8()),
+                                   basal::domain::FighterQualitys::GetZuvColor(shown->get_Quality()), Effect::Shadow);
+    SetText(levelLabel, std::to_string(shown->get_Level()));
+    SetText(powerLabel, std::to_string(shown->get_Power()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    if (shown->get_Quality() != oldQuality)
+        ShowEffect();
+    oldQuality = shown->get_Quality();
+    Fighter::Equips* pieces = shown->get_EquipList();
+    const int32_t slots = equipItemList->get_Count();
+    for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n && i < slots; ++i)
+        Kelto::NotNull(equipItemList->get_Item(i)->GetComponent<FighterEquipItemController>())->UpdateByData(pieces->get_Item(i));
+    if (CanUpgradeQuality())
+    {
+        SetShown(upgradeRedPoint, true);
+        SetText(upgradeBtnLabel, L::kFighterUpgradeQualityCaption);
+    }
+    else
+    {
+        SetShown(upgradeRedPoint, CanOneKeyPutOn());
+        SetText(upgradeBtnLabel, L::kFighterOneKeyEquipCaption);
+    }
+    vask::widgets::UISlider* bar = chipBar;
+    if (shown->get_Star() < Roster()->get_MaxStar())
+    {
+        if (basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost())
+        {
+            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + L::kFighterCountSeparator +
+                                   std::to_string(chips->GetExpectValue()));
+            if (bar != nullptr)
+                bar->set_value(Ratio(chips->GetCurrentValue(), chips->GetExpectValue()));
+        }
+    }
+    else
+    {
+        SetText(chipLabel, L::kFighterStarMaxCaption);
+        if (bar != nullptr)
+            bar->set_value(1.0f);
+    }
+    SetShown(riseRedPoint, CanRise());
+}
+
+bool PromoteContainerController::CanUpgradeQuality()
+{
+    Fighter::Equips* pieces = fighter != nullptr ? fighter->get_EquipList() : nullptr;
+    for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n; ++i)
+        if (!pieces->get_Item(i)->get_Equiped())
+            return false;
+    return true;
+}
+
+bool PromoteContainerController::Wearable(FighterEquip* piece)
+{
+    Fighter* selected = Roster()->get_SelectedFighter();
+    return !piece->get_Equiped() && piece->get_Number() >= 1 && piece->Model != nullptr && selected != nullptr &&
+           selected->get_Level() >= piece->Model->GetUseLevel();
+}
+
+bool PromoteContainerController::CanOneKeyPutOn()
+{
+    Fighter::Equips* pieces = fighter != nullptr ? fighter->get_EquipList() : nullptr;
+    for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n; ++i)
+        if (Wearable(pieces->get_Item(i)))
+            return true;
+    return false;
+}
+
+bool PromoteContainerController::CanRise()
+{
+    if (fighter == nullptr || fighter->get_Star() >= Roster()->get_MaxStar())
+        return false;
+    basal::domain::DemandResult* chips = fighter->GetFirstUpStarGoodsCost();
+    return chips != nullptr && chips->GetCurrentValue() >= chips->GetExpectValue();
+}
+
+void PromoteContainerController::ShowEffect()
+{
+    PlayEffect(effect, true);
+}
+
+bool PromoteContainerController::ShowsOneKeyCaption()
+{
+    System::String* caption = upgradeBtnLabel != nullptr ? ZuvLudraUtil::GetLabelText(upgradeBtnLabel) : nullptr;
+    return caption != nullptr && caption->ToUTF8() == L::kFighterOneKeyEquipCaption;
+}
+
+void PromoteContainerController::UpgradeBtnClickHandler(GameObject*)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    Fighter* shown = fighter;
+    if (shown == nullptr)
+        return;
+    if (ShowsOneKeyCaption())
+    {
+        auto* message = Kelto::New<dto::EquipWearDTO>();
+        message->set_indexList(Kelto::New<System::Collections::Generic::List<int32_t>>());
+        Fighter::Equips* pieces = shown->get_EquipList();
+        for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n; ++i)
+        {
+            FighterEquip* piece = pieces->get_Item(i);
+            if (!Wearable(piece))
+                continue;
+            message->get_indexList()->Add(piece->Index);
+            if (piece->Index >= 0 && piece->Index < equipItemList->get_Count())
+                if (auto* slot = equipItemList->get_Item(piece->Index)->GetComponent<FighterEquipItemController>())
+                    slot->ShowEffect();
+        }
+        if (message->get_indexList()->get_Count() == 0)
+            return Tip(this, L::kFighterNothingToWearTip);
+        Kelto::NotNull(Zuv::GetService<server::EquipService>())
+            ->PutOn(shown->get_ID(), message,
+                    server::ResponseCallback::Bind<&PromoteContainerController::OneKeyPutOnCallback>(this));
+        return;
+    }
+    if (shown->get_Quality() >= Roster()->get_MaxQuality())
+        return Tip(this, L::kFighterQualityMaxTip);
+    if (!CanUpgradeQuality())
+        return;
+    Kelto::NotNull(Zuv::GetService<server::FighterService>())
+        ->UpgradeQuality(shown->get_ID(),
+                         server::ResponseCallback::Bind<&PromoteContainerController::UpgradeQualityResponseCallback>(this));
+}
+
+void PromoteContainerController::RiseBtnClickHandler(GameObject*)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    Fighter* shown = fighter;
+    if (shown == nullptr)
+        return;
+    if (shown->get_Star() >= Roster()->get_MaxStar())
+        return Tip(this, L::kFighterStarMaxTip);
+    basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost();
+    if (chips == nullptr || chips->GetCurrentValue() < chips->GetExpectValue())
+        return Tip(this, L::kFighterChipShortTip);
+    basal::domain::DemandResult* coins = shown->GetFirstUpStarResCost();
+    auto* params = Kelto::Array<System::Object*>::New(2);
+    (*params)[0] = Kelto::Str(L::kFighterRiseConfirmPrefix + std::to_string(coins != nullptr ? coins->GetExpectValue() : 0) +
+                              L::kFighterRiseConfirmSuffix);
+    (*params)[1] = Kelto::Delegate<void()>::Bind<&PromoteContainerController::sureHandler>(this);
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
+}
+
+void PromoteContainerController::sureHandler()
+{
+    Fighter* shown = Kelto::NotNull(fighter.Get());
+    Kelto::NotNull(Zuv::GetService<server::FighterService>())
+        ->UpgradeStar(shown->get_ID(), server::ResponseCallback::Bind<&PromoteContainerController::ResponseCallback>(this));
+}
+
+void PromoteContainerController::OneKeyPutOnCallback(basal::ZuvResponse* response)
+{
+    if (response != nullptr && response->get_Succeed())
+        PlaySound(main::ZuvAudioName::COMMON_WEAR());
+}
+
+void PromoteContainerController::UpgradeQualityResponseCallback(basal::ZuvResponse* response)
+{
+    if (response != nullptr && response->get_Succeed())
+        PlaySound(main::ZuvAudioName::COMMON_EVOLVE());
+}
+
+void PromoteContainerController::ResponseCallback(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    PlaySound(main::ZuvAudioName::COMMON_EVOLVE());
+    hideLastStar = true;
+}
+
+void PromoteContainerController::EquipedHandler(EquipedInfo* info)
+{
+    FighterEquipedArgs* args = info != nullptr ? info->Args : nullptr;
+    FighterEquipedArgs::Equips* pieces = args != nullptr ? args->get_EquipList() : nullptr;
+    for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n; ++i)
+    {
+        FighterEquip* piece = pieces->get_Item(i);
+        if (piece != nullptr && piece->Index >= 0 && piece->Index < equipItemList->get_Count())
+            if (auto* slot = equipItemList->get_Item(piece->Index)->GetComponent<FighterEquipItemController>())
+                slot->ShowEffect();
+    }
+}
+
+void PromoteContainerController::GuideOperateHandler(GuideInfo* info)
+{
+    GuideOperateArgs* operation = info != nullptr ? info->Args : nullptr;
+    if (operation != nullptr && operation->get_Type() == basal::ZuvOperationType::ONE_KEY_PUT_ON_EQUIP)
+        UpgradeBtnClickHandler(nullptr);
+}
+
+void PromoteContainerController::RequestPopBoxCloseHandler(PopBoxCloseInfo* info)
+{
+    RequestPopBoxCloseArgs* args = info != nullptr ? info->Args : nullptr;
+    if (args == nullptr || args->get_ID() != kStarBox || fighter == nullptr || starItemList == nullptr)
+        return;
+    const int32_t newest = fighter->get_Star() - 1;
+    if (newest < 0 || newest >= starItemList->get_Count())
+        return;
+    GameObject* star = starItemList->get_Item(newest);
+    star->SetActive(true);
+    star->get_transform()->set_localScale(LudraEngine::Vector3(2.5f, 2.5f, 2.5f));
+    TweenKit::Tweens::Start(star, 0.1f,
+                            TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(1, 1, 1))->SetDelay(0.2f));
+}
+
+// ----- UnCallFighterItemController
+
+void UnCallFighterItemController::Start()
+{
+    if (starList == nullptr)
+    {
+        starList = Kelto::New<ObjectList>();
+        if (star != nullptr)
+            starList->Add(star);
+    }
+}
+
+void UnCallFighterItemController::UpdateByData(FighterModel* value)
+{
+    Kelto::NotNull(value);
+    const bool same = model != nullptr && model->get_ItemID() == value->get_ItemID();
+    model = value;
+    if (!same)
+        if (main::IconManager* icons = Zuv::IconManager)
+            if (auto* sprite = ComponentOf<vask::widgets::UISprite>(icon))
+                icons->GetUIIcon(sprite, value);
+    changed = true;
+}
+
+void UnCallFighterItemController::Update()
+{
+    if (!changed || model == nullptr)
+        return;
+    changed = false;
+    basal::domain::DemandResult* cost = model->GetFirstRecruitGoodsCost();
+    if (cost == nullptr)
+        return;
+    Start();
+    const bool satisfied = cost->IsSatisfy();
+    ChangeGrey(satisfied);
+    if (numLabel != nullptr)
+    {
+        if (satisfied)
+            ZuvLudraUtil::SetLabelText(numLabel, Kelto::Str(L::kFighterRecruitCaption), ZuvColor::GOLD, Effect::Shadow);
+        else
+            ZuvLudraUtil::SetLabelText(numLabel,
+                                       Kelto::Str(std::to_string(cost->GetCurrentValue()) + L::kFighterCountSeparator +
+                                                  std::to_string(cost->GetExpectValue())),
+                                       ZuvColor::WHITE, Effect::Shadow);
+    }
+    if (star != nullptr && starContainer != nullptr)
+    {
+        auto* grid = starContainer->GetComponent<vask::widgets::UIGrid>();
+        const int32_t stars = model->get_InitStar();
+        for (int32_t i = 0; i < stars; ++i)
+        {
+            GameObject* one = i < starList->get_Count() ? starList->get_Item(i) : nullptr;
+            if (one == nullptr)
+            {
+                one = ZuvLudraUtil::Clone(star);
+                starList->Add(one);
+            }
+            if (grid != nullptr)
+                grid->AddChild(one->get_transform());
+            one->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+            one->SetActive(true);
+        }
+        for (int32_t i = stars; i < starList->get_Count(); ++i)
+            starList->get_Item(i)->SetActive(false);
+        if (grid != nullptr)
+            grid->Reposition();
+    }
+    SetShown(redPoint, satisfied);
+    SetSprite(fightAdept, LowerName(util::Enums::GetName(model->get_Adept())));
+    if (nameLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(nameLabel, model->get_Name(), basal::domain::FighterQualitys::GetZuvColor(model->GetQuality()),
+                                   Effect::Shadow);
+}
+
+void UnCallFighterItemController::ChangeGrey(bool satisfied)
+{
+    const LudraEngine::Color tint = satisfied ? LudraEngine::Color(0.5f, 0.5f, 0.5f, 1) : LudraEngine::Color(0, 0, 0, 1);
+    if (auto* sprite = ComponentOf<vask::widgets::UISprite>(bg))
+        sprite->set_color(tint);
+    for (int32_t i = 0, n = starList != nullptr ? starList->get_Count() : 0; i < n; ++i)
+        if (auto* sprite = ComponentOf<vask::widgets::UISprite>(starList->get_Item(i)))
+            sprite->set_color(tint);
+    if (auto* sprite = ComponentOf<vask::widgets::UISprite>(icon))
+        sprite->set_color(tint);
+}
+
+void UnCallFighterItemController::OnClick()
+{
+    FighterModel* shown = Kelto::NotNull(model.Get());
+    basal::domain::DemandResult* cost = shown->GetFirstRecruitGoodsCost();
+    if (cost != nullptr && cost->IsSatisfy())
+        Kelto::NotNull(Zuv::GetService<server::FighterService>())->Recruit(shown->get_ItemID(), nullptr);
+    // Where the soul stones come from is the chip box's, not drawn yet.
+}
+}  // namespace vask::zuv::fighter
+
+KELTO_DEFINE(vask::zuv::fighter::ExpGoodsItemController)
+KELTO_DEFINE(vask::zuv::fighter::UpgradeContainerController)
+KELTO_DEFINE(vask::zuv::fighter::FighterEquipItemController)
+KELTO_DEFINE(vask::zuv::fighter::PromoteContainerController)
+KELTO_DEFINE(vask::zuv::fighter::UnCallFighterItemController)

@@ -1,0 +1,226 @@
+// The panels of the fighter screens' tabs and their items: the level panel
+// (attributes, level, the experience bar that fills level by level, and the
+// experience goods fed to the fighter one touch at a time), the promotion
+// panel (stars, soul stones, the four equipment slots, one-key put-on,
+// quality and star upgrades), an equipment slot and an item of a fighter
+// not yet recruited. Each takes its fighter or row with UpdateByData and
+// redraws in the next frame; a null fighter leaves a panel as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "LudraEngine/Component.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/fighter/module/FighterEvents.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+namespace LudraEngine
+{
+class GameObject;
+}
+namespace vask::widgets
+{
+class UIGrid;
+class UISlider;
+}
+namespace vask::zuv::basal
+{
+class ZuvResponse;
+}
+namespace vask::zuv::package
+{
+class Goods;
+}
+
+namespace vask::zuv::fighter
+{
+class Fighter;
+class FighterEquip;
+class FighterModel;
+
+class ExpGoodsItemController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    // Another goods (by item id) also gets its icon; redrawn next frame.
+    KELTO_METHOD_DECL(void, UpdateByData, (package::Goods * value));
+    KELTO_METHOD_DECL(void, Update, ());
+    // One piece fed to the selected fighter (batched by the upgrade manager).
+    KELTO_METHOD_DECL(void, OnClick, ());
+    KELTO_METHOD_DECL(package::Goods*, get_Goods, ()) { return goods; }
+
+    KELTO_MEMBER(LudraEngine::GameObject*, bg);
+    KELTO_MEMBER(LudraEngine::GameObject*, icon);
+    KELTO_MEMBER(LudraEngine::GameObject*, nameLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, numLabel);
+    KELTO_MEMBER(package::Goods*, goods);
+    KELTO_MEMBER(bool, changed);
+};
+
+class UpgradeContainerController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    using BarQueue = System::Collections::Generic::Queue<float>;
+    using AbilityTypes = System::Collections::Generic::List<basal::domain::FightAbility>;
+    using AbilityInfo = FighterEvents::E<FighterAbilityChangedArgs*>::Info;
+    using PlainInfo = FighterEvents::E<vask::core::EventArgs*>::Info;
+
+    // The attributes the panel lists: health, attack and both defences.
+    KELTO_METHOD_DECL(static AbilityTypes*, get_ABILITY_TYPE_LIST, ());
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, UpdateByData, (Fighter * value));
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, LeftBtnClickHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, RightBtnClickHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, UpgradeOneLevelHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, UpgradeFiveLevelHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, FighterAbilityChangedHandler, (AbilityInfo * info));
+    KELTO_METHOD_DECL(void, FighterUpgradeHandler, (PlainInfo * info));
+    // Queues the bar's targets: 1.1 for each level gained, then the new
+    // fraction; older fractions are dropped, a level mark stops the drop.
+    KELTO_METHOD_DECL(void, CountBarValue, ());
+    KELTO_METHOD_DECL(void, PlayAnime, ());
+    KELTO_METHOD_DECL(void, Complete, ());
+    KELTO_METHOD_DECL(Kelto::Enumerator, Disappear, ());
+
+    KELTO_STATIC_MEMBER(AbilityTypes*, ABILITY_TYPE_LIST);
+    KELTO_MEMBER(LudraEngine::GameObject*, abilityLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, extraLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, levelLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, expBar);
+    KELTO_MEMBER(LudraEngine::GameObject*, expLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, scrollView);
+    KELTO_MEMBER(LudraEngine::GameObject*, expGrid);
+    KELTO_MEMBER(LudraEngine::GameObject*, expItem);
+    KELTO_MEMBER(LudraEngine::GameObject*, effect);
+    KELTO_MEMBER(ObjectList*, expGoodsItemList);
+    KELTO_MEMBER(Fighter*, fighter);
+    KELTO_MEMBER(bool, changed);
+    KELTO_MEMBER(uint32_t, id);
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(BarQueue*, barValues);
+    KELTO_MEMBER(bool, played);
+
+private:
+    void Redraw();
+    void DrawGoods();
+};
+
+class FighterEquipItemController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    // The same equipment (by item id) keeps its icon; redrawn next frame.
+    KELTO_METHOD_DECL(void, UpdateByData, (FighterEquip * value));
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, ShowEffect, ());
+    KELTO_METHOD_DECL(FighterEquip*, get_Equip, ()) { return equip; }
+
+    KELTO_MEMBER(LudraEngine::GameObject*, bg);
+    KELTO_MEMBER(LudraEngine::GameObject*, iconContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, infoIcon);
+    KELTO_MEMBER(LudraEngine::GameObject*, infoLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, effect);
+    KELTO_MEMBER(LudraEngine::GameObject*, goodsIcon);
+    KELTO_MEMBER(FighterEquip*, equip);
+    KELTO_MEMBER(bool, changed);
+};
+
+class PromoteContainerController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    using EquipedInfo = FighterEvents::E<FighterEquipedArgs*>::Info;
+    using PopBoxCloseInfo = MainEvents::E<RequestPopBoxCloseArgs*>::Info;
+    using GuideInfo = MainEvents::E<GuideOperateArgs*>::Info;
+
+    void Ctor();
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, UpdateByData, (Fighter * value));
+    KELTO_METHOD_DECL(void, Update, ());
+    // Every slot of the fighter's set is filled (an empty set counts).
+    KELTO_METHOD_DECL(bool, CanUpgradeQuality, ());
+    // Some empty slot can be filled now: a piece held, the level reached.
+    KELTO_METHOD_DECL(bool, CanOneKeyPutOn, ());
+    KELTO_METHOD_DECL(bool, CanRise, ());
+    KELTO_METHOD_DECL(void, ShowEffect, ());
+    // Puts every wearable piece on at once, or raises the quality, as the
+    // button's caption says.
+    KELTO_METHOD_DECL(void, UpgradeBtnClickHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, RiseBtnClickHandler, (LudraEngine::GameObject * button));
+    KELTO_METHOD_DECL(void, sureHandler, ());
+    KELTO_METHOD_DECL(void, OneKeyPutOnCallback, (basal::ZuvResponse * response));
+    KELTO_METHOD_DECL(void, UpgradeQualityResponseCallback, (basal::ZuvResponse * response));
+    KELTO_METHOD_DECL(void, ResponseCallback, (basal::ZuvResponse * response));
+    KELTO_METHOD_DECL(void, EquipedHandler, (EquipedInfo * info));
+    KELTO_METHOD_DECL(void, GuideOperateHandler, (GuideInfo * info));
+    KELTO_METHOD_DECL(void, RequestPopBoxCloseHandler, (PopBoxCloseInfo * info));
+
+    KELTO_MEMBER(LudraEngine::GameObject*, avatarContainer);
+    KELTO_MEMBER(vask::widgets::UIGrid*, starGrid);
+    KELTO_MEMBER(LudraEngine::GameObject*, starItem);
+    KELTO_MEMBER(vask::widgets::UIGrid*, equipGrid);
+    KELTO_MEMBER(LudraEngine::GameObject*, equipItem);
+    KELTO_MEMBER(LudraEngine::GameObject*, adeptIcon);
+    KELTO_MEMBER(LudraEngine::GameObject*, nameLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, levelLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, powerLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, expLabel);
+    KELTO_MEMBER(vask::widgets::UISlider*, chipBar);
+    KELTO_MEMBER(LudraEngine::GameObject*, chipLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, effect);
+    KELTO_MEMBER(LudraEngine::GameObject*, upgradeBtnLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, upgradeRedPoint);
+    KELTO_MEMBER(LudraEngine::GameObject*, riseRedPoint);
+    KELTO_MEMBER(ObjectList*, starItemList);
+    KELTO_MEMBER(ObjectList*, equipItemList);
+    KELTO_MEMBER(bool, changed);
+    KELTO_MEMBER(Fighter*, fighter);
+    KELTO_MEMBER(basal::domain::FighterQuality, oldQuality);
+    KELTO_MEMBER(bool, hideLastStar);
+
+private:
+    void Redraw();
+    void Listen(bool on);
+    // The slot shows an empty piece that can be worn now.
+    bool Wearable(FighterEquip* piece);
+    bool ShowsOneKeyCaption();
+};
+
+class UnCallFighterItemController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, UpdateByData, (FighterModel * value));
+    KELTO_METHOD_DECL(void, Update, ());
+    // Grey 0.5 while the soul stones suffice, black while they do not.
+    KELTO_METHOD_DECL(void, ChangeGrey, (bool satisfied));
+    // Recruits when the soul stones suffice, one request a click.
+    KELTO_METHOD_DECL(void, OnClick, ());
+    KELTO_METHOD_DECL(FighterModel*, get_Model, ()) { return model; }
+
+    KELTO_MEMBER(LudraEngine::GameObject*, bg);
+    KELTO_MEMBER(LudraEngine::GameObject*, icon);
+    KELTO_MEMBER(LudraEngine::GameObject*, starContainer);
+    KELTO_MEMBER(LudraEngine::GameObject*, star);
+    KELTO_MEMBER(LudraEngine::GameObject*, numLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, redPoint);
+    KELTO_MEMBER(LudraEngine::GameObject*, fightAdept);
+    KELTO_MEMBER(LudraEngine::GameObject*, nameLabel);
+    KELTO_MEMBER(ObjectList*, starList);
+    KELTO_MEMBER(FighterModel*, model);
+    KELTO_MEMBER(bool, changed);
+};
+}  // namespace vask::zuv::fighter

@@ -1,0 +1,184 @@
+// The fighter module's screens as the running game loads them (the content
+// builder's tools/assetwriter/fighter-bundles.txt): the generals' screen
+// comes through the asset storage with every part its controller names,
+// loads its promotion and level panels, lists the lord and the general and
+// then the rows not recruited, selects the lord on opening and follows the
+// level tab's toggle; at player level 4 the skill tab stays off; the
+// totems' screen without a totem shows its mask and hands its panels no
+// fighter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/ZuvFighterLiterals.h"
+#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/FeatureTestSupport.h"
+#include "Tests/FighterTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UIToggle.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/fighter/screens/FighterItem.h"
+#include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/FighterSceneClasses.h"
+#include "vask/zuv/fighter/screens/FighterScreens.h"
+
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")
+
+namespace fighter_prefabs_tests
+{
+namespace L = LudraLiterals;
+using namespace vask::zuv;
+using namespace vask::zuv::fighter;
+using assettest::AllSet;
+using LudraEngine::GameObject;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::testing::FighterWorld;
+namespace fx = vask::zuv::testing::fighterfix;
+
+void DeclareClasses()
+{
+    DeclareFighterSceneClasses();
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<basal::PrefabToken>();
+}
+
+GameObject* Load(ScreenHarness& harness, const char* name)
+{
+    return assettest::LoadPrefab(harness, Zuv::get_AS(), FighterAssetBundleName::get_BASIC(), name);
+}
+
+std::string TextOf(GameObject* label)
+{
+    System::String* text = label != nullptr ? basal::ZuvLudraUtil::GetLabelText(label) : nullptr;
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+int RunScreens()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string content = vask::zuv::testing::ContentBuilderBundle("fighter-bundles.txt", L::kFighterBundle);
+    harness.Check(!content.empty(), "the content builder describes the fighter module's bundle");
+    harness.Build(content.c_str());
+    if (!harness.Launch())
+        return harness.Finish();
+    Zuv::Init();
+    Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Root"))->AddComponent<assettest::FiberRoot>());
+    // The context's views and server, then the storage's own fibers.
+    vask::zuv::testing::FeatureTestContext ctx;
+    if (!assettest::InitStorage(harness, assettest::InstallAssetHost()))
+        return harness.Finish();
+    FighterWorld world;
+    world.host.level = 4;
+    world.Own(FighterWorld::Message(fx::kLord, FighterType::LORD, 4));
+    auto* ada = world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 3));
+    world.roster->set_SelectedFighter(ada);
+
+    // Every part each prefab's controllers name.
+    GameObject* general = Load(harness, L::kFighterGeneralPrefab);
+    auto* screen = general != nullptr ? general->GetComponent<GeneralUIController>() : nullptr;
+    harness.Check(screen != nullptr &&
+                      AllSet({screen->diamondNumLabel, screen->coinNumLabel, screen->scrollView, screen->fighterGrid,
+                              screen->container, screen->promoteBtn, screen->skillBtn, screen->expBtn, screen->abilityBtn,
+                              screen->skillRedPoint}) &&
+                      screen->boxPanel != nullptr,
+                  "every part of the generals' screen");
+    if (screen == nullptr)
+        return harness.Finish();
+    for (const char* name : {L::kFighterPromotePanelPrefab, L::kFighterExpPanelPrefab, L::kFighterItemPrefab,
+                             L::kFighterUnCallItemPrefab})
+    {
+        GameObject* part = Load(harness, name);
+        bool set = part != nullptr;
+        if (auto* p = set ? part->GetComponent<PromoteContainerController>() : nullptr)
+        {
+            auto* slot = p->equipItem != nullptr ? p->equipItem->GetComponent<FighterEquipItemController>() : nullptr;
+            set = AllSet({p->avatarContainer, p->starItem, p->equipItem, p->adeptIcon, p->nameLabel, p->levelLabel,
+                          p->powerLabel, p->expLabel, p->chipLabel, p->upgradeBtnLabel, p->upgradeRedPoint,
+                          p->riseRedPoint}) &&
+                  p->starGrid != nullptr && p->equipGrid != nullptr && p->chipBar != nullptr && slot != nullptr &&
+                  AllSet({slot->bg, slot->iconContainer, slot->infoIcon, slot->infoLabel});
+        }
+        else if (auto* u = set ? part->GetComponent<UpgradeContainerController>() : nullptr)
+        {
+            auto* goods = u->expItem != nullptr ? u->expItem->GetComponent<ExpGoodsItemController>() : nullptr;
+            set = AllSet({u->abilityLabel, u->extraLabel, u->levelLabel, u->expBar, u->expLabel, u->scrollView,
+                          u->expGrid, u->expItem}) &&
+                  goods != nullptr && AllSet({goods->bg, goods->icon, goods->nameLabel, goods->numLabel});
+        }
+        else if (auto* f = set ? part->GetComponent<FighterItemController>() : nullptr)
+            set = AllSet({f->bg, f->icon, f->qualityIcon, f->starContainer, f->star, f->levelLabel, f->selectIcon,
+                          f->redPoint, f->fightAdept, f->nameLabel});
+        else if (auto* n = set ? part->GetComponent<UnCallFighterItemController>() : nullptr)
+            set = AllSet({n->bg, n->icon, n->starContainer, n->star, n->numLabel, n->redPoint, n->fightAdept, n->nameLabel});
+        else
+            set = false;
+        harness.Check(set, (std::string("every part of ") + name).c_str());
+    }
+
+    // Opened: the lord selected, both owned fighters listed before the two
+    // rows not recruited, the panels loaded and handed the lord.
+    harness.RunUntil([&] { return screen->upgradeContainer != nullptr && screen->promoteContainer != nullptr &&
+                                  screen->fighterItemList->get_Count() == 2 && screen->uncallFighterItemList->get_Count() == 2; },
+                     "the screen loads its panels and items", 600);
+    harness.RunFrames(3);
+    harness.Check(world.roster->get_SelectedFighter() != nullptr && world.roster->get_SelectedFighter()->IsLord(),
+                  "a fresh opening selects the lord");
+    harness.Check(screen->fighterItemList->get_Item(0)->get_name()->ToUTF8() == std::string(L::kFighterOwnedItemPrefix) + "000" &&
+                      screen->uncallFighterItemList->get_Item(1)->get_name()->ToUTF8() ==
+                          std::string(L::kFighterUnCallItemPrefix) + "001",
+                  "the items' names keep owned fighters ahead of the rows");
+    harness.Check(screen->promoteContainer->get_activeSelf() && !screen->upgradeContainer->get_activeSelf(),
+                  "the promotion panel shows first");
+    auto* level = screen->upgradeContainer->GetComponent<UpgradeContainerController>();
+    harness.Check(level->fighter != nullptr && level->fighter->IsLord(), "the level panel holds the lord");
+    harness.Check(TextOf(screen->coinNumLabel) == "0" && TextOf(screen->diamondNumLabel) == "0", "the counters");
+
+    // The level tab's toggle shows the level panel alone.
+    screen->expBtn->GetComponent<vask::widgets::UIToggle>()->set_value(true);
+    harness.RunFrames(2);
+    harness.Check(screen->upgradeContainer->get_activeSelf() && !screen->promoteContainer->get_activeSelf(),
+                  "the level tab shows the level panel alone");
+    // Ada chosen: her pills in the level panel's row.
+    world.Hold(fx::kPill30, 3);
+    world.roster->set_SelectedFighter(ada);
+    harness.RunFrames(3);
+    auto* pill = level->expItem->GetComponent<ExpGoodsItemController>();
+    harness.Check(level->expItem->get_activeInHierarchy() && pill->get_Goods() != nullptr &&
+                      pill->get_Goods()->get_ItemID() == fx::kPill30 && TextOf(pill->numLabel) == "3",
+                  "the level panel lists Ada's pills");
+    // At player level 4 the skill tab's toggle is off and cannot turn.
+    harness.Check(!screen->skillBtn->GetComponent<vask::widgets::UIToggle>()->get_enabled() &&
+                      !screen->skillRedPoint->get_activeSelf(),
+                  "the skill tab is locked below level 5");
+
+    // A coin change redraws the counters.
+    world.SetResource(basal::domain::ResourcesType::COIN, 750);
+    MainEvents::get_INS()->onResourceChanged->Trigger(nullptr, ResourceChangedArgs::Create(basal::domain::ResourcesType::COIN));
+    harness.RunFrames(1);
+    harness.Check(TextOf(screen->coinNumLabel) == "750", "a coin change redraws the counters");
+
+    // The totems' screen without a totem: its mask over the panels, which get no fighter.
+    GameObject* totems = Load(harness, L::kFighterTotemPrefab);
+    auto* totemScreen = totems != nullptr ? totems->GetComponent<TotemUIController>() : nullptr;
+    harness.Check(totemScreen != nullptr && totemScreen->mask != nullptr, "the totems' screen and its mask");
+    if (totemScreen == nullptr)
+        return harness.Finish();
+    harness.RunUntil([&] { return totemScreen->upgradeContainer != nullptr; }, "the totems' level panel loads", 600);
+    harness.RunFrames(3);
+    harness.Check(world.roster->get_SelectedFighter() == nullptr && totemScreen->mask->get_activeSelf() &&
+                      totemScreen->upgradeContainer->GetComponent<UpgradeContainerController>()->fighter == nullptr,
+                  "no totem: the mask shows and the panels hold no fighter");
+    return harness.Finish();
+}
+}  // namespace fighter_prefabs_tests
+
+TEST(FighterPrefabsTest, TheShippedScreensHaveTheirPartsListTheFightersAndFollowTheirTabs)
+{
+    EXPECT_EXIT(std::exit(fighter_prefabs_tests::RunScreens()), ::testing::ExitedWithCode(0), "");
+}
