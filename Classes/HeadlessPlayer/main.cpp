@@ -2015,7 +2015,9 @@ void WalkTheFightersRoad(double now)
         {
             auto* panel = ShownOne<fighter::UpgradeContainerController>();
             fighter::Fighter* shown = roster->HasFighter(gFighters.general) ? roster->GetFighter(gFighters.general) : nullptr;
-            if (panel == nullptr || shown == nullptr || shown->get_Level() == gFighters.levelBefore || panel->changed)
+            // The reply's level once the panel has been handed it and drawn it.
+            if (panel == nullptr || shown == nullptr || shown->get_Level() == gFighters.levelBefore || panel->changed ||
+                panel->level != shown->get_Level())
                 return;
             PrintFightersStep("level shown: " + LabelText(panel->levelLabel) + ", " + LabelText(panel->expLabel));
             gFighters.step = FighterStep::PROMOTE_TAB;

@@ -35,12 +35,7 @@ inline constexpr const char* kFighterOwnedItemPrefix = "a_fighter_";
 inline constexpr const char* kFighterRecruitableItemPrefix = "b_fighter_";
 inline constexpr const char* kFighterUnCallItemPrefix = "c_fighter_";
 inline constexpr const char* kFighterSkillTabLockedTip = "The skills open at level 5";
-// The panels' texts.
-inline constexpr const char* kFighterLevelPrefix = "Lv.";
-inline constexpr const char* kFighterValueSeparator = ": ";
-inline constexpr const char* kFighterCountSeparator = "/";
-inline constexpr const char* kFighterLineEnd = "\n";
-inline constexpr const char* kFighterGainPrefix = "+";
+// The panels' captions and tips.
 inline constexpr const char* kFighterOneKeyEquipCaption = "Equip all";
 inline constexpr const char* kFighterUpgradeQualityCaption = "Promote";
 inline constexpr const char* kFighterNothingToWearTip = "Nothing can be put on now";
@@ -48,7 +43,7 @@ inline constexpr const char* kFighterQualityMaxTip = "The quality is at its high
 inline constexpr const char* kFighterStarMaxTip = "The stars are at their highest";
 inline constexpr const char* kFighterChipShortTip = "Not enough soul stones";
 inline constexpr const char* kFighterStarMaxCaption = "Top star";
-inline constexpr const char* kFighterRiseConfirmPrefix = "Spend ";
+inline constexpr const char* kFighterRiseConfirmPrefix = "Raise the star for ";
 inline constexpr const char* kFighterRiseConfirmSuffix = " coins for one more star?";
 inline constexpr const char* kFighterRecruitCaption = "Recruit";
 // The equipment slot's frame sprites (prefix and the quality's lower-case
@@ -77,21 +72,16 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterRecruitableItemPrefix", kFighterRecruitableItemPrefix, "fighter screens: text", true},
     {"kFighterUnCallItemPrefix", kFighterUnCallItemPrefix, "fighter screens: text", true},
     {"kFighterSkillTabLockedTip", kFighterSkillTabLockedTip, "fighter screens: text", true},
-    {"kFighterLevelPrefix", kFighterLevelPrefix, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterValueSeparator", kFighterValueSeparator, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterCountSeparator", kFighterCountSeparator, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterLineEnd", kFighterLineEnd, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterGainPrefix", kFighterGainPrefix, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterOneKeyEquipCaption", kFighterOneKeyEquipCaption, "fighter screens: text (too generic to scan for)", false},
-    {"kFighterUpgradeQualityCaption", kFighterUpgradeQualityCaption, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterOneKeyEquipCaption", kFighterOneKeyEquipCaption, "fighter screens: text; a common word", false},
+    {"kFighterUpgradeQualityCaption", kFighterUpgradeQualityCaption, "fighter screens: text; a common word", false},
     {"kFighterNothingToWearTip", kFighterNothingToWearTip, "fighter screens: text", true},
     {"kFighterQualityMaxTip", kFighterQualityMaxTip, "fighter screens: text", true},
     {"kFighterStarMaxTip", kFighterStarMaxTip, "fighter screens: text", true},
     {"kFighterChipShortTip", kFighterChipShortTip, "fighter screens: text", true},
     {"kFighterStarMaxCaption", kFighterStarMaxCaption, "fighter screens: text", true},
-    {"kFighterRiseConfirmPrefix", kFighterRiseConfirmPrefix, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterRiseConfirmPrefix", kFighterRiseConfirmPrefix, "fighter screens: text", true},
     {"kFighterRiseConfirmSuffix", kFighterRiseConfirmSuffix, "fighter screens: text", true},
-    {"kFighterRecruitCaption", kFighterRecruitCaption, "fighter screens: text (too generic to scan for)", false},
+    {"kFighterRecruitCaption", kFighterRecruitCaption, "fighter screens: text; a common word", false},
     {"kFighterEquipFramePrefix", kFighterEquipFramePrefix, "fighter screens: text", true},
     {"kFighterEquipWearable", kFighterEquipWearable, "fighter screens: text", true},
     {"kFighterEquipLevelShort", kFighterEquipLevelShort, "fighter screens: text", true},

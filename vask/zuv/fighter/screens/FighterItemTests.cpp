@@ -58,7 +58,7 @@ GameObject* NewSprite(const char* name, GameObject* parent)
 // An item as the fighter lists' prefab lays it out, every optional part present.
 FighterItemController* NewItem()
 {
-    GameObject* root = NewObject("FighterItem", nullptr);
+    GameObject* root = NewObject("ListItem", nullptr);
     auto* item = root->AddComponent<FighterItemController>();
     item->bg = NewSprite("Bg", root);
     item->icon = NewSprite("Icon", root);

@@ -221,14 +221,14 @@ void UpgradeContainerController::Redraw()
         const basal::domain::FightAbility type = types->get_Item(i);
         if (!shown->HasAbility(type))
             continue;
-        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + L::kFighterValueSeparator +
+        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + screenparts::kValueSeparator +
                             std::to_string(shown->GetAbilityValue(type)),
                         ZuvColor::WHITE) +
-                L::kFighterLineEnd;
+                screenparts::kLineEnd;
     }
     SetText(abilityLabel, text);
-    SetText(levelLabel, L::kFighterLevelPrefix + std::to_string(shown->get_Level()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetText(levelLabel, screenparts::kLevelPrefix + std::to_string(shown->get_Level()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + screenparts::kCountSeparator + std::to_string(shown->get_MaxExp()));
     CountBarValue();
     if (!played)
         PlayAnime();
@@ -315,7 +315,7 @@ void UpgradeContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
     FighterAbilityChangedArgs::Abilities* gains = args->GetAbilityList();
     for (int32_t i = 0, n = gains->get_Count(); i < n; ++i)
         if (basal::domain::Ability* gain = gains->get_Item(i); gain != nullptr && gain->GetValue() > 0)
-            text += Colored(L::kFighterGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + L::kFighterLineEnd;
+            text += Colored(screenparts::kGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + screenparts::kLineEnd;
     SetText(extraLabel, text);
     if (id != 0)
         Zuv::StopFiber(id);
@@ -507,7 +507,7 @@ void PromoteContainerController::Redraw()
                                    basal::domain::FighterQualitys::GetZuvColor(shown->get_Quality()), Effect::Shadow);
     SetText(levelLabel, std::to_string(shown->get_Level()));
     SetText(powerLabel, std::to_string(shown->get_Power()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + screenparts::kCountSeparator + std::to_string(shown->get_MaxExp()));
     if (shown->get_Quality() != oldQuality)
         ShowEffect();
     oldQuality = shown->get_Quality();
@@ -530,7 +530,7 @@ void PromoteContainerController::Redraw()
     {
         if (basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost())
         {
-            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + L::kFighterCountSeparator +
+            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + screenparts::kCountSeparator +
                                    std::to_string(chips->GetExpectValue()));
             if (bar != nullptr)
                 bar->set_value(Ratio(chips->GetCurrentValue(), chips->GetExpectValue()));
@@ -748,7 +748,7 @@ void UnCallFighterItemController::Update()
             ZuvLudraUtil::SetLabelText(numLabel, Kelto::Str(L::kFighterRecruitCaption), ZuvColor::GOLD, Effect::Shadow);
         else
             ZuvLudraUtil::SetLabelText(numLabel,
-                                       Kelto::Str(std::to_string(cost->GetCurrentValue()) + L::kFighterCountSeparator +
+                                       Kelto::Str(std::to_string(cost->GetCurrentValue()) + screenparts::kCountSeparator +
                                                   std::to_string(cost->GetExpectValue())),
                                        ZuvColor::WHITE, Effect::Shadow);
     }

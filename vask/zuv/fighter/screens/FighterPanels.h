@@ -11,6 +11,7 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"

@@ -28,6 +28,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/ScreenParts.h"
 
 namespace fighter_panels_tests
 {
@@ -95,7 +96,7 @@ std::vector<Kelto::Handle<ZuvRequest>> Sent(FeatureTestContext& ctx, int32_t han
 
 UpgradeContainerController* NewLevelPanel()
 {
-    GameObject* root = NewObject("UpgradeContainer", nullptr);
+    GameObject* root = NewObject("LevelPanel", nullptr);
     auto* panel = root->AddComponent<UpgradeContainerController>();
     for (auto [field, name] : {std::pair{&UpgradeContainerController::abilityLabel, "Abilities"},
                                {&UpgradeContainerController::extraLabel, "Gains"},
@@ -159,7 +160,7 @@ int RunLevelPanel()
     panel->Update();
     harness.Check(std::abs(bar() - 0.25f) < 1e-3f && !panel->played && Queued(panel).empty(),
                   "the first refresh sets the bar without a tween");
-    harness.Check(TextOf(panel->levelLabel) == std::string(L::kFighterLevelPrefix) + "10", "the level's text");
+    harness.Check(TextOf(panel->levelLabel) == std::string(vask::zuv::fighter::screenparts::kLevelPrefix) + "10", "the level's text");
     harness.Check(ShownGoods(panel) == std::vector<int32_t>{fx::kPill30}, "a general lists the experience pills");
 
     // Three levels gained: the bar fills to the end three times, then to
@@ -212,7 +213,7 @@ FighterEquipItemController* NewSlot(GameObject* parent)
 
 PromoteContainerController* NewPromotePanel()
 {
-    GameObject* root = NewObject("PromoteContainer", nullptr);
+    GameObject* root = NewObject("PromotionPanel", nullptr);
     auto* panel = root->AddComponent<PromoteContainerController>();
     for (auto [field, name] : {std::pair{&PromoteContainerController::nameLabel, "Name"},
                                {&PromoteContainerController::levelLabel, "Level"},
@@ -308,7 +309,7 @@ int RunPromotePanel()
 
 UnCallFighterItemController* NewUnCallItem()
 {
-    GameObject* root = NewObject("UnCallFighterItem", nullptr);
+    GameObject* root = NewObject("RowItem", nullptr);
     auto* item = root->AddComponent<UnCallFighterItemController>();
     item->bg = NewWith<vask::widgets::UISprite>("Frame", root);
     item->icon = NewWith<vask::widgets::UISprite>("Icon", root);
@@ -342,7 +343,7 @@ int RunUnCallItem()
     world.Hold(fx::kSoulB, 9);
     item->UpdateByData(world.roster->GetFighterModel(fx::kBo));
     harness.RunFrames(1);
-    harness.Check(TextOf(item->numLabel) == std::string("9") + L::kFighterCountSeparator + "10" && tint(item->bg) == 0.0f &&
+    harness.Check(TextOf(item->numLabel) == std::string("9") + vask::zuv::fighter::screenparts::kCountSeparator + "10" && tint(item->bg) == 0.0f &&
                       !item->redPoint->get_activeSelf(),
                   "one stone short: the numbers, black, no dot");
     harness.Check(shownStars() == 3, "Bo's three initial stars");

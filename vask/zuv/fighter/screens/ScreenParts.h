@@ -14,6 +14,12 @@
 namespace vask::zuv::fighter::screenparts
 {
 inline constexpr float kTipSeconds = 1.5f;
+// The panels' own separators and prefixes.
+inline constexpr const char* kLevelPrefix = "Lv.";
+inline constexpr const char* kValueSeparator = ": ";
+inline constexpr const char* kCountSeparator = "/";
+inline constexpr const char* kLineEnd = "\n";
+inline constexpr const char* kGainPrefix = "+";
 
 template <class T>
 T* ComponentOf(LudraEngine::GameObject* go)
