@@ -53,6 +53,14 @@ inline constexpr const char* kFighterEquipWearable = "Can wear";
 inline constexpr const char* kFighterEquipLevelShort = "Level short";
 inline constexpr const char* kFighterEquipCompositable = "Can make";
 inline constexpr const char* kFighterEquipMissing = "Not owned";
+// The equipment box's texts and its button's four captions.
+inline constexpr const char* kFighterEquipHeldPrefix = "Pieces held: ";
+inline constexpr const char* kFighterEquipHeldSuffix = " of this piece";
+inline constexpr const char* kFighterEquipLevelPrefix = "Needs level ";
+inline constexpr const char* kFighterEquipCloseCaption = "Close";
+inline constexpr const char* kFighterEquipPutOnCaption = "Put on";
+inline constexpr const char* kFighterEquipCompositeCaption = "Compose";
+inline constexpr const char* kFighterEquipWhereCaption = "Where to get";
 // The avatar the promotion panel shows, under its key among the screens'.
 inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
 
@@ -87,6 +95,13 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterEquipLevelShort", kFighterEquipLevelShort, "fighter screens: text", true},
     {"kFighterEquipCompositable", kFighterEquipCompositable, "fighter screens: text", true},
     {"kFighterEquipMissing", kFighterEquipMissing, "fighter screens: text", true},
+    {"kFighterEquipHeldPrefix", kFighterEquipHeldPrefix, "fighter screens: text", true},
+    {"kFighterEquipHeldSuffix", kFighterEquipHeldSuffix, "fighter screens: text", true},
+    {"kFighterEquipLevelPrefix", kFighterEquipLevelPrefix, "fighter screens: text", true},
+    {"kFighterEquipCloseCaption", kFighterEquipCloseCaption, "fighter screens: text; a common word", false},
+    {"kFighterEquipPutOnCaption", kFighterEquipPutOnCaption, "fighter screens: text; a common phrase", false},
+    {"kFighterEquipCompositeCaption", kFighterEquipCompositeCaption, "fighter screens: text; a common word", false},
+    {"kFighterEquipWhereCaption", kFighterEquipWhereCaption, "fighter screens: text", true},
     {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

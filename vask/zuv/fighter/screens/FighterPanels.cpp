@@ -15,6 +15,7 @@
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/text/UILabel.h"
@@ -42,6 +43,10 @@
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/basal/Callbacks.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/package/PackageEvents.h"
 
 namespace vask::zuv::fighter
 {
@@ -425,6 +430,50 @@ void FighterEquipItemController::ShowEffect()
     PlayEffect(effect, false);
 }
 
+void FighterEquipItemController::OnEnable()
+{
+    MainEvents::get_INS()->onGuideOperate->Add(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&FighterEquipItemController::GuideOperateHandler>(this));
+}
+
+void FighterEquipItemController::OnDisable()
+{
+    MainEvents::get_INS()->onGuideOperate->Remove(
+        MainEvents::E<GuideOperateArgs*>::Handler::Bind<&FighterEquipItemController::GuideOperateHandler>(this));
+}
+
+void FighterEquipItemController::OnClick()
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    if (equip == nullptr)
+        return;
+    using Loaded = basal::CallbackNoState<GameObject*>;
+    Kelto::NotNull(Zuv::get_AS())
+        ->Load<GameObject>(FighterAssetBundleName::get_BASIC(), Kelto::Str(L::kFighterEquipBoxPrefab),
+                           Kelto::New<Loaded>(Loaded::One::Bind<&FighterEquipItemController::LoadBoxCallback>(this)));
+}
+
+void FighterEquipItemController::LoadBoxCallback(GameObject* loaded)
+{
+    auto* box = loaded != nullptr ? loaded->GetComponent<EquipBoxController>() : nullptr;
+    if (box == nullptr || equip == nullptr)
+        return;
+    box->UpdateByData(equip, true);
+    MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(this, RequestPopBoxOpenArgs::Create(10000, loaded));
+}
+
+void FighterEquipItemController::GuideOperateHandler(GuideInfo* info)
+{
+    GuideOperateArgs* operation = info != nullptr ? info->Args : nullptr;
+    GuideOperateArgs::ParamList* params = operation != nullptr ? operation->get_Param() : nullptr;
+    if (operation == nullptr || operation->get_Type() != basal::ZuvOperationType::CHOOSE_EQUIP || params == nullptr ||
+        params->get_Count() == 0 || equip == nullptr || equip->Model == nullptr)
+        return;
+    int32_t itemID = 0;
+    if (System::Int32::TryParse(params->get_Item(0), itemID) && itemID == equip->Model->get_ItemID())
+        OnClick();
+}
+
 // ----- PromoteContainerController
 
 void PromoteContainerController::Ctor()
@@ -443,16 +492,20 @@ void PromoteContainerController::Start()
 void PromoteContainerController::Listen(bool on)
 {
     auto* equiped = FighterEvents::E<FighterEquipedArgs*>::Handler::Bind<&PromoteContainerController::EquipedHandler>(this);
+    auto* raised =
+        FighterEvents::E<FighterAbilityChangedArgs*>::Handler::Bind<&PromoteContainerController::FighterAbilityChangedHandler>(this);
     auto* closed = MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&PromoteContainerController::RequestPopBoxCloseHandler>(this);
     auto* guide = MainEvents::E<GuideOperateArgs*>::Handler::Bind<&PromoteContainerController::GuideOperateHandler>(this);
     if (on)
     {
         FighterEvents::get_INS()->onFighterEquiped->Add(equiped);
+        FighterEvents::get_INS()->onFighterAbilityChanged->Add(raised);
         MainEvents::get_INS()->onRequestPopBoxClose->Add(closed);
         MainEvents::get_INS()->onGuideOperate->Add(guide);
         return;
     }
     FighterEvents::get_INS()->onFighterEquiped->Remove(equiped);
+    FighterEvents::get_INS()->onFighterAbilityChanged->Remove(raised);
     MainEvents::get_INS()->onRequestPopBoxClose->Remove(closed);
     MainEvents::get_INS()->onGuideOperate->Remove(guide);
 }
@@ -624,6 +677,10 @@ void PromoteContainerController::UpgradeBtnClickHandler(GameObject*)
     Kelto::NotNull(Zuv::GetService<server::FighterService>())
         ->UpgradeQuality(shown->get_ID(),
                          server::ResponseCallback::Bind<&PromoteContainerController::UpgradeQualityResponseCallback>(this));
+    // The pieces fly into the fighter.
+    if (auto* anime = ComponentOf<FighterAnimeConroller>(animeContainer))
+        for (int32_t i = 0, n = equipItemList->get_Count(); i < n; ++i)
+            anime->AddIcon(equipItemList->get_Item(i));
 }
 
 void PromoteContainerController::RiseBtnClickHandler(GameObject*)
@@ -672,6 +729,16 @@ void PromoteContainerController::ResponseCallback(basal::ZuvResponse* response)
     hideLastStar = true;
 }
 
+void PromoteContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
+{
+    FighterAbilityChangedArgs* args = info != nullptr ? info->Args : nullptr;
+    auto* anime = ComponentOf<FighterAnimeConroller>(animeContainer);
+    if (args == nullptr || anime == nullptr)
+        return;
+    animeContainer->SetActive(true);
+    anime->ShowAnime(args->GetAbilityList(), -130, 60, 200);
+}
+
 void PromoteContainerController::EquipedHandler(EquipedInfo* info)
 {
     FighterEquipedArgs* args = info != nullptr ? info->Args : nullptr;
@@ -705,6 +772,446 @@ void PromoteContainerController::RequestPopBoxCloseHandler(PopBoxCloseInfo* info
     star->get_transform()->set_localScale(LudraEngine::Vector3(2.5f, 2.5f, 2.5f));
     TweenKit::Tweens::Start(star, 0.1f,
                             TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(1, 1, 1))->SetDelay(0.2f));
+}
+
+// ----- AbilityContainerController
+
+namespace
+{
+// Cure and critical damage come in hundredths.
+bool InHundredths(basal::domain::FightAbility type)
+{
+    return type == basal::domain::FightAbility::CURE || type == basal::domain::FightAbility::CRIT_DAM_PCT;
+}
+
+std::string AbilityValue(basal::domain::FightAbility type, int32_t value)
+{
+    return InHundredths(type) ? std::to_string(value / 100) + screenparts::kPercentSuffix : std::to_string(value);
+}
+
+// The growth values lead the upgrade manager's list.
+constexpr int32_t kGrowthValues = 4;
+}  // namespace
+
+void AbilityContainerController::OnEnable()
+{
+    if (vask::widgets::UIScrollView* scroll = scrollView)
+        scroll->ResetPosition();
+}
+
+void AbilityContainerController::UpdateByData(Fighter* value)
+{
+    if (value == nullptr)
+        return;
+    fighter = value;
+    changed = true;
+}
+
+void AbilityContainerController::Update()
+{
+    if (!changed || fighter == nullptr)
+        return;
+    changed = false;
+    Fighter* shown = fighter;
+    if (DescLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(DescLabel, shown->get_Model()->get_Desc(), Effect::Shadow);
+    std::string text;
+    FighterUpgradeManager::AbilityTypes* types = FighterUpgradeManager::get_ABILITY_TYPE_LIST();
+    for (int32_t i = 0, n = types->get_Count(); i < n; ++i)
+    {
+        const basal::domain::FightAbility type = types->get_Item(i);
+        if (!shown->HasAbility(type))
+            continue;
+        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + screenparts::kValueSeparator,
+                        i < kGrowthValues ? ZuvColor::GREEN : ZuvColor::YELLOW) +
+                Colored(AbilityValue(type, shown->GetAbilityValue(type)), ZuvColor::WHITE) + screenparts::kLineEnd;
+    }
+    if (abilityLabel == nullptr)
+        return;
+    SetText(abilityLabel, text);
+    if (vask::widgets::UITable* layout = table)
+        layout->Reposition();
+    auto* label = abilityLabel->GetComponent<vask::widgets::UILabel>();
+    if (vask::widgets::UIWidget* holder = abilityContainer; holder != nullptr && label != nullptr)
+    {
+        holder->set_height(label->get_height() + 40);
+        if (vask::widgets::UISprite* back = bg)
+            back->set_height(holder->get_height());
+    }
+}
+
+// ----- FighterAnimeConroller
+
+namespace
+{
+constexpr int32_t kBubbleFrames = 15;
+constexpr float kBubbleSeconds = 2.0f;
+constexpr float kIconSeconds = 0.5f;
+
+void GiveBack(GameObject* go)
+{
+    if (!LudraEngine::Object::op_Implicit(go))
+        return;
+    go->SetActive(false);
+    if (basal::AssetStorage* storage = Zuv::get_AS())
+        storage->Back(go);
+    else
+        LudraEngine::Object::Destroy(go);
+}
+}  // namespace
+
+FighterAnimeConroller::Positions* FighterAnimeConroller::get_positionList()
+{
+    if (positionList == nullptr)
+    {
+        auto* list = Kelto::New<Positions>();
+        for (LudraEngine::Vector3 at : {LudraEngine::Vector3(70, 195, 0), LudraEngine::Vector3(200, 195, 0),
+                                        LudraEngine::Vector3(70, 65, 0), LudraEngine::Vector3(200, 65, 0)})
+            list->Add(at);
+        positionList = list;
+    }
+    return positionList;
+}
+
+void FighterAnimeConroller::Queues()
+{
+    if (iconQueue == nullptr)
+        iconQueue = Kelto::New<IconQueue>();
+    if (bubbleInfoQueue == nullptr)
+        bubbleInfoQueue = Kelto::New<TextQueue>();
+}
+
+void FighterAnimeConroller::Start()
+{
+    Queues();
+}
+
+void FighterAnimeConroller::OnDisable()
+{
+    if (bubbleInfoQueue != nullptr)
+        bubbleInfoQueue->Clear();
+}
+
+void FighterAnimeConroller::ShowAnime(Abilities* abilityList, float initPosX, float initPosY, float movePosY)
+{
+    Queues();
+    InitPosX = initPosX;
+    InitPosY = initPosY;
+    MovePosY = movePosY;
+    for (int32_t i = 0, n = abilityList != nullptr ? abilityList->get_Count() : 0; i < n; ++i)
+    {
+        basal::domain::Ability* gain = abilityList->get_Item(i);
+        if (gain == nullptr)
+            continue;
+        bubbleInfoQueue->Enqueue(Kelto::Str(gain->GetDesc()->ToUTF8() + screenparts::kGainPrefix +
+                                            AbilityValue(gain->GetAbilityType(), gain->GetValue())));
+    }
+    showed = true;
+}
+
+void FighterAnimeConroller::AddIcon(GameObject* icon)
+{
+    Queues();
+    GameObject* copy = ZuvLudraUtil::Clone(Kelto::NotNull(icon));
+    iconQueue->Enqueue(copy);
+    copy->get_transform()->set_parent(get_transform());
+    copy->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+    copy->get_transform()->set_localPosition(get_positionList()->get_Item(iconCount % 4));
+    ++iconCount;
+    showed = true;
+}
+
+void FighterAnimeConroller::Update()
+{
+    if (!showed)
+        return;
+    Queues();
+    if (bubbleInfoQueue->get_Count() > 0 && ++bubbleTime > kBubbleFrames && numLabel != nullptr)
+    {
+        bubbleTime = 0;
+        GameObject* bubble = ZuvLudraUtil::Clone(numLabel);
+        bubble->get_transform()->set_parent(get_transform());
+        bubble->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+        bubble->get_transform()->set_localPosition(LudraEngine::Vector3(InitPosX, InitPosY, 0));
+        bubble->SetActive(true);
+        ZuvLudraUtil::SetLabelText(bubble, bubbleInfoQueue->Dequeue(), Effect::Shadow);
+        Kelto::Handle<GameObject> risen(bubble);
+        TweenKit::TweenArgs* rise = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition),
+                                                              LudraEngine::Vector3(InitPosX, MovePosY, 0));
+        rise->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([risen](TweenKit::TweenEvent*) { GiveBack(risen.Get()); }));
+        TweenKit::Tweens::Start(bubble, kBubbleSeconds, rise);
+        TweenKit::Tweens::Start(bubble, kBubbleSeconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitAlpha), 0.0f));
+    }
+    if (iconQueue->get_Count() > 0)
+    {
+        GameObject* icon = iconQueue->Dequeue();
+        Kelto::Handle<GameObject> flown(icon);
+        TweenKit::TweenArgs* fly = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), LudraEngine::Vector3(-125, 125, 0));
+        fly->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([flown](TweenKit::TweenEvent*) { GiveBack(flown.Get()); }));
+        TweenKit::Tweens::Start(icon, kIconSeconds, fly);
+        TweenKit::Tweens::Start(icon, kIconSeconds,
+                                TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(0.3f, 0.3f, 0.3f)));
+    }
+    if (bubbleInfoQueue->get_Count() == 0 && iconQueue->get_Count() == 0)
+        showed = false;
+}
+
+// ----- EquipBoxController
+
+namespace
+{
+constexpr int32_t kFighterBox = 10000;
+constexpr float kPartSeconds = 0.2f;
+
+void CloseFighterBox(System::Object* sender)
+{
+    MainEvents::get_INS()->onRequestPopBoxClose->Trigger(sender, RequestPopBoxCloseArgs::Create(kFighterBox));
+}
+
+void TweenTo(GameObject* go, LudraEngine::Vector3 to)
+{
+    TweenKit::Tweens::Start(go, kPartSeconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), to));
+}
+
+int32_t SelectedLevel()
+{
+    Fighter* selected = Roster()->get_SelectedFighter();
+    return selected != nullptr ? selected->get_Level() : 0;
+}
+}  // namespace
+
+void EquipBoxController::Listen(bool on)
+{
+    auto* guide = MainEvents::E<GuideOperateArgs*>::Handler::Bind<&EquipBoxController::GuideOperateHandler>(this);
+    auto* goods = package::PackageEvents::E<vask::core::EventArgs*>::Handler::Bind<&EquipBoxController::GoodsChangeHandler>(this);
+    if (on)
+    {
+        MainEvents::get_INS()->onGuideOperate->Add(guide);
+        package::PackageEvents::get_INS()->onGoodsChanged->Add(goods);
+        return;
+    }
+    MainEvents::get_INS()->onGuideOperate->Remove(guide);
+    package::PackageEvents::get_INS()->onGoodsChanged->Remove(goods);
+}
+
+void EquipBoxController::OnEnable()
+{
+    Listen(true);
+}
+
+void EquipBoxController::OnDisable()
+{
+    Listen(false);
+}
+
+void EquipBoxController::UpdateByData(FighterEquip* value, bool operate)
+{
+    equip = Kelto::NotNull(value);
+    canOperate = operate;
+    changed = true;
+}
+
+void EquipBoxController::Update()
+{
+    if (!changed || equip == nullptr || equip->Model == nullptr)
+        return;
+    changed = false;
+    package::EquipModel* model = equip->Model;
+    const basal::domain::Quality quality = model->GetQuality();
+    SetSprite(iconBg, L::kFighterEquipFramePrefix + LowerName(util::Enums::GetName(quality)));
+    if (main::IconManager* icons = Zuv::IconManager)
+        if (auto* sprite = ComponentOf<vask::widgets::UISprite>(icon))
+            icons->GetUIIcon(sprite, model->RelateEquipID);
+    if (nameLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(nameLabel, model->get_Name(), basal::domain::Qualitys::GetZuvColor(quality), Effect::Shadow);
+    SetText(numLabel, std::string(L::kFighterEquipHeldPrefix) + Colored(std::to_string(equip->get_Number()), ZuvColor::GREEN) +
+                          L::kFighterEquipHeldSuffix);
+    if (abilityLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(abilityLabel, model->get_Desc(), Effect::Shadow);
+    if (descLabel != nullptr)
+        ZuvLudraUtil::SetLabelText(descLabel, model->get_UsedDesc(), Effect::Shadow);
+    const int32_t useLevel = model->GetUseLevel();
+    const bool levelShort = canOperate && SelectedLevel() < useLevel;
+    SetText(levelLabel, std::string(L::kFighterEquipLevelPrefix) +
+                            Colored(std::to_string(useLevel), levelShort ? ZuvColor::RED : ZuvColor::WHITE));
+    const char* caption = equip->CanBeComposited() ? L::kFighterEquipCompositeCaption : L::kFighterEquipWhereCaption;
+    bool enabled = true;
+    if (canOperate && equip->get_Equiped())
+        caption = L::kFighterEquipCloseCaption;
+    else if (canOperate && equip->get_Number() >= 1)
+    {
+        caption = L::kFighterEquipPutOnCaption;
+        enabled = !levelShort;
+    }
+    SetText(leftBtnLabel, caption);
+    if (auto* button = ComponentOf<vask::widgets::UIButton>(letfBtn))
+        button->set_isEnabled(enabled);
+}
+
+std::string EquipBoxController::Caption()
+{
+    System::String* caption = leftBtnLabel != nullptr ? ZuvLudraUtil::GetLabelText(leftBtnLabel) : nullptr;
+    return caption != nullptr ? caption->ToUTF8() : std::string();
+}
+
+void EquipBoxController::LeftOperationBtnClickHandler(GameObject*)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    const std::string caption = Caption();
+    if (caption == L::kFighterEquipCloseCaption)
+        return CloseFighterBox(this);
+    if (caption != L::kFighterEquipPutOnCaption)
+        return OpenRightPanel();
+    Fighter* selected = Roster()->get_SelectedFighter();
+    if (selected == nullptr || equip == nullptr)
+        return;
+    auto* message = Kelto::New<dto::EquipWearDTO>();
+    message->set_indexList(Kelto::New<System::Collections::Generic::List<int32_t>>());
+    message->get_indexList()->Add(equip->Index);
+    Kelto::NotNull(Zuv::GetService<server::EquipService>())
+        ->PutOn(selected->get_ID(), message, server::ResponseCallback::Bind<&EquipBoxController::PutOnCallback>(this));
+}
+
+void EquipBoxController::PutOnCallback(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    PlaySound(main::ZuvAudioName::COMMON_WEAR());
+    CloseFighterBox(this);
+    auto* pieces = Kelto::New<FighterEquipedArgs::Equips>();
+    pieces->Add(equip);
+    FighterEvents::get_INS()->onFighterEquiped->Trigger(this, FighterEquipedArgs::Create(pieces));
+}
+
+void EquipBoxController::OpenRightPanel()
+{
+    if (leftContainer != nullptr)
+    {
+        const LudraEngine::Vector3 at = leftContainer->get_transform()->get_localPosition();
+        TweenTo(leftContainer, LudraEngine::Vector3(-230, at.y, at.z));
+    }
+    if (rightContainer != nullptr)
+    {
+        rightContainer->SetActive(true);
+        const LudraEngine::Vector3 at = rightContainer->get_transform()->get_localPosition();
+        TweenTo(rightContainer, LudraEngine::Vector3(230, at.y, at.z));
+    }
+}
+
+void EquipBoxController::RightOperationBtnClickHandler(GameObject*)
+{
+    if (leftContainer != nullptr)
+        TweenTo(leftContainer, LudraEngine::Vector3(0, 0, 0));
+    if (rightContainer != nullptr)
+    {
+        rightContainer->SetActive(false);
+        rightContainer->get_transform()->set_localPosition(LudraEngine::Vector3(0, 0, 0));
+    }
+}
+
+void EquipBoxController::GuideOperateHandler(GuideInfo* info)
+{
+    GuideOperateArgs* operation = info != nullptr ? info->Args : nullptr;
+    GuideOperateArgs::ParamList* params = operation != nullptr ? operation->get_Param() : nullptr;
+    if (operation == nullptr || operation->get_Type() != basal::ZuvOperationType::PUT_ON_EQUIP || params == nullptr ||
+        params->get_Count() == 0 || equip == nullptr || equip->Model == nullptr)
+        return;
+    int32_t itemID = 0;
+    if (System::Int32::TryParse(params->get_Item(0), itemID) && itemID == equip->Model->get_ItemID())
+        LeftOperationBtnClickHandler(letfBtn);
+}
+
+void EquipBoxController::GoodsChangeHandler(PlainInfo*)
+{
+    changed = true;
+}
+
+// ----- FighterBoxController
+
+void FighterBoxController::Listen(bool on)
+{
+    auto* open = MainEvents::E<RequestPopBoxOpenArgs*>::Handler::Bind<&FighterBoxController::RequestPopBoxOpenHandler>(this);
+    auto* close = MainEvents::E<RequestPopBoxCloseArgs*>::Handler::Bind<&FighterBoxController::RequestPopBoxCloseHandler>(this);
+    if (on)
+    {
+        MainEvents::get_INS()->onRequestPopBoxOpen->Add(open);
+        MainEvents::get_INS()->onRequestPopBoxClose->Add(close);
+        return;
+    }
+    MainEvents::get_INS()->onRequestPopBoxOpen->Remove(open);
+    MainEvents::get_INS()->onRequestPopBoxClose->Remove(close);
+}
+
+void FighterBoxController::OnEnable()
+{
+    Listen(true);
+}
+
+void FighterBoxController::OnDisable()
+{
+    Listen(false);
+}
+
+void FighterBoxController::RequestPopBoxOpenHandler(OpenInfo* info)
+{
+    RequestPopBoxOpenArgs* args = info != nullptr ? info->Args : nullptr;
+    if (args == nullptr || args->get_ID() != kFighterBox || args->get_Box() == nullptr)
+        return;
+    // A box still shown goes at once, without the closing animation.
+    if (GameObject* shown = box; shown != nullptr && shown != args->get_Box())
+        GiveBack(shown);
+    GameObject* opened = args->get_Box();
+    if (TweenKit::KitTween* shrinking = closingTween)
+        TweenKit::Tweens::Kill(shrinking);
+    closingTween = nullptr;
+    box = opened;
+    SetShown(bg, true);
+    get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+    ZuvLudraUtil::AddChild(get_gameObject(), opened, LudraEngine::Vector3(0, 0, 0));
+    opened->get_transform()->set_localScale(LudraEngine::Vector3(0.1f, 0.1f, 0.1f));
+    TweenKit::Tweens::Start(opened, animeTime, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(1, 1, 1)));
+    if (bg != nullptr)
+        bg->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+}
+
+void FighterBoxController::RequestPopBoxCloseHandler(CloseInfo* info)
+{
+    RequestPopBoxCloseArgs* args = info != nullptr ? info->Args : nullptr;
+    if (args == nullptr || args->get_ID() != kFighterBox)
+        return;
+    SetShown(bg, false);
+    CloseContainer();
+}
+
+void FighterBoxController::OnClick()
+{
+    SetShown(bg, false);
+    CloseContainer();
+}
+
+void FighterBoxController::OnDrag(LudraEngine::Vector2)
+{
+    SetShown(bg, false);
+    CloseContainer();
+}
+
+void FighterBoxController::CloseContainer()
+{
+    // A box opened while the container shrinks stays: only the one closed goes.
+    Kelto::Handle<GameObject> closing(box);
+    TweenKit::TweenArgs* shrink = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(0, 0, 0));
+    shrink->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([this, closing](TweenKit::TweenEvent*) {
+        if (box == closing.Get())
+            OnCloseComplete();
+    }));
+    closingTween = TweenKit::Tweens::Start(get_gameObject(), animeTime, shrink);
+}
+
+void FighterBoxController::OnCloseComplete()
+{
+    if (GameObject* shown = box)
+        GiveBack(shown);
+    box = nullptr;
 }
 
 // ----- UnCallFighterItemController
@@ -807,4 +1314,8 @@ KELTO_DEFINE(vask::zuv::fighter::ExpGoodsItemController)
 KELTO_DEFINE(vask::zuv::fighter::UpgradeContainerController)
 KELTO_DEFINE(vask::zuv::fighter::FighterEquipItemController)
 KELTO_DEFINE(vask::zuv::fighter::PromoteContainerController)
+KELTO_DEFINE(vask::zuv::fighter::AbilityContainerController)
+KELTO_DEFINE(vask::zuv::fighter::FighterAnimeConroller)
+KELTO_DEFINE(vask::zuv::fighter::EquipBoxController)
+KELTO_DEFINE(vask::zuv::fighter::FighterBoxController)
 KELTO_DEFINE(vask::zuv::fighter::UnCallFighterItemController)

@@ -1,5 +1,8 @@
 // The fighter screens' panels on the player's own frames over the fighters'
-// test world: the level panel's bar (set at once the first time, then a
+// test world: the attributes panel's colours and the rising gains, 16
+// frames apart, with the icons' slots; the equipment box's one button
+// (put-on, close, the right half) and the boxes' container; the level
+// panel's bar (set at once the first time, then a
 // level mark a level gained and only the newest fraction) and its goods by
 // the fighter's kind; the promotion panel's dual button (one-key put-on
 // leaving out what the level does not allow, the quality caption once every
@@ -12,18 +15,21 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/EquipWearDTO.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/common/MenuController.h"
@@ -37,7 +43,10 @@ using LudraEngine::GameObject;
 using vask::zuv::basal::ZuvRequest;
 using vask::zuv::basal::domain::FighterQuality;
 using vask::zuv::basal::domain::FighterType;
+using vask::zuv::fighter::AbilityContainerController;
+using vask::zuv::fighter::EquipBoxController;
 using vask::zuv::fighter::ExpGoodsItemController;
+using vask::zuv::fighter::FighterAnimeConroller;
 using vask::zuv::fighter::FighterEquipItemController;
 using vask::zuv::fighter::PromoteContainerController;
 using vask::zuv::fighter::UnCallFighterItemController;
@@ -59,6 +68,11 @@ void DeclareClasses()
     Kelto::ClassOf<PromoteContainerController>();
     Kelto::ClassOf<FighterEquipItemController>();
     Kelto::ClassOf<UnCallFighterItemController>();
+    Kelto::ClassOf<AbilityContainerController>();
+    Kelto::ClassOf<FighterAnimeConroller>();
+    Kelto::ClassOf<EquipBoxController>();
+    Kelto::ClassOf<vask::zuv::fighter::FighterBoxController>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent)
@@ -307,6 +321,187 @@ int RunPromotePanel()
     return harness.Finish();
 }
 
+AbilityContainerController* NewAbilityPanel()
+{
+    GameObject* root = NewObject("AttributesPanel", nullptr);
+    auto* panel = root->AddComponent<AbilityContainerController>();
+    panel->DescLabel = NewWith<vask::widgets::UILabel>("Desc", root);
+    panel->abilityLabel = NewWith<vask::widgets::UILabel>("Abilities", root);
+    return panel;
+}
+
+int RunAbilities()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FeatureTestContext ctx;
+    FighterWorld world;
+    auto* ada = world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 10));
+    AbilityContainerController* panel = NewAbilityPanel();
+    harness.RunFrames(1);
+
+    // The growth values' names in green, the others' in yellow, values white.
+    panel->UpdateByData(ada);
+    harness.RunFrames(1);
+    const std::string text = TextOf(panel->abilityLabel);
+    const std::string green = vask::zuv::basal::domain::ZuvColors::GetColorValueBy16(vask::zuv::basal::domain::ZuvColor::GREEN)->ToUTF8();
+    const std::string yellow = vask::zuv::basal::domain::ZuvColors::GetColorValueBy16(vask::zuv::basal::domain::ZuvColor::YELLOW)->ToUTF8();
+    const std::string hp = vask::zuv::basal::domain::FightAbilitys::GetDesc(vask::zuv::basal::domain::FightAbility::MAX_HP)->ToUTF8();
+    harness.Check(text.find(hp) != std::string::npos && text.find(yellow) != std::string::npos, "the abilities the fighter has, in yellow");
+    panel->UpdateByData(nullptr);
+    harness.Check(!panel->changed, "a null fighter is ignored");
+
+    // Five gains rise 16 frames apart; critical damage in hundredths.
+    GameObject* holder = NewObject("Anime", nullptr);
+    auto* anime = holder->AddComponent<FighterAnimeConroller>();
+    anime->numLabel = NewWith<vask::widgets::UILabel>("Bubble", holder);
+    anime->numLabel->SetActive(false);
+    harness.RunFrames(1);
+    auto* gains = Kelto::New<FighterAnimeConroller::Abilities>();
+    using vask::zuv::basal::domain::Ability;
+    using vask::zuv::basal::domain::FightAbility;
+    for (auto [type, value] : {std::pair{FightAbility::MAX_HP, 10}, {FightAbility::ATTACK, 5}, {FightAbility::PHY_DEF, 3},
+                               {FightAbility::MAG_DEF, 2}, {FightAbility::CRIT_DAM_PCT, 1500}})
+        gains->Add(Ability::Create(type, value));
+    anime->ShowAnime(gains, -130, 60, 200);
+    const auto waiting = [&] { return anime->bubbleInfoQueue->get_Count(); };
+    harness.RunFrames(15);
+    harness.Check(waiting() == 5, "no bubble before the 16th frame");
+    harness.RunFrames(1);
+    harness.Check(waiting() == 4, "the first bubble on the 16th frame");
+    harness.RunFrames(16);
+    harness.Check(waiting() == 3, "the next 16 frames later");
+    harness.RunFrames(16 * 3);
+    harness.Check(waiting() == 0 && !anime->showed, "five bubbles, the queue empty");
+    const std::string last = TextOf(holder->get_transform()->GetChild(holder->get_transform()->get_childCount() - 1)->get_gameObject());
+    harness.Check(last.find(std::string("15") + vask::zuv::fighter::screenparts::kPercentSuffix) != std::string::npos,
+                  ("a critical-damage rise of 1500 shows 15 with the suffix: " + last).c_str());
+
+    // The fifth icon goes to the first slot again.
+    GameObject* icon = NewObject("Icon", nullptr);
+    for (int i = 0; i < 4; ++i)
+        anime->AddIcon(icon);
+    anime->AddIcon(icon);
+    GameObject* fifth = holder->get_transform()->GetChild(holder->get_transform()->get_childCount() - 1)->get_gameObject();
+    const LudraEngine::Vector3 at = fifth->get_transform()->get_localPosition();
+    harness.Check(at.x == 70 && at.y == 195 && anime->iconCount == 5, "the fifth icon in the first slot");
+    return harness.Finish();
+}
+
+vask::zuv::basal::ZuvResponse* Answer(int32_t result)
+{
+    auto* response = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    response->set_Result(result);
+    return response;
+}
+
+EquipBoxController* NewEquipBox()
+{
+    GameObject* root = NewObject("PieceBox", nullptr);
+    auto* box = root->AddComponent<EquipBoxController>();
+    box->leftContainer = NewObject("Left", root);
+    box->rightContainer = NewObject("Right", root);
+    box->rightContainer->SetActive(false);
+    box->letfBtn = NewObject("Button", box->leftContainer);
+    box->letfBtn->AddComponent<LudraEngine::BoxCollider>();
+    box->letfBtn->AddComponent<vask::widgets::UIButton>();
+    for (auto [field, name] : {std::pair{&EquipBoxController::leftBtnLabel, "Caption"}, {&EquipBoxController::nameLabel, "Name"},
+                               {&EquipBoxController::numLabel, "Held"}, {&EquipBoxController::levelLabel, "Level"}})
+        box->*field = NewWith<vask::widgets::UILabel>(name, box->leftContainer);
+    return box;
+}
+
+int RunEquipBox()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FeatureTestContext ctx;
+    FighterWorld world;
+    std::vector<int32_t> boxes;  // opened ids, closed ones negative
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxClose->Add(
+        vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxCloseArgs*>::Handler::FromLambda(
+            [&](auto* info) { boxes.push_back(-info->Args->get_ID()); }));
+    int equiped = 0;
+    vask::zuv::fighter::FighterEvents::get_INS()->onFighterEquiped->Add(
+        vask::zuv::fighter::FighterEvents::E<vask::zuv::fighter::FighterEquipedArgs*>::Handler::FromLambda(
+            [&](auto*) { ++equiped; }));
+    // Ada at level 5: the helm (level 10) and the armour (level 1) held.
+    auto* ada = world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 5));
+    world.roster->set_SelectedFighter(ada);
+    world.Hold(fx::kHelmGoods, 1);
+    world.Hold(fx::kArmorGoods, 1);
+    EquipBoxController* box = NewEquipBox();
+    harness.RunFrames(1);
+    const auto button = [&] { return box->letfBtn->GetComponent<vask::widgets::UIButton>()->get_isEnabled(); };
+    const std::string red = vask::zuv::basal::domain::ZuvColors::GetColorValueBy16(vask::zuv::basal::domain::ZuvColor::RED)->ToUTF8();
+
+    // Held but above Ada's level: the level in red, put-on disabled.
+    box->UpdateByData(ada->get_EquipList()->get_Item(0), true);
+    harness.RunFrames(1);
+    harness.Check(TextOf(box->leftBtnLabel) == L::kFighterEquipPutOnCaption && !button() &&
+                      TextOf(box->levelLabel).find(red) != std::string::npos,
+                  "a piece above the level: red level, put-on disabled");
+
+    // Held and wearable: one put-on of its slot; a failed reply changes
+    // nothing, a good one closes box 10000 and announces the piece.
+    box->UpdateByData(ada->get_EquipList()->get_Item(1), true);
+    harness.RunFrames(1);
+    harness.Check(button() && TextOf(box->levelLabel).find(red) == std::string::npos, "a wearable piece: put-on enabled");
+    box->LeftOperationBtnClickHandler(nullptr);
+    std::vector<Kelto::Handle<ZuvRequest>> sent = Sent(ctx, vask::zuv::server::EquipService::OPERATION_ID_PutOn);
+    harness.Check(sent.size() == 1 && WornIndexes(sent[0].Get()) == std::vector<int32_t>{1}, "the put-on names the piece's slot");
+    box->PutOnCallback(Answer(305));
+    harness.Check(boxes.empty() && equiped == 0, "a failed put-on changes nothing");
+    box->PutOnCallback(Answer(100));
+    harness.Check(boxes == std::vector<int32_t>{-10000} && equiped == 1, "a put-on closes box 10000 and announces the piece");
+
+    // A worn piece's button closes the box.
+    dto::FighterDTO* dressed = FighterWorld::Message(fx::kAda, FighterType::GENERAL, 5);
+    dressed->set_equipList(Kelto::New<System::Collections::Generic::List<dto::EquipDTO*>>());
+    dressed->get_equipList()->Add(FighterWorld::Piece(fx::kArmor, 1));
+    world.roster->UpdateFighter(dressed);
+    box->UpdateByData(ada->get_EquipList()->get_Item(1), true);
+    harness.RunFrames(1);
+    harness.Check(TextOf(box->leftBtnLabel) == L::kFighterEquipCloseCaption, "a worn piece: the close caption");
+    box->LeftOperationBtnClickHandler(nullptr);
+    harness.Check(boxes.size() == 2 && boxes.back() == -10000, "its button closes box 10000");
+
+    // Neither held nor makeable from held materials: the box parts in 0.2 s.
+    world.Hold(fx::kHelmGoods, 0);
+    box->UpdateByData(ada->get_EquipList()->get_Item(0), true);
+    harness.RunFrames(1);
+    box->LeftOperationBtnClickHandler(nullptr);
+    harness.RunFrames(30);
+    harness.Check(box->leftContainer->get_transform()->get_localPosition().x == -230.0f && box->rightContainer->get_activeSelf() &&
+                      box->rightContainer->get_transform()->get_localPosition().x == 230.0f,
+                  "the halves part: left to -230, right to 230");
+    box->RightOperationBtnClickHandler(nullptr);
+    harness.RunFrames(30);
+    harness.Check(box->leftContainer->get_transform()->get_localPosition().x == 0.0f && !box->rightContainer->get_activeSelf(),
+                  "back closes the right half");
+
+    // The container: a second box replaces the first at once.
+    GameObject* holder = NewObject("Boxes", nullptr);
+    auto* container = holder->AddComponent<vask::zuv::fighter::FighterBoxController>();
+    container->bg = NewObject("Dim", holder);
+    harness.RunFrames(1);
+    Kelto::Handle<GameObject> first(NewObject("First", nullptr)), second(NewObject("Second", nullptr));
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(nullptr, vask::zuv::RequestPopBoxOpenArgs::Create(10000, first.Get()));
+    harness.RunFrames(1);
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(nullptr, vask::zuv::RequestPopBoxOpenArgs::Create(10000, second.Get()));
+    harness.RunFrames(2);
+    harness.Check(!LudraEngine::Object::op_Implicit(first.Get()) && container->box == second.Get() &&
+                      second->get_transform()->get_parent() == holder->get_transform() && container->bg->get_activeSelf(),
+                  "a second box replaces the first without the closing animation");
+    container->OnClick();
+    harness.RunFrames(30);
+    harness.Check(container->box == nullptr && !LudraEngine::Object::op_Implicit(second.Get()) && !container->bg->get_activeSelf(),
+                  "a touch closes the container and gives the box back");
+    return harness.Finish();
+}
+
 UnCallFighterItemController* NewUnCallItem()
 {
     GameObject* root = NewObject("RowItem", nullptr);
@@ -386,4 +581,16 @@ TEST(FighterPanels, AnUnrecruitedItemShowsItsStonesAndRecruitsOncePerClick)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunUnCallItem()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FighterPanels, TheAttributesPanelColoursItsAbilitiesAndGainsRiseSixteenFramesApart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunAbilities()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FighterPanels, TheEquipmentBoxPutsOnWhatIsHeldAndWearableAndItsContainerKeepsOneBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEquipBox()), ::testing::ExitedWithCode(0), "");
 }

@@ -2,11 +2,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -27,6 +29,7 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<vask::widgets::UISprite>();
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UITable>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UIProgressBar>();
     Kelto::ClassOf<vask::widgets::UISlider>();
@@ -43,5 +46,10 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<FighterEquipItemController>();
     Kelto::ClassOf<UpgradeContainerController>();
     Kelto::ClassOf<ExpGoodsItemController>();
+    Kelto::ClassOf<AbilityContainerController>();
+    Kelto::ClassOf<FighterAnimeConroller>();
+    Kelto::ClassOf<EquipBoxController>();
+    Kelto::ClassOf<FighterBoxController>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
 }
 }  // namespace vask::zuv::fighter

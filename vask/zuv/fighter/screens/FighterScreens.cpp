@@ -107,6 +107,7 @@ void FighterScreenController::Start()
     uncallFighterItemList = Kelto::New<ObjectList>();
     if (const char* promote = PromotePrefab())
         LoadPanel(promote, &FighterScreenController::LoadPromoteContainerCallback);
+    LoadPanel(L::kFighterAbilityPanelPrefab, &FighterScreenController::LoadAbilityContainerCallback);
     LoadPanel(L::kFighterExpPanelPrefab, &FighterScreenController::LoadExpContainerCallback);
     basal::ViewEvents::get_Instance()->onSleep->Add(
         basal::ViewEvents::SleepEvent::Handler::Bind<&FighterScreenController::ViewSleepHandler>(this));
@@ -265,6 +266,8 @@ void FighterScreenController::HandToPanels()
 {
     Fighter* shown = Selected();
     if (auto* panel = ComponentOf<PromoteContainerController>(PromotePanel()))
+        panel->UpdateByData(shown);
+    if (auto* panel = ComponentOf<AbilityContainerController>(abilityContainer))
         panel->UpdateByData(shown);
     if (auto* panel = ComponentOf<UpgradeContainerController>(upgradeContainer))
         panel->UpdateByData(shown);

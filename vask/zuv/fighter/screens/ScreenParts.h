@@ -20,6 +20,8 @@ inline constexpr const char* kValueSeparator = ": ";
 inline constexpr const char* kCountSeparator = "/";
 inline constexpr const char* kLineEnd = "\n";
 inline constexpr const char* kGainPrefix = "+";
+// After a value kept in hundredths (cure, critical damage).
+inline constexpr const char* kPercentSuffix = "%";
 
 template <class T>
 T* ComponentOf(LudraEngine::GameObject* go)
