@@ -18,6 +18,7 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
+#include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
 #include "Tests/TarnwelSdkTestSupport.h"
 #include "tools/fakeservers/FakeServers/ChannelFake.h"
 

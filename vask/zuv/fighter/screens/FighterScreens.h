@@ -12,6 +12,7 @@
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/common/ZuvTab.h"
