@@ -2,6 +2,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 
@@ -25,5 +26,13 @@ void SetShown(LudraEngine::GameObject* part, bool shown)
     // a screen's parts may go before the screen's own OnDisable runs.
     if (part != nullptr && LudraEngine::Object::op_Implicit(part))
         part->SetActive(shown);
+}
+
+void SetSprite(LudraEngine::GameObject* part, const std::string& name)
+{
+    if (part == nullptr || !LudraEngine::Object::op_Implicit(part))
+        return;
+    if (auto* sprite = part->GetComponent<vask::widgets::UISprite>())
+        sprite->set_spriteName(Kelto::Str(name));
 }
 }  // namespace vask::zuv::common

@@ -40,13 +40,8 @@ using Click = common::ClickHandler;
 using common::PlaySound;
 using common::SetOnClick;
 using common::SetShown;
+using common::SetSprite;
 using Effect = vask::widgets::UILabel::Effect;
-
-void SetSprite(GameObject* go, const std::string& name)
-{
-    if (auto* sprite = LudraEngine::Object::op_Implicit(go) ? go->GetComponent<vask::widgets::UISprite>() : nullptr)
-        sprite->set_spriteName(Kelto::Str(name));
-}
 }  // namespace
 
 void CampaignBoxPanelController::Start()

@@ -35,7 +35,7 @@ using common::SetShown;
 using LudraEngine::GameObject;
 using Effect = vask::widgets::UILabel::Effect;
 using screenparts::LowerName;
-using screenparts::SetSprite;
+using common::SetSprite;
 
 
 

@@ -63,7 +63,7 @@ using Effect = vask::widgets::UILabel::Effect;
 using screenparts::ComponentOf;
 using screenparts::LowerName;
 using screenparts::Roster;
-using screenparts::SetSprite;
+using common::SetSprite;
 using screenparts::Tip;
 
 constexpr float kBarSeconds = 0.2f;

@@ -1,12 +1,11 @@
 // Small steps the fighter screens' files share: a component of a part the
-// prefab may leave out, a sprite named, an enumeration member's lower-case
-// name (the sprites are named by them), the roster and a short tip.
+// prefab may leave out, an enumeration member's lower-case name (the sprites
+// are named by them), the roster and a short tip.
 #pragma once
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
-#include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -27,12 +26,6 @@ template <class T>
 T* ComponentOf(LudraEngine::GameObject* go)
 {
     return go != nullptr ? go->GetComponent<T>() : nullptr;
-}
-
-inline void SetSprite(LudraEngine::GameObject* go, const std::string& name)
-{
-    if (auto* sprite = ComponentOf<vask::widgets::UISprite>(go))
-        sprite->set_spriteName(Kelto::Str(name));
 }
 
 inline std::string LowerName(System::String* member)
