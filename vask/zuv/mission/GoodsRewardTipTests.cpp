@@ -21,6 +21,7 @@
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -28,7 +29,6 @@
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
-#include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -85,21 +85,9 @@ int RunItemTip()
     world.Hold(fix::kHelmGoods, 2);
 
     // The interface as the game lays it out on this screen: 1280 wide.
-    GameObject* rootObject = Kelto::New<GameObject>(Kelto::Str("Root"));
-    auto* root = rootObject->AddComponent<vask::widgets::UIRoot>();
-    root->scalingStyle = vask::widgets::UIRoot::Scaling::Constrained;
-    root->manualHeight = basal::ZuvScreenUtil::CountUIHeight(LudraEngine::Screen::get_width(), LudraEngine::Screen::get_height());
-    rootObject->AddComponent<vask::widgets::UIPanel>();
-    GameObject* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
-    eye->get_transform()->set_parent(rootObject->get_transform());
-    auto* cam = eye->AddComponent<LudraEngine::Camera>();
-    cam->set_orthographic(true);
-    cam->set_orthographicSize(1);
-    cam->set_nearClipPlane(-10);
-    cam->set_farClipPlane(10);
-    cam->set_clearFlags(LudraEngine::CameraClearFlags::SolidColor);
-    cam->set_backgroundColor(LudraEngine::Color(0.3f, 0.3f, 0.32f, 1));
-    eye->AddComponent<vask::widgets::UICamera>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* rootObject = ui.root;
+    LudraEngine::Camera* cam = ui.camera;
 
     // The tip goes over the pop-up, as the pop-up container places it.
     Kelto::Handle<GameObject> tip;

@@ -23,6 +23,7 @@
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
@@ -165,11 +166,11 @@ int RunBoxes()
         marksShown += Shown(panel->itemList->get_Item(i)->GetComponent<CampaignBoxItemController>()) + ";";
     harness.Check(marksShown == "claim;claim;not reached;", ("12 stars of 5, 10, 15: " + marksShown).c_str());
     auto* label = panel->starNumLabel->GetComponent<vask::widgets::UILabel>();
-    harness.Check(label->get_text()->ToUTF8() == std::string("[") + vask::zuv::basal::domain::ZuvColors::GetColorValueBy16(
-                                                                      vask::zuv::basal::domain::ZuvColor::YELLOW)->ToUTF8() +
-                                                     "]12" + L::kBoxCountSeparator + "15[-]" ||
-                      label->get_text()->ToUTF8() == std::string("12") + L::kBoxCountSeparator + "15",
-                  ("the stars, the separator and the total: " + label->get_text()->ToUTF8()).c_str());
+    const LudraEngine::Color yellow = vask::zuv::basal::domain::ZuvColors::GetColor(vask::zuv::basal::domain::ZuvColor::YELLOW);
+    const LudraEngine::Color seen = label->get_color();
+    harness.Check(label->get_text()->ToUTF8() == std::string("12") + L::kBoxCountSeparator + "15" && seen.r == yellow.r &&
+                      seen.g == yellow.g && seen.b == yellow.b,
+                  ("the stars, the separator and the total in yellow: " + label->get_text()->ToUTF8()).c_str());
     auto* high = panel->itemList->get_Item(2)->GetComponent<CampaignBoxItemController>();
     std::string digits;
     for (int32_t i = 0; i < high->numItemList->get_Count(); ++i)

@@ -1,9 +1,9 @@
 // The level details panel on the player's own frames, over a level whose
 // enemy team's last wave has six places with enemies at 0 and 3 and one of
 // three places: the swapped pairs (and an odd team's last place in its own
-// item), the empty items deaf to taps, an enemy's tap opening its fighter
-// tip as pop-up box 10, the frames of a sub-grade and a whole grade, and the
-// challenge view's root sliding the details out and back.
+// item), the empty items deaf to taps, an enemy's tap clicking and opening
+// its fighter tip as pop-up box 10, the frames of a sub-grade and a whole
+// grade, and the challenge view's root sliding the details out and back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/HeardSounds.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -36,7 +37,10 @@
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/tips/ToolTips.h"
+
+KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "CampaignDetailsSounds")
 
 namespace detailstest
 {
@@ -173,12 +177,17 @@ int RunDetails()
     using OpenEvent = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>;
     vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Add(
         OpenEvent::Handler::FromLambda([&](OpenEvent::Info* info) { boxes.push_back(info->Args->get_ID()); }));
+    vask::zuv::Zuv::AudioManager = Kelto::New<vask::zuv::testing::HeardSounds>();
+    std::vector<std::string>& heard = vask::zuv::testing::HeardSounds::Heard();
     details->OnClickFighterHandler(details->fighterList->get_Item(0));
     harness.RunFrames(10);
-    harness.Check(boxes.empty(), "an empty place takes no tap");
+    harness.Check(boxes.empty() && heard.empty(), "an empty place takes no tap");
     details->OnClickFighterHandler(details->fighterList->get_Item(1));
+    harness.Check(heard == std::vector<std::string>{vask::zuv::main::ZuvAudioName::COMMON_CLICK()->ToUTF8()},
+                  "an enemy's tap clicks");
     harness.RunUntil([&] { return !boxes.empty(); }, "the fighter tip opens", 600);
     harness.Check(boxes == std::vector<int32_t>{vask::zuv::main::ToolTipsManager::kTipBoxID}, "the enemy's tip opens as box 10");
+    vask::zuv::Zuv::AudioManager = nullptr;
 
     // An odd team: its last place stays in its own item; the reused items
     // are emptied first.

@@ -3,7 +3,8 @@
 // numbered and headed, the blocks' rows and heights, a block of only
 // experience and coins, a tap that shows everything at once, a close while
 // the list is built (ruling: its fibers stop), the repeat's checks, its
-// request and the rebuilt list, and the map placed on the mopped-up level.
+// request and the rebuilt list, and the map placed on the mopped-up level;
+// the completed list drawn on Mesa against Tests/golden/campaign-mop-up.png.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,10 @@
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -53,6 +57,11 @@ void DeclareClasses()
 {
     DeclareCampaignSceneClasses();
     Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
 }
 
 // n goods awards, then experience 40 and coins 300 when asked.
@@ -100,6 +109,8 @@ int RunMopUp()
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", L::kCampaignBundles[3]))
         return harness.Finish();
@@ -155,6 +166,7 @@ int RunMopUp()
     GameObject* root = assettest::LoadPrefab(harness, storage, Kelto::Str(L::kCampaignBundles[3]), L::kCampaignMopUpPrefab);
     if (root == nullptr)
         return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, vask::zuv::testing::NewInterfaceRoot().root);
     auto* panel = root->GetComponent<CampaignMopUpPanelController>();
 
     // Three challenges: 5 items, 4 items, only experience and coins.
@@ -177,6 +189,8 @@ int RunMopUp()
     harness.Check(Text(block(2)->unAwardLabel) == L::kCampaignMopUpNoItems && Text(block(2)->expLabel) == "40" &&
                       Text(block(2)->coinLabel) == "300",
                   "only experience and coins: the empty text and both first amounts");
+    harness.RunFrames(2);
+    harness.MatchesGolden("campaign-mop-up");
 
     // A tap during the second block shows everything at final size at once.
     panel->set_CampaignMopUpAwardInfo(record);

@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -26,10 +30,12 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewHost.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignEventHandler.h"
 #include "vask/zuv/campaign/ui/CampaignRankingPanel.h"
+#include "vask/zuv/campaign/ui/CampaignSceneClasses.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
@@ -73,6 +79,33 @@ RankingItem* Entry(ZuvRankType type, int32_t rank, const char* name, int32_t hea
     return item;
 }
 
+// The ranking and head owners, and an elite chapter of one level passed
+// with two stars.
+std::pair<vask::zuv::ranking::RankingOwner*, vask::zuv::player::RoleHeadOwner*> Owners(FighterWorld& world)
+{
+    auto* ranks = world.host.Register(Kelto::New<vask::zuv::ranking::RankingOwner>());
+    auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
+    world.host.AddTable("RankLevels", R"({"ModelList":[{"ID":1005000101,"Alias":"e","Chapter":1,"Section":1,)"
+                                      R"("CampaignType":"ELITE","LevelsType":"BOSS","LimitLevel":1}]})");
+    DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("RankLevels"));
+    auto* owner = world.host.Register(Kelto::New<CampaignOwner>());
+    auto* chapter = Kelto::New<CampaignChapter>();
+    chapter->ChapterNum = 1;
+    auto* level = Kelto::New<CampaignLevelInfo>();
+    level->ItemID = 1005000101;
+    level->set_State(LevelsState::PASS);
+    level->Star = vask::zuv::basal::domain::BattleMark::B;
+    chapter->SetCampaignLevel(level);
+    owner->SetCampaginChapter(CampaignType::ELITE, chapter);
+    return {ranks, heads};
+}
+
+void ElitePage(vask::zuv::ranking::RankingOwner* ranks)
+{
+    ranks->AddRankingItem(Entry(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK, 12, "[ff0000]Mallory", 1081000002));
+    ranks->AddRankingItem(Entry(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK, 2, "Bo", -1));
+}
+
 GameObject* Label(const char* name, GameObject* parent)
 {
     GameObject* go = NewObject(name, parent);
@@ -104,21 +137,7 @@ int RunRanking()
     ScreenHarness& harness = ScreenHarness::Start(options);
     vask::zuv::testing::FeatureTestContext ctx;
     FighterWorld world;
-    auto* ranks = world.host.Register(Kelto::New<vask::zuv::ranking::RankingOwner>());
-    auto* heads = world.host.Register(Kelto::New<vask::zuv::player::RoleHeadOwner>());
-    world.host.AddTable("RankLevels", R"({"ModelList":[{"ID":1005000101,"Alias":"e","Chapter":1,"Section":1,)"
-                                      R"("CampaignType":"ELITE","LevelsType":"BOSS","LimitLevel":1}]})");
-    DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("RankLevels"));
-    auto* owner = world.host.Register(Kelto::New<CampaignOwner>());
-    auto* chapter = Kelto::New<CampaignChapter>();
-    chapter->ChapterNum = 1;
-    auto* level = Kelto::New<CampaignLevelInfo>();
-    level->ItemID = 1005000101;
-    level->set_State(LevelsState::PASS);
-    level->Star = vask::zuv::basal::domain::BattleMark::B;
-    chapter->SetCampaignLevel(level);
-    owner->SetCampaginChapter(CampaignType::ELITE, chapter);
-
+    auto [ranks, heads] = Owners(world);
     GameObject* root = NewObject("Ranking", nullptr);
     root->SetActive(false);
     auto* panel = root->AddComponent<CampaignRankingPanelController>();
@@ -160,8 +179,7 @@ int RunRanking()
                   "the panel takes the elite type and shows the own stars");
 
     // Elite entries; a NORMAL change rebuilds from them.
-    ranks->AddRankingItem(Entry(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK, 12, "[ff0000]Mallory", 1081000002));
-    ranks->AddRankingItem(Entry(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK, 2, "Bo", -1));
+    ElitePage(ranks);
     ranks->AddRankingItem(Entry(ZuvRankType::CAMPAIGN_STAR_NORMAL_RANK, 1, "Normal", 1081000002));
     ranks->GetRanking(ZuvRankType::CAMPAIGN_STAR_NORMAL_RANK)->set_OwnRank(Entry(ZuvRankType::CAMPAIGN_STAR_NORMAL_RANK, 7, "Me", 0));
     vask::zuv::ranking::RankingEventsEx::GetOnRankingChange(nullptr)->Trigger(
@@ -197,7 +215,7 @@ int RunRanking()
     vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Add(
         vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>::Handler::FromLambda(
             [&](auto* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
-    ctx.AddView(vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW, vask::zuv::basal::ViewType::BOX);
+    vask::zuv::basal::View* tipView = ctx.AddView(vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW, vask::zuv::basal::ViewType::BOX);
     ctx.AddView(vask::zuv::basal::ViewKeys::SHOP_VIEW);
     GameObject* tipRoot = NewObject("ShopTip", nullptr);
     auto* tip = tipRoot->AddComponent<CampaignShopTipController>();
@@ -207,9 +225,12 @@ int RunRanking()
     harness.RunFrames(1);
     harness.Check(Text(tip->name).find(L::kCampaignMysticalTipText) != std::string::npos, "the mystical shop's notice");
     world.host.level = 19;
+    tipView->state = vask::zuv::basal::ViewState::OPENED;
     tip->OnClickBgHandler(nullptr);
-    harness.Check(tips == std::vector<std::string>{"This shop opens at player level 20"} && ctx.OpenedKeys().empty(),
-                  "below level 20 the tip tips, the shop stays shut");
+    harness.RunFrames(2);
+    harness.Check(tips == std::vector<std::string>{"This shop opens at player level 20"} && ctx.OpenedKeys().empty() &&
+                      ctx.closed == std::vector<std::string>{vask::zuv::basal::ViewKeys::CAMPAIGN_MYSTICAL_SHOP_TIP_VIEW},
+                  "below level 20 the tip closes its own view and tips, the shop stays shut");
     world.host.level = 20;
     tip->OnClickBgHandler(nullptr);
     harness.Check(ctx.opened.size() == 1 && ctx.opened[0].key == vask::zuv::basal::ViewKeys::SHOP_VIEW &&
@@ -220,10 +241,68 @@ int RunRanking()
     vask::zuv::basal::ViewHost::boxPanel = nullptr;
     return harness.Finish();
 }
+
+void DeclarePrefabClasses()
+{
+    DeclareCampaignSceneClasses();
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::zuv::player::PlayerHeadController>();
+}
+
+// The elite ranking's two rows and the mystical shop's tip as their bundles
+// ship them, on Mesa, against Tests/golden/campaign-ranking.png and
+// campaign-shop-tip.png.
+int RunPrefabFrames()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclarePrefabClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string tipBundle = vask::zuv::testing::ContentBuilderBundle("campaign-bundles.txt", L::kCampaignBundles[1]);
+    harness.Check(!tipBundle.empty(), L::kCampaignBundles[1]);
+    harness.Build(tipBundle.c_str());
+    if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", L::kCampaignBundles[2]))
+        return harness.Finish();
+    FighterWorld world;
+    ElitePage(Owners(world).first);
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+
+    GameObject* ranking = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kCampaignBundles[2]), L::kCampaignBundles[2]);
+    if (ranking == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(ranking, ui.root);
+    auto* panel = ranking->GetComponent<CampaignRankingPanelController>();
+    panel->CampaignType = CampaignType::ELITE;
+    panel->ShowOwnStarNum();
+    vask::zuv::ranking::RankingEventsEx::GetOnRankingChange(nullptr)->Trigger(
+        nullptr, vask::zuv::ranking::RankingEventArgs::Create(ZuvRankType::CAMPAIGN_STAR_ELITE_RANK));
+    harness.RunFrames(3);
+    harness.MatchesGolden("campaign-ranking");
+    ranking->SetActive(false);
+
+    GameObject* tipRoot = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kCampaignBundles[1]), L::kCampaignMysticalTipPrefab);
+    if (tipRoot == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(tipRoot, ui.root);
+    tipRoot->GetComponent<CampaignShopTipController>()->set_ShopType(vask::zuv::shop::ShopType::MYSTICAL);
+    harness.RunFrames(3);
+    harness.MatchesGolden("campaign-shop-tip");
+    return harness.Finish();
+}
 }  // namespace rankingtest
 
 TEST(CampaignRankingPanelController, TheStarRankRowsAndTheShopTipFollowTheirTypeAndTheLevel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(rankingtest::RunRanking()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CampaignRankingPanelController, TheRankingAndTheShopTipDrawOnMesaAsTheirGoldensShow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(rankingtest::RunPrefabFrames()), ::testing::ExitedWithCode(0), "");
 }

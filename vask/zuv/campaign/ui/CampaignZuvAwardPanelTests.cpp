@@ -4,19 +4,24 @@
 // the panel shows once), or shows a frame after a campaign battle's stage
 // has closed and never after another stage's; three awards draw three rows
 // (a soul stone's description, other goods' use text, in gold), a later
-// list of one hides two; the click area closes box 1 as the close button.
+// list of one hides two and scrolls back to the start; the click area
+// closes box 1 as the close button; the three rows drawn on Mesa against
+// Tests/golden/campaign-bonus-awards.png.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/basal/asset/AssetHost.h"
@@ -48,6 +53,10 @@ void DeclareClasses()
 {
     DeclareCampaignSceneClasses();
     Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
 }
 
 std::string Text(GameObject* label)
@@ -70,6 +79,8 @@ int RunBonus()
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     if (!vask::zuv::testing::LaunchOver(harness, "campaign-bundles.txt", L::kCampaignBundles[5]))
         return harness.Finish();
@@ -83,6 +94,7 @@ int RunBonus()
     bonus->SetAward(Kelto::New<Award>(fix::kPill30, 5));
     vask::zuv::basal::View* mopUp = ctx.AddView(vask::zuv::basal::ViewKeys::CAMPAIGN_MOP_UP_VIEW, vask::zuv::basal::ViewType::BOX);
 
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
     int shownCount = 0;
     Kelto::Handle<GameObject> shownBox;
     std::vector<int32_t> closed;
@@ -93,6 +105,8 @@ int RunBonus()
         {
             ++shownCount;
             shownBox = Kelto::Handle<GameObject>(info->Args->get_Box());
+            // Over the interface, as the pop-up container places a box.
+            vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(shownBox.Get(), ui.root);
         }
     }));
     vask::zuv::MainEvents::get_INS()->onRequestPopBoxClose->Add(
@@ -126,8 +140,13 @@ int RunBonus()
     const LudraEngine::Color gold = vask::zuv::basal::domain::ZuvColors::GetColor(vask::zuv::basal::domain::ZuvColor::GOLD);
     const LudraEngine::Color seen = row(1)->descLable->GetComponent<vask::widgets::UILabel>()->get_color();
     harness.Check(seen.r == gold.r && seen.g == gold.g && seen.b == gold.b, "the descriptions in gold");
+    harness.RunFrames(2);
+    harness.MatchesGolden("campaign-bonus-awards");
 
-    // A later list of one hides the other two rows.
+    // A later list of one hides the other two rows and scrolls back to the
+    // start.
+    const float start = panel->scrollView->get_transform()->get_localPosition().y;
+    Kelto::NotNull(panel->uiSV)->MoveRelative(LudraEngine::Vector3(0, 60, 0));
     auto* one = Kelto::New<CampaignZuvAwardPanelController::Awards>();
     one->Add(Kelto::New<Award>(fix::kPill30, 1));
     panel->set_AwardList(one);
@@ -135,7 +154,9 @@ int RunBonus()
     rows = 0;
     for (int32_t i = 0; i < panel->itemList->get_Count(); ++i)
         rows += panel->itemList->get_Item(i)->get_activeSelf() ? 1 : 0;
-    harness.Check(rows == 1 && panel->itemList->get_Count() == 3, "one award: one row shown, two hidden");
+    harness.Check(rows == 1 && panel->itemList->get_Count() == 3 &&
+                      panel->scrollView->get_transform()->get_localPosition().y == start,
+                  "one award: one row shown, two hidden, the list back at its start");
 
     // The click area closes box 1 as the close button does.
     vask::widgets::UIEventListener::Get(panel->clickContainer)->onClick->Invoke(panel->clickContainer);
