@@ -3,16 +3,30 @@
 // and readers of stored keys): Runtime/Literals/README.md says how they are
 // kept. Included by zuv_fighter_screens's files and by those that use its
 // texts: a new text here rebuilds only them. Keep it free of includes but
-// Literal.h.
+// Literal.h and the headers whose texts its separators repeat.
 #pragma once
 
 #include "Runtime/Literals/Literal.h"
+#include "Runtime/Literals/LudraEngineApiLiterals.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
+#include "Runtime/Literals/ZuvBasalLiterals.h"
+#include "Runtime/Literals/ZuvMainBoxesLiterals.h"
 
 namespace LudraLiterals
 {
 // --- The fighter module: the property keys of the roster's star and
 // --- quality limits, the roster's two Lua functions (of the lord rows' rule
 // --- class), the module's bundles and prefabs, and the upgrade tips.
+
+// The panels' separators and prefixes. A text another library already
+// names is that library's (the registry holds each value once).
+inline constexpr const char* kFighterLevelPrefix = kLevelUpLevelPrefix;
+inline constexpr const char* kFighterValueSeparator = kHeaderSeparator;
+inline constexpr const char* kFighterCountSeparator = kWidgetFileSeparator;
+inline constexpr const char* kFighterLineEnd = kPropertiesLineEnd;
+inline constexpr const char* kFighterGainPrefix = "+";
+// After a value kept in hundredths (cure, critical damage).
+inline constexpr const char* kFighterPercentSuffix = "%";
 
 // The fighter item's frame and grade-badge sprites: the prefix and the
 // quality's lower-case member name.
@@ -61,11 +75,27 @@ inline constexpr const char* kFighterEquipCloseCaption = "Close";
 inline constexpr const char* kFighterEquipPutOnCaption = "Put on";
 inline constexpr const char* kFighterEquipCompositeCaption = "Compose";
 inline constexpr const char* kFighterEquipWhereCaption = "Where to get";
+// The skills panel: the points with their recovery, the icon frames
+// (prefix and the quality's lower-case member name), the requirement of the
+// next level by the fighter's kind, the upgrade hint and the tip's prefab.
+inline constexpr const char* kFighterSkillPointPrefix = "Skill points: ";
+inline constexpr const char* kFighterSkillRecoverPrefix = "  next in ";
+inline constexpr const char* kFighterSkillRecoverSuffix = " left";
+// The skill frames are the shared skill boxes' sprites.
+inline constexpr const char* kFighterSkillFramePrefix = kSkillQualityFramePrefix;
+inline constexpr const char* kFighterSkillTotemNeedPrefix = "Needs the totem at level ";
+inline constexpr const char* kFighterSkillLordNeedPrefix = "Needs the lord at level ";
+inline constexpr const char* kFighterSkillOtherNeedPrefix = "Needs the general at level ";
+inline constexpr const char* kFighterSkillNeedSuffix = " to rise";
+inline constexpr const char* kFighterSkillUpgradeHint = "Raise it for coins";
+inline constexpr const char* kFighterSkillTipsPrefab = "SkillTips";
 // The avatar the promotion panel shows, under its key among the screens'.
 inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvFighterScreensLiterals[] = {
+    {"kFighterGainPrefix", kFighterGainPrefix, "fighter screens: gain prefix; punctuation", false},
+    {"kFighterPercentSuffix", kFighterPercentSuffix, "fighter screens: percent suffix; punctuation", false},
     {"kFighterItemFramePrefix", kFighterItemFramePrefix, "fighter screens: text", true},
     {"kFighterPromotePanelPrefab", kFighterPromotePanelPrefab, "fighter screens: prefab name", true},
     {"kFighterTotemPromotePanelPrefab", kFighterTotemPromotePanelPrefab, "fighter screens: prefab name", true},
@@ -102,6 +132,15 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterEquipPutOnCaption", kFighterEquipPutOnCaption, "fighter screens: text; a common phrase", false},
     {"kFighterEquipCompositeCaption", kFighterEquipCompositeCaption, "fighter screens: text; a common word", false},
     {"kFighterEquipWhereCaption", kFighterEquipWhereCaption, "fighter screens: text", true},
+    {"kFighterSkillPointPrefix", kFighterSkillPointPrefix, "fighter screens: text", true},
+    {"kFighterSkillRecoverPrefix", kFighterSkillRecoverPrefix, "fighter screens: text", true},
+    {"kFighterSkillRecoverSuffix", kFighterSkillRecoverSuffix, "fighter screens: text; a common word", false},
+    {"kFighterSkillTotemNeedPrefix", kFighterSkillTotemNeedPrefix, "fighter screens: text", true},
+    {"kFighterSkillLordNeedPrefix", kFighterSkillLordNeedPrefix, "fighter screens: text", true},
+    {"kFighterSkillOtherNeedPrefix", kFighterSkillOtherNeedPrefix, "fighter screens: text", true},
+    {"kFighterSkillNeedSuffix", kFighterSkillNeedSuffix, "fighter screens: text", true},
+    {"kFighterSkillUpgradeHint", kFighterSkillUpgradeHint, "fighter screens: text", true},
+    {"kFighterSkillTipsPrefab", kFighterSkillTipsPrefab, "fighter screens: prefab name", true},
     {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -60,6 +61,7 @@ using common::PlaySound;
 using common::SetShown;
 using LudraEngine::GameObject;
 using Effect = vask::widgets::UILabel::Effect;
+using screenparts::Colored;
 using screenparts::ComponentOf;
 using screenparts::LowerName;
 using screenparts::Roster;
@@ -74,10 +76,6 @@ constexpr int32_t kStarBox = 50;
 
 
 
-std::string Colored(const std::string& text, ZuvColor color)
-{
-    return ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(text), color)->ToUTF8();
-}
 
 
 
@@ -226,14 +224,14 @@ void UpgradeContainerController::Redraw()
         const basal::domain::FightAbility type = types->get_Item(i);
         if (!shown->HasAbility(type))
             continue;
-        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + screenparts::kValueSeparator +
+        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + L::kFighterValueSeparator +
                             std::to_string(shown->GetAbilityValue(type)),
                         ZuvColor::WHITE) +
-                screenparts::kLineEnd;
+                L::kFighterLineEnd;
     }
     SetText(abilityLabel, text);
-    SetText(levelLabel, screenparts::kLevelPrefix + std::to_string(shown->get_Level()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + screenparts::kCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetText(levelLabel, L::kFighterLevelPrefix + std::to_string(shown->get_Level()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
     CountBarValue();
     if (!played)
         PlayAnime();
@@ -320,7 +318,7 @@ void UpgradeContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
     FighterAbilityChangedArgs::Abilities* gains = args->GetAbilityList();
     for (int32_t i = 0, n = gains->get_Count(); i < n; ++i)
         if (basal::domain::Ability* gain = gains->get_Item(i); gain != nullptr && gain->GetValue() > 0)
-            text += Colored(screenparts::kGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + screenparts::kLineEnd;
+            text += Colored(L::kFighterGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + L::kFighterLineEnd;
     SetText(extraLabel, text);
     if (id != 0)
         Zuv::StopFiber(id);
@@ -560,14 +558,23 @@ void PromoteContainerController::Redraw()
                                    basal::domain::FighterQualitys::GetZuvColor(shown->get_Quality()), Effect::Shadow);
     SetText(levelLabel, std::to_string(shown->get_Level()));
     SetText(powerLabel, std::to_string(shown->get_Power()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + screenparts::kCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
     if (shown->get_Quality() != oldQuality)
         ShowEffect();
     oldQuality = shown->get_Quality();
     Fighter::Equips* pieces = shown->get_EquipList();
     const int32_t slots = equipItemList->get_Count();
-    for (int32_t i = 0, n = pieces != nullptr ? pieces->get_Count() : 0; i < n && i < slots; ++i)
+    const int32_t count = pieces != nullptr ? pieces->get_Count() : 0;
+    for (int32_t i = 0; i < count && i < slots; ++i)
         Kelto::NotNull(equipItemList->get_Item(i)->GetComponent<FighterEquipItemController>())->UpdateByData(pieces->get_Item(i));
+    // A set longer than the row has no slot for the rest: said once a fighter.
+    if (count > slots && warnedFighter != shown->get_ID())
+    {
+        warnedFighter = shown->get_ID();
+        LudraEngine::Debug::LogWarning(Kelto::Str("fighter screens: fighter " + std::to_string(shown->get_ItemID()) + " has " +
+                                                  std::to_string(count) + " pieces of equipment; the panel shows " +
+                                                  std::to_string(slots)));
+    }
     if (CanUpgradeQuality())
     {
         SetShown(upgradeRedPoint, true);
@@ -583,7 +590,7 @@ void PromoteContainerController::Redraw()
     {
         if (basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost())
         {
-            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + screenparts::kCountSeparator +
+            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + L::kFighterCountSeparator +
                                    std::to_string(chips->GetExpectValue()));
             if (bar != nullptr)
                 bar->set_value(Ratio(chips->GetCurrentValue(), chips->GetExpectValue()));
@@ -786,7 +793,7 @@ bool InHundredths(basal::domain::FightAbility type)
 
 std::string AbilityValue(basal::domain::FightAbility type, int32_t value)
 {
-    return InHundredths(type) ? std::to_string(value / 100) + screenparts::kPercentSuffix : std::to_string(value);
+    return InHundredths(type) ? std::to_string(value / 100) + L::kFighterPercentSuffix : std::to_string(value);
 }
 
 // The growth values lead the upgrade manager's list.
@@ -822,9 +829,9 @@ void AbilityContainerController::Update()
         const basal::domain::FightAbility type = types->get_Item(i);
         if (!shown->HasAbility(type))
             continue;
-        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + screenparts::kValueSeparator,
+        text += Colored(basal::domain::FightAbilitys::GetDesc(type)->ToUTF8() + L::kFighterValueSeparator,
                         i < kGrowthValues ? ZuvColor::GREEN : ZuvColor::YELLOW) +
-                Colored(AbilityValue(type, shown->GetAbilityValue(type)), ZuvColor::WHITE) + screenparts::kLineEnd;
+                Colored(AbilityValue(type, shown->GetAbilityValue(type)), ZuvColor::WHITE) + L::kFighterLineEnd;
     }
     if (abilityLabel == nullptr)
         return;
@@ -903,7 +910,7 @@ void FighterAnimeConroller::ShowAnime(Abilities* abilityList, float initPosX, fl
         basal::domain::Ability* gain = abilityList->get_Item(i);
         if (gain == nullptr)
             continue;
-        bubbleInfoQueue->Enqueue(Kelto::Str(gain->GetDesc()->ToUTF8() + screenparts::kGainPrefix +
+        bubbleInfoQueue->Enqueue(Kelto::Str(gain->GetDesc()->ToUTF8() + L::kFighterGainPrefix +
                                             AbilityValue(gain->GetAbilityType(), gain->GetValue())));
     }
     showed = true;
@@ -1255,7 +1262,7 @@ void UnCallFighterItemController::Update()
             ZuvLudraUtil::SetLabelText(numLabel, Kelto::Str(L::kFighterRecruitCaption), ZuvColor::GOLD, Effect::Shadow);
         else
             ZuvLudraUtil::SetLabelText(numLabel,
-                                       Kelto::Str(std::to_string(cost->GetCurrentValue()) + screenparts::kCountSeparator +
+                                       Kelto::Str(std::to_string(cost->GetCurrentValue()) + L::kFighterCountSeparator +
                                                   std::to_string(cost->GetExpectValue())),
                                        ZuvColor::WHITE, Effect::Shadow);
     }

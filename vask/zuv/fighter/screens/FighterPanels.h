@@ -211,6 +211,8 @@ public:
     KELTO_MEMBER(Fighter*, fighter);
     KELTO_MEMBER(basal::domain::FighterQuality, oldQuality);
     KELTO_MEMBER(bool, hideLastStar);
+    // The fighter whose surplus of equipment was logged, so once.
+    KELTO_MEMBER(int64_t, warnedFighter);
 
 private:
     void Redraw();

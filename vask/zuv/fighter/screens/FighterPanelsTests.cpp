@@ -174,7 +174,7 @@ int RunLevelPanel()
     panel->Update();
     harness.Check(std::abs(bar() - 0.25f) < 1e-3f && !panel->played && Queued(panel).empty(),
                   "the first refresh sets the bar without a tween");
-    harness.Check(TextOf(panel->levelLabel) == std::string(vask::zuv::fighter::screenparts::kLevelPrefix) + "10", "the level's text");
+    harness.Check(TextOf(panel->levelLabel) == std::string(L::kFighterLevelPrefix) + "10", "the level's text");
     harness.Check(ShownGoods(panel) == std::vector<int32_t>{fx::kPill30}, "a general lists the experience pills");
 
     // Three levels gained: the bar fills to the end three times, then to
@@ -305,6 +305,23 @@ int RunPromotePanel()
                   "all slots filled: the quality caption with its dot");
     harness.Check(!slot(0)->infoLabel->get_activeSelf() && !slot(0)->infoIcon->get_activeSelf(), "a worn piece shows no marker or text");
 
+    // A set longer than the four slots: four filled, one warning however
+    // often it redraws.
+    for (int32_t extra = 2; extra < 5; ++extra)
+    {
+        auto* piece = Kelto::New<vask::zuv::fighter::FighterEquip>();
+        piece->Index = extra;
+        piece->Model = ada->get_EquipList()->get_Item(1)->Model;
+        ada->get_EquipList()->Add(piece);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        panel->UpdateByData(ada);
+        harness.RunFrames(1);
+    }
+    harness.Check(slot(3)->get_Equip() == ada->get_EquipList()->get_Item(3) && testlog::Count("has 5 pieces of equipment") == 1,
+                  "five pieces fill the four slots with one warning");
+
     // Nothing wearable: no dot, and the button only tips.
     auto* bo = world.Own(FighterWorld::Message(fx::kBo, FighterType::GENERAL, 5, 100, FighterQuality::WHITE, 5));
     world.roster->set_SelectedFighter(bo);
@@ -375,7 +392,7 @@ int RunAbilities()
     harness.RunFrames(16 * 3);
     harness.Check(waiting() == 0 && !anime->showed, "five bubbles, the queue empty");
     const std::string last = TextOf(holder->get_transform()->GetChild(holder->get_transform()->get_childCount() - 1)->get_gameObject());
-    harness.Check(last.find(std::string("15") + vask::zuv::fighter::screenparts::kPercentSuffix) != std::string::npos,
+    harness.Check(last.find(std::string("15") + L::kFighterPercentSuffix) != std::string::npos,
                   ("a critical-damage rise of 1500 shows 15 with the suffix: " + last).c_str());
 
     // The fifth icon goes to the first slot again.
@@ -538,7 +555,7 @@ int RunUnCallItem()
     world.Hold(fx::kSoulB, 9);
     item->UpdateByData(world.roster->GetFighterModel(fx::kBo));
     harness.RunFrames(1);
-    harness.Check(TextOf(item->numLabel) == std::string("9") + vask::zuv::fighter::screenparts::kCountSeparator + "10" && tint(item->bg) == 0.0f &&
+    harness.Check(TextOf(item->numLabel) == std::string("9") + L::kFighterCountSeparator + "10" && tint(item->bg) == 0.0f &&
                       !item->redPoint->get_activeSelf(),
                   "one stone short: the numbers, black, no dot");
     harness.Check(shownStars() == 3, "Bo's three initial stars");

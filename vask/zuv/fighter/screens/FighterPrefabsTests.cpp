@@ -1,9 +1,9 @@
 // The fighter module's screens as the running game loads them (the content
 // builder's tools/assetwriter/fighter-bundles.txt): the generals' screen
 // comes through the asset storage with every part its controller names,
-// loads its promotion and level panels, lists the lord and the general and
-// then the rows not recruited, selects the lord on opening and follows the
-// level tab's toggle; at player level 4 the skill tab stays off; the
+// loads its promotion, skill and level panels (the skill tip too has its
+// parts), lists the lord and the general and then the rows not recruited,
+// selects the lord on opening and follows the level tab's toggle; at player level 4 the skill tab stays off; the
 // totems' screen without a totem shows its mask and hands its panels no
 // fighter.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
+#include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")
 
@@ -91,7 +92,7 @@ int RunScreens()
     if (screen == nullptr)
         return harness.Finish();
     for (const char* name : {L::kFighterPromotePanelPrefab, L::kFighterExpPanelPrefab, L::kFighterItemPrefab,
-                             L::kFighterUnCallItemPrefab})
+                             L::kFighterUnCallItemPrefab, L::kFighterSkillPanelPrefab, L::kFighterSkillTipsPrefab})
     {
         GameObject* part = Load(harness, name);
         bool set = part != nullptr;
@@ -116,6 +117,15 @@ int RunScreens()
                           f->redPoint, f->fightAdept, f->nameLabel});
         else if (auto* n = set ? part->GetComponent<UnCallFighterItemController>() : nullptr)
             set = AllSet({n->bg, n->icon, n->starContainer, n->star, n->numLabel, n->redPoint, n->fightAdept, n->nameLabel});
+        else if (auto* k = set ? part->GetComponent<SkillContainerController>() : nullptr)
+        {
+            auto* item = k->skillItem != nullptr ? k->skillItem->GetComponent<SkillItemController>() : nullptr;
+            set = AllSet({k->addBtn, k->skillPointLabel, k->skillGrid, k->skillItem}) && item != nullptr &&
+                  AllSet({item->iconContainer, item->iconBg, item->icon, item->nameLabel, item->levelLabel, item->infoLabel,
+                          item->costContainer, item->costLabel, item->upgradeBtn, item->bubbleLabel});
+        }
+        else if (auto* t = set ? part->GetComponent<SkillTipsUIController>() : nullptr)
+            set = t->bg != nullptr && t->infoLabel != nullptr && t->defaultHeight == 104;
         else
             set = false;
         harness.Check(set, (std::string("every part of ") + name).c_str());
@@ -124,6 +134,7 @@ int RunScreens()
     // Opened: the lord selected, both owned fighters listed before the two
     // rows not recruited, the panels loaded and handed the lord.
     harness.RunUntil([&] { return screen->upgradeContainer != nullptr && screen->promoteContainer != nullptr &&
+                                  screen->skillContainer != nullptr &&
                                   screen->fighterItemList->get_Count() == 2 && screen->uncallFighterItemList->get_Count() == 2; },
                      "the screen loads its panels and items", 600);
     harness.RunFrames(3);
@@ -137,6 +148,10 @@ int RunScreens()
                   "the promotion panel shows first");
     auto* level = screen->upgradeContainer->GetComponent<UpgradeContainerController>();
     harness.Check(level->fighter != nullptr && level->fighter->IsLord(), "the level panel holds the lord");
+    auto* skills = screen->skillContainer != nullptr ? screen->skillContainer->GetComponent<SkillContainerController>() : nullptr;
+    harness.Check(skills != nullptr && skills->fighter != nullptr && skills->fighter->IsLord() &&
+                      !screen->skillContainer->get_activeSelf(),
+                  "the skill panel loads hidden and holds the lord");
     harness.Check(TextOf(screen->coinNumLabel) == "0" && TextOf(screen->diamondNumLabel) == "0", "the counters");
 
     // The level tab's toggle shows the level panel alone.

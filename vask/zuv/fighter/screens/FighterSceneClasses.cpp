@@ -18,6 +18,7 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
+#include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 
 namespace vask::zuv::fighter
@@ -50,6 +51,9 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<FighterAnimeConroller>();
     Kelto::ClassOf<EquipBoxController>();
     Kelto::ClassOf<FighterBoxController>();
+    Kelto::ClassOf<SkillContainerController>();
+    Kelto::ClassOf<SkillItemController>();
+    Kelto::ClassOf<SkillTipsUIController>();
     Kelto::ClassOf<vask::widgets::UIButton>();
 }
 }  // namespace vask::zuv::fighter

@@ -29,6 +29,7 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -107,6 +108,7 @@ void FighterScreenController::Start()
     uncallFighterItemList = Kelto::New<ObjectList>();
     if (const char* promote = PromotePrefab())
         LoadPanel(promote, &FighterScreenController::LoadPromoteContainerCallback);
+    LoadPanel(L::kFighterSkillPanelPrefab, &FighterScreenController::LoadSkillContainerCallback);
     LoadPanel(L::kFighterAbilityPanelPrefab, &FighterScreenController::LoadAbilityContainerCallback);
     LoadPanel(L::kFighterExpPanelPrefab, &FighterScreenController::LoadExpContainerCallback);
     basal::ViewEvents::get_Instance()->onSleep->Add(
@@ -266,6 +268,8 @@ void FighterScreenController::HandToPanels()
 {
     Fighter* shown = Selected();
     if (auto* panel = ComponentOf<PromoteContainerController>(PromotePanel()))
+        panel->UpdateByData(shown);
+    if (auto* panel = ComponentOf<SkillContainerController>(skillContainer))
         panel->UpdateByData(shown);
     if (auto* panel = ComponentOf<AbilityContainerController>(abilityContainer))
         panel->UpdateByData(shown);

@@ -1,26 +1,19 @@
 // Small steps the fighter screens' files share: a component of a part the
 // prefab may leave out, an enumeration member's lower-case name (the sprites
-// are named by them), the roster and a short tip.
+// are named by them), a coloured text, the roster and a short tip.
 #pragma once
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
 namespace vask::zuv::fighter::screenparts
 {
 inline constexpr float kTipSeconds = 1.5f;
-// The panels' own separators and prefixes.
-inline constexpr const char* kLevelPrefix = "Lv.";
-inline constexpr const char* kValueSeparator = ": ";
-inline constexpr const char* kCountSeparator = "/";
-inline constexpr const char* kLineEnd = "\n";
-inline constexpr const char* kGainPrefix = "+";
-// After a value kept in hundredths (cure, critical damage).
-inline constexpr const char* kPercentSuffix = "%";
 
 template <class T>
 T* ComponentOf(LudraEngine::GameObject* go)
@@ -31,6 +24,12 @@ T* ComponentOf(LudraEngine::GameObject* go)
 inline std::string LowerName(System::String* member)
 {
     return member->ToLowerInvariant()->ToUTF8();
+}
+
+// The text in the palette colour's markup.
+inline std::string Colored(const std::string& text, basal::domain::ZuvColor color)
+{
+    return basal::ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(text), color)->ToUTF8();
 }
 
 inline FighterOwner* Roster()
