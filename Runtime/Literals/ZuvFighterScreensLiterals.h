@@ -89,6 +89,21 @@ inline constexpr const char* kFighterSkillOtherNeedPrefix = "Needs the general a
 inline constexpr const char* kFighterSkillNeedSuffix = " to rise";
 inline constexpr const char* kFighterSkillUpgradeHint = "Raise it for coins";
 inline constexpr const char* kFighterSkillTipsPrefab = "SkillTips";
+// The message a drop-level item sends up its parents when touched (the
+// composite panel keeps its chain for the way back).
+inline constexpr const char* kFighterPathItemClickMessage = "PathItemClickHandler";
+// The composite panel: the messages its icons and its back button send up
+// their parents, the chain's item names, the button's and the cost's
+// captions, a missing material's tip and the success tip.
+inline constexpr const char* kFighterCompositeItemMessage = "ClickItemHandler";
+inline constexpr const char* kFighterCompositeBackMessage = "CloseRightPanel";
+inline constexpr const char* kFighterChainItemPrefix = "chain_";
+inline constexpr const char* kFighterCompositeBackCaption = "Back";
+inline constexpr const char* kFighterOneKeyCompositeCaption = "Make all";
+inline constexpr const char* kFighterOneKeyCompositeCostCaption = "Whole chain: ";
+inline constexpr const char* kFighterCompositeCostCaption = "Coins: ";
+inline constexpr const char* kFighterCompositeShortSuffix = " is short";
+inline constexpr const char* kFighterCompositeDoneTip = "Made";
 // The avatar the promotion panel shows, under its key among the screens'.
 inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
 
@@ -141,6 +156,16 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterSkillNeedSuffix", kFighterSkillNeedSuffix, "fighter screens: text", true},
     {"kFighterSkillUpgradeHint", kFighterSkillUpgradeHint, "fighter screens: text", true},
     {"kFighterSkillTipsPrefab", kFighterSkillTipsPrefab, "fighter screens: prefab name", true},
+    {"kFighterPathItemClickMessage", kFighterPathItemClickMessage, "fighter screens: message name", true},
+    {"kFighterCompositeItemMessage", kFighterCompositeItemMessage, "fighter screens: message name", true},
+    {"kFighterCompositeBackMessage", kFighterCompositeBackMessage, "fighter screens: message name", true},
+    {"kFighterChainItemPrefix", kFighterChainItemPrefix, "fighter screens: text", true},
+    {"kFighterCompositeBackCaption", kFighterCompositeBackCaption, "fighter screens: text; a common word", false},
+    {"kFighterOneKeyCompositeCaption", kFighterOneKeyCompositeCaption, "fighter screens: text; a common phrase", false},
+    {"kFighterOneKeyCompositeCostCaption", kFighterOneKeyCompositeCostCaption, "fighter screens: text", true},
+    {"kFighterCompositeCostCaption", kFighterCompositeCostCaption, "fighter screens: text; a common word", false},
+    {"kFighterCompositeShortSuffix", kFighterCompositeShortSuffix, "fighter screens: text", true},
+    {"kFighterCompositeDoneTip", kFighterCompositeDoneTip, "fighter screens: text; a common word", false},
     {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

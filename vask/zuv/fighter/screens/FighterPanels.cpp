@@ -35,6 +35,8 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
+#include "vask/zuv/fighter/screens/FighterChipBox.h"
+#include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/IconManager.h"
@@ -709,6 +711,13 @@ void PromoteContainerController::RiseBtnClickHandler(GameObject*)
     main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
 }
 
+void PromoteContainerController::AddBtnClickHandler(GameObject*)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    if (Fighter* shown = fighter)
+        OpenChipBox(this, shown->GetFirstUpStarGoodsCost(), shown->get_Star());
+}
+
 void PromoteContainerController::sureHandler()
 {
     Fighter* shown = Kelto::NotNull(fighter.Get());
@@ -1041,6 +1050,8 @@ void EquipBoxController::Update()
     const bool levelShort = canOperate && SelectedLevel() < useLevel;
     SetText(levelLabel, std::string(L::kFighterEquipLevelPrefix) +
                             Colored(std::to_string(useLevel), levelShort ? ZuvColor::RED : ZuvColor::WHITE));
+    if (auto* right = ComponentOf<EquipBoxRightController>(rightContainer))
+        right->updateByData(equip);
     const char* caption = equip->CanBeComposited() ? L::kFighterEquipCompositeCaption : L::kFighterEquipWhereCaption;
     bool enabled = true;
     if (canOperate && equip->get_Equiped())
@@ -1313,7 +1324,8 @@ void UnCallFighterItemController::OnClick()
     basal::domain::DemandResult* cost = shown->GetFirstRecruitGoodsCost();
     if (cost != nullptr && cost->IsSatisfy())
         Kelto::NotNull(Zuv::GetService<server::FighterService>())->Recruit(shown->get_ItemID(), nullptr);
-    // Where the soul stones come from is the chip box's, not drawn yet.
+    else
+        OpenChipBox(this, cost, 0);
 }
 }  // namespace vask::zuv::fighter
 

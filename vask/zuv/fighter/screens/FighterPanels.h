@@ -180,6 +180,8 @@ public:
     KELTO_METHOD_DECL(void, UpgradeBtnClickHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, RiseBtnClickHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, sureHandler, ());
+    // The chip box for the next star's soul stones, with the fighter's stars.
+    KELTO_METHOD_DECL(void, AddBtnClickHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, OneKeyPutOnCallback, (basal::ZuvResponse * response));
     KELTO_METHOD_DECL(void, UpgradeQualityResponseCallback, (basal::ZuvResponse * response));
     KELTO_METHOD_DECL(void, ResponseCallback, (basal::ZuvResponse * response));
@@ -303,6 +305,8 @@ public:
     KELTO_METHOD_DECL(void, LeftOperationBtnClickHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, RightOperationBtnClickHandler, (LudraEngine::GameObject * button));
     KELTO_METHOD_DECL(void, OpenRightPanel, ());
+    // The right half's back button with one entry left (a message, no argument).
+    KELTO_METHOD_DECL(void, CloseRightPanel, ()) { RightOperationBtnClickHandler(nullptr); }
     KELTO_METHOD_DECL(void, PutOnCallback, (basal::ZuvResponse * response));
     KELTO_METHOD_DECL(void, GuideOperateHandler, (GuideInfo * info));
     KELTO_METHOD_DECL(void, GoodsChangeHandler, (PlainInfo * info));
@@ -368,7 +372,8 @@ public:
     KELTO_METHOD_DECL(void, Update, ());
     // Grey 0.5 while the soul stones suffice, black while they do not.
     KELTO_METHOD_DECL(void, ChangeGrey, (bool satisfied));
-    // Recruits when the soul stones suffice, one request a click.
+    // Recruits when the soul stones suffice, one request a click; otherwise
+    // opens the chip box for the recruit's soul stones (star 0).
     KELTO_METHOD_DECL(void, OnClick, ());
     KELTO_METHOD_DECL(FighterModel*, get_Model, ()) { return model; }
 

@@ -559,8 +559,7 @@ int RunUnCallItem()
                       !item->redPoint->get_activeSelf(),
                   "one stone short: the numbers, black, no dot");
     harness.Check(shownStars() == 3, "Bo's three initial stars");
-    item->OnClick();
-    harness.Check(Sent(ctx, vask::zuv::server::FighterService::OPERATION_ID_Recruit).empty(), "short of stones nothing is recruited");
+    // (A click short of stones opens the chip box: FighterPrefabsTests.cpp.)
 
     // Enough: the recruit caption, grey 0.5, the dot, one request a click.
     world.Hold(fx::kSoulB, 10);

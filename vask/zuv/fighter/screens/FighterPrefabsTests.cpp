@@ -19,8 +19,11 @@
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/fighter/screens/FighterChipBox.h"
+#include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
@@ -92,7 +95,8 @@ int RunScreens()
     if (screen == nullptr)
         return harness.Finish();
     for (const char* name : {L::kFighterPromotePanelPrefab, L::kFighterExpPanelPrefab, L::kFighterItemPrefab,
-                             L::kFighterUnCallItemPrefab, L::kFighterSkillPanelPrefab, L::kFighterSkillTipsPrefab})
+                             L::kFighterUnCallItemPrefab, L::kFighterSkillPanelPrefab, L::kFighterSkillTipsPrefab,
+                             L::kFighterChipBoxPrefab, L::kFighterEquipBoxPrefab})
     {
         GameObject* part = Load(harness, name);
         bool set = part != nullptr;
@@ -123,6 +127,29 @@ int RunScreens()
             set = AllSet({k->addBtn, k->skillPointLabel, k->skillGrid, k->skillItem}) && item != nullptr &&
                   AllSet({item->iconContainer, item->iconBg, item->icon, item->nameLabel, item->levelLabel, item->infoLabel,
                           item->costContainer, item->costLabel, item->upgradeBtn, item->bubbleLabel});
+        }
+        else if (auto* e = set ? part->GetComponent<EquipBoxController>() : nullptr)
+        {
+            auto* r = e->rightContainer != nullptr ? e->rightContainer->GetComponent<EquipBoxRightController>() : nullptr;
+            auto* icon = r != nullptr && r->equipItem != nullptr ? r->equipItem->GetComponent<ShowEquipItemController>() : nullptr;
+            set = r != nullptr && r->closed &&
+                  AllSet({r->equipScrollView, r->equipTable, r->equipItem, r->lineIcon, r->compositeContainer, r->iconBg,
+                          r->icon, r->nameLabel, r->materialGrid, r->materialItem, r->costInfoLabel, r->costLabel,
+                          r->pathContainer, r->pathScrollView, r->pathGrid, r->pathItem, r->rightBtnLabel}) &&
+                  icon != nullptr && AllSet({icon->bg, icon->iconContainer, icon->numLabel}) &&
+                  r->materialItem->GetComponent<ShowEquipItemController>() != nullptr &&
+                  r->pathItem->GetComponent<ChipPathItemController>() != nullptr;
+        }
+        else if (auto* c = set ? part->GetComponent<ChipBoxController>() : nullptr)
+        {
+            auto* level = c->pathItem != nullptr ? c->pathItem->GetComponent<ChipPathItemController>() : nullptr;
+            auto* way = c->gainWayItem != nullptr ? c->gainWayItem->GetComponent<ChipGainWayItemController>() : nullptr;
+            set = AllSet({c->nameLabel, c->numContainer, c->numBar, c->numLabel, c->pathItem, c->gainWayItem}) &&
+                  c->iconBg != nullptr && c->icon != nullptr && c->scrollView != nullptr && c->pathGrid != nullptr &&
+                  level != nullptr &&
+                  AllSet({level->bg, level->bg1, level->icon, level->infoLabel, level->nameLabel, level->numLabel,
+                          level->unOpenIcon}) &&
+                  way != nullptr && way->icon != nullptr && way->nameLabel != nullptr && way->descLabel != nullptr;
         }
         else if (auto* t = set ? part->GetComponent<SkillTipsUIController>() : nullptr)
             set = t->bg != nullptr && t->infoLabel != nullptr && t->defaultHeight == 104;
@@ -171,6 +198,22 @@ int RunScreens()
     harness.Check(!screen->skillBtn->GetComponent<vask::widgets::UIToggle>()->get_enabled() &&
                       !screen->skillRedPoint->get_activeSelf(),
                   "the skill tab is locked below level 5");
+
+    // A row short of soul stones: its click opens the chip box for the
+    // recruit's stones with no star, and recruits nothing.
+    GameObject* row = screen->uncallFighterItemList->get_Item(0);
+    auto* uncalled = row->GetComponent<UnCallFighterItemController>();
+    uncalled->OnClick();
+    auto* boxes = screen->boxPanel->get_gameObject()->GetComponentInChildren<FighterBoxController>();
+    harness.RunUntil([&] { return boxes != nullptr && boxes->box != nullptr; }, "the chip box opens", 600);
+    auto* chipBox = boxes != nullptr && boxes->box != nullptr ? boxes->box->GetComponent<ChipBoxController>() : nullptr;
+    harness.Check(chipBox != nullptr && chipBox->star == 0 && chipBox->chip != nullptr &&
+                      chipBox->chip->GetItemID() == uncalled->get_Model()->GetFirstRecruitGoodsCost()->GetItemID(),
+                  "a short row's click opens the chip box with star 0");
+    harness.Check(ctx.Requests().empty(), "and sends no recruit");
+    harness.RunFrames(2);
+    harness.Check(chipBox != nullptr && chipBox->numContainer->get_activeSelf(), "the box shows the stones held and needed");
+    MainEvents::get_INS()->onRequestPopBoxClose->Trigger(nullptr, RequestPopBoxCloseArgs::Create(10000));
 
     // A coin change redraws the counters.
     world.SetResource(basal::domain::ResourcesType::COIN, 750);

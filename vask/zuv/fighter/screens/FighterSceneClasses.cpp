@@ -15,6 +15,8 @@
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/common/MenuController.h"
+#include "vask/zuv/fighter/screens/FighterChipBox.h"
+#include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
@@ -51,6 +53,11 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<FighterAnimeConroller>();
     Kelto::ClassOf<EquipBoxController>();
     Kelto::ClassOf<FighterBoxController>();
+    Kelto::ClassOf<EquipBoxRightController>();
+    Kelto::ClassOf<ShowEquipItemController>();
+    Kelto::ClassOf<ChipBoxController>();
+    Kelto::ClassOf<ChipPathItemController>();
+    Kelto::ClassOf<ChipGainWayItemController>();
     Kelto::ClassOf<SkillContainerController>();
     Kelto::ClassOf<SkillItemController>();
     Kelto::ClassOf<SkillTipsUIController>();
