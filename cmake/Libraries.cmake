@@ -1257,6 +1257,18 @@ ludra_library(zuv_campaign_ui
        zuv_mission zuv_player zuv_ranking zuv_shop zuv_util zuv_campaign_fighter_item zuv_main_tips
   TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto)
 
+# The story scenes (vask.zuv.drama): the drama-group and drama rows with their
+# kind rows and parameter records, the action and criterion kind tables, and
+# the runtime that plays the groups once per account and saves its progress.
+ludra_library(zuv_drama
+  FOLDERS
+    vask/zuv/drama
+  PUBLIC
+    DramaKinds.h DramaManager.h DramaModels.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_view
+       zuv_context zuv_util zuv_player zuv_main_shared
+  TEST_DEPS ludra_screen_harness ludra_fake_servers)
+
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.
 ludra_library(zuv_ranking

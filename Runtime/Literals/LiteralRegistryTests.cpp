@@ -30,6 +30,7 @@
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
+#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "Runtime/Literals/ZuvExpeditionLiterals.h"
 #include "Runtime/Literals/ZuvFighterLiterals.h"
 #include "Runtime/Literals/ZuvFighterModelLiterals.h"
@@ -102,6 +103,7 @@ const Table kTables[] = {
     {"ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
     {"ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
     {"ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},
+    {"ZuvDramaLiterals.h", LudraLiterals::kZuvDramaLiterals},
     {"ZuvExpeditionLiterals.h", LudraLiterals::kZuvExpeditionLiterals},
     {"ZuvFighterLiterals.h", LudraLiterals::kZuvFighterLiterals},
     {"ZuvFighterModelLiterals.h", LudraLiterals::kZuvFighterModelLiterals},
