@@ -916,7 +916,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1324,6 +1324,31 @@ ludra_library(zuv_union
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking zuv_manor zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
+
+# Rich text (vask.zuv.main): the content table's rows, the value paths
+# into attribute records, the conversions of raw values into display text,
+# the fixed parameters per record kind that mails take and the text
+# operations. Above the guild (its positions), the campaign's and fighters'
+# models and the missions' types it names.
+ludra_library(zuv_main_text
+  FOLDERS
+    vask/zuv/main/text
+  PUBLIC
+    RichText.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_context zuv_util zuv_union zuv_fighter_model
+       zuv_mission vask_dto)
+
+# The chat module (vask.zuv.chat): the channels and the notice table, the
+# events, the configuration with its event handler, the channel replies and
+# the texts a message shows. Above rich text and the word filter.
+ludra_library(zuv_chat
+  FOLDERS
+    vask/zuv/chat
+  PUBLIC
+    ChatConfig.h ChatDomain.h ChatEvents.h ChatMessageProcessor.h ChatPromptsController.h ChatSOHandler.h ChatSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+       zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_main_text zuv_content_tip vask_dto vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
@@ -1783,4 +1808,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
-       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui)
+       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat)

@@ -160,6 +160,7 @@
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/chat/ChatSceneClasses.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
@@ -247,6 +248,7 @@ void DeclareGameAssembly()
         vask::zuv::colosseo::DeclareColosseoSceneClasses();
         vask::zuv::expedition::DeclareExpeditionSceneClasses();
         vask::zuv::fighter::DeclareFighterSceneClasses();
+        vask::zuv::chat::DeclareChatSceneClasses();
         DeclareStageSceneClasses();
     });
 }

@@ -27,6 +27,7 @@
 #include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvChatLiterals.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
@@ -50,6 +51,7 @@
 #include "Runtime/Literals/ZuvMainIconLiterals.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvMainTextLiterals.h"
 #include "Runtime/Literals/ZuvMainUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
@@ -140,6 +142,8 @@ const Table kTables[] = {
     {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
+    {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
 };

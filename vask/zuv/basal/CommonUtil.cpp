@@ -1,6 +1,7 @@
 #include "vask/zuv/basal/CommonUtil.h"
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "vask/zuv/basal/Service.h"
@@ -74,6 +75,14 @@ System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time, System::String* 
 System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time)
 {
     return GetTimeTextByFormat_2(time, Kelto::Str("{0:00}:{1:00}"));
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time)
+{
+    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.get_Hour(), local.get_Minute());
+    return Kelto::Str(text);
 }
 
 int64_t CommonUtil::GetIntervalMilliseconds(int64_t time)

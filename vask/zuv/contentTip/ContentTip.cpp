@@ -217,11 +217,10 @@ void ContentTipSOHandler::CheckRemindHandler(basal::ZuvResponse* response)
 void ContentTipSOHandler::ApplyRemind(dto::RemindDTO* remind)
 {
     Kelto::NotNull(remind);
-    // The chat channels, the arena's records and the mail flag have no
-    // owners yet: their parts of the reply wait for them.
-    if (remind->get_chatNewRecordTime() != 0 || remind->get_noticeLastTime() != 0 ||
-        remind->get_colosseoNewRecordTime() != 0 || remind->get_newMail())
-        LudraEngine::Debug::Log(Kelto::Str("The reminder's chat, arena and mail parts wait for their owners"));
+    // The chat module reads the reply's chat part itself. The arena's
+    // records and the mail flag have no owners yet: their parts wait.
+    if (remind->get_colosseoNewRecordTime() != 0 || remind->get_newMail())
+        LudraEngine::Debug::Log(Kelto::Str("The reminder's arena and mail parts wait for their owners"));
     if (auto* activities = basal::domain::DomainUtil::GD<manor::ManorActivityOwner>())
     {
         activities->SetOpen(manor::ManorMenuType::UNION_FEAST, remind->get_unionFeast());

@@ -19,6 +19,22 @@ namespace vask::zuv::union_
 {
 using basal::domain::DomainHost;
 
+System::String* UnionPositions::GetDesc(int32_t positionID)
+{
+    switch (static_cast<UnionPosition>(positionID))
+    {
+    case UnionPosition::CHAIRMAN:
+        return Kelto::Str("Chairman");
+    case UnionPosition::VICE_CHAIRMAN:
+        return Kelto::Str("Vice chairman");
+    case UnionPosition::MEMBER:
+        return Kelto::Str("Member");
+    case UnionPosition::NON_UNION:
+        break;
+    }
+    return System::String::Empty();
+}
+
 KELTO_DEFINE_ENUM_MEMBERS(UnionPosition, ::Kelto::kGameAssembly, "vask.zuv.union", "UnionPosition",
                           Kelto::Member("CHAIRMAN", UnionPosition::CHAIRMAN),
                           Kelto::Member("VICE_CHAIRMAN", UnionPosition::VICE_CHAIRMAN),
@@ -154,6 +170,7 @@ Kelto::Enumerator UnionOwner::CountDown()
 }
 }  // namespace vask::zuv::union_
 
+KELTO_DEFINE_NAMED(vask::zuv::union_::UnionPositions, "vask.zuv.union", "UnionPositions")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionMemberInfo, "vask.zuv.union", "UnionMemberInfo")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionApplicantPlayer, "vask.zuv.union", "UnionApplicantPlayer")
 KELTO_DEFINE_NAMED(vask::zuv::union_::UnionModel, "vask.zuv.union", "UnionModel")

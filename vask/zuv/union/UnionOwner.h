@@ -35,6 +35,14 @@ enum class UnionPosition : int32_t
 };
 KELTO_ENUM(UnionPosition)
 
+class UnionPositions : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The position's display text; the empty text for an id no position has.
+    KELTO_METHOD_DECL(static System::String*, GetDesc, (int32_t positionID));
+};
+
 class UnionMemberInfo : public basal::domain::BasePlayer
 {
     KELTO_SCRIPT_CLASS(basal::domain::BasePlayer)

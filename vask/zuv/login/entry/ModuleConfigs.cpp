@@ -12,6 +12,7 @@
 #include "vask/zuv/battle/skill/SkillConfig.h"
 #include "vask/zuv/battlestage/BattleStageConfig.h"
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
+#include "vask/zuv/chat/ChatConfig.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/expedition/ExpeditionConfig.h"
@@ -57,7 +58,7 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The modules still without a configuration (chat, mail, handbook,
+    // The modules still without a configuration (mail, handbook,
     // story scenes) join at their places in this order. The battle
     // stage comes right after the battle module, not after the fighters: its
     // configuration stages the battles of the service the battle module makes.
@@ -77,6 +78,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            colosseo::ColosseoConfig,
                            ranking::RankingConfig,
                            union_::UnionConfig,
+                           chat::ChatConfig,
                            expedition::ExpeditionConfig,
                            ware::WareConfig,
                            totemsecret::TotemSecretConfig,
