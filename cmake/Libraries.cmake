@@ -1670,8 +1670,11 @@ ludra_library(tarnwel_sdk
   PUBLIC
     Controller/Login/LoginScreens.h Controller/Login/NoticeDetailViewController.h
     Controller/Login/NoticeViewController.h Controller/Login/VerifiCodeView.h Controller/Login/ZQCheckBox.h
+    Controller/Login/UserMsgCell.h Controller/Login/UsersTableController.h Controller/Login/UsersTableView.h
     Controller/Login/ZQRegisterSuccessVC.h
-    Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h External/Encodings.h
+    Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h
+    Controller/MemberCenter/MemberCenterScreens.h Controller/MemberCenter/SettingViewController.h
+    Controller/MemberCenter/SystemMessagesController.h Controller/MemberCenter/SystemMsgCell.h External/Encodings.h
     External/FlatPlist.h External/JsonValue.h Model Platform/ZQAssistiveTouch.h Platform/ZQAssistiveTouchButton.h
     Platform/ZQAssistiveTouchMenuViewController.h Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h
     TarnwelAPI/TarnwelBuildSettings.h TarnwelAPI/TarnwelLog.h TarnwelAPI/ZQConnectionManager.h TarnwelAPI/ZQUtil.h

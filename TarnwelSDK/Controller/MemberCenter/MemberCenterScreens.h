@@ -1,23 +1,7 @@
-// The member centre's screens the assistant opens, as doubles until the
-// member centre comes: each keeps what its opener told it.
+// The member centre's screens the assistant opens: the system messages and
+// the settings dialog.
 #pragma once
 
+#include "TarnwelSDK/Controller/MemberCenter/SettingViewController.h"
+#include "TarnwelSDK/Controller/MemberCenter/SystemMessagesController.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
-
-namespace tarnwel
-{
-class SystemMessagesController : public ZQBaseViewController
-{
-public:
-    // Opened from the assistant: its back button closes the whole screen.
-    void setIsInsertByShotCut(bool byShortCut) { isInsertByShotCut = byShortCut; }
-    bool isInsertByShotCut = false;
-    const char* ClassName() const override { return "SystemMessagesController"; }
-};
-
-class SettingViewController : public ZQBaseViewController
-{
-public:
-    const char* ClassName() const override { return "SettingViewController"; }
-};
-}  // namespace tarnwel
