@@ -135,7 +135,11 @@ void UsersTableView::evenUserInfoResponse(const Notification& notification)
         }
     }
     else if (reply && reply->IsObject())
-        ZQUtil::messageBox(this, FormatValue(SafeObjectForKey(*reply, kErrorMsg)));
+    {
+        std::optional<JsonValue> text = SafeObjectForKey(*reply, kErrorMsg);
+        if (text && !text->Description().empty())
+            ZQUtil::messageBox(this, text->Description());
+    }
     m_Table->ReloadData();
 }
 

@@ -188,7 +188,7 @@ TEST_F(SystemMessagesTest, TheSwitchesAndTheCachedPages)
 
 // A reply's new messages go to the cache in front of the known ones; a
 // reply of known messages stores nothing. Leaving reports the unread as
-// read and the confirmation marks their records.
+// read and the confirmation marks their records, while the screen lives.
 TEST_F(SystemMessagesTest, RepliesFillTheCacheAndLeavingReportsTheUnread)
 {
     Cache({"old"}, 1);
@@ -227,6 +227,10 @@ TEST_F(SystemMessagesTest, RepliesFillTheCacheAndLeavingReportsTheUnread)
         EXPECT_EQ(ReadMessageRecord(id)->Find("read")->Description(), "1") << id;
     Run(0.5);
     EXPECT_EQ(Presented<SystemMessagesController>(), nullptr);
+    // A confirmation after the screen has gone changes nothing.
+    DiskCache::SharedCache().SetObject(DefaultsValue::Text(R"({"id":"5","read":0})"), "9001_5");
+    Reply(1036, R"({"msg_code":2000,"msg_desc":"ok"})");
+    EXPECT_EQ(ReadMessageRecord("5")->Find("read")->Description(), "0");
 }
 
 // A key list over 500 loses its oldest ids and their records; damaged

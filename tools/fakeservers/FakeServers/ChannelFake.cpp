@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
+#include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 
 namespace fakeservers
@@ -33,6 +35,8 @@ ChannelSettings ChannelSettings::FromScenario(const Scenario& scenario)
         settings.appKey = sdk->appKey;
         settings.saltHead = sdk->signatureSalt.substr(0, 4);
         settings.saltTail = sdk->signatureSalt.substr(4);
+        settings.scramblerKey = sdk->scramblerKey;
+        settings.scramblerAlphabet = sdk->scramblerAlphabet;
     }
     return settings;
 }
@@ -61,6 +65,35 @@ std::string ChannelSignature(const ChannelSettings& settings, const std::vector<
     return Md5Hex(text + settings.saltTail);
 }
 
+std::optional<std::string> UnscrambledText(const ChannelSettings& settings, std::string_view text)
+{
+    if (text.empty() || settings.scramblerKey.size() != 8 || settings.scramblerAlphabet.size() != 64)
+        return std::nullopt;
+    std::string swapped(text);
+    std::swap(swapped[0], swapped[swapped.size() / 2]);
+    std::string standard;
+    for (char c : swapped)
+    {
+        if (c == '=')
+        {
+            standard += c;
+            continue;
+        }
+        const size_t at = settings.scramblerAlphabet.find(c);
+        if (at == std::string::npos)
+            return std::nullopt;
+        standard += tarnwel::kBase64Alphabet[at];
+    }
+    std::string bytes = tarnwel::Base64DecodeBytes(standard);
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        const unsigned k = static_cast<unsigned char>(settings.scramblerKey[i % 8]);
+        const unsigned c = (static_cast<unsigned char>(bytes[i]) - i) & 0xFF;
+        bytes[i] = static_cast<char>(~(c ^ k) & 0xFF);
+    }
+    return bytes;
+}
+
 bool ChannelSignedParameters(const std::string& path, std::vector<std::string>& names)
 {
     static const std::map<std::string, std::vector<std::string>> signedOperations = {
@@ -68,6 +101,8 @@ bool ChannelSignedParameters(const std::string& path, std::vector<std::string>& 
         {"api/common/checkUpdate", {"pkg_name", "game_version"}},
         {"api/user/login", {"info"}},
         {"api/user/logout", {"access_token"}},
+        {"api/user/getRemark", {"idInfos"}},
+        {"api/user/remark", {"mid", "remark"}},
     };
     auto found = signedOperations.find(path);
     if (found == signedOperations.end())
@@ -98,6 +133,12 @@ std::vector<std::string> ChannelFake::PlainCredentials()
     return m_PlainCredentials;
 }
 
+std::vector<std::string> ChannelFake::LoginAccounts()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_LoginAccounts;
+}
+
 fakehttp::Reply ChannelFake::Answer(const fakehttp::Request& request, bool secure)
 {
     std::string path(fakehttp::PathOf(request.path));
@@ -123,6 +164,13 @@ fakehttp::Reply ChannelFake::Answer(const fakehttp::Request& request, bool secur
     }
     if (!read)
         return Refusal("the query cannot be read");
+    if (path == "api/user/login" && params.count("info") != 0)
+    {
+        // "account&digest" or "account&&emi": only the account is kept.
+        std::optional<std::string> information = UnscrambledText(m_Settings, params["info"]);
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_LoginAccounts.push_back(information ? information->substr(0, information->find('&')) : std::string());
+    }
     if (params.count("sig") != 0 && params["sig"] != Md5Hex(m_Settings.appID + "|" + m_Settings.appKey))
         return Refusal("the application signature is wrong");
     std::vector<std::string> own;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,12 @@ namespace fakeservers
 inline constexpr int32_t kChannelSignatureRefused = 5001;
 
 // What the fake checks against: the application's identifier, and from the
-// SDK's build settings the application key and the signature salt's halves
-// (4 characters each). A scenario without channel settings has none, and
-// every signed request is refused.
+// SDK's build settings the application key, the signature salt's halves
+// (4 characters each) and the scrambler's key and alphabet. A scenario
+// without channel settings has none, and every signed request is refused.
 struct ChannelSettings
 {
-    std::string appID, appKey, saltHead, saltTail;
+    std::string appID, appKey, saltHead, saltTail, scramblerKey, scramblerAlphabet;
     static ChannelSettings FromScenario(const Scenario& scenario);
 };
 
@@ -39,6 +40,9 @@ std::string Md5Hex(std::string_view text);
 extern const char* const kChannelSignedCommon[8];
 // The signature of a list: the salt's halves around the texts run together.
 std::string ChannelSignature(const ChannelSettings& settings, const std::vector<std::string>& values);
+// The text the SDK scrambled with these settings; none when it is no
+// scrambled text of theirs.
+std::optional<std::string> UnscrambledText(const ChannelSettings& settings, std::string_view text);
 // The operation's own signed parameters, after the common ones; false for a
 // path that carries no "par_sig".
 bool ChannelSignedParameters(const std::string& path, std::vector<std::string>& names);
@@ -62,6 +66,9 @@ public:
     // One line per credential seen on the plain listener: its path and the
     // parameter's name.
     std::vector<std::string> PlainCredentials();
+    // The account of each login request, in order (the account only: the
+    // rest of the login information is never kept).
+    std::vector<std::string> LoginAccounts();
 
 private:
     fakehttp::Reply Answer(const fakehttp::Request& request, bool secure);
@@ -72,6 +79,7 @@ private:
     std::vector<HttpHostile> m_Hostile;
     std::function<void(const std::string&)> m_Log;
     std::vector<std::string> m_PlainCredentials;
+    std::vector<std::string> m_LoginAccounts;
     // Last: their threads stop before the rest goes.
     fakehttp::HttpServer m_Secure;
     fakehttp::HttpServer m_Plain;
