@@ -44,6 +44,13 @@ protected:
         m_Game->SetRootViewController(m_GameRoot.get());
         m_Game->MakeKeyAndVisible();
     }
+    // Member 9001 logged in, with the token "tok".
+    static void LogInMember()
+    {
+        std::optional<tarnwel::JsonValue> user =
+            tarnwel::ParseJson(R"({"mid":"9001","access_token":"tok","username":"ann"})").value;
+        tarnwel::ZQPlatform::shared().setUserInformation(tarnwel::UserInfomation::userInfomationWithDictionary(&*user));
+    }
     // The client's notification for a reply of that tag.
     static void Reply(int tag, const std::string& json)
     {

@@ -30,6 +30,21 @@ float DialogPanelWidth()
     return IsPadIdiom() ? 400 : ShortSidePanelWidth();
 }
 
+CGSize SmallDialogSize(CGSize pad, float portraitRatio)
+{
+    if (IsPadIdiom())
+        return pad;
+    const CGRect screen = UIScreen::MainScreen()->bounds;
+    if (InterfaceIsLandscape())
+    {
+        const bool since8 = UIDevice::CurrentDevice().SystemVersionNumber() >= 8.0f;
+        const float width = (since8 ? screen.width : screen.height) * 753 / 1334;
+        return {width, width * 500 / 753};
+    }
+    const float width = screen.width * 0.88f;
+    return {width, width * portraitRatio};
+}
+
 CGPoint CentredOrigin(CGSize container, CGSize size)
 {
     return {(container.width - size.width) / 2, (container.height - size.height) / 2};

@@ -43,6 +43,10 @@ bool InterfaceIsLandscape();
 float ShortSidePanelWidth();
 // 400 on a pad, else the short side less 30.
 float DialogPanelWidth();
+// A small dialog's size: the pad's own; in landscape 753/1334 of the
+// screen's long side by 500/753 of that; in portrait 0.88 of the width by
+// that ratio of it.
+CGSize SmallDialogSize(CGSize pad, float portraitRatio);
 // The origin that centres a size in a rectangle's size.
 CGPoint CentredOrigin(CGSize container, CGSize size);
 

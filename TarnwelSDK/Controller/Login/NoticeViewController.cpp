@@ -27,17 +27,7 @@ std::string Format(const char* pattern, double value)
 
 CGSize NoticeDialogSize()
 {
-    if (IsPadIdiom())
-        return {540, 400};
-    const CGRect screen = UIScreen::MainScreen()->bounds;
-    if (InterfaceIsLandscape())
-    {
-        const bool since8 = UIDevice::CurrentDevice().SystemVersionNumber() >= 8.0f;
-        const float width = (since8 ? screen.width : screen.height) * 753 / 1334;
-        return {width, width * 500 / 753};
-    }
-    const float width = screen.width * 0.88f;
-    return {width, width * 476 / 660};
+    return SmallDialogSize({540, 400}, 476.0f / 660);
 }
 
 std::string NoticePageHTML(const std::string& content, float fontSize, float textWidth)

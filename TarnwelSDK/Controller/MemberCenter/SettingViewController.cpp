@@ -61,17 +61,7 @@ UILabel* RowLabel(SettingCell& cell, int tag, const CGRect& frame, const std::st
 
 CGSize SettingPanelSize()
 {
-    if (IsPadIdiom())
-        return {400, 296};
-    const CGRect screen = UIScreen::MainScreen()->bounds;
-    if (InterfaceIsLandscape())
-    {
-        const bool since8 = UIDevice::CurrentDevice().SystemVersionNumber() >= 8.0f;
-        const float width = (since8 ? screen.width : screen.height) * 753 / 1334;
-        return {width, width * 500 / 753};
-    }
-    const float width = screen.width * 0.88f;
-    return {width, width * 520 / 680};
+    return SmallDialogSize({400, 296}, 520.0f / 680);
 }
 
 SettingViewController::SettingViewController() = default;

@@ -16,8 +16,7 @@ protected:
     {
         TarnwelPlatformTest::SetUp();
         MakeGameWindow();
-        std::optional<JsonValue> user = ParseJson(R"({"mid":"9001","access_token":"tok","username":"ann"})").value;
-        ZQPlatform::shared().setUserInformation(UserInfomation::userInfomationWithDictionary(&*user));
+        LogInMember();
     }
     // As the assistant's menu opens it.
     SettingViewController* Open()

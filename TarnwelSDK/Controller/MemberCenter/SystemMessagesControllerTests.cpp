@@ -17,8 +17,7 @@ protected:
     {
         TarnwelPlatformTest::SetUp();
         MakeGameWindow();
-        std::optional<JsonValue> user = ParseJson(R"({"mid":"9001","access_token":"tok","username":"ann"})").value;
-        ZQPlatform::shared().setUserInformation(UserInfomation::userInfomationWithDictionary(&*user));
+        LogInMember();
         for (const char* name : {"zq_msgCell_bg", "zq_readedMsgCell_bg"})
             UIImage::RegisterImage(std::string("TarnwelSDK.bundle/") + name + ".png", {120, 120});
         NotificationCenter::DefaultCenter().AddObserver(
