@@ -717,7 +717,7 @@ ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
   PUBLIC
-    Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h
+    Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h PackagesGoods.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto
   TEST_DEPS ludra_fake_servers)
@@ -798,8 +798,21 @@ ludra_library(zuv_package_icon
     vask/zuv/package/icon
   PUBLIC
     vask/zuv/package/icon
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_view zuv_context zuv_main_shared
        zuv_fighter zuv_fighter_model zuv_package vask_widgets)
+
+# The inventory screens (vask.zuv.package): the inventory screen with its
+# tabs, goods grid and sell mode, the three goods panes, the use, compose
+# and batch-sell boxes and the sale pane. Above the goods icon and the
+# mission module's goods pop-up, which a used box's awards show in.
+ludra_library(zuv_package_screens
+  FOLDERS
+    vask/zuv/package/ui
+  PUBLIC
+    PackagePanelController.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_common
+       zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission vask_dto vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
 # A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and
 # step mark, stars and level of a fighter row or snapshot.

@@ -58,6 +58,7 @@
 #include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
+#include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "Runtime/Literals/ZuvRankingLiterals.h"
@@ -133,6 +134,7 @@ const Table kTables[] = {
     {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
     {"ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
     {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
+    {"ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},
     {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
     {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
     {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},

@@ -14,10 +14,16 @@ namespace LudraLiterals
 // --- required level.
 inline constexpr const char* kPackageIconPlainFrame = "goods_bg_plain";
 inline constexpr const char* kPackageIconLimitSuffix = " Lv. needed";
+// The inventory's own icon atlas (in the bundle kPackageIconBundle) and the
+// prefix its goods sprites carry before the item id.
+inline constexpr const char* kPackageIconAtlasPrefab = "PackageIconAtlas";
+inline constexpr const char* kPackageIconSpritePrefix = "goods_icon_";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvPackageIconLiterals[] = {
     {"kPackageIconPlainFrame", kPackageIconPlainFrame, "goods icon: plain frame sprite", true},
     {"kPackageIconLimitSuffix", kPackageIconLimitSuffix, "goods icon: level limit suffix; common words", false},
+    {"kPackageIconAtlasPrefab", kPackageIconAtlasPrefab, "goods icon: atlas prefab name", true},
+    {"kPackageIconSpritePrefix", kPackageIconSpritePrefix, "goods icon: sprite prefix", true},
 };
 }  // namespace LudraLiterals
