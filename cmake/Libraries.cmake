@@ -1282,6 +1282,15 @@ ludra_library(zuv_drama
        zuv_context zuv_util zuv_player zuv_main_shared
   TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
+# The tutorial guide (vask.zuv.basal in vask/zuv/guide): the guide and step
+# rows with a guide's progress, and the saved progress text.
+ludra_library(zuv_guide
+  FOLDERS
+    vask/zuv/guide
+  PUBLIC
+    GuideModel.h
+  DEPS ludra_kelto ludra_engine_api zuv_domain zuv_util)
+
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.
 ludra_library(zuv_ranking
