@@ -118,7 +118,7 @@ ludra_library(ludra_assetwriter
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
-       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_audio
+       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_procedural
        ludra_substance_kit ludra_image_files
        LibLZMA::LibLZMA OpenSSL::Crypto
@@ -258,7 +258,7 @@ ludra_library(ludra_sprite_mesh
   FOLDERS
     Runtime/Geometry/SpriteMesh
   PUBLIC
-    SpriteMeshGenerator.h
+    PolygonTessellator.h SpriteMeshGenerator.h
   DEPS ludra_core ludra_math PkgConfig::GLU)
 
 # The pixel-conversion kit images blit through (format conversion, scaling,
@@ -1519,6 +1519,22 @@ ludra_library(ludra_dynamics
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
        ludra_input ludra_mesh ludra_mesh_asset)
 
+# 2D physics over Box2D: the settings and the manager with its fixed step,
+# interpolation and contact filter, 2D rigid bodies, the box, circle, edge
+# and polygon colliders (polygons split into convex pieces by the sprite
+# meshes' tessellator), 2D materials and the 2D scene queries. Box2D's
+# headers stay out of the public ones. It registers its steps into the
+# player loop, so it sits above the player and fronts install it.
+find_package(box2d CONFIG REQUIRED)
+ludra_library(ludra_physics2d
+  FOLDERS
+    Runtime/Physics2D
+  PUBLIC
+    BoxCollider2D.h CircleCollider2D.h Collider2D.h EdgeCollider2D.h Physics2DManager.h Physics2DModule.h
+    Physics2DSettings.h PhysicsMaterial2D.h PhysicsUpdateBehaviour2D.h PolygonCollider2D.h Rigidbody2D.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_input
+       ludra_sprite_mesh box2d::box2d)
+
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets
 # at once or on the loading thread.
@@ -1789,7 +1805,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
-       ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
+       ludra_physics2d ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_procedural
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
@@ -1824,7 +1840,7 @@ ludra_library(ludra_screen_harness
   PUBLIC
     GoldenFrames.h HeadlessPlayerData.h ScreenHarness.h ScreenLog.h
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
-       ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
+       ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input)
 

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Export/Audio/AudioBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -79,6 +80,7 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
     // Colliders answer the touch road's ray casts.
     InstallPhysicsModule();
+    InstallPhysics2DModule();
     // Fonts: labels ask the dynamic fonts for their glyphs.
     InstallTextRenderingModule();
     // Particle systems, updated around the late script updates.

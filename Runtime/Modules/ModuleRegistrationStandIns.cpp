@@ -13,11 +13,12 @@ __attribute__((weak)) void RegisterModule_TextRendering() {}
 __attribute__((weak)) void RegisterModule_Animation() {}
 // Likewise the particle-system module's (Runtime/ParticleSystem).
 __attribute__((weak)) void RegisterModule_ParticleSystem() {}
+// Likewise the 2D physics module's (Runtime/Physics2D).
+__attribute__((weak)) void RegisterModule_Physics2D() {}
 
 void RegisterModule_UI() {}
 void RegisterModule_AI() {}
 void RegisterModule_ParticlesLegacy() {}
-void RegisterModule_Physics2D() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}
 void RegisterModule_Umbra() {}

@@ -79,8 +79,8 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_AssemblyManagerStandIn();
-    // Physics, network, master server, navigation areas, 2D physics.
-    RegisterStandIns<GlobalGameManager, 55, 149, 155, 126, 19>();
+    // Physics, network, master server, navigation areas.
+    RegisterStandIns<GlobalGameManager, 55, 149, 155, 126>();
     // Halos, navigation settings.
     RegisterStandIns<LevelGameManager, 127, 196>();
 }

@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -69,6 +70,7 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder scene, bool bigEn
         // The real assembly manager, before the player's stand-in would take its place.
         RegisterKeltoBridgeClasses();
         InstallPhysicsModule();
+        InstallPhysics2DModule();
         RegisterPlayerClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -176,8 +176,11 @@ ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self,
     IPhysics2D* physics = GetIPhysics2D();
     if (physics == nullptr)
         return nullptr;
-    return RaycastTry(self, *ray, distance, [physics](const Ray& r, float d, uint32_t m) {
-        return physics->RaycastGameObject(r, d, m);
+    return RaycastTry(self, *ray, distance, [physics](const Ray& r, float d, uint32_t m) -> Ludra::GameObject* {
+        RaycastHit2D hit;
+        if (!physics->Raycast(r, d, int(m), hit))
+            return nullptr;
+        return physics->GetGameObjectForRaycastHit(hit);
     });
 }
 

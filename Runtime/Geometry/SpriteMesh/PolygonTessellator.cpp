@@ -43,6 +43,45 @@ void GLAPIENTRY TessError(GLenum, void* user)
 }
 
 using TessCallback = void(GLAPIENTRY*)();
+
+bool IsConvex(const std::vector<Vector2f>& vertices, const std::vector<int>& loop)
+{
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector2f& a = vertices[size_t(loop[i])];
+        const Vector2f& b = vertices[size_t(loop[(i + 1) % n])];
+        const Vector2f& c = vertices[size_t(loop[(i + 2) % n])];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (cross < 0)
+            return false;
+    }
+    return true;
+}
+
+// p and q share the edge p[a] -> p[a+1] as q[b+1] -> q[b]: p's loop from
+// p[a+1] round to p[a], then q's vertices strictly between.
+std::vector<int> Merge(const std::vector<int>& p, size_t a, const std::vector<int>& q, size_t b)
+{
+    std::vector<int> merged;
+    merged.reserve(p.size() + q.size() - 2);
+    for (size_t i = 0; i < p.size(); ++i)
+        merged.push_back(p[(a + 1 + i) % p.size()]);
+    for (size_t i = 0; i + 2 < q.size(); ++i)
+        merged.push_back(q[(b + 2 + i) % q.size()]);
+    return merged;
+}
+
+// The index in q of the edge running v -> u, or q.size().
+size_t FindReverseEdge(const std::vector<int>& q, int u, int v)
+{
+    for (size_t i = 0; i < q.size(); ++i)
+    {
+        if (q[i] == v && q[(i + 1) % q.size()] == u)
+            return i;
+    }
+    return q.size();
+}
 }  // namespace
 
 void PolygonTessellator::AddContour(const Vector2f* points, size_t count)
@@ -65,7 +104,8 @@ bool PolygonTessellator::Tessellate()
     gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessCallback>(&TessVertex));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessCallback>(&TessCombine));
     gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<TessCallback>(&TessError));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE,
+                    m_Winding == WindingRule::kOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
     gluTessNormal(tess, 0, 0, 1);
     // The coordinates must stay where they are until the polygon ends.
     size_t total = 0;
@@ -97,5 +137,47 @@ bool PolygonTessellator::Tessellate()
         m_Triangles.clear();
         return false;
     }
+    return true;
+}
+
+bool PolygonTessellator::TessellatePolygons(int maxVertices)
+{
+    m_Polygons.clear();
+    if (!Tessellate())
+        return false;
+    for (size_t i = 0; i < m_Triangles.size(); i += 3)
+        m_Polygons.push_back({m_Triangles[i], m_Triangles[i + 1], m_Triangles[i + 2]});
+    // Each piece takes in its neighbours in turn, as long as the union stays
+    // convex and small enough; merged-away pieces are left empty.
+    for (size_t i = 0; i < m_Polygons.size(); ++i)
+    {
+        bool merged = true;
+        while (merged && !m_Polygons[i].empty())
+        {
+            merged = false;
+            std::vector<int>& piece = m_Polygons[i];
+            for (size_t a = 0; a < piece.size() && !merged; ++a)
+            {
+                const int u = piece[a];
+                const int v = piece[(a + 1) % piece.size()];
+                for (size_t j = 0; j < m_Polygons.size() && !merged; ++j)
+                {
+                    std::vector<int>& other = m_Polygons[j];
+                    if (j == i || other.empty() || piece.size() + other.size() - 2 > size_t(maxVertices))
+                        continue;
+                    const size_t b = FindReverseEdge(other, u, v);
+                    if (b == other.size())
+                        continue;
+                    std::vector<int> candidate = Merge(piece, a, other, b);
+                    if (!IsConvex(m_Vertices, candidate))
+                        continue;
+                    piece = std::move(candidate);
+                    other.clear();
+                    merged = true;
+                }
+            }
+        }
+    }
+    std::erase_if(m_Polygons, [](const std::vector<int>& polygon) { return polygon.empty(); });
     return true;
 }

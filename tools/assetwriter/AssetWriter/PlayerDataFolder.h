@@ -16,6 +16,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
@@ -129,6 +130,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     if (first != nullptr)
         first();
     InstallPhysicsModule();
+    InstallPhysics2DModule();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();

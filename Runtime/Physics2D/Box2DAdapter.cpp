@@ -1,0 +1,105 @@
+#include "Runtime/Physics2D/Box2DAdapter.h"
+
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+Box2DTuning gTuning;
+}  // namespace
+
+Box2DTuning& MutableBox2DTuning()
+{
+    return gTuning;
+}
+
+const Box2DTuning& GetBox2DTuning()
+{
+    return gTuning;
+}
+
+b2Fixture* CreateFixture2D(b2Body& body, b2FixtureDef& definition)
+{
+    definition.restitutionThreshold = gTuning.velocityThreshold;
+    b2Fixture* fixture = body.CreateFixture(&definition);
+    ApplyMassData2D(body);
+    return fixture;
+}
+
+void DestroyFixture2D(b2Body& body, b2Fixture* fixture)
+{
+    body.DestroyFixture(fixture);
+    ApplyMassData2D(body);
+}
+
+void SetBodyType2D(b2Body& body, b2BodyType type)
+{
+    body.SetType(type);
+    ApplyMassData2D(body);
+}
+
+void SetFixedRotation2D(b2Body& body, bool fixed)
+{
+    body.SetFixedRotation(fixed);
+    ApplyMassData2D(body);
+}
+
+void ResetMassData2D(b2Body& body)
+{
+    body.ResetMassData();
+    ApplyMassData2D(body);
+}
+
+void ApplyMassData2D(b2Body& body)
+{
+    const Rigidbody2D* rigidbody = BodyRigidbody(&body);
+    if (body.GetType() != b2_dynamicBody || rigidbody == nullptr)
+        return;
+    // Area-weighted sums over the solid fixtures (density 1), about the body origin.
+    float sumMass = 0;
+    b2Vec2 weightedCentre(0, 0);
+    float inertiaAtOrigin = 0;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        const Collider2D* collider = FixtureCollider(fixture);
+        if (fixture->GetDensity() == 0 || fixture->IsSensor() || (collider != nullptr && collider->GetIsTrigger()))
+            continue;
+        b2MassData data;
+        fixture->GetMassData(&data);
+        sumMass += data.mass;
+        weightedCentre += data.mass * data.center;
+        inertiaAtOrigin += data.I;
+    }
+    b2Vec2 centre(0, 0);
+    float centralInertia = 0;
+    if (sumMass > 0)
+    {
+        centre = (1.0f / sumMass) * weightedCentre;
+        centralInertia = inertiaAtOrigin - sumMass * b2Dot(centre, centre);
+    }
+    const float mass = rigidbody->GetMass();
+    if (rigidbody->HasCustomCenterOfMass())
+        centre = ToB2(rigidbody->GetCustomCenterOfMass());
+    b2MassData result;
+    result.mass = mass;
+    result.center = centre;
+    if (rigidbody->GetFixedAngle())
+        result.I = 0;  // Box2D then keeps inertia and its inverse at 0
+    else
+    {
+        float inertia = 1.0f;
+        if (rigidbody->HasCustomInertia())
+            inertia = rigidbody->GetCustomInertia();
+        else if (centralInertia > 0)
+            inertia = centralInertia * mass / sumMass;
+        // Box2D takes the inertia about the body origin.
+        result.I = inertia + mass * b2Dot(centre, centre);
+    }
+    body.SetMassData(&result);
+}
+
+void SetPolygonShape2D(b2PolygonShape& shape, const b2Vec2* points, int count)
+{
+    shape.Set(points, count);
+    shape.m_radius = gTuning.polygonRadius;
+}

@@ -1,0 +1,647 @@
+#include "Runtime/Physics2D/Physics2DManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Containers/DenseHashMap.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Geometry/Plane.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Physics2D/Box2DAdapter.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+
+// Invariant: the world exists between the settings' class start-up and
+// clean-up; every fixture's user data is its collider and every non-ground
+// body's its rigid body.
+
+namespace
+{
+constexpr float kHugeSegment = 100000.0f;
+constexpr float kEpsilonSquared = 1.4210855e-14f;  // FLT_EPSILON²
+
+// Contacts and their messages come with the next issue; until then the step
+// reports nothing.
+class CollisionListener2D final : public b2ContactListener
+{
+public:
+    void BeginContact(b2Contact*) override {}
+    void EndContact(b2Contact*) override {}
+    void PreSolve(b2Contact*, const b2Manifold*) override {}
+    void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
+    void ReportCollisions() {}
+};
+
+// Layers, triggers, enabled flags and ignored pairs; effector masks join
+// with the effectors (none is attached yet).
+class ContactFilter2D final : public b2ContactFilter
+{
+public:
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+struct Physics2DState
+{
+    Physics2DManager* manager = nullptr;
+    b2World* world = nullptr;
+    b2Body* ground = nullptr;
+    CollisionListener2D listener;
+    ContactFilter2D filter;
+
+    void CreateWorld(const b2Vec2& gravity)
+    {
+        world = new b2World(gravity);
+        world->SetContactListener(&listener);
+        world->SetContactFilter(&filter);
+        b2BodyDef definition;
+        ground = world->CreateBody(&definition);
+    }
+    void DestroyWorld()
+    {
+        if (world == nullptr)
+            return;
+        world->DestroyBody(ground);
+        delete world;
+        world = nullptr;
+        ground = nullptr;
+    }
+    void RecreateWorld()
+    {
+        if (world == nullptr || world->GetBodyCount() > 1 || world->GetJointCount() != 0)
+            return;
+        if (ground != nullptr && (ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr))
+            return;
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        const Vector2f gravity = settings != nullptr ? settings->GetGravity() : Vector2f(0, -9.81f);
+        DestroyWorld();
+        CreateWorld(ToB2(gravity));
+    }
+};
+Physics2DState gState;
+
+void Physics2DFixedUpdate()
+{
+    if (gState.manager != nullptr)
+        gState.manager->FixedUpdate();
+}
+void Physics2DUpdate()
+{
+    if (gState.manager != nullptr)
+        gState.manager->DynamicUpdate();
+}
+
+bool UsesEffectorMask(const Collider2D&)
+{
+    return false;
+}
+
+bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
+{
+    if (fixtureA->GetBody()->GetType() != b2_dynamicBody && fixtureB->GetBody()->GetType() != b2_dynamicBody &&
+        !fixtureA->IsSensor() && !fixtureB->IsSensor())
+        return false;
+    Collider2D* a = FixtureCollider(fixtureA);
+    Collider2D* b = FixtureCollider(fixtureB);
+    if (a == nullptr || b == nullptr || !a->GetEnabled() || !b->GetEnabled())
+        return false;
+    if (!UsesEffectorMask(*a) && !UsesEffectorMask(*b))
+    {
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        if (settings != nullptr && a->GetGameObjectPtr() != nullptr && b->GetGameObjectPtr() != nullptr &&
+            settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer())))
+            return false;
+    }
+    const Physics2DManager* manager = GetPhysicsManager2D();
+    return manager == nullptr || !manager->GetIgnoreCollision(a, b);
+}
+
+float DepthBound(float bound)
+{
+    if (std::isinf(bound))
+        return bound < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    return bound;
+}
+
+bool IsFinite(const Vector2f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool InMask(const Collider2D& collider, int layerMask)
+{
+    return collider.GetGameObjectPtr() != nullptr &&
+           (uint32_t(layerMask) & collider.GetGameObject().GetLayerMask()) != 0;
+}
+
+bool HitsTriggers()
+{
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    return settings == nullptr || settings->GetRaycastsHitTriggers();
+}
+
+bool StartsInColliders()
+{
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    return settings == nullptr || settings->GetRaycastsStartInColliders();
+}
+
+class OverlapPointQuery2D final : public b2QueryCallback
+{
+public:
+    OverlapPointQuery2D(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                        dynamic_array<Collider2D*>& results)
+        : m_Point(ToB2(point)), m_LayerMask(layerMask), m_Results(results)
+    {
+        m_Low = std::min(DepthBound(minDepth), DepthBound(maxDepth));
+        m_High = std::max(DepthBound(minDepth), DepthBound(maxDepth));
+    }
+    int RunQuery()
+    {
+        m_Results.clear();
+        if (gState.world == nullptr)
+            return 0;
+        m_HitsTriggers = HitsTriggers();
+        b2AABB box;
+        box.lowerBound = m_Point;
+        box.upperBound = m_Point;
+        gState.world->QueryAABB(this, box);
+        std::sort(m_Results.begin(), m_Results.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->GetDepth() < b->GetDepth(); });
+        return int(m_Results.size());
+    }
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        if (fixture->IsSensor() && !m_HitsTriggers)
+            return true;
+        Collider2D* collider = FixtureCollider(fixture);
+        if (collider == nullptr || !InMask(*collider, m_LayerMask))
+            return true;
+        const float z = collider->GetDepth();
+        if (z < m_Low || z > m_High)
+            return true;
+        if (std::find(m_Results.begin(), m_Results.end(), collider) != m_Results.end())
+            return true;
+        if (fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), m_Point))
+            m_Results.push_back(collider);
+        return true;
+    }
+
+private:
+    b2Vec2 m_Point;
+    int m_LayerMask;
+    float m_Low;
+    float m_High;
+    bool m_HitsTriggers = true;
+    dynamic_array<Collider2D*>& m_Results;
+};
+
+class Raycast2DQuery final : public b2RayCastCallback
+{
+public:
+    Raycast2DQuery(int layerMask, float minDepth, float maxDepth, const Vector2f& start, const Vector2f& end,
+                   dynamic_array<RaycastHit2D>& hits)
+        : m_LayerMask(layerMask), m_Start(start), m_End(end), m_Hits(hits)
+    {
+        m_Low = std::min(DepthBound(minDepth), DepthBound(maxDepth));
+        m_High = std::max(DepthBound(minDepth), DepthBound(maxDepth));
+    }
+    int RunQuery()
+    {
+        if (gState.world == nullptr)
+            return int(m_Hits.size());
+        m_HitsTriggers = HitsTriggers();
+        const Vector2f d = m_End - m_Start;
+        const float lengthSquared = d.x * d.x + d.y * d.y;
+        if (StartsInColliders())
+        {
+            dynamic_array<Collider2D*> inside(kMemTempAlloc);
+            OverlapPointQuery2D(m_Start, m_LayerMask, m_Low, m_High, inside).RunQuery();
+            Vector2f normal(0, 0);
+            if (lengthSquared > kEpsilonSquared)
+            {
+                const float length = std::sqrt(lengthSquared);
+                normal = Vector2f(-d.x / length, -d.y / length);
+            }
+            for (Collider2D* collider : inside)
+                m_Hits.push_back(RaycastHit2D{m_Start, m_Start, normal, 0, 0, collider});
+        }
+        if (lengthSquared > kEpsilonSquared)
+        {
+            gState.world->RayCast(this, ToB2(m_Start), ToB2(m_End));
+            std::sort(m_Hits.begin(), m_Hits.end(),
+                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+        }
+        return int(m_Hits.size());
+    }
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+    {
+        if (fixture->IsSensor() && !m_HitsTriggers)
+            return -1;
+        Collider2D* collider = FixtureCollider(fixture);
+        if (collider == nullptr || !InMask(*collider, m_LayerMask))
+            return -1;
+        const float z = collider->GetDepth();
+        if (z < m_Low || z > m_High)
+            return -1;
+        const Vector2f at = FromB2(point);
+        const Vector2f offset = at - m_Start;
+        const float distance = fraction > 0 ? std::sqrt(offset.x * offset.x + offset.y * offset.y) : 0.0f;
+        const RaycastHit2D hit{at, at, FromB2(normal), distance, fraction, collider};
+        for (RaycastHit2D& stored : m_Hits)
+        {
+            // Several fixtures of one collider: the nearest stands for it.
+            if (stored.collider == collider)
+            {
+                if (stored.fraction > fraction)
+                    stored = hit;
+                return 1;
+            }
+        }
+        m_Hits.push_back(hit);
+        return 1;
+    }
+
+private:
+    int m_LayerMask;
+    float m_Low;
+    float m_High;
+    Vector2f m_Start;
+    Vector2f m_End;
+    bool m_HitsTriggers = true;
+    dynamic_array<RaycastHit2D>& m_Hits;
+};
+
+// The segment of a cast: huge and infinite distances are cut to 100000.
+Vector2f SegmentEnd(const Vector2f& origin, Vector2f& direction, float distance)
+{
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length > 0)
+        direction = Vector2f(direction.x / length, direction.y / length);
+    const float segment = std::isinf(distance) ? kHugeSegment : distance;
+    Vector2f end = origin + direction * segment;
+    const Vector2f span = end - origin;
+    if (!std::isfinite(std::sqrt(span.x * span.x + span.y * span.y)))
+        end = origin + direction * kHugeSegment;
+    return end;
+}
+
+// Twist of q about Z, replaced by angle: a turn about the world Z axis.
+Quaternionf WithZAngle(const Quaternionf& q, float angle)
+{
+    const float turn = 0.5f * (angle - ZAngle(q));
+    return Quaternionf(0, 0, std::sin(turn), std::cos(turn)) * q;
+}
+}  // namespace
+
+struct Physics2DManager::IgnoredPairs
+{
+    using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
+    struct Hash
+    {
+        size_t operator()(const ColliderPair& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 31 ^ std::hash<const void*>()(pair.second);
+        }
+    };
+    IgnoredPairs() { map.set_empty_key(ColliderPair(nullptr, nullptr)); map.set_deleted_key(ColliderPair(nullptr, reinterpret_cast<const Collider2D*>(1))); }
+    dense_hash_map<ColliderPair, uint32_t, Hash> map;
+};
+
+Physics2DManager::Physics2DManager() : m_IgnoredPairs(NewWithLabel<IgnoredPairs>(kMemPhysics2D)) {}
+
+Physics2DManager::~Physics2DManager()
+{
+    DeleteWithLabel(m_IgnoredPairs, kMemPhysics2D);
+    for (auto& list : m_DepthLists)
+        list.clear();
+    m_Interpolated.clear();
+}
+
+// --- World life cycle ---
+
+Physics2DManager* GetPhysicsManager2D()
+{
+    return gState.manager;
+}
+
+b2World* GetPhysicsWorld2D()
+{
+    return gState.world;
+}
+
+b2Body* GetPhysicsGroundBody2D()
+{
+    return gState.ground;
+}
+
+void InitializePhysicsManager2D()
+{
+    gState.manager = static_cast<Physics2DManager*>(GetIPhysics2D());
+    if (gState.world == nullptr)
+        gState.CreateWorld(b2Vec2(0, -9.81f));
+    static bool stepsRegistered = false;
+    if (!stepsRegistered)
+    {
+        RegisterPlayerLoopStep(PlayerLoopPhase::kFixedStepPhysics, PlayerLoopStep::Physics2DFixedUpdate,
+                               &Physics2DFixedUpdate);
+        RegisterPlayerLoopStep(PlayerLoopPhase::kAfterFixedSteps, PlayerLoopStep::Physics2DUpdate, &Physics2DUpdate);
+        stepsRegistered = true;
+    }
+}
+
+void CleanupPhysicsManager2D()
+{
+    gState.DestroyWorld();
+    gState.manager = nullptr;
+}
+
+void RecreatePhysicsWorld2D()
+{
+    gState.RecreateWorld();
+}
+
+// --- Bodies ---
+
+void Physics2DManager::AddRigidbodyUpdates(Rigidbody2D& body)
+{
+    const Transform* transform = body.GetGameObject().QueryComponentTransform();
+    const int depth = transform != nullptr ? std::min(GetTransformDepth(*transform), kDepthListCount - 1) : 0;
+    ListNode<Rigidbody2D>& node = body.GetDepthNode();
+    node.RemoveFromList();
+    m_DepthLists[depth].push_back(node);
+    m_InterpolationDirty = true;
+}
+
+void Physics2DManager::RemoveRigidbodyUpdates(Rigidbody2D& body)
+{
+    body.GetDepthNode().RemoveFromList();
+    body.GetMovementState().node.RemoveFromList();
+    m_InterpolationDirty = true;
+}
+
+bool Physics2DManager::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const
+{
+    if (a == nullptr || b == nullptr || a == b)
+        return false;
+    if (b->GetInstanceID() < a->GetInstanceID())
+        std::swap(a, b);
+    return m_IgnoredPairs->map.count(IgnoredPairs::ColliderPair(a, b)) != 0;
+}
+
+void Physics2DManager::DestroyColliderIgnoreCollisions(const Collider2D& collider)
+{
+    auto& map = m_IgnoredPairs->map;
+    for (auto it = map.begin(); it != map.end(); ++it)
+    {
+        if (it->first.first == &collider || it->first.second == &collider)
+            map.erase(it);
+    }
+}
+
+// --- The step ---
+
+void Physics2DManager::FixedUpdate()
+{
+    Step(GetTimeManager().GetFixedDeltaTime());
+}
+
+void Physics2DManager::Step(float dt)
+{
+    if (gState.world == nullptr)
+        return;
+    for (ListNode<RigidbodyMovementState2D>& node : m_Interpolated)
+    {
+        RigidbodyMovementState2D& state = *node.GetData();
+        if (!state.body->GetSimulated())
+            continue;
+        if (state.body->GetInterpolation() != 0)
+            state.SetInterpolationState();
+        else
+            state.interpolationValid = false;
+    }
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : 8;
+    const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : 3;
+    gState.world->Step(dt, velocityIterations, positionIterations);
+
+    SetTransformMessageEnabled(false);
+    if (m_InterpolationDirty)
+        m_Interpolated.clear();
+    for (auto& list : m_DepthLists)
+    {
+        for (ListNode<Rigidbody2D>& node : list)
+        {
+            Rigidbody2D& body = *node.GetData();
+            if (!body.GetSimulated())
+                continue;
+            RigidbodyMovementState2D& state = body.GetMovementState();
+            state.ResetLinearMoveState();
+            state.ResetAngularMoveState();
+            if (m_InterpolationDirty && body.GetInterpolation() != 0)
+                m_Interpolated.push_back(state.node);
+            b2Body* b = body.GetBody();
+            if (b == nullptr || body.IsSleeping())
+                continue;
+            b2Vec2 p = b->GetTransform().p;
+            float angle = b->GetAngle();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle))
+            {
+                body.CorrectBodyState();
+                p = b->GetTransform().p;
+                angle = b->GetAngle();
+            }
+            Transform& transform = *body.GetGameObject().QueryComponentTransform();
+            Vector3f position = transform.GetPosition();
+            position.x = p.x;
+            position.y = p.y;
+            const Quaternionf rotation = WithZAngle(transform.GetRotation(), angle);
+            state.writingTransform = true;
+            transform.SetPositionAndRotationSafe(position, rotation);
+            state.lastWritten = state.current = RigidbodyPose2D{position, rotation};
+            state.writingTransform = false;
+        }
+    }
+    m_InterpolationDirty = false;
+    SetTransformMessageEnabled(true);
+
+    const bool deferred = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
+    gState.listener.ReportCollisions();
+    SetDisableImmediateDestruction(deferred);
+}
+
+void Physics2DManager::DynamicUpdate()
+{
+    if (m_Interpolated.empty())
+        return;
+    const TimeManager& time = GetTimeManager();
+    Interpolate(time.GetCurTime(), time.GetFixedTime(), time.GetFixedDeltaTime());
+}
+
+void Physics2DManager::Interpolate(double frameTime, double fixedTime, float dt)
+{
+    if (m_Interpolated.empty())
+        return;
+    SetTransformMessageEnabled(false);
+    m_BodyTransformMessageEnabled = false;
+    const float elapsed = float(frameTime) - float(fixedTime);
+    const float t = elapsed / dt;
+    const float clamped = !(t > 0) ? 0.0f : std::min(1.0f, t);
+    for (ListNode<RigidbodyMovementState2D>& node : m_Interpolated)
+    {
+        RigidbodyMovementState2D& state = *node.GetData();
+        Rigidbody2D& body = *state.body;
+        if (!body.GetSimulated() || body.GetInterpolation() == 0 || !state.interpolationValid || body.IsSleeping())
+            continue;
+        RigidbodyPose2D pose;
+        if (body.GetInterpolation() == 1)
+        {
+            pose.position = state.previous.position * (1.0f - clamped) + state.current.position * clamped;
+            pose.rotation = Slerp(state.previous.rotation, state.current.rotation, clamped);
+        }
+        else
+        {
+            const Vector2f v = body.GetVelocity();
+            pose.position = state.current.position + Vector3f(v.x * elapsed, v.y * elapsed, 0);
+            const float omega = body.GetAngularVelocity() * 0.017453292f;
+            pose.rotation = state.current.rotation;
+            if (std::fabs(omega) > 1e-6f)
+            {
+                const float half = 0.5f * omega * elapsed;
+                pose.rotation = Quaternionf(0, 0, std::sin(half), std::cos(half)) * state.current.rotation;
+            }
+        }
+        state.writingTransform = true;
+        body.GetGameObject().QueryComponentTransform()->SetPositionAndRotationSafe(pose.position, pose.rotation);
+        state.lastWritten = pose;
+        state.writingTransform = false;
+    }
+    m_BodyTransformMessageEnabled = true;
+    SetTransformMessageEnabled(true);
+}
+
+// --- Queries ---
+
+int Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask,
+                              float minDepth, float maxDepth, RaycastHit2D* hits, int maxHits)
+{
+    if (maxHits <= 0 || !IsFinite(origin) || !IsFinite(direction) || std::isnan(distance))
+        return 0;
+    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
+    RaycastAll(origin, direction, distance, layerMask, minDepth, maxDepth, found);
+    const int count = std::min(int(found.size()), maxHits);
+    std::copy(found.begin(), found.begin() + count, hits);
+    return count;
+}
+
+void Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask,
+                                  float minDepth, float maxDepth, dynamic_array<RaycastHit2D>& hits)
+{
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(distance))
+        return;
+    Vector2f unit = direction;
+    const Vector2f end = SegmentEnd(origin, unit, distance);
+    Raycast2DQuery(layerMask, minDepth, maxDepth, origin, end, hits).RunQuery();
+    if (std::isinf(distance))
+    {
+        for (RaycastHit2D& hit : hits)
+            hit.fraction *= kHugeSegment;
+    }
+}
+
+int Physics2DManager::LinecastAll(const Vector2f& start, const Vector2f& end, int layerMask, float minDepth,
+                                  float maxDepth, dynamic_array<RaycastHit2D>& hits)
+{
+    if (!IsFinite(start) || !IsFinite(end))
+        return 0;
+    return Raycast2DQuery(layerMask, minDepth, maxDepth, start, end, hits).RunQuery();
+}
+
+Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, int layerMask, float minDepth, float maxDepth)
+{
+    dynamic_array<Collider2D*> results(kMemTempAlloc);
+    return OverlapPointAll(point, layerMask, minDepth, maxDepth, results) != 0 ? results[0] : nullptr;
+}
+
+int Physics2DManager::OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                                      dynamic_array<Collider2D*>& results)
+{
+    results.clear();
+    if (!IsFinite(point))
+        return 0;
+    return OverlapPointQuery2D(point, layerMask, minDepth, maxDepth, results).RunQuery();
+}
+
+int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance,
+                                            int layerMask, dynamic_array<RaycastHit2D>& hits)
+{
+    hits.clear();
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) ||
+        !std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z) ||
+        std::isnan(distance))
+        return 0;
+    const float length = Magnitude(direction);
+    const Vector3f unit = length > 0 ? direction / length : Vector3f(0, 0, 0);
+    const Ray ray(origin, unit);
+    const bool infinite = std::isinf(distance);
+    const float segment = infinite ? kHugeSegment : distance;
+    const float scale = infinite ? 1.0f : 1.0f / distance;
+    const Vector3f end = origin + unit * segment;
+    if (std::fabs(origin.z - end.z) <= 1e-6f)
+        return 0;
+    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
+    if (LinecastAll(Vector2f(origin.x, origin.y), Vector2f(end.x, end.y), layerMask, origin.z, end.z, found) == 0)
+        return 0;
+    const bool towardsIncreasingZ = end.z > origin.z;
+    std::sort(found.begin(), found.end(), [towardsIncreasingZ](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return towardsIncreasingZ ? a.collider->GetDepth() < b.collider->GetDepth()
+                                  : a.collider->GetDepth() > b.collider->GetDepth();
+    });
+    for (RaycastHit2D& hit : found)
+    {
+        const float depth = hit.collider->GetDepth();
+        Plane plane;
+        plane.SetNormalAndPosition(Vector3f(0, 0, -1), Vector3f(0, 0, depth));
+        float t;
+        if (!IntersectRayPlane(ray, plane, &t))
+            continue;
+        const Vector2f at(origin.x + unit.x * t, origin.y + unit.y * t);
+        if (!hit.collider->OverlapPoint(at))
+            continue;
+        hit.point = at;
+        hit.distance = hit.fraction = t * scale;
+        hits.push_back(hit);
+    }
+    return int(hits.size());
+}
+
+int Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance,
+                                         int layerMask, RaycastHit2D* hits, int maxHits)
+{
+    if (maxHits <= 0)
+        return 0;
+    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
+    const int count = std::min(GetRayIntersectionAll(origin, direction, distance, layerMask, found), maxHits);
+    std::copy(found.begin(), found.begin() + count, hits);
+    return count;
+}
+
+bool Physics2DManager::Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit)
+{
+    return GetRayIntersection(ray.GetOrigin(), ray.GetDirection(), distance, layerMask, &hit, 1) == 1;
+}
+
+Ludra::GameObject* Physics2DManager::GetGameObjectForRaycastHit(const RaycastHit2D& hit)
+{
+    if (hit.collider == nullptr)
+        return nullptr;
+    if (Rigidbody2D* body = hit.collider->GetRigidbody())
+        return body->GetGameObjectPtr();
+    return hit.collider->GetGameObjectPtr();
+}

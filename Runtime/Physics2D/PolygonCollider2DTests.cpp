@@ -1,0 +1,129 @@
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <string>
+
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Tests/Physics2DTestSupport.h"
+
+using namespace physics2dtest;
+
+namespace
+{
+using PolygonCollider2DTest = Physics2DTest;
+using Path = PolygonCollider2D::Path;
+
+float PieceArea(const b2PolygonShape& shape)
+{
+    float twice = 0;
+    for (int i = 0; i < shape.m_count; ++i)
+        twice += b2Cross(shape.m_vertices[i], shape.m_vertices[(i + 1) % shape.m_count]);
+    return 0.5f * twice;
+}
+
+Path Circle(int points, float radius)
+{
+    Path path;
+    for (int i = 0; i < points; ++i)
+    {
+        const float a = 6.2831855f * float(i) / float(points);
+        path.push_back(Vector2f(radius * std::cos(a), radius * std::sin(a)));
+    }
+    return path;
+}
+
+TEST_F(PolygonCollider2DTest, PathsBecomeConvexPiecesOrNothing)
+{
+    const Path square = {Vector2f(-2, -2), Vector2f(2, -2), Vector2f(2, 2), Vector2f(-2, 2)};
+    const Path hole = {Vector2f(-1, -1), Vector2f(1, -1), Vector2f(1, 1), Vector2f(-1, 1)};
+    const Path ell = {Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1), Vector2f(1, 1), Vector2f(1, 2), Vector2f(0, 2)};
+    struct
+    {
+        const char* what;
+        std::vector<Path> paths;  // empty: the default pentagon
+        int minPieces, maxPieces;
+        float area;  // 0: not checked
+        uint8_t status;
+    } cases[] = {
+        {"the default pentagon", {}, 1, 1, 0, kShapeOK},
+        {"an L", {ell}, 2, 4, 3, kShapeOK},
+        {"a square with a hole", {square, hole}, 2, 16, 12, kShapeOK},
+        {"a 12-point circle", {Circle(12, 1)}, 2, 4, 0, kShapeOK},
+        {"three collinear points", {{Vector2f(0, 0), Vector2f(1, 0), Vector2f(2, 0)}}, 0, 0, 0, kShapeRejected},
+        {"a far point voids its path", {{Vector2f(0, 0), Vector2f(1e7f, 0), Vector2f(0, 1)}}, 0, 0, 0, kShapeRejected},
+        {"a two-point second path is ignored", {ell, {Vector2f(5, 5), Vector2f(6, 6)}}, 2, 4, 3, kShapeOK},
+        {"a nan ends its path", {{Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(std::nanf(""), 0)}}, 1, 1,
+         0.5f, kShapeOK},
+    };
+    for (const auto& c : cases)
+    {
+        PolygonCollider2D& polygon = Add<PolygonCollider2D>(Object());
+        if (!c.paths.empty())
+            polygon.SetPaths(c.paths, true);
+        const auto& fixtures = polygon.GetFixtures();
+        EXPECT_GE(int(fixtures.size()), c.minPieces) << c.what;
+        EXPECT_LE(int(fixtures.size()), c.maxPieces) << c.what;
+        EXPECT_EQ(polygon.GetShapeStatus(), c.status) << c.what;
+        float area = 0;
+        for (const b2Fixture* fixture : fixtures)
+        {
+            const auto& shape = *static_cast<const b2PolygonShape*>(fixture->GetShape());
+            EXPECT_LE(shape.m_count, 8) << c.what;
+            if (c.paths.empty())
+            {
+                EXPECT_EQ(shape.m_count, 5) << c.what;
+            }
+            area += PieceArea(shape);
+        }
+        if (c.area != 0)
+        {
+            EXPECT_NEAR(area, c.area, 1e-4f) << c.what;
+        }
+    }
+    PolygonCollider2D& holed = Add<PolygonCollider2D>(Object(Vector3f(100, 0, 0)));
+    holed.SetPaths({square, hole}, true);
+    EXPECT_EQ(Manager().OverlapPoint(Vector2f(100, 0), -1, -INFINITY, INFINITY), nullptr);
+    EXPECT_EQ(Manager().OverlapPoint(Vector2f(101.5f, 0), -1, -INFINITY, INFINITY), &holed);
+}
+
+TEST_F(PolygonCollider2DTest, ValidationRepeatsBox2DsRules)
+{
+    const b2Vec2 good[] = {b2Vec2(0, 0), b2Vec2(1, 0), b2Vec2(0, 1)};
+    const b2Vec2 shortSide[] = {b2Vec2(0, 0), b2Vec2(0.04f, 0), b2Vec2(0, 1)};
+    const b2Vec2 collinear[] = {b2Vec2(0, 0), b2Vec2(1, 0), b2Vec2(2, 0)};
+    EXPECT_TRUE(PolygonCollider2D::ValidatePolygonShape(good, 3));
+    EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(shortSide, 3));
+    EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(collinear, 3));
+    EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(good, 2));
+}
+
+// The points under their older name.
+struct StoredPoly
+{
+    PolygonCollider2D::StoredPaths poly;
+    static const char* GetTypeString() { return "PolygonCollider2D"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(poly, "m_Poly");
+    }
+};
+
+TEST_F(PolygonCollider2DTest, TheOldFieldNameLoadsIntoThePoints)
+{
+    PolygonCollider2D& polygon = Add<PolygonCollider2D>(Object());
+    StoredPoly stored;
+    stored.poly.m_Paths = {{Vector2f(0, 0), Vector2f(3, 0), Vector2f(0, 3)}};
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    GenerateTypeTree(stored, tree, 0);
+    WriteObjectToVector(stored, bytes);
+    SafeReadObjectFromVector(polygon, tree, bytes);
+    ASSERT_EQ(polygon.GetPaths().size(), 1u);
+    EXPECT_EQ(polygon.GetPaths()[0][1], Vector2f(3, 0));
+}
+}  // namespace

@@ -1,0 +1,163 @@
+// Feeds arbitrary bytes to the 2D physics readers: the stored forms of the
+// settings, a material, a rigid body and the four colliders, each bounded by
+// its consistency check; the colliders join the body's game object over an
+// edge floor, and the world steps 10 times with interpolation and a few
+// queries. Input: a selector byte (bit 0: byte-swapping readers), then seven
+// parts, each a 16-bit little-endian length and its bytes. Seeds:
+// Collider2DTest.DISABLED_WriteFuzzSeeds.
+#include <algorithm>
+#include <cstdint>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return true;
+}
+
+Physics2DSettings* gSettings = nullptr;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+struct Part
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// The next length-prefixed part; an input that ends early gives empty parts.
+Part Next(const uint8_t*& cursor, const uint8_t* end)
+{
+    Part part;
+    if (end - cursor < 2)
+        return part;
+    const size_t length = size_t(cursor[0]) | (size_t(cursor[1]) << 8);
+    cursor += 2;
+    part.data = cursor;
+    part.size = std::min<size_t>(length, size_t(end - cursor));
+    cursor += part.size;
+    return part;
+}
+
+template <class T>
+void Read(T& object, const Part& part, bool swap)
+{
+    if (part.size == 0)
+        return;
+    if (swap)
+        ReadStreamedFromMemory<true>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
+    else
+        ReadStreamedFromMemory<false>(part.data, part.size, [&](auto& read) { object.VirtualRedirectTransfer(read); });
+    object.CheckConsistency();
+}
+
+GameObject& NewObject(const Vector3f& position)
+{
+    GameObject* go = Make<GameObject>();
+    Transform* transform = Make<Transform>();
+    GameObject::AddComponentInternal(*go, *transform);
+    transform->Reset();
+    transform->SetPosition(position);
+    go->Activate();
+    return *go;
+}
+
+template <class T>
+T& Attach(GameObject& go, const Part& part, bool swap)
+{
+    T* component = Make<T>();
+    component->Reset();
+    Read(*component, part, swap);
+    GameObject::AddComponentInternal(go, *component);
+    go.SetSupportedMessagesDirty();
+    component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return *component;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterModuleClasses_Physics2D();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    InitializeModule_Physics2D();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    ManagerContextInitializeClasses();
+    gSettings = Make<Physics2DSettings>();
+    SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, gSettings);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    const bool swap = (data[0] & 1) != 0;
+    const uint8_t* cursor = data + 1;
+    const uint8_t* end = data + size;
+    Part parts[7];
+    for (Part& part : parts)
+        part = Next(cursor, end);
+
+    gSettings->Reset();
+    Read(*gSettings, parts[0], swap);
+    gSettings->AwakeFromLoad(kDidLoadFromDisk);
+    PhysicsMaterial2D* material = Make<PhysicsMaterial2D>();
+    material->Reset();
+    Read(*material, parts[1], swap);
+    gSettings->SetDefaultMaterial(PPtr<PhysicsMaterial2D>(material));
+
+    GameObject& floorObject = NewObject(Vector3f(0, 0, 0));
+    Attach<EdgeCollider2D>(floorObject, Part(), false);
+
+    GameObject& go = NewObject(Vector3f(0, 2, 0));
+    Attach<Rigidbody2D>(go, parts[2], swap);
+    Attach<BoxCollider2D>(go, parts[3], swap);
+    Attach<CircleCollider2D>(go, parts[4], swap);
+    Attach<EdgeCollider2D>(go, parts[5], swap);
+    Attach<PolygonCollider2D>(go, parts[6], swap);
+
+    Physics2DManager& manager = *GetPhysicsManager2D();
+    for (int i = 0; i < 10; ++i)
+    {
+        manager.Step(0.02f);
+        manager.Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
+    }
+    dynamic_array<RaycastHit2D> hits;
+    manager.RaycastAll(Vector2f(-5, 1), Vector2f(1, 0), 10, -1, -INFINITY, INFINITY, hits);
+    manager.GetRayIntersectionAll(Vector3f(0, 1, -10), Vector3f(0, 0, 1), INFINITY, -1, hits);
+    manager.OverlapPoint(Vector2f(0, 1), -1, -INFINITY, INFINITY);
+
+    DestroyObjectHighLevel(&go);
+    DestroyObjectHighLevel(&floorObject);
+    gSettings->SetDefaultMaterial(PPtr<PhysicsMaterial2D>());
+    DestroySingleObject(material);
+    return 0;
+}
