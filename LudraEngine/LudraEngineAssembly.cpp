@@ -33,6 +33,7 @@
 #include "LudraEngine/Object.h"
 #include "LudraEngine/ParticleSystem.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/SendMouseEvents.h"
 #include "LudraEngine/Gizmos.h"
@@ -187,6 +188,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Physics>();
         Kelto::ClassOf<Collider>();
         Kelto::ClassOf<BoxCollider>();
+        Kelto::ClassOf<Rigidbody2D>();
+        Kelto::ClassOf<Collider2D>();
+        Kelto::ClassOf<BoxCollider2D>();
+        Kelto::ClassOf<RaycastHit2D>();
+        Kelto::ClassOf<Physics2D>();
         Kelto::ClassOf<AudioSettings>();
         Kelto::ClassOf<AudioClip>();
         Kelto::ClassOf<AudioSource>();

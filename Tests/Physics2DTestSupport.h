@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -42,6 +43,7 @@ public:
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterModuleClasses_Physics2D();
+        RegisterClass_TimeManager();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -51,6 +53,8 @@ public:
         Object::CallPostInitializeClass();
         GameObject::InitializeMessageHandlers();
         ManagerContextInitializeClasses();
+        // Fixed steps of 1/50 s, as the player's default.
+        SetManagerPtrInContext(ManagerContext::kTimeManager, MakeObject<TimeManager>());
         Settings() = MakeObject<Physics2DSettings>();
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, Settings());
         Settings()->AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -113,7 +113,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
-    FontDescription.h LightingDescription.h MeshDescription.h PhysicsDescription.h PlayerDataFolder.h
+    FontDescription.h LightingDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
     ProceduralDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
@@ -478,7 +478,7 @@ ludra_library(ludra_engine_api
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
     Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
-    Physics.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h Screen.h
+    Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
@@ -1533,7 +1533,7 @@ ludra_library(ludra_physics2d
     BoxCollider2D.h CircleCollider2D.h Collider2D.h EdgeCollider2D.h Physics2DManager.h Physics2DModule.h
     Physics2DSettings.h PhysicsMaterial2D.h PhysicsUpdateBehaviour2D.h PolygonCollider2D.h Rigidbody2D.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_input
-       ludra_sprite_mesh box2d::box2d)
+       ludra_animation ludra_sprite_mesh box2d::box2d)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets
@@ -1650,6 +1650,15 @@ ludra_library(ludra_physics_bindings
     Runtime/Export/Physics
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
+
+# The internal calls of the script-facing 2D physics classes.
+ludra_library(ludra_physics2d_bindings
+  FOLDERS
+    Runtime/Export/Physics2D
+  PUBLIC
+    Runtime/Export/Physics2D
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_physics2d
+  TEST_DEPS ludra_engine_api ludra_object_bindings)
 
 # The internal calls of the script-facing local notifications, over the
 # platform layer's wrapper of the application's.
@@ -1805,7 +1814,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
-       ludra_physics2d ludra_physics_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
+       ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_procedural
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)

@@ -137,8 +137,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
     // AnimationCurve 6 more, AnimationState 6. Local notifications add 14:
     // LocalNotification 10, NotificationServices 4. Collisions add 9, text
-    // generators 14.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14;
+    // generators 14. 2D physics adds 8: Physics2D 4, Collider2D 3,
+    // BoxCollider2D 1.
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

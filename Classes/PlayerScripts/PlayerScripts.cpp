@@ -12,6 +12,7 @@
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
+#include "Runtime/Export/Physics2D/Physics2DBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/Export/iOS/NotificationBindings.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
@@ -44,6 +45,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterWebInternalCalls();
     RegisterGraphicsInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterPhysics2DInternalCalls();
     RegisterAudioInternalCalls();
     RegisterNotificationInternalCalls();
     DeclareLudraEngineAssembly();

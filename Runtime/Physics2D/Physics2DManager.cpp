@@ -340,9 +340,14 @@ b2Body* GetPhysicsGroundBody2D()
     return gState.ground;
 }
 
-void InitializePhysicsManager2D()
+void UpdatePhysicsManager2D()
 {
     gState.manager = static_cast<Physics2DManager*>(GetIPhysics2D());
+}
+
+void InitializePhysicsManager2D()
+{
+    UpdatePhysicsManager2D();
     if (gState.world == nullptr)
         gState.CreateWorld(b2Vec2(0, -9.81f));
     static bool stepsRegistered = false;

@@ -97,5 +97,8 @@ b2Body* GetPhysicsGroundBody2D();
 
 // Called by the settings' class start-up and clean-up and after scene unloads.
 void InitializePhysicsManager2D();
+// The state takes the manager in the IPhysics2D slot: the module calls it
+// when it installs or removes the manager after the world exists.
+void UpdatePhysicsManager2D();
 void CleanupPhysicsManager2D();
 void RecreatePhysicsWorld2D();

@@ -55,12 +55,14 @@ void InitializeModule_Physics2D()
         return;
     gManager = NewWithLabel<Physics2DManager>(kMemPhysics2D);
     SetIPhysics2D(gManager);
+    UpdatePhysicsManager2D();
 }
 
 void CleanupModule_Physics2D()
 {
     if (GetIPhysics2D() == gManager)
         SetIPhysics2D(nullptr);
+    UpdatePhysicsManager2D();
     DeleteWithLabel(gManager, kMemPhysics2D);
     gManager = nullptr;
 }

@@ -198,6 +198,15 @@ bool Physics2DSettings::GetIgnoreLayerCollision(int layer1, int layer2) const
     return (entry & (1u << layer2)) == 0;
 }
 
+void Physics2DSettings::SetLayerCollisionMask(int layer, uint32_t mask)
+{
+    if (layer < 0 || layer >= kLayerCount)
+        return;
+    if (m_LayerCollisionMatrix.size() < size_t(kLayerCount))
+        m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
+    m_LayerCollisionMatrix[size_t(layer)] = mask;
+}
+
 Physics2DSettings* GetPhysics2DSettingsPtr()
 {
     return static_cast<Physics2DSettings*>(GetManagerPtrFromContext(ManagerContext::kPhysics2DSettings));

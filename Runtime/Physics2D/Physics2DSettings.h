@@ -77,6 +77,8 @@ public:
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMatrix(const std::vector<uint32_t>& matrix) { m_LayerCollisionMatrix = matrix; }
+    // Entry layer (0..31) of the matrix; a short matrix grows to 32 entries first.
+    void SetLayerCollisionMask(int layer, uint32_t mask);
 
 private:
     void InitializeDefaults();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -26,6 +27,13 @@ void OnTransformChanged2D(Object* receiver, int, MessageData& data)
     if (manager != nullptr && !manager->GetBodyTransformMessageEnabled())
         return;
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
+{
+    // The sender reads didApply back: the record is its to change.
+    if (auto* motion = static_cast<RootMotionData*>(const_cast<void*>(data.GetPointer())))
+        static_cast<Rigidbody2D*>(receiver)->ApplyRootMotionBuiltin(*motion);
 }
 
 float ClampedOr(float value, float fallback, float low, float high)
@@ -109,6 +117,8 @@ void Rigidbody2D::RegisterClass()
 void Rigidbody2D::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged2D, kMessageParameterInt);
+    GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &OnAnimatorMoveBuiltin,
+                                       kMessageParameterRootMotion);
 }
 
 void RegisterClass_Rigidbody2D()
@@ -534,4 +544,52 @@ void Rigidbody2D::TransformChanged(int mask)
             m_MovementState.ResetAngularMoveState();
     }
     RecreateJoints();
+}
+
+void Rigidbody2D::ApplyRootMotionBuiltin(RootMotionData& data)
+{
+    if (m_Body == nullptr || data.didApply)
+        return;
+    const Transform& transform = *GetGameObject().QueryComponentTransform();
+    const Quaternionf rotation = transform.GetRotation();
+    // The message carries the animation's world rotation: its turn from the
+    // present one is the delta whose twist the body takes.
+    const float turn = ZAngle(data.targetRotation * Conjugate(rotation));
+    const float target = m_Body->GetAngle() + turn;
+    if (m_IsKinematic)
+    {
+        const b2Vec2 position = m_Body->GetPosition() + b2Vec2(data.deltaPosition.x, data.deltaPosition.y);
+        if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(target))
+            m_Body->SetTransform(position, target);
+    }
+    else
+    {
+        const float dt = GetTimeManager().GetDeltaTime();
+        const float w = data.gravityWeight;
+        const Vector3f move = dt > 0 ? data.deltaPosition * (1.0f / dt) : Vector3f(0, 0, 0);
+        const b2Vec2 v = m_Body->GetLinearVelocity();
+        const Vector3f localMove = RotateVectorByQuat(Conjugate(rotation), move);
+        const Vector3f localVelocity = RotateVectorByQuat(Conjugate(rotation), Vector3f(v.x, v.y, 0));
+        const Vector3f local(localMove.x, (1 - w) * localMove.y + w * localVelocity.y, localMove.z);
+        const Vector3f world = RotateVectorByQuat(rotation, local);
+        if (m_GravityScale > 0)
+        {
+            if (const b2World* box2DWorld = GetPhysicsWorld2D())
+            {
+                const b2Vec2 gravity = box2DWorld->GetGravity();
+                const float scale = -(1 - w) * m_GravityScale * m_Mass;
+                AddForce(Vector2f(gravity.x * scale, gravity.y * scale), kForce2D);
+            }
+        }
+        if (std::isfinite(world.x) && std::isfinite(world.y))
+        {
+            m_Body->SetLinearVelocity(b2Vec2(world.x, world.y));
+            if (world.x != 0 || world.y != 0)
+                m_Body->SetAwake(true);
+        }
+        if (std::isfinite(target))
+            m_MovementState.SetAngularMoveState(target);
+    }
+    m_Body->SetAwake(true);
+    data.didApply = true;
 }

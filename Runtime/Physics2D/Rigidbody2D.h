@@ -17,6 +17,7 @@
 class b2Body;
 class Collider2D;
 class Rigidbody2D;
+struct RootMotionData;
 
 enum RigidbodySleepMode2D : uint8_t
 {
@@ -127,6 +128,10 @@ public:
     // A non-finite pose: the origin, angle 0, no velocity.
     void CorrectBodyState();
     void TransformChanged(int mask);
+    // An animator's root motion: the turn's twist about Z added to the body's
+    // angle; for a dynamic body the move becomes its velocity (the vertical
+    // part blended with the present one by the gravity weight).
+    void ApplyRootMotionBuiltin(RootMotionData& data);
 
     // The body colliders of go attach to: go's own or the nearest active ancestor's, other than ignore.
     static Rigidbody2D* FindRigidbody(const Ludra::GameObject* go, const Rigidbody2D* ignore);

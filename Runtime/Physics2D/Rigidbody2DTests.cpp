@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Tests/Physics2DTestSupport.h"
@@ -105,6 +106,39 @@ TEST_F(Rigidbody2DTest, DestroyingABodyMovesItsCollidersUpOrToTheGround)
     {
         EXPECT_EQ(child->GetRigidbody(), nullptr);
         EXPECT_EQ(child->GetBody(), GetPhysicsGroundBody2D());
+    }
+}
+TEST_F(Rigidbody2DTest, RootMotionTurnsByTheTwistAndMovesTheBody)
+{
+    const float quarter = 0.5f * float(M_PI) / 2;
+    struct
+    {
+        bool kinematic;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases)
+    {
+        Rigidbody2D& body = Add<Rigidbody2D>(Object(Vector3f(0, 0, 0)));
+        Add<BoxCollider2D>(body.GetGameObject());
+        body.SetIsKinematic(c.kinematic);
+        body.SetGravityScale(0);
+        body.GetBody()->SetTransform(b2Vec2(0, 0), 0.25f);
+        RootMotionData data;
+        data.deltaPosition = Vector3f(1, 0, 0);
+        data.targetRotation = Quaternionf(0, 0, std::sin(quarter), std::cos(quarter));
+        body.GetGameObject().SendMessage(kAnimatorMoveBuiltin, &data, kMessageParameterRootMotion);
+        EXPECT_TRUE(data.didApply) << c.kinematic;
+        if (c.kinematic)
+        {
+            EXPECT_NEAR(body.GetBody()->GetAngle(), 0.25f + float(M_PI) / 2, 1e-5f);
+            EXPECT_NEAR(body.GetBody()->GetPosition().x, 1, 1e-5f);
+        }
+        else
+        {
+            // The turn is pending as an angular velocity for one step; the move is a velocity.
+            EXPECT_TRUE(body.GetMovementState().angularMovePending);
+            EXPECT_GT(body.GetBody()->GetAngularVelocity(), 0);
+            EXPECT_GT(body.GetVelocity().x, 0);
+        }
     }
 }
 }  // namespace

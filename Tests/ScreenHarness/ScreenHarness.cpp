@@ -33,6 +33,8 @@
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -621,6 +623,22 @@ bool ScreenHarness::MatchesGolden(const char* name)
 int32_t ScreenHarness::Frame() const
 {
     return CurrentFrame();
+}
+
+std::vector<ScreenHarness::Body2D> ScreenHarness::Bodies2D() const
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(ClassID_Rigidbody2D, &objects);
+    std::vector<Body2D> bodies;
+    for (Object* object : objects)
+    {
+        const auto& body = *static_cast<Rigidbody2D*>(object);
+        if (body.GetGameObjectPtr() == nullptr)
+            continue;
+        const Vector3f p = body.GetGameObject().QueryComponentTransform()->GetPosition();
+        bodies.push_back({body.GetGameObject().GetName(), p.x, p.y, body.IsSleeping()});
+    }
+    return bodies;
 }
 
 // The player's frames need not fall on every refresh of the display (its

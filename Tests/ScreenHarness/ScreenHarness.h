@@ -155,6 +155,15 @@ public:
 
     // The time manager's frame count: the frame the last step ran.
     int32_t Frame() const;
+    // The scene's 2D rigid bodies as the physics module holds them, for
+    // tests of game code that cannot see the engine's objects.
+    struct Body2D
+    {
+        std::string name;  // the game object's
+        float x, y;  // the transform's position
+        bool sleeping;
+    };
+    std::vector<Body2D> Bodies2D() const;
     HeadlessHost& Host() { return m_Host; }
 
     // Runs the player's next `count` frames.

@@ -34,6 +34,7 @@
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
+#include "tools/assetwriter/AssetWriter/Physics2DDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
 #include "tools/assetwriter/AssetWriter/ProceduralDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
@@ -110,6 +111,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterMeshDescriptionSetters();
     RegisterLightingDescriptionSetters();
     RegisterPhysicsDescriptionSetters();
+    RegisterPhysics2DDescriptionSetters();
     RegisterAudioDescriptionSetters();
     RegisterShaderDescriptionSetters();
     RegisterSpriteDescriptionSetters();

@@ -9,6 +9,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
@@ -347,7 +348,9 @@ int32_t WexoTools::CalculateNextDepth(GameObject* go, bool ignoreChildrenWithCol
     for (int32_t i = 0; i < all->m_Length; ++i)
     {
         UIWidget* w = (*all)[i];
-        if (w->get_gameObject() != go && w->get_gameObject()->GetComponent<LudraEngine::Collider>() != nullptr)
+        GameObject* owner = w->get_gameObject();
+        if (owner != go && (owner->GetComponent<LudraEngine::Collider>() != nullptr ||
+                            owner->GetComponent<LudraEngine::Collider2D>() != nullptr))
             continue;
         depth = Mathf::Max(depth, w->get_depth());
     }
@@ -461,9 +464,17 @@ void WexoTools::UpdateWidgetCollider(GameObject* go, bool considerInactive)
 {
     if (!Alive(go))
         return;
-    auto* box = go->GetComponent<LudraEngine::BoxCollider>();
-    if (box == nullptr)
+    if (auto* box = go->GetComponent<LudraEngine::BoxCollider>(); box != nullptr)
+        UpdateWidgetCollider(box, considerInactive);
+    else if (auto* box2D = go->GetComponent<LudraEngine::BoxCollider2D>(); box2D != nullptr)
+        UpdateWidgetCollider(box2D, considerInactive);
+}
+
+void WexoTools::UpdateWidgetCollider(LudraEngine::BoxCollider* box, bool considerInactive)
+{
+    if (!Alive(box))
         return;
+    GameObject* go = box->get_gameObject();
     if (UIWidget* w = go->GetComponent<UIWidget>(); w != nullptr)
     {
         const LudraEngine::Vector4 region = w->get_drawRegion();
@@ -489,22 +500,65 @@ void WexoTools::UpdateWidgetCollider(GameObject* go, bool considerInactive)
     box->set_size(Vector3(size.x, size.y, 0));
 }
 
+void WexoTools::UpdateWidgetCollider(LudraEngine::BoxCollider2D* box, bool considerInactive)
+{
+    if (!Alive(box))
+        return;
+    GameObject* go = box->get_gameObject();
+    if (UIWidget* w = go->GetComponent<UIWidget>(); w != nullptr)
+    {
+        // Whatever the drawing region: the widget's corners.
+        Kelto::Array<Vector3>* c = w->get_localCorners();
+        const Vector3 c0 = (*c)[0];
+        const Vector3 c2 = (*c)[2];
+        const Vector3 middle = Vector3::Lerp(c0, c2, 0.5f);
+        box->set_offset(LudraEngine::Vector2(middle.x, middle.y));
+        box->set_size(LudraEngine::Vector2(c2.x - c0.x, c2.y - c0.y));
+        return;
+    }
+    const LudraEngine::Bounds b = WexoMath::CalculateRelativeWidgetBounds(go->get_transform(), considerInactive);
+    const Vector3 centre = b.get_center();
+    const Vector3 size = b.get_size();
+    box->set_offset(LudraEngine::Vector2(centre.x, centre.y));
+    box->set_size(LudraEngine::Vector2(size.x, size.y));
+}
+
 void WexoTools::AddWidgetCollider(GameObject* go, bool considerInactive)
 {
     if (!Alive(go))
         return;
-    LudraEngine::Collider* existing = go->GetComponent<LudraEngine::Collider>();
-    if (existing != nullptr)
+    if (LudraEngine::Collider* existing = go->GetComponent<LudraEngine::Collider>(); existing != nullptr)
     {
-        if (dynamic_cast<LudraEngine::BoxCollider*>(existing) != nullptr)
-            UpdateWidgetCollider(go, considerInactive);
+        if (auto* box = dynamic_cast<LudraEngine::BoxCollider*>(existing); box != nullptr)
+            UpdateWidgetCollider(box, considerInactive);
         return;
     }
-    auto* box = go->AddComponent<LudraEngine::BoxCollider>();
-    box->set_isTrigger(true);
+    if (auto* box2D = go->GetComponent<LudraEngine::BoxCollider2D>(); box2D != nullptr)
+    {
+        UpdateWidgetCollider(box2D, considerInactive);
+        return;
+    }
+    UICamera* ui = UICamera::FindCameraForLayer(go->get_layer());
+    const bool twoD =
+        ui != nullptr && (ui->eventType == UICamera::EventType::World_2D || ui->eventType == UICamera::EventType::UI_2D);
+    LudraEngine::BoxCollider2D* box2D = nullptr;
+    LudraEngine::BoxCollider* box = nullptr;
+    if (twoD)
+    {
+        box2D = go->AddComponent<LudraEngine::BoxCollider2D>();
+        box2D->set_isTrigger(true);
+    }
+    else
+    {
+        box = go->AddComponent<LudraEngine::BoxCollider>();
+        box->set_isTrigger(true);
+    }
     if (UIWidget* w = go->GetComponent<UIWidget>(); w != nullptr)
         w->autoResizeBoxCollider = true;
-    UpdateWidgetCollider(go, considerInactive);
+    if (twoD)
+        UpdateWidgetCollider(box2D, considerInactive);
+    else
+        UpdateWidgetCollider(box, considerInactive);
 }
 
 UIPanel* WexoTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer)

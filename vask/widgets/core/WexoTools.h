@@ -21,6 +21,8 @@ namespace LudraEngine
 class AudioClip;
 class AudioListener;
 class AudioSource;
+class BoxCollider;
+class BoxCollider2D;
 class Camera;
 }  // namespace LudraEngine
 
@@ -154,9 +156,11 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(void, NormalizeWidgetDepths, (Kelto::Array<UIWidget*> * list));
     KELTO_METHOD_DECL(static void, NormalizePanelDepths, ());
 
-    // Fits the object's box collider to its widget, or to the widgets below.
+    // Fits the object's box collider (3D, or else 2D) to its widget, or to the widgets below.
     KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (GameObject * go)) { UpdateWidgetCollider(go, false); }
     KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (GameObject * go, bool considerInactive));
+    KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (LudraEngine::BoxCollider * box, bool considerInactive));
+    KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (LudraEngine::BoxCollider2D * box, bool considerInactive));
     KELTO_STATIC_OVERLOAD_DECL(void, AddWidgetCollider, (GameObject * go)) { AddWidgetCollider(go, false); }
     KELTO_STATIC_OVERLOAD_DECL(void, AddWidgetCollider, (GameObject * go, bool considerInactive));
 

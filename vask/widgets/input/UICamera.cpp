@@ -352,11 +352,69 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector3 inPos)
         }
         return false;
     }
-    case EventType::UI_2D: {
-        // No 2D colliders exist yet: the plane point is all a 2D cast gives.
+    case EventType::World_2D: {
         float enter = 0;
-        if (m2DPlane.Raycast(ray, enter))
-            lastWorldPosition = ray.GetPoint(enter);
+        if (!m2DPlane.Raycast(ray, enter))
+            return false;
+        const Vector3 point = ray.GetPoint(enter);
+        LudraEngine::Collider2D* c = LudraEngine::Physics2D::OverlapPoint(Vector2(point.x, point.y), mask);
+        if (c == nullptr)
+            return false;
+        lastWorldPosition = point;
+        mRayHitObject = c->get_gameObject();
+        if (!cam->eventsGoToColliders)
+            if (LudraEngine::Rigidbody2D* rb = FindRootRigidbody2D(mRayHitObject->get_transform()); rb != nullptr)
+                mRayHitObject = rb->get_gameObject();
+        return true;
+    }
+    case EventType::UI_2D: {
+        float enter = 0;
+        if (!m2DPlane.Raycast(ray, enter))
+            return false;
+        // Set before any collider is tested: it moves even when nothing is hit.
+        lastWorldPosition = ray.GetPoint(enter);
+        Kelto::Array<LudraEngine::Collider2D*>* hits =
+            LudraEngine::Physics2D::OverlapPointAll(Vector2(lastWorldPosition.x, lastWorldPosition.y), mask);
+        if (hits->m_Length > 1)
+        {
+            for (int32_t i = 0; i < hits->m_Length; ++i)
+            {
+                GameObject* go = (*hits)[i]->get_gameObject();
+                if (!Accept(go, lastWorldPosition))
+                    continue;
+                const int32_t depth = WexoTools::CalculateRaycastDepth(go);
+                if (depth == INT_MAX)
+                    continue;
+                mHit.depth = depth;
+                mHit.point = lastWorldPosition;
+                mHit.go = go;
+                mHits->Add(mHit);
+            }
+            mHits->SortWith([](DepthEntry a, DepthEntry b) { return b.depth < a.depth ? -1 : b.depth > a.depth ? 1 : 0; });
+            for (int32_t i = 0; i < mHits->size; ++i)
+            {
+                DepthEntry entry = mHits->get_Item(i);
+                if (IsVisible(entry))
+                {
+                    mRayHitObject = entry.go;
+                    mHits->Clear();
+                    mHit = DepthEntry{};
+                    return true;
+                }
+            }
+            mHits->Clear();
+            mHit = DepthEntry{};
+            return false;
+        }
+        if (hits->m_Length == 1)
+        {
+            GameObject* go = (*hits)[0]->get_gameObject();
+            if (Accept(go, lastWorldPosition) && IsVisible(lastWorldPosition, go))
+            {
+                mRayHitObject = go;
+                return true;
+            }
+        }
         return false;
     }
     default:
@@ -409,12 +467,26 @@ LudraEngine::Rigidbody* UICamera::FindRootRigidbody(Transform* trans)
     return nullptr;
 }
 
+LudraEngine::Rigidbody2D* UICamera::FindRootRigidbody2D(Transform* trans)
+{
+    for (Transform* t = trans; t != nullptr; t = t->get_parent())
+    {
+        if (t->GetComponent<UIPanel>() != nullptr)
+            return nullptr;
+        if (LudraEngine::Rigidbody2D* rb = t->GetComponent<LudraEngine::Rigidbody2D>(); rb != nullptr)
+            return rb;
+    }
+    return nullptr;
+}
+
 bool UICamera::HasCollider(GameObject* go)
 {
     if (!Alive(go))
         return false;
-    LudraEngine::Collider* c = go->GetComponent<LudraEngine::Collider>();
-    return c != nullptr && c->get_enabled();
+    if (LudraEngine::Collider* c = go->GetComponent<LudraEngine::Collider>(); c != nullptr)
+        return c->get_enabled();
+    LudraEngine::Collider2D* c2D = go->GetComponent<LudraEngine::Collider2D>();
+    return c2D != nullptr && c2D->get_enabled();
 }
 
 // --- Pointers and their counts.

@@ -14,6 +14,7 @@
 #include "LudraEngine/Input.h"
 #include "LudraEngine/KeyCode.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Plane.h"
 #include "LudraEngine/Ray.h"
 #include "LudraEngine/Resources.h"
@@ -255,6 +256,7 @@ public:
     KELTO_METHOD_DECL(static void, HideTooltip, ()) { ShowTooltip(nullptr); }
     // The body above trans, stopping at a panel.
     KELTO_METHOD_DECL(static LudraEngine::Rigidbody*, FindRootRigidbody, (LudraEngine::Transform * trans));
+    KELTO_METHOD_DECL(static LudraEngine::Rigidbody2D*, FindRootRigidbody2D, (LudraEngine::Transform * trans));
     KELTO_METHOD_DECL(static int32_t, CompareFunc, (UICamera * a, UICamera* b));
 
     // Input processing, one frame of each kind.

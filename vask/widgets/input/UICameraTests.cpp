@@ -624,6 +624,89 @@ int RunButtonTap()
 }
 }  // namespace cameratest
 
+namespace cameratest
+{
+// --- End to end in 2D: a box dropped onto an edge floor, a 2D button under
+// a UI_2D input camera tapped through the shell, and a 2D collider under a
+// plain camera hearing the mouse messages.
+
+// The plain camera (layer 0) sees the Sprite at the screen's centre; the
+// input camera (layer 5 only, an orthographic view 3 x 2 units around
+// x = 100) puts the Button under screen point (120, 160); the box falls far
+// from both.
+constexpr const char* kScene2D =
+    "object 2 GameObject\nset name Eye\nset active 1\nref component 3\nref component 4\n"
+    "object 3 Transform\nset position 0 0 -10\n"
+    "object 4 Camera\nset cullingMask 1\n"
+    "object 5 GameObject\nset name Sprite\nset active 1\nref component 6\nref component 7\nref component 8\n"
+    "object 6 Transform\n"
+    "object 7 BoxCollider2D\nset size 2 2\n"
+    "behaviour 8 Vask.dll Tests EventRecorder\n"
+    "object 10 GameObject\nset name UIEye\nset layer 5\nset active 1\nref component 11\nref component 12\n"
+    "ref component 13\n"
+    "object 11 Transform\nset position 100 0 -10\n"
+    "object 12 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes 1 100\nset cullingMask 32\n"
+    "set clearFlags 3\nset depth 1\n"
+    "behaviour 13 Vask.dll vask.widgets UICamera\nfield eventType int 3\n"
+    "object 14 GameObject\nset name Button\nset layer 5\nset active 1\nref component 15\nref component 16\n"
+    "ref component 17\n"
+    "object 15 Transform\nset position 99.25 0 0\n"
+    "object 16 BoxCollider2D\nset size 0.5 0.5\nset isTrigger 1\n"
+    "behaviour 17 Vask.dll Tests Target\n"
+    "object 20 GameObject\nset name Floor\nset active 1\nref component 21\nref component 22\n"
+    "object 21 Transform\nset position 50 0 0\n"
+    "object 22 EdgeCollider2D\nset points -5 0 5 0\n"
+    "object 23 GameObject\nset name Box\nset active 1\nref component 24\nref component 25\nref component 26\n"
+    "object 24 Transform\nset position 50 3 0\n"
+    "object 25 Rigidbody2D\n"
+    "object 26 BoxCollider2D\n";
+
+int RunScene2D(bool bigEndian)
+{
+    ScreenHarnessOptions options;
+    options.player.bigEndian = bigEndian;
+    options.classes = [] {
+        Kelto::ClassOf<UICamera>();
+        Kelto::ClassOf<Target>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(kScene2D);
+    harness.Launch();
+    const auto asleep = [&harness] {
+        const std::vector<ScreenHarness::Body2D> bodies = harness.Bodies2D();
+        return bodies.size() == 1 && bodies[0].sleeping;
+    };
+    harness.RunUntil([&] { return asleep() || LudraEngine::Time::get_time() >= 3.0f; },
+                     "the box asleep or 3 s of fixed steps", 600);
+    const std::vector<ScreenHarness::Body2D> bodies = harness.Bodies2D();
+    harness.Check(asleep() && LudraEngine::Time::get_time() < 3.0f, "the box sleeps within 3 s");
+    harness.Check(bodies.size() == 1 && std::fabs(bodies[0].y - 0.5f) < 0.05f, "the box rests on the floor at y 0.5");
+
+    const int first = Events().Count();
+    harness.Tap(120, 160);
+    harness.RunFrames(2);
+    harness.Check(Events().CountOf("Button OnClick") == 1 && Events().Find("Button OnClick", first) >= 0,
+                  "the tap clicks the 2D button once");
+    harness.Check(Events().Find("Sprite OnMouseDown", first) < 0, "the button's tap leaves the sprite alone");
+
+    const int second = Events().Count();
+    harness.Tap(240, 160);
+    harness.RunFrames(2);
+    const int down = Events().Find("Sprite OnMouseDown", second);
+    const int up = Events().Find("Sprite OnMouseUpAsButton", second);
+    harness.Check(down >= 0 && up > down, "the sprite hears the press, then the release as a button");
+    harness.Check(Events().CountOf("Button OnClick") == 1, "the sprite's tap leaves the button alone");
+    return harness.Finish();
+}
+}  // namespace cameratest
+
+TEST(Physics2DScene, HeadlessPlayerDropsABoxAndTapsA2DWidget)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool bigEndian : {false, true})
+        EXPECT_EXIT(std::exit(cameratest::RunScene2D(bigEndian)), ::testing::ExitedWithCode(0), "") << bigEndian;
+}
+
 namespace
 {
 #define CAMERA_SCENARIO(Name_, Run_)                                                  \
