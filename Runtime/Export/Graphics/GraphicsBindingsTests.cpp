@@ -36,6 +36,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -546,6 +547,49 @@ TEST_F(CameraBindingsTest, PointerRayCastsUseTheCamerasMasksAndRefuseDegenerateR
     script->RaycastTry(longRay, 5.0f, 0);
     EXPECT_EQ(physics.lastRay.GetDirection().z, 1.0f);
     EXPECT_EQ(physics.lastRay.GetOrigin().y, 2.0f);
+}
+
+// Answers every 2D cast with one hit and that hit with one game object.
+class FakePhysics2D : public IPhysics2D
+{
+public:
+    void FixedUpdate() override {}
+    void DynamicUpdate() override {}
+    ScriptingObject* ConvertCollision2DToScripting(Collision2D*) override { return nullptr; }
+    bool Raycast(const Ray&, float distance, int layerMask, RaycastHit2D& hit) override
+    {
+        ++casts;
+        lastDistance = distance;
+        lastMask = uint32_t(layerMask);
+        hit.distance = distance;
+        return true;
+    }
+    Ludra::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D&) override { return hit; }
+    int casts = 0;
+    float lastDistance = 0;
+    uint32_t lastMask = 0;
+    Ludra::GameObject* hit = nullptr;
+};
+
+TEST_F(CameraBindingsTest, TwoDRayCastsAskTheHitsGameObjectAndRefuseTinyDistances)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    camera->SetCullingMask(0xFFFFFFFFu);
+    camera->SetEventMask(0x25u);
+    auto* script = Wrap<LE::Camera>(camera);
+    const LE::Ray forward(LE::Vector3(0, 0, 0), LE::Vector3(0, 0, 1));
+    FakePhysics2D physics;
+    GameObject* target = NewGameObject(true);
+    physics.hit = target;
+    IPhysics2D* before = GetIPhysics2D();
+    SetIPhysics2D(&physics);
+    LE::GameObject* hit = script->RaycastTry2D(forward, 10.0f, 0);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetInstanceID(), target->GetInstanceID());
+    EXPECT_EQ(physics.lastMask, 0x21u);
+    EXPECT_EQ(script->RaycastTry2D(forward, 1e-8f, 0), nullptr);
+    EXPECT_EQ(physics.casts, 1);
+    SetIPhysics2D(before);
 }
 
 TEST_F(CameraBindingsTest, AllCamerasFillTheArrayAndTheMainCameraIsTheEnabledTaggedOne)

@@ -12,6 +12,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Physics2D.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Time.h"
@@ -317,6 +318,52 @@ int RunRaycasts()
     UICamera::set_genericEventHandler(fallback);
     harness.Check(CastAt(240, 160, true) == "Fallback", "and without one, the generic handler");
     UICamera::set_genericEventHandler(nullptr);
+    return harness.Finish();
+}
+
+// --- 2D casts and the toolkit's 2D touch targets.
+
+int RunRaycasts2D()
+{
+    ScreenHarness& harness = Start();
+    UICamera* world = NewInputCamera("World", 0, 1 << 0);
+    world->eventType = UICamera::EventType::World_2D;
+    UICamera* ui = NewInputCamera("UI", 1, 1 << 10);
+    ui->eventType = UICamera::EventType::UI_2D;
+    harness.RunFrames(1);
+
+    // A 2D body whose child carries the collider: the root body takes the event.
+    auto* body = Kelto::New<GameObject>(Kelto::Str("Body"));
+    body->AddComponent<LudraEngine::Rigidbody2D>();
+    auto* child = Kelto::New<GameObject>(Kelto::Str("Child"));
+    child->get_transform()->set_parent(body->get_transform());
+    child->AddComponent<LudraEngine::BoxCollider2D>()->set_size(Vector2(40, 40));
+    harness.Check(CastAt(240, 160, true) == "Body", "a World_2D hit on a child goes to its root 2D body");
+    world->eventsGoToColliders = true;
+    harness.Check(CastAt(240, 160, true) == "Child", "unless events go to colliders");
+    world->eventsGoToColliders = false;
+
+    // A widget on the UI_2D camera's layer gets a 2D box trigger of its size.
+    UIPanel* panel = NewPanel("Panel", 0);
+    panel->get_gameObject()->set_layer(10);
+    auto* go = Kelto::New<GameObject>(Kelto::Str("Widget"));
+    go->set_layer(10);
+    go->get_transform()->set_parent(panel->get_transform());
+    go->get_transform()->set_localPosition(Vector3(100, 0, 0));
+    go->get_transform()->set_localScale(Vector3(1, 1, 1));
+    UITexture* q = go->AddComponent<UITexture>();
+    q->set_mainTexture(Kelto::New<LudraEngine::Texture2D>(4, 4));
+    q->set_width(50);
+    q->set_height(30);
+    WexoTools::AddWidgetCollider(go);
+    harness.Check(go->GetComponent<LudraEngine::BoxCollider>() == nullptr &&
+                      go->GetComponent<LudraEngine::BoxCollider2D>() != nullptr && q->autoResizeBoxCollider,
+                  "AddWidgetCollider under a UI_2D camera adds a 2D box and keeps it fitted");
+    auto hits = [](float x, float y) {
+        return LudraEngine::Physics2D::OverlapPoint(Vector2(x, y), 1 << 10) != nullptr;
+    };
+    harness.Check(hits(124, 14) && !hits(126, 0) && !hits(100, 16), "of the widget's 50 x 30 size");
+    harness.Check(UICamera::HasCollider(go), "a 2D collider counts as the object's collider");
     return harness.Finish();
 }
 
@@ -717,6 +764,7 @@ namespace
     }
 
 CAMERA_SCENARIO(RayCastsTakeTheHighestVisibleDepthThroughTheCamerasInDepthOrder, RunRaycasts)
+CAMERA_SCENARIO(TwoDCastsFindRootBodiesAndWidgetsGetTwoDTriggersOfTheirSize, RunRaycasts2D)
 CAMERA_SCENARIO(TouchesClickDragSlideOffDropAndHoldFrameByFrame, RunTouches)
 CAMERA_SCENARIO(TheMouseDragsClicksAndDoubleClicksKeysNeedTheMouseAndTheStickRepeatsQuarterly, RunMouseKeysAndStick)
 CAMERA_SCENARIO(TheListenerForwardsToItsObjectAndLetsOnlyDragsPastADisabledCollider, RunListener)
