@@ -31,6 +31,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
