@@ -79,8 +79,9 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_AssemblyManagerStandIn();
-    // Physics, network, master server, navigation areas.
-    RegisterStandIns<GlobalGameManager, 55, 149, 155, 126>();
+    // Physics, network, master server, navigation areas, 2D physics (the
+    // physics modules take their managers' places where a front installs them).
+    RegisterStandIns<GlobalGameManager, 55, 149, 155, 126, 19>();
     // Halos, navigation settings.
     RegisterStandIns<LevelGameManager, 127, 196>();
 }
