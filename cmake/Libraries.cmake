@@ -786,7 +786,7 @@ ludra_library(zuv_fighter_screens
     vask/zuv/fighter/screens
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
        zuv_asset zuv_netx zuv_server zuv_main_shared zuv_main_ui zuv_fighter zuv_fighter_model zuv_package zuv_player
-       zuv_battle zuv_campaign zuv_util vask_dto vask_widgets
+       zuv_battle zuv_battlestage zuv_campaign zuv_util vask_dto vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua zuv_ware zuv_player_events)
 
 # The goods icon (vask.zuv.package): one configured item in its quality

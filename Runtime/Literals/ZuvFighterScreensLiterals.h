@@ -11,6 +11,7 @@
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvMainBoxesLiterals.h"
+#include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 
 namespace LudraLiterals
 {
@@ -104,6 +105,20 @@ inline constexpr const char* kFighterOneKeyCompositeCostCaption = "Whole chain: 
 inline constexpr const char* kFighterCompositeCostCaption = "Coins: ";
 inline constexpr const char* kFighterCompositeShortSuffix = " is short";
 inline constexpr const char* kFighterCompositeDoneTip = "Made";
+// The totems' promotion panel: the picture's sprite prefix (the avatar id
+// follows) and the level tip around the level the quality needs.
+inline constexpr const char* kFighterTotemPicturePrefix = "totem_";
+inline constexpr const char* kFighterTotemLevelTipPrefix = "The totem needs level ";
+inline constexpr const char* kFighterTotemLevelTipSuffix = " for its next quality";
+// The received-fighter view: the title's sprite prefix (the fighter kind's
+// lower-case member name follows), its avatars' key and the chip line.
+inline constexpr const char* kFighterReceiveTitlePrefix = "receive_title_";
+inline constexpr const char* kFighterReceiveAvatarKey = "fighter_receive";
+inline constexpr const char* kFighterReceiveOwnedPrefix = "Already owned: ";
+inline constexpr const char* kFighterReceiveOwnedMiddle = " became ";
+inline constexpr const char* kFighterReceiveChipUnit = " soul stones";
+inline constexpr const char* kFighterReceiveOwnedOf = kTreasureBoxFreeSeparator;
+inline constexpr const char* kFighterReceiveOwnedEnd = kInputDecimalPoint;
 // The avatar the promotion panel shows, under its key among the screens'.
 inline constexpr const char* kFighterPromoteAvatarKey = "fighter_promote";
 
@@ -166,6 +181,14 @@ inline constexpr Literal kZuvFighterScreensLiterals[] = {
     {"kFighterCompositeCostCaption", kFighterCompositeCostCaption, "fighter screens: text; a common word", false},
     {"kFighterCompositeShortSuffix", kFighterCompositeShortSuffix, "fighter screens: text", true},
     {"kFighterCompositeDoneTip", kFighterCompositeDoneTip, "fighter screens: text; a common word", false},
+    {"kFighterTotemPicturePrefix", kFighterTotemPicturePrefix, "fighter screens: text", true},
+    {"kFighterTotemLevelTipPrefix", kFighterTotemLevelTipPrefix, "fighter screens: text", true},
+    {"kFighterTotemLevelTipSuffix", kFighterTotemLevelTipSuffix, "fighter screens: text", true},
+    {"kFighterReceiveTitlePrefix", kFighterReceiveTitlePrefix, "fighter screens: text", true},
+    {"kFighterReceiveAvatarKey", kFighterReceiveAvatarKey, "fighter screens: text", true},
+    {"kFighterReceiveOwnedPrefix", kFighterReceiveOwnedPrefix, "fighter screens: text", true},
+    {"kFighterReceiveOwnedMiddle", kFighterReceiveOwnedMiddle, "fighter screens: text; a common word", false},
+    {"kFighterReceiveChipUnit", kFighterReceiveChipUnit, "fighter screens: text", true},
     {"kFighterPromoteAvatarKey", kFighterPromoteAvatarKey, "fighter screens: text", true},
 };
 }  // namespace LudraLiterals

@@ -60,8 +60,8 @@ public:
     KELTO_MEMBER(vask::widgets::UIGrid*, pathGrid);
     KELTO_MEMBER(LudraEngine::GameObject*, pathItem);
     KELTO_MEMBER(LudraEngine::GameObject*, gainWayItem);
-    KELTO_MEMBER(ObjectList*, pathItemList);
-    KELTO_MEMBER(ObjectList*, gainWayItemList);
+    KELTO_MEMBER(ObjectList*, pathItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, gainWayItemList, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(basal::domain::DemandResult*, chip);
     KELTO_MEMBER(int32_t, star);
     KELTO_MEMBER(bool, changed);

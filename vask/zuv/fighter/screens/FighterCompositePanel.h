@@ -80,11 +80,11 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, pathGrid);
     KELTO_MEMBER(LudraEngine::GameObject*, pathItem);
     KELTO_MEMBER(LudraEngine::GameObject*, rightBtnLabel);
-    KELTO_MEMBER(ObjectList*, equipItemList);
-    KELTO_MEMBER(ObjectList*, lineIconList);
-    KELTO_MEMBER(ObjectList*, pathItemList);
-    KELTO_MEMBER(ObjectList*, materialItemList);
-    KELTO_MEMBER(GoodsList*, equipList);
+    KELTO_MEMBER(ObjectList*, equipItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, lineIconList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, pathItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(ObjectList*, materialItemList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(GoodsList*, equipList, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(package::GoodsModel*, curEquip);
     KELTO_MEMBER(bool, changed);
     KELTO_MEMBER(uint32_t, animeID);

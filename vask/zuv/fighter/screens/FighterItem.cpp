@@ -99,15 +99,7 @@ void FighterItemController::Update()
 
 void FighterItemController::DrawQuality()
 {
-    // A main grade draws its own frame; a sub-grade, whose member name is its
-    // base colour's, an underscore and the step, draws its base colour's
-    // frame with the grade badge over it.
-    const std::string name = LowerName(util::Enums::GetName(fighter->get_Quality()));
-    const std::string::size_type step = name.find('_');
-    SetSprite(bg, L::kFighterItemFramePrefix + name.substr(0, step));
-    SetShown(qualityIcon, step != std::string::npos);
-    if (step != std::string::npos)
-        SetSprite(qualityIcon, L::kFighterItemFramePrefix + name);
+    screenparts::DrawQualityFrame(bg, qualityIcon, L::kFighterItemFramePrefix, fighter->get_Quality());
 }
 
 void FighterItemController::DrawStars()

@@ -3,7 +3,11 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Animator.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
+#include "LudraEngine/Random.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/Script/TweenKit/TweenKit.h"
@@ -49,6 +53,10 @@
 #include "vask/zuv/basal/Callbacks.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
+#include "vask/zuv/fighter/module/FighterAvatarManager.h"
+#include "vask/zuv/battlestage/AvatarTriggers.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/package/PackageEvents.h"
 
 namespace vask::zuv::fighter
@@ -65,6 +73,8 @@ using LudraEngine::GameObject;
 using Effect = vask::widgets::UILabel::Effect;
 using screenparts::Colored;
 using screenparts::ComponentOf;
+using screenparts::FillTemplateRow;
+using screenparts::GiveBack;
 using screenparts::LowerName;
 using screenparts::Roster;
 using common::SetSprite;
@@ -96,24 +106,6 @@ void PlayEffect(GameObject* go, bool force)
 float Ratio(int64_t part, int64_t whole)
 {
     return whole != 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
-}
-
-// The template and its copies, each added to the grid at scale one, until
-// the list holds count objects; then the grid is laid out.
-void FillTemplateRow(System::Collections::Generic::List<GameObject*>* list, GameObject* first, vask::widgets::UIGrid* grid,
-                     int32_t count)
-{
-    list->Add(Kelto::NotNull(first));
-    for (int32_t i = 1; i < count; ++i)
-    {
-        GameObject* copy = ZuvLudraUtil::Clone(first);
-        if (grid != nullptr)
-            grid->AddChild(copy->get_transform());
-        copy->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
-        list->Add(copy);
-    }
-    if (grid != nullptr)
-        grid->Reposition();
 }
 }  // namespace
 
@@ -476,13 +468,42 @@ void FighterEquipItemController::GuideOperateHandler(GuideInfo* info)
 
 // ----- PromoteContainerController
 
+namespace
+{
+using battlestage::AvatarState;
+
+// The avatar's place in the list of states: the celebration and the ready
+// pose it returns to.
+constexpr int32_t kCelebrate = 2;
+constexpr int32_t kReady = 3;
+// The avatar draws just above the panel, on the interface's layer.
+constexpr int32_t kPromoteQueueAbovePanel = 1;
+constexpr int32_t kPromoteLayer = 5;
+constexpr float kPromoteAvatarScale = 100;
+constexpr int32_t kAnimeDelayFrames = 10;
+
+void Trigger(GameObject* figure, AvatarState state)
+{
+    if (auto* animator = figure->GetComponentInChildren<LudraEngine::Animator>())
+        animator->SetTrigger(battlestage::AvatarTriggers::GetTriggerName(state));
+}
+}  // namespace
+
 void PromoteContainerController::Ctor()
 {
     oldQuality = basal::domain::FighterQuality::WHITE;
+    avatarStateList = Kelto::New<AvatarStates>();
+    for (AvatarState state : {AvatarState::ATTACK_1, AvatarState::ATTACK_2, AvatarState::CELEBRATE, AvatarState::READY})
+        avatarStateList->Add(state);
+    curIndex = kReady;
 }
 
 void PromoteContainerController::Start()
 {
+    using Click = vask::widgets::UIEventListener::VoidDelegate;
+    if (avatarContainer != nullptr)
+        vask::widgets::UIEventListener::Get(avatarContainer)->onClick =
+            Click::Bind<&PromoteContainerController::AvatarClickHandler>(this);
     starItemList = Kelto::New<ObjectList>();
     FillTemplateRow(starItemList, starItem, starGrid, 5);
     equipItemList = Kelto::New<ObjectList>();
@@ -518,21 +539,48 @@ void PromoteContainerController::OnEnable()
 void PromoteContainerController::OnDisable()
 {
     Listen(false);
+    if (animeID != 0)
+        Zuv::StopFiber(animeID);
+    animeID = 0;
+    curIndex = kReady;
+    LetTheAvatarGo();
+    avatar = nullptr;
+    avatarID = Kelto::Str("");
+}
+
+void PromoteContainerController::LetTheAvatarGo()
+{
+    if (Zuv::get_AS() != nullptr)
+        FighterAvatarManager::GetIns()->DisposeAvatar(Kelto::Str(L::kFighterPromoteAvatarKey));
 }
 
 void PromoteContainerController::UpdateByData(Fighter* value)
 {
     if (value == nullptr)
         return;
+    System::String* wanted = value->get_AvatarID();
+    needLoad = fighter == nullptr || !System::String::Equals(avatarID, wanted);
     // Another fighter's quality is no rise: no effect on switching.
     if (fighter == nullptr || fighter->get_ID() != value->get_ID())
         oldQuality = value->get_Quality();
+    avatarID = wanted;
     fighter = value;
     changed = true;
 }
 
 void PromoteContainerController::Update()
 {
+    if (needLoad && fighter != nullptr)
+    {
+        needLoad = false;
+        System::String* id = avatarID;
+        if (basal::AssetStorage* storage = Zuv::get_AS(); storage != nullptr && id != nullptr && id->get_Length() > 0)
+        {
+            using Loaded = basal::CallbackNoState<GameObject*>;
+            storage->Load<GameObject>(Kelto::Str(L::kStageAvatarBundlePrefix + id->ToUTF8()), id,
+                                      Kelto::New<Loaded>(Loaded::One::Bind<&PromoteContainerController::LoadAvatarCallback>(this)));
+        }
+    }
     if (changed && fighter != nullptr && starItemList != nullptr)
     {
         changed = false;
@@ -587,23 +635,7 @@ void PromoteContainerController::Redraw()
         SetShown(upgradeRedPoint, CanOneKeyPutOn());
         SetText(upgradeBtnLabel, L::kFighterOneKeyEquipCaption);
     }
-    vask::widgets::UISlider* bar = chipBar;
-    if (shown->get_Star() < Roster()->get_MaxStar())
-    {
-        if (basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost())
-        {
-            SetText(chipLabel, std::to_string(chips->GetCurrentValue()) + L::kFighterCountSeparator +
-                                   std::to_string(chips->GetExpectValue()));
-            if (bar != nullptr)
-                bar->set_value(Ratio(chips->GetCurrentValue(), chips->GetExpectValue()));
-        }
-    }
-    else
-    {
-        SetText(chipLabel, L::kFighterStarMaxCaption);
-        if (bar != nullptr)
-            bar->set_value(1.0f);
-    }
+    screenparts::DrawChips(chipLabel, chipBar, shown);
     SetShown(riseRedPoint, CanRise());
 }
 
@@ -634,10 +666,7 @@ bool PromoteContainerController::CanOneKeyPutOn()
 
 bool PromoteContainerController::CanRise()
 {
-    if (fighter == nullptr || fighter->get_Star() >= Roster()->get_MaxStar())
-        return false;
-    basal::domain::DemandResult* chips = fighter->GetFirstUpStarGoodsCost();
-    return chips != nullptr && chips->GetCurrentValue() >= chips->GetExpectValue();
+    return screenparts::CanRiseStar(fighter);
 }
 
 void PromoteContainerController::ShowEffect()
@@ -695,20 +724,7 @@ void PromoteContainerController::UpgradeBtnClickHandler(GameObject*)
 void PromoteContainerController::RiseBtnClickHandler(GameObject*)
 {
     PlaySound(main::ZuvAudioName::COMMON_CLICK());
-    Fighter* shown = fighter;
-    if (shown == nullptr)
-        return;
-    if (shown->get_Star() >= Roster()->get_MaxStar())
-        return Tip(this, L::kFighterStarMaxTip);
-    basal::domain::DemandResult* chips = shown->GetFirstUpStarGoodsCost();
-    if (chips == nullptr || chips->GetCurrentValue() < chips->GetExpectValue())
-        return Tip(this, L::kFighterChipShortTip);
-    basal::domain::DemandResult* coins = shown->GetFirstUpStarResCost();
-    auto* params = Kelto::Array<System::Object*>::New(2);
-    (*params)[0] = Kelto::Str(L::kFighterRiseConfirmPrefix + std::to_string(coins != nullptr ? coins->GetExpectValue() : 0) +
-                              L::kFighterRiseConfirmSuffix);
-    (*params)[1] = Kelto::Delegate<void()>::Bind<&PromoteContainerController::sureHandler>(this);
-    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
+    screenparts::ConfirmStarRise(this, fighter, Kelto::Delegate<void()>::Bind<&PromoteContainerController::sureHandler>(this));
 }
 
 void PromoteContainerController::AddBtnClickHandler(GameObject*)
@@ -745,9 +761,97 @@ void PromoteContainerController::ResponseCallback(basal::ZuvResponse* response)
     hideLastStar = true;
 }
 
+void PromoteContainerController::LoadAvatarCallback(GameObject* loaded)
+{
+    if (loaded == nullptr)
+        return;
+    // A figure that arrives after the panel has gone is not shown.
+    if (!get_isActiveAndEnabled())
+        return GiveBack(loaded);
+    using WithAvatar = Kelto::Delegate<void(GameObject*, GameObject*)>;
+    System::String* shadow = Kelto::Str(L::kBattleStageBundleNames[3]);
+    Kelto::NotNull(Zuv::get_AS())
+        ->Load<GameObject, GameObject*>(shadow, shadow, WithAvatar::Bind<&PromoteContainerController::LoadShadowCallback>(this),
+                                        loaded);
+}
+
+void PromoteContainerController::LoadShadowCallback(GameObject* shadow, GameObject* loaded)
+{
+    if (loaded == nullptr || !LudraEngine::Object::op_Implicit(loaded))
+        return GiveBack(shadow);
+    if (!get_isActiveAndEnabled())
+    {
+        GiveBack(shadow);
+        return GiveBack(loaded);
+    }
+    LetTheAvatarGo();
+    avatar = loaded;
+    LudraEngine::Transform* placed = loaded->get_transform();
+    // At the figure's feet, wherever the figure stands in its prefab.
+    if (shadow != nullptr)
+        ZuvLudraUtil::AddChild(loaded, shadow, LudraEngine::Vector3(0, -placed->get_localPosition().y, 1.0f));
+    const LudraEngine::Vector3 prefabScale = placed->get_localScale();
+    if (avatarContainer != nullptr)
+        ZuvLudraUtil::AddChild(avatarContainer, loaded, LudraEngine::Vector3(0, 0, 0));
+    placed->set_localScale(prefabScale * kPromoteAvatarScale);
+    auto* panel = GetComponentInParent<vask::widgets::UIPanel>();
+    const int32_t queue = (panel != nullptr ? panel->startingRenderQueue : 0) + kPromoteQueueAbovePanel;
+    Kelto::Array<LudraEngine::Renderer*>* renderers = loaded->GetComponentsInChildren<LudraEngine::Renderer>(true);
+    for (int32_t i = 0; i < renderers->get_Length(); ++i)
+    {
+        LudraEngine::Renderer* renderer = (*renderers)[i];
+        if (LudraEngine::Material* material = renderer->get_sharedMaterial())
+            material->set_renderQueue(queue);
+        renderer->get_gameObject()->set_layer(kPromoteLayer);
+    }
+    FighterAvatarManager::GetIns()->AddAvatar(Kelto::Str(L::kFighterPromoteAvatarKey), loaded);
+}
+
+void PromoteContainerController::AvatarClickHandler(GameObject*)
+{
+    if (avatar != nullptr)
+        ShowAnime(LudraEngine::Random::Range(0, avatarStateList->get_Count() - 1));
+}
+
+void PromoteContainerController::ShowAnime(int32_t index)
+{
+    // A celebration cut short goes back to the ready pose first.
+    if (curIndex == kCelebrate)
+    {
+        curIndex = kReady;
+        if (GameObject* figure = avatar)
+            Trigger(figure, avatarStateList->get_Item(kReady));
+    }
+    curIndex = index;
+    if (animeID != 0)
+        Zuv::StopFiber(animeID);
+    animeID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoAnime()));
+}
+
+Kelto::Enumerator PromoteContainerController::DoAnime()
+{
+    Kelto::Ref<PromoteContainerController> self = this;
+    for (int32_t i = 0; i < kAnimeDelayFrames; ++i)
+        co_yield nullptr;
+    while (self->avatar == nullptr)
+        co_yield nullptr;
+    Trigger(self->avatar, self->avatarStateList->get_Item(self->curIndex));
+    if (self->curIndex == kCelebrate)
+    {
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+        while (self->avatar == nullptr)
+            co_yield nullptr;
+        self->curIndex = kReady;
+        Trigger(self->avatar, self->avatarStateList->get_Item(kReady));
+    }
+    self->animeID = 0;
+}
+
 void PromoteContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
 {
     FighterAbilityChangedArgs* args = info != nullptr ? info->Args : nullptr;
+    if (args != nullptr && avatar != nullptr)
+        ShowAnime(kCelebrate);
     auto* anime = ComponentOf<FighterAnimeConroller>(animeContainer);
     if (args == nullptr || anime == nullptr)
         return;
@@ -778,32 +882,15 @@ void PromoteContainerController::GuideOperateHandler(GuideInfo* info)
 void PromoteContainerController::RequestPopBoxCloseHandler(PopBoxCloseInfo* info)
 {
     RequestPopBoxCloseArgs* args = info != nullptr ? info->Args : nullptr;
-    if (args == nullptr || args->get_ID() != kStarBox || fighter == nullptr || starItemList == nullptr)
-        return;
-    const int32_t newest = fighter->get_Star() - 1;
-    if (newest < 0 || newest >= starItemList->get_Count())
-        return;
-    GameObject* star = starItemList->get_Item(newest);
-    star->SetActive(true);
-    star->get_transform()->set_localScale(LudraEngine::Vector3(2.5f, 2.5f, 2.5f));
-    TweenKit::Tweens::Start(star, 0.1f,
-                            TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), LudraEngine::Vector3(1, 1, 1))->SetDelay(0.2f));
+    if (args != nullptr && args->get_ID() == kStarBox)
+        screenparts::RevealNewestStar(starItemList, fighter);
 }
 
 // ----- AbilityContainerController
 
 namespace
 {
-// Cure and critical damage come in hundredths.
-bool InHundredths(basal::domain::FightAbility type)
-{
-    return type == basal::domain::FightAbility::CURE || type == basal::domain::FightAbility::CRIT_DAM_PCT;
-}
-
-std::string AbilityValue(basal::domain::FightAbility type, int32_t value)
-{
-    return InHundredths(type) ? std::to_string(value / 100) + L::kFighterPercentSuffix : std::to_string(value);
-}
+using screenparts::AbilityValue;
 
 // The growth values lead the upgrade manager's list.
 constexpr int32_t kGrowthValues = 4;
@@ -864,16 +951,6 @@ constexpr int32_t kBubbleFrames = 15;
 constexpr float kBubbleSeconds = 2.0f;
 constexpr float kIconSeconds = 0.5f;
 
-void GiveBack(GameObject* go)
-{
-    if (!LudraEngine::Object::op_Implicit(go))
-        return;
-    go->SetActive(false);
-    if (basal::AssetStorage* storage = Zuv::get_AS())
-        storage->Back(go);
-    else
-        LudraEngine::Object::Destroy(go);
-}
 }  // namespace
 
 FighterAnimeConroller::Positions* FighterAnimeConroller::get_positionList()
@@ -919,8 +996,7 @@ void FighterAnimeConroller::ShowAnime(Abilities* abilityList, float initPosX, fl
         basal::domain::Ability* gain = abilityList->get_Item(i);
         if (gain == nullptr)
             continue;
-        bubbleInfoQueue->Enqueue(Kelto::Str(gain->GetDesc()->ToUTF8() + L::kFighterGainPrefix +
-                                            AbilityValue(gain->GetAbilityType(), gain->GetValue())));
+        bubbleInfoQueue->Enqueue(Kelto::Str(screenparts::GainText(gain)));
     }
     showed = true;
 }

@@ -2,10 +2,11 @@
 // panel (the row's description and the fighter's abilities), the level panel
 // (attributes, level, the experience bar that fills level by level, and the
 // experience goods fed to the fighter one touch at a time), the promotion
-// panel (stars, soul stones, the four equipment slots, one-key put-on,
-// quality and star upgrades), an equipment slot with its box and the
-// module's box container, and an item of a fighter not yet recruited. Each takes its fighter or row with UpdateByData and
-// redraws in the next frame; a null fighter leaves a panel as it was.
+// panel (the avatar, stars, soul stones, the four equipment slots, one-key
+// put-on, quality and star upgrades), an equipment slot with its box and the
+// module's box container, and an item of a fighter not yet recruited. Each
+// takes its fighter or row with UpdateByData and redraws in the next frame;
+// a null fighter leaves a panel as it was.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
@@ -162,11 +164,14 @@ public:
     using AbilityInfo = FighterEvents::E<FighterAbilityChangedArgs*>::Info;
     using PopBoxCloseInfo = MainEvents::E<RequestPopBoxCloseArgs*>::Info;
     using GuideInfo = MainEvents::E<GuideOperateArgs*>::Info;
+    using AvatarStates = System::Collections::Generic::List<battlestage::AvatarState>;
 
     void Ctor();
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnEnable, ());
+    // Also lets the avatar go, so that the next enable loads it again.
     KELTO_METHOD_DECL(void, OnDisable, ());
+    // Another avatar than the one shown is loaded in the next frame.
     KELTO_METHOD_DECL(void, UpdateByData, (Fighter * value));
     KELTO_METHOD_DECL(void, Update, ());
     // Every slot of the fighter's set is filled (an empty set counts).
@@ -189,6 +194,14 @@ public:
     KELTO_METHOD_DECL(void, EquipedHandler, (EquipedInfo * info));
     KELTO_METHOD_DECL(void, GuideOperateHandler, (GuideInfo * info));
     KELTO_METHOD_DECL(void, RequestPopBoxCloseHandler, (PopBoxCloseInfo * info));
+    // An attack or the celebration, never the ready pose.
+    KELTO_METHOD_DECL(void, AvatarClickHandler, (LudraEngine::GameObject * clicked));
+    // Plays the state at the index ten frames on; a celebration goes back
+    // to the ready pose a second later. One animation at a time.
+    KELTO_METHOD_DECL(void, ShowAnime, (int32_t index));
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoAnime, ());
+    KELTO_METHOD_DECL(void, LoadAvatarCallback, (LudraEngine::GameObject * loaded));
+    KELTO_METHOD_DECL(void, LoadShadowCallback, (LudraEngine::GameObject * shadow, LudraEngine::GameObject* loaded));
 
     KELTO_MEMBER(LudraEngine::GameObject*, avatarContainer);
     KELTO_MEMBER(vask::widgets::UIGrid*, starGrid);
@@ -213,12 +226,19 @@ public:
     KELTO_MEMBER(Fighter*, fighter);
     KELTO_MEMBER(basal::domain::FighterQuality, oldQuality);
     KELTO_MEMBER(bool, hideLastStar);
+    KELTO_MEMBER(LudraEngine::GameObject*, avatar);
+    KELTO_MEMBER(System::String*, avatarID);
+    KELTO_MEMBER(bool, needLoad);
+    KELTO_MEMBER(AvatarStates*, avatarStateList);
+    KELTO_MEMBER(uint32_t, animeID);
+    KELTO_MEMBER(int32_t, curIndex);
     // The fighter whose surplus of equipment was logged, so once.
     KELTO_MEMBER(int64_t, warnedFighter);
 
 private:
     void Redraw();
     void Listen(bool on);
+    void LetTheAvatarGo();
     // The slot shows an empty piece that can be worn now.
     bool Wearable(FighterEquip* piece);
     bool ShowsOneKeyCaption();

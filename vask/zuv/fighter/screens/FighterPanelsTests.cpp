@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -73,6 +77,7 @@ void DeclareClasses()
     Kelto::ClassOf<EquipBoxController>();
     Kelto::ClassOf<vask::zuv::fighter::FighterBoxController>();
     Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<assettest::FiberRoot>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent)
@@ -335,6 +340,31 @@ int RunPromotePanel()
     panel->RiseBtnClickHandler(nullptr);
     harness.Check(!tips.empty() && tips.back() == L::kFighterStarMaxTip, "the star button tips at the top star");
     harness.Check(Sent(ctx, vask::zuv::server::FighterService::OPERATION_ID_UpgradeStar).empty(), "no star upgrade is sent");
+
+    // The avatar: a tap never plays the ready pose; a celebration returns to
+    // it a second later (the player's frames are a thirtieth of a second).
+    auto* figure = Kelto::New<GameObject>(Kelto::Str("Figure"));
+    auto* renderer = figure->AddComponent<LudraEngine::MeshRenderer>();
+    auto* materials = Kelto::Array<LudraEngine::Material*>::New(1);
+    (*materials)[0] = Kelto::New<LudraEngine::Material>(LudraEngine::Shader::Find(Kelto::Str(L::kWidgetDefaultShader)));
+    renderer->set_sharedMaterials(materials);
+    panel->avatarContainer = NewObject("AvatarContainer", panel->get_gameObject());
+    vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
+    panel->LoadShadowCallback(nullptr, figure);
+    harness.Check(panel->avatar == figure && figure->get_transform()->get_parent() == panel->avatarContainer->get_transform() &&
+                      figure->get_layer() == 5,
+                  "the avatar stands in its container on the interface's layer");
+    bool neverReady = true;
+    for (int i = 0; i < 200 && panel->curIndex != 2; ++i)
+    {
+        panel->AvatarClickHandler(nullptr);
+        neverReady = neverReady && panel->curIndex >= 0 && panel->curIndex <= 2;
+    }
+    harness.Check(neverReady && panel->curIndex == 2, "taps play attacks or the celebration, never the ready pose");
+    harness.RunFrames(10 + 28);
+    harness.Check(panel->curIndex == 2, "still celebrating just under a second after it started");
+    harness.RunFrames(4);
+    harness.Check(panel->curIndex == 3, "back to the ready pose a second after the celebration");
     return harness.Finish();
 }
 

@@ -15,6 +15,8 @@
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -28,7 +30,12 @@
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
+#include "vask/zuv/fighter/screens/FighterReceiveView.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
+#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
+#include "vask/zuv/package/Equip.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FighterScreensFiberRoot")
 
@@ -234,9 +241,105 @@ int RunScreens()
                   "no totem: the mask shows and the panels hold no fighter");
     return harness.Finish();
 }
+
+// The new screens drawn on Mesa from the shipped bundle and compared with
+// their goldens: the skills panel (Ada's cut at level 3 below the level it
+// needs, the wave locked), the chip box for a recruit's stones, the
+// equipment box with its composite half open on the helm, the totems'
+// promotion panel at PURPLE_2 and the received-fighter view once its stars
+// have landed.
+int RunGoldens()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "fighter-bundles.txt", L::kFighterBundle))
+        return harness.Finish();
+    vask::zuv::testing::FeatureTestContext ctx;
+    basal::AssetHost::runFiber = basal::AssetHost::RunFiber::FromLambda(
+        [](System::Collections::IEnumerator* steps) { return Zuv::RunFiber(steps); });
+    FighterWorld world;
+    world.SetResource(basal::domain::ResourcesType::COIN, 100);
+    world.SetResource(basal::domain::ResourcesType::SKILL_POINT, 3);
+    world.resources->GetResourceByType(basal::domain::ResourcesType::SKILL_POINT)->set_MaxNumber(10);
+    dto::FighterDTO* message = FighterWorld::Message(fx::kAda, FighterType::GENERAL, 2);
+    message->set_skillList(Kelto::New<System::Collections::Generic::List<dto::SkillDTO*>>());
+    message->get_skillList()->Add(FighterWorld::SkillLevel(fx::kCut, 3));
+    auto* ada = world.Own(message);
+    auto* totem = world.Own(FighterWorld::Message(fx::kTotem, FighterType::TOTEM, 30, 12345,
+                                                  basal::domain::FighterQuality::PURPLE_2, 2));
+    world.Own(FighterWorld::Message(fx::kBo, FighterType::GENERAL, 10));
+    world.roster->set_SelectedFighter(ada);
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    const auto shown = [&](const char* prefab) {
+        GameObject* root = Load(harness, prefab);
+        if (root != nullptr)
+            basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+        return root;
+    };
+    const auto golden = [&](GameObject* root, const char* name) {
+        harness.RunFrames(3);
+        harness.MatchesGolden(name);
+        root->SetActive(false);
+    };
+
+    if (GameObject* skills = shown(L::kFighterSkillPanelPrefab))
+    {
+        skills->GetComponent<SkillContainerController>()->UpdateByData(ada);
+        golden(skills, "fighter-skills");
+    }
+    if (GameObject* chips = shown(L::kFighterChipBoxPrefab))
+    {
+        world.Hold(fx::kSoulB, 4);
+        chips->GetComponent<ChipBoxController>()->UpdateByData(world.roster->GetFighterModel(fx::kBo)->GetFirstRecruitGoodsCost(), 0);
+        golden(chips, "fighter-chip-box");
+    }
+    if (GameObject* equip = shown(L::kFighterEquipBoxPrefab))
+    {
+        world.Hold(fx::kHelmChip, 1);
+        auto* piece = Kelto::New<FighterEquip>();
+        piece->Model = basal::domain::DomainUtil::GetModel<package::EquipModel>(fx::kHelm);
+        auto* box = equip->GetComponent<EquipBoxController>();
+        box->UpdateByData(piece, true);
+        harness.RunFrames(1);
+        box->OpenRightPanel();
+        harness.RunFrames(10);
+        golden(equip, "fighter-equip-composite");
+    }
+    if (GameObject* totems = shown(L::kFighterTotemPromotePanelPrefab))
+    {
+        world.roster->set_SelectedFighter(totem);
+        totems->GetComponent<TotemPromoteContainerController>()->UpdateByData(totem);
+        golden(totems, "fighter-totem-promote");
+    }
+    if (GameObject* received = shown(L::kFighterReceivePrefab))
+    {
+        auto* info = Kelto::New<FighterReceiveInfo>();
+        info->set_ItemID(fx::kBo);
+        info->set_Star(3);
+        info->set_Called(true);
+        FighterReceiveManager::Create()->curInfo = info;
+        auto* view = received->GetComponent<FighterCallTipsUIController>();
+        received->SetActive(false);
+        received->SetActive(true);
+        harness.RunFrames(2);
+        view->OnShowAvatarComplete();
+        harness.RunUntil([&] { return view->sureBtn->get_activeSelf(); }, "the stars land", 90);
+        golden(received, "fighter-received");
+    }
+    FighterReceiveManager::INS = nullptr;
+    return harness.Finish();
+}
 }  // namespace fighter_prefabs_tests
 
 TEST(FighterPrefabsTest, TheShippedScreensHaveTheirPartsListTheFightersAndFollowTheirTabs)
 {
     EXPECT_EXIT(std::exit(fighter_prefabs_tests::RunScreens()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FighterPrefabsTest, TheNewScreensMatchTheirGoldens)
+{
+    EXPECT_EXIT(std::exit(fighter_prefabs_tests::RunGoldens()), ::testing::ExitedWithCode(0), "");
 }

@@ -20,7 +20,9 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
+#include "vask/zuv/fighter/screens/FighterReceiveView.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
+#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 
 namespace vask::zuv::fighter
@@ -61,6 +63,8 @@ void DeclareFighterSceneClasses()
     Kelto::ClassOf<SkillContainerController>();
     Kelto::ClassOf<SkillItemController>();
     Kelto::ClassOf<SkillTipsUIController>();
+    Kelto::ClassOf<TotemPromoteContainerController>();
+    Kelto::ClassOf<FighterCallTipsUIController>();
     Kelto::ClassOf<vask::widgets::UIButton>();
 }
 }  // namespace vask::zuv::fighter

@@ -30,6 +30,7 @@
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
+#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/fighter/screens/ScreenParts.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -269,6 +270,8 @@ void FighterScreenController::HandToPanels()
     Fighter* shown = Selected();
     if (auto* panel = ComponentOf<PromoteContainerController>(PromotePanel()))
         panel->UpdateByData(shown);
+    if (auto* panel = ComponentOf<TotemPromoteContainerController>(PromotePanel()))
+        panel->UpdateByData(shown);
     if (auto* panel = ComponentOf<SkillContainerController>(skillContainer))
         panel->UpdateByData(shown);
     if (auto* panel = ComponentOf<AbilityContainerController>(abilityContainer))
@@ -470,8 +473,7 @@ void TotemUIController::AddOwnedTypes(Types* types)
 
 const char* TotemUIController::PromotePrefab()
 {
-    // The totems' promotion panel is not drawn yet: the tab stays empty.
-    return nullptr;
+    return L::kFighterTotemPromotePanelPrefab;
 }
 
 int32_t TotemUIController::DepthAfterLoading(GameObject* panel)

@@ -52,7 +52,7 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, skillPointLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, skillGrid);
     KELTO_MEMBER(LudraEngine::GameObject*, skillItem);
-    KELTO_MEMBER(ObjectList*, SkillItemList);
+    KELTO_MEMBER(ObjectList*, SkillItemList, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(Fighter*, fighter);
     KELTO_MEMBER(bool, changed);
     // The fighter whose surplus of shown skills was logged, so once.
@@ -99,7 +99,7 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, bubbleLabel);
     KELTO_MEMBER(skill::SimpleSkill*, skill);
     KELTO_MEMBER(bool, changed);
-    KELTO_MEMBER(TextQueue*, bubbleDescQueue);
+    KELTO_MEMBER(TextQueue*, bubbleDescQueue, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(int32_t, bubbleTime);
 
 private:
