@@ -69,8 +69,8 @@
 // campaign's screens from the city (the star boxes and a claim, the boss
 // level's challenge and one mop-up, the star ranking, back to the city), a
 // "Campaign: <milestone>" line a screen; "road=fighters" the fighters' (the
-// menu's GENERAL entry, a pill fed to a general, the one-key put-on, the
-// TOTEM entry, "Fighters: <milestone>" lines). --battle-frame-png writes the battle's frame N
+// menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
+// skill raised, the TOTEM entry, "Fighters: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <pthread.h>
 #include <stdlib.h>
@@ -178,6 +178,8 @@
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
+#include "vask/zuv/fighter/screens/FighterSkillPanel.h"
+#include "vask/zuv/battle/skill/SimpleSkill.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -1832,8 +1834,10 @@ void WalkTheFirstBattleRoad(double now)
 // GENERAL entry, the generals' screen with its fighters listed, the first
 // general's item, the level tab, one experience goods, then, once the
 // reply's level shows on the level panel, the promotion tab and its one-key
-// put-on; after the pieces are on, the screen's close button and the
-// menu's TOTEM entry, and the totems' screen with its totems listed.
+// put-on; after the pieces are on, the skill tab and the upgrade of the
+// general's first shown skill, sent in its batch; once its reply is in, the
+// screen's close button and the menu's TOTEM entry, and the totems' screen
+// with its totems listed.
 enum class FighterStep
 {
     MENU,
@@ -1847,6 +1851,10 @@ enum class FighterStep
     PROMOTE_TAB,
     ONE_KEY,
     WORN,
+    SKILL_TAB,
+    SKILL_UPGRADE,
+    SKILL_SENT,
+    SKILL_SHOWN,
     CLOSE,
     TOTEM_ENTRY,
     TOTEM_SCREEN,
@@ -1856,6 +1864,8 @@ struct FightersRoad
     FighterStep step = FighterStep::MENU;
     int64_t general = 0;  // the general fed and equipped
     int32_t levelBefore = 0;
+    int32_t skill = 0;       // the skill raised
+    int32_t skillLevel = 0;  // its level before
     long menuAt = -1;     // the frame the menu was opened
 };
 FightersRoad gFighters;
@@ -1864,6 +1874,7 @@ constexpr const char* kExpTabName = "ExpTabBtn";
 constexpr const char* kPromoteTabName = "PromoteTabBtn";
 constexpr const char* kOneKeyEquipName = "OneKeyEquipBtn";
 constexpr const char* kGeneralCloseName = "GeneralCloseBtn";
+constexpr const char* kSkillTabName = "SkillTabBtn";
 // The menu's entries fly out in a fifth of a second: a moment more.
 constexpr long kMenuUnfoldFrames = 30;
 
@@ -1918,6 +1929,18 @@ bool ListDrawn(vask::zuv::fighter::FighterScreenController* screen, int32_t owne
             return false;
     }
     return true;
+}
+
+// The first skill item that shows a skill, or null.
+vask::zuv::fighter::SkillItemController* ShownSkillItem()
+{
+    using vask::zuv::fighter::SkillItemController;
+    Kelto::Array<SkillItemController*>* all = LudraEngine::Object::FindObjectsOfType<SkillItemController>();
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+        if (SkillItemController* item = (*all)[i]; LudraEngine::Object::op_Implicit(item) &&
+                                                   item->get_gameObject()->get_activeInHierarchy() && item->get_Skill() != nullptr)
+            return item;
+    return nullptr;
 }
 
 bool PressNamed(const char* name, const char* what, double now)
@@ -2049,6 +2072,44 @@ void WalkTheFightersRoad(double now)
             if (worn.empty())
                 return;
             PrintFightersStep("equipment put on: " + worn);
+            gFighters.step = FighterStep::SKILL_TAB;
+            return;
+        }
+        case FighterStep::SKILL_TAB:
+            if (PressNamed(kSkillTabName, "the skill tab", now))
+                gFighters.step = FighterStep::SKILL_UPGRADE;
+            return;
+        case FighterStep::SKILL_UPGRADE:
+        {
+            // The first item drawn with a skill of the general.
+            auto* item = ShownSkillItem();
+            skill::SimpleSkill* shown = item != nullptr ? item->get_Skill() : nullptr;
+            if (shown == nullptr || item->changed || item->upgradeBtn == nullptr || !item->upgradeBtn->get_activeInHierarchy() ||
+                !SeenLongEnough(item->upgradeBtn, "the skill's upgrade button") ||
+                !PressOn(item->upgradeBtn, "the skill's upgrade button", now))
+                return;
+            gFighters.skill = shown->ItemID;
+            gFighters.skillLevel = shown->Level;
+            gFighters.step = FighterStep::SKILL_SENT;
+            return;
+        }
+        case FighterStep::SKILL_SENT:
+            if (!fighter::UpgradeSkillManager::GetInstance()->locked)
+                return;
+            PrintFightersStep("skill sent");
+            gFighters.step = FighterStep::SKILL_SHOWN;
+            return;
+        case FighterStep::SKILL_SHOWN:
+        {
+            // The reply in: the batch is free again and the skill stands
+            // one level up on its item.
+            auto* item = ShownSkillItem();
+            skill::SimpleSkill* shown = item != nullptr ? item->get_Skill() : nullptr;
+            if (fighter::UpgradeSkillManager::GetInstance()->locked || shown == nullptr || shown->ItemID != gFighters.skill ||
+                item->changed)
+                return;
+            PrintFightersStep("skill raised: " + LabelText(item->nameLabel) + " from level " +
+                              std::to_string(gFighters.skillLevel) + " to " + std::to_string(shown->Level));
             gFighters.step = FighterStep::CLOSE;
             return;
         }

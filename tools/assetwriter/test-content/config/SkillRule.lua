@@ -9,6 +9,10 @@ function SkillRule:SelfCure(firer, bout, level, damage) return level + 1 end
 function SkillRule:TargetCure(firer, bout, level, damage) return level + 2 end
 function SkillRule:BrokenHarm(firer, bout, level, damage) error("no harm today") end
 function SkillRule:SatisfyLevel1015000001(level) return level * 5 end
+-- The other skills the lord's and the generals' rows list.
+function SkillRule:SatisfyLevel1015000003(level) return level * 5 end
+function SkillRule:SatisfyLevel1015000005(level) return level * 5 end
+function SkillRule:SatisfyLevel1015000006(level) return level * 5 end
 function SkillRule:DescParam1015000001_0(level) return level * 1.5 end
 function SkillRule:DescParam1015000001_1(level) return 20 end
 function SkillRule:UpgradeCost1015000001_0(level) return level * 100 end

@@ -201,6 +201,19 @@ int RunSkills()
                       IsRed(second->infoLabel),
                   "a locked skill: the unlock text in red, no level, cost or button");
 
+    // The requirement names the selected fighter's kind: totem, lord, other.
+    auto* general = world.Own(FighterWorld::Message(fx::kAda, FighterType::GENERAL, 2));
+    auto* totem = world.Own(FighterWorld::Message(fx::kTotem, FighterType::TOTEM, 2));
+    for (auto [selected, prefix] : {std::pair<vask::zuv::fighter::Fighter*, const char*>{general, L::kFighterSkillOtherNeedPrefix},
+                                    {totem, L::kFighterSkillTotemNeedPrefix},
+                                    {lord, L::kFighterSkillLordNeedPrefix}})
+    {
+        world.roster->set_SelectedFighter(selected);
+        panel->UpdateByData(lord);
+        harness.RunFrames(2);
+        harness.Check(TextOf(first->infoLabel).find(prefix) == 0, ("the requirement names the kind: " + TextOf(first->infoLabel)).c_str());
+    }
+
     // The lord at level 10, coins short: red cost, the button enabled.
     lord->set_Level(10);
     world.SetResource(ResourcesType::COIN, 5);
