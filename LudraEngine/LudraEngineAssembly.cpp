@@ -127,6 +127,7 @@ void AsyncOperation::Finalize()
 
 void DeclareLudraEngineAssembly()
 {
+    LudraEngine::RegisterLogTraceTexts();
     Kelto::DeclareAssembly("LudraEngine.dll", [] {
         using namespace LudraEngine;
         Kelto::ClassOf<Object>();

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/Runtime/KeltoTraceText.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 
 namespace LudraEngine
 {
@@ -84,6 +86,39 @@ bool IsSystemLine(std::string_view line)
             return true;
     return false;
 }
+
+// One frame of a formatted trace: "Ns.Class:Method(Type, Type) (at file:line)";
+// `file` null when the frame has none.
+void AppendTraceFrame(std::string& text, const Kelto::ScriptMethod* m, const char* file, int32_t line,
+                      const std::string& folder)
+{
+    if (m == nullptr || m->klass == nullptr)
+        return;
+    const Kelto::ScriptClass* c = m->klass;
+    if (!c->nameSpace.empty())
+        text.append(c->nameSpace.c_str()).append(kNamespaceSeparator);
+    text.append(c->name.c_str()).append(kMemberSeparator).append(m->name.c_str()).append(kArgumentsOpener);
+    for (size_t p = 0; p < m->parameters.size(); ++p)
+    {
+        if (p > 0)
+            text.append(kArgumentSeparator);
+        text.append(Kelto::ParameterTypeName(m->parameters[p]).c_str());
+    }
+    text.append(kCloser);
+    if (file == nullptr ||
+        (std::string_view(c->name.c_str()) == kUnlocatedClass && std::string_view(c->nameSpace.c_str()) == kUnlocatedNamespace))
+    {
+        text.append(kLineBreak);
+        return;
+    }
+    std::string_view shown = file;
+    if (!folder.empty() && TraceStartsWith(shown, folder))
+        shown.remove_prefix(folder.size());
+    text.append(kLocationOpener).append(shown).append(kMemberSeparator);
+    text.append(std::to_string(line)).append(kCloser).append(kLineBreak);
+}
+
+std::string CleanTrace(const std::string& old, bool strip, const std::string& folder);
 }  // namespace
 
 void StackTraceUtility::SetProjectFolder(System::String* folder)
@@ -107,32 +142,11 @@ System::String* StackTraceUtility::ExtractFormattedStackTrace(System::Diagnostic
     for (int32_t i = 0; i < count; ++i)
     {
         System::Diagnostics::StackFrame* frame = stackTrace->GetFrame(i);
-        const Kelto::ScriptMethod* m = frame ? frame->GetMethod() : nullptr;
-        if (m == nullptr || m->klass == nullptr)
+        if (frame == nullptr)
             continue;
-        const Kelto::ScriptClass* c = m->klass;
-        if (!c->nameSpace.empty())
-            text.append(c->nameSpace.c_str()).append(kNamespaceSeparator);
-        text.append(c->name.c_str()).append(kMemberSeparator).append(m->name.c_str()).append(kArgumentsOpener);
-        for (size_t p = 0; p < m->parameters.size(); ++p)
-        {
-            if (p > 0)
-                text.append(kArgumentSeparator);
-            text.append(Kelto::ParameterTypeName(m->parameters[p]).c_str());
-        }
-        text.append(kCloser);
         System::String* fileName = frame->GetFileName();
-        if (fileName == nullptr ||
-            (std::string_view(c->name.c_str()) == kUnlocatedClass && std::string_view(c->nameSpace.c_str()) == kUnlocatedNamespace))
-        {
-            text.append(kLineBreak);
-            continue;
-        }
-        std::string file = fileName->ToUTF8();
-        if (!folder.empty() && TraceStartsWith(file, folder))
-            file.erase(0, folder.size());
-        text.append(kLocationOpener).append(file).append(kMemberSeparator);
-        text.append(std::to_string(frame->GetFileLineNumber())).append(kCloser).append(kLineBreak);
+        AppendTraceFrame(text, frame->GetMethod(), fileName != nullptr ? fileName->ToUTF8().c_str() : nullptr,
+                         frame->GetFileLineNumber(), folder);
     }
     return System::String::FromUTF8(text);
 }
@@ -188,9 +202,13 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
 {
     if (oldString == nullptr)
         return System::String::Empty();
-    const bool strip = stripEngineInternalInformation;
-    std::string old = oldString->ToUTF8();
-    std::string folder = TraceUtf8(projectFolder);
+    return System::String::FromUTF8(CleanTrace(oldString->ToUTF8(), stripEngineInternalInformation, TraceUtf8(projectFolder)));
+}
+
+namespace
+{
+std::string CleanTrace(const std::string& old, bool strip, const std::string& folder)
+{
     std::vector<std::string> lines;
     for (size_t start = 0;;)
     {
@@ -248,7 +266,34 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
         }
         buffer.append(line).append(kLineBreak);
     }
-    return System::String::FromUTF8(buffer);
+    return buffer;
+}
+
+// The log writer's texts: the same as the methods above make, from a trace's
+// addresses, without script objects.
+std::string LogTraceContext()
+{
+    return TraceUtf8(StackTraceUtility::projectFolder);
+}
+
+std::string LogRawTrace(void* const* addresses, int count, const std::string& folder)
+{
+    std::string text;
+    for (const Kelto::ScriptStackFrame& frame : Kelto::ResolveScriptFrames(addresses, count))
+        AppendTraceFrame(text, frame.method, frame.file.empty() ? nullptr : frame.file.c_str(), frame.line, folder);
+    return text;
+}
+
+std::string LogCleanTrace(const std::string& raw, const std::string& folder)
+{
+    return CleanTrace(raw, true, folder);
+}
+}  // namespace
+
+void RegisterLogTraceTexts()
+{
+    static const ScriptLogTraceTexts texts = {&LogTraceContext, &LogRawTrace, &LogCleanTrace};
+    SetScriptLogTraceTexts(&texts);
 }
 }  // namespace LudraEngine
 

@@ -32,4 +32,8 @@ public:
     // A script static: its storage is a root of the collector.
     KELTO_STATIC_MEMBER(System::String*, projectFolder, .Flags(Kelto::kFieldPrivate));
 };
+
+// Lets the log writer make the traces of log messages as the methods above
+// do, from their addresses (called when the assembly is declared).
+void RegisterLogTraceTexts();
 }  // namespace LudraEngine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 namespace testlog
 {
@@ -27,6 +28,7 @@ inline std::vector<std::string>& Storage()
 
 inline std::vector<std::string> Lines()
 {
+    FlushLogWriter();
     std::lock_guard<std::mutex> lock(Mutex());
     return Storage();
 }
@@ -39,6 +41,7 @@ inline void Clear()
 
 inline bool Contains(const std::string& part)
 {
+    FlushLogWriter();
     std::lock_guard<std::mutex> lock(Mutex());
     for (const std::string& line : Storage())
         if (line.find(part) != std::string::npos)
@@ -49,6 +52,7 @@ inline bool Contains(const std::string& part)
 // How many captured lines contain the part.
 inline int Count(const std::string& part)
 {
+    FlushLogWriter();
     std::lock_guard<std::mutex> lock(Mutex());
     int count = 0;
     for (const std::string& line : Storage())

@@ -31,7 +31,7 @@ ludra_library(ludra_core
     Runtime/Testing
   PUBLIC
     Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h DateTime.h DynamicLibrary.h GUID.h
-    GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h MemoryPool.h MurmurHash2A.h
+    GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h LogWriter.h MemoryPool.h MurmurHash2A.h
     PathNameUtility.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
     Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/MemoryManager.h Runtime/Allocator/MemoryReport.h
     Runtime/Allocator/STLAllocator.h Runtime/Containers/CommonStringBuffer.h
@@ -446,7 +446,8 @@ ludra_library(ludra_kelto
     Runtime/Kelto
   PUBLIC
     Runtime/Kelto.h Runtime/KeltoContainers.h Runtime/KeltoDeclare.h Runtime/KeltoEnumMembers.h
-    Runtime/KeltoFwd.h Runtime/KeltoMetadata.h Runtime/KeltoRefill.h Runtime/KeltoTraceText.h Runtime/KeltoUnclearedArray.h
+    Runtime/KeltoFwd.h Runtime/KeltoMetadata.h Runtime/KeltoRefill.h Runtime/KeltoStackTrace.h Runtime/KeltoTraceText.h
+    Runtime/KeltoUnclearedArray.h
     System/AsyncResult.h System/Attribute.h System/CorlibClasses.h System/DateTime.h System/Delegate.h
     System/Number.h System/Object.h System/Utf.h System/WeakReference.h System/Collections/IEnumerator.h
     System/Collections/Stack.h System/Collections/Generic/Comparer.h System/Collections/Generic/Dictionary.h

@@ -114,6 +114,7 @@
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 #include "Runtime/Utilities/StartupPhases.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
@@ -317,8 +318,9 @@ void Say(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    gConsole->Milestone(Formatted(format, args));
+    std::string line = Formatted(format, args);
     va_end(args);
+    WriteInLogOrder([line = std::move(line)] { gConsole->Milestone(line); });
 }
 
 // What the run did on the way (taps, drags, settlements, the header): in the log.
@@ -327,8 +329,9 @@ void Note(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    gConsole->Note(Formatted(format, args));
+    std::string line = Formatted(format, args);
     va_end(args);
+    WriteInLogOrder([line = std::move(line)] { gConsole->Note(line); });
 }
 
 bool ToPlayerConsole(LogType channel, const char* format, va_list args)
@@ -2438,7 +2441,8 @@ void PrintSummary()
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();
     ReportScreenshot();
-    gConsole->Flush();
+    WriteInLogOrder([] { gConsole->Flush(); });
+    FlushLogWriter();
     std::fflush(stdout);
 }
 
@@ -2449,7 +2453,8 @@ void ExitAfterSummary(int status)
     if (status == 0)
         PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    gConsole->Flush();
+    WriteInLogOrder([] { gConsole->Flush(); });
+    FlushLogWriter();
     std::fflush(nullptr);
     std::exit(status != 0 || !complete || gLogin.timedOut ? (status != 0 ? status : 1) : 0);
 }

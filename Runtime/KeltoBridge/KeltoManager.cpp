@@ -6,13 +6,17 @@
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 const ObjectTransferRedirects<KeltoManager> KeltoManager::kTransferRedirects;
 
 KeltoManager::~KeltoManager()
 {
     if (m_InstalledPreprocessor)
+    {
+        RegisterLogTraceCapturer(nullptr);
         RegisterLogPreprocessor(nullptr);
+    }
 }
 
 void KeltoManager::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -21,8 +25,10 @@ void KeltoManager::AwakeFromLoad(AwakeFromLoadMode mode)
     m_Assemblies.LoadAssemblies();
     FillCommonClasses();
     RebuildClassIDToScriptingClass();
-    // Main-thread log messages carry the script stack from now on.
+    // Main-thread log messages carry the script stack from now on, made text
+    // by the log writer.
     RegisterLogPreprocessor(&ExtractStacktrace);
+    RegisterLogTraceCapturer(&CaptureStacktrace);
     m_InstalledPreprocessor = true;
 }
 

@@ -1,9 +1,11 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Runtime/Utilities/LogWriter.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
@@ -62,6 +64,49 @@ TEST(StackTraceLogTest, ScriptStacksJoinMainThreadLinesUnlessTheModeSaysNot)
     SetLogEntryObserver([](const char* text, const char*, int32_t mode, int32_t context) {
         Entries().push_back({text, mode, context});
     });
+}
+
+// The console text of a line logged from a script method: its trace made at
+// once for the observer, or by the log writer from the captured addresses.
+std::string ConsoleTextOfScriptLine(int32_t mode, bool byTheWriter)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    SetLogEntryHandler([](LogType, const char* format, va_list args) {
+        char text[8192];
+        std::vsnprintf(text, sizeof text, format, args);
+        lines.push_back(text);
+        return false;
+    });
+    if (byTheWriter)
+        SetLogEntryObserver(nullptr);
+    RegisterLogTraceCapturer(&CaptureStacktrace);
+    LogFromScript(mode);
+    RegisterLogTraceCapturer(nullptr);  // waits for the writer
+    SetLogEntryObserver([](const char* text, const char*, int32_t m, int32_t context) {
+        Entries().push_back({text, m, context});
+    });
+    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    std::string all;
+    for (const std::string& line : lines)
+        all += line;
+    return all;
+}
+
+TEST(StackTraceLogTest, TheLogWriterMakesTheTraceTheLoggingThreadWould)
+{
+    // The engine assembly's texts are there: the capturer takes the trace.
+    LogCapturedTrace probe;
+    std::string file;
+    int line = 0;
+    ASSERT_TRUE(CaptureStacktrace(file, &line, LogMode::Log, probe));
+    EXPECT_GT(probe.count, 0);
+    for (int32_t mode : {LogMode::Log, LogMode::Log | LogMode::FromScript, LogMode::Warning})
+    {
+        const std::string atOnce = ConsoleTextOfScriptLine(mode, false);
+        EXPECT_NE(atOnce.find("LogLine"), std::string::npos) << atOnce;
+        EXPECT_EQ(ConsoleTextOfScriptLine(mode, true), atOnce) << mode;
+    }
 }
 
 TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)

@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 namespace
 {
@@ -131,6 +132,7 @@ bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* da
 
 void CleanupScriptRuntime()
 {
+    RegisterLogTraceCapturer(nullptr);
     RegisterLogPreprocessor(nullptr);
     Kelto::Shutdown();
 }

@@ -1,7 +1,17 @@
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -9,6 +19,7 @@ namespace
 LogEntryHandler gEntryHandler = nullptr;
 LogEntryObserver gEntryObserver = nullptr;
 LogPreprocessor gPreprocessor = nullptr;
+LogTraceCapturer gCapturer = nullptr;
 std::FILE* gConsoleFile = nullptr;
 
 // 1 while this thread is inside the message pipeline: a message logged from a
@@ -27,6 +38,166 @@ void PrintConsole(LogType channel, const char* format, ...)
 void LogAt(int32_t mode, const char* message, int32_t instanceID, const std::source_location& where)
 {
     DebugStringToFile(message, 0, "", static_cast<int>(where.line()), mode, instanceID, 0, nullptr);
+}
+
+void PrintNow(LogType type, const char* format, va_list args);
+
+// What waits for the log writer, in the order it was logged: a message whose
+// trace is still addresses, a console text logged after one, or a program's
+// own writing.
+struct PendingWrite
+{
+    // A message.
+    std::string condition;
+    std::string file;
+    int line = 0;
+    int errorNumber = 0;
+    int32_t mode = 0;
+    int32_t instanceID = 0;
+    LogCapturedTrace trace;
+    std::string stripped;
+    std::string full;
+    // A console text (when `isText`), already formatted.
+    bool isText = false;
+    LogType channel = LogType_Log;
+    std::string text;
+    std::function<void()> write;
+};
+
+// The writer's state. Never destroyed: messages are logged while static
+// objects are torn down, and a condition destroyed under its waiter hangs.
+// Two locks: the queue's, held only to add or take an entry (a thread that
+// logs never waits for a handler's writing), and the printer's, held while
+// an entry is written, so that no two are written at once.
+struct LogWriter
+{
+    std::mutex queueLock;
+    std::condition_variable wake;
+    std::condition_variable drained;
+    std::deque<std::unique_ptr<PendingWrite>> queue;
+    std::mutex printLock;
+    // Set once the thread runs; cleared in a forked child, which has none
+    // (messages there are written by the thread that logs them).
+    std::atomic<bool> running{false};
+};
+
+LogWriter& Writer()
+{
+    static LogWriter* writer = new LogWriter();
+    return *writer;
+}
+
+thread_local bool tOnWriter = false;
+// Set while this thread writes under the printer's lock: what it prints from
+// there (a handler's own lines) goes straight out.
+thread_local bool tWriting = false;
+
+// Makes a message's traces from its addresses.
+void Resolve(PendingWrite& entry)
+{
+    if (entry.trace.resolve == nullptr)
+        return;
+    entry.trace.resolve(entry.trace, entry.stripped, entry.full);
+    entry.trace.resolve = nullptr;
+}
+
+void Write(PendingWrite& entry)
+{
+    if (entry.write)
+        entry.write();
+    else if (entry.isText)
+        PrintConsole(entry.channel, "%s", entry.text.c_str());
+    else
+        DebugStringToFilePostprocessedStacktrace(entry.condition.c_str(), entry.stripped.c_str(), entry.full.c_str(),
+                                                 entry.errorNumber, entry.file.c_str(), entry.line, entry.mode,
+                                                 entry.instanceID, 0, nullptr);
+}
+
+void WriterLoop()
+{
+    tOnWriter = true;
+    LogWriter& w = Writer();
+    for (;;)
+    {
+        PendingWrite* entry = nullptr;
+        {
+            std::unique_lock<std::mutex> held(w.queueLock);
+            w.wake.wait(held, [&] { return !w.queue.empty(); });
+            // The entry stays at the queue's head until it is written, so
+            // what is logged meanwhile waits behind it.
+            entry = w.queue.front().get();
+        }
+        Resolve(*entry);
+        {
+            std::lock_guard<std::mutex> printing(w.printLock);
+            tWriting = true;
+            Write(*entry);
+            tWriting = false;
+        }
+        std::lock_guard<std::mutex> held(w.queueLock);
+        w.queue.pop_front();
+        if (w.queue.empty())
+            w.drained.notify_all();
+    }
+}
+
+void ForkPrepare()
+{
+    Writer().printLock.lock();
+    Writer().queueLock.lock();
+}
+void ForkParent()
+{
+    Writer().queueLock.unlock();
+    Writer().printLock.unlock();
+}
+void ForkChild()
+{
+    LogWriter& w = Writer();
+    // What the parent's writer had yet to write is the parent's to write.
+    w.queue.clear();
+    w.running.store(false, std::memory_order_release);
+    w.queueLock.unlock();
+    w.printLock.unlock();
+}
+
+void StartWriter()
+{
+    static bool started = [] {
+        pthread_atfork(&ForkPrepare, &ForkParent, &ForkChild);
+        std::thread(&WriterLoop).detach();
+        Writer().running.store(true, std::memory_order_release);
+        std::atexit(&FlushLogWriter);
+        return true;
+    }();
+    (void)started;
+}
+
+// Hands the entry to the writer; false when there is none to take it.
+bool Enqueue(std::unique_ptr<PendingWrite>& entry)
+{
+    LogWriter& w = Writer();
+    if (tOnWriter || !w.running.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard<std::mutex> held(w.queueLock);
+    w.queue.push_back(std::move(entry));
+    w.wake.notify_one();
+    return true;
+}
+
+// Queues `entry` when something waits for the writer (and this is not the
+// writer): what is written now would pass it. False: write it here.
+bool QueueBehindWaiting(std::unique_ptr<PendingWrite>& entry)
+{
+    LogWriter& w = Writer();
+    if (tOnWriter)
+        return false;
+    std::lock_guard<std::mutex> held(w.queueLock);
+    if (w.queue.empty())
+        return false;
+    w.queue.push_back(std::move(entry));
+    w.wake.notify_one();
+    return true;
 }
 }
 
@@ -57,6 +228,27 @@ LogType ModeToConsoleChannel(int32_t mode)
 void DebugStringToFile(const char* message, int errorNumber, const char* file, int line, int32_t mode,
                        int32_t instanceID, int32_t identifier, LogEntryCallback entryCallback)
 {
+    if (gCapturer != nullptr && gEntryObserver == nullptr && tInsidePipeline == 0)
+    {
+        auto entry = std::make_unique<PendingWrite>();
+        entry->file = file ? file : "";
+        entry->line = line;
+        if (gCapturer(entry->file, &entry->line, mode, entry->trace))
+        {
+            entry->condition = message ? message : "";
+            entry->errorNumber = errorNumber;
+            entry->mode = mode;
+            entry->instanceID = instanceID;
+            if (!Enqueue(entry))
+            {
+                // No writer to take it (a forked child's, or the writer's own
+                // message): the trace is made here.
+                Resolve(*entry);
+                Write(*entry);
+            }
+            return;
+        }
+    }
     if (gPreprocessor == nullptr)
     {
         DebugStringToFilePostprocessedStacktrace(message, "", "", errorNumber, file, line, mode, instanceID,
@@ -125,6 +317,80 @@ void DebugStringToFilePostprocessedStacktrace(const char* condition, const char*
 
 void printf_consolev(LogType type, const char* format, va_list args)
 {
+    LogWriter& w = Writer();
+    if (tWriting || !w.running.load(std::memory_order_acquire))
+    {
+        PrintNow(type, format, args);
+        return;
+    }
+    bool waiting = false;
+    {
+        std::lock_guard<std::mutex> held(w.queueLock);
+        waiting = !tOnWriter && !w.queue.empty();
+    }
+    if (waiting)
+    {
+        auto entry = std::make_unique<PendingWrite>();
+        entry->isText = true;
+        entry->channel = type;
+        va_list copy;
+        va_copy(copy, args);
+        const int length = std::vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        if (length > 0)
+        {
+            entry->text.resize(static_cast<size_t>(length) + 1);
+            std::vsnprintf(entry->text.data(), entry->text.size(), format, args);
+            entry->text.pop_back();
+        }
+        if (QueueBehindWaiting(entry))
+            return;
+        // The writer drained the queue meanwhile: written here, in order.
+        std::lock_guard<std::mutex> printing(w.printLock);
+        tWriting = true;
+        Write(*entry);
+        tWriting = false;
+        return;
+    }
+    std::lock_guard<std::mutex> printing(w.printLock);
+    tWriting = true;
+    PrintNow(type, format, args);
+    tWriting = false;
+}
+
+void FlushLogWriter()
+{
+    if (tOnWriter || tWriting)
+        return;
+    LogWriter& w = Writer();
+    if (!w.running.load(std::memory_order_acquire))
+        return;
+    std::unique_lock<std::mutex> held(w.queueLock);
+    w.drained.wait(held, [&] { return w.queue.empty(); });
+}
+
+void WriteInLogOrder(std::function<void()> write)
+{
+    LogWriter& w = Writer();
+    if (tWriting || !w.running.load(std::memory_order_acquire))
+    {
+        write();
+        return;
+    }
+    auto entry = std::make_unique<PendingWrite>();
+    entry->write = std::move(write);
+    if (QueueBehindWaiting(entry))
+        return;
+    std::lock_guard<std::mutex> printing(w.printLock);
+    tWriting = true;
+    entry->write();
+    tWriting = false;
+}
+
+namespace
+{
+void PrintNow(LogType type, const char* format, va_list args)
+{
     if (gEntryHandler != nullptr)
     {
         va_list copy;
@@ -141,6 +407,7 @@ void printf_consolev(LogType type, const char* format, va_list args)
     std::vfprintf(gConsoleFile, format, args);
     std::fflush(gConsoleFile);
 }
+}  // namespace
 
 void printf_console(const char* format, ...)
 {
@@ -190,6 +457,15 @@ void SetLogEntryHandler(LogEntryHandler handler)
 void RegisterLogPreprocessor(LogPreprocessor preprocessor)
 {
     gPreprocessor = preprocessor;
+}
+
+void RegisterLogTraceCapturer(LogTraceCapturer capturer)
+{
+    if (capturer != nullptr)
+        StartWriter();
+    else
+        FlushLogWriter();
+    gCapturer = capturer;
 }
 
 void SetLogEntryObserver(LogEntryObserver observer)

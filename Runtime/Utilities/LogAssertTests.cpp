@@ -1,10 +1,12 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogUtility.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -41,6 +43,8 @@ protected:
     }
     void TearDown() override
     {
+        RegisterLogTraceCapturer(nullptr);
+        SetLogEntryObserver(nullptr);
         SetLogEntryHandler(nullptr);
         RegisterLogPreprocessor(nullptr);
         SetConsoleFile(nullptr);
@@ -147,6 +151,64 @@ TEST_F(LogAssertTest, PreprocessorAddsStackTraceAndReplacesLocation)
     DebugStringToFile("boom", 0, "", 1, LogMode::ScriptError);
     ASSERT_EQ(gCaptured.size(), 1u);
     EXPECT_EQ(gCaptured[0].text, "boom\nat A\nat B \n(Filename: Script.cs Line: 42)\n\n");
+}
+
+// A capturer that takes the trace of errors only, and a resolver that names
+// the addresses' count and whether it ran on the thread that logged.
+std::thread::id gLoggingThread;
+bool TakeErrorTraces(std::string& file, int* line, int32_t mode, LogCapturedTrace& trace)
+{
+    if ((mode & LogMode::Error) == 0)
+        return false;
+    file = "Script.cs";
+    *line = 9;
+    trace.count = 3;
+    trace.tail = "\n[tail]";
+    trace.resolve = [](const LogCapturedTrace& t, std::string& stripped, std::string& full) {
+        const bool here = std::this_thread::get_id() == gLoggingThread;
+        full = std::string(here ? "at once" : "by the writer") + " " + std::to_string(t.count) + t.tail;
+        stripped = "at A";
+    };
+    return true;
+}
+
+void ObserveNothing(const char*, const char*, int32_t, int32_t)
+{
+}
+
+TEST_F(LogAssertTest, CapturedTracesAreMadeByTheWriterAndLaterLinesWaitBehindThem)
+{
+    gLoggingThread = std::this_thread::get_id();
+    RegisterLogTraceCapturer(&TakeErrorTraces);
+    DebugStringToFile("boom", 0, "", 1, LogMode::Error);
+    printf_console("after %d\n", 1);
+    DebugStringToFile("plain", 0, "", 2, LogMode::Log);
+    FlushLogWriter();
+    ASSERT_EQ(gCaptured.size(), 3u);
+    EXPECT_EQ(gCaptured[0].text, "boom\nby the writer 3\n[tail] \n(Filename: Script.cs Line: 9)\n\n");
+    EXPECT_EQ(gCaptured[1].text, "after 1\n");
+    EXPECT_EQ(gCaptured[2].text, "plain\n \n(Filename:  Line: 2)\n\n");
+
+    // An observer reads the trace as the entry is written: the preprocessor
+    // makes it at once.
+    gCaptured.clear();
+    SetLogEntryObserver(&ObserveNothing);
+    RegisterLogPreprocessor(FillingPreprocessor);
+    DebugStringToFile("boom", 0, "", 1, LogMode::Error);
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].text, "boom\nat A\nat B \n(Filename: Script.cs Line: 42)\n\n");
+}
+
+TEST_F(LogAssertTest, OwnWritesKeepTheLogsOrder)
+{
+    gLoggingThread = std::this_thread::get_id();
+    RegisterLogTraceCapturer(&TakeErrorTraces);
+    std::vector<std::string> order;
+    WriteInLogOrder([&] { order.push_back("first"); });
+    DebugStringToFile("boom", 0, "", 1, LogMode::Error);
+    WriteInLogOrder([&] { order.push_back("after boom, " + std::to_string(gCaptured.size())); });
+    FlushLogWriter();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "after boom, 1"}));
 }
 
 TEST_F(LogAssertTest, LongLinesAreCutAtTheMaximum)

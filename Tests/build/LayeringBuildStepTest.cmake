@@ -45,7 +45,7 @@ endif()
 file(APPEND "${scratch}/Runtime/Utilities/Argv.cpp" "#include \"Runtime/Camera/CameraUtil.h\"\n")
 file(APPEND "${scratch}/vask/core/ProtoHelper.cpp" "#include \"Runtime/BaseClasses/GameObject.h\"\n")
 file(APPEND "${scratch}/vask/zuv/Logging.cpp"
-     "#include \"Runtime/Kelto/Runtime/KeltoStackTrace.h\"\n#include \"LudraEngine/InternalCall.h\"\n"
+     "#include \"Runtime/Kelto/Runtime/KeltoAllocation.h\"\n#include \"LudraEngine/InternalCall.h\"\n"
      "#include \"Runtime/Kelto/Runtime/KeltoFaults.h\"\n")
 run_step(result text)
 if(result EQUAL 0 OR EXISTS "${scratch}/layering.stamp")
@@ -54,7 +54,7 @@ endif()
 foreach(expected IN ITEMS
     "Runtime/Utilities/Argv.cpp:[0-9]+: ludra_core includes Runtime/Camera/CameraUtil.h of ludra_camera, which its DEPS does not name"
     "vask/core/ProtoHelper.cpp:[0-9]+: vask_core includes Runtime/BaseClasses/GameObject.h of ludra_baseclasses; game code may use only"
-    "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes Runtime/Kelto/Runtime/KeltoStackTrace.h, an internal header of ludra_kelto; only ludra_kelto and its tests include it"
+    "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes Runtime/Kelto/Runtime/KeltoAllocation.h, an internal header of ludra_kelto; only ludra_kelto and its tests include it"
     "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes LudraEngine/InternalCall.h, an internal header of ludra_engine_api"
     "vask/zuv/Logging.cpp:[0-9]+: vask_zuv includes Runtime/Kelto/Runtime/KeltoFaults.h, an internal header of ludra_kelto"
     "cycle in the includes: ")

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 namespace
 {
@@ -51,9 +53,10 @@ void PlaceOfRaise(ScriptingException* exception, std::string& file, int32_t& lin
 }
 
 std::atomic<bool> gProjectFolderSet{false};
-}  // namespace
+std::atomic<const ScriptLogTraceTexts*> gTraceTexts{nullptr};
 
-void PostprocessStacktrace(const char* raw, std::string& processed)
+// The cleaner's project folder is set before its first use.
+void SetProjectFolderOnce()
 {
     if (!gProjectFolderSet.exchange(true))
     {
@@ -70,6 +73,61 @@ void PostprocessStacktrace(const char* raw, std::string& processed)
                 Scripting::LogException(exception, 0, "");
         }
     }
+}
+
+// Whether a message logged here carries the script stack: the main thread's,
+// while it runs script code, unless the message says not to.
+bool TakesScriptStack(int32_t mode)
+{
+    return Thread::CurrentThreadIsMainThread() && scripting_thread_current() != nullptr &&
+           (mode & LogMode::DontExtractStacktrace) == 0;
+}
+
+// The text after a trace that says where an engine message was logged.
+std::string EngineMessagePlace(const std::string& file, const int* line)
+{
+    char suffix[64];
+    std::snprintf(suffix, sizeof(suffix), " line %d]", line != nullptr ? *line : 0);
+    return "\n[" + file + suffix;
+}
+
+void ResolveCapturedTrace(const LogCapturedTrace& trace, std::string& stripped, std::string& raw)
+{
+    const ScriptLogTraceTexts* texts = gTraceTexts.load(std::memory_order_acquire);
+    if (texts == nullptr)
+        return;
+    raw = texts->rawTrace(trace.addresses, trace.count, trace.context);
+    if (raw.empty())
+        return;
+    raw += trace.tail;
+    stripped = texts->cleanTrace(raw, trace.context);
+}
+}  // namespace
+
+void SetScriptLogTraceTexts(const ScriptLogTraceTexts* texts)
+{
+    gTraceTexts.store(texts, std::memory_order_release);
+}
+
+bool CaptureStacktrace(std::string& file, int* line, int32_t mode, LogCapturedTrace& trace)
+{
+    const ScriptLogTraceTexts* texts = gTraceTexts.load(std::memory_order_acquire);
+    if (texts == nullptr)
+        return false;
+    if (!TakesScriptStack(mode))
+        return false;
+    SetProjectFolderOnce();
+    trace.count = Kelto::CaptureNativeStack(trace.addresses, LogCapturedTrace::kMaxAddresses, 0);
+    trace.context = texts->context();
+    if ((mode & LogMode::FromScript) == 0)
+        trace.tail = EngineMessagePlace(file, line);
+    trace.resolve = &ResolveCapturedTrace;
+    return true;
+}
+
+void PostprocessStacktrace(const char* raw, std::string& processed)
+{
+    SetProjectFolderOnce();
     ScriptingMethod postprocess = StackTraceUtilityMethod("PostprocessStacktrace");
     if (postprocess.IsNull())
         return;
@@ -129,8 +187,7 @@ StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
 void ExtractStacktrace(const std::string&, std::string& processedTrace, std::string& rawTrace, int,
                        std::string& file, int* line, int32_t mode, int32_t)
 {
-    if (!Thread::CurrentThreadIsMainThread() || scripting_thread_current() == nullptr ||
-        (mode & LogMode::DontExtractStacktrace) != 0)
+    if (!TakesScriptStack(mode))
         return;
     ScriptingMethod extract = StackTraceUtilityMethod("ExtractStackTrace");
     if (extract.IsNull() || scripting_method_get_argument_count(extract) != 0)
@@ -146,11 +203,7 @@ void ExtractStacktrace(const std::string&, std::string& processedTrace, std::str
     if (rawTrace.empty())
         return;
     if ((mode & LogMode::FromScript) == 0)
-    {
-        char suffix[64];
-        std::snprintf(suffix, sizeof(suffix), " line %d]", line != nullptr ? *line : 0);
-        rawTrace += "\n[" + file + suffix;
-    }
+        rawTrace += EngineMessagePlace(file, line);
     PostprocessStacktrace(rawTrace.c_str(), processedTrace);
 }
 

@@ -1,0 +1,41 @@
+// The log writer: a thread that writes the messages whose stack traces were
+// taken as addresses, making their text there (Runtime/Utilities/LogAssert.cpp,
+// beside the message pipeline it takes them from).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A message's stack trace taken as return addresses where it is logged and
+// made text only where it is written, by the log writer's thread: looking
+// names and lines up in the debug information takes far longer than a frame.
+struct LogCapturedTrace
+{
+    static constexpr int kMaxAddresses = 128;
+    void* addresses[kMaxAddresses];
+    int count = 0;
+    // What the resolver needs of the logging thread's state, and a text it
+    // appends to the raw trace before cleaning it.
+    std::string context;
+    std::string tail;
+    // Fills the cleaned and the raw trace; runs on the writer's thread.
+    void (*resolve)(const LogCapturedTrace& trace, std::string& strippedStackTrace, std::string& stackTrace) = nullptr;
+};
+// Takes a message's trace (true) or leaves it to the preprocessor (false).
+// May replace file and line, as a preprocessor may.
+using LogTraceCapturer = bool (*)(std::string& file, int* line, int32_t mode, LogCapturedTrace& trace);
+
+// Installing a capturer starts the log writer: from then on a message whose
+// trace it takes is written on the writer's thread, and whatever is logged
+// after it, from any thread, is written after it. While an observer is set
+// traces are made at once, on the thread that logs, for the observer to read.
+void RegisterLogTraceCapturer(LogTraceCapturer capturer);
+// Returns once every message handed to the log writer is written (at once
+// on the writer's own thread). Runs at exit too.
+void FlushLogWriter();
+// Runs `write` in the log's order: at once when nothing waits for the log
+// writer, else after what waits, on the writer's thread; never alongside
+// another entry's writing. For a program's own lines written beside the
+// engine's (a player's milestones in its log file).
+void WriteInLogOrder(std::function<void()> write);
