@@ -1373,6 +1373,18 @@ ludra_library(zuv_chat
        zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_main_text zuv_content_tip vask_dto vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
+# The chat screens (vask.zuv.chat): the chat screen with its tabs, rows and
+# send panel, the message rows and their body layout, and the chat button
+# other screens carry. Above the chat module and the player's portraits.
+ludra_library(zuv_chat_screens
+  FOLDERS
+    vask/zuv/chat/ui
+  PUBLIC
+    ChatMessageLayout.h ChatMessageRows.h ChatScreen.h ChatScreenClasses.h ChatSendMessageController.h ChatUIController.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
+       zuv_main_shared zuv_common zuv_chat zuv_content_tip zuv_player vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
+
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
 # over several modules. Above every owner it fills.
@@ -1859,4 +1871,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
-       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat)
+       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens)

@@ -162,6 +162,7 @@
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
 #include "vask/zuv/chat/ChatSceneClasses.h"
+#include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
@@ -252,6 +253,7 @@ void DeclareGameAssembly()
         vask::zuv::expedition::DeclareExpeditionSceneClasses();
         vask::zuv::fighter::DeclareFighterSceneClasses();
         vask::zuv::chat::DeclareChatSceneClasses();
+        vask::zuv::chat::DeclareChatScreenClasses();
         DeclareStageSceneClasses();
     });
 }
