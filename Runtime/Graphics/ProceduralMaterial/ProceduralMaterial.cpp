@@ -470,6 +470,14 @@ void ProceduralMaterial::MainThreadCleanup()
         system->NotifySubstanceDestruction(this);
         LockObjectCreation();
     }
+    // Looked up by identifier: a texture deleted before its material is no
+    // longer there to be told.
+    for (const PPtr<ProceduralTexture>& reference : m_Textures)
+    {
+        Object* object = Object::IDToPointer(reference.GetInstanceID());
+        if (object != nullptr && object->IsDerivedFrom(ClassID_ProceduralTexture))
+            static_cast<ProceduralTexture*>(object)->ForgetOwner(this);
+    }
     Clean();
     Super::MainThreadCleanup();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -508,5 +509,19 @@ TEST_F(ProceduralTest, AMaterialWithoutItsTexturesOrPackageIsBroken)
     EXPECT_TRUE(lost->HasFlag(ProceduralMaterial::kBroken));
     system->QueueSubstance(lost);
     EXPECT_TRUE(system->AreIntegratingQueuesEmpty());
+}
+
+// The engine's clean-up deletes objects in any order: a texture whose
+// material went first no longer reaches it (at exit the main road read the
+// freed material through its texture).
+TEST_F(ProceduralTest, ATextureThatOutlivesItsMaterialForgetsIt)
+{
+    ProceduralMaterial* m = Material(Archive(TwoGraphPackage()));
+    m->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ProceduralTexture* t = m->GetTextures()[0];
+    ASSERT_EQ(t->GetOwner(), m);
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), m));
+    DestroySingleObject(m);
+    EXPECT_EQ(t->GetOwner(), nullptr);
 }
 }  // namespace

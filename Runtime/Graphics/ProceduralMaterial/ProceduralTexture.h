@@ -72,6 +72,13 @@ public:
 
     void SetOwner(ProceduralMaterial* owner);
     ProceduralMaterial* GetOwner() const { return m_OwnerMaterial; }
+    // The owner going away: a texture can outlive its material (objects are
+    // deleted in any order at the engine's clean-up).
+    void ForgetOwner(const ProceduralMaterial* owner)
+    {
+        if (m_OwnerMaterial == owner)
+            m_OwnerMaterial = nullptr;
+    }
     PPtr<ProceduralMaterial> GetSubstanceMaterial() const { return m_SubstanceMaterial; }
     void SetSubstanceMaterial(PPtr<ProceduralMaterial> material) { m_SubstanceMaterial = material; }
 

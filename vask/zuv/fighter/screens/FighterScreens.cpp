@@ -204,7 +204,11 @@ void FighterScreenController::FollowTabs()
             continue;
         tabsOn ^= bit;
         auto* label = buttons[i]->GetComponentInChildren<vask::widgets::UILabel>();
-        (this->*changes[i])(label != nullptr ? label->get_gameObject() : nullptr);
+        // Picked first: GCC 12's bounds check of a call through an element
+        // of a member-pointer array reads a wrong index when an argument
+        // calls, and the sanitizer build jumped to a wild address.
+        const auto change = changes[i];
+        (this->*change)(label != nullptr ? label->get_gameObject() : nullptr);
     }
 }
 
