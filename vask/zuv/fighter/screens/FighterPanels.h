@@ -229,7 +229,7 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, avatar);
     KELTO_MEMBER(System::String*, avatarID);
     KELTO_MEMBER(bool, needLoad);
-    KELTO_MEMBER(AvatarStates*, avatarStateList);
+    KELTO_MEMBER(AvatarStates*, avatarStateList, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(uint32_t, animeID);
     KELTO_MEMBER(int32_t, curIndex);
     // The fighter whose surplus of equipment was logged, so once.

@@ -114,6 +114,7 @@ int RunScreens()
                           p->powerLabel, p->expLabel, p->chipLabel, p->upgradeBtnLabel, p->upgradeRedPoint,
                           p->riseRedPoint}) &&
                   p->starGrid != nullptr && p->equipGrid != nullptr && p->chipBar != nullptr && slot != nullptr &&
+                  p->avatarStateList != nullptr && p->avatarStateList->get_Count() == 4 &&
                   AllSet({slot->bg, slot->iconContainer, slot->infoIcon, slot->infoLabel});
         }
         else if (auto* u = set ? part->GetComponent<UpgradeContainerController>() : nullptr)
