@@ -1,6 +1,6 @@
 // Game objects made in code for tests of screens and their parts: an object
 // under a parent (at the top where there is none), and one made with a part
-// of its own.
+// of its own (the part or the object returned).
 #pragma once
 
 #include "LudraEngine/GameObject.h"
@@ -20,5 +20,12 @@ template <class C>
 C* NewPart(const char* name, LudraEngine::GameObject* parent)
 {
     return NewObject(name, parent)->AddComponent<C>();
+}
+
+// The same, the object returned.
+template <class C>
+LudraEngine::GameObject* NewWith(const char* name, LudraEngine::GameObject* parent)
+{
+    return NewPart<C>(name, parent)->get_gameObject();
 }
 }  // namespace testtree

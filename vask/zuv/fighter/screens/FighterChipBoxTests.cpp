@@ -13,6 +13,7 @@
 #include "LudraEngine/Transform.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
@@ -60,21 +61,8 @@ void DeclareClasses()
     Kelto::ClassOf<ChipGainWayItemController>();
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
+using testtree::NewObject;
+using testtree::NewWith;
 
 ChipBoxController* NewBox()
 {

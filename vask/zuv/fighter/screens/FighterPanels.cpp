@@ -1021,18 +1021,8 @@ void FighterAnimeConroller::Update()
     if (bubbleInfoQueue->get_Count() > 0 && ++bubbleTime > kBubbleFrames && numLabel != nullptr)
     {
         bubbleTime = 0;
-        GameObject* bubble = ZuvLudraUtil::Clone(numLabel);
-        bubble->get_transform()->set_parent(get_transform());
-        bubble->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
-        bubble->get_transform()->set_localPosition(LudraEngine::Vector3(InitPosX, InitPosY, 0));
-        bubble->SetActive(true);
-        ZuvLudraUtil::SetLabelText(bubble, bubbleInfoQueue->Dequeue(), Effect::Shadow);
-        Kelto::Handle<GameObject> risen(bubble);
-        TweenKit::TweenArgs* rise = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition),
-                                                              LudraEngine::Vector3(InitPosX, MovePosY, 0));
-        rise->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([risen](TweenKit::TweenEvent*) { GiveBack(risen.Get()); }));
-        TweenKit::Tweens::Start(bubble, kBubbleSeconds, rise);
-        TweenKit::Tweens::Start(bubble, kBubbleSeconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitAlpha), 0.0f));
+        screenparts::FloatBubble(numLabel, get_gameObject(), bubbleInfoQueue->Dequeue(), LudraEngine::Vector3(InitPosX, InitPosY, 0),
+                                 LudraEngine::Vector3(InitPosX, MovePosY, 0), kBubbleSeconds);
     }
     if (iconQueue->get_Count() > 0)
     {

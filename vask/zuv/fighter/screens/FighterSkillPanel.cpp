@@ -274,28 +274,13 @@ void SkillItemController::FloatBubble()
         bubbleDescQueue->Dequeue();
         return;
     }
-    GameObject* bubble = ZuvLudraUtil::Clone(bubbleLabel);
-    ZuvLudraUtil::AddChild(get_gameObject(), bubble);
-    bubble->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
-    bubble->get_transform()->set_localPosition(LudraEngine::Vector3(0, -20, 0));
-    bubble->SetActive(true);
-    ZuvLudraUtil::SetLabelText(bubble, bubbleDescQueue->Dequeue(), Effect::Shadow);
-    Kelto::Handle<GameObject> risen(bubble);
-    TweenKit::TweenArgs* rise = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), LudraEngine::Vector3(0, 50, 0));
-    rise->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([this, risen](TweenKit::TweenEvent*) { OnComplete(risen.Get()); }));
-    TweenKit::Tweens::Start(bubble, kSkillBubbleSeconds, rise);
-    TweenKit::Tweens::Start(bubble, kSkillBubbleSeconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitAlpha), 0.0f));
+    screenparts::FloatBubble(bubbleLabel, get_gameObject(), bubbleDescQueue->Dequeue(), LudraEngine::Vector3(0, -20, 0),
+                             LudraEngine::Vector3(0, 50, 0), kSkillBubbleSeconds);
 }
 
 void SkillItemController::OnComplete(GameObject* bubble)
 {
-    if (!LudraEngine::Object::op_Implicit(bubble))
-        return;
-    bubble->SetActive(false);
-    if (basal::AssetStorage* storage = Zuv::get_AS())
-        storage->Back(bubble);
-    else
-        LudraEngine::Object::Destroy(bubble);
+    screenparts::GiveBack(bubble);
 }
 
 void SkillItemController::UpgradeBtnClickHandler(GameObject*)

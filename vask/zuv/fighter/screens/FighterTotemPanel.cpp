@@ -125,17 +125,8 @@ void TotemPromoteContainerController::FloatBubble()
     System::String* text = bubbleInfoQueue->Dequeue();
     if (bubbleLabel == nullptr)
         return;
-    GameObject* bubble = ZuvLudraUtil::Clone(bubbleLabel);
-    ZuvLudraUtil::AddChild(get_gameObject(), bubble);
-    bubble->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
-    bubble->get_transform()->set_localPosition(LudraEngine::Vector3(-125, -45, 0));
-    bubble->SetActive(true);
-    ZuvLudraUtil::SetLabelText(bubble, text, Effect::Shadow);
-    Kelto::Handle<GameObject> risen(bubble);
-    TweenKit::TweenArgs* rise = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), LudraEngine::Vector3(-125, 105, 0));
-    rise->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([this, risen](TweenKit::TweenEvent*) { OnComplete(risen.Get()); }));
-    TweenKit::Tweens::Start(bubble, kTotemBubbleSeconds, rise);
-    TweenKit::Tweens::Start(bubble, kTotemBubbleSeconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitAlpha), 0.0f));
+    screenparts::FloatBubble(bubbleLabel, get_gameObject(), text, LudraEngine::Vector3(-125, -45, 0), LudraEngine::Vector3(-125, 105, 0),
+                             kTotemBubbleSeconds);
 }
 
 void TotemPromoteContainerController::OnComplete(GameObject* bubble)

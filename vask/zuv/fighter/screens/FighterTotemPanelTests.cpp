@@ -17,6 +17,7 @@
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
@@ -50,21 +51,8 @@ void DeclareClasses()
     Kelto::ClassOf<TotemPromoteContainerController>();
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
+using testtree::NewObject;
+using testtree::NewWith;
 
 TotemPromoteContainerController* NewPanel()
 {

@@ -61,6 +61,22 @@ void GiveBack(GameObject* go)
         LudraEngine::Object::Destroy(go);
 }
 
+void FloatBubble(GameObject* bubbleTemplate, GameObject* parent, System::String* text, LudraEngine::Vector3 from,
+                 LudraEngine::Vector3 to, float seconds)
+{
+    GameObject* bubble = basal::ZuvLudraUtil::Clone(Kelto::NotNull(bubbleTemplate));
+    bubble->get_transform()->set_parent(Kelto::NotNull(parent)->get_transform());
+    bubble->get_transform()->set_localScale(LudraEngine::Vector3(1, 1, 1));
+    bubble->get_transform()->set_localPosition(from);
+    bubble->SetActive(true);
+    basal::ZuvLudraUtil::SetLabelText(bubble, text, vask::widgets::UILabel::Effect::Shadow);
+    Kelto::Handle<GameObject> risen(bubble);
+    TweenKit::TweenArgs* rise = TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitPosition), to);
+    rise->SetOnComplete(TweenKit::TweenArgs::Complete::FromLambda([risen](TweenKit::TweenEvent*) { GiveBack(risen.Get()); }));
+    TweenKit::Tweens::Start(bubble, seconds, rise);
+    TweenKit::Tweens::Start(bubble, seconds, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitAlpha), 0.0f));
+}
+
 void DrawQualityFrame(GameObject* frame, GameObject* badge, const char* prefix, basal::domain::FighterQuality quality)
 {
     const std::string name = LowerName(util::Enums::GetName(quality));

@@ -69,6 +69,12 @@ void FillTemplateRow(ObjectList* list, LudraEngine::GameObject* first, vask::wid
 // destroyed object is left alone.
 void GiveBack(LudraEngine::GameObject* go);
 
+// A copy of the template, under the parent at `from`, showing the text
+// with the shadow: it rises to `to` while it fades out over the seconds and
+// is given back at the end.
+void FloatBubble(LudraEngine::GameObject* bubbleTemplate, LudraEngine::GameObject* parent, System::String* text,
+                 LudraEngine::Vector3 from, LudraEngine::Vector3 to, float seconds);
+
 // A main grade draws its own frame and hides the badge; a sub-grade, whose
 // member name is its base colour's, an underscore and the step, draws its
 // base colour's frame with the grade's badge.
