@@ -21,6 +21,10 @@ const Box2DTuning& GetBox2DTuning()
 b2Fixture* CreateFixture2D(b2Body& body, b2FixtureDef& definition)
 {
     definition.restitutionThreshold = gTuning.velocityThreshold;
+    // Box2D's own mass update asserts on an inertia that rounding makes
+    // non-positive (a shape far from its body's origin): with no density
+    // it computes none, and the rigid body's mass data is set here instead.
+    definition.density = 0;
     b2Fixture* fixture = body.CreateFixture(&definition);
     ApplyMassData2D(body);
     return fixture;
@@ -62,10 +66,12 @@ void ApplyMassData2D(b2Body& body)
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
         const Collider2D* collider = FixtureCollider(fixture);
-        if (fixture->GetDensity() == 0 || fixture->IsSensor() || (collider != nullptr && collider->GetIsTrigger()))
+        if (fixture->IsSensor() || (collider != nullptr && collider->GetIsTrigger()))
             continue;
+        // Colliders weigh their shapes at density 1; the fixtures themselves
+        // carry density 0 (see CreateFixture2D).
         b2MassData data;
-        fixture->GetMassData(&data);
+        fixture->GetShape()->ComputeMass(&data, 1.0f);
         sumMass += data.mass;
         weightedCentre += data.mass * data.center;
         inertiaAtOrigin += data.I;
@@ -77,6 +83,8 @@ void ApplyMassData2D(b2Body& body)
         centre = (1.0f / sumMass) * weightedCentre;
         centralInertia = inertiaAtOrigin - sumMass * b2Dot(centre, centre);
     }
+    if (!centre.IsValid())
+        centre.SetZero();
     const float mass = rigidbody->GetMass();
     if (rigidbody->HasCustomCenterOfMass())
         centre = ToB2(rigidbody->GetCustomCenterOfMass());
@@ -92,8 +100,13 @@ void ApplyMassData2D(b2Body& body)
             inertia = rigidbody->GetCustomInertia();
         else if (centralInertia > 0)
             inertia = centralInertia * mass / sumMass;
-        // Box2D takes the inertia about the body origin.
+        // Box2D takes the inertia about the body origin and subtracts the
+        // centre's part again, asserting that something positive is left: a
+        // centre so far out that the inertia drowns in the rounding locks
+        // the rotation instead.
         result.I = inertia + mass * b2Dot(centre, centre);
+        if (!(result.I - mass * b2Dot(centre, centre) > 0))
+            result.I = 0;
     }
     body.SetMassData(&result);
 }

@@ -289,7 +289,6 @@ void Collider2D::FinalizeCreate(const Matrix4x4f& matrix, b2Body* body, const b2
     b2FixtureDef definition;
     definition.friction = friction;
     definition.restitution = restitution;
-    definition.density = 1.0f;
     definition.isSensor = m_IsTrigger;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
     for (int i = 0; i < shapeCount; ++i)

@@ -40,6 +40,20 @@ TEST_F(Rigidbody2DTest, MassIsTheStoredMassAndInertiaScalesTheSolidShapes)
     EXPECT_EQ(b.GetAngularVelocity(), 0);
 }
 
+TEST_F(Rigidbody2DTest, AShapeFarFromItsBodyLocksTheRotationInsteadOfAborting)
+{
+    // At 30000 units the box's own inertia drowns in the rounding of the
+    // centre's part, which Box2D asserts against.
+    Rigidbody2D& body = Add<Rigidbody2D>(Object());
+    BoxCollider2D& box = Add<BoxCollider2D>(body.GetGameObject());
+    box.SetOffset(Vector2f(30000, 0));
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 1);
+    EXPECT_EQ(body.GetBody()->GetInertia(), body.GetBody()->GetMass() * 30000.0f * 30000.0f);
+    box.SetOffset(Vector2f(0, 0));
+    EXPECT_NEAR(body.GetBody()->GetInertia(), 1.0f / 6.0f, 1e-5f);
+}
+
 TEST_F(Rigidbody2DTest, ForcesAndVelocitiesInTheBodysUnits)
 {
     Rigidbody2D& body = Add<Rigidbody2D>(Object());

@@ -145,7 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Attach<PolygonCollider2D>(go, parts[6], swap);
 
     Physics2DManager& manager = *GetPhysicsManager2D();
-    for (int i = 0; i < 10; ++i)
+    // Stored iteration counts have no upper bound: a huge one makes a step
+    // take minutes, which says nothing of the readers; such settings are
+    // read and queried but not stepped.
+    const bool stepped = gSettings->GetVelocityIterations() <= 64 && gSettings->GetPositionIterations() <= 64;
+    for (int i = 0; stepped && i < 10; ++i)
     {
         manager.Step(0.02f);
         manager.Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
