@@ -813,7 +813,7 @@ ludra_library(zuv_package_screens
     PackagePanelController.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_common
        zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission vask_dto vask_widgets
-  TEST_DEPS ludra_screen_harness ludra_fake_servers)
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_asset)
 
 # A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and
 # step mark, stars and level of a fighter row or snapshot.
@@ -1871,4 +1871,5 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
-       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens)
+       zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
+       zuv_package zuv_package_icon zuv_package_screens)

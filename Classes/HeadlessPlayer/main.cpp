@@ -70,7 +70,9 @@
 // level's challenge and one mop-up, the star ranking, back to the city), a
 // "Campaign: <milestone>" line a screen; "road=fighters" the fighters' (the
 // menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
-// skill raised, the TOTEM entry, "Fighters: <milestone>" lines). --battle-frame-png writes the battle's frame N
+// skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
+// the inventory's (the menu's BACKPACK entry, a pill used, chips composed,
+// a goods sold, "Inventory: <milestone>" lines). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <pthread.h>
 #include <stdlib.h>
@@ -182,6 +184,15 @@
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
 #include "vask/zuv/battle/skill/SimpleSkill.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/ui/GoodsPanes.h"
+#include "vask/zuv/package/ui/PackageBoxes.h"
+#include "vask/zuv/package/ui/PackagePanelController.h"
+#include "vask/zuv/package/ui/PackageSceneClasses.h"
+#include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -254,6 +265,7 @@ void DeclareGameAssembly()
         vask::zuv::fighter::DeclareFighterSceneClasses();
         vask::zuv::chat::DeclareChatSceneClasses();
         vask::zuv::chat::DeclareChatScreenClasses();
+        vask::zuv::package::DeclarePackageSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -586,6 +598,7 @@ enum class RoadKind
     EXPEDITION,
     CAMPAIGN_SCREENS,
     FIGHTERS,
+    INVENTORY,
 };
 enum class RoadStep
 {
@@ -604,6 +617,7 @@ enum class RoadStep
     AWARD_BOX,   // waiting for the expedition's award box to be asked for
     SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
     FIGHTERS,    // the fighters' road (FighterStep says where)
+    INVENTORY,   // the inventory's road (InventoryStep says where)
     DONE,
 };
 struct BattleRoad
@@ -634,6 +648,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
            : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
            : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
+           : gRoad.kind == RoadKind::INVENTORY        ? "Inventory"
                                                       : "First battle";
 }
 
@@ -756,6 +771,11 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
+        else if (text == "road=inventory")
+        {
+            gRoad.kind = RoadKind::INVENTORY;
+            gRoad.step = RoadStep::INVENTORY;
+        }
         else if (text == "road=fighters")
         {
             gRoad.kind = RoadKind::FIGHTERS;
@@ -2147,6 +2167,304 @@ void WalkTheFightersRoad(double now)
     }
 }
 
+// The inventory's road from the main city: the menu button and the menu's
+// BACKPACK entry, the screen with its props listed; a pill, the prop
+// pane's use button and the use box's sure, until the reply lowers the
+// pill's count; the chip tab, the chip pane's compose button and the
+// compose box's, until the reply has made the target; the prop tab, sell,
+// the pill, the batch-sell box's +10 and its sure, the sale pane's sell,
+// until the reply raises the coins; the back button.
+enum class InventoryStep
+{
+    MENU,
+    ENTRY,
+    SCREEN,
+    PILL,
+    USE,
+    USE_SURE,
+    USED,
+    CHIP_TAB,
+    COMPOSE,
+    COMPOSE_SURE,
+    COMPOSED,
+    PROP_TAB,
+    SELL,
+    SELL_GOODS,
+    ADD_TEN,
+    PUT_ON_LIST,
+    SALE,
+    SOLD,
+    BACK,
+    CLOSED,
+};
+struct InventoryRoad
+{
+    InventoryStep step = InventoryStep::MENU;
+    long menuAt = -1;
+    int32_t pill = 0;     // the goods used and then sold: the first usable prop listed
+    int32_t chip = 0;     // the chip composed
+    int32_t target = 0;   // what it composes into
+    int32_t heldBefore = 0;
+    int32_t coinsBefore = 0;
+};
+InventoryRoad gInventory;
+
+void PrintInventoryStep(const std::string& milestone)
+{
+    Say("Inventory: %s", milestone.c_str());
+}
+
+vask::zuv::package::GoodsOwner* Bag()
+{
+    return Kelto::NotNull(vask::zuv::basal::domain::DomainUtil::GD<vask::zuv::package::GoodsOwner>());
+}
+
+std::string GoodsName(int32_t id)
+{
+    vask::zuv::package::GoodsModel* row = vask::zuv::package::PackagesGoods::GetGoodsModel(id);
+    return row->Name != nullptr ? row->Name->ToUTF8() : std::to_string(id);
+}
+
+// The screen's shown icons: each goods' name and drawn count.
+std::string ListedGoods(vask::zuv::package::PackagePanelController* screen)
+{
+    std::string listed;
+    for (int32_t i = 0; screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+        auto* icon = item->GetComponent<vask::zuv::package::PackageIconController>();
+        if (icon == nullptr || !item->get_activeSelf())
+            continue;
+        listed += (listed.empty() ? "" : ", ") + GoodsName(icon->get_ItemID()) + " x" + LabelText(icon->numLabel);
+    }
+    return listed;
+}
+
+// The shown icon of the goods on the screen, or null.
+LudraEngine::GameObject* ShownGoodsIcon(vask::zuv::package::PackagePanelController* screen, int32_t id)
+{
+    for (int32_t i = 0; screen != nullptr && screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+        auto* icon = item->GetComponent<vask::zuv::package::PackageIconController>();
+        if (icon != nullptr && item->get_activeInHierarchy() && icon->get_ItemID() == id)
+            return item;
+    }
+    return nullptr;
+}
+
+// A label's text without the colour markup of its pieces.
+std::string WithoutMarkup(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const size_t end = text[i] == '[' ? text.find(']', i) : std::string::npos;
+        if (end != std::string::npos && (end - i == 2 || end - i == 7))
+        {
+            i = end;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+int32_t Coins()
+{
+    return Kelto::NotNull(vask::zuv::basal::domain::DomainUtil::get_ResourceOwner())
+        ->GetResourceNum(vask::zuv::basal::domain::ResourcesType::COIN);
+}
+
+void WalkTheInventoryRoad(double now)
+{
+    using namespace vask::zuv;
+    using package::PackagePanelController;
+    if (gRoad.step != RoadStep::INVENTORY || !gLogin.entered)
+        return;
+    try
+    {
+        package::PackagesGoods* selection = basal::domain::DomainUtil::GD<package::PackagesGoods>();
+        auto* screen = ShownOne<PackagePanelController>();
+        switch (gInventory.step)
+        {
+        case InventoryStep::MENU:
+            if (PressNamed(kMenuButtonName, "the menu button", now))
+            {
+                gInventory.menuAt = gFrames;
+                gInventory.step = InventoryStep::ENTRY;
+            }
+            return;
+        case InventoryStep::ENTRY:
+        {
+            LudraEngine::GameObject* entry = ShownMenuEntry(manor::ManorMenuType::BACKPACK);
+            if (gFrames - gInventory.menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, "the BACKPACK entry"))
+                return;
+            if (PressOn(entry, "the menu's BACKPACK entry", now))
+                gInventory.step = InventoryStep::SCREEN;
+            return;
+        }
+        case InventoryStep::SCREEN:
+        {
+            if (screen == nullptr || screen->goodsType == nullptr || selection->SelectItemID <= 0 ||
+                screen->propController == nullptr || screen->propController->IsChanged)
+                return;
+            PrintInventoryStep("the backpack: " + ListedGoods(screen));
+            for (int32_t i = 0; i < screen->itemList->get_Count() && gInventory.pill == 0; ++i)
+            {
+                const int32_t id = screen->itemList->get_Item(i)->GetComponent<package::PackageIconController>()->get_ItemID();
+                if (screen->itemList->get_Item(i)->get_activeSelf() && package::PackagesGoods::GetGoodsModel(id)->IsUsable() &&
+                    package::PackagesGoods::GetGoodsModel(id)->GetGoodsType() != package::GoodsType::BOX)
+                    gInventory.pill = id;
+            }
+            gInventory.step = InventoryStep::PILL;
+            return;
+        }
+        case InventoryStep::PILL:
+        {
+            LudraEngine::GameObject* item = ShownGoodsIcon(screen, gInventory.pill);
+            if (SeenLongEnough(item, "the pill") && PressOn(item, "a pill", now))
+                gInventory.step = InventoryStep::USE;
+            return;
+        }
+        case InventoryStep::USE:
+            if (selection->SelectItemID != gInventory.pill || screen->propController->IsChanged)
+                return;
+            if (PressNamed("PackageUseBtn", "the use button", now))
+                gInventory.step = InventoryStep::USE_SURE;
+            return;
+        case InventoryStep::USE_SURE:
+        {
+            auto* box = ShownOne<package::PropUsedPanelController>();
+            if (box == nullptr || box->isChange || box->usedItemID != gInventory.pill)
+                return;
+            gInventory.heldBefore = Bag()->GetGoodsNum(int64_t{gInventory.pill});
+            if (PressNamed("PackageUseSureBtn", "the use box's sure button", now))
+                gInventory.step = InventoryStep::USED;
+            return;
+        }
+        case InventoryStep::USED:
+        {
+            const int32_t held = Bag()->GetGoodsNum(int64_t{gInventory.pill});
+            if (held >= gInventory.heldBefore || ShownOne<package::PropUsedPanelController>() != nullptr ||
+                screen->propController->IsChanged)
+                return;
+            PrintInventoryStep(GoodsName(gInventory.pill) + " used: " + std::to_string(gInventory.heldBefore) + " -> " +
+                               std::to_string(held) + ", the pane shows " + WithoutMarkup(LabelText(screen->propController->numLabel)));
+            gInventory.step = InventoryStep::CHIP_TAB;
+            return;
+        }
+        case InventoryStep::CHIP_TAB:
+            if (PressNamed("PackageChipTab", "the chip tab", now))
+                gInventory.step = InventoryStep::COMPOSE;
+            return;
+        case InventoryStep::COMPOSE:
+        {
+            package::ChipAndSoulPanelController* pane = screen->chipSoulController;
+            if (pane == nullptr || pane->IsChanged || selection->SelectItemID <= 0 ||
+                !package::PackagesGoods::IsChip(selection->SelectItemID))
+                return;
+            gInventory.chip = selection->SelectItemID;
+            if (PressNamed("PackageChipComposeBtn", "the chip pane's compose button", now))
+                gInventory.step = InventoryStep::COMPOSE_SURE;
+            return;
+        }
+        case InventoryStep::COMPOSE_SURE:
+        {
+            auto* box = ShownOne<package::CompoundPanelController>();
+            if (box == nullptr || box->IsChanged || box->CompoundGoodsID <= 0)
+                return;
+            gInventory.target = box->CompoundGoodsID;
+            gInventory.heldBefore = Bag()->GetGoodsNum(int64_t{gInventory.chip});
+            if (PressNamed("PackageComposeSureBtn", "the compose box's compose button", now))
+                gInventory.step = InventoryStep::COMPOSED;
+            return;
+        }
+        case InventoryStep::COMPOSED:
+        {
+            const int32_t left = Bag()->GetGoodsNum(int64_t{gInventory.chip});
+            if (left >= gInventory.heldBefore || ShownOne<package::CompoundPanelController>() != nullptr)
+                return;
+            PrintInventoryStep("chips composed: " + GoodsName(gInventory.chip) + " " + std::to_string(gInventory.heldBefore) +
+                               " -> " + std::to_string(left) + ", " + GoodsName(gInventory.target) + " " +
+                               std::to_string(Bag()->GetGoodsNum(int64_t{gInventory.target})) + " held");
+            gInventory.step = InventoryStep::PROP_TAB;
+            return;
+        }
+        case InventoryStep::PROP_TAB:
+            if (PressNamed("PackagePropTab", "the prop tab", now))
+                gInventory.step = InventoryStep::SELL;
+            return;
+        case InventoryStep::SELL:
+            if (ShownGoodsIcon(screen, gInventory.pill) == nullptr)
+                return;
+            if (PressNamed("PackageSellBtn", "the sell button", now))
+                gInventory.step = InventoryStep::SELL_GOODS;
+            return;
+        case InventoryStep::SELL_GOODS:
+        {
+            LudraEngine::GameObject* item = screen->isSell ? ShownGoodsIcon(screen, gInventory.pill) : nullptr;
+            if (SeenLongEnough(item, "the pill for sale") && PressOn(item, "a goods for sale", now))
+                gInventory.step = InventoryStep::ADD_TEN;
+            return;
+        }
+        case InventoryStep::ADD_TEN:
+        {
+            auto* box = ShownOne<package::BatchSellPanelController>();
+            if (box == nullptr || box->isChanged || box->itemID != gInventory.pill)
+                return;
+            if (PressNamed("PackageBatchAddTenBtn", "the batch-sell box's +10", now))
+                gInventory.step = InventoryStep::PUT_ON_LIST;
+            return;
+        }
+        case InventoryStep::PUT_ON_LIST:
+        {
+            auto* box = ShownOne<package::BatchSellPanelController>();
+            if (box == nullptr || box->minNum != box->maxNum)
+                return;
+            if (PressNamed("PackageBatchSureBtn", "the batch-sell box's sure button", now))
+                gInventory.step = InventoryStep::SALE;
+            return;
+        }
+        case InventoryStep::SALE:
+        {
+            auto* sale = Kelto::NotNull(basal::domain::DomainUtil::GD<package::SellGoodsOwner>());
+            if (!sale->HasGoods(gInventory.pill) || ShownOne<package::BatchSellPanelController>() != nullptr)
+                return;
+            gInventory.coinsBefore = Coins();
+            gInventory.heldBefore = sale->GetGoods(gInventory.pill)->Number;
+            if (PressNamed("PackageSaleSellBtn", "the sale pane's sell button", now))
+                gInventory.step = InventoryStep::SOLD;
+            return;
+        }
+        case InventoryStep::SOLD:
+            if (Coins() <= gInventory.coinsBefore)
+                return;
+            PrintInventoryStep("sold " + std::to_string(gInventory.heldBefore) + " " + GoodsName(gInventory.pill) + ", coins " +
+                               std::to_string(gInventory.coinsBefore) + " -> " + std::to_string(Coins()));
+            gInventory.step = InventoryStep::BACK;
+            return;
+        case InventoryStep::BACK:
+            if (PressNamed("PackageBackBtn", "the inventory's back button", now))
+                gInventory.step = InventoryStep::CLOSED;
+            return;
+        case InventoryStep::CLOSED:
+            if (screen != nullptr)
+                return;
+            PrintInventoryStep("back in the city");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The inventory's road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -2261,6 +2579,7 @@ void TapTheLoginScreen(double now)
     {
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
+        WalkTheInventoryRoad(now);
         TapTheRenameRoad(now);
         return;
     }

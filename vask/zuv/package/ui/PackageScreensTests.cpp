@@ -12,8 +12,13 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/GoodsAlterDTO.h"
@@ -21,11 +26,14 @@
 #include "vask/dto/GoodsCompositeOrderListDTO.h"
 #include "vask/dto/GoodsSaleOrderDTO.h"
 #include "vask/dto/GoodsSaleOrderListDTO.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
@@ -42,6 +50,7 @@
 #include "vask/zuv/package/ui/GoodsPanes.h"
 #include "vask/zuv/package/ui/PackageBoxes.h"
 #include "vask/zuv/package/ui/PackagePanelController.h"
+#include "vask/zuv/package/ui/PackageSceneClasses.h"
 #include "vask/zuv/package/ui/PackageScreenParts.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 
@@ -68,6 +77,7 @@ public:
 KELTO_DEFINE_NAMED(package_screens_tests::ReadyRoot, "Tests", "PackageScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "PackageScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "PackageScreensFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "PackageScreensIconPictures")
 
 namespace package_screens_tests
 {
@@ -119,6 +129,15 @@ void DeclareClasses()
     Kelto::ClassOf<CompoundPanelController>();
     Kelto::ClassOf<PackageSellPanelController>();
     Kelto::ClassOf<BatchSellPanelController>();
+}
+
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclarePackageSceneClasses();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent)
@@ -692,6 +711,51 @@ int RunSale()
                   "after the sale: empty, 0, back at the start");
     return harness.Finish();
 }
+// The inventory screen from the bundle the running game loads
+// (package-bundles.txt), on the interface root as the game lays it out,
+// drawn on Mesa a few frames after opening on the prop tab.
+int RunPropTabGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "package-bundles.txt", L::kPackagePanelBundle))
+        return harness.Finish();
+    vask::zuv::testing::DomainTestHost host;
+    host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
+    host.AddTable("Goods", kRows);
+    harness.Check(vask::zuv::basal::domain::DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str("Goods")) != nullptr,
+                  "the goods rows load");
+    auto* inventory = host.Register(Kelto::New<GoodsOwner>());
+    auto* working = host.Register(Kelto::New<SellGoodsOwner>());
+    auto* selection = host.Register(Kelto::New<PackagesGoods>());
+    for (auto [id, number] : {std::pair{kPill, 7}, {kBox, 2}, {kRelic, 1}, {kChip, 10}})
+        for (GoodsOwner* owner : {inventory, static_cast<GoodsOwner*>(working)})
+        {
+            auto* alteration = Kelto::New<dto::GoodsAlterDTO>();
+            alteration->set_itemID(id);
+            alteration->set_current(number);
+            owner->updateGoods(alteration);
+        }
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* screen = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kPackagePanelBundle),
+                                               L::kPackagePanelBundle);
+    if (screen == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(screen, ui.root);
+    harness.RunFrames(4);
+    auto* controller = screen->GetComponent<PackagePanelController>();
+    harness.Check(Listed(controller) == std::vector<std::pair<int32_t, std::string>>{{kBox, "2"}, {kPill, "7"}} &&
+                      selection->SelectItemID == kBox && controller->propPanel->get_activeSelf(),
+                  "the prop tab lists the box and the pill, the box selected in the prop pane");
+    harness.MatchesGolden("inventory-prop-tab");
+    vask::zuv::Zuv::IconManager = nullptr;
+    PackageEvents::INS = nullptr;
+    return harness.Finish();
+}
 }  // namespace package_screens_tests
 
 using namespace package_screens_tests;
@@ -712,4 +776,10 @@ TEST(PackageScreens, TheBatchSellBoxStepsWithinTheCountAndThePaneSellsTheList)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunSale()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PackageScreens, TheInventoryScreenFromItsBundleDrawsThePropTabAsTheGoldenShows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunPropTabGolden()), ::testing::ExitedWithCode(0), "");
 }
