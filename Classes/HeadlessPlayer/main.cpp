@@ -39,10 +39,11 @@
 // line ("game data applied" ... "entered main city"); the frames are
 // counted from the entry into the main city. On entering it the log gets the
 // road's time by stretch, from the start to each step and milestone (wall
-// time, processor time of every thread and of the main thread, frames), and
-// the console a "Main road: ..." line of its totals. A login that has not
-// authorised within --login-frames (3600, a minute of frames at 60 a
-// second), or a loading that failed or has not entered the main city
+// time, processor time of every thread and of the main thread, the latter
+// split into the configurations' phases, the rest of the frames and outside
+// them, frames), and the console a "Main road: ..." line of its totals. A
+// login that has not authorised within --login-frames (3600, a minute of
+// frames at 60 a second), or a loading that failed or has not entered the main city
 // within as many frames of the login, ends the run with status 1; a road
 // has four times as many from the entry. The limits count frames, not
 // seconds: a slow machine runs fewer frames a second and finishes, while
@@ -131,6 +132,7 @@
 #include "LudraEngine/Sprite.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/RoadWork.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -298,7 +300,10 @@ public:
             gStart = std::chrono::steady_clock::now();
             gStarted = true;
         }
-        LudraAppController::repaint();
+        {
+            LudraEngine::RoadWorkSpan span(LudraEngine::RoadWork::Frames);
+            LudraAppController::repaint();
+        }
         ++gFrames;
         EndStartupPhases("first frame");
         // The display link has run once the second frame comes.
@@ -581,6 +586,8 @@ LoginRun gLogin;
 // The process's and the main thread's processor time at the login's start.
 double gCpuAtStart = 0;
 double gMainCpuAtStart = 0;
+double gConfigAtStart = 0;
+double gFramesCpuAtStart = 0;
 clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // A battle road after the entry into the main city, walked as a new player
@@ -672,6 +679,8 @@ struct RoadMark
     double wall;
     double cpu;
     double mainCpu;
+    double config;  // the main thread's time in the configurations' phases
+    double frames;  // and in the rest of the frames
     long frame;
 };
 std::vector<RoadMark> gRoadMarks;
@@ -686,8 +695,10 @@ double CpuSeconds(clockid_t clock)
 void MarkRoad(const std::string& name)
 {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    gRoadMarks.push_back(
-        RoadMark{name, wall, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), CpuSeconds(gMainThreadClock), gFrames});
+    using LudraEngine::RoadWork;
+    using LudraEngine::RoadWorkSeconds;
+    gRoadMarks.push_back(RoadMark{name, wall, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), CpuSeconds(gMainThreadClock),
+                                  RoadWorkSeconds(RoadWork::ConfigPhases), RoadWorkSeconds(RoadWork::Frames), gFrames});
 }
 
 void WriteRoadTable()
@@ -695,13 +706,17 @@ void WriteRoadTable()
     if (gRoadMarks.empty())
         return;
     Note("Main road, from the start to \"entered main city\" (each stretch ends at its step; CPU: every "
-         "thread's; main: the main thread's; waited: wall less CPU):");
-    Note("  %-44s %9s %9s %9s %9s %7s", "stretch to", "wall ms", "CPU ms", "main ms", "waited ms", "frames");
-    const RoadMark first{"the start", 0.0, gCpuAtStart, gMainCpuAtStart, 0};
+         "thread's; main: the main thread's, split into the configurations' phases, the rest of the frames "
+         "and outside frames; waited: wall less CPU):");
+    Note("  %-44s %9s %9s %9s %9s %9s %9s %9s %7s", "stretch to", "wall ms", "CPU ms", "main ms", "config", "frames",
+         "outside", "waited ms", "frames");
+    const RoadMark first{"the start", 0.0, gCpuAtStart, gMainCpuAtStart, gConfigAtStart, gFramesCpuAtStart, 0};
     auto row = [](const char* name, const RoadMark& from, const RoadMark& to) {
         const double wall = (to.wall - from.wall) * 1000.0, cpu = (to.cpu - from.cpu) * 1000.0;
-        Note("  %-44s %9.0f %9.0f %9.0f %9.0f %7ld", name, wall, cpu, (to.mainCpu - from.mainCpu) * 1000.0,
-             std::max(0.0, wall - cpu), to.frame - from.frame);
+        const double onMain = (to.mainCpu - from.mainCpu) * 1000.0, config = (to.config - from.config) * 1000.0,
+                     frames = (to.frames - from.frames) * 1000.0;
+        Note("  %-44s %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %7ld", name, wall, cpu, onMain, config, frames,
+             std::max(0.0, onMain - config - frames), std::max(0.0, wall - cpu), to.frame - from.frame);
     };
     const RoadMark* previous = &first;
     for (const RoadMark& mark : gRoadMarks)
@@ -712,8 +727,8 @@ void WriteRoadTable()
     const RoadMark& last = gRoadMarks.back();
     row("total", first, last);
     Say("Main road: in the main city %.2f s after the start, %.2f s of processor time (%.2f s on the main "
-        "thread), at frame %ld; the stretches are in the log",
-        last.wall, last.cpu - gCpuAtStart, last.mainCpu - gMainCpuAtStart, last.frame);
+        "thread, %.2f s of it the configurations'), at frame %ld; the stretches are in the log",
+        last.wall, last.cpu - gCpuAtStart, last.mainCpu - gMainCpuAtStart, last.config - gConfigAtStart, last.frame);
 }
 
 void PrintLoginStep(const char* milestone)
@@ -2931,6 +2946,9 @@ int main(int argc, char** argv)
         if (pthread_getcpuclockid(pthread_self(), &gMainThreadClock) != 0)
             gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
         gMainCpuAtStart = CpuSeconds(gMainThreadClock);
+        LudraEngine::StartRoadWork();
+        gConfigAtStart = LudraEngine::RoadWorkSeconds(LudraEngine::RoadWork::ConfigPhases);
+        gFramesCpuAtStart = LudraEngine::RoadWorkSeconds(LudraEngine::RoadWork::Frames);
     }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);

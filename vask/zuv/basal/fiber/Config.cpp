@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "LudraEngine/RoadWork.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "vask/zuv/Logging.h"
 
@@ -20,6 +21,23 @@ int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
 void Say(const std::string& line)
 {
     LogContext::GetLogger(Kelto::Str("Config"))->Info(Kelto::Str(line), nullptr);
+}
+
+// A phase's deferred steps, each step's processor time counted as the
+// configuration's; what they wait for is the executor's as before.
+Kelto::Enumerator Counted(Kelto::Ref<System::Collections::IEnumerator> steps)
+{
+    for (;;)
+    {
+        bool more = false;
+        {
+            LudraEngine::RoadWorkSpan span(LudraEngine::RoadWork::ConfigPhases);
+            more = steps->MoveNext();
+        }
+        if (!more)
+            co_return;
+        co_yield steps->get_Current();
+    }
 }
 
 void Complain(const std::string& line)
@@ -91,8 +109,16 @@ Kelto::Enumerator Config::DoConfig()
     for (int32_t phase = 0; phase < 5; ++phase)
     {
         running = this;
-        Direct(phase);
-        co_yield Deferred(phase);
+        Steps* deferred = nullptr;
+        {
+            LudraEngine::RoadWorkSpan span(LudraEngine::RoadWork::ConfigPhases);
+            Direct(phase);
+            deferred = Deferred(phase);
+        }
+        if (deferred != nullptr)
+            co_yield Counted(deferred).Get();
+        else
+            co_yield nullptr;
         running = nullptr;
         if (Failure != nullptr)
         {
