@@ -200,8 +200,8 @@ TEST_F(ZQPlatformMessagesTest, TheMenusButtonsOpenWhatTheirTagAndActionSay)
         }
         if (auto* page = dynamic_cast<EmbeddedWebpageViewController*>(shown))
         {
-            EXPECT_EQ(page->requestURL, "https://127.0.0.1/forum");
-            EXPECT_EQ(page->title, "论坛");
+            EXPECT_EQ(page->requestURL(), "https://127.0.0.1/forum");
+            EXPECT_EQ(page->titleName(), "论坛");
         }
         platform.dismissSDKScreen();
         Run(0.5);

@@ -264,8 +264,8 @@ TEST_F(ZQPlatformTest, StartUpAdvertisementsShowOneAfterTheOtherAndFinishInitial
     second->adDetail(nullptr);
     Run(0.1);
     ASSERT_NE(second->webPage(), nullptr);
-    EXPECT_EQ(second->webPage()->requestURL, "https://ad/c");
-    EXPECT_TRUE(second->webPage()->isAdPage);
+    EXPECT_EQ(second->webPage()->requestURL(), "https://ad/c");
+    EXPECT_TRUE(second->webPage()->isAdView);
     EXPECT_EQ(ZQUtil::AdShowTimeAt(0).adUrl, "https://ad/c");
     second->webPage()->closeBlock();
     Run(0.1);

@@ -34,6 +34,7 @@ struct Field
 {
     const char* key;
     std::string TarnwelBuildSettings::*member;
+    bool optional = false;
 };
 const Field kFields[] = {
     {"signatureSalt", &TarnwelBuildSettings::signatureSalt},
@@ -42,7 +43,13 @@ const Field kFields[] = {
     {"appKey", &TarnwelBuildSettings::appKey},
     {"baseURLString", &TarnwelBuildSettings::baseURLString},
     {"httpsBaseURLString", &TarnwelBuildSettings::httpsBaseURLString},
+    {"sdkWebSiteHost", &TarnwelBuildSettings::sdkWebSiteHost, true},
+    {"oauthWebSiteHost", &TarnwelBuildSettings::oauthWebSiteHost, true},
+    {"qqOpenApiHost", &TarnwelBuildSettings::qqOpenApiHost, true},
+    {"qqStaticPageHost", &TarnwelBuildSettings::qqStaticPageHost, true},
+    {"forumURLString", &TarnwelBuildSettings::forumURLString, true},
 };
+constexpr size_t kRequiredFields = 6;
 }  // namespace
 
 std::string TarnwelBuildSettings::Problem() const
@@ -111,11 +118,24 @@ void TarnwelBuildSettings::Uninstall()
     gInstalled.reset();
 }
 
+std::string TarnwelBuildSettings::SdkWebSiteHost() const
+{
+    if (!sdkWebSiteHost.empty())
+        return sdkWebSiteHost;
+    const size_t start = httpsBaseURLString.find("://");
+    if (start == std::string::npos)
+        return {};
+    const size_t end = httpsBaseURLString.find('/', start + 3);
+    return httpsBaseURLString.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+}
+
 std::string TarnwelBuildSettings::Format() const
 {
     std::string out;
     for (const Field& f : kFields)
     {
+        if (f.optional && (this->*f.member).empty())
+            continue;
         out += f.key;
         out += '=';
         for (char c : this->*f.member)
@@ -181,7 +201,10 @@ std::optional<TarnwelBuildSettings> TarnwelBuildSettings::Parse(std::string_view
         }
         settings.*field->member = std::move(value);
     }
-    if (keys.size() != std::size(kFields))
+    size_t required = 0;
+    for (const Field& f : kFields)
+        required += !f.optional && keys.count(f.key) != 0 ? 1 : 0;
+    if (required != kRequiredFields)
         return std::nullopt;
     return settings;
 }

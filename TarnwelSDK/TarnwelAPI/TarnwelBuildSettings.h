@@ -20,6 +20,17 @@ struct TarnwelBuildSettings
     std::string appKey;
     std::string baseURLString;       // "http://host:port/", with the closing "/"
     std::string httpsBaseURLString;  // "https://host:port/"
+    // The web pages' hosts, each optional ("host" or "host:port"): the SDK
+    // web site (empty: the secure base's host), the channel's OAuth web
+    // site, QQ's open-API and static-page hosts; and the forum's address.
+    std::string sdkWebSiteHost;
+    std::string oauthWebSiteHost;
+    std::string qqOpenApiHost;
+    std::string qqStaticPageHost;
+    std::string forumURLString;
+
+    // The SDK web site's host as pages are checked against it.
+    std::string SdkWebSiteHost() const;
 
     // Empty when the values can serve; else what is wrong with them.
     std::string Problem() const;
@@ -35,7 +46,8 @@ struct TarnwelBuildSettings
     // other check holds.
     static bool InstallForLoopbackTesting(const TarnwelBuildSettings& settings, std::string* problem = nullptr);
 
-    // The file form: one "key=value" line each, keys as the members' names,
+    // The file form: one "key=value" line each, keys as the members' names
+    // (the optional ones only when set),
     // values with "\\", "\n" and "=" written as "\\\\", "\\n" and "\\=".
     // Parse answers no value for a damaged or oversized text (over 16 KiB).
     std::string Format() const;

@@ -411,7 +411,16 @@ void ZQConnectionManager::Send(const std::string& verb, const std::string& metho
     int64_t tag = NSUserDefaults::StandardUserDefaults().IntegerForKey("urlUserTag");
     if (!httpsOnly && (tag == 2 || tag == 3))
         url = httpURLWithMethod(method, parameters);
-    NSURLRequest request = RequestFor(verb, url);
+    Start(RequestFor(verb, url), std::move(success), std::move(failure));
+}
+
+void ZQConnectionManager::SendGETToAddress(const std::string& url, Success success, Failure failure)
+{
+    Start(RequestFor("GET", url), std::move(success), std::move(failure));
+}
+
+void ZQConnectionManager::Start(const NSURLRequest& request, Success success, Failure failure)
+{
     // The blocks travel with the request: nothing of the manager is read
     // once it has started.
     m_Queue->AddOperation([request, success = std::move(success), failure = std::move(failure)]() mutable {

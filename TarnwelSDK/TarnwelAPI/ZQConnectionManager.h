@@ -61,6 +61,10 @@ public:
     void SendPOST(const std::string& method, const JsonValue& parameters, Success success, Failure failure,
                   bool httpsOnly = false);
 
+    // A GET of a whole address on another host, read and parsed as the
+    // API's replies are (the same time-out and limits).
+    void SendGETToAddress(const std::string& url, Success success, Failure failure);
+
     std::string httpsURLWithMethod(const std::string& method, const JsonValue& parameters) const;
     std::string httpURLWithMethod(const std::string& method, const JsonValue& parameters) const;
     // The base address, the method and every parameter as "&key=value", no "?".
@@ -81,6 +85,7 @@ private:
     ZQConnectionManager();
     void Send(const std::string& verb, const std::string& method, const JsonValue& parameters, Success success,
               Failure failure, bool httpsOnly);
+    void Start(const NSURLRequest& request, Success success, Failure failure);
     std::string URLWithBase(const std::string& base, const std::string& method, const JsonValue& parameters) const;
 
     std::unique_ptr<OperationQueue> m_Queue;

@@ -212,7 +212,7 @@ TEST_F(LoginBoxViewTest, LinksOpenTheirScreensAndTheSwitcherClosesTheScreen)
     Run(0.1);
     auto* page = Presented<EmbeddedWebpageViewController>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->requestURL, "https://qq.example/oauth2.0/authorize?response_type=token&client_id=100000001"
+    EXPECT_EQ(page->requestURL(), "https://qq.example/oauth2.0/authorize?response_type=token&client_id=100000001"
                                 "&display=mobile&redirect_uri=https%3A%2F%2Fchannel.example%2Fcb%3Fa%3D1");
     ASSERT_TRUE(static_cast<bool>(page->closeBlock));
     screen->NavigationController()->PopViewController(false);

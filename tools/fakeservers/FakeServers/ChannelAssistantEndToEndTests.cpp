@@ -109,7 +109,7 @@ TEST_F(ChannelAssistantEndToEndTest, TheLoginBringsTheAssistantItsMessageAndItsM
     // The forum entry: the web container asked for its address.
     menu->bubbleArray()[2]->SendActionsForControlEvents(UIControlEventTouchUpInside);
     ASSERT_TRUE(WaitUntil([] { return Shown<EmbeddedWebpageViewController>() != nullptr; }));
-    EXPECT_EQ(Shown<EmbeddedWebpageViewController>()->requestURL, "https://127.0.0.1/forum");
+    EXPECT_EQ(Shown<EmbeddedWebpageViewController>()->requestURL(), "https://127.0.0.1/forum");
 
     std::vector<std::string> lines = Lines();
     EXPECT_TRUE(AnyLineHolds(lines, "secure GET api/list_msg"));
