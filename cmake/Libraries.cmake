@@ -1733,7 +1733,9 @@ ludra_library(tarnwel_sdk
     Controller/Login/UserMsgCell.h Controller/Login/UsersTableController.h Controller/Login/UsersTableView.h
     Controller/Login/ZQRegisterSuccessVC.h
     Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h
-    Controller/MemberCenter/MemberCenterScreens.h Controller/MemberCenter/SettingViewController.h
+    Controller/MemberCenter/AccountSafeViewController.h Controller/MemberCenter/ChangePwdViewController.h
+    Controller/MemberCenter/MemberCenterScreens.h Controller/MemberCenter/MemberTableItemViewController.h
+    Controller/MemberCenter/PhoneCodeForm.h Controller/MemberCenter/SettingViewController.h
     Controller/MemberCenter/SystemMessagesController.h Controller/MemberCenter/SystemMsgCell.h External/Encodings.h
     External/FlatPlist.h External/JsonValue.h Model Platform/ZQAssistiveTouch.h Platform/ZQAssistiveTouchButton.h
     Platform/ZQAssistiveTouchMenuViewController.h Platform/ZQPlatform.h TarnwelAPI/TarnwelAPI.h
