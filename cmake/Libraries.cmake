@@ -1734,6 +1734,7 @@ ludra_library(tarnwel_sdk
     Controller/Login/ZQRegisterSuccessVC.h
     Controller/Login/ZQRegisterVC.h Controller/MemberCenter/EmbeddedWebpageViewController.h
     Controller/MemberCenter/AccountSafeViewController.h Controller/MemberCenter/ChangePwdViewController.h
+    Controller/MemberCenter/ChooseVerifyMethodViewController.h
     Controller/MemberCenter/MemberCenterScreens.h Controller/MemberCenter/MemberTableItemViewController.h
     Controller/MemberCenter/PhoneCodeForm.h Controller/MemberCenter/SettingViewController.h
     Controller/MemberCenter/SystemMessagesController.h Controller/MemberCenter/SystemMsgCell.h External/Encodings.h

@@ -73,7 +73,10 @@
 // menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
 // skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
 // the inventory's (the menu's BACKPACK entry, a pill used, chips composed,
-// a goods sold, "Inventory: <milestone>" lines). --battle-frame-png writes the battle's frame N
+// a goods sold, "Inventory: <milestone>" lines); "road=member-centre" the
+// channel's member centre (the floating assistant, its name item, the
+// member home page's load finished, a "Member centre: <step>" line each
+// and the page's title last). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
 #include <pthread.h>
 #include <stdlib.h>
@@ -120,6 +123,9 @@
 #include "Runtime/Utilities/LogWriter.h"
 #include "Runtime/Utilities/StartupPhases.h"
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
+#include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
+#include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
+#include "TarnwelSDK/Platform/ZQAssistiveTouchMenuViewController.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
@@ -644,6 +650,23 @@ struct BattleRoad
     int screen = 0;              // the campaign screens' step
 };
 constexpr long kStarsRedrawFrames = 120;
+// The member centre's road after the entry into the main city: the
+// assistant is tapped, then its name item; the page the web container
+// loads is finished as the web would, and its title printed.
+enum class MemberCentreStep
+{
+    OFF,
+    ASSISTANT,
+    NAME,
+    PAGE,
+    DONE,
+};
+struct MemberCentreRoad
+{
+    MemberCentreStep step = MemberCentreStep::OFF;
+};
+MemberCentreRoad gMemberCentre;
+
 // A road's limit, in the login's: the arena's battle alone plays about
 // 3,900 frames.
 constexpr long kRoadFrameFactor = 4;
@@ -791,6 +814,8 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::INVENTORY;
             gRoad.step = RoadStep::INVENTORY;
         }
+        else if (text == "road=member-centre")
+            gMemberCentre.step = MemberCentreStep::ASSISTANT;
         else if (text == "road=fighters")
         {
             gRoad.kind = RoadKind::FIGHTERS;
@@ -1989,6 +2014,42 @@ bool PressNamed(const char* name, const char* what, double now)
     return SeenLongEnough(target, name) && PressOn(target, what, now);
 }
 
+void WalkTheMemberCentreRoad()
+{
+    tarnwel::ZQPlatform& platform = tarnwel::ZQPlatform::shared();
+    switch (gMemberCentre.step)
+    {
+    case MemberCentreStep::ASSISTANT:
+        // The assistant comes with the login; the menu opens on its tap.
+        if (platform.zqAssistiveTouch() == nullptr || platform.messageMenu() != nullptr ||
+            platform.rootViewController() == nullptr || platform.rootViewController()->PresentedViewController() != nullptr)
+            return;
+        platform.onAssistiveTouch(&platform.zqAssistiveTouch()->assistiveButton());
+        Say("Member centre: tapped the floating assistant");
+        gMemberCentre.step = MemberCentreStep::NAME;
+        return;
+    case MemberCentreStep::NAME:
+        if (auto* menu = ShownSdkScreen<tarnwel::ZQAssistiveTouchMenuViewController>(); menu != nullptr && !menu->isShowMsg)
+        {
+            menu->nameButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+            Say("Member centre: tapped the name item");
+            gMemberCentre.step = MemberCentreStep::PAGE;
+        }
+        return;
+    case MemberCentreStep::PAGE:
+        if (auto* page = ShownSdkScreen<tarnwel::EmbeddedWebpageViewController>())
+        {
+            page->webview()->SimulateStartLoad();
+            page->webview()->SimulateFinishLoad();
+            Say("Member centre: %s", page->titlelable()->text.c_str());
+            gMemberCentre.step = MemberCentreStep::DONE;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
 void WalkTheFightersRoad(double now)
 {
     using namespace vask::zuv;
@@ -2595,6 +2656,7 @@ void TapTheLoginScreen(double now)
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);
+        WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;
     }

@@ -48,6 +48,10 @@ const Field kFields[] = {
     {"qqOpenApiHost", &TarnwelBuildSettings::qqOpenApiHost, true},
     {"qqStaticPageHost", &TarnwelBuildSettings::qqStaticPageHost, true},
     {"forumURLString", &TarnwelBuildSettings::forumURLString, true},
+    {"firmName", &TarnwelBuildSettings::firmName, true},
+    {"firmWebAddress", &TarnwelBuildSettings::firmWebAddress, true},
+    {"firmCompanyName", &TarnwelBuildSettings::firmCompanyName, true},
+    {"firmServicePhone", &TarnwelBuildSettings::firmServicePhone, true},
 };
 constexpr size_t kRequiredFields = 6;
 }  // namespace

@@ -28,6 +28,11 @@ struct TarnwelBuildSettings
     std::string qqOpenApiHost;
     std::string qqStaticPageHost;
     std::string forumURLString;
+    // The firm's contact lines of the about page.
+    std::string firmName;
+    std::string firmWebAddress;
+    std::string firmCompanyName;
+    std::string firmServicePhone;
 
     // The SDK web site's host as pages are checked against it.
     std::string SdkWebSiteHost() const;

@@ -11,6 +11,7 @@
 
 namespace tarnwel
 {
+AccountSafeViewController::AccountSafeViewController() = default;
 AccountSafeViewController::~AccountSafeViewController() = default;
 
 void AccountSafeViewController::ViewDidLoad()

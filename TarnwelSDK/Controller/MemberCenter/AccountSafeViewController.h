@@ -24,6 +24,7 @@ public:
         int settingtype = 0;
     };
 
+    AccountSafeViewController();
     ~AccountSafeViewController() override;
     void ViewDidLoad() override;
     void didSelection(const Row& row, int index);

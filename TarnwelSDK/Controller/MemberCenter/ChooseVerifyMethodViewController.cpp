@@ -8,6 +8,7 @@
 
 namespace tarnwel
 {
+ChooseVerifyMethodViewController::ChooseVerifyMethodViewController() = default;
 ChooseVerifyMethodViewController::~ChooseVerifyMethodViewController() = default;
 
 void ChooseVerifyMethodViewController::ViewDidLoad()

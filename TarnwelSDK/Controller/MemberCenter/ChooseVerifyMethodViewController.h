@@ -15,6 +15,7 @@ class ZQMenuView;
 class ChooseVerifyMethodViewController : public AccountSafeTableViewController
 {
 public:
+    ChooseVerifyMethodViewController();
     ~ChooseVerifyMethodViewController() override;
     void ViewDidLoad() override;
     void didSelection(const std::string& item, int index);

@@ -119,33 +119,13 @@ void SettingPwdAnswerViewController::bindPasswordQuestion(UIControl*)
     backgroundTouched();
     const std::string& question = m_Question->Text();
     const std::string answer = m_Answer->Text();
-    const std::string trimmed = NSStringEncode::trim(answer);
     if (question.empty())
     {
         ZQUtil::messageBox("请选择密保问题");
         return;
     }
-    if (trimmed.empty())
-    {
-        ZQUtil::messageBox("请输入密保答案");
+    if (!CheckSecurityAnswer(question, *m_Answer))
         return;
-    }
-    if (question.rfind(kIdCardQuestionPrefix, 0) == 0)
-    {
-        if (UTF16Length(trimmed) != kIdCardAnswerLength)
-        {
-            ZQUtil::messageBox("密保长度不对");
-            m_Answer->BecomeFirstResponder();
-            m_Answer->SetText("");
-            return;
-        }
-        if (!ZQUtil::validateNationalID(answer))
-        {
-            ZQUtil::messageBox("身份证号码格式不对");
-            m_Answer->BecomeFirstResponder();
-            return;
-        }
-    }
     if (!m_Listening)
     {
         m_Listening = true;
@@ -163,7 +143,6 @@ void SettingPwdAnswerViewController::BindFinished(const Notification& notificati
         goback();
         return;
     }
-    const std::string text = FailureText(notification);
-    ZQUtil::messageBox(text == "参数错误" ? "请输入有效问题答案" : text);
+    ZQUtil::messageBox(AnswerRefusalText(notification));
 }
 }  // namespace tarnwel

@@ -7,6 +7,39 @@
 
 namespace tarnwel
 {
+bool CheckSecurityAnswer(const std::string& question, UITextField& answer)
+{
+    const std::string typed = answer.Text();
+    const std::string trimmed = NSStringEncode::trim(typed);
+    if (trimmed.empty())
+    {
+        ZQUtil::messageBox("请输入密保答案");
+        return false;
+    }
+    if (question.rfind(kIdCardQuestionPrefix, 0) != 0)
+        return true;
+    if (UTF16Length(trimmed) != kIdCardAnswerLength)
+    {
+        ZQUtil::messageBox("密保长度不对");
+        answer.BecomeFirstResponder();
+        answer.SetText("");
+        return false;
+    }
+    if (!ZQUtil::validateNationalID(typed))
+    {
+        ZQUtil::messageBox("身份证号码格式不对");
+        answer.BecomeFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+std::string AnswerRefusalText(const Notification& notification)
+{
+    const std::string text = FailureText(notification);
+    return text == "参数错误" ? "请输入有效问题答案" : text;
+}
+
 VerifyPsdAnswerViewController::~VerifyPsdAnswerViewController()
 {
     TarnwelAPI::clearlistenTag(kTag, this);
@@ -74,29 +107,9 @@ bool VerifyPsdAnswerViewController::TextFieldShouldReturn(UITextField& field)
 void VerifyPsdAnswerViewController::bindPasswordQuestion(UIControl*)
 {
     const std::string answer = m_Answer->Text();
-    const std::string trimmed = NSStringEncode::trim(answer);
     m_Answer->ResignFirstResponder();
-    if (trimmed.empty())
-    {
-        ZQUtil::messageBox("请输入密保答案");
+    if (!CheckSecurityAnswer(m_Question->Text(), *m_Answer))
         return;
-    }
-    if (IdCardQuestion())
-    {
-        if (UTF16Length(trimmed) != kIdCardAnswerLength)
-        {
-            ZQUtil::messageBox("密保长度不对");
-            m_Answer->BecomeFirstResponder();
-            m_Answer->SetText("");
-            return;
-        }
-        if (!ZQUtil::validateNationalID(answer))
-        {
-            ZQUtil::messageBox("身份证号码格式不对");
-            m_Answer->BecomeFirstResponder();
-            return;
-        }
-    }
     TarnwelAPI::VerifyPasswordProtect(answer);
     ProgressOverlay::ShowOnView(view, true);
 }
@@ -109,7 +122,6 @@ void VerifyPsdAnswerViewController::BindFinished(const Notification& notificatio
         pushNext();
         return;
     }
-    const std::string text = FailureText(notification);
-    ZQUtil::messageBox(text == "参数错误" ? "请输入有效问题答案" : text);
+    ZQUtil::messageBox(AnswerRefusalText(notification));
 }
 }  // namespace tarnwel

@@ -10,6 +10,14 @@ namespace tarnwel
 inline constexpr char kIdCardQuestionPrefix[] = "您的身份证";
 inline constexpr size_t kIdCardAnswerLength = 6;
 
+// The checks of a typed answer before it is sent: not blank, and for the
+// ID-card question six characters in the ID number's form. A failure shows
+// its message, gives the field the focus (a wrong length also clears it)
+// and answers false.
+bool CheckSecurityAnswer(const std::string& question, UITextField& answer);
+// What a refused answer shows: "参数错误" reads as "请输入有效问题答案".
+std::string AnswerRefusalText(const Notification& notification);
+
 class VerifyPsdAnswerViewController : public AccountSafeTableViewController, public UITextFieldDelegate
 {
 public:
