@@ -1,5 +1,7 @@
 #include "TarnwelSDK/Controller/MemberCenter/ZQaboutViewController.h"
 
+#include <cstdio>
+
 #include "TarnwelSDK/Controller/Login/LoginPanelSupport.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
@@ -25,7 +27,11 @@ void ZQaboutViewController::ViewDidLoad()
     m_Version->textColor = ZQUtil::colorWithHex("979797");
     m_Version->backgroundColor = UIColor::Clear();
     m_Version->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin;
-    m_Version->text = std::string("平台版本：V") + kPlatformVersion;
+    // Formatted into a buffer: GCC 12 at -O2 takes the string growth of
+    // `std::string(...) + kPlatformVersion` for a write past its end (-Warray-bounds).
+    char version[64];
+    std::snprintf(version, sizeof version, "平台版本：V%s", kPlatformVersion);
+    m_Version->text = version;
     view->AddSubview(m_Version.get());
 
     m_Panel = std::make_unique<UIView>(CGRect {7, versionY + 20 + 8, W - 14, 95});
