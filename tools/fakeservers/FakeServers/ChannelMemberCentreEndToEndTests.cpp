@@ -17,6 +17,7 @@
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouchMenuViewController.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/ChannelFakeTestSupport.h"
 #include "Tests/FrameTestServer.h"
