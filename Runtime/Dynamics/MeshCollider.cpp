@@ -150,10 +150,12 @@ void MeshCollider::SetIsTrigger(bool trigger)
     Super::SetIsTrigger(trigger);
 }
 
-bool MeshCollider::IsScaleBakingRequired() const
+namespace
 {
-    Matrix4x4f matrix;
-    const int type = GetGameObject().QueryComponentTransform()->CalculateTransformMatrixScaleDelta(matrix);
+// The kit scales a mesh only along its own axes and by positive factors: a
+// shear, a rotation within the scale or a mirror has to be baked into a copy.
+bool ScaleBakingRequired(const Matrix4x4f& matrix, int type)
+{
     if ((type & kCookNonUniformScale) == 0)
         return false;
     for (int row = 0; row < 3; ++row)
@@ -167,6 +169,14 @@ bool MeshCollider::IsScaleBakingRequired() const
     }
     return false;
 }
+}  // namespace
+
+bool MeshCollider::IsScaleBakingRequired() const
+{
+    Matrix4x4f matrix;
+    const int type = GetGameObject().QueryComponentTransform()->CalculateTransformMatrixScaleDelta(matrix);
+    return ScaleBakingRequired(matrix, type);
+}
 
 void* MeshCollider::ExtractMeshGeometry(Vector3f& scale)
 {
@@ -175,7 +185,7 @@ void* MeshCollider::ExtractMeshGeometry(Vector3f& scale)
         return nullptr;
     Matrix4x4f matrix;
     const int type = GetGameObject().QueryComponentTransform()->CalculateTransformMatrixScaleDelta(matrix);
-    if (!IsScaleBakingRequired() && !mesh->IsCollisionDataStale())
+    if (!ScaleBakingRequired(matrix, type) && !mesh->IsCollisionDataStale())
     {
         m_Shared = true;
         scale = Vector3f(matrix.m_Data[0], matrix.m_Data[5], matrix.m_Data[10]);
@@ -226,12 +236,6 @@ void MeshCollider::CreateShape(void* kitMesh, const Rigidbody* ignoreBody, const
         return;
     }
     FinalizeCreate(PxTriangleMeshGeometry(static_cast<PxTriangleMesh*>(kitMesh), MeshScaleOf(scale)), ignoreBody);
-}
-
-void MeshCollider::ReleasePrivateMesh(PxShape& shape)
-{
-    if (!m_Shared)
-        ReleaseKitMesh(KitMeshOf(shape), shape.getGeometryType() == PxGeometryType::eCONVEXMESH);
 }
 
 void MeshCollider::ScaleChanged()
@@ -299,9 +303,9 @@ void MeshCollider::TransformChanged(int flags)
 std::string MeshCollider::GetMeshDescription() const
 {
     const Mesh* mesh = m_Mesh;
-    const std::string asset = "Mesh asset path \"\"";
-    const std::string name = std::string("Mesh name \"") + (mesh != nullptr ? mesh->GetName() : "") + "\"";
-    return asset + " " + name;
+    if (mesh == nullptr)
+        return "Mesh asset path \"\" Mesh name \"\"";
+    return GetMeshAssetPathDescriptive(*mesh) + " " + GetMeshNameDescriptive(*mesh);
 }
 
 std::string SetupErrorMeshDescription(Object& object)

@@ -48,7 +48,6 @@ public:
 
 private:
     void CreateShape(void* kitMesh, const Rigidbody* ignoreBody, const Vector3f& scale);
-    void ReleasePrivateMesh(PxShape& shape);
 
     bool m_Convex = false;
     bool m_Shared = false;
