@@ -17,11 +17,6 @@ constexpr float kFarSquared = 1e12f;
 constexpr float kHullWeldSquared = 0.0025f;
 constexpr float kShortEdgeSquared = 1.4210855e-14f;
 constexpr float kSmallestArea = 1.1920929e-07f;
-
-float Cross(const b2Vec2& a, const b2Vec2& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
 }  // namespace
 
 void PolygonCollider2D::RegisterClass()
@@ -153,7 +148,7 @@ bool PolygonCollider2D::ValidatePolygonShape(const b2Vec2* points, int count)
             }
             const b2Vec2 r = kept[next] - kept[current];
             const b2Vec2 v = kept[j] - kept[current];
-            const float c = Cross(r, v);
+            const float c = b2Cross(r, v);
             if (c < 0 || (c == 0 && v.LengthSquared() > r.LengthSquared()))
                 next = j;
         }
@@ -170,7 +165,7 @@ bool PolygonCollider2D::ValidatePolygonShape(const b2Vec2* points, int count)
         const b2Vec2& b = kept[hull[(i + 1) % hullCount]];
         if (b2DistanceSquared(a, b) <= kShortEdgeSquared)
             return false;
-        twiceArea += Cross(a, b);
+        twiceArea += b2Cross(a, b);
     }
     const float area = 0.5f * twiceArea;
     return std::isfinite(area) && area > kSmallestArea;

@@ -460,8 +460,7 @@ void GeneralUIController::Change2SkillTab(GameObject* label)
 void GeneralUIController::BtnClickHandler(GameObject* button)
 {
     if (PlayerLevel() <= kSkillTabLevel && button != nullptr && button == skillBtn)
-        MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(
-            this, TipBoxArgs::Create(Kelto::Str(L::kFighterSkillTabLockedTip), screenparts::kTipSeconds));
+        screenparts::Tip(this, L::kFighterSkillTabLockedTip);
     FighterScreenController::BtnClickHandler(button);
 }
 
