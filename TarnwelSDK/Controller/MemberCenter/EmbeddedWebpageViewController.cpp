@@ -24,6 +24,8 @@ namespace tarnwel
 {
 namespace
 {
+using PageAddress = EmbeddedWebpageViewController::PageAddress;
+
 constexpr int kPageMessagesTag = 1035;
 constexpr float kPageToolbarHeight = 44;
 constexpr char kPageHtmlScript[] = "document.getElementsByTagName('html')[0].innerHTML";
@@ -46,38 +48,6 @@ CGSize PageScreenSize()
     if (!PageSince(8.0f) && InterfaceIsLandscape())
         return {screen.height, screen.width};
     return {screen.width, screen.height};
-}
-
-// An address's parts; no scheme for a text that is no address.
-struct PageAddress
-{
-    std::string scheme;
-    std::string host;  // with its port, as written
-    std::string path;
-    std::string query;
-};
-
-PageAddress ParsePage(const std::string& url)
-{
-    PageAddress a;
-    const size_t colon = url.find("://");
-    if (colon == std::string::npos || colon == 0)
-        return a;
-    for (size_t i = 0; i < colon; ++i)
-        a.scheme += char(std::tolower(static_cast<unsigned char>(url[i])));
-    size_t start = colon + 3;
-    size_t end = url.find_first_of("/?#", start);
-    a.host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::transform(a.host.begin(), a.host.end(), a.host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (end == std::string::npos)
-        return a;
-    size_t queryStart = url.find('?', end);
-    size_t fragment = url.find('#', end);
-    size_t pathEnd = std::min(queryStart, fragment);
-    a.path = url.substr(end, pathEnd == std::string::npos ? std::string::npos : pathEnd - end);
-    if (queryStart != std::string::npos && queryStart < fragment)
-        a.query = url.substr(queryStart + 1, fragment == std::string::npos ? std::string::npos : fragment - queryStart - 1);
-    return a;
 }
 
 bool IsWebPage(const PageAddress& a)
@@ -134,6 +104,29 @@ size_t PageTextLength(const std::string& text)
     return count;
 }
 }  // namespace
+
+EmbeddedWebpageViewController::PageAddress EmbeddedWebpageViewController::ParsePage(const std::string& url)
+{
+    PageAddress a;
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos || colon == 0)
+        return a;
+    for (size_t i = 0; i < colon; ++i)
+        a.scheme += char(std::tolower(static_cast<unsigned char>(url[i])));
+    size_t start = colon + 3;
+    size_t end = url.find_first_of("/?#", start);
+    a.host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::transform(a.host.begin(), a.host.end(), a.host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (end == std::string::npos)
+        return a;
+    size_t queryStart = url.find('?', end);
+    size_t fragment = url.find('#', end);
+    size_t pathEnd = std::min(queryStart, fragment);
+    a.path = url.substr(end, pathEnd == std::string::npos ? std::string::npos : pathEnd - end);
+    if (queryStart != std::string::npos && queryStart < fragment)
+        a.query = url.substr(queryStart + 1, fragment == std::string::npos ? std::string::npos : fragment - queryStart - 1);
+    return a;
+}
 
 EmbeddedWebpageViewController::EmbeddedWebpageViewController() = default;
 

@@ -85,6 +85,16 @@ public:
     void adjustSize(bool reload);
 
     // The bridge.
+    // An address's parts, scheme and host lower-cased; no scheme for a text
+    // that is no address.
+    struct PageAddress
+    {
+        std::string scheme;
+        std::string host;  // with its port, as written
+        std::string path;
+        std::string query;
+    };
+    static PageAddress ParsePage(const std::string& url);
     static bool stringIsContainString(const std::string* string, const std::string& part);
     static std::string jiexi(const std::string& key, const std::string& address);
     void iosCopy(const std::string& text, const std::string& message);
