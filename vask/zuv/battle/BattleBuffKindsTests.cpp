@@ -76,17 +76,17 @@ protected:
         host.AddTable("KindBuffs", kRows);
         ASSERT_NE(DomainUtil::AddItemModelsByText<ZuvBuffModel>(Kelto::Str("KindBuffs")), nullptr);
         BattleUtil::ResetBuffID();
-        holder = Fighter(Camp::DEFEND, 0);
-        releaser = Fighter(Camp::ATTACK, 0);
+        holder = Kelto::Handle<ZuvBattler>(Fighter(Camp::DEFEND, 0));
+        releaser = Kelto::Handle<ZuvBattler>(Fighter(Camp::ATTACK, 0));
         auto* skill = Kelto::New<ZuvBattleSkill>();
         skill->model = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("cp_strike"));
         skill->level = 1;
-        firer = Kelto::New<NomalSkillFirer>();
+        firer = Kelto::Handle<SkillFirer>(Kelto::New<NomalSkillFirer>());
         firer->skill = skill;
-        firer->releaser = releaser;
-        bout = FireBout::Create(firer, holder, 1);
+        firer->releaser = releaser.Get();
+        bout = Kelto::Handle<FireBout>(FireBout::Create(firer.Get(), holder.Get(), 1));
         bout->SetHitType(vask::zuv::skill::HitType::HIT);
-        trace.Attach(holder);
+        trace.Attach(holder.Get());
     }
     static ZuvBattler* Fighter(Camp camp, int32_t index)
     {
@@ -104,8 +104,8 @@ protected:
     {
         BattleBuff* buff = BattleBuffBuilder::Create()
                                ->SetBuffModel(DomainUtil::GetModel<ZuvBuffModel>(Kelto::Str(alias)))
-                               ->SetTarget(holder)
-                               ->SetFirer(firer, bout)
+                               ->SetTarget(holder.Get())
+                               ->SetFirer(firer.Get(), bout.Get())
                                ->Build();
         holder->AddBuff(buff);
         return buff;
@@ -125,10 +125,10 @@ protected:
     }
 
     DomainTestHost host;
-    Kelto::Ref<ZuvBattler> holder;
-    Kelto::Ref<ZuvBattler> releaser;
-    Kelto::Ref<SkillFirer> firer;
-    Kelto::Ref<FireBout> bout;
+    Kelto::Handle<ZuvBattler> holder;
+    Kelto::Handle<ZuvBattler> releaser;
+    Kelto::Handle<SkillFirer> firer;
+    Kelto::Handle<FireBout> bout;
     battletest::EventTrace trace;
 };
 
@@ -184,9 +184,9 @@ TEST_F(BuffKindsTest, TheBuffBuildersStagesOfferOnlyTheNextStage)
     EXPECT_EQ(std::string(Kelto::ClassOf<AfterFirer>()->nameSpace.c_str()), "vask.zuv.common");
 
     BattleBuff* buff = Place("k_dot1");
-    EXPECT_EQ(buff->get_Target(), holder);
-    EXPECT_EQ(buff->get_Firer(), firer);
-    EXPECT_EQ(buff->get_Bout(), bout);
+    EXPECT_EQ(buff->get_Target(), holder.Get());
+    EXPECT_EQ(buff->get_Firer(), firer.Get());
+    EXPECT_EQ(buff->get_Bout(), bout.Get());
 }
 
 // A holder keeps the buffs it disposed for later builds of their kind: the
@@ -255,20 +255,20 @@ TEST_F(BuffKindsTest, AnImmuneRefusalHoldsNothingAndSpendsTheId)
 TEST_F(BuffKindsTest, ShieldsAndAlleviationChangeTheHarmOfEachHit)
 {
     Place("k_pool");
-    EXPECT_EQ(holder->Injured(300, firer, bout), 0);
-    EXPECT_EQ(holder->Injured(300, firer, bout), 100);
+    EXPECT_EQ(holder->Injured(300, firer.Get(), bout.Get()), 0);
+    EXPECT_EQ(holder->Injured(300, firer.Get(), bout.Get()), 100);
     EXPECT_EQ(Held(), 0);  // spent, removed at once
     EXPECT_EQ(holder->get_HP(), 2900);
 
     Place("k_both");
-    EXPECT_EQ(holder->Injured(150, firer, bout), -100);  // 100 + 150 absorbed
+    EXPECT_EQ(holder->Injured(150, firer.Get(), bout.Get()), -100);  // 100 + 150 absorbed
     EXPECT_EQ(holder->get_HP(), 2900);
     EXPECT_EQ(Held(), 1);  // a per-hit shield lasts its rounds
-    EXPECT_EQ(holder->Injured(100, firer, bout), -50);  // the pool's last 50
+    EXPECT_EQ(holder->Injured(100, firer.Get(), bout.Get()), -50);  // the pool's last 50
     holder->ClearBuff();
 
     Place("k_lighter");
-    EXPECT_EQ(holder->Injured(401, firer, bout), 300);
+    EXPECT_EQ(holder->Injured(401, firer.Get(), bout.Get()), 300);
 }
 
 TEST_F(BuffKindsTest, ClearingByBothNaturesTakesEveryBuffItselfToo)
@@ -284,15 +284,15 @@ TEST_F(BuffKindsTest, LifeStealBelowOneHealsNothingAndDrawsNothing)
 {
     Place("k_suck");
     holder->hp = 2000;
-    FireBout* own = FireBout::Create(firer, releaser, 1);
+    FireBout* own = FireBout::Create(firer.Get(), releaser.Get(), 1);
     own->SetHitType(vask::zuv::skill::HitType::HIT);
     own->currHarm = 3;  // 30 % is 0.9
     BattleUtil::SetRandomSeed(0);
-    holder->AfterHit(firer, own);
+    holder->AfterHit(firer.Get(), own);
     EXPECT_EQ(BattleUtil::RandomPro(), Kelto::New<vask::zuv::basal::JRandom>(int64_t{0})->NextInt(10000));
     EXPECT_TRUE(Lines("CURE_BY_BUFF").empty());
     own->currHarm = 1000;
-    holder->AfterHit(firer, own);
+    holder->AfterHit(firer.Get(), own);
     EXPECT_EQ(Lines(" CURE_BY_BUFF"), (std::vector<std::string>{"0 CURE_BY_BUFF cure=300 oldHP=2000"}));
 }
 
@@ -315,7 +315,7 @@ TEST_F(BuffKindsTest, AKeptValueReadFollowsTheBuffsTheBaseTheHealthAndTheKind)
         {"a plain buff", [&] { plain = Place("k_plain")->get_BattleBuffID(); }, 1050},
         {"a new base", [&] { holder->attack = 2000; }, 2050},
         {"asleep", [&] { Place("k_sleep"); }, 2350},
-        {"woken by a hit, the sleep still held", [&] { holder->Injured(1, firer, bout); }, 2050},
+        {"woken by a hit, the sleep still held", [&] { holder->Injured(1, firer.Get(), bout.Get()); }, 2050},
         {"a buff from half health, at full", [&] { Place("k_healthy"); }, 2120},
         {"below half health", [&] { holder->hp = 1000; }, 2050},
         {"back at full health", [&] { holder->hp = 3000; }, 2120},

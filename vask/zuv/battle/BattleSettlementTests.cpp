@@ -101,7 +101,7 @@ protected:
         (void)once;
         host.Register(Kelto::New<ItemModelOwner>());
         ASSERT_TRUE(vask::zuv::testing::LoadCampaignRows(host));
-        service = Kelto::New<LocalBattleService>();
+        service = Kelto::Handle<LocalBattleService>(Kelto::New<LocalBattleService>());
     }
 
     // The battle of the reply bytes and seed, every battler and the field traced.
@@ -132,7 +132,7 @@ protected:
     }
 
     DomainTestHost host;
-    Kelto::Ref<LocalBattleService> service;
+    Kelto::Handle<LocalBattleService> service;
 };
 
 TEST_F(SettlementTest, TheCampaignBattleReplaysItsTraceAndSettlementFromReplyAndSeed)
