@@ -1093,10 +1093,24 @@ ludra_library(zuv_shop
   FOLDERS
     vask/zuv/shop
   PUBLIC
-    ShopConfig.h ShopModel.h ShopOwner.h ShopTypes.h ShopUtil.h
+    ShopConfig.h ShopEventHandler.h ShopEvents.h ShopModel.h ShopOwner.h ShopSOHandler.h ShopTypes.h ShopUtil.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_package vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
+
+# The shop screens (vask.zuv.shop): the shop screen with its keeper, offers
+# and count-down, the offer widget, the buy dialog, the auto-sell panel, and
+# the exchange panel with its goods grid. Above the shop module, whose view
+# openings they take over, and the goods icon.
+ludra_library(zuv_shop_ui
+  FOLDERS
+    vask/zuv/shop/ui
+  PUBLIC
+    ExchangeController.h ShopSceneClasses.h ShopScreens.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_asset
+       zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_player zuv_shop zuv_util vask_dto
+       vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua)
 
 # The treasure-box module (vask.zuv.treasurebox): the box kinds and rows,
 # the four boxes with their free-draw cool-downs, the last draw's awards, the

@@ -66,6 +66,7 @@
 #include "Runtime/Literals/ZuvPackageIconLiterals.h"
 #include "Runtime/Literals/ZuvRoleLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
+#include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
@@ -140,6 +141,7 @@ const Table kTables[] = {
     {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
     {"ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
     {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
+    {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
     {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
     {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},

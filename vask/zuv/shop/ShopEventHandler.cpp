@@ -113,6 +113,8 @@ void ShopEventHandler::ViewOpenedHandler(ViewInfo* info)
         const ShopType type = ShopTypeOf(Kelto::NotNull(info->Args)->Param);
         if (view->get_ViewRoot() != nullptr)
             basal::ZuvLudraUtil::AddChildAndReset(view->get_ViewRoot(), nullptr);
+        if (shopOpened != nullptr && view->get_ViewRoot() != nullptr)
+            shopOpened->Invoke(view->get_ViewRoot(), Kelto::Box(type));
         Kelto::NotNull(Zuv::GetService<server::ShopService>())->GetShopInfo(static_cast<int32_t>(type), nullptr);
         Kelto::NotNull(DomainUtil::GD<ShopOwner>())->SetRefresh(type, false);
     }
@@ -120,6 +122,8 @@ void ShopEventHandler::ViewOpenedHandler(ViewInfo* info)
     {
         if (view->get_ViewRoot() != nullptr)
             basal::ZuvLudraUtil::AddChildAndReset(view->get_ViewRoot(), nullptr);
+        if (exchangeOpened != nullptr && view->get_ViewRoot() != nullptr)
+            exchangeOpened->Invoke(view->get_ViewRoot(), Kelto::NotNull(info->Args)->Param);
         Kelto::NotNull(DomainUtil::GD<ShopOwner>())->SetRefresh(ShopTypes::get_ExchangeShopTypeList(), false);
     }
 }

@@ -13,6 +13,11 @@
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopEvents.h"
 
+namespace LudraEngine
+{
+class GameObject;
+}
+
 namespace vask::zuv::shop
 {
 class ShopEventHandler : public ZuvEventHandler
@@ -30,6 +35,11 @@ public:
     using PlainInfo = ShopEvents::E<vask::core::EventArgs*>::Info;
     using BuildingEvent = manor::ManorEvents::E<manor::BuildingClickArgs*>::Info;
 
+    // What the screens' library does with a shop or exchange view's root
+    // when it opens: the shop screen takes its type, the exchange panel its
+    // requested tab (the parameter, or none) and asks for its shop.
+    using ScreenOpened = Kelto::Delegate<void(LudraEngine::GameObject* root, System::Object* param)>;
+
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
 
     // A click on a main-city building of the type.
@@ -39,6 +49,9 @@ public:
     KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
     KELTO_METHOD_DECL(void, OnFinishCountDownHandler, (CountDownInfo* info));
     KELTO_METHOD_DECL(void, GameInitCompletedHandler, (PlainInfo* info));
+
+    KELTO_STATIC_MEMBER(ScreenOpened*, shopOpened);
+    KELTO_STATIC_MEMBER(ScreenOpened*, exchangeOpened);
 
 private:
     void OpenTimedShop(ShopType type, const char* levelKey);

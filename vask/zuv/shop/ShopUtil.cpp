@@ -7,6 +7,7 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopOwner.h"
 
@@ -31,6 +32,14 @@ System::String* ShopUtil::NextRefreshText(int32_t point)
 {
     System::Object* args[2] = {Kelto::Str(L::kShopNextRefreshWordings[point < 25 ? 0 : 1]), Kelto::Box(point % 24)};
     return Kelto::FormatComposite(Kelto::Str(L::kShopNextRefreshFormat), args, 2);
+}
+
+void ShopUtil::Refresh(ShopType type, Kelto::Delegate<void()>* sure)
+{
+    auto* params = Kelto::Array<System::Object*>::New(2);
+    (*params)[0] = GetRefreshConfirmText(type);
+    (*params)[1] = sure;
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, params);
 }
 
 System::String* ShopUtil::GetNextRefreshDesc(ShopType type)

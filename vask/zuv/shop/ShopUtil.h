@@ -23,6 +23,9 @@ public:
     // for it, and the name of the currency. A shop whose price is not known
     // yet (no reply so far) quotes 0.
     KELTO_METHOD_DECL(static System::String*, GetRefreshConfirmText, (ShopType type));
+    // Asks with that text in the default confirm box; sure runs when the
+    // player confirms.
+    KELTO_METHOD_DECL(static void, Refresh, (ShopType type, Kelto::Delegate<void()>* sure));
     // When the goods refresh next: the first wording for a rule answer below
     // 25, the second otherwise, with the answer modulo 24 as the hour.
     KELTO_METHOD_DECL(static System::String*, GetNextRefreshDesc, (ShopType type));
