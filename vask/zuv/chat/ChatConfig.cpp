@@ -13,6 +13,7 @@
 #include "vask/zuv/chat/ChatDomain.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
@@ -118,6 +119,10 @@ void ChatEventHandler::AfterAdded()
         ChatEvents::E<SecretChatEventArgs*>::Handler::Bind<&ChatEventHandler::SpeakToSomeoneHandler>(this));
     MainEvents::get_INS()->onWillEnterManor->Add(
         MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ChatEventHandler::FirstDramaCompletedHandler>(this));
+    // The player menus' private conversation is this module's.
+    MenuTypes::secretChat = MenuTypes::SecretChat::FromLambda([](System::String* name) {
+        ChatEvents::get_INS()->OnSpeakToSomeone->Trigger(nullptr, SecretChatEventArgs::Create(name));
+    });
 }
 
 void ChatEventHandler::ViewOpenedHandler(ViewInfo* info)

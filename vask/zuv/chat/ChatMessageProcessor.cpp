@@ -63,8 +63,31 @@ void RemoveAll(std::string& text, const std::string& what)
     ReplaceAll(text, what, "");
 }
 
+// The four markers of the properties, read once for a whole message.
+struct Markers
+{
+    std::string linkPrefix = Property(L::kChatLinkPrefixKey);
+    std::string linkSuffix = Property(L::kChatLinkSuffixKey);
+    std::string colorPrefix = Property(L::kChatColorPrefixKey);
+    std::string colorSuffix = Property(L::kChatColorSuffixKey);
+};
+
+// Every piece between separators, empty ones included, added to the list.
+ChatMessageProcessor::Texts* Split(const std::string& list, ChatMessageProcessor::Texts* into)
+{
+    size_t start = 0;
+    while (true)
+    {
+        const size_t bar = list.find(kSeparator, start);
+        into->Add(Kelto::Str(list.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        if (bar == std::string::npos)
+            return into;
+        start = bar + 1;
+    }
+}
+
 // Entry i of the row's operation list split into its link parameters; an
-// entry past the list is no parameters.
+// entry past the list, or an empty one, is no parameters.
 ChatMessageProcessor::Texts* LinkParams(ChatSystemNoticeModel* model, int32_t i)
 {
     auto* params = Kelto::New<ChatMessageProcessor::Texts>();
@@ -72,17 +95,29 @@ ChatMessageProcessor::Texts* LinkParams(ChatSystemNoticeModel* model, int32_t i)
     if (entries == nullptr || i >= entries->get_Count())
         return params;
     const std::string entry = Utf8(entries->get_Item(i));
-    if (entry.empty())
-        return params;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t bar = entry.find(kSeparator, start);
-        params->Add(Kelto::Str(entry.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-        if (bar == std::string::npos)
-            return params;
-        start = bar + 1;
-    }
+    return entry.empty() ? params : Split(entry, params);
+}
+
+std::string EscapeWith(const std::string& text, const Markers& markers)
+{
+    std::string s = text;
+    for (const std::string* marker : {&markers.linkPrefix, &markers.linkSuffix, &markers.colorPrefix, &markers.colorSuffix})
+        RemoveAll(s, *marker);
+    RemoveAll(s, std::string(1, kCloseMark));
+    return Utf8(widgets::WexoText::EscapeSymbols(Kelto::Str(s)));
+}
+
+std::string FormatWith(const std::string& text, ChatMessageProcessor::Texts* params, ZuvColor color, const Markers& markers)
+{
+    // Without a link prefix every text would read as a link: links are off.
+    if (markers.linkPrefix.empty())
+        return text;
+    std::string span = markers.linkPrefix;
+    for (int32_t i = 0, n = params != nullptr ? params->get_Count() : 0; i < n; ++i)
+        span += Utf8(params->get_Item(i)) + kSeparator;
+    span += kCloseMark;
+    span += markers.colorPrefix + Utf8(util::Enums::GetName(color)) + kCloseMark;
+    return span + text + markers.colorSuffix + markers.linkSuffix;
 }
 
 ZuvColor ColorAt(System::Collections::Generic::List<ZuvColor>* colors, int32_t i)
@@ -138,11 +173,7 @@ System::String* ChatMessageProcessor::GetColorSuffix()
 
 System::String* ChatMessageProcessor::Escape(System::String* text)
 {
-    std::string s = Utf8(text);
-    for (const char* key : {L::kChatLinkPrefixKey, L::kChatLinkSuffixKey, L::kChatColorPrefixKey, L::kChatColorSuffixKey})
-        RemoveAll(s, Property(key));
-    RemoveAll(s, std::string(1, kCloseMark));
-    return widgets::WexoText::EscapeSymbols(Kelto::Str(s));
+    return Kelto::Str(EscapeWith(Utf8(text), Markers()));
 }
 
 System::String* ChatMessageProcessor::GetMessageTime(ChatMessage* message)
@@ -154,10 +185,11 @@ System::String* ChatMessageProcessor::GetMessageTime(ChatMessage* message)
 System::String* ChatMessageProcessor::GetMessageSpeakerInfo(ChatMessage* message)
 {
     Kelto::NotNull(message);
-    std::string line = Utf8(Escape(Kelto::NotNull(message->Speaker)->GetShowName()));
+    const Markers markers;
+    std::string line = EscapeWith(Utf8(Kelto::NotNull(message->Speaker)->GetShowName()), markers);
     // A private line without its addressee shows its speaker alone.
     if (message->IsPrivateChat() && message->Target != nullptr)
-        line += kPrivateBetween + Utf8(Escape(message->Target->GetShowName()));
+        line += kPrivateBetween + EscapeWith(Utf8(message->Target->GetShowName()), markers);
     return Kelto::Str(line + kSpeakerEnd);
 }
 
@@ -177,10 +209,11 @@ System::String* ChatMessageProcessor::GetMessageContent(ChatMessage* message)
         return Kelto::Str(body);
     auto* colors = Colors(model);
     auto* params = Kelto::NotNull(message->ParamList.Get());
+    const Markers markers;
     for (int32_t i = 0; i < params->get_Count(); ++i)
     {
-        System::String* span = FormatString(Escape(Kelto::Str(TextOf(params->get_Item(i)))), LinkParams(model, i), ColorAt(colors, i));
-        ReplaceAll(body, Placeholder(i), Utf8(span));
+        const std::string shown = EscapeWith(TextOf(params->get_Item(i)), markers);
+        ReplaceAll(body, Placeholder(i), FormatWith(shown, LinkParams(model, i), ColorAt(colors, i), markers));
     }
     return Kelto::Str(body);
 }
@@ -192,10 +225,11 @@ System::String* ChatMessageProcessor::GetPromptMessageContent(ChatMessage* messa
     ChatSystemNoticeModel* model = message->GetNoticeModel();
     auto* colors = model != nullptr ? Colors(model) : nullptr;
     auto* params = Kelto::NotNull(message->ParamList.Get());
+    const Markers markers;
     for (int32_t i = 0; i < params->get_Count(); ++i)
     {
         const std::string tag = std::string(1, kOpenMark) + Utf8(basal::domain::ZuvColors::GetColorValueBy16(ColorAt(colors, i))) +
-                                kCloseMark + Utf8(Escape(Kelto::Str(TextOf(params->get_Item(i))))) + kColorEndTag;
+                                kCloseMark + EscapeWith(TextOf(params->get_Item(i)), markers) + kColorEndTag;
         ReplaceAll(body, Placeholder(i), tag);
     }
     RemoveAll(body, "\n");
@@ -204,34 +238,25 @@ System::String* ChatMessageProcessor::GetPromptMessageContent(ChatMessage* messa
 
 System::String* ChatMessageProcessor::FormatString(System::String* text, Texts* params, ZuvColor color)
 {
-    const std::string prefix = Property(L::kChatLinkPrefixKey);
-    // Without a link prefix every text would read as a link: links are off.
-    if (prefix.empty())
-        return text != nullptr ? text : System::String::Empty();
-    std::string span = prefix;
-    for (int32_t i = 0, n = params != nullptr ? params->get_Count() : 0; i < n; ++i)
-        span += Utf8(params->get_Item(i)) + kSeparator;
-    span += kCloseMark;
-    span += Property(L::kChatColorPrefixKey) + Utf8(util::Enums::GetName(color)) + kCloseMark;
-    span += Utf8(text) + Property(L::kChatColorSuffixKey) + Property(L::kChatLinkSuffixKey);
-    return Kelto::Str(span);
+    return Kelto::Str(FormatWith(Utf8(text), params, color, Markers()));
 }
 
 System::String* ChatMessageProcessor::AnalyseString(System::String* s, bool& isLink, Texts*& params, ZuvColor& color)
 {
     const std::string text = Utf8(s);
-    const std::string prefix = Property(L::kChatLinkPrefixKey);
+    const Markers markers;
+    const std::string& prefix = markers.linkPrefix;
     if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0)
         return Plain(s, isLink, params, color, nullptr);
     const size_t close = text.find(kCloseMark, prefix.size());
     if (close == std::string::npos)
         return Plain(s, isLink, params, color, "has no close mark");
-    const std::string linkSuffix = Property(L::kChatLinkSuffixKey);
+    const std::string& linkSuffix = markers.linkSuffix;
     const size_t end = linkSuffix.empty() ? std::string::npos : text.find(linkSuffix, close + 1);
     if (end == std::string::npos)
         return Plain(s, isLink, params, color, "has no link suffix");
     const std::string rest = text.substr(close + 1, end - close - 1);
-    const std::string colorPrefix = Property(L::kChatColorPrefixKey);
+    const std::string& colorPrefix = markers.colorPrefix;
     const size_t nameEnd = rest.find(kCloseMark);
     if (nameEnd == std::string::npos || rest.compare(0, colorPrefix.size(), colorPrefix) != 0 || nameEnd < colorPrefix.size())
         return Plain(s, isLink, params, color, "has no colour");
@@ -244,21 +269,11 @@ System::String* ChatMessageProcessor::AnalyseString(System::String* s, bool& isL
     {
         return Plain(s, isLink, params, color, "names no colour of the palette");
     }
-    const std::string colorSuffix = Property(L::kChatColorSuffixKey);
+    const std::string& colorSuffix = markers.colorSuffix;
     const size_t shownEnd = colorSuffix.empty() ? std::string::npos : rest.find(colorSuffix, nameEnd + 1);
     if (shownEnd == std::string::npos)
         return Plain(s, isLink, params, color, "has no colour suffix");
-    params = Kelto::New<Texts>();
-    const std::string list = text.substr(prefix.size(), close - prefix.size());
-    size_t start = 0;
-    while (true)
-    {
-        const size_t bar = list.find(kSeparator, start);
-        params->Add(Kelto::Str(list.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
+    params = Split(text.substr(prefix.size(), close - prefix.size()), Kelto::New<Texts>());
     isLink = true;
     color = parsed;
     return Kelto::Str(rest.substr(nameEnd + 1, shownEnd - nameEnd - 1));

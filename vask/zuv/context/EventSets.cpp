@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "LudraEngine/Debug.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+
 namespace vask::zuv
 {
 void VaskSDKEvents::Ctor()
@@ -77,6 +83,32 @@ System::String* MenuTypes::GetName(MenuType type)
             return Kelto::Str("Join guild");
     }
     Kelto::Raise<System::ArgumentException>("No menu entry of type " + std::to_string(static_cast<int32_t>(type)));
+}
+
+void MenuTypes::DoOperation(MenuType type, System::String* name)
+{
+    GetName(type);  // an entry of the menu at all
+    if (type != MenuType::SECRET_CHAT)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str("The menu entry " + GetName(type)->ToUTF8() + " has no operation yet"));
+        return;
+    }
+    using basal::domain::DomainHost;
+    if (DomainHost::HasPlayerName() && System::String::Equals(DomainHost::GetPlayerName(), name))
+    {
+        basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str("You cannot whisper to yourself"));
+        return;
+    }
+    basal::ViewManager* views = Zuv::get_ViewManager();
+    System::String* rankPlayer = Kelto::Str(basal::ViewKeys::COLOSSEO_RANK_PLAYER_VIEW);
+    if (views != nullptr && views->IsOpened(rankPlayer))
+        views->CloseView(rankPlayer);
+    if (secretChat == nullptr)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str("No private conversation can start: the chat module is not configured"));
+        return;
+    }
+    secretChat->Invoke(name);
 }
 
 // Named, so that tables can give menu entries by member name.

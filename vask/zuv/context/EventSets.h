@@ -102,7 +102,17 @@ class MenuTypes : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    // A private conversation with the named player.
+    using SecretChat = Kelto::Delegate<void(System::String*)>;
+
     // The type's display name; ArgumentException for a type without one.
     KELTO_METHOD_DECL(static System::String*, GetName, (MenuType type));
+    // Runs the entry's operation on the named player. SECRET_CHAT refuses
+    // the own name with a tip; otherwise it closes the arena's ranking
+    // player view when open and starts the conversation (secretChat, which
+    // the chat module installs). JOIN_UNION has no operation yet and is
+    // logged; ArgumentException for a type without an entry.
+    KELTO_METHOD_DECL(static void, DoOperation, (MenuType type, System::String* name));
+    KELTO_STATIC_MEMBER(SecretChat*, secretChat);
 };
 }  // namespace vask::zuv

@@ -13,6 +13,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
@@ -267,4 +268,32 @@ TEST_F(ZuvTest, EventSetsAreSharedAndTheirArgumentsCarryTheirValues)
     EXPECT_FLOAT_EQ(tip->get_Time(), 1.5f);
     EXPECT_EQ(vask::zuv::SceneChangeArgs::Create(Kelto::Str("level1"))->SceneName->ToUTF8(), "level1");
     menu->OnClickMenu->RemoveAll();
+}
+
+// A player menu's private conversation: the own name gets a tip and starts
+// nothing, another name starts the chat module's conversation with it, the
+// guild entry starts nothing.
+TEST_F(ZuvTest, TheMenusPrivateChatRefusesTheOwnNameAndStartsTheChatModulesConversation)
+{
+    using vask::zuv::MenuType;
+    using vask::zuv::MenuTypes;
+    using Host = vask::zuv::basal::domain::DomainHost;
+    Zuv::Init();
+    Host::SetPlayerName(Host::PlayerName::FromLambda([]() -> System::String* { return Kelto::Str("Ann"); }));
+    std::string started, tips;
+    MenuTypes::secretChat =
+        MenuTypes::SecretChat::FromLambda([&started](System::String* name) { started += name->ToUTF8() + ";"; });
+    using Tip = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+    vask::zuv::MainEvents* main = vask::zuv::MainEvents::get_INS();
+    main->onRequestTipBoxOpen->Add(Tip::Handler::FromLambda([&tips](Tip::Info*) { tips += "tip;"; }));
+    MenuTypes::DoOperation(MenuType::SECRET_CHAT, Kelto::Str("Ann"));
+    EXPECT_EQ(started + "|" + tips, "|tip;");
+    MenuTypes::DoOperation(MenuType::SECRET_CHAT, Kelto::Str("Bea"));
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Str("Bea"));
+    EXPECT_EQ(started + "|" + tips, "Bea;|tip;");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { MenuTypes::DoOperation(static_cast<MenuType>(7), Kelto::Str("Bea")); }),
+              "ArgumentException");
+    main->onRequestTipBoxOpen->RemoveAll();
+    MenuTypes::secretChat = nullptr;
+    Host::SetPlayerName(nullptr);
 }

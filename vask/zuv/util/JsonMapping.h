@@ -24,15 +24,12 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/util/JsonUtil.h"
+#include "vask/zuv/util/ScriptMembers.h"
 
 namespace vask::zuv::util::mapping
 {
 inline constexpr int32_t kMaxDepth = JsonUtil::kMaxDepth;
 
-const Kelto::ScriptField* FindField(Kelto::ScriptClass* k, const std::string& name);
-const Kelto::ScriptProperty* FindProperty(Kelto::ScriptClass* k, const std::string& name, bool settable);
-const Kelto::ScriptMethod* FindMethod(Kelto::ScriptClass* k, const char* name, int parameters);
-bool IsList(Kelto::ScriptClass* k);
 
 // Names and texts of tables are short: compared in place, eight bytes at a
 // time (the last ones overlapping), rather than through a library call.

@@ -73,6 +73,7 @@ public:
     static int32_t GetVipLevel();
     // InvalidOperationException until the player's domain installs its name.
     static System::String* GetPlayerName();
+    static bool HasPlayerName() { return playerName != nullptr; }
     // InvalidOperationException until the player's domain installs its id.
     static int64_t GetPlayerID();
     // 0 while no goods domain installs its count: the player holds none.

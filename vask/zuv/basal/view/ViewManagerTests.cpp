@@ -10,6 +10,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/AssetTestSupport.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewHost.h"
@@ -295,6 +296,26 @@ int RunShownCopies()
     harness.Check(!item->get_activeSelf() && copies->get_Count() == 2 && !copies->Contains(item) &&
                       copies->get_Item(1)->get_activeSelf(),
                   "without the template: copies alone, the template hidden");
+
+    // The selected tab: the first whose toggle is on, 0 when none is.
+    Kelto::Handle<ZuvLudraUtil::ObjectList> tabs(Kelto::New<ZuvLudraUtil::ObjectList>());
+    for (int32_t i = 0; i < 3; ++i)
+        tabs->Add(ZuvLudraUtil::CreateGameObject<vask::widgets::UIToggle>(Kelto::Str("Tab")));
+    tabs->Add(ZuvLudraUtil::CreateGameObject(Kelto::Str("Plain")));
+    struct Case
+    {
+        std::vector<bool> on;
+        int32_t selected;
+    };
+    for (const Case& c : {Case{{false, false, false}, 0}, Case{{false, true, false}, 1}, Case{{false, true, true}, 1},
+                          Case{{true, false, true}, 0}})
+    {
+        for (int32_t i = 0; i < 3; ++i)
+            ZuvLudraUtil::GetUIToggle(tabs->get_Item(i))->startsActive = c.on[static_cast<size_t>(i)];
+        harness.Check(ZuvLudraUtil::GetSelectTabIndex(tabs.Get()) == c.selected,
+                      ("the selected tab is " + std::to_string(c.selected)).c_str());
+    }
+    harness.Check(ZuvLudraUtil::GetUIToggle(tabs->get_Item(3)) == nullptr, "an object without a toggle has none");
     return harness.Finish();
 }
 }  // namespace

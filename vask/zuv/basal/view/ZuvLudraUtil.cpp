@@ -4,6 +4,7 @@
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/util/Enums.h"
@@ -155,6 +156,20 @@ ZuvLudraUtil::ObjectList* ZuvLudraUtil::GetShowGameObjectList(GameObject* objIns
         shown->SetActive(true);
     }
     return list;
+}
+
+vask::widgets::UIToggle* ZuvLudraUtil::GetUIToggle(GameObject* obj)
+{
+    return Kelto::NotNull(obj)->GetComponent<vask::widgets::UIToggle>();
+}
+
+int32_t ZuvLudraUtil::GetSelectTabIndex(ObjectList* btnList)
+{
+    Kelto::NotNull(btnList);
+    for (int32_t i = 0; i < btnList->get_Count(); ++i)
+        if (vask::widgets::UIToggle* toggle = GetUIToggle(btnList->get_Item(i)); toggle != nullptr && toggle->get_value())
+            return i;
+    return 0;
 }
 
 vask::widgets::UILabel* ZuvLudraUtil::LabelOf(LudraEngine::GameObject* obj)

@@ -12,6 +12,11 @@
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 
+namespace vask::widgets
+{
+class UIToggle;
+}
+
 namespace vask::zuv::basal
 {
 // The device's local notifications: the engine's (EngineLocalNotifications),
@@ -108,6 +113,10 @@ public:
                                (LudraEngine::GameObject * obj, System::String* str, domain::ZuvColor color,
                                 Effect effect));
     KELTO_METHOD_DECL(static System::String*, GetLabelText, (LudraEngine::GameObject * obj));
+    // The object's toggle, or null when it has none.
+    KELTO_METHOD_DECL(static vask::widgets::UIToggle*, GetUIToggle, (LudraEngine::GameObject * obj));
+    // The index of the first tab whose toggle is on; 0 when none is.
+    KELTO_METHOD_DECL(static int32_t, GetSelectTabIndex, (ObjectList * btnList));
     // str in the toolkit's colour markup: "[rrggbb]" str "[-]".
     KELTO_METHOD_DECL(static System::String*, GetAndSetColorStr, (System::String * str, domain::ZuvColor color));
     // GREY when value, else WHITE.

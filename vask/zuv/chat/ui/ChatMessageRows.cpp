@@ -2,20 +2,17 @@
 
 #include <string>
 
-#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
-#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatMessageProcessor.h"
 #include "vask/zuv/chat/ui/ChatMessageLayout.h"
 #include "vask/zuv/chat/ui/ChatScreenParts.h"
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 
 namespace vask::zuv::chat
@@ -47,25 +44,6 @@ void SetWidth(GameObject* obj, int32_t width)
 {
     if (auto* widget = PartOf<vask::widgets::UIWidget>(obj))
         widget->set_width(width);
-}
-
-// A player menu's entry on the named player: the private conversation
-// (refused with a tip for the own name); joining the speaker's guild has no
-// request of its own here.
-void DoMenuOperation(MenuType type, System::String* name)
-{
-    if (type != MenuType::SECRET_CHAT)
-    {
-        LudraEngine::Debug::LogWarning(Kelto::Str("chat: the menu entry " + MenuTypes::GetName(type)->ToUTF8() + " does nothing here"));
-        return;
-    }
-    auto* self = basal::domain::DomainUtil::GD<player::Player>();
-    if (self != nullptr && name != nullptr && self->Name != nullptr && self->Name->ToUTF8() == name->ToUTF8())
-    {
-        ZuvLudraUtil::ShowLabelTip(Kelto::Str("You cannot whisper to yourself"));
-        return;
-    }
-    ChatEvents::get_INS()->OnSpeakToSomeone->Trigger(nullptr, SecretChatEventArgs::Create(name));
 }
 
 void Sprite(GameObject* obj, const std::string& name)
@@ -229,7 +207,7 @@ void ChatMessageInfoController::MenuClickHandler(MenuInfo* info)
         return;
     MenuEventArgs* args = Kelto::NotNull(info)->Args;
     if (args != nullptr)
-        DoMenuOperation(args->Type, message->Speaker->get_Name());
+        MenuTypes::DoOperation(args->Type, message->Speaker->get_Name());
     common::SetShown(menu, false);
 }
 

@@ -81,6 +81,11 @@ void ChatController::Ctor()
 
 void ChatController::Awake()
 {
+    // Without channels of their own the tabs are, in order, the world's, the
+    // guild's, the private and the notices'.
+    if (typeList->get_Count() == 0)
+        for (ChatChannelType type : {ChatChannelType::WORLD, ChatChannelType::UNION, ChatChannelType::PERSON, ChatChannelType::NOTICE})
+            typeList->Add(type);
     if (ChatEventHandler::fetchChannel == nullptr)
         ChatEventHandler::fetchChannel = ChatEventHandler::Fetch::FromLambda(&FetchOnRoot);
     ChatEvents* events = ChatEvents::get_INS();
@@ -130,10 +135,7 @@ void ChatController::Update()
 
 int32_t ChatController::GetSelectTabIndex()
 {
-    for (int32_t i = 0; i < btnList->get_Count(); ++i)
-        if (auto* toggle = PartOf<vask::widgets::UIToggle>(btnList->get_Item(i)); toggle != nullptr && toggle->get_value())
-            return i;
-    return 0;
+    return ZuvLudraUtil::GetSelectTabIndex(btnList);
 }
 
 ChatChannelType ChatController::get_ChatChannelType()

@@ -24,6 +24,7 @@
 #include "vask/zuv/mission/MissionTypes.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/util/Enums.h"
+#include "vask/zuv/util/ScriptMembers.h"
 
 namespace vask::zuv::main
 {
@@ -31,36 +32,15 @@ namespace L = LudraLiterals;
 using basal::domain::DomainUtil;
 using basal::domain::ZuvColor;
 using util::Enums;
+using util::mapping::FindField;
+using util::mapping::FindProperty;
+using util::mapping::IsList;
 using Values = TextAttributeProcessor::Values;
 template <class T>
 using List = System::Collections::Generic::List<T>;
 
 namespace
 {
-const Kelto::ScriptField* FindField(Kelto::ScriptClass* k, const std::string& name)
-{
-    for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
-        for (const Kelto::ScriptField* f : c->fields)
-            if (!(f->flags & Kelto::kFieldStatic) && (f->flags & Kelto::kFieldPublic) == Kelto::kFieldPublic &&
-                f->name.c_str() == name)
-                return f;
-    return nullptr;
-}
-
-const Kelto::ScriptProperty* FindProperty(Kelto::ScriptClass* k, const std::string& name)
-{
-    for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
-        for (const Kelto::ScriptProperty* p : c->properties)
-            if (p->name.c_str() == name && p->getter != nullptr)
-                return p;
-    return nullptr;
-}
-
-bool IsList(Kelto::ScriptClass* k)
-{
-    return k->isGeneric && std::string(k->name.c_str()) == "List`1" && k->genericArguments.size() == 1;
-}
-
 bool IsA(System::Object* value, Kelto::ScriptClass* k)
 {
     return value != nullptr && value->GetKeltoClass() == k;
@@ -224,7 +204,7 @@ System::Object* TextAttributeProcessor::GetValueByString(System::Object* obj, Sy
     Kelto::NotNull(obj);
     const std::string name = Kelto::NotNull(propertyName)->ToUTF8();
     Kelto::ScriptClass* k = obj->GetKeltoClass();
-    if (const Kelto::ScriptProperty* property = FindProperty(k, name))
+    if (const Kelto::ScriptProperty* property = FindProperty(k, name, false))
         return Kelto::GetPropertyValue(obj, property);
     // The message classes keep each tagged member in a field of its name
     // between double underscores.
