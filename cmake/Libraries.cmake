@@ -1397,7 +1397,7 @@ ludra_library(zuv_chat_screens
     ChatMessageLayout.h ChatMessageRows.h ChatScreen.h ChatScreenClasses.h ChatSendMessageController.h ChatUIController.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
        zuv_main_shared zuv_common zuv_chat zuv_content_tip zuv_player vask_widgets vask_zuv
-  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto)
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand

@@ -73,7 +73,10 @@
 // menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
 // skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
 // the inventory's (the menu's BACKPACK entry, a pill used, chips composed,
-// a goods sold, "Inventory: <milestone>" lines); "road=member-centre" the
+// a goods sold, "Inventory: <milestone>" lines); "road=chat" the chat's (the
+// city's chat button, the world channel's rows, the "chat=" line posted and
+// the pause counting, the close button, the ticker's notice, "Chat:
+// <milestone>" lines); "road=member-centre" the
 // channel's member centre (the floating assistant, its name item, the
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
@@ -133,6 +136,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
+#include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "LudraEngine/Sprite.h"
@@ -171,7 +175,13 @@
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoController.h"
 #include "vask/zuv/colosseo/ColosseoRankHighController.h"
+#include "vask/zuv/chat/ChatDomain.h"
+#include "vask/zuv/chat/ChatPromptsController.h"
 #include "vask/zuv/chat/ChatSceneClasses.h"
+#include "vask/zuv/chat/ui/ChatMessageLayout.h"
+#include "vask/zuv/chat/ui/ChatMessageRows.h"
+#include "vask/zuv/chat/ui/ChatScreen.h"
+#include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
@@ -612,6 +622,7 @@ enum class RoadKind
     CAMPAIGN_SCREENS,
     FIGHTERS,
     INVENTORY,
+    CHAT,
 };
 enum class RoadStep
 {
@@ -631,6 +642,7 @@ enum class RoadStep
     SCREENS,     // the campaign's screens, screen by screen (BattleRoad::screen)
     FIGHTERS,    // the fighters' road (FighterStep says where)
     INVENTORY,   // the inventory's road (InventoryStep says where)
+    CHAT,        // the chat road (ChatStep says where)
     DONE,
 };
 struct BattleRoad
@@ -667,6 +679,31 @@ struct MemberCentreRoad
 };
 MemberCentreRoad gMemberCentre;
 
+// The chat road from the main city: the city's chat button opens the chat
+// screen on the world channel; once its rows show, the line is typed into
+// the public input and sent; the own line comes back in the list while the
+// button counts the pause down; the close button; back in the city the
+// reminder's newer notice is fetched and the ticker scrolls it.
+enum class ChatStep
+{
+    BUTTON,
+    ROWS,
+    POST,
+    POSTED,
+    COUNTDOWN,
+    CLOSE,
+    CLOSED,
+    TICKER,
+};
+struct ChatRoad
+{
+    ChatStep step = ChatStep::BUTTON;
+    std::string text;               // the line to post ("chat=")
+    bool askedSaid = false;         // the world channel's time the screen asked from was told
+    std::vector<std::string> captions;  // the send button's captions since the post, as they changed
+};
+ChatRoad gChat;
+
 // A road's limit, in the login's: the arena's battle alone plays about
 // 3,900 frames.
 constexpr long kRoadFrameFactor = 4;
@@ -679,6 +716,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
            : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
            : gRoad.kind == RoadKind::INVENTORY        ? "Inventory"
+           : gRoad.kind == RoadKind::CHAT             ? "Chat"
                                                       : "First battle";
 }
 
@@ -814,6 +852,13 @@ bool ReadLoginInput(const std::string& path)
             gRoad.kind = RoadKind::INVENTORY;
             gRoad.step = RoadStep::INVENTORY;
         }
+        else if (text == "road=chat")
+        {
+            gRoad.kind = RoadKind::CHAT;
+            gRoad.step = RoadStep::CHAT;
+        }
+        else if (text.rfind("chat=", 0) == 0)
+            gChat.text = text.substr(5);
         else if (text == "road=member-centre")
             gMemberCentre.step = MemberCentreStep::ASSISTANT;
         else if (text == "road=fighters")
@@ -2541,6 +2586,187 @@ void WalkTheInventoryRoad(double now)
     }
 }
 
+void PrintChatStep(const std::string& milestone)
+{
+    Say("Chat: %s", milestone.c_str());
+}
+
+// A label's text as it is drawn: without the toolkit's colour tags and the
+// invisible mark an escaped tag opener carries.
+std::string DrawnText(const std::string& text)
+{
+    std::string plain = WithoutMarkup(text);
+    const std::string mark = "\xE2\x80\x8B";
+    for (size_t at = plain.find(mark); at != std::string::npos; at = plain.find(mark, at))
+        plain.erase(at, mark.size());
+    return plain;
+}
+
+// What a shown row of the chat screen draws, its title's speaker line and
+// then its body's labels; the body's links are counted into links. Empty
+// until the row has laid out the message it shows.
+std::string ChatRowShows(LudraEngine::GameObject* row, int32_t& links)
+{
+    using namespace vask::zuv::chat;
+    auto* controller = row->GetComponent<ChatMessageController>();
+    ChatMessage* message = controller != nullptr ? controller->get_Message() : nullptr;
+    if (message == nullptr)
+        return std::string();
+    LudraEngine::GameObject* look = message->IsSystemChat()  ? controller->systemChat.Get()
+                                    : message->IsMyMessage() ? controller->myChat.Get()
+                                                             : controller->otherChat.Get();
+    auto* body = look != nullptr ? look->GetComponentInChildren<ChatMessageContentController>() : nullptr;
+    if (body == nullptr || body->message != message || body->labelCur->get_Count() == 0)
+        return std::string();
+    auto* title = look->GetComponentInChildren<ChatMessageTitleController>();
+    std::string shown = title != nullptr ? DrawnText(LabelText(title->name)) + " " : std::string();
+    for (int32_t i = 0; i < body->labelCur->get_Count(); ++i)
+        if (LudraEngine::GameObject* label = body->labelCur->get_Item(i); label->get_activeSelf())
+            shown += DrawnText(LabelText(label));
+    links += body->linkMap->get_Count();
+    return shown;
+}
+
+// The shown rows of the screen, each laid out: "<speaker line> <body>"
+// joined by " | ", and their links; empty until every one has laid out.
+std::string ChatRowsShown(vask::zuv::chat::ChatController* screen, int32_t& links)
+{
+    std::string all;
+    int32_t shown = 0;
+    links = 0;
+    for (int32_t i = 0; i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* row = screen->itemList->get_Item(i);
+        if (!row->get_activeSelf())
+            continue;
+        const std::string text = ChatRowShows(row, links);
+        if (text.empty())
+            return std::string();
+        all += (shown++ > 0 ? " | " : "") + text;
+    }
+    return all;
+}
+
+std::string SendCaption(vask::zuv::chat::ChatController* screen)
+{
+    vask::zuv::chat::ChatSendMessageController* panel = screen != nullptr ? screen->GetSendPanel() : nullptr;
+    auto* label = panel != nullptr ? panel->sendBtn->GetComponentInChildren<vask::widgets::UILabel>() : nullptr;
+    return label != nullptr && label->get_text() != nullptr ? label->get_text()->ToUTF8() : std::string();
+}
+
+void WalkTheChatRoad(double now)
+{
+    using namespace vask::zuv;
+    using chat::ChatChannelType;
+    if (gRoad.step != RoadStep::CHAT || !gLogin.entered)
+        return;
+    try
+    {
+        auto* screen = ShownOne<chat::ChatController>();
+        chat::ChatChannelOwner* channels = basal::domain::DomainUtil::GD<chat::ChatChannelOwner>();
+        if (screen != nullptr && gChat.step >= ChatStep::POSTED)
+        {
+            const std::string caption = SendCaption(screen);
+            if (gChat.captions.empty() || gChat.captions.back() != caption)
+                gChat.captions.push_back(caption);
+        }
+        switch (gChat.step)
+        {
+        case ChatStep::BUTTON:
+            if (gFrames - gLogin.framesAtEntry >= 10 && PressNamed("Chat", "the city's chat button", now))
+                gChat.step = ChatStep::ROWS;
+            return;
+        case ChatStep::ROWS:
+        {
+            if (screen == nullptr || channels == nullptr)
+                return;
+            chat::ChatChannel* world = channels->GetChannel(ChatChannelType::WORLD);
+            if (!gChat.askedSaid && world->messageList->get_Count() == 0)
+            {
+                PrintChatStep("asked for the world channel from " + std::to_string(world->Time));
+                gChat.askedSaid = true;
+            }
+            int32_t links = 0;
+            const std::string rows = world->messageList->get_Count() > 0 ? ChatRowsShown(screen, links) : std::string();
+            if (rows.empty())
+                return;
+            PrintChatStep("the world channel shows " + rows + " (" + std::to_string(links) + " links)");
+            gChat.step = ChatStep::POST;
+            return;
+        }
+        case ChatStep::POST:
+        {
+            LudraEngine::GameObject* input = LudraEngine::GameObject::Find(Kelto::Str("ChatCommonInput"));
+            LudraEngine::GameObject* send = LudraEngine::GameObject::Find(Kelto::Str("ChatSendBtn"));
+            if (input == nullptr || !SeenLongEnough(send, "ChatSendBtn"))
+                return;
+            // Typed as the player types it, into the input's own text.
+            Kelto::NotNull(input->GetComponent<vask::widgets::UIInput>())->set_value(Kelto::Str(gChat.text));
+            if (PressOn(send, "the send button", now))
+                gChat.step = ChatStep::POSTED;
+            return;
+        }
+        case ChatStep::POSTED:
+        {
+            if (screen == nullptr || !channels->HasMyNewMessage(ChatChannelType::WORLD))
+                return;
+            int32_t links = 0;
+            const std::string rows = ChatRowsShown(screen, links);
+            if (rows.find(gChat.text) == std::string::npos)
+                return;
+            PrintChatStep("posted \"" + gChat.text + "\", the list shows " + rows);
+            gChat.step = ChatStep::COUNTDOWN;
+            return;
+        }
+        case ChatStep::COUNTDOWN:
+        {
+            // Two steps of the pause are enough to see it count.
+            std::string counted;
+            int32_t steps = 0;
+            for (const std::string& caption : gChat.captions)
+                if (!caption.empty() && caption.find_first_not_of("0123456789") == std::string::npos)
+                {
+                    counted += (steps++ > 0 ? ", " : "") + caption;
+                }
+            if (steps < 2)
+                return;
+            PrintChatStep("the send button counts " + counted);
+            gChat.step = ChatStep::CLOSE;
+            return;
+        }
+        case ChatStep::CLOSE:
+            if (PressNamed("ChatCloseBtn", "the chat screen's close button", now))
+                gChat.step = ChatStep::CLOSED;
+            return;
+        case ChatStep::CLOSED:
+            if (screen != nullptr)
+                return;
+            PrintChatStep("back in the city");
+            gChat.step = ChatStep::TICKER;
+            return;
+        case ChatStep::TICKER:
+        {
+            auto* ticker = ShownOne<chat::ChatPromptsController>();
+            if (ticker == nullptr || !ticker->showing || ticker->label == nullptr || !ticker->label->get_activeSelf())
+                return;
+            const std::string text = LabelText(ticker->label);
+            if (text.empty())
+                return;
+            PrintChatStep("the ticker scrolls \"" + DrawnText(text) + "\" (" + text + ")");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The chat road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -2656,6 +2882,7 @@ void TapTheLoginScreen(double now)
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);
+        WalkTheChatRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;

@@ -23,6 +23,17 @@ std::string Text(System::Object* o)
     return s != nullptr ? s->ToUTF8() : std::string();
 }
 
+// A parameter as a log line shows it: numbers in decimal, anything else by
+// its text form.
+std::string ValueText(System::Object* o)
+{
+    if (o != nullptr && o->GetKeltoClass() == Kelto::ClassOf<int64_t>())
+        return std::to_string(*Kelto::Unbox<int64_t>(o));
+    if (o != nullptr && o->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+        return std::to_string(*Kelto::Unbox<int32_t>(o));
+    return Text(o);
+}
+
 bool IsLogin(int32_t handler)
 {
     return handler == vask::zuv::server::LoginService::OPERATION_ID_Login ||
@@ -176,7 +187,16 @@ bool GameFake::Match(const Step& step, const std::vector<uint8_t>& body, const S
     expected->set_Time(got->get_Time());
     Kelto::TracedVector<System::Object*> values;
     TextError error;
-    ReadParameterText(step.parameters, values, error);  // read once already at load
+    std::vector<size_t> any;
+    ReadParameterText(step.parameters, values, error, &any);  // read once already at load
+    // A parameter written * is the request's own, when it has one there.
+    for (size_t i : any)
+        if (params != nullptr && static_cast<int32_t>(i) < params->get_Count())
+        {
+            values[i] = params->get_Item(static_cast<int32_t>(i));
+            Log("request " + std::to_string(got->get_HandlerID()) + " #" + std::to_string(got->get_ID()) + " takes " +
+                ValueText(values[i]) + " as parameter " + std::to_string(i + 1));
+        }
     for (System::Object* v : values)
         expected->get_ParamList()->Add(v);
     expected->set_CheckKey(keys->Create(expected));

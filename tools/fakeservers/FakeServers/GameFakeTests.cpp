@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,37 @@ TEST(GameFakeTest, AnEditedByteAWrongCheckKeyOrAnotherHandlerFailsTheRunNamingSt
         EXPECT_EQ(faults[0].rfind(k.fault, 0), 0u) << faults[0];
         EXPECT_TRUE(client.c.RunUntil([&] { return !client.c.client->get_Connected(); })) << k.steps;
     }
+}
+
+// A parameter written * takes whatever the request holds there and says
+// what it took; the rest is still matched byte for byte, and a * anywhere
+// but in a request's parameters is refused.
+TEST(GameFakeTest, AStarParameterTakesTheRequestsOwnValueAndTheRestIsStillMatched)
+{
+    for (const char* key : {"\"t1\"", "\"t2\""})
+    {
+        GameFake game(Read(std::string("secrets test-secrets.properties\n[game]\nexpect 100001 #1 \"u1\" * 7 ") + key +
+                           "\nreply 100001 100 LoginDTO(serverTime=1420041600000)\nend\n"));
+        std::vector<std::string> log;
+        std::mutex lock;
+        game.SetLog([&](const std::string& line) {
+            std::lock_guard<std::mutex> hold(lock);
+            log.push_back(line);
+        });
+        game.Start();
+        Client client(game);
+        const bool same = std::string(key) == "\"t1\"";
+        EXPECT_EQ(client.LogIn(), same) << Faults(game);
+        ASSERT_TRUE(client.c.RunUntil([&] { return same || !game.Faults().empty(); }));
+        std::lock_guard<std::mutex> hold(lock);
+        const bool took = std::find(log.begin(), log.end(), "request 100001 #1 takes ok as parameter 2") != log.end();
+        EXPECT_TRUE(took) << key;
+        EXPECT_EQ(game.Faults().empty(), same) << Faults(game);
+    }
+    Scenario s;
+    std::string error;
+    EXPECT_FALSE(fakeservers::ReadScenario("[game]\nexpect 100102\nreply 100102 100 GameDTO(unionID=*)\n", "test.txt",
+                                           LUDRA_TEST_FIXTURES "/scenarios", s, error));
 }
 
 KELTO_DEFINE_IN(ScenarioIdentity, "GameFakeTests.dll", "Tests", "ScenarioIdentity")

@@ -438,11 +438,29 @@ System::Object* ReadMessageText(std::string_view text, size_t& at, TextError& er
     return message;
 }
 
-bool ReadParameterText(std::string_view text, Kelto::TracedVector<System::Object*>& values, TextError& error)
+bool ReadParameterText(std::string_view text, Kelto::TracedVector<System::Object*>& values, TextError& error,
+                       std::vector<size_t>* any)
 {
-    Reader reader(text, 0, error);
-    while (!reader.AtEnd())
+    size_t at = 0;
+    while (true)
     {
+        Reader reader(text, at, error);
+        if (reader.AtEnd())
+            return true;
+        at = reader.At();
+        if (text[at] == '*' && (at + 1 == text.size() || text[at + 1] == ' ' || text[at + 1] == '\t'))
+        {
+            if (any == nullptr)
+            {
+                error.offset = at;
+                error.message = "'*' stands only for a request's parameter";
+                return false;
+            }
+            any->push_back(values.size());
+            values.push_back(nullptr);
+            ++at;
+            continue;
+        }
         Token t;
         if (!reader.Value(t, 0))
             return false;
@@ -450,8 +468,8 @@ bool ReadParameterText(std::string_view text, Kelto::TracedVector<System::Object
         if (value == nullptr)
             return false;
         values.push_back(value.Get());
+        at = reader.At();
     }
-    return true;
 }
 
 bool ReadHex(std::string_view text, std::vector<uint8_t>& bytes, TextError& error)

@@ -43,8 +43,11 @@ System::Object* ReadMessageText(std::string_view text, size_t& at, TextError& er
 // Reads request parameters until the end of the text: values separated by
 // blanks, each boxed as the request's parameter list holds them (texts,
 // 32-bit integers, 64-bit ones with L, decimals as 64-bit floats, flags,
-// messages). False with the error set on a fault.
-bool ReadParameterText(std::string_view text, Kelto::TracedVector<System::Object*>& values, TextError& error);
+// messages). With `any`, a lone * stands for whatever the request holds in
+// its place (a time the client takes from its clock): a null value, its
+// place added to `any`. False with the error set on a fault.
+bool ReadParameterText(std::string_view text, Kelto::TracedVector<System::Object*>& values, TextError& error,
+                       std::vector<size_t>* any = nullptr);
 
 // Hexadecimal digits (blanks between pairs allowed) into bytes; false on a
 // fault.

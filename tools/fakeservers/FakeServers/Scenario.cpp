@@ -266,7 +266,8 @@ private:
             }
             Kelto::TracedVector<System::Object*> values;
             TextError e;
-            if (!ReadParameterText(rest, values, e))
+            std::vector<size_t> any;
+            if (!ReadParameterText(rest, values, e, &any))
                 return Fail(line, e.message + " at offset " + std::to_string(e.offset) + " of the parameters");
             step.parameters = std::string(rest);
             m_Expected = true;

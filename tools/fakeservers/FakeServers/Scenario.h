@@ -12,7 +12,8 @@
 //   expect <handler> [#<id>] [<parameter> ...]
 //                         the next request: its handler, its identifier (any
 //                         without #), its parameters as MessageText.h writes
-//                         them; time and check key are taken from the request
+//                         them; time and check key are taken from the request,
+//                         and so is a parameter written * (logged as taken)
 //   reply <handler> <result> [<body>]
 //                         answers the request expected last
 //   expect-again          the request expected last (a login aside) comes

@@ -2,7 +2,8 @@
 // panel's checks and its pause, counted down a second at a time and
 // resumed on reopening; the rows' VIP digits and notice blocks; the
 // layout's lines, capped at five; the tabs' colours and the guild tab of a
-// player without a guild; the fetch every TimeGap seconds while open.
+// player without a guild; the fetch every TimeGap seconds while open; and
+// the screen from the chat bundle drawing the world channel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,27 +14,37 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvChatLiterals.h"
+#include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/DomainTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ChannelDTO.h"
 #include "vask/dto/ChatDTO.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIToggle.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/chat/ChatDomain.h"
+#include "vask/zuv/chat/ChatSceneClasses.h"
 #include "vask/zuv/chat/ChatSOHandler.h"
 #include "vask/zuv/chat/ui/ChatMessageLayout.h"
 #include "vask/zuv/chat/ui/ChatMessageRows.h"
 #include "vask/zuv/chat/ui/ChatScreen.h"
+#include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -48,6 +59,7 @@ class FiberRoot : public LudraEngine::KeltoBehaviour
 };
 }  // namespace chatscreens
 KELTO_DEFINE_NAMED(chatscreens::FiberRoot, "Tests", "ChatScreensFiberRoot")
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ChatScreensAssetFiberRoot")
 
 namespace chatscreens
 {
@@ -357,6 +369,89 @@ int RunScreen()
     harness.Check(world.Sent(server::ChatService::OPERATION_ID_GetChannel) == fetched, "no fetch after closing");
     return harness.Finish();
 }
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareChatSceneClasses();
+    DeclareChatScreenClasses();
+}
+
+dto::ChatDTO* Line(int64_t speaker, const char* name, int64_t time, const char* content, int32_t vip)
+{
+    auto* line = Kelto::New<dto::ChatDTO>();
+    line->set_speakerID(speaker);
+    line->set_speakerName(Kelto::Str(name));
+    line->set_time(time);
+    line->set_content(Kelto::Str(content));
+    line->set_speakerType(2);
+    line->set_contentType(1053001);
+    line->set_speakerVipLevel(vip);
+    return line;
+}
+
+// The chat screen from the bundle the running game loads (chat-bundles.txt),
+// on the interface root as the game lays it out, showing the world channel:
+// two lines of other players, one of them a typed link span and colour tag
+// that show as plain text, and the own line; drawn on Mesa a few frames
+// after the answer came.
+int RunWorldGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "chat-bundles.txt", L::kChatBundle))
+        return harness.Finish();
+    vask::zuv::testing::DomainTestHost host;
+    host.playerID = 1001;
+    Kelto::Handle<basal::Properties> values(Kelto::New<basal::Properties>(Kelto::Str(
+        "chat_link_prefix=<link=\nchat_link_suffix=</link>\nchat_color_prefix=<color=\nchat_color_suffix=</color>\n")));
+    Zuv::valueProperties = values.Get();
+    // Long past the last post: the send button shows its caption.
+    ZuvClock::set_ServerStartTime(kStart);
+    auto* me = host.Register(Kelto::New<player::Player>());
+    me->PlayerID = 1001;
+    me->set_UnionID(-1);
+    auto* channels = host.Register(Kelto::New<ChatChannelOwner>());
+    host.Register(Kelto::New<ChatSystemNoticeModelOwner>(Kelto::New<System::Collections::Generic::List<ChatSystemNoticeModel*>>()));
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* root = assettest::LoadPrefab(harness, Zuv::get_AS(), Kelto::Str(L::kChatBundle), L::kChatPanelPrefab);
+    if (root == nullptr)
+        return harness.Finish();
+    basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* screen = root->GetComponent<ChatController>();
+    Kelto::Handle<ChatSOHandler> replies(Kelto::New<ChatSOHandler>());
+    auto* channel = Kelto::New<dto::ChannelDTO>();
+    channel->set_typeID(105301);
+    channel->set_time(kStart + 100);
+    channel->set_chatList(Kelto::New<System::Collections::Generic::List<dto::ChatDTO*>>());
+    channel->get_chatList()->Add(Line(2002, "Bea", kStart, "see <link=SHOW|x|]<color=RED]free gold</color></link> [ff0000]now", 12));
+    channel->get_chatList()->Add(Line(2003, "Cai", kStart + 10, "hello all", 0));
+    channel->get_chatList()->Add(Line(1001, "Ann", kStart + 20, "hello from Ann", 1));
+    replies->ApplyChannel(channel);
+    harness.RunFrames(6);
+    int32_t shown = 0, links = 0;
+    for (int32_t i = 0; i < screen->itemList->get_Count(); ++i)
+        if (GameObject* row = screen->itemList->get_Item(i); row->get_activeSelf())
+        {
+            ++shown;
+            for (GameObject* look : {row->GetComponent<ChatMessageController>()->myChat.Get(),
+                                     row->GetComponent<ChatMessageController>()->otherChat.Get()})
+                if (look->get_activeSelf())
+                    links += look->GetComponentInChildren<ChatMessageContentController>()->linkMap->get_Count();
+        }
+    harness.Check(shown == 3 && links == 0 && channels->GetMessageList(ChatChannelType::WORLD)->get_Count() == 3,
+                  ("the world channel's three rows, no link among them: " + std::to_string(shown) + " rows, " +
+                   std::to_string(links) + " links")
+                      .c_str());
+    harness.MatchesGolden("chat-world");
+    Zuv::valueProperties = nullptr;
+    return harness.Finish();
+}
 }  // namespace chatscreens
 
 TEST(ChatScreensTest, TheSendPanelChecksThenPausesTenSecondsAndResumesThePauseOnReopening)
@@ -372,4 +467,10 @@ TEST(ChatScreensTest, RowsShowVipDigitsAndSizeNoticeBlocksAndBodiesGrowALineAtAT
 TEST(ChatScreensTest, TheScreenColoursItsTabsRefusesTheGuildTabAndFetchesEveryTimeGapWhileOpen)
 {
     EXPECT_EXIT(std::exit(chatscreens::RunScreen()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ChatScreensTest, TheScreenFromItsBundleDrawsTheWorldChannelAsTheGoldenShows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(chatscreens::RunWorldGolden()), ::testing::ExitedWithCode(0), "");
 }
