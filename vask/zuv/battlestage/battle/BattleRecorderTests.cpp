@@ -106,7 +106,7 @@ protected:
         (void)once;
         host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
         ASSERT_TRUE(vask::zuv::testing::LoadCampaignRows(host));
-        service = Kelto::New<LocalBattleService>();
+        service = Kelto::Handle<LocalBattleService>(Kelto::New<LocalBattleService>());
         service->SetStagingMaker(LocalBattleService::StagingMaker::FromLambda([this]() -> BattleStaging* {
             staging = Kelto::Handle<RecordingStaging>(Kelto::New<RecordingStaging>());
             return staging.Get();
@@ -123,7 +123,7 @@ protected:
     }
 
     vask::zuv::testing::DomainTestHost host;
-    Kelto::Ref<LocalBattleService> service;
+    Kelto::Handle<LocalBattleService> service;
     Kelto::Handle<RecordingStaging> staging;
 };
 
