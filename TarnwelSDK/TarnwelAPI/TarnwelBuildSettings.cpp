@@ -36,7 +36,7 @@ struct Field
     std::string TarnwelBuildSettings::*member;
     bool optional = false;
 };
-const Field kFields[] = {
+constexpr Field kFields[] = {
     {"signatureSalt", &TarnwelBuildSettings::signatureSalt},
     {"scramblerKey", &TarnwelBuildSettings::scramblerKey},
     {"scramblerAlphabet", &TarnwelBuildSettings::scramblerAlphabet},
@@ -53,7 +53,12 @@ const Field kFields[] = {
     {"firmCompanyName", &TarnwelBuildSettings::firmCompanyName, true},
     {"firmServicePhone", &TarnwelBuildSettings::firmServicePhone, true},
 };
-constexpr size_t kRequiredFields = 6;
+constexpr size_t kRequiredFields = [] {
+    size_t required = 0;
+    for (const Field& f : kFields)
+        required += f.optional ? 0 : 1;
+    return required;
+}();
 }  // namespace
 
 std::string TarnwelBuildSettings::Problem() const

@@ -4,7 +4,7 @@
 
 DropDownMenu::DropDownMenu(std::vector<DropDownMenuEntry> entries, float width, int maxPerRow,
                            const std::string& selectedTitle, const CellMaker& makeCell)
-    : UIView(CGRect {}), m_Entries(std::move(entries)), m_Selected(selectedTitle)
+    : UIView(CGRect {}), m_Entries(std::move(entries))
 {
     const size_t perRow = size_t(std::max(1, maxPerRow));
     const size_t rows = (m_Entries.size() + perRow - 1) / perRow;
@@ -17,7 +17,7 @@ DropDownMenu::DropDownMenu(std::vector<DropDownMenuEntry> entries, float width, 
         if (!cell.button)
             cell.button = std::make_unique<UIControl>(frame);
         cell.button->SetFrame(frame);
-        cell.button->SetSelected(m_Entries[i].title == m_Selected);
+        cell.button->SetSelected(m_Entries[i].title == selectedTitle);
         const DropDownMenuEntry entry = m_Entries[i];
         cell.button->AddAction(
             [this, entry](UIControl*) {
@@ -67,18 +67,10 @@ void DropDownMenu::Dismiss(bool)
         onDismissed();
 }
 
-UIControl* DropDownMenu::MessagesButton() const
+const DropDownMenu::Cell* DropDownMenu::CellTitled(const std::string& title) const
 {
     for (size_t i = 0; i < m_Entries.size(); ++i)
-        if (m_Entries[i].title == kMessagesTitle)
-            return m_Cells[i].button.get();
-    return nullptr;
-}
-
-UIImageView* DropDownMenu::MessagesIcon() const
-{
-    for (size_t i = 0; i < m_Entries.size(); ++i)
-        if (m_Entries[i].title == kMessagesTitle)
-            return m_Cells[i].icon;
+        if (m_Entries[i].title == title)
+            return &m_Cells[i];
     return nullptr;
 }

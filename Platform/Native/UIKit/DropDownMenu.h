@@ -24,7 +24,6 @@ class DropDownMenu : public UIView
 {
 public:
     static constexpr float kRowHeight = 70;
-    static constexpr char kMessagesTitle[] = "消息";
 
     struct Cell
     {
@@ -49,15 +48,12 @@ public:
 
     const std::vector<DropDownMenuEntry>& Entries() const { return m_Entries; }
     UIControl* ButtonAt(size_t index) const { return index < m_Cells.size() ? m_Cells[index].button.get() : nullptr; }
-    // The messages entry's button and its icon view (null without one).
-    UIControl* MessagesButton() const;
-    UIImageView* MessagesIcon() const;
-    const std::string& SelectedTitle() const { return m_Selected; }
+    // The cell of the first entry of that title (null without one).
+    const Cell* CellTitled(const std::string& title) const;
 
 private:
     std::vector<DropDownMenuEntry> m_Entries;
     std::vector<Cell> m_Cells;
     std::vector<std::unique_ptr<UIView>> m_Separators;
-    std::string m_Selected;
     bool m_Open = false;
 };

@@ -619,8 +619,9 @@ void EmbeddedWebpageViewController::openMenu(UIControl*)
 
 void EmbeddedWebpageViewController::addMessageNum()
 {
-    UIImageView* icon = m_Menu ? m_Menu->MessagesIcon() : nullptr;
-    UIControl* button = m_Menu ? m_Menu->MessagesButton() : nullptr;
+    const DropDownMenu::Cell* messages = m_Menu ? m_Menu->CellTitled(ZQButton::kMessagesTitle) : nullptr;
+    UIImageView* icon = messages ? messages->icon : nullptr;
+    UIControl* button = messages ? messages->button.get() : nullptr;
     if (m_Badge)
         m_Badge->RemoveFromSuperview();
     if (icon == nullptr || button == nullptr || m_ReadingNum == 0)

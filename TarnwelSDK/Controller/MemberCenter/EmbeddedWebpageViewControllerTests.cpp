@@ -5,6 +5,7 @@
 #include "TarnwelSDK/Controller/MemberCenter/EmbeddedWebpageViewController.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
+#include "TarnwelSDK/TarnwelUIBase/ZQButton.h"
 #include "Tests/TarnwelPlatformTestSupport.h"
 #include "Tests/TarnwelTestSupport.h"
 
@@ -124,7 +125,7 @@ TEST_F(WebContainerTest, TheMenuButtonAndBadgeFollowTheUnreadCount)
     EXPECT_EQ(page->menuButtonImage(), "tqx_menu_open");
     ASSERT_NE(page->msgNumimageView(), nullptr);
     EXPECT_EQ(page->numLable()->text, "3");
-    EXPECT_EQ(page->msgNumimageView()->Superview(), page->menu()->MessagesButton());
+    EXPECT_EQ(page->msgNumimageView()->Superview(), page->menu()->CellTitled(ZQButton::kMessagesTitle)->button.get());
 
     // A failed reply changes nothing; both switches off send nothing.
     page->requestMsgs();
