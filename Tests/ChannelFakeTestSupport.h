@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -102,6 +104,17 @@ protected:
             shown = shown->AsNavigationController()->TopViewController();
         return shown != nullptr && shown->IsAppeared() ? dynamic_cast<T*>(shown) : nullptr;
     }
+    // Counts the SDK's notifications of these names until the tear-down.
+    void Listen(std::initializer_list<const char*> names)
+    {
+        NotificationCenter& center = NotificationCenter::DefaultCenter();
+        for (const char* name : names)
+            center.AddObserver(this, [this, name](const Notification&) { m_Heard.push_back(name); }, name);
+    }
+    int Heard(const std::string& name) const
+    {
+        return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
+    }
     static bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text)
     {
         for (const std::string& line : lines)
@@ -114,6 +127,7 @@ protected:
     std::unique_ptr<fakeservers::ChannelFake> m_Channel;
     std::unique_ptr<UIViewController> m_GameRoot;
     std::unique_ptr<UIWindow> m_Game;
+    std::vector<std::string> m_Heard;
 
 private:
     static std::mutex& LinesLock()

@@ -30,20 +30,12 @@ protected:
         // The scenario's game part names the game's messages.
         vask::zuv::testing::RegisterEnvelopes();
         StartChannel("channel-accounts.txt");
-        NotificationCenter& center = NotificationCenter::DefaultCenter();
-        for (const char* name : {kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification})
-            center.AddObserver(this, [this, name](const Notification&) { m_Heard.push_back(name); }, name);
-    }
-    int Heard(const std::string& name) const
-    {
-        return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
+        Listen({kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification});
     }
     static UserMsgCell* Row(UsersTableController& switcher, int row)
     {
         return dynamic_cast<UserMsgCell*>(switcher.usersTableview()->usersTable()->CellForRowAtIndexPath({0, row}));
     }
-
-    std::vector<std::string> m_Heard;
 };
 
 TEST_F(ChannelAccountsAndMessagesEndToEndTest, AnnouncementsTheSwitcherAndTheMessages)

@@ -31,17 +31,9 @@ protected:
         // The scenario's game section names the game's messages.
         vask::zuv::testing::RegisterEnvelopes();
         StartChannel("channel-assistant.txt");
-        NotificationCenter& center = NotificationCenter::DefaultCenter();
-        for (const char* name : {kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification,
-                                 kZQSystemNewMessageNotification})
-            center.AddObserver(this, [this, name](const Notification&) { m_Heard.push_back(name); }, name);
+        Listen({kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification,
+                                 kZQSystemNewMessageNotification});
     }
-    int Heard(const std::string& name) const
-    {
-        return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
-    }
-
-    std::vector<std::string> m_Heard;
 };
 
 TEST_F(ChannelAssistantEndToEndTest, TheLoginBringsTheAssistantItsMessageAndItsMenu)

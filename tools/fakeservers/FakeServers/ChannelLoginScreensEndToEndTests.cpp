@@ -26,10 +26,8 @@ protected:
         ChannelFakeTest::SetUp();
         LoginBoxView::ForgetLastUsernameForTesting();
         StartChannel("channel-login-screens.txt");
-        NotificationCenter& center = NotificationCenter::DefaultCenter();
-        for (const char* name : {kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification,
-                                 kZQPlatformRigisterNotification})
-            center.AddObserver(this, [this, name](const Notification&) { m_Heard.push_back(name); }, name);
+        Listen({kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification,
+                                 kZQPlatformRigisterNotification});
     }
     void TearDown() override
     {
@@ -38,16 +36,10 @@ protected:
         LoginBoxView::ForgetLastUsernameForTesting();
         ChannelFakeTest::TearDown();
     }
-    int Heard(const std::string& name) const
-    {
-        return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
-    }
     static bool NothingPresented()
     {
         return ZQPlatform::shared().rootViewController()->PresentedViewController() == nullptr;
     }
-
-    std::vector<std::string> m_Heard;
 };
 
 TEST_F(ChannelLoginScreensEndToEndTest, TheBoxLogsInAndARegistrationLogsTheNewAccountIn)

@@ -32,26 +32,18 @@ protected:
         ChannelFakeTest::SetUp();
         vask::zuv::testing::RegisterEnvelopes();
         StartChannel("channel-member-centre.txt");
-        NotificationCenter& center = NotificationCenter::DefaultCenter();
-        for (const char* name : {kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification})
-            center.AddObserver(this, [this, name](const Notification&) { m_Heard.push_back(name); }, name);
+        Listen({kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification});
     }
     void TearDown() override
     {
         ZQUtil::setMemberCenterInfomation(std::nullopt);
         ChannelFakeTest::TearDown();
     }
-    int Heard(const std::string& name) const
-    {
-        return static_cast<int>(std::count(m_Heard.begin(), m_Heard.end(), name));
-    }
     static std::string LastBox()
     {
         return ProgressOverlay::History().empty() ? std::string() : ProgressOverlay::History().back().labelText;
     }
     static void Tap(UIButton* button) { button->SendActionsForControlEvents(UIControlEventTouchUpInside); }
-
-    std::vector<std::string> m_Heard;
 };
 
 TEST_F(ChannelMemberCentreEndToEndTest, TheHomePageItsBridgeAndTheAccountSafetyChain)
