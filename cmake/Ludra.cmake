@@ -134,6 +134,16 @@ foreach(lang IN ITEMS C CXX)
          "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
 endforeach()
 
+# GCC collects its own heap each time it has doubled since the last
+# collection, from 128 MB on. A test batch (GoogleTest's macros over the
+# fixtures' headers) grows to about 650 MB and spent a fifth of its
+# processor time in those collections, a library batch a twentieth.
+# Collecting only past 1 GB, and then at four times the size, takes that
+# time off and costs a batch a tenth to a sixth more memory at its peak.
+foreach(lang IN ITEMS C CXX)
+  add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=400;--param=ggc-min-heapsize=1048576>")
+endforeach()
+
 # LLVM's linker where it is installed: it links a test executable in less
 # than half the processor time of the default one, and the build links about
 # sixty of them. The sanitizer and fuzz builds keep their compilers' default.
