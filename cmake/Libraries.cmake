@@ -118,7 +118,8 @@ ludra_library(ludra_assetwriter
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
-       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_physics2d ludra_audio
+       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
+       ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_procedural
        ludra_substance_kit ludra_image_files
        LibLZMA::LibLZMA OpenSSL::Crypto
@@ -1472,6 +1473,19 @@ ludra_library(ludra_input
   DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
   TEST_DEPS ludra_serialize)
 
+# Renderers that build their geometry for the drawing camera on every draw:
+# the line builder, the line renderer (class 120) and the trail renderer
+# (class 96). Above the cameras, whose current camera and matrices they read,
+# and the time manager the trail stamps its points with.
+ludra_library(ludra_camera_renderers
+  FOLDERS
+    Runtime/Graphics/CameraFacing
+  PUBLIC
+    CameraFacingClasses.h LineBuilder.h LineRenderer.h TrailRenderer.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_mesh_asset ludra_shaders
+       ludra_renderers ludra_camera ludra_input
+  TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
+
 # The audio service over our sound kit: the audio manager and the audio
 # module (Runtime/Audio), sound handles and channel instances
 # (Runtime/Audio/sound).
@@ -1512,7 +1526,8 @@ ludra_library(ludra_player
     RuntimeInitializeOnLoadManager.h
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
-       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation ludra_image_files
+       ludra_mesh_asset ludra_renderers ludra_camera ludra_camera_renderers ludra_baked_lighting ludra_animation
+       ludra_image_files
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces

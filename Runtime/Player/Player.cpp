@@ -28,6 +28,7 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -318,6 +319,7 @@ bool InitializeEngineNoGraphics()
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterCameraFacingClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     InitializeAsyncReadManager();

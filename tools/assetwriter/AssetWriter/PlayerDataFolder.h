@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
@@ -137,6 +138,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterCameraFacingClasses();
     RegisterProceduralClasses();
     if (more != nullptr)
         more();

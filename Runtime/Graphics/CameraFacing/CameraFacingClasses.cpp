@@ -1,0 +1,19 @@
+#include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/CameraFacing/LineRenderer.h"
+#include "Runtime/Graphics/CameraFacing/TrailRenderer.h"
+
+namespace
+{
+void RegisterCameraFacingClassesWithContext(ClassRegistrationContext&)
+{
+    RegisterClass_LineRenderer();
+    RegisterClass_TrailRenderer();
+}
+}  // namespace
+
+void RegisterCameraFacingClasses()
+{
+    RegisterModuleClassRegistration(&RegisterCameraFacingClassesWithContext);
+}

@@ -1,0 +1,5 @@
+// The renderers that face the drawing camera (lines, trails), enrolled with
+// the class registry.
+#pragma once
+
+void RegisterCameraFacingClasses();

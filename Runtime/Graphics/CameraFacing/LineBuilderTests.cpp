@@ -1,0 +1,116 @@
+#include "Runtime/Graphics/CameraFacing/LineBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Geometry/AABB.h"
+
+namespace
+{
+struct Built
+{
+    std::vector<LineVertex> vertices;
+    MinMaxAABB box;
+};
+
+Built Build(LineParameters p, const std::vector<Vector3f>& points, const Matrix4x4f& camera = Matrix4x4f::identity)
+{
+    Built out;
+    out.vertices.resize(points.size() * 2 + 1);
+    // A guard vertex after the strip: the builder must stop at 2n.
+    out.vertices.back().u = 42.0f;
+    p.outVertices = out.vertices.data();
+    p.outAABB = &out.box;
+    p.cameraTransform = camera;
+    Build3DLine(p, points.data(), int(points.size()));
+    return out;
+}
+
+LineParameters Widths(float start, float end)
+{
+    LineParameters p;
+    p.startWidth = start;
+    p.endWidth = end;
+    p.m_StartColor = ColorRGBA32(255, 0, 0, 255);
+    p.m_EndColor = ColorRGBA32(0, 0, 255, 55);
+    return p;
+}
+}  // namespace
+
+TEST(LineBuilder, TwoPointsMakeAStripOfFourWithTheirTextureCoordinatesInOrder)
+{
+    // In front of the camera, across its view: the side vector is the y axis.
+    const Built b = Build(Widths(1, 0), {Vector3f(-1, 0, 5), Vector3f(1, 0, 5)});
+    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(b.vertices[i].u, uv[i][0]) << i;
+        EXPECT_EQ(b.vertices[i].v, uv[i][1]) << i;
+    }
+    EXPECT_EQ(b.vertices[4].u, 42.0f);
+    // Width 1 at the start: half a unit either side; width 0 at the end.
+    EXPECT_FLOAT_EQ(std::fabs(b.vertices[0].position.y - b.vertices[1].position.y), 1.0f);
+    EXPECT_EQ(b.vertices[2].position, b.vertices[3].position);
+    EXPECT_EQ(b.vertices[0].color, ColorRGBA32(255, 0, 0, 255));
+    EXPECT_EQ(b.vertices[3].color, ColorRGBA32(0, 0, 255, 55));
+    // The box holds the input points.
+    EXPECT_EQ(b.box.GetMin(), Vector3f(-1, 0, 5));
+    EXPECT_EQ(b.box.GetMax(), Vector3f(1, 0, 5));
+}
+
+TEST(LineBuilder, TheMiddleOfThreePointsTakesHalfTheWidthsAndTheColourHalfway)
+{
+    const Built b = Build(Widths(1, 3), {Vector3f(-1, 0, 5), Vector3f(0, 0, 5), Vector3f(1, 0, 5)});
+    const float half = std::fabs(b.vertices[2].position.y - b.vertices[3].position.y) * 0.5f;
+    EXPECT_FLOAT_EQ(half, (1.0f + 3.0f) / 4.0f);
+    EXPECT_EQ(b.vertices[2].u, 0.5f);
+    EXPECT_EQ(b.vertices[2].color, ColorRGBA32(128, 0, 128, 155));
+}
+
+TEST(LineBuilder, SegmentsOnARayFromTheCameraHaveNoWidthAndNoNaN)
+{
+    const Built b = Build(Widths(2, 2), {Vector3f(0, 0, 1), Vector3f(0, 0, 4), Vector3f(0, 0, 9)});
+    for (int i = 0; i < 6; i += 2)
+    {
+        EXPECT_FALSE(std::isnan(b.vertices[i].position.x) || std::isnan(b.vertices[i].position.y)) << i;
+        EXPECT_EQ(b.vertices[i].position, b.vertices[i + 1].position) << i;
+    }
+    // Coinciding points too.
+    const Built same = Build(Widths(2, 2), {Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
+    EXPECT_EQ(same.vertices[0].position, same.vertices[1].position);
+}
+
+TEST(LineBuilder, PointsGoToCameraSpaceWhileTheBoxKeepsThemAsGiven)
+{
+    Matrix4x4f camera;
+    camera.SetTranslate(Vector3f(0, 0, 10));
+    const Built b = Build(Widths(0, 0), {Vector3f(-1, 0, 0), Vector3f(1, 0, 0)}, camera);
+    EXPECT_EQ(b.vertices[0].position, Vector3f(-1, 0, 10));
+    EXPECT_EQ(b.box.GetMax(), Vector3f(1, 0, 0));
+}
+
+TEST(LineBuilder, FewerThanTwoPointsWriteNothing)
+{
+    const Built b = Build(Widths(1, 1), {Vector3f(1, 2, 3)});
+    EXPECT_EQ(b.vertices[0].u, 0.0f);
+    EXPECT_EQ(b.vertices[2].u, 42.0f);
+    EXPECT_FALSE(b.box.IsValid());
+}
+
+TEST(LineBuilder, TheGradientRoundsDownBetweenItsKeys)
+{
+    const ColorRGBA32 keys[5] = {ColorRGBA32(10, 20, 30, 40), ColorRGBA32(10, 20, 30, 40),
+                                 ColorRGBA32(10, 20, 30, 40), ColorRGBA32(0, 255, 255, 255),
+                                 ColorRGBA32(255, 255, 255, 0)};
+    // The last point sits just short of key 4.
+    EXPECT_EQ(GradientColorAt(keys, 1.0f), ColorRGBA32(254, 255, 255, 0));
+    EXPECT_EQ(GradientColorAt(keys, 0.0f), keys[0]);
+    // Through the builder: the gradient takes the two colours' place.
+    LineParameters p = Widths(1, 1);
+    p.gradient = keys;
+    const Built b = Build(p, {Vector3f(0, 0, 5), Vector3f(1, 0, 5)});
+    EXPECT_EQ(b.vertices[0].color, keys[0]);
+    EXPECT_EQ(b.vertices[3].color, ColorRGBA32(254, 255, 255, 0));
+}
