@@ -113,7 +113,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
-    FontDescription.h LightingDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
+    FontDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
     ProceduralDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
@@ -169,7 +169,7 @@ ludra_library(ludra_modules
     Runtime/Modules Runtime/Interfaces/IAnimation.h Runtime/Interfaces/IAnimationStateNetworkProvider.h
     Runtime/Interfaces/IAudio.h Runtime/Interfaces/IParticleSystem.h Runtime/Interfaces/IPhysics.h
     Runtime/Interfaces/IPhysics2D.h Runtime/Interfaces/IRaycast.h Runtime/Interfaces/ITerrainManager.h
-    Runtime/Interfaces/ITextRendering.h Runtime/Interfaces/IUmbra.h
+    Runtime/Interfaces/ITextRendering.h Runtime/Interfaces/IUmbra.h Runtime/Interfaces/IEnlighten.h
   DEPS ludra_core ludra_math)
 
 # Our stand-in for the 3D physics kit, over Bullet's collision world with a

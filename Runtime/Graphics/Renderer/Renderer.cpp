@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/RendererAnimationBinding.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -458,10 +459,12 @@ void Renderer::InitializeClass()
     GameObject::RegisterMessageHandler(ClassID_Renderer, kLayerChanged, &RendererLayerChanged, 0);
     SetRendererLocalBoundsFunction(&RendererLocalBounds);
     Ludra::CreateScene();
+    InitializeRendererAnimationBindingInterface();
 }
 
 void Renderer::CleanupClass()
 {
+    CleanupRendererAnimationBindingInterface();
     SetRendererLocalBoundsFunction(nullptr);
     Ludra::DestroyScene();
 }
