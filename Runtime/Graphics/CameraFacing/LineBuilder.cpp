@@ -27,29 +27,57 @@ ColorRGBA32 GradientColorAt(const ColorRGBA32* keys, float t)
     return ColorRGBA32(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
 }
 
+namespace
+{
+// ToColorRGBA32's rounding for one channel, inline in the loop.
+inline uint8_t LineChannelToByte(float v)
+{
+    v = v < 0.0f ? 0.0f : v;
+    return v >= 1.0f ? uint8_t(255) : uint8_t(v * 255.0f + 0.5f);
+}
+}  // namespace
+
 void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
 {
     if (count < 2)
         return;
-    const Matrix4x4f& m = parameters.cameraTransform;
+    // Plain floats throughout: the loop runs once per point of every line
+    // and trail in every camera.
+    const float* m = parameters.cameraTransform.GetPtr();
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
     const ColorRGBAf start = ToColorRGBAf(parameters.m_StartColor);
     const ColorRGBAf end = ToColorRGBAf(parameters.m_EndColor);
+    const ColorRGBA32* gradient = parameters.gradient;
+    const float startHalf = parameters.startWidth * 0.5f;
+    const float endHalf = parameters.endWidth * 0.5f;
     LineVertex* out = static_cast<LineVertex*>(parameters.outVertices);
     MinMaxAABB& box = *parameters.outAABB;
+    Vector3f lo = box.m_Min;
+    Vector3f hi = box.m_Max;
     const float last = float(count - 1);
-    Vector3f next = m.MultiplyPoint3(points[0]);
-    Vector3f direction;
+    auto camera = [&](const Vector3f& v, float& x, float& y, float& z)
+    {
+        x = m0 * v.x + m4 * v.y + m8 * v.z + m12;
+        y = m1 * v.x + m5 * v.y + m9 * v.z + m13;
+        z = m2 * v.x + m6 * v.y + m10 * v.z + m14;
+    };
+    float nx0, ny0, nz0;
+    camera(points[0], nx0, ny0, nz0);
+    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        const Vector3f p = next;
+        const float px = nx0, py = ny0, pz = nz0;
         if (i < count - 1)
         {
-            next = m.MultiplyPoint3(points[i + 1]);
-            direction = p - next;
+            camera(points[i + 1], nx0, ny0, nz0);
+            dx = px - nx0;
+            dy = py - ny0;
+            dz = pz - nz0;
         }
         // The side of the segment as the camera sees it: x and y of P x D.
-        float nx = p.y * direction.z - p.z * direction.y;
-        float ny = p.z * direction.x - p.x * direction.z;
+        float nx = py * dz - pz * dy;
+        float ny = pz * dx - px * dz;
         const float s = nx * nx + ny * ny;
         if (s != 0.0f)
         {
@@ -58,15 +86,34 @@ void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
             ny *= inverse;
         }
         const float t = float(i) / last;
-        const float h = ((1.0f - t) * parameters.startWidth + t * parameters.endWidth) * 0.5f;
-        const ColorRGBA32 c = parameters.gradient != nullptr ? GradientColorAt(parameters.gradient, t)
-                                                             : ToColorRGBA32(start * (1.0f - t) + end * t);
-        out[0] = LineVertex{Vector3f(p.x - nx * h, p.y - ny * h, p.z), c, t, 1.0f};
-        out[1] = LineVertex{Vector3f(p.x + nx * h, p.y + ny * h, p.z), c, t, 0.0f};
+        const float u = 1.0f - t;
+        const float h = u * startHalf + t * endHalf;
+        ColorRGBA32 c;
+        if (gradient != nullptr)
+            c = GradientColorAt(gradient, t);
+        else
+            c = ColorRGBA32(LineChannelToByte(u * start.r + t * end.r), LineChannelToByte(u * start.g + t * end.g),
+                            LineChannelToByte(u * start.b + t * end.b), LineChannelToByte(u * start.a + t * end.a));
+        const float ox = nx * h, oy = ny * h;
+        out[0].position = Vector3f(px - ox, py - oy, pz);
+        out[0].color = c;
+        out[0].u = t;
+        out[0].v = 1.0f;
+        out[1].position = Vector3f(px + ox, py + oy, pz);
+        out[1].color = c;
+        out[1].u = t;
+        out[1].v = 0.0f;
         out += 2;
-        box.Encapsulate(points[i]);
+        const Vector3f& q = points[i];
+        lo.x = q.x < lo.x ? q.x : lo.x;
+        lo.y = q.y < lo.y ? q.y : lo.y;
+        lo.z = q.z < lo.z ? q.z : lo.z;
+        hi.x = q.x > hi.x ? q.x : hi.x;
+        hi.y = q.y > hi.y ? q.y : hi.y;
+        hi.z = q.z > hi.z ? q.z : hi.z;
     }
-    box.Encapsulate(points[count - 1]);
+    box.m_Min = lo;
+    box.m_Max = hi;
 }
 
 bool DrawCameraFacingLine(Renderer& renderer, LineParameters& parameters, const Vector3f* points, int count,

@@ -33,6 +33,7 @@
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
+#include "tools/assetwriter/AssetWriter/LineDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/Physics2DDescription.h"
@@ -120,6 +121,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterFontDescriptionSetters();
     RegisterAnimationDescriptionSetters();
     RegisterParticleDescriptionSetters();
+    RegisterLineDescriptionSetters();
     RegisterProceduralDescriptionSetters();
 }
 

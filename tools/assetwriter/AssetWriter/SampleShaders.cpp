@@ -158,6 +158,64 @@ const char kTextureShader[] =
     "  }\n"
     "  Fallback Off\n"
     "}\n";
+// Line: the vertex colour times _MainTex at the first texture coordinate,
+// blended over the frame, both faces, no depth writes (ribbons that fade).
+const char kLineShader[] =
+    "Shader \"Ludra/Sample Line\" {\n"
+    "  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Transparent\" }\n"
+    "    Pass {\n"
+    "      Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+    "      Program \"vp\" {\n"
+    "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute lowp vec4 _glesColor;\n"
+    "attribute mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying lowp vec4 xlv_COLOR;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() {\n"
+    "  xlv_COLOR = _glesColor;\n"
+    "  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "varying lowp vec4 xlv_COLOR;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { gl_FragColor = xlv_COLOR * texture2D(_MainTex, xlv_TEXCOORD0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in highp vec4 _glesVertex;\n"
+    "in lowp vec4 _glesColor;\n"
+    "in mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out lowp vec4 xlv_COLOR;\n"
+    "out mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() {\n"
+    "  xlv_COLOR = _glesColor;\n"
+    "  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "uniform lowp sampler2D _MainTex;\n"
+    "in lowp vec4 xlv_COLOR;\n"
+    "in mediump vec2 xlv_TEXCOORD0;\n"
+    "layout(location = 0) out lowp vec4 _glesFragData;\n"
+    "void main() { _glesFragData = xlv_COLOR * texture(_MainTex, xlv_TEXCOORD0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "      }\n"
+    "    }\n"
+    "  }\n"
+    "  Fallback Off\n"
+    "}\n";
 }  // namespace
 
 const char* GetSampleShaderText(const char* name)
@@ -166,5 +224,7 @@ const char* GetSampleShaderText(const char* name)
         return kTextureShader;
     if (std::strcmp(name, "Lit") == 0)
         return kLitShader;
+    if (std::strcmp(name, "Line") == 0)
+        return kLineShader;
     return std::strcmp(name, "Text") == 0 ? kTextShader : nullptr;
 }

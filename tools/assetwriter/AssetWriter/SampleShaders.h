@@ -9,6 +9,8 @@
 // "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
 // alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
+// "Line" ("Ludra/Sample Line"): the vertex colour times _MainTex at the first
+// texture coordinate, blended over the frame, no depth writes.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

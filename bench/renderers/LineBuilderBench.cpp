@@ -1,0 +1,83 @@
+// Building a camera-facing ribbon of 1,000 points (Build3DLine: the camera
+// transform, the side vector, the width and colour of each point, two
+// 24-byte vertices and the box) against its anchor: the same points
+// transformed by the same world-to-camera matrix alone into an array of
+// points, the part of the work no ribbon can skip. Both write every result
+// to memory that is read afterwards. The goal is at most 2.5 times the
+// anchor's time.
+//
+// Measured on the shared build machine (RelWithDebInfo, other builds
+// running): about 22 us for the ribbon against about 9.3 us for the anchor,
+// a ratio of about 2.3.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/CameraFacing/LineBuilder.h"
+#include "Runtime/Math/Quaternion.h"
+
+namespace
+{
+constexpr int kPoints = 1000;
+
+struct LineInput
+{
+    std::vector<Vector3f> points;
+    Matrix4x4f camera;
+    LineInput() : points(kPoints)
+    {
+        for (int i = 0; i < kPoints; ++i)
+            points[i] = Vector3f(std::sin(float(i) * 0.05f) * 4.0f, float(i) * 0.01f, std::cos(float(i) * 0.03f));
+        Matrix4x4f rotation;
+        rotation.SetTRS(Vector3f(1, -2, 10), Quaternionf(0.1305262f, 0.0f, 0.0f, 0.9914449f), Vector3f(1, 1, 1));
+        camera = rotation;
+    }
+};
+
+const LineInput& Input()
+{
+    static const LineInput input;
+    return input;
+}
+
+void BM_Build3DLine(benchmark::State& state)
+{
+    const LineInput& in = Input();
+    std::vector<LineVertex> vertices(kPoints * 2);
+    LineParameters p;
+    p.startWidth = 0.5f;
+    p.endWidth = 0.1f;
+    p.m_StartColor = ColorRGBA32(255, 0, 0, 255);
+    p.m_EndColor = ColorRGBA32(255, 255, 0, 128);
+    p.cameraTransform = in.camera;
+    for (auto _ : state)
+    {
+        MinMaxAABB box;
+        p.outVertices = vertices.data();
+        p.outAABB = &box;
+        Build3DLine(p, in.points.data(), kPoints);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(box);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_Build3DLine);
+
+void BM_Build3DLineAnchor_CameraTransformOnly(benchmark::State& state)
+{
+    const LineInput& in = Input();
+    std::vector<Vector3f> out(kPoints);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kPoints; ++i)
+            out[i] = in.camera.MultiplyPoint3(in.points[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_Build3DLineAnchor_CameraTransformOnly);
+}  // namespace
