@@ -931,7 +931,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1399,6 +1399,18 @@ ludra_library(zuv_chat_screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
        zuv_main_shared zuv_common zuv_chat zuv_content_tip zuv_player vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset)
+
+# The mail module (vask.zuv.mail): the mailbox and the template table, the
+# events, the configuration with its event handler and the mailbox replies.
+# Above rich text, the red dots, the city's events and the reward pop-up.
+ludra_library(zuv_mail
+  FOLDERS
+    vask/zuv/mail
+  PUBLIC
+    MailDomain.h MailModule.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+       zuv_view zuv_context zuv_main_text zuv_content_tip zuv_manor zuv_mission vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand

@@ -28,6 +28,7 @@
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "Runtime/Literals/ZuvChatLiterals.h"
+#include "Runtime/Literals/ZuvMailLiterals.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
@@ -147,6 +148,7 @@ const Table kTables[] = {
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
     {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
+    {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
     {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},

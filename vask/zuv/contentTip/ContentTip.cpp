@@ -217,10 +217,10 @@ void ContentTipSOHandler::CheckRemindHandler(basal::ZuvResponse* response)
 void ContentTipSOHandler::ApplyRemind(dto::RemindDTO* remind)
 {
     Kelto::NotNull(remind);
-    // The chat module reads the reply's chat part itself. The arena's
-    // records and the mail flag have no owners yet: their parts wait.
-    if (remind->get_colosseoNewRecordTime() != 0 || remind->get_newMail())
-        LudraEngine::Debug::Log(Kelto::Str("The reminder's arena and mail parts wait for their owners"));
+    // The chat and mail modules read the reply's chat and mail parts
+    // themselves. The arena's records have no owner yet: their part waits.
+    if (remind->get_colosseoNewRecordTime() != 0)
+        LudraEngine::Debug::Log(Kelto::Str("The reminder's arena part waits for its owner"));
     if (auto* activities = basal::domain::DomainUtil::GD<manor::ManorActivityOwner>())
     {
         activities->SetOpen(manor::ManorMenuType::UNION_FEAST, remind->get_unionFeast());
