@@ -1826,13 +1826,23 @@ ludra_library(ludra_eagl
     Platform/Native/EAGL
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
-# The fixed-function record and its GLSL generator for OpenGL ES.
+# Our stand-in for the platform's GPU interface: devices, queues, command
+# buffers and encoders that log what they are told, buffers and textures that
+# keep their bytes, a library "compiler" that finds entry points.
+ludra_library(ludra_metal
+  FOLDERS
+    Platform/Metal
+  PUBLIC
+    Platform/Metal
+  DEPS Threads::Threads)
+
+# The fixed-function record and its GLSL and Metal generators.
 ludra_library(ludra_gfxdevice_ffp
   FOLDERS
     Runtime/GfxDevice/ffp
   PUBLIC
     Runtime/GfxDevice/ffp
-  DEPS ludra_core ludra_shaders)
+  DEPS ludra_core ludra_gfxdevice ludra_shaders)
 
 # The OpenGL ES back end's layers under its device: the function tables and
 # their caching layer, the capabilities, the state cache and buffer pool,
@@ -1845,6 +1855,17 @@ ludra_library(ludra_gfxdevice_gles
   DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_shaders
        ludra_platform_common PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
+
+# The Metal back end over the stand-in: the device with its pipeline and
+# depth-stencil caches, buffers and the constant ring, passes and readback,
+# programs, textures and samplers, the fixed-function emulation.
+ludra_library(ludra_gfxdevice_metal
+  FOLDERS
+    Runtime/GfxDevice/metal
+  PUBLIC
+    BuffersMetal.h GfxDeviceMetal.h GpuProgramMetal.h MetalContext.h RenderSurfaceMetal.h TexturesMetal.h
+  DEPS ludra_core ludra_math ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_shaders
+       ludra_metal)
 
 # The application shell: the application controller, frame driving, views
 # and view controllers, the splash screen (PNG launch images), the display

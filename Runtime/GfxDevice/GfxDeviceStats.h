@@ -13,6 +13,7 @@ public:
     struct DrawStats
     {
         int32_t renderTargetChanges = 0;
+        // Index uploads and their bytes, then vertex uploads and theirs.
         int32_t counters[4] = {};
         int32_t batches = 0;  // one per DrawBuffers call
         int32_t calls = 0;    // one per drawn range
@@ -57,6 +58,16 @@ public:
     void AddDynamicBatching(uint32_t primitives, uint32_t vertices, uint32_t objects);
     void AddSetPass() { m_Draw.setPassCalls++; }
     void AddRenderTargetChange() { m_Draw.renderTargetChanges++; }
+    void AddUploadIB(uint32_t bytes)
+    {
+        m_Draw.counters[0]++;
+        m_Draw.counters[1] += int32_t(bytes);
+    }
+    void AddUploadVB(uint32_t bytes)
+    {
+        m_Draw.counters[2]++;
+        m_Draw.counters[3] += int32_t(bytes);
+    }
 
     const DrawStats& GetDrawStats() const { return m_Draw; }
     int64_t GetScreenBytes() const { return m_ScreenBytes; }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "Runtime/Utilities/LogAssert.h"
+
 GraphicsCaps gGraphicsCaps;
 
 namespace
@@ -71,6 +73,64 @@ bool QueryExtension(const char* name)
     if (gExtensions == nullptr)
         return false;
     return FindGLExtension(gExtensions, name);
+}
+
+void GraphicsCaps::InitMetal(const char* deviceName)
+{
+    printf_console("Initializing Metal device caps\n");
+    rendererString = deviceName != nullptr ? deviceName : "";
+    vendorString = "Apple";
+    versionString = "Metal";
+    fixedVersionString = "Metal";
+    driverVersionString = "Metal";
+    vendorID = 0;
+    rendererID = 0;
+    shaderCaps = 30;
+    requiredShaderChannels = 0;
+    videoMemoryMB = 128.0f;
+    deviceIsMetal = 1;
+    maxLights = 8;
+    maxAnisoLevel = 16;
+    maxTexUnits = 16;
+    maxTexCoords = 16;
+    maxTexImageUnits = 16;
+    maxTextureSize = 4096;
+    maxCubeMapSize = 4096;
+    maxRenderTextureSize = 4096;
+    maxMRTs = 4;
+    hasAnisoFilter = true;
+    hasMipLevelBias = true;
+    hasMipMaxLevel = true;
+    hasMultiSampleRenderToTexture = true;
+    hasBlendSrcColor = true;
+    hasSeparateAlphaBlend = true;
+    hasBlendSub = true;
+    hasBlendMinMax = true;
+    hasAutoMipMapGeneration = true;
+    supportsTextureFormat[9] = false;
+    for (int f : {14, 15, 16, 17, 18, 19, 20, 30, 31, 32, 33, 41, 42, 43, 44, 45, 46, 47})
+        supportsTextureFormat[f] = true;
+    for (int f : {0, 1, 2, 3, 4, 5, 6, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        supportsRenderTextureFormat[f] = true;
+    has3DTexture = true;
+    npot = 2;
+    npotRT = 2;
+    hasSRGBReadWrite = true;
+    hasNativePartialClear = false;
+    hasRenderToTexture = true;
+    hasRenderToCubemap = true;
+    hasStencilPackedDepth = true;
+    hasStencilInDepthTexture = true;
+    hasTwoSidedStencil = true;
+    hasNativeDepthTexture = true;
+    useDepthTextureAsRenderDepth = true;
+    hasShadowCollectorPass = true;
+    useShadowRenderingFlag = false;
+    useForwardLoopFlag = false;
+    isMobileGPU = true;
+    hasHalfFloatVertices = true;
+    useImmediateThroughDynamicVBO = true;
+    gles.hasHalfFloatLinearFiltering = false;
 }
 
 void GraphicsCaps::InitGLES20()

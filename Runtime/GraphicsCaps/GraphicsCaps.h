@@ -170,6 +170,8 @@ struct GraphicsCaps
     // through QueryExtension.
     void InitGLES20();
     void InitGLES30();
+    // The Metal device's capabilities; the device's name becomes the renderer name.
+    void InitMetal(const char* deviceName);
     // Derives the flags that depend on several others; run once the device exists.
     void SharedCapsPostInitialize();
     // Why the GPU cannot run the engine; empty: it can.

@@ -19,20 +19,21 @@ const char* Selection(int operand, ffp::combiner::Channels channels)
     return alpha ? ".aaaa" : ".rgba";
 }
 
-std::string AddTexOperandSrc(int stage, int source, int operand, ffp::combiner::Channels channels)
+std::string AddTexOperandSrc(int stage, int source, int operand, ffp::combiner::Channels channels,
+                             const ffp::combiner::Dialect& d)
 {
     std::string text = "(";
     if (operand == 2 || operand == 3)
-        text += "vec4(1.0) - ";
+        text += d.invert;
     switch (source)
     {
         case ::combiner::kSrcPrevious: text += "prev"; break;
         case ::combiner::kSrcTexture: text += "texture"; break;
-        case ::combiner::kSrcConstant: text += "_glesTextureEnvColor" + std::to_string(stage); break;
-        case ::combiner::kSrcPrimaryColor: text += "v_color"; break;
+        case ::combiner::kSrcConstant: text += d.constantColor + std::to_string(stage); break;
+        case ::combiner::kSrcPrimaryColor: text += d.primaryColor; break;
         default:
             printf_console("Error: Unsupported combiner source %d\n", source);
-            text += "vec4(1.0)";
+            text += d.vec4 + "(1.0)";
             break;
     }
     text += ")";
@@ -44,7 +45,19 @@ std::string AddTexOperandSrc(int stage, int source, int operand, ffp::combiner::
 
 namespace ffp
 {
+const combiner::Dialect& combiner::GLSLDialect()
+{
+    static const Dialect dialect {"vec4(1.0) - ", "_glesTextureEnvColor", "v_color", "vec4", "vec3"};
+    return dialect;
+}
+
 std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Channels channels)
+{
+    return AddTextureCombinerBody(stage, descriptor, channels, combiner::GLSLDialect());
+}
+
+std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Channels channels,
+                                   const combiner::Dialect& dialect)
 {
     ::combiner::Operation op;
     ::combiner::Source source[3];
@@ -54,7 +67,7 @@ std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Cha
     std::string line = "        color";
     line += channels == combiner::kRGB ? ".rgb" : (channels == combiner::kAlpha ? ".a" : "");
     line += " = ";
-    auto arg = [&](int i, combiner::Channels c) { return AddTexOperandSrc(stage, source[i], operand[i], c); };
+    auto arg = [&](int i, combiner::Channels c) { return AddTexOperandSrc(stage, source[i], operand[i], c, dialect); };
     switch (op)
     {
         case ::combiner::kOpReplace: line += arg(0, channels); break;
@@ -69,7 +82,7 @@ std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Cha
             break;
         default:
             ErrorString("Error: Unknown combiner operation " + std::to_string(int(op)) + "\n");
-            line += channels == combiner::kRGB ? "vec3" : (channels == combiner::kAlpha ? "float" : "vec4");
+            line += channels == combiner::kRGB ? dialect.vec3 : (channels == combiner::kAlpha ? "float" : dialect.vec4);
             line += "(1.0)";
             break;
     }

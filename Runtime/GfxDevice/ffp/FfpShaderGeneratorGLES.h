@@ -27,8 +27,21 @@ enum Channels
     kRGB = 1,
     kAlpha = 2
 };
+
+// The words a combiner line is written with, which differ by language.
+struct Dialect
+{
+    std::string invert;         // "vec4(1.0) - "
+    std::string constantColor;  // followed by the stage number
+    std::string primaryColor;
+    std::string vec4;
+    std::string vec3;
+};
+const Dialect& GLSLDialect();
 }  // namespace combiner
 
 // One line of a stage's combination: "        color[.rgb|.a] = ...;\n".
 std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Channels channels);
+std::string AddTextureCombinerBody(int stage, uint32_t descriptor, combiner::Channels channels,
+                                   const combiner::Dialect& dialect);
 }  // namespace ffp

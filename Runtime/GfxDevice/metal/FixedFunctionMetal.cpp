@@ -1,0 +1,179 @@
+// The fixed-function emulation: the device's settings condensed into a
+// record, generated programs found or made for it (vertex and fragment
+// cached apart, so a change that concerns one stage reuses the other), and
+// the built-in values they read filled before the draw.
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/ffp/FfpShaderGeneratorMetal.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+struct FixedFunctionPrograms
+{
+    std::map<ffp::State, GpuProgramMetal*, ffp::VertexStateCompare> vertex;
+    std::map<ffp::State, GpuProgramMetal*, ffp::FragmentStateCompare> fragment;
+    GpuProgramParameters vertexParams;
+    GpuProgramParameters fragmentParams;
+    bool paramsReady = false;
+};
+
+// Generated programs live for the process.
+FixedFunctionPrograms& Programs()
+{
+    static FixedFunctionPrograms* programs = new FixedFunctionPrograms();
+    return *programs;
+}
+}  // namespace
+
+void GfxDeviceMetal::FillFFPState(ffp::State& state, const ChannelAssigns& channels) const
+{
+    std::memset(&state, 0, sizeof(state));
+    state.flags = m_LightingOn ? ffp::kFfpLighting : 0;
+    if (m_LightingOn)
+    {
+        state.lightCount = uint8_t(m_LightCount);
+        bool directionalOnly = true;
+        for (int i = 0; i < m_LightCount && i < 8; ++i)
+        {
+            state.lightKinds |= uint32_t(m_LightTypes[i] & 15) << (4 * i);
+            directionalOnly = directionalOnly && m_LightTypes[i] == 1;
+        }
+        if (directionalOnly)
+            state.flags |= ffp::kFfpDirectionalOnly;
+        if (m_SeparateSpecular)
+            state.flags |= ffp::kFfpSpecular;
+        if (m_ColorMaterialMode == 1)
+            state.flags |= ffp::kFfpColorMaterialEmission;
+        else if (m_ColorMaterialMode == 2)
+            state.flags |= ffp::kFfpColorMaterialAmbientDiffuse;
+        else if (m_ColorMaterialMode != 0)
+            ErrorString("Unsupported color material mode");
+    }
+    int stages = m_TextureStageCount;
+    if (stages < 0 || stages > 4)
+        stages = 4;
+    state.stageCount = uint8_t(stages);
+    for (int i = 0; i < stages; ++i)
+    {
+        state.colorCombiner[i] = m_TextureStages[i].colorCombiner;
+        state.alphaCombiner[i] = m_TextureStages[i].alphaCombiner;
+        if (m_TextureStages[i].dimension == kTexDimCUBE)
+            state.cubeStages |= uint8_t(1u << i);
+    }
+    state.fogMode = int8_t(m_FogParams.mode == -1 ? 0 : m_FogParams.mode);
+    const uint8_t alpha = m_CurrentBlendState != nullptr ? m_CurrentBlendState->sourceState.alphaTest : 0;
+    state.alphaFunc = int8_t(alpha == 0 || alpha == 8 || alpha == 255 ? 0 : alpha);
+    if (!m_HasVertexColor)
+        state.flags |= ffp::kFfpConstantColor;
+    for (int t = 0; t < kVertexCompAttrib0; ++t)
+        if (channels.GetSourceForTarget(VertexComponent(t)) == kShaderChannelNormal)
+            state.flags |= ffp::kFfpHasNormals;
+}
+
+bool GfxDeviceMetal::PrepareFixedFunction(const ChannelAssigns& channels)
+{
+    ffp::State state;
+    FillFFPState(state, channels);
+    FixedFunctionPrograms& cache = Programs();
+    auto v = cache.vertex.find(state);
+    auto f = cache.fragment.find(state);
+    if (v == cache.vertex.end() && f == cache.fragment.end())
+    {
+        mtl::Ref<mtl::Library> library = CreateMTLLibraryFromSource(ffp::metal::BuildShaderSource(state));
+        GpuProgramMetal* vp =
+            library != nullptr ? CreateMetalShaderFromLibrary(kShaderVertex, *library, ffp::metal::kVertexEntry) : nullptr;
+        GpuProgramMetal* fp = library != nullptr
+                                  ? CreateMetalShaderFromLibrary(kShaderFragment, *library, ffp::metal::kFragmentEntry)
+                                  : nullptr;
+        v = cache.vertex.emplace(state, vp).first;
+        f = cache.fragment.emplace(state, fp).first;
+    }
+    else if (f == cache.fragment.end())
+    {
+        f = cache.fragment
+                .emplace(state, CreateMetalShaderSource(kShaderFragment, ffp::metal::BuildFShaderSource(state),
+                                                        ffp::metal::kFragmentEntry))
+                .first;
+    }
+    else if (v == cache.vertex.end())
+    {
+        v = cache.vertex
+                .emplace(state, CreateMetalShaderSource(kShaderVertex, ffp::metal::BuildVProgSource(state),
+                                                        ffp::metal::kVertexEntry))
+                .first;
+    }
+    if (!cache.paramsReady)
+    {
+        ffp::metal::FillProgramParams(cache.vertexParams, cache.fragmentParams);
+        cache.paramsReady = true;
+    }
+    m_ActivePrograms[kShaderVertex] = v->second;
+    m_ActivePrograms[kShaderFragment] = f->second;
+    m_ActiveParams[kShaderVertex] = &cache.vertexParams;
+    m_ActiveParams[kShaderFragment] = &cache.fragmentParams;
+    m_FixedFunctionActive = true;
+    if (v->second == nullptr || f->second == nullptr)
+        return false;
+
+    m_ConstantBuffers.BeginAllocConstants();
+    m_ConstantBuffers.AllocConstantSpace(kShaderVertex, cache.vertexParams.GetConstantBuffers()[0].size);
+    m_ConstantBuffers.AllocConstantSpace(kShaderFragment, cache.fragmentParams.GetConstantBuffers()[0].size);
+    m_ConstantBuffers.EndAllocConstants();
+
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    for (int i = 0; i < m_TextureStageCount && i < 4; ++i)
+    {
+        values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, m_TextureStages[i].color);
+        values.SetVectorParam(kShaderVecFFTextureST0 + i, m_TextureStages[i].lightmapTransform
+                                                              ? values.GetVectorParam(kShaderVecLightmapST)
+                                                              : m_TextureStages[i].tilingOffset);
+    }
+    if (m_LightingOn)
+    {
+        values.SetVectorParam(kShaderVecFFMaterialEmission, m_Material.emissive);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 1, m_Material.ambient);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 2, m_Material.diffuse);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 3, m_Material.specular);
+        const float s = m_Material.shininess;
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 4, Vector4f(s, s, s, s));
+        for (int i = 0; i < m_LightCount && i < 8; ++i)
+        {
+            const Vector4f& c = values.GetVectorParam(kShaderVecLightColor0 + i);
+            values.SetVectorParam(kShaderVecFFLightColor0 + i, Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
+        }
+    }
+    if (m_FogParams.mode > 0)
+    {
+        const ColorRGBAf& fc = m_FogParams.color;
+        values.SetVectorParam(kShaderVecFFFogColor, Vector4f(fc.r, fc.g, fc.b, fc.a));
+        float z = 0.0f;
+        float w = 0.0f;
+        const float range = m_FogParams.end - m_FogParams.start;
+        if (m_FogParams.mode == 1 && std::fabs(range) > 0.0001f)
+        {
+            z = -1.0f / range;
+            w = m_FogParams.end / range;
+        }
+        const float d = m_FogParams.density;
+        values.SetVectorParam(kShaderVecFFFogParams, Vector4f(d * 1.2011224f, d * 1.442695f, z, w));
+    }
+    v->second->ApplyFFPGpuProgram(cache.vertexParams, values);
+    f->second->ApplyFFPGpuProgram(cache.fragmentParams, values);
+    return true;
+}
+
+int GfxDeviceMetal::FixedFunctionProgramCount() const
+{
+    int count = 0;
+    for (const auto& [state, program] : Programs().vertex)
+        count += program != nullptr ? 1 : 0;
+    return count;
+}
