@@ -180,6 +180,9 @@ int LudraGetSelectedGLESVersion();
 EAGLContext* LudraGetDataContextEAGL();
 void* LudraGetMetalBundle();
 void* LudraGetMetalDevice();
+// The fronts' "--gfx-device metal": the Metal probe then answers our
+// substitute's bundle and device, on a system that has Metal.
+void LudraRequestMetalSubstitute(bool on);
 // Installs the callbacks above into the engine's entry points.
 void LudraInstallShellCallbacksForController();
 

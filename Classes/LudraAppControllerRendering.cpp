@@ -3,12 +3,14 @@
 
 #include "Classes/Ludra/ContextGLES.h"
 #include "Classes/Ludra/DisplayManager.h"
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Classes/Ludra/TargetResolution.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/LudraView.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPointsMetal.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -20,9 +22,11 @@ namespace
 {
 // Kept for the process's life and handed to the engine as its data context.
 EAGLContext* _eaglDataContext = nullptr;
-// The Metal framework is not on this host: its bundle and device stay null.
-void* _metalBundle = nullptr;
-void* _metalDevice = nullptr;
+// The Metal framework is not on this host: its bundle and device stay null
+// unless the front asks for our substitute.
+mtl::Bundle* _metalBundle = nullptr;
+mtl::Ref<mtl::Device> _metalDevice;
+bool gMetalSubstituteRequested = false;
 
 struct Candidate
 {
@@ -54,10 +58,27 @@ int DisplayLinkIntervalAfterChange(int frameRate)
 bool LudraAppController::IsMetalSupported()
 {
     // The framework bundle does not exist here, so the probe fails before
-    // looking for a device.
+    // looking for a device, unless the front asked for the substitute.
     _metalBundle = nullptr;
-    _metalDevice = nullptr;
-    return false;
+    _metalDevice.reset();
+    if (!gMetalSubstituteRequested)
+        return false;
+    _metalBundle = mtl::Bundle::Shared();
+    _metalDevice = mtl::Device::Create("Ludra Metal substitute", mtl::Device::Completion::OwnThread);
+    return _metalDevice != nullptr;
+}
+
+void LudraRequestMetalSubstitute(bool on)
+{
+    gMetalSubstituteRequested = on;
+    // The substitute stands for a system that has Metal.
+    if (on)
+        _ios80orNewer = true;
+}
+
+mtl::Ref<mtl::Device> LudraGetMetalDeviceObject()
+{
+    return _metalDevice;
 }
 
 bool LudraAppController::IsGlesSupported(int version)
@@ -158,7 +179,9 @@ void LudraAppController::callbackGfxInited()
 {
     // With the recording device there are no OpenGL ES tables: the record
     // then only keeps the surface settings.
-    if (LudraGLESSurfacesAvailable())
+    if (_selectedRenderingAPI == LudraRenderingAPI::Metal)
+        InitRenderingMTL();
+    else if (LudraGLESSurfacesAvailable())
         InitRenderingGLES();
     _mainDisplay->initRendering();
     _renderingInited = true;
@@ -241,7 +264,7 @@ void* LudraGetMetalBundle()
 
 void* LudraGetMetalDevice()
 {
-    return _metalDevice;
+    return _metalDevice.get();
 }
 
 void LudraInstallShellCallbacksForController()
@@ -256,5 +279,14 @@ void LudraInstallShellCallbacksForController()
     LudraInstallInputHandlers();
     LudraInstallDisplayQueries();
     LudraInstallGLESDevices();
+    metal::ShellFunctions metalShell;
+    metalShell.getBundle = [] { return _metalBundle; };
+    metalShell.getDevice = [] { return _metalDevice; };
+    metalShell.getCommandQueue = &LudraGetMetalCommandQueue;
+    metalShell.initMainScreen = &LudraInitMainScreenRenderingCallback;
+    metalShell.startFrameRendering = &LudraStartFrameRendering;
+    metalShell.presentContext = [](const void* record) { LudraPresentContextCallback(const_cast<void*>(record)); };
+    metalShell.ios81orNewer = [] { return _ios81orNewer; };
+    LudraInstallMetalDevice(metalShell);
     SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
 }

@@ -1742,7 +1742,7 @@ ludra_library(ludra_iphone_player
   PUBLIC
     PlatformDependent/iPhonePlayer
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
-       ludra_gfxdevice_gles ludra_input ludra_gui_events ludra_uikit)
+       ludra_gfxdevice_gles ludra_gfxdevice_metal ludra_metal ludra_input ludra_gui_events ludra_uikit)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main
@@ -1876,9 +1876,11 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   PUBLIC
-    LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h PlayerConsole.h UI/Keyboard.h
+    LudraAppController.h Ludra/FrameImageFile.h Ludra/RecordingDeviceOption.h Ludra/RenderingSurfaceMTL.h PlayerConsole.h
+    UI/Keyboard.h
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
-       ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
+       ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_gfxdevice_metal ludra_metal
+       ludra_graphics_caps ludra_input PkgConfig::GLESV2
        PNG::PNG ludra_camera ludra_image_files
   TEST_DEPS ludra_assetwriter X11::X11 ludra_files)
 
@@ -1937,4 +1939,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
-       zuv_package zuv_package_icon zuv_package_screens)
+       zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal)

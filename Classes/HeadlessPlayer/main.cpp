@@ -4,14 +4,17 @@
 // count, a quit request or the window closing, then tears the engine down.
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
-//   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
+//   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording|metal]
 //                  [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--log-file <file>]
 //                  [--verbose]
 //                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]
 //                   [--battle-frame N --battle-frame-png <file>]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
-// device that draws nothing and logs its calls, for runs that need no GL.
+// device that draws nothing and logs its calls, for runs that need no GL;
+// "--gfx-device metal" the Metal device on our substitute (which records
+// what it is told and rasterises nothing), and the run's last line counts
+// its frames, passes, pipelines, draws and fixed-function programs.
 // Without a device the start fails. Script behaviours run: the script
 // runtime starts with the engine. With --frame-png, a headless run writes
 // the main screen's last presented frame to that file as a PNG when it
@@ -105,6 +108,8 @@
 #include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/PlayerConsole.h"
 #include "Classes/LudraAppController.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
@@ -121,6 +126,7 @@
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogWriter.h"
@@ -294,6 +300,7 @@ std::chrono::steady_clock::time_point gStart;
 bool gStarted = false;
 std::string gData;
 bool gRecordingDevice = false;
+bool gMetalDevice = false;
 std::string gFramePNG;
 std::string gScreenshot;     // --screenshot: the last frame captured by the engine
 int gSuperSample = 1;
@@ -3056,6 +3063,19 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
     return true;
 }
 
+// The Metal run's last line: what the device on the substitute was told.
+void ReportMetalRun()
+{
+    mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
+    GfxDevice* gfx = GetUncheckedRealGfxDevice();
+    auto* metalDevice = gfx != nullptr && gfx->GetRenderer() == kGfxRendererMetal ? static_cast<GfxDeviceMetal*>(gfx)
+                                                                                  : nullptr;
+    Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs", LudraMetalFrameCounter(),
+        device != nullptr ? device->PassesEncoded() : 0, device != nullptr ? device->PipelinesCreated() : 0,
+        device != nullptr ? device->DrawsEncoded() : 0,
+        metalDevice != nullptr ? metalDevice->FixedFunctionProgramCount() : 0);
+}
+
 void PrintSummary()
 {
     const double seconds =
@@ -3067,6 +3087,8 @@ void PrintSummary()
     WriteLastFrame();
     ReportScreenshot();
     WriteInLogOrder([] { gConsole->Flush(); });
+    if (gMetalDevice)
+        ReportMetalRun();
     FlushLogWriter();
     std::fflush(stdout);
 }
@@ -3174,6 +3196,11 @@ int main(int argc, char** argv)
             gRecordingDevice = true;
             ++i;
         }
+        else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "metal") == 0)
+        {
+            gMetalDevice = true;
+            ++i;
+        }
         else
             return Usage(argv[0]);
     }
@@ -3245,6 +3272,8 @@ int main(int argc, char** argv)
     // Never a fallback: the recording device only when asked for.
     if (gRecordingDevice)
         RequestRecordingGfxDevice();
+    if (gMetalDevice)
+        LudraRequestMetalSubstitute(true);
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SdlHost window;

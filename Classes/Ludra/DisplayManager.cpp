@@ -7,6 +7,7 @@
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/LudraView.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
@@ -22,6 +23,11 @@ bool IsGLES(int api)
 {
     return api == apiOpenGLES2 || api == apiOpenGLES3;
 }
+
+bool SupportsMSAA(int api)
+{
+    return api == apiMetal ? LudraSupportsMSAAMTL() : LudraSupportsMSAA();
+}
 }  // namespace
 
 // --- DisplayConnection ---
@@ -32,6 +38,14 @@ DisplayConnection::DisplayConnection(UIScreen* screen) : m_Screen(screen), m_Lay
 
 DisplayConnection::~DisplayConnection()
 {
+    if (m_SurfaceMTL != nullptr)
+    {
+        DestroySystemRenderingSurfaceMTL(m_SurfaceMTL.get());
+        DestroyRenderingSurfaceMTL(m_SurfaceMTL.get());
+        DestroySharedDepthbufferMTL(m_SurfaceMTL.get());
+        if (GetUncheckedRealGfxDevice() != nullptr)
+            DestroyLudraRenderBuffersMTL(m_SurfaceMTL.get());
+    }
     if (m_Surface != nullptr)
     {
         LudraDisplaySurfaceGLES* surface = m_Surface.get();
@@ -75,12 +89,30 @@ void DisplayConnection::createView(bool useForRendering, bool showRightAway)
     }
 }
 
+LudraDisplaySurfaceBase* DisplayConnection::surface()
+{
+    if (m_SurfaceMTL != nullptr)
+        return m_SurfaceMTL.get();
+    return m_Surface.get();
+}
+
 void DisplayConnection::initRendering()
 {
-    if (m_Surface != nullptr)
+    if (m_Surface != nullptr || m_SurfaceMTL != nullptr)
         return;
-    m_Surface = std::make_unique<LudraDisplaySurfaceGLES>();
     const int api = LudraSelectedRenderingAPI();
+    if (api == apiMetal)
+    {
+        m_MetalLayer = std::make_unique<mtl::MetalLayer>();
+        m_SurfaceMTL = std::make_unique<LudraDisplaySurfaceMTL>();
+        m_SurfaceMTL->layer = m_MetalLayer.get();
+        m_SurfaceMTL->device = LudraGetMetalDeviceObject();
+        if (m_SurfaceMTL->device != nullptr)
+            m_SurfaceMTL->commandQueue = m_SurfaceMTL->device->NewCommandQueue();
+        m_SurfaceMTL->api = api;
+        return;
+    }
+    m_Surface = std::make_unique<LudraDisplaySurfaceGLES>();
     if (IsGLES(api))
     {
         m_Surface->layer = m_Layer.get();
@@ -98,7 +130,7 @@ void DisplayConnection::initRendering()
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
 {
     initRendering();
-    LudraDisplaySurfaceGLES* s = m_Surface.get();
+    LudraDisplaySurfaceBase* s = surface();
     float scale = m_Screen != nullptr ? LudraScreenScaleFactor(m_Screen) : 1.0f;
     const CGSize bounds = m_View != nullptr ? m_View->bounds.size() : (m_Screen != nullptr ? m_Screen->bounds.size() : CGSize());
     if (m_View != nullptr && m_View->contentScaleFactor > 0)
@@ -107,7 +139,7 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     const float newHeight = float(bounds.height) * scale;
 
     const bool systemChanged = newWidth != float(s->systemWidth) || newHeight != float(s->systemHeight);
-    const bool msaaChanged = LudraSupportsMSAA() && s->msaaSampleCount != params.msaaSampleCount;
+    const bool msaaChanged = SupportsMSAA(s->api) && s->msaaSampleCount != params.msaaSampleCount;
     const bool targetChanged =
         (params.renderW >= 1 ? s->targetWidth != unsigned(params.renderW) : s->targetWidth != s->systemWidth) ||
         (params.renderH >= 1 ? s->targetHeight != unsigned(params.renderH) : s->targetHeight != s->systemHeight) ||
@@ -125,7 +157,7 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     s->systemHeight = unsigned(newHeight > 0 ? newHeight : 0);
     s->targetWidth = params.renderW >= 1 ? unsigned(params.renderW) : s->systemWidth;
     s->targetHeight = params.renderH >= 1 ? unsigned(params.renderH) : s->systemHeight;
-    s->msaaSampleCount = LudraSupportsMSAA() ? params.msaaSampleCount : 0;
+    s->msaaSampleCount = SupportsMSAA(s->api) ? params.msaaSampleCount : 0;
     s->useCVTextureCache = params.useCVTextureCache;
     s->srgb = params.srgb;
     ++s->builds;
@@ -136,21 +168,35 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
             manager->SetWindowRect(Rectf(0.0f, 0.0f, float(s->targetWidth), float(s->targetHeight)));
     }
 
+    if (LudraDisplaySurfaceMTL* m = m_SurfaceMTL.get())
+    {
+        // Every rebuild sets the layer up again: the test whether the system
+        // surface exists looks at the drawable's texture, cleared each frame.
+        if (m->device == nullptr || GetUncheckedRealGfxDevice() == nullptr)
+            return;
+        CreateSystemRenderingSurfaceMTL(m);
+        if (rebuildRendering)
+            CreateRenderingSurfaceMTL(m);
+        CreateSharedDepthbufferMTL(m);
+        CreateLudraRenderBuffersMTL(m);
+        return;
+    }
     // Without the OpenGL ES back end (the recording device) the record only
     // keeps the settings.
-    if (!IsGLES(s->api) || s->context == nullptr || !LudraGLESSurfacesAvailable())
+    LudraDisplaySurfaceGLES* g = m_Surface.get();
+    if (!IsGLES(g->api) || g->context == nullptr || !LudraGLESSurfacesAvailable())
         return;
-    m_Layer->width = int(s->systemWidth);
-    m_Layer->height = int(s->systemHeight);
-    const bool rebuildSystem = systemChanged || s->systemFramebuffer == 0;
+    m_Layer->width = int(g->systemWidth);
+    m_Layer->height = int(g->systemHeight);
+    const bool rebuildSystem = systemChanged || g->systemFramebuffer == 0;
     if (rebuildSystem)
-        CreateSystemRenderingSurfaceGLES(s);
+        CreateSystemRenderingSurfaceGLES(g);
     if (rebuildRendering)
-        CreateRenderingSurfaceGLES(s);
+        CreateRenderingSurfaceGLES(g);
     if (rebuildDepth || rebuildSystem || rebuildRendering)
-        CreateSharedDepthbufferGLES(s);
+        CreateSharedDepthbufferGLES(g);
     if (rebuildRendering || rebuildSystem)
-        CreateLudraRenderBuffersGLES(s);
+        CreateLudraRenderBuffersGLES(g);
 }
 
 void DisplayConnection::requestRenderingResolution(CGSize size)
@@ -161,15 +207,21 @@ void DisplayConnection::requestRenderingResolution(CGSize size)
 
 void DisplayConnection::present()
 {
-    LudraDisplaySurfaceGLES* s = m_Surface.get();
+    LudraDisplaySurfaceBase* s = surface();
     if (s == nullptr)
         return;
-    if (IsGLES(s->api) && s->context != nullptr && LudraGLESSurfacesAvailable())
+    if (LudraDisplaySurfaceMTL* m = m_SurfaceMTL.get(); m != nullptr && GetUncheckedRealGfxDevice() != nullptr)
+    {
+        PreparePresentMTL(m);
+        PresentMTL(m);
+    }
+    LudraDisplaySurfaceGLES* g = m_Surface.get();
+    if (g != nullptr && IsGLES(g->api) && g->context != nullptr && LudraGLESSurfacesAvailable())
     {
         ApplicationHost* host = GetApplicationHost();
         m_Layer->readBack = host == nullptr || host->KeepsFrames();
-        PreparePresentGLES(s);
-        PresentGLES(s);
+        PreparePresentGLES(g);
+        PresentGLES(g);
         if (host != nullptr && m_Layer->readBack && !m_Layer->frame.empty())
             host->StoreFrame(m_Screen, m_Layer->frame.data(), m_Layer->frameWidth, m_Layer->frameHeight);
     }
@@ -262,8 +314,8 @@ void DisplayManager::screenDidDisconnect(UIScreen* screen)
     auto found = m_Displays.find(screen);
     if (found == m_Displays.end())
         return;
-    LudraDisplaySurfaceGLES* surface = found->second->surface();
-    if (surface != nullptr && LudraGLESSurfacesAvailable())
+    LudraDisplaySurfaceBase* surface = found->second->surface();
+    if (surface != nullptr && (LudraGLESSurfacesAvailable() || found->second->surfaceMTL() != nullptr))
         LudraDisableRenderBuffers(surface->engineColorBuffer, surface->engineDepthBuffer);
     if (found->second.get() == m_Main)
         m_Main = nullptr;
@@ -284,13 +336,26 @@ void DisplayManager::updateDisplayListInLudra()
 
 void DisplayManager::prepareFrameRendering()
 {
+    if (m_Main != nullptr && m_Main->surfaceMTL() != nullptr)
+    {
+        if (GetUncheckedRealGfxDevice() != nullptr)
+            PrepareFrameRenderingMTL(m_Main->surfaceMTL());
+        return;
+    }
     if (LudraGLESSurfacesAvailable())
         PrepareFrameRenderingGLES();
     for (auto& entry : m_Displays)
     {
-        if (LudraDisplaySurfaceGLES* surface = entry.second->surface())
+        if (LudraDisplaySurfaceGLES* surface = entry.second->surfaceGLES())
             PrepareRenderingGLES(surface);
     }
+}
+
+void DisplayManager::startFrameRendering()
+{
+    for (auto& entry : m_Displays)
+        if (LudraDisplaySurfaceMTL* surface = entry.second->surfaceMTL())
+            PrepareRenderingMTL(surface);
 }
 
 void DisplayManager::present()
@@ -303,9 +368,18 @@ void DisplayManager::present()
 
 void DisplayManager::teardownRendering()
 {
+    if (m_Main != nullptr && m_Main->surfaceMTL() != nullptr)
+    {
+        for (auto& entry : m_Displays)
+            if (LudraDisplaySurfaceMTL* surface = entry.second->surfaceMTL())
+                TeardownRenderingMTL(surface);
+        if (GetUncheckedRealGfxDevice() != nullptr)
+            TeardownFrameRenderingMTL();
+        return;
+    }
     for (auto& entry : m_Displays)
     {
-        if (LudraDisplaySurfaceGLES* surface = entry.second->surface())
+        if (LudraDisplaySurfaceGLES* surface = entry.second->surfaceGLES())
             TeardownRenderingGLES(surface);
     }
     if (LudraGLESSurfacesAvailable())
@@ -325,8 +399,10 @@ DisplayConnection* EnsureScreenInitialized(UIScreen* screen)
         return nullptr;
     if (connection->view() == nullptr)
         connection->createView(true, true);
-    LudraDisplaySurfaceGLES* surface = connection->surface();
-    if (surface == nullptr || (LudraGLESSurfacesAvailable() && surface->systemFramebuffer == 0))
+    LudraDisplaySurfaceBase* base = connection->surface();
+    LudraDisplaySurfaceGLES* surface = connection->surfaceGLES();
+    const bool metalMissing = connection->surfaceMTL() != nullptr && connection->surfaceMTL()->engineColorBuffer == nullptr;
+    if (base == nullptr || metalMissing || (surface != nullptr && LudraGLESSurfacesAvailable() && surface->systemFramebuffer == 0))
     {
         RenderingSurfaceParams params;
         params.msaaSampleCount = 0;
@@ -334,10 +410,10 @@ DisplayConnection* EnsureScreenInitialized(UIScreen* screen)
         params.renderH = -1;
         params.disableDepthAndStencil = LudraDisableDepthAndStencilBuffers();
         connection->recreateSurface(params);
-        if (DisplayConnection* main = manager.mainDisplay(); main != nullptr && main->surface() != nullptr)
+        if (DisplayConnection* main = manager.mainDisplay(); main != nullptr && main->surfaceGLES() != nullptr)
         {
-            LudraMakeCurrentContextEAGL(main->surface()->context);
-            PrepareRenderingGLES(main->surface());
+            LudraMakeCurrentContextEAGL(main->surfaceGLES()->context);
+            PrepareRenderingGLES(main->surfaceGLES());
         }
     }
     return connection;
@@ -352,7 +428,7 @@ bool LudraDisplayManager_DisplayAvailable(UIScreen* screen)
 void LudraDisplayManager_DisplaySystemResolution(UIScreen* screen, int* width, int* height)
 {
     DisplayConnection* connection = EnsureScreenInitialized(screen);
-    LudraDisplaySurfaceGLES* surface = connection != nullptr ? connection->surface() : nullptr;
+    LudraDisplaySurfaceBase* surface = connection != nullptr ? connection->surface() : nullptr;
     if (width != nullptr)
         *width = surface != nullptr ? int(surface->systemWidth) : 0;
     if (height != nullptr)
@@ -363,7 +439,7 @@ void LudraDisplayManager_DisplayRenderingBuffers(UIScreen* screen, RenderSurface
                                                  RenderSurfaceBase** depth)
 {
     DisplayConnection* connection = EnsureScreenInitialized(screen);
-    LudraDisplaySurfaceGLES* surface = connection != nullptr ? connection->surface() : nullptr;
+    LudraDisplaySurfaceBase* surface = connection != nullptr ? connection->surface() : nullptr;
     if (color != nullptr)
         *color = surface != nullptr ? surface->engineColorBuffer : nullptr;
     if (depth != nullptr)
@@ -386,7 +462,15 @@ EAGLContext* LudraGetMainScreenContextGLES()
     if (gDisplayManager == nullptr)
         return nullptr;
     DisplayConnection* main = gDisplayManager->mainDisplay();
-    return main != nullptr && main->surface() != nullptr ? main->surface()->context : nullptr;
+    return main != nullptr && main->surfaceGLES() != nullptr ? main->surfaceGLES()->context : nullptr;
+}
+
+mtl::Ref<mtl::CommandQueue> LudraGetMetalCommandQueue()
+{
+    if (gDisplayManager == nullptr)
+        return nullptr;
+    DisplayConnection* main = gDisplayManager->mainDisplay();
+    return main != nullptr && main->surfaceMTL() != nullptr ? main->surfaceMTL()->commandQueue : nullptr;
 }
 
 EAGLContext* LudraGetContextEAGL()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Platform/Native/UIKit/UIKit.h"
 
 class DisplayConnection
@@ -31,8 +32,12 @@ public:
     UIScreen* screen() const { return m_Screen; }
     UIWindow* window() const { return m_Window; }
     UIView* view() const { return m_View; }
-    LudraDisplaySurfaceGLES* surface() { return m_Surface.get(); }
+    // The record of the selected interface (null before initRendering).
+    LudraDisplaySurfaceBase* surface();
+    LudraDisplaySurfaceGLES* surfaceGLES() { return m_Surface.get(); }
+    LudraDisplaySurfaceMTL* surfaceMTL() { return m_SurfaceMTL.get(); }
     CAEAGLLayer* layer() { return m_Layer.get(); }
+    mtl::MetalLayer* metalLayer() { return m_MetalLayer.get(); }
     // The screen's size in pixels.
     CGSize screenSize() const;
 
@@ -44,6 +49,8 @@ private:
     std::unique_ptr<UIView> m_OwnView;
     std::unique_ptr<CAEAGLLayer> m_Layer;
     std::unique_ptr<LudraDisplaySurfaceGLES> m_Surface;
+    std::unique_ptr<mtl::MetalLayer> m_MetalLayer;
+    std::unique_ptr<LudraDisplaySurfaceMTL> m_SurfaceMTL;
     bool m_NeedRecreateSurface = false;
     CGSize m_RequestedRenderingSize = {-1, -1};
 };
@@ -64,7 +71,8 @@ public:
     void prepareFrameRendering();
     void present();
     void teardownRendering();
-    void startFrameRendering() {}
+    // Metal: every display takes its drawable for the frame.
+    void startFrameRendering();
 
 private:
     DisplayManager();
@@ -89,4 +97,6 @@ void LudraDisplayManager_SetRenderingResolution(UIScreen* screen, int width, int
 void LudraInstallDisplayQueries();
 EAGLContext* LudraGetMainScreenContextGLES();
 EAGLContext* LudraGetContextEAGL();
+// The main display's command queue (Metal), or null.
+mtl::Ref<mtl::CommandQueue> LudraGetMetalCommandQueue();
 void LudraStartFrameRendering();

@@ -388,7 +388,7 @@ void DestroyLudraRenderBuffersGLES(LudraDisplaySurfaceGLES* surface)
 void PrepareFrameRenderingGLES()
 {
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
-    LudraDisplaySurfaceGLES* surface = main != nullptr ? main->surface() : nullptr;
+    LudraDisplaySurfaceGLES* surface = main != nullptr ? main->surfaceGLES() : nullptr;
     if (surface != nullptr && surface->engineColorBuffer != nullptr)
         LudraSetAsDefaultFBO(surface->engineColorBuffer, surface->engineDepthBuffer);
 }

@@ -95,7 +95,7 @@ struct SurfacesFixture : ::testing::Test
 TEST_F(SurfacesFixture, EqualSizesRenderStraightIntoTheSystemFramebuffer)
 {
     Build(-1, -1);
-    LudraDisplaySurfaceGLES* s = main->surface();
+    LudraDisplaySurfaceGLES* s = main->surfaceGLES();
     ASSERT_NE(s->context, nullptr);
     EXPECT_EQ(s->targetWidth, 64u);
     EXPECT_EQ(s->systemHeight, 48u);
@@ -141,7 +141,7 @@ TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
     if (made)
         RenderManager::InitializeClass();
     Build(32, 24);
-    LudraDisplaySurfaceGLES* s = main->surface();
+    LudraDisplaySurfaceGLES* s = main->surfaceGLES();
     EXPECT_NE(s->targetFramebuffer, 0u);
     EXPECT_NE(s->systemColorBuffer, nullptr);
     EXPECT_EQ(s->engineColorBuffer->width, 32);
@@ -188,7 +188,7 @@ TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
 TEST_F(SurfacesFixture, TextureCacheTargetFillsItsPixelBuffer)
 {
     Build(-1, -1, 1);
-    LudraDisplaySurfaceGLES* s = main->surface();
+    LudraDisplaySurfaceGLES* s = main->surfaceGLES();
     ASSERT_NE(s->cvTextureCache, nullptr);
     ASSERT_NE(s->cvPixelBuffer, nullptr);
     EXPECT_NE(s->targetFramebuffer, 0u);  // a target even at the system size
@@ -211,7 +211,7 @@ TEST_F(SurfacesFixture, TextureCacheTargetFillsItsPixelBuffer)
 TEST_F(SurfacesFixture, NoDepthGivesAPlaceholder)
 {
     Build(-1, -1, 0, 1);
-    LudraDisplaySurfaceGLES* s = main->surface();
+    LudraDisplaySurfaceGLES* s = main->surfaceGLES();
     EXPECT_EQ(s->depthRenderbuffer, 0u);
     ASSERT_NE(s->engineDepthBuffer, nullptr);
     EXPECT_NE(s->engineDepthBuffer->flags & 64u, 0u);

@@ -424,28 +424,33 @@ void CommandEncoder::EndEncoding()
 void RenderCommandEncoder::SetRenderPipelineState(RenderPipelineState* state)
 {
     m_Pipeline = state;
-    Log("setRenderPipelineState " + Name(state));
+    if (Logging())
+        Log("setRenderPipelineState " + Name(state));
 }
 
 void RenderCommandEncoder::SetDepthStencilState(DepthStencilState* state)
 {
     m_DepthStencil = state;
-    Log("setDepthStencilState " + Name(state));
+    if (Logging())
+        Log("setDepthStencilState " + Name(state));
 }
 
 void RenderCommandEncoder::SetStencilReferenceValue(uint32_t value)
 {
-    Log("setStencilReferenceValue " + std::to_string(value));
+    if (Logging())
+        Log("setStencilReferenceValue " + std::to_string(value));
 }
 
 void RenderCommandEncoder::SetCullMode(uint32_t mode)
 {
-    Log("setCullMode " + std::to_string(mode));
+    if (Logging())
+        Log("setCullMode " + std::to_string(mode));
 }
 
 void RenderCommandEncoder::SetFrontFacingWinding(uint32_t winding)
 {
-    Log("setFrontFacingWinding " + std::to_string(winding));
+    if (Logging())
+        Log("setFrontFacingWinding " + std::to_string(winding));
 }
 
 void RenderCommandEncoder::SetDepthBias(float bias, float slopeScale, float clamp)
@@ -456,7 +461,8 @@ void RenderCommandEncoder::SetDepthBias(float bias, float slopeScale, float clam
 
 void RenderCommandEncoder::SetTriangleFillMode(uint32_t mode)
 {
-    Log("setTriangleFillMode " + std::to_string(mode));
+    if (Logging())
+        Log("setTriangleFillMode " + std::to_string(mode));
 }
 
 void RenderCommandEncoder::SetViewport(const Viewport& v)
@@ -559,7 +565,8 @@ bool BlitCommandEncoder::CopyFromTexture(Texture* source, size_t sourceSlice, si
 
 void BlitCommandEncoder::GenerateMipmapsForTexture(Texture* texture)
 {
-    Log("generateMipmapsForTexture " + Name(texture));
+    if (Logging())
+        Log("generateMipmapsForTexture " + Name(texture));
 }
 
 // --- Command buffers ---

@@ -1,6 +1,9 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
+#include "Runtime/GfxDevice/metal/TexturesMetal.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -30,17 +33,30 @@ RenderSurfaceBase* LudraCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bo
                                            Description(description));
 }
 
-RenderSurfaceBase* LudraCreateDummySurface(int, RenderSurfaceBase* surface, bool isColor,
+RenderSurfaceBase* LudraCreateDummySurface(int api, RenderSurfaceBase* surface, bool isColor,
                                            const LudraRenderSurfaceDesc& description)
 {
+    if (api == 4)
+        return metal::CreateUpdateRenderSurface(static_cast<RenderSurfaceMetal*>(surface), isColor, 0,
+                                                kSurfaceCreateNeverUsed,
+                                                RenderSurfaceDesc {description.width, description.height,
+                                                                   description.samples, description.backBuffer != 0});
     return gles::CreateUpdateRenderSurface(static_cast<RenderSurfaceGLES*>(surface), isColor, kTexDim2D, 0, 0, 0,
                                            kSurfaceCreateNeverUsed, Description(description));
 }
 
-void LudraDestroyExternalSurface(int, RenderSurfaceBase* surface)
+void LudraDestroyExternalSurface(int api, RenderSurfaceBase* surface)
 {
     if (surface == nullptr)
         return;
+    if (api == 4)
+    {
+        // The textures stay the shell's; only the engine's record goes.
+        if (TexturesMetal* textures = metal::GetTextureRegistry(); textures != nullptr && surface->textureID != 0)
+            textures->RemoveCreatedTexture(surface->textureID);
+        metal::DeallocRenderSurface(static_cast<RenderSurfaceMetal*>(surface));
+        return;
+    }
     if (surface->textureID != 0)
         TextureIdMap::RemoveTexture(surface->textureID);
     gles::DeallocRenderSurface(static_cast<RenderSurfaceGLES*>(surface));
@@ -48,6 +64,15 @@ void LudraDestroyExternalSurface(int, RenderSurfaceBase* surface)
 
 void LudraDisableRenderBuffers(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    if (GfxDevice* device = GetUncheckedRealGfxDevice(); device != nullptr && device->GetRenderer() == kGfxRendererMetal)
+    {
+        for (RenderSurfaceBase*& attached : metal::g_LudraFBO.color)
+            if (attached != nullptr && (attached == color || attached == depth))
+                attached = nullptr;
+        if (metal::g_LudraFBO.depth == color || metal::g_LudraFBO.depth == depth)
+            metal::g_LudraFBO.depth = nullptr;
+        return;
+    }
     gles::HandleRenderSurfaceDelete(color, false);
     gles::HandleRenderSurfaceDelete(depth, false);
 }
