@@ -286,6 +286,25 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector3 inPos)
     const int32_t mask = c->get_cullingMask() & cam->eventReceiverMask.m_Mask;
     const float dist = cam->rangeDistance > 0 ? cam->rangeDistance : c->get_farClipPlane() - c->get_nearClipPlane();
 
+    // The listed hits by descending depth, equal depths in the physics order:
+    // the first visible one is taken; the list is emptied either way.
+    auto takeDeepestVisible = [](auto&& take) {
+        mHits->SortWith([](DepthEntry a, DepthEntry b) { return b.depth < a.depth ? -1 : b.depth > a.depth ? 1 : 0; });
+        bool found = false;
+        for (int32_t i = 0; i < mHits->size && !found; ++i)
+        {
+            DepthEntry entry = mHits->get_Item(i);
+            if (IsVisible(entry))
+            {
+                take(entry);
+                found = true;
+            }
+        }
+        mHits->Clear();
+        mHit = DepthEntry{};
+        return found;
+    };
+
     switch (cam->eventType)
     {
     case EventType::World_3D: {
@@ -319,24 +338,11 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector3 inPos)
                 mHit.go = go;
                 mHits->Add(mHit);
             }
-            // Descending depth; equal depths keep the physics order.
-            mHits->SortWith([](DepthEntry a, DepthEntry b) { return b.depth < a.depth ? -1 : b.depth > a.depth ? 1 : 0; });
-            for (int32_t i = 0; i < mHits->size; ++i)
-            {
-                DepthEntry entry = mHits->get_Item(i);
-                if (IsVisible(entry))
-                {
-                    lastHit = entry.hit;
-                    mRayHitObject = entry.go;
-                    lastWorldPosition = entry.point;
-                    mHits->Clear();
-                    mHit = DepthEntry{};
-                    return true;
-                }
-            }
-            mHits->Clear();
-            mHit = DepthEntry{};
-            return false;
+            return takeDeepestVisible([](const DepthEntry& entry) {
+                lastHit = entry.hit;
+                mRayHitObject = entry.go;
+                lastWorldPosition = entry.point;
+            });
         }
         if (hits->m_Length == 1)
         {
@@ -390,21 +396,7 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector3 inPos)
                 mHit.go = go;
                 mHits->Add(mHit);
             }
-            mHits->SortWith([](DepthEntry a, DepthEntry b) { return b.depth < a.depth ? -1 : b.depth > a.depth ? 1 : 0; });
-            for (int32_t i = 0; i < mHits->size; ++i)
-            {
-                DepthEntry entry = mHits->get_Item(i);
-                if (IsVisible(entry))
-                {
-                    mRayHitObject = entry.go;
-                    mHits->Clear();
-                    mHit = DepthEntry{};
-                    return true;
-                }
-            }
-            mHits->Clear();
-            mHit = DepthEntry{};
-            return false;
+            return takeDeepestVisible([](const DepthEntry& entry) { mRayHitObject = entry.go; });
         }
         if (hits->m_Length == 1)
         {
@@ -455,28 +447,31 @@ bool UICamera::IsVisible(Vector3 worldPoint, GameObject* go)
     return true;
 }
 
-LudraEngine::Rigidbody* UICamera::FindRootRigidbody(Transform* trans)
+namespace
+{
+// The nearest body of that kind up the parents, none past a panel.
+template <class Body>
+Body* FindRootBody(Transform* trans)
 {
     for (Transform* t = trans; t != nullptr; t = t->get_parent())
     {
         if (t->GetComponent<UIPanel>() != nullptr)
             return nullptr;
-        if (LudraEngine::Rigidbody* rb = t->GetComponent<LudraEngine::Rigidbody>(); rb != nullptr)
+        if (Body* rb = t->GetComponent<Body>(); rb != nullptr)
             return rb;
     }
     return nullptr;
 }
+}  // namespace
+
+LudraEngine::Rigidbody* UICamera::FindRootRigidbody(Transform* trans)
+{
+    return FindRootBody<LudraEngine::Rigidbody>(trans);
+}
 
 LudraEngine::Rigidbody2D* UICamera::FindRootRigidbody2D(Transform* trans)
 {
-    for (Transform* t = trans; t != nullptr; t = t->get_parent())
-    {
-        if (t->GetComponent<UIPanel>() != nullptr)
-            return nullptr;
-        if (LudraEngine::Rigidbody2D* rb = t->GetComponent<LudraEngine::Rigidbody2D>(); rb != nullptr)
-            return rb;
-    }
-    return nullptr;
+    return FindRootBody<LudraEngine::Rigidbody2D>(trans);
 }
 
 bool UICamera::HasCollider(GameObject* go)
