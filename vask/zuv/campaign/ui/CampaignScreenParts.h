@@ -45,9 +45,7 @@ inline System::String* Format(const char* format, int32_t value)
 // The item tip of an icon's award (an empty extra text); nothing without one.
 inline void ShowIconTip(LudraEngine::GameObject* icon)
 {
-    auto* common = PartOf<main::CommonIconController>(icon);
-    basal::domain::Award* award = common != nullptr ? common->get_Award() : nullptr;
-    if (award != nullptr)
-        main::ToolTipsManager::GetInstance()->ShowTips(award->get_ItemID(), System::String::Empty());
+    if (auto* common = PartOf<main::CommonIconController>(icon))
+        common->ClickHandler(icon);
 }
 }  // namespace vask::zuv::campaign::parts
