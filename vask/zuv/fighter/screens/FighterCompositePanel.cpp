@@ -51,18 +51,13 @@ using Effect = vask::widgets::UILabel::Effect;
 using screenparts::Colored;
 using screenparts::ComponentOf;
 using screenparts::LowerName;
+using screenparts::SetShadowed;
 using screenparts::Tip;
 
 std::string Caption(GameObject* label)
 {
     System::String* text = label != nullptr ? ZuvLudraUtil::GetLabelText(label) : nullptr;
     return text != nullptr ? text->ToUTF8() : std::string();
-}
-
-void SetCaption(GameObject* label, const char* text)
-{
-    if (label != nullptr)
-        ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), Effect::Shadow);
 }
 
 // Item i of the list, or a copy of the template under the parent appended;
@@ -253,7 +248,7 @@ void EquipBoxRightController::DrawPaths()
         grid->Reposition();
     if (auto* scroll = ComponentOf<vask::widgets::UIScrollView>(pathScrollView))
         scroll->UpdatePosition();
-    SetCaption(rightBtnLabel, L::kFighterCompositeBackCaption);
+    SetShadowed(rightBtnLabel, L::kFighterCompositeBackCaption);
 }
 
 void EquipBoxRightController::DrawRecipe()
@@ -287,16 +282,16 @@ void EquipBoxRightController::DrawRecipe()
     int32_t cost = 0;
     if (CanOneKeyComposite())
     {
-        SetCaption(rightBtnLabel, L::kFighterOneKeyCompositeCaption);
-        SetCaption(costInfoLabel, L::kFighterOneKeyCompositeCostCaption);
+        SetShadowed(rightBtnLabel, L::kFighterOneKeyCompositeCaption);
+        SetShadowed(costInfoLabel, L::kFighterOneKeyCompositeCostCaption);
         GoodsList* needed = GetNeedCompositeList(goods);
         for (int32_t i = 0, n = needed->get_Count(); i < n; ++i)
             cost += CoinCost(needed->get_Item(i));
     }
     else
     {
-        SetCaption(rightBtnLabel, L::kFighterEquipCompositeCaption);
-        SetCaption(costInfoLabel, L::kFighterCompositeCostCaption);
+        SetShadowed(rightBtnLabel, L::kFighterEquipCompositeCaption);
+        SetShadowed(costInfoLabel, L::kFighterCompositeCostCaption);
         cost = CoinCost(goods);
     }
     basal::domain::ResourceOwner* resources = DomainUtil::get_ResourceOwner();

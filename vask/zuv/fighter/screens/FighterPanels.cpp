@@ -76,7 +76,9 @@ using screenparts::ComponentOf;
 using screenparts::FillTemplateRow;
 using screenparts::GiveBack;
 using screenparts::LowerName;
+using screenparts::Ratio;
 using screenparts::Roster;
+using screenparts::SetShadowed;
 using common::SetSprite;
 using screenparts::Tip;
 
@@ -91,21 +93,10 @@ constexpr int32_t kStarBox = 50;
 
 
 
-void SetText(GameObject* label, const std::string& text)
-{
-    if (label != nullptr)
-        ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), Effect::Shadow);
-}
-
 void PlayEffect(GameObject* go, bool force)
 {
     if (auto* controller = ComponentOf<common::UIEffectController>(go))
         controller->Show(force);
-}
-
-float Ratio(int64_t part, int64_t whole)
-{
-    return whole != 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
 }
 }  // namespace
 
@@ -223,9 +214,9 @@ void UpgradeContainerController::Redraw()
                         ZuvColor::WHITE) +
                 L::kFighterLineEnd;
     }
-    SetText(abilityLabel, text);
-    SetText(levelLabel, L::kFighterLevelPrefix + std::to_string(shown->get_Level()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetShadowed(abilityLabel, text);
+    SetShadowed(levelLabel, L::kFighterLevelPrefix + std::to_string(shown->get_Level()));
+    SetShadowed(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
     CountBarValue();
     if (!played)
         PlayAnime();
@@ -313,7 +304,7 @@ void UpgradeContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
     for (int32_t i = 0, n = gains->get_Count(); i < n; ++i)
         if (basal::domain::Ability* gain = gains->get_Item(i); gain != nullptr && gain->GetValue() > 0)
             text += Colored(L::kFighterGainPrefix + std::to_string(gain->GetValue()), ZuvColor::GREEN) + L::kFighterLineEnd;
-    SetText(extraLabel, text);
+    SetShadowed(extraLabel, text);
     if (id != 0)
         Zuv::StopFiber(id);
     id = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(Disappear()));
@@ -322,7 +313,7 @@ void UpgradeContainerController::FighterAbilityChangedHandler(AbilityInfo* info)
 Kelto::Enumerator UpgradeContainerController::Disappear()
 {
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
-    SetText(extraLabel, "");
+    SetShadowed(extraLabel, "");
     id = 0;
 }
 
@@ -606,9 +597,9 @@ void PromoteContainerController::Redraw()
                                    Kelto::Str(vask::widgets::WexoText::EscapeSymbols(shown->get_Name())->ToUTF8() +
                                               basal::domain::FighterQualitys::GetFighterQualityNumDesc(shown->get_Quality())->ToUTF8()),
                                    basal::domain::FighterQualitys::GetZuvColor(shown->get_Quality()), Effect::Shadow);
-    SetText(levelLabel, std::to_string(shown->get_Level()));
-    SetText(powerLabel, std::to_string(shown->get_Power()));
-    SetText(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
+    SetShadowed(levelLabel, std::to_string(shown->get_Level()));
+    SetShadowed(powerLabel, std::to_string(shown->get_Power()));
+    SetShadowed(expLabel, std::to_string(shown->get_Exp()) + L::kFighterCountSeparator + std::to_string(shown->get_MaxExp()));
     if (shown->get_Quality() != oldQuality)
         ShowEffect();
     oldQuality = shown->get_Quality();
@@ -628,12 +619,12 @@ void PromoteContainerController::Redraw()
     if (CanUpgradeQuality())
     {
         SetShown(upgradeRedPoint, true);
-        SetText(upgradeBtnLabel, L::kFighterUpgradeQualityCaption);
+        SetShadowed(upgradeBtnLabel, L::kFighterUpgradeQualityCaption);
     }
     else
     {
         SetShown(upgradeRedPoint, CanOneKeyPutOn());
-        SetText(upgradeBtnLabel, L::kFighterOneKeyEquipCaption);
+        SetShadowed(upgradeBtnLabel, L::kFighterOneKeyEquipCaption);
     }
     screenparts::DrawChips(chipLabel, chipBar, shown);
     SetShown(riseRedPoint, CanRise());
@@ -931,7 +922,7 @@ void AbilityContainerController::Update()
     }
     if (abilityLabel == nullptr)
         return;
-    SetText(abilityLabel, text);
+    SetShadowed(abilityLabel, text);
     if (vask::widgets::UITable* layout = table)
         layout->Reposition();
     auto* label = abilityLabel->GetComponent<vask::widgets::UILabel>();
@@ -1106,7 +1097,7 @@ void EquipBoxController::Update()
             icons->GetUIIcon(sprite, model->RelateEquipID);
     if (nameLabel != nullptr)
         ZuvLudraUtil::SetLabelText(nameLabel, model->get_Name(), basal::domain::Qualitys::GetZuvColor(quality), Effect::Shadow);
-    SetText(numLabel, std::string(L::kFighterEquipHeldPrefix) + Colored(std::to_string(equip->get_Number()), ZuvColor::GREEN) +
+    SetShadowed(numLabel, std::string(L::kFighterEquipHeldPrefix) + Colored(std::to_string(equip->get_Number()), ZuvColor::GREEN) +
                           L::kFighterEquipHeldSuffix);
     if (abilityLabel != nullptr)
         ZuvLudraUtil::SetLabelText(abilityLabel, model->get_Desc(), Effect::Shadow);
@@ -1114,7 +1105,7 @@ void EquipBoxController::Update()
         ZuvLudraUtil::SetLabelText(descLabel, model->get_UsedDesc(), Effect::Shadow);
     const int32_t useLevel = model->GetUseLevel();
     const bool levelShort = canOperate && SelectedLevel() < useLevel;
-    SetText(levelLabel, std::string(L::kFighterEquipLevelPrefix) +
+    SetShadowed(levelLabel, std::string(L::kFighterEquipLevelPrefix) +
                             Colored(std::to_string(useLevel), levelShort ? ZuvColor::RED : ZuvColor::WHITE));
     if (auto* right = ComponentOf<EquipBoxRightController>(rightContainer))
         right->updateByData(equip);
@@ -1127,7 +1118,7 @@ void EquipBoxController::Update()
         caption = L::kFighterEquipPutOnCaption;
         enabled = !levelShort;
     }
-    SetText(leftBtnLabel, caption);
+    SetShadowed(leftBtnLabel, caption);
     if (auto* button = ComponentOf<vask::widgets::UIButton>(letfBtn))
         button->set_isEnabled(enabled);
 }

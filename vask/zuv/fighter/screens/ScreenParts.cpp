@@ -23,17 +23,13 @@ namespace
 namespace L = LudraLiterals;
 using LudraEngine::GameObject;
 
-float Ratio(int64_t part, int64_t whole)
-{
-    return whole != 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
-}
+}  // namespace
 
-void SetShadowed(GameObject* label, const std::string& text)
+void SetShadowed(LudraEngine::GameObject* label, const std::string& text)
 {
     if (label != nullptr)
         basal::ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), vask::widgets::UILabel::Effect::Shadow);
 }
-}  // namespace
 
 void FillTemplateRow(ObjectList* list, GameObject* first, vask::widgets::UIGrid* grid, int32_t count)
 {

@@ -56,6 +56,15 @@ inline FighterOwner* Roster()
     return Kelto::NotNull(basal::domain::DomainUtil::GD<FighterOwner>());
 }
 
+// part / whole; 0 for no whole.
+inline float Ratio(int64_t part, int64_t whole)
+{
+    return whole != 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
+}
+
+// The text with the shadow; nothing without a label.
+void SetShadowed(LudraEngine::GameObject* label, const std::string& text);
+
 inline void Tip(System::Object* sender, const char* text)
 {
     MainEvents::get_INS()->onRequestTipBoxOpen->Trigger(sender, TipBoxArgs::Create(Kelto::Str(text), kTipSeconds));
