@@ -63,6 +63,25 @@ struct MethodIndex
     Map<uintptr_t, Resolved> byAddress;
     Dwfl* dwfl = nullptr;
     bool dwflFailed = false;
+    // The program's sized symbols sorted by address, with the highest end
+    // of any symbol up to each (symbols may nest), and the addresses of its
+    // unsized global ones: elfutils' lookup reads the whole symbol table on
+    // every call, which took about a seventh of a script-heavy test's
+    // processor time. The libraries' few symbols are left to it.
+    struct Symbol
+    {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        uintptr_t endsUpTo = 0;
+        uint32_t order = 0;
+        int binding = 0;
+        bool function = false;
+        const char* name = nullptr;
+    };
+    Dwfl_Module* program = nullptr;
+    bool programIndexed = false;
+    MetaVector<Symbol> programSymbols;
+    MetaVector<uintptr_t> programLabels;
 };
 
 MethodIndex& GetMethodIndex()
@@ -185,6 +204,115 @@ Dwfl* GetDwfl(MethodIndex& index)
     }
     index.dwfl = dwfl;
     return dwfl;
+}
+
+// elfutils' ranking of a symbol's binding: global over weak over local.
+int BindingRank(const GElf_Sym& symbol)
+{
+    switch (GELF_ST_BIND(symbol.st_info))
+    {
+        case STB_GLOBAL: return 3;
+        case STB_WEAK: return 2;
+        case STB_LOCAL: return 1;
+        default: return 0;
+    }
+}
+
+void IndexProgramSymbols(MethodIndex& index, Dwfl_Module* program)
+{
+    index.programIndexed = true;
+    index.program = program;
+    const int count = dwfl_module_getsymtab(program);
+    for (int i = 1; i < count; ++i)
+    {
+        GElf_Sym symbol;
+        GElf_Addr address = 0;
+        const char* name = dwfl_module_getsym_info(program, i, &symbol, &address, nullptr, nullptr, nullptr);
+        if (name == nullptr || name[0] == '\0' || symbol.st_shndx == SHN_UNDEF || symbol.st_shndx == SHN_COMMON)
+            continue;
+        if (symbol.st_size == 0)
+        {
+            if (GELF_ST_BIND(symbol.st_info) != STB_LOCAL)
+                index.programLabels.push_back(static_cast<uintptr_t>(address));
+            continue;
+        }
+        MethodIndex::Symbol entry;
+        entry.start = static_cast<uintptr_t>(address);
+        entry.end = entry.start + static_cast<uintptr_t>(symbol.st_size);
+        entry.order = static_cast<uint32_t>(i);
+        entry.binding = BindingRank(symbol);
+        entry.function = GELF_ST_TYPE(symbol.st_info) == STT_FUNC;
+        entry.name = name;
+        index.programSymbols.push_back(entry);
+    }
+    std::sort(index.programSymbols.begin(), index.programSymbols.end(),
+              [](const MethodIndex::Symbol& a, const MethodIndex::Symbol& b) {
+                  return a.start != b.start ? a.start < b.start : a.order < b.order;
+              });
+    uintptr_t endsUpTo = 0;
+    for (MethodIndex::Symbol& entry : index.programSymbols)
+        entry.endsUpTo = endsUpTo = std::max(endsUpTo, entry.end);
+    std::sort(index.programLabels.begin(), index.programLabels.end());
+}
+
+// The function of the program an address lies in, named as elfutils'
+// lookup names it, or null where the sorted table alone cannot say: no sized
+// symbol holds the address, or two that do differ in range or one is not a
+// function (then elfutils weighs nearness, binding and kind), or only
+// local ones do and a global label stands exactly there. Of symbols sharing
+// the range elfutils takes the global ones if any, then the best binding,
+// then the first in its table.
+const char* ProgramFunctionAt(const MethodIndex& index, uintptr_t address, uintptr_t& start)
+{
+    const MetaVector<MethodIndex::Symbol>& symbols = index.programSymbols;
+    auto after = std::upper_bound(symbols.begin(), symbols.end(), address,
+                                  [](uintptr_t a, const MethodIndex::Symbol& s) { return a < s.start; });
+    const MethodIndex::Symbol* best = nullptr;
+    bool sharedRange = true, global = false;
+    for (auto it = after; it != symbols.begin();)
+    {
+        --it;
+        if (it->endsUpTo <= address)
+            break;
+        if (it->end <= address)
+            continue;
+        if (!it->function || (best != nullptr && (best->start != it->start || best->end != it->end)))
+            sharedRange = false;
+        const bool itGlobal = it->binding != 1;
+        if (best == nullptr || (itGlobal && !global) ||
+            (itGlobal == global && (it->binding > best->binding || (it->binding == best->binding && it->order < best->order))))
+            best = &*it, global = itGlobal;
+    }
+    if (best == nullptr || !sharedRange)
+        return nullptr;
+    if (!global && std::binary_search(index.programLabels.begin(), index.programLabels.end(), address))
+        return nullptr;
+    start = best->start;
+    return best->name;
+}
+
+// The function an address lies in and its entry: from the program's sorted
+// symbols where they decide, else from elfutils' lookup.
+const char* FunctionAt(MethodIndex& index, Dwfl_Module* module, Dwarf_Addr address, uintptr_t& start, bool sorted)
+{
+    if (sorted && !index.programIndexed)
+    {
+        // The program is the module of this very function.
+        Dwfl_Module* program =
+            dwfl_addrmodule(index.dwfl, static_cast<Dwarf_Addr>(reinterpret_cast<uintptr_t>(&ProgramFunctionAt)));
+        if (program != nullptr)
+            IndexProgramSymbols(index, program);
+        else
+            index.programIndexed = true;
+    }
+    if (sorted && module == index.program)
+        if (const char* name = ProgramFunctionAt(index, static_cast<uintptr_t>(address), start))
+            return name;
+    GElf_Off offset = 0;
+    GElf_Sym symbol;
+    const char* name = dwfl_module_addrinfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
+    start = static_cast<uintptr_t>(address - offset);
+    return name;
 }
 
 // Where the compiler put the tree's files: paths are shown from the top of
@@ -405,12 +533,11 @@ MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t r
     Dwfl_Module* module = dwfl_addrmodule(dwfl, address);
     if (module == nullptr)
         return resolved;
-    GElf_Off offset = 0;
-    GElf_Sym symbol;
-    const char* name = dwfl_module_addrinfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
+    uintptr_t start = 0;
+    const char* name = FunctionAt(index, module, address, start, true);
     if (name == nullptr)
         return resolved;
-    uintptr_t start = static_cast<uintptr_t>(address - offset);
+    const uintptr_t offset = static_cast<uintptr_t>(address) - start;
     resolved.start = start;
     if (std::string own = MangledMemberName(name); !own.empty())
         resolved.names.push_back(std::move(own));
@@ -484,6 +611,17 @@ MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t r
     return resolved;
 }
 }  // namespace
+
+const char* NativeFunctionAt(const void* address, uintptr_t& start, bool sortedTable)
+{
+    MethodIndex& index = GetMethodIndex();
+    Mutex::AutoLock lock(index.lock);
+    Dwfl* dwfl = GetDwfl(index);
+    const Dwarf_Addr at = static_cast<Dwarf_Addr>(reinterpret_cast<uintptr_t>(address));
+    Dwfl_Module* module = dwfl != nullptr ? dwfl_addrmodule(dwfl, at) : nullptr;
+    start = 0;
+    return module != nullptr ? FunctionAt(index, module, at, start, sortedTable) : nullptr;
+}
 
 // Called by the registry for every method it records (KeltoRuntime.cpp).
 void NoteScriptMethod(const ScriptMethod* method)

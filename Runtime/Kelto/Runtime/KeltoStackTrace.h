@@ -47,6 +47,12 @@ int CaptureNativeStack(void** addresses, int capacity, int skip);
 // safe (the debug-information session is shared under a lock).
 MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count, bool nativeWithoutScript = false);
 
+// The mangled name of the function an address lies in, and its entry, as
+// the traces look them up: with `sortedTable`, from the program's symbols
+// sorted once where they decide; without, from elfutils' lookup alone (what
+// the tests compare with). Null where no symbol holds the address.
+const char* NativeFunctionAt(const void* address, uintptr_t& start, bool sortedTable);
+
 // Marks the calling thread's next recorded trace as starting at a fault at
 // `instruction` (the fault handler's), not at a return address: the
 // instruction's own line is the place, not the one before it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -301,5 +303,53 @@ TEST_F(KeltoStackTraceTest, ANullReferenceIsPlacedAtTheGameLineOfItsDereference)
         const std::string text = e.Get()->get_StackTrace()->ToUTF8();
         EXPECT_NE(text.find("\n  at Tests.Trace.NullPlaces:HpOfNobody(NullPlaces) [0x"), std::string::npos) << text;
     }
+}
+
+// The traces name each function from the program's symbols sorted once;
+// elfutils' own lookup, which reads the whole table each time, must give the
+// same name and entry at every address of the program's code (in a function,
+// between two, at an entry).
+TEST_F(KeltoStackTraceTest, TheSortedSymbolsNameEachAddressAsElfutilsDoes)
+{
+    struct Code
+    {
+        uintptr_t from = 0, to = 0;
+    } code;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            // The first object listed is the program.
+            auto* range = static_cast<Code*>(out);
+            for (int i = 0; i < info->dlpi_phnum && range->from == 0; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_X) != 0)
+                {
+                    range->from = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                    range->to = range->from + info->dlpi_phdr[i].p_memsz;
+                }
+            return 1;
+        },
+        &code);
+    ASSERT_LT(code.from, code.to);
+    constexpr int kSamples = 400;
+    int named = 0;
+    for (int i = 0; i < kSamples; ++i)
+    {
+        const uintptr_t at = code.from + (code.to - code.from) / kSamples * i + uintptr_t(i % 7);
+        uintptr_t sortedStart = 0, elfutilsStart = 0;
+        const char* sorted = Kelto::NativeFunctionAt(reinterpret_cast<const void*>(at), sortedStart, true);
+        const char* elfutils = Kelto::NativeFunctionAt(reinterpret_cast<const void*>(at), elfutilsStart, false);
+        ASSERT_EQ(sorted == nullptr, elfutils == nullptr) << std::hex << at;
+        if (sorted == nullptr)
+            continue;
+        ++named;
+        EXPECT_STREQ(sorted, elfutils) << std::hex << at;
+        EXPECT_EQ(sortedStart, elfutilsStart) << sorted;
+    }
+    EXPECT_GT(named, kSamples * 9 / 10);
+    // A function's entry is its own.
+    uintptr_t start = 0;
+    const char* name = Kelto::NativeFunctionAt(reinterpret_cast<const void*>(&RaiseThreeDeep), start, true);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(start, reinterpret_cast<uintptr_t>(&RaiseThreeDeep));
+    EXPECT_NE(std::strstr(name, "RaiseThreeDeep"), nullptr) << name;
 }
 }  // namespace
