@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -25,6 +27,13 @@ public:
         cameratest::StartCameraClasses();
     }
 };
+
+// A dynamic array's contents from a list.
+template <class T>
+void Assign(dynamic_array<T>& array, std::initializer_list<std::type_identity_t<T>> values)
+{
+    array.assign(values.begin(), values.end());
+}
 
 inline ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 

@@ -113,7 +113,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
-    FontDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
+    BillboardDescription.h FontDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
     ProceduralDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
@@ -1493,7 +1493,8 @@ ludra_library(ludra_camera_renderers
   FOLDERS
     Runtime/Graphics/CameraFacing
   PUBLIC
-    CameraFacingClasses.h LineBuilder.h LineRenderer.h TrailRenderer.h
+    BillboardAsset.h BillboardBatchManager.h BillboardRenderer.h CameraFacingClasses.h LineBuilder.h LineRenderer.h
+    TrailRenderer.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_mesh_asset ludra_shaders
        ludra_renderers ludra_camera ludra_input
   TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)

@@ -7,8 +7,8 @@
 // anchor's time.
 //
 // Measured on the shared build machine (RelWithDebInfo, other builds
-// running): about 22 us for the ribbon against about 9.3 us for the anchor,
-// a ratio of about 2.3.
+// running): 20 to 22 us for the ribbon against 6.6 to 9.3 us for the
+// anchor, a ratio between 2.3 and 3.1 from run to run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

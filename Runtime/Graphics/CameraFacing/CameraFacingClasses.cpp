@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
 #include "Runtime/Graphics/CameraFacing/LineRenderer.h"
 #include "Runtime/Graphics/CameraFacing/TrailRenderer.h"
 
@@ -10,6 +12,8 @@ void RegisterCameraFacingClassesWithContext(ClassRegistrationContext&)
 {
     RegisterClass_LineRenderer();
     RegisterClass_TrailRenderer();
+    RegisterClass_BillboardAsset();
+    RegisterClass_BillboardRenderer();
 }
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "Runtime/Player/PlayerStandIns.h"
 #include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
+#include "tools/assetwriter/AssetWriter/BillboardDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
@@ -122,6 +123,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterAnimationDescriptionSetters();
     RegisterParticleDescriptionSetters();
     RegisterLineDescriptionSetters();
+    RegisterBillboardDescriptionSetters();
     RegisterProceduralDescriptionSetters();
 }
 

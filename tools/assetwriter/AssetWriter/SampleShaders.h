@@ -11,6 +11,9 @@
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
 // "Line" ("Ludra/Sample Line"): the vertex colour times _MainTex at the first
 // texture coordinate, blended over the frame, no depth writes.
+// "Billboard" ("Ludra/Sample Billboard"): a billboard batch's shader: turned
+// by _BillboardTangent, sized by its slot's _TreeSize, _Color times _MainTex
+// over the slot's first image (_TreeInfo, _ImageTexCoords), blended.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

@@ -52,7 +52,7 @@ std::string RectFields(const WidgetRectFields& rect)
            Anchor("topAnchor", rect.top) + Int("updateAnchors", rect.updateAnchors);
 }
 
-std::string Behaviour(int64_t id, const std::string& assembly, const std::string& nameSpace,
+std::string BehaviourLine(int64_t id, const std::string& assembly, const std::string& nameSpace,
                       const std::string& className)
 {
     return "behaviour " + std::to_string(id) + " " + assembly + " " + (nameSpace.empty() ? "-" : nameSpace) + " " +
@@ -79,7 +79,7 @@ std::string DescribeWidgetObject(int64_t id, const std::string& name, int64_t pa
 
 std::string DescribeRootBehaviour(int64_t id, const WidgetRootFields& f)
 {
-    return Behaviour(id, kAssembly, kNamespace, "UIRoot") + Int("scalingStyle", f.scalingStyle) +
+    return BehaviourLine(id, kAssembly, kNamespace, "UIRoot") + Int("scalingStyle", f.scalingStyle) +
            Int("manualWidth", f.manualWidth) + Int("manualHeight", f.manualHeight) +
            Int("minimumHeight", f.minimumHeight) + Int("maximumHeight", f.maximumHeight) + Bool("fitWidth", f.fitWidth) +
            Bool("fitHeight", f.fitHeight) + Bool("adjustByDPI", f.adjustByDPI) +
@@ -88,7 +88,7 @@ std::string DescribeRootBehaviour(int64_t id, const WidgetRootFields& f)
 
 std::string DescribePanelBehaviour(int64_t id, const WidgetPanelFields& f)
 {
-    return Behaviour(id, kAssembly, kNamespace, "UIPanel") + RectFields(f) + Bool("showInPanelTool", f.showInPanelTool) +
+    return BehaviourLine(id, kAssembly, kNamespace, "UIPanel") + RectFields(f) + Bool("showInPanelTool", f.showInPanelTool) +
            Bool("generateNormals", f.generateNormals) + Bool("widgetsAreStatic", f.widgetsAreStatic) +
            Bool("cullWhileDragging", f.cullWhileDragging) + Bool("alwaysOnScreen", f.alwaysOnScreen) +
            Bool("anchorOffset", f.anchorOffset) + Bool("softBorderPadding", f.softBorderPadding) +
@@ -102,7 +102,7 @@ std::string DescribePanelBehaviour(int64_t id, const WidgetPanelFields& f)
 std::string DescribeWidgetBehaviour(int64_t id, const std::string& assembly, const std::string& nameSpace,
                                     const std::string& className, const WidgetFields& f)
 {
-    return Behaviour(id, assembly, nameSpace, className) + RectFields(f) + "field mColor color " +
+    return BehaviourLine(id, assembly, nameSpace, className) + RectFields(f) + "field mColor color " +
            Numbers(f.color, 4) + "\n" + Int("mPivot", f.pivot) + Int("mWidth", f.width) + Int("mHeight", f.height) +
            Int("mDepth", f.depth) + Bool("autoResizeBoxCollider", f.autoResizeBoxCollider) +
            Bool("hideIfOffScreen", f.hideIfOffScreen) + Int("keepAspectRatio", f.keepAspectRatio) +
