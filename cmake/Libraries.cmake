@@ -931,7 +931,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1410,6 +1410,17 @@ ludra_library(zuv_mail
     MailDomain.h MailModule.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_main_text zuv_content_tip zuv_manor zuv_mission vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The handbook module (vask.zuv.handbook): the collected set, its event, the
+# configuration with its event handler and the handbook replies.
+ludra_library(zuv_handbook
+  FOLDERS
+    vask/zuv/handbook
+  PUBLIC
+    Handbook.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_view zuv_context vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The game's entry after login (vask.zuv.main): the game data spread over

@@ -28,6 +28,7 @@
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "Runtime/Literals/ZuvChatLiterals.h"
+#include "Runtime/Literals/ZuvHandbookLiterals.h"
 #include "Runtime/Literals/ZuvMailLiterals.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
@@ -149,6 +150,7 @@ const Table kTables[] = {
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
     {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
     {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
+    {"ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
     {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},

@@ -18,6 +18,7 @@
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/formation/FormationConfig.h"
+#include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/mail/MailModule.h"
 #include "vask/zuv/manor/ManorConfig.h"
 #include "vask/zuv/mission/MissionConfig.h"
@@ -59,8 +60,7 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The modules still without a configuration (handbook, story scenes)
-    // join at their places in this order. The battle
+    // The module still without a configuration (story scenes) joins at their places in this order. The battle
     // stage comes right after the battle module, not after the fighters: its
     // configuration stages the battles of the service the battle module makes.
     if (CONFIGS == nullptr)
@@ -84,6 +84,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            expedition::ExpeditionConfig,
                            ware::WareConfig,
                            totemsecret::TotemSecretConfig,
+                           handbook::HandbookConfig,
                            activity::ActivityConfig,
                            player::PlayerConfig,
                            role::RoleConfig,
