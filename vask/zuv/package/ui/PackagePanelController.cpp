@@ -138,10 +138,28 @@ void PackagePanelController::Update()
     FollowTabs();
 }
 
+PackagePanelController::Toggles* PackagePanelController::TabToggles()
+{
+    // Found once: the tab objects never change.
+    if (Toggles* found = tabToggles)
+        return found;
+    auto* found = Kelto::New<Toggles>();
+    for (GameObject* tab : {propBtn.Get(), equipBtn.Get(), chipBtn.Get(), soulBtn.Get(), wareBtn.Get()})
+        found->Add(ComponentOf<vask::widgets::UIToggle>(tab));
+    tabToggles = found;
+    return found;
+}
+
 bool PackagePanelController::TabOn(GameObject* tab)
 {
-    auto* toggle = ComponentOf<vask::widgets::UIToggle>(tab);
-    return toggle != nullptr && toggle->get_value();
+    const GameObject* tabs[kTabs] = {propBtn, equipBtn, chipBtn, soulBtn, wareBtn};
+    for (int32_t i = 0; i < kTabs; ++i)
+        if (tabs[i] == tab)
+        {
+            vask::widgets::UIToggle* toggle = TabToggles()->get_Item(i);
+            return toggle != nullptr && toggle->get_value();
+        }
+    return false;
 }
 
 void PackagePanelController::FollowTabs()
@@ -155,10 +173,11 @@ void PackagePanelController::FollowTabs()
     for (bool turningOn : {false, true})
         for (int32_t i = 0; i < kTabs; ++i)
         {
-            if (ComponentOf<vask::widgets::UIToggle>(tabs[i]) == nullptr)
+            vask::widgets::UIToggle* toggle = TabToggles()->get_Item(i);
+            if (toggle == nullptr)
                 continue;
             const int32_t bit = 1 << i;
-            const bool on = TabOn(tabs[i]);
+            const bool on = toggle->get_value();
             if (on != turningOn || on == ((tabsOn & bit) != 0))
                 continue;
             tabsOn = on ? (tabsOn | bit) : (tabsOn & ~bit);

@@ -21,6 +21,7 @@ class GameObject;
 namespace vask::widgets
 {
 class UIGrid;
+class UIToggle;
 }
 
 namespace vask::zuv::package
@@ -39,6 +40,7 @@ public:
     using Objects = System::Collections::Generic::List<LudraEngine::GameObject*>;
     using Types = System::Collections::Generic::List<GoodsType>;
     using GoodsList = System::Collections::Generic::List<Goods*>;
+    using Toggles = System::Collections::Generic::List<vask::widgets::UIToggle*>;
     using PlainInfo = PackageEvents::E<vask::core::EventArgs*>::Info;
     using SelectInfo = PackageEvents::E<SelectGoodsEventArgs*>::Info;
     // Where a tab's label stands when its tab is on and off.
@@ -102,6 +104,8 @@ public:
     KELTO_MEMBER(vask::widgets::UIGrid*, goodsUIGrid);
     // The tabs whose toggles were on when last followed, a bit each.
     KELTO_MEMBER(int32_t, tabsOn);
+    // The five tabs' toggles (none for a tab without one), in tab order.
+    KELTO_MEMBER(Toggles*, tabToggles, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
 private:
     enum class Pane
@@ -121,6 +125,7 @@ private:
     void ResetNotSelectIcon();
     void ShowPanes(bool prop, bool equip, bool chipSoul);
     void ResetGoodsScrollBar();
+    Toggles* TabToggles();
     bool TabOn(LudraEngine::GameObject* tab);
     // The working copy's stack of the item takes the held count less what is
     // on the sale list.
