@@ -61,6 +61,7 @@ public:
         Host::SetPlayerName(nullptr);
         Host::SetPlayerID(nullptr);
         Host::SetGoods(nullptr);
+        Host::SetGoodsOverlap(nullptr);
         Host::SetFirstSysHead(nullptr);
     }
     DomainTestHost(const DomainTestHost&) = delete;

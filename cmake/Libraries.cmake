@@ -731,7 +731,7 @@ ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
   PUBLIC
-    Mission.h MissionConfig.h MissionEvents.h MissionGoodsReward.h MissionModel.h MissionTypes.h
+    Mission.h MissionConfig.h MissionEventHandler.h MissionEvents.h MissionGoodsReward.h MissionModel.h MissionTypes.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view zuv_asset vask_core vask_dto vask_zuv zuv_main_shared zuv_main_common_icon zuv_common
        vask_widgets
@@ -815,6 +815,20 @@ ludra_library(zuv_package_screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_common
        zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission vask_dto vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_asset)
+
+# The mission screens (vask.zuv.mission): the daily and goal panels with
+# their rows, the go-to operations with the return to the panel, and the
+# mission reward box. Above the campaign, shop, trial and VIP owners the
+# go-to reads.
+ludra_library(zuv_mission_screens
+  FOLDERS
+    vask/zuv/mission/ui
+  PUBLIC
+    MissionOperationTypes.h MissionPanel.h MissionRewardBox.h MissionSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_domain zuv_view zuv_context zuv_common
+       zuv_netx zuv_server zuv_util zuv_asset zuv_main_shared zuv_main_ui zuv_main_common_icon zuv_mission zuv_campaign
+       zuv_fighter_model zuv_shop zuv_trial zuv_player vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_package zuv_fiber zuv_lua vask_dto)
 
 # A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and
 # step mark, stars and level of a fighter row or snapshot.
@@ -1951,4 +1965,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
-       zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal)
+       zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens)

@@ -216,6 +216,7 @@
 #include "vask/zuv/package/ui/PackageBoxes.h"
 #include "vask/zuv/package/ui/PackagePanelController.h"
 #include "vask/zuv/package/ui/PackageSceneClasses.h"
+#include "vask/zuv/mission/ui/MissionSceneClasses.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
@@ -290,6 +291,7 @@ void DeclareGameAssembly()
         vask::zuv::chat::DeclareChatSceneClasses();
         vask::zuv::chat::DeclareChatScreenClasses();
         vask::zuv::package::DeclarePackageSceneClasses();
+        vask::zuv::mission::DeclareMissionSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -329,6 +331,9 @@ public:
         }
         ++gFrames;
         EndStartupPhases("first frame");
+        // The mission screens' hooks, once the script runtime runs.
+        if (gFrames == 1)
+            vask::zuv::mission::InstallMissionScreens();
         // The display link has run once the second frame comes.
         if (gFrames == 2 && gVerbose)
         {

@@ -59,6 +59,7 @@
 #include "Runtime/Literals/ZuvManorSceneLiterals.h"
 #include "Runtime/Literals/ZuvManorUiLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
+#include "Runtime/Literals/ZuvMissionScreensLiterals.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
@@ -135,6 +136,7 @@ const Table kTables[] = {
     {"ZuvManorSceneLiterals.h", LudraLiterals::kZuvManorSceneLiterals},
     {"ZuvManorUiLiterals.h", LudraLiterals::kZuvManorUiLiterals},
     {"ZuvMissionLiterals.h", LudraLiterals::kZuvMissionLiterals},
+    {"ZuvMissionScreensLiterals.h", LudraLiterals::kZuvMissionScreensLiterals},
     {"ZuvPackageIconLiterals.h", LudraLiterals::kZuvPackageIconLiterals},
     {"ZuvPackageLiterals.h", LudraLiterals::kZuvPackageLiterals},
     {"ZuvPackageScreensLiterals.h", LudraLiterals::kZuvPackageScreensLiterals},

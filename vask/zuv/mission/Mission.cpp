@@ -12,6 +12,9 @@
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/MissionModel.h"
 
@@ -321,6 +324,8 @@ void MissionOwner::ApplyAlteration(dto::MissionAlterDTO* dto)
         if (dto->get_abandon() || dto->get_overdue() ||
             dto->get_missionState() == static_cast<int32_t>(MissionState::REWARDED))
         {
+            if (held->get_Rewarded())
+                ShowReward(held);
             DelectMission(itemID);
             MissionEventsEx::GetOnMissionOwnerChange(nullptr)->Trigger(this, nullptr);
         }
@@ -338,6 +343,18 @@ void MissionOwner::ApplyAlteration(dto::MissionAlterDTO* dto)
     }
     AddMission(Mission::Create(dto));
     MissionEventsEx::GetOnMissionOwnerChange(nullptr)->Trigger(this, nullptr);
+}
+
+void MissionOwner::ShowReward(Mission* rewarded)
+{
+    // The owner without the game's screens (no views, no asset storage)
+    // has nothing to show a reward on.
+    const mission::MissionType type = rewarded->get_MissionType();
+    basal::ViewManager* views = Zuv::get_ViewManager();
+    if (MissionTypes::CheckNeedToShowCommonMissionReward(type) && views != nullptr)
+        views->OpenView(Kelto::Str(basal::ViewKeys::MISSION_REWARD_VIEW), Kelto::Box(rewarded->ItemID));
+    else if (MissionTypes::CheckNeedToShowGoodsMissionReward(type) && Zuv::get_AS() != nullptr)
+        MissionUtil::ShowGoodsReward(rewarded->get_AwardPack());
 }
 
 void MissionOwner::ApplyAlterations(System::Object* message)

@@ -151,7 +151,10 @@ public:
     // Each mission alteration of the reply's block, in order, to the
     // registered owner (see the owner's README for the steps).
     static void ApplyAlterations(System::Object* message);
-    // One alteration; an id without a row is logged and changes nothing.
+    // One alteration; an id without a row is logged and changes nothing. A
+    // mission it leaves REWARDED shows its reward before it leaves: a daily
+    // panel's type the mission reward box with its id, the goal panel's and
+    // the goods-reward activities' the goods reward pop-up with its pack.
     void ApplyAlteration(dto::MissionAlterDTO* dto);
     // The packs of a successful pack reply, each replacing its type's.
     void AddMissionPacks(dto::MissionPackListDTO* list);
@@ -163,6 +166,7 @@ private:
     // The row's type of an id; false for an id without a row (or a type of
     // no member, which is logged).
     bool TypeOf(int32_t itemID, mission::MissionType& type);
+    void ShowReward(Mission* rewarded);
 };
 
 // Finished missions first, then ascending priority.

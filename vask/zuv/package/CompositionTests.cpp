@@ -51,7 +51,11 @@ protected:
         owner = host.Register(Kelto::New<GoodsOwner>());
         GoodsOwner::InstallGoodsCount();
     }
-    void TearDown() override { DomainHost::SetGoods(nullptr); }
+    void TearDown() override
+    {
+        DomainHost::SetGoods(nullptr);
+        DomainHost::SetGoodsOverlap(nullptr);
+    }
 
     GoodsModel::Rows* Load(const std::string& rows)
     {

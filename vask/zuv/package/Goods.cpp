@@ -396,6 +396,10 @@ void GoodsOwner::InstallGoodsCount()
         auto* owner = DomainUtil::GD<GoodsOwner>();
         return owner != nullptr ? owner->GetGoodsNum(goodsID) : 0;
     }));
+    basal::domain::DomainHost::SetGoodsOverlap(basal::domain::DomainHost::GoodsOverlap::FromLambda([](int32_t itemID, int32_t num) {
+        auto* owner = DomainUtil::GD<GoodsOwner>();
+        return owner != nullptr && owner->IsOverlap(itemID, num);
+    }));
 }
 
 void SellGoodsOwner::Ctor()

@@ -131,7 +131,8 @@ public:
     // alterations. An alteration the owners refuse (an id of no row, a
     // negative count) is logged and the others still apply.
     static void ApplyAlterations(System::Object* message);
-    // Demands of goods count what the registered inventory holds.
+    // Demands of goods count what the registered inventory holds, and its
+    // stack limits answer whether awards would fit.
     static void InstallGoodsCount();
 
     KELTO_MEMBER(GoodsList*, goodsList, .Flags(Kelto::kFieldPrivate));

@@ -56,6 +56,7 @@ TEST(PackageConfigTest, TheDomainPhaseLoadsTheTablesAndRegistersTheThreeDomains)
     DomainUtil::GD<GoodsOwner>()->updateGoods(alteration);
     EXPECT_EQ(DomainHost::GetGoodsNumber(1037000002), 7);
     DomainHost::SetGoods(nullptr);
+    DomainHost::SetGoodsOverlap(nullptr);
 }
 
 TEST(PackageConfigTest, TheInventoryIsAPanelAndItsFourBoxesHaveNoBackground)

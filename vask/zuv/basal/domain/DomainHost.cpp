@@ -93,6 +93,12 @@ int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
     return number != nullptr ? number->Invoke(goodsID) : 0;
 }
 
+bool DomainHost::IsGoodsOverlap(int32_t itemID, int32_t num)
+{
+    GoodsOverlap* overlap = goodsOverlap;
+    return overlap != nullptr && overlap->Invoke(itemID, num);
+}
+
 int32_t DomainHost::GetFirstSysHead(Gender gender)
 {
     FirstSysHead* head = firstSysHead;

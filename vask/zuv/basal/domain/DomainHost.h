@@ -37,6 +37,9 @@ public:
     using PlayerID = Kelto::Delegate<int64_t()>;
     // How many of the goods of an id the player holds (0 for none).
     using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
+    // Whether adding num pieces of the goods of an id would pass its stack
+    // limit.
+    using GoodsOverlap = Kelto::Delegate<bool(int32_t, int32_t)>;
     // The first built-in portrait of a gender's lords (0 for none).
     using FirstSysHead = Kelto::Delegate<int32_t(Gender)>;
 
@@ -53,6 +56,7 @@ public:
     static void SetPlayerName(PlayerName* name) { playerName = name; }
     static void SetPlayerID(PlayerID* id) { playerID = id; }
     static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
+    static void SetGoodsOverlap(GoodsOverlap* overlap) { goodsOverlap = overlap; }
     static void SetFirstSysHead(FirstSysHead* head) { firstSysHead = head; }
 
     // None when no lookup is installed.
@@ -78,6 +82,8 @@ public:
     static int64_t GetPlayerID();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
+    // False while no goods domain installs its stack limits.
+    static bool IsGoodsOverlap(int32_t itemID, int32_t num);
     // 0 while no portrait table installs its answer.
     static int32_t GetFirstSysHead(Gender gender);
     // A wait of one game second that every per-second count-down yields:
@@ -98,6 +104,7 @@ public:
     KELTO_STATIC_MEMBER(PlayerName*, playerName);
     KELTO_STATIC_MEMBER(PlayerID*, playerID);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
+    KELTO_STATIC_MEMBER(GoodsOverlap*, goodsOverlap);
     KELTO_STATIC_MEMBER(FirstSysHead*, firstSysHead);
     KELTO_STATIC_MEMBER(LudraEngine::WaitForSeconds*, oneSecond);
 

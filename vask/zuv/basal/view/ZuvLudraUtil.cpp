@@ -1,11 +1,15 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 
+#include <string>
+
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -244,6 +248,50 @@ void ZuvLudraUtil::ShowLabelTip(System::String* tip)
     vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
         tip, vask::zuv::TipBoxArgs::Create(tip, kTipSeconds));
 }
+namespace
+{
+// The names of the awards that would not fit are joined by the separator
+// and followed by the tail.
+constexpr const char* kUpperBoundSeparator = ", ";
+constexpr const char* kUpperBoundTail = ": the inventory has no room for more";
+
+bool Overflows(domain::Award* award)
+{
+    return (Kelto::NotNull(award)->IsGoods() || award->IsEquip()) &&
+           domain::DomainHost::IsGoodsOverlap(award->get_ItemID(), award->get_Num());
+}
+}  // namespace
+
+bool ZuvLudraUtil::CheckGoodsUpperBound(Awards* awardList)
+{
+    Kelto::NotNull(awardList);
+    for (int32_t i = 0; i < awardList->get_Count(); ++i)
+        if (Overflows(awardList->get_Item(i)))
+            return true;
+    return false;
+}
+
+void ZuvLudraUtil::ShowGoodsUpperBoundTip(Awards* awardList)
+{
+    Kelto::NotNull(awardList);
+    std::string names;
+    auto* seen = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t i = 0; i < awardList->get_Count(); ++i)
+    {
+        domain::Award* award = awardList->get_Item(i);
+        const int32_t id = Kelto::NotNull(award)->get_ItemID();
+        if (seen->Contains(id))
+            continue;
+        seen->Add(id);
+        if (!Overflows(award))
+            continue;
+        System::String* name = award->get_Name();
+        names += (names.empty() ? "" : kUpperBoundSeparator) + (name != nullptr ? name->ToUTF8() : std::to_string(id));
+    }
+    if (!names.empty())
+        ShowLabelTip(Kelto::Str(names + kUpperBoundTail));
+}
+
 void ZuvLudraUtil::NotificationMessage(System::String* message, System::DateTime newDate, bool isRepeatDay)
 {
     LocalNotifications* service = notifications;

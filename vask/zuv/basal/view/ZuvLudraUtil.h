@@ -16,6 +16,10 @@ namespace vask::widgets
 {
 class UIToggle;
 }
+namespace vask::zuv::basal::domain
+{
+class Award;
+}
 
 namespace vask::zuv::basal
 {
@@ -125,6 +129,14 @@ public:
     KELTO_METHOD_DECL(static void, SetGoodsBg, (LudraEngine::GameObject * obj, domain::Quality quality));
     // Asks the main module for its text tip, shown 1.5 seconds.
     KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
+    using Awards = System::Collections::Generic::List<domain::Award*>;
+    // Whether some goods or equipment award of the list would pass its
+    // item's stack limit; the walk stops at the first. Resources and the
+    // other kinds never ask. NullReferenceException without a list.
+    KELTO_METHOD_DECL(static bool, CheckGoodsUpperBound, (Awards * awardList));
+    // The label tip naming each goods or equipment award that would pass its
+    // limit, the first award of an item only; nothing when none would.
+    KELTO_METHOD_DECL(static void, ShowGoodsUpperBoundTip, (Awards * awardList));
 
     // The message at newDate; a date not later than now schedules nothing,
     // even one that would repeat daily. Without a service (none installed)

@@ -211,6 +211,7 @@ struct GoodsWorld
         PackageEvents::INS = nullptr;
         vask::zuv::MainEvents::INS = nullptr;
         vask::zuv::basal::domain::DomainHost::SetGoods(nullptr);
+        vask::zuv::basal::domain::DomainHost::SetGoodsOverlap(nullptr);
     }
     // The count of both owners, as a reply's alteration sets it.
     void Hold(int32_t id, int32_t number)
