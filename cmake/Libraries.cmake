@@ -811,9 +811,10 @@ ludra_library(zuv_package_screens
   FOLDERS
     vask/zuv/package/ui
   PUBLIC
-    PackagePanelController.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h
+    PackagePanelController.h GoodsDetails.h GoodsPanes.h PackageBoxes.h PackageSell.h PackageSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_view zuv_context zuv_common
-       zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission vask_dto vask_widgets
+       zuv_netx zuv_server zuv_main_shared zuv_package zuv_package_icon zuv_mission zuv_campaign zuv_campaign_ui
+       zuv_fighter_model zuv_fighter_screens zuv_util vask_dto vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_asset)
 
 # The mission screens (vask.zuv.mission): the daily and goal panels with

@@ -76,7 +76,9 @@
 // menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
 // skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
 // the inventory's (the menu's BACKPACK entry, a pill used, chips composed,
-// a goods sold, "Inventory: <milestone>" lines); "road=chat" the chat's (the
+// a goods sold, "Inventory: <milestone>" lines) and then the missions' (the
+// LIVELY entry, the finished mission claimed, its reward box, "Missions:
+// <milestone>" lines); "road=chat" the chat's (the
 // city's chat button, the world channel's rows, the "chat=" line posted and
 // the pause counting, the close button, the ticker's notice, "Chat:
 // <milestone>" lines); "road=member-centre" the
@@ -216,7 +218,10 @@
 #include "vask/zuv/package/ui/PackageBoxes.h"
 #include "vask/zuv/package/ui/PackagePanelController.h"
 #include "vask/zuv/package/ui/PackageSceneClasses.h"
+#include "vask/zuv/mission/ui/MissionPanel.h"
+#include "vask/zuv/mission/ui/MissionRewardBox.h"
 #include "vask/zuv/mission/ui/MissionSceneClasses.h"
+#include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
@@ -2329,11 +2334,20 @@ enum class InventoryStep
     SOLD,
     BACK,
     CLOSED,
+    // The missions, from the city the inventory's back button left for.
+    DAILY_ENTRY,
+    DAILY_PANEL,
+    CLAIM,
+    REWARD_BOX,
+    BOX_CLOSED,
+    PANEL_CLOSED,
 };
 struct InventoryRoad
 {
     InventoryStep step = InventoryStep::MENU;
     long menuAt = -1;
+    bool menuPressed = false;      // the menu button pressed again for the missions
+    int32_t claimed = 0;           // the finished mission claimed
     int32_t pill = 0;     // the goods used and then sold: the first usable prop listed
     int32_t chip = 0;     // the chip composed
     int32_t target = 0;   // what it composes into
@@ -2346,6 +2360,12 @@ void PrintInventoryStep(const std::string& milestone)
 {
     Say("Inventory: %s", milestone.c_str());
 }
+
+void PrintMissionsStep(const std::string& milestone)
+{
+    Say("Missions: %s", milestone.c_str());
+}
+
 
 vask::zuv::package::GoodsOwner* Bag()
 {
@@ -2407,6 +2427,57 @@ int32_t Coins()
 {
     return Kelto::NotNull(vask::zuv::basal::domain::DomainUtil::get_ResourceOwner())
         ->GetResourceNum(vask::zuv::basal::domain::ResourcesType::COIN);
+}
+
+// The panel's shown rows, drawn: each mission's name with its progress, or
+// "finished" for one to claim; empty while a row is still to draw.
+std::string ListedMissions(vask::zuv::mission::MissionPanelController* panel)
+{
+    std::string listed;
+    for (int32_t i = 0; panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = panel->itemList->get_Item(i);
+        auto* row = item->GetComponent<vask::zuv::mission::MissionItemController>();
+        if (!item->get_activeSelf())
+            continue;
+        if (row == nullptr || row->IsChange || row->mission == nullptr)
+            return std::string();
+        const std::string state = row->mission->get_Finished() ? "finished" : LabelText(row->missionCondition);
+        listed += (listed.empty() ? "" : ", ") + LabelText(row->missionName) + " (" + state + ")";
+    }
+    return listed;
+}
+
+// The shown row of a finished mission, or null.
+vask::zuv::mission::MissionItemController* FinishedRow(vask::zuv::mission::MissionPanelController* panel)
+{
+    for (int32_t i = 0; panel != nullptr && panel->itemList != nullptr && i < panel->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = panel->itemList->get_Item(i);
+        auto* row = item->GetComponent<vask::zuv::mission::MissionItemController>();
+        if (item->get_activeInHierarchy() && row != nullptr && row->mission != nullptr && row->mission->get_Finished())
+            return row;
+    }
+    return nullptr;
+}
+
+// The reward box's awards as its list shows them: name and amount each;
+// empty while the list has none.
+std::string RewardBoxAwards(vask::zuv::mission::MissionRewardController* box)
+{
+    auto* list = box->awardList != nullptr ? box->awardList->GetComponent<vask::zuv::main::AwardItemListController>() : nullptr;
+    std::string shown;
+    for (int32_t i = 0; list != nullptr && list->awardItemList != nullptr && i < list->awardItemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = list->awardItemList->get_Item(i);
+        auto* award = item->GetComponent<vask::zuv::main::AwardItemController>();
+        if (!item->get_activeSelf() || award == nullptr || award->get_Award() == nullptr)
+            continue;
+        System::String* name = award->get_Award()->get_Name();
+        shown += (shown.empty() ? "" : ", ") + (name != nullptr ? name->ToUTF8() : std::string("?")) + " " +
+                 WithoutMarkup(LabelText(award->awardNum));
+    }
+    return shown;
 }
 
 void WalkTheInventoryRoad(double now)
@@ -2585,6 +2656,75 @@ void WalkTheInventoryRoad(double now)
             if (screen != nullptr)
                 return;
             PrintInventoryStep("back in the city");
+            gInventory.step = InventoryStep::DAILY_ENTRY;
+            return;
+        case InventoryStep::DAILY_ENTRY:
+        {
+            // The menu may have folded while the inventory was open.
+            LudraEngine::GameObject* entry = ShownMenuEntry(manor::ManorMenuType::LIVELY);
+            if (entry == nullptr && !gInventory.menuPressed)
+            {
+                if (PressNamed(kMenuButtonName, "the menu button", now))
+                {
+                    gInventory.menuPressed = true;
+                    gInventory.menuAt = gFrames;
+                }
+                return;
+            }
+            if (gFrames - gInventory.menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, "the LIVELY entry"))
+                return;
+            if (PressOn(entry, "the menu's LIVELY entry", now))
+                gInventory.step = InventoryStep::DAILY_PANEL;
+            return;
+        }
+        case InventoryStep::DAILY_PANEL:
+        {
+            auto* panel = ShownOne<mission::MissionPanelController>();
+            if (panel == nullptr || panel->IsChange || panel->itemList == nullptr || panel->itemList->get_Count() == 0)
+                return;
+            const std::string listed = ListedMissions(panel);
+            if (listed.empty())
+                return;
+            PrintMissionsStep("the daily panel: " + listed);
+            gInventory.step = InventoryStep::CLAIM;
+            return;
+        }
+        case InventoryStep::CLAIM:
+        {
+            mission::MissionItemController* row = FinishedRow(ShownOne<mission::MissionPanelController>());
+            if (row == nullptr || !SeenLongEnough(row->get_gameObject(), "the finished row"))
+                return;
+            gInventory.claimed = row->mission->ItemID;
+            gInventory.coinsBefore = Coins();
+            if (PressOn(row->get_gameObject(), "the finished mission's row", now))
+                gInventory.step = InventoryStep::REWARD_BOX;
+            return;
+        }
+        case InventoryStep::REWARD_BOX:
+        {
+            auto* box = ShownOne<mission::MissionRewardController>();
+            const std::string awards = box != nullptr ? RewardBoxAwards(box) : std::string();
+            if (awards.empty() || !SeenLongEnough(box->confirmBtn, "the reward box's confirm button"))
+                return;
+            auto* missions = Kelto::NotNull(basal::domain::DomainUtil::GD<mission::MissionOwner>());
+            PrintMissionsStep("claimed " + std::to_string(gInventory.claimed) + ": " +
+                              (missions->HasMission(gInventory.claimed) ? "still held" : "gone from the panel") +
+                              ", coins " + std::to_string(gInventory.coinsBefore) + " -> " + std::to_string(Coins()));
+            PrintMissionsStep("the reward box: " + WithoutMarkup(LabelText(box->missionName)) + " " + awards);
+            if (PressOn(box->confirmBtn, "the reward box's confirm button", now))
+                gInventory.step = InventoryStep::BOX_CLOSED;
+            return;
+        }
+        case InventoryStep::BOX_CLOSED:
+            if (ShownOne<mission::MissionRewardController>() != nullptr)
+                return;
+            if (PressNamed("MissionCloseBtn", "the daily panel's close button", now))
+                gInventory.step = InventoryStep::PANEL_CLOSED;
+            return;
+        case InventoryStep::PANEL_CLOSED:
+            if (ShownOne<mission::MissionPanelController>() != nullptr)
+                return;
+            PrintMissionsStep("back in the city");
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;

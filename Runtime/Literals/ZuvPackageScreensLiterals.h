@@ -26,6 +26,15 @@ inline constexpr const char* kPackageOnePriceCaption = "Price each";
 inline constexpr const char* kPackageBoxTotalCaption = "Price of the chosen";
 inline constexpr const char* kPackageComposedTip = "Composed";
 
+// --- The details view: the section title sprites' prefix (before the
+// --- section's kind), the fighter portraits' background and grade sprites'
+// --- prefix, the text joining a material's name and count, and the tip of a
+// --- level not open.
+inline constexpr const char* kPackageDetailsTitlePrefix = "details_title_";
+inline constexpr const char* kPackageDetailsFighterPrefix = "details_fighter_";
+inline constexpr const char* kPackageDetailsCostJoin = " x";
+inline constexpr const char* kPackageDetailsLevelClosedTip = "This level is not open yet";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvPackageScreensLiterals[] = {
     {"kPackageHeldPrefix", kPackageHeldPrefix, "inventory screens: text; a common word", false},
@@ -40,5 +49,9 @@ inline constexpr Literal kZuvPackageScreensLiterals[] = {
     {"kPackageOnePriceCaption", kPackageOnePriceCaption, "inventory screens: caption; common words", false},
     {"kPackageBoxTotalCaption", kPackageBoxTotalCaption, "inventory screens: caption", true},
     {"kPackageComposedTip", kPackageComposedTip, "inventory screens: tip; a common word", false},
+    {"kPackageDetailsTitlePrefix", kPackageDetailsTitlePrefix, "inventory screens: sprite prefix", true},
+    {"kPackageDetailsFighterPrefix", kPackageDetailsFighterPrefix, "inventory screens: sprite prefix", true},
+    {"kPackageDetailsCostJoin", kPackageDetailsCostJoin, "inventory screens: joining text; a common word", false},
+    {"kPackageDetailsLevelClosedTip", kPackageDetailsLevelClosedTip, "inventory screens: tip", true},
 };
 }  // namespace LudraLiterals

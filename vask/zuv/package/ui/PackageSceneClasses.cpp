@@ -9,7 +9,10 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/campaign/ui/ChallengePanelController.h"
+#include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/ui/GoodsDetails.h"
 #include "vask/zuv/package/ui/GoodsPanes.h"
 #include "vask/zuv/package/ui/PackageBoxes.h"
 #include "vask/zuv/package/ui/PackagePanelController.h"
@@ -35,5 +38,11 @@ void DeclarePackageSceneClasses()
     Kelto::ClassOf<CompoundPanelController>();
     Kelto::ClassOf<PackageSellPanelController>();
     Kelto::ClassOf<BatchSellPanelController>();
+    Kelto::ClassOf<DetailsPanelController>();
+    Kelto::ClassOf<DetailsItemController>();
+    Kelto::ClassOf<DetailsIconItemController>();
+    Kelto::ClassOf<DetailsFighterIconController>();
+    Kelto::ClassOf<campaign::CampaignIconController>();
+    Kelto::ClassOf<fighter::ChipGainWayItemController>();
 }
 }  // namespace vask::zuv::package

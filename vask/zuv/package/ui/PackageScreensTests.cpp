@@ -12,6 +12,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/ZuvPackageLiterals.h"
 #include "Runtime/Literals/ZuvPackageScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
@@ -41,12 +42,16 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/PackageEvents.h"
 #include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/ui/GoodsDetails.h"
 #include "vask/zuv/package/ui/GoodsPanes.h"
 #include "vask/zuv/package/ui/PackageBoxes.h"
 #include "vask/zuv/package/ui/PackagePanelController.h"
@@ -757,6 +762,154 @@ int RunPropTabGolden()
     PackageEvents::INS = nullptr;
     return harness.Finish();
 }
+
+// The details view from the bundle: a gem made of two materials that three
+// fighters use (two at PURPLE, one at PURPLE_2), an ore two levels drop and
+// a treasure box gives, a dust of five materials.
+constexpr const char* kDetailsRows = R"({"ModelList":[
+{"ItemID":1037000301,"Alias":"gem","Name":"Gem","GoodsType":"PROP","Quality":"BLUE","CanSold":"true","CompositeCostList":["m1","m2"],"CompositeCostNums":[2,3],"FighterAliasList":["gen_b","gen_a","gen_c"],"FighterQualityList":["PURPLE_2","PURPLE","PURPLE"]},
+{"ItemID":1037000302,"Alias":"ore","Name":"Ore","GoodsType":"PROP","Quality":"WHITE","CanSold":"true","OutputCampaignID":[1004000301,1004000302],"GainWayList":[{"TypeName":"TREASURE_BOX","Param":""}]},
+{"ItemID":1037000303,"Alias":"dust","Name":"Dust","GoodsType":"PROP","Quality":"WHITE","CanSold":"true","CompositeCostList":["m1","m2","m3","m4","m5"],"CompositeCostNums":[1,1,1,1,1]},
+{"ItemID":1037000311,"Alias":"m1","Name":"M1","GoodsType":"PROP","Quality":"WHITE"},
+{"ItemID":1037000312,"Alias":"m2","Name":"M2","GoodsType":"PROP","Quality":"WHITE"},
+{"ItemID":1037000313,"Alias":"m3","Name":"M3","GoodsType":"PROP","Quality":"WHITE"},
+{"ItemID":1037000314,"Alias":"m4","Name":"M4","GoodsType":"PROP","Quality":"WHITE"},
+{"ItemID":1037000315,"Alias":"m5","Name":"M5","GoodsType":"PROP","Quality":"WHITE"}
+]})";
+
+Kelto::TracedVector<DetailsItemController*> ShownSections(DetailsPanelController* view)
+{
+    Kelto::TracedVector<DetailsItemController*> shown;
+    for (int32_t i = 0; i < view->detailsItemList->get_Count(); ++i)
+        if (GameObject* section = view->detailsItemList->get_Item(i); section->get_activeSelf())
+            shown.push_back(section->GetComponent<DetailsItemController>());
+    return shown;
+}
+
+Kelto::TracedVector<DetailsIconItemController*> ShownCells(DetailsItemController* section)
+{
+    Kelto::TracedVector<DetailsIconItemController*> shown;
+    for (int32_t i = 0; i < section->itemList->get_Count(); ++i)
+        if (GameObject* cell = section->itemList->get_Item(i); cell->get_activeSelf())
+            shown.push_back(cell->GetComponent<DetailsIconItemController>());
+    return shown;
+}
+
+int32_t HeightOf(GameObject* go)
+{
+    return go->GetComponent<vask::widgets::UIWidget>()->get_height();
+}
+
+int RunDetails()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "package-bundles.txt", L::kPackagePanelBundle))
+        return harness.Finish();
+    FeatureTestContext ctx;
+    // Loads run on the game's fibers, not the test's view steps.
+    vask::zuv::basal::AssetHost::runFiber = vask::zuv::basal::AssetHost::RunFiber::FromLambda(
+        [](System::Collections::IEnumerator* steps) { return vask::zuv::Zuv::RunFiber(steps); });
+    ctx.host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
+    ctx.host.AddTable("Details", kDetailsRows);
+    ctx.host.AddTable("Generals", R"({"ModelList":[{"ItemID":1013000001,"Alias":"gen_a","Name":"Ada","Quality":"WHITE"},)"
+                                  R"({"ItemID":1013000002,"Alias":"gen_b","Name":"Bo","Quality":"WHITE"},)"
+                                  R"({"ItemID":1013000003,"Alias":"gen_c","Name":"Cy","Quality":"WHITE"}]})");
+    ctx.host.AddTable("Levels", R"({"ModelList":[{"ID":1004000301,"Alias":"l1","Chapter":1,"Section":1,"CampaignType":"NORMAL","LevelsType":"NORMAL","LimitLevel":1,"BoxStarNumList":[5,10,15]},)"
+                                R"({"ID":1004000302,"Alias":"l2","Chapter":1,"Section":2,"CampaignType":"NORMAL","LevelsType":"NORMAL","LimitLevel":1,"BoxStarNumList":[5,10,15]}]})");
+    using vask::zuv::basal::domain::DomainUtil;
+    harness.Check(DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str("Details")) != nullptr &&
+                      DomainUtil::AddItemModelsByText<vask::zuv::fighter::GeneralModel>(Kelto::Str("Generals")) != nullptr &&
+                      DomainUtil::AddItemModelsByText<vask::zuv::campaign::ZuvCampaignLevelsModel>(Kelto::Str("Levels")) != nullptr,
+                  "the rows load");
+    ctx.host.Register(Kelto::New<GoodsOwner>());
+    ctx.host.Register(Kelto::New<SellGoodsOwner>());
+    auto* selection = ctx.host.Register(Kelto::New<PackagesGoods>());
+    ctx.host.Register(Kelto::New<vask::zuv::campaign::CampaignOwner>());
+    std::vector<std::string> tips;
+    using TipEvent = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+    Kelto::Handle<TipEvent::Handler> onTip(TipEvent::Handler::FromLambda([&tips](TipEvent::Info* info) {
+        tips.push_back(info->Args->get_Tip()->ToUTF8() + " " + std::to_string(info->Args->get_Time()));
+    }));
+    vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Add(onTip.Get());
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    selection->SelectItemID = 1037000301;
+    GameObject* root = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kPackagePanelBundle),
+                                             L::kPackageDetailsPrefab);
+    if (root == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* view = root->GetComponent<DetailsPanelController>();
+    harness.RunFrames(3);
+
+    // Costs and fighters only: the materials, then the fighters, the second
+    // section its predecessor's height + 20 lower.
+    Kelto::TracedVector<DetailsItemController*> sections = ShownSections(view);
+    harness.Check(sections.size() == 2 && sections[0]->DetailsType == DetailsType::COMPOUND_MATERIAL &&
+                      sections[1]->DetailsType == DetailsType::FIGHTER_EQUIP,
+                  "COMPOUND_MATERIAL then FIGHTER_EQUIP");
+    if (sections.size() == 2)
+    {
+        const float y0 = sections[0]->get_transform()->get_localPosition().y;
+        const float y1 = sections[1]->get_transform()->get_localPosition().y;
+        harness.Check(y1 == y0 - static_cast<float>(sections[0]->get_Height() + 20), "the next section its height + 20 lower");
+        Kelto::TracedVector<DetailsIconItemController*> fighters = ShownCells(sections[1]);
+        std::string order;
+        for (DetailsIconItemController* cell : fighters)
+            order += TextOf(cell->nameLabel).substr(TextOf(cell->nameLabel).find(']') + 1, 2) + ",";
+        harness.Check(order == "Ad,Cy,Bo,", order.c_str());
+        if (fighters.size() == 3)
+        {
+            auto* purple = fighters[0]->fighterIcon->GetComponent<DetailsFighterIconController>();
+            auto* graded = fighters[2]->fighterIcon->GetComponent<DetailsFighterIconController>();
+            const auto spriteOf = [](GameObject* go) { return go->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8(); };
+            harness.Check(spriteOf(graded->bg) == std::string(L::kPackageDetailsFighterPrefix) + "purple" &&
+                              graded->qualityIcon->get_activeSelf() &&
+                              spriteOf(graded->qualityIcon) == std::string(L::kPackageDetailsFighterPrefix) + "purple_2",
+                          "PURPLE_2: the purple background with the grade mark");
+            harness.Check(spriteOf(purple->bg) == std::string(L::kPackageDetailsFighterPrefix) + "purple" &&
+                              !purple->qualityIcon->get_activeSelf(),
+                          "PURPLE: no grade mark");
+        }
+    }
+
+    // Two levels and a gain way: one OUTPUT section of three touchable cells
+    // in two rows; a level not open tips for 1.5 s and the view stays.
+    selection->SelectItemID = 1037000302;
+    view->IsChanged = true;
+    harness.RunFrames(2);
+    sections = ShownSections(view);
+    harness.Check(sections.size() == 1 && sections[0]->DetailsType == DetailsType::OUTPUT, "one OUTPUT section");
+    if (sections.size() == 1)
+    {
+        Kelto::TracedVector<DetailsIconItemController*> cells = ShownCells(sections[0]);
+        bool touchable = cells.size() == 3;
+        for (DetailsIconItemController* cell : cells)
+            touchable = touchable && cell->GetComponent<LudraEngine::BoxCollider>()->get_enabled();
+        harness.Check(touchable && cells[0]->campaignIcon->get_activeSelf() && cells[2]->gainWayIcon->get_activeSelf(),
+                      "three touchable cells: two levels and the way");
+        harness.Check(HeightOf(sections[0]->bg) == cells[0]->get_Height() * 2 + 10, "two rows");
+        sections[0]->OnClickCampaignHandler(cells[0]->get_gameObject());
+        harness.Check(tips == std::vector<std::string>{std::string(L::kPackageDetailsLevelClosedTip) + " 1.500000"} &&
+                          ctx.closed.empty(),
+                      "a closed level tips 1.5 s, the view stays");
+    }
+
+    // Five materials make three rows.
+    selection->SelectItemID = 1037000303;
+    view->IsChanged = true;
+    harness.RunFrames(2);
+    sections = ShownSections(view);
+    harness.Check(sections.size() == 1 && ShownCells(sections[0]).size() == 5 &&
+                      HeightOf(sections[0]->bg) == ShownCells(sections[0])[0]->get_Height() * 3 + 10,
+                  "five cells: three cell heights + 10");
+    vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->Remove(onTip.Get());
+    PackageEvents::INS = nullptr;
+    return harness.Finish();
+}
 }  // namespace package_screens_tests
 
 using namespace package_screens_tests;
@@ -783,4 +936,10 @@ TEST(PackageScreens, TheInventoryScreenFromItsBundleDrawsThePropTabAsTheGoldenSh
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPropTabGolden()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PackageScreens, TheDetailsViewStacksItsSectionsAndOnlyItsWaysTakeTaps)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunDetails()), ::testing::ExitedWithCode(0), "");
 }
