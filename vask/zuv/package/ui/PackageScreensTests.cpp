@@ -32,6 +32,7 @@
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
@@ -40,6 +41,7 @@
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
@@ -51,6 +53,7 @@
 #include "vask/zuv/package/PackageEvents.h"
 #include "vask/zuv/package/PackagesGoods.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
+#include "vask/zuv/package/icon/PackageIconManager.h"
 #include "vask/zuv/package/ui/GoodsDetails.h"
 #include "vask/zuv/package/ui/GoodsPanes.h"
 #include "vask/zuv/package/ui/PackageBoxes.h"
@@ -910,6 +913,40 @@ int RunDetails()
     PackageEvents::INS = nullptr;
     return harness.Finish();
 }
+
+// The inventory's own atlas from its bundle: loaded once, kept hidden, and
+// a sprite dressed from it names a picture the atlas has.
+int RunIconAtlas()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "package-bundles.txt", L::kPackageIconBundle))
+        return harness.Finish();
+    // The loaded atlas goes under the interface's default container.
+    static Kelto::Handle<GameObject> container(NewObject("UIPanel", nullptr));
+    vask::zuv::basal::ViewHost::uiPanel =
+        vask::zuv::basal::ViewHost::ObjectSource::FromLambda([]() { return container.Get(); });
+    using vask::zuv::packageicons::PackageIconManager;
+    PackageIconManager* icons = PackageIconManager::Create();
+    icons->LoadAtlas();
+    harness.RunUntil([icons] { return icons->atlas != nullptr; }, "the atlas loads", 600);
+    if (icons->atlas == nullptr)
+        return harness.Finish();
+    GameObject* loaded = icons->atlas->get_gameObject();
+    harness.Check(!loaded->get_activeSelf(), "the atlas's object is kept hidden");
+    GameObject* icon = NewWith<vask::widgets::UISprite>("Icon", nullptr);
+    icons->GetIcon(icon, 1037000050);
+    auto* sprite = icon->GetComponent<vask::widgets::UISprite>();
+    harness.Check(sprite->get_atlas() == icons->atlas.Get() &&
+                      icons->atlas->GetSprite(sprite->get_spriteName()) != nullptr,
+                  "the pill's picture is in the atlas");
+    icons->RestIcon(icon);
+    harness.Check(sprite->get_atlas() == nullptr, "a rested icon has no atlas");
+    PackageIconManager::ins = nullptr;
+    vask::zuv::basal::ViewHost::uiPanel = nullptr;
+    return harness.Finish();
+}
 }  // namespace package_screens_tests
 
 using namespace package_screens_tests;
@@ -942,4 +979,10 @@ TEST(PackageScreens, TheDetailsViewStacksItsSectionsAndOnlyItsWaysTakeTaps)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunDetails()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PackageScreens, TheInventorysIconAtlasLoadsFromItsBundleAndDressesASprite)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunIconAtlas()), ::testing::ExitedWithCode(0), "");
 }
