@@ -33,6 +33,7 @@
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
@@ -49,6 +50,7 @@
 #include "vask/zuv/campaign/module/CampaignEvents.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/MainTypes.h"
@@ -135,6 +137,9 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIScrollBar>();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
+    Kelto::ClassOf<vask::widgets::UIWidget>();
+    Kelto::ClassOf<vask::zuv::main::AwardItemListController>();
+    Kelto::ClassOf<vask::zuv::main::AwardItemController>();
     Kelto::ClassOf<assettest::FiberRoot>();
     Kelto::ClassOf<ReadyRoot>();
     Kelto::ClassOf<MissionPanelController>();
@@ -557,6 +562,15 @@ int RunRewardBox()
     box->missionName = NewWith<vask::widgets::UILabel>("Name", root);
     box->confirmBtn = NewObject("Confirm", root);
     box->closeBtn = NewObject("Close", root);
+    box->awardList = NewWith<vask::widgets::UIWidget>("Awards", root);
+    box->awardList->get_transform()->set_localPosition(LudraEngine::Vector3(0, 30, 0));
+    auto* list = box->awardList->AddComponent<vask::zuv::main::AwardItemListController>();
+    GameObject* award = NewWith<vask::widgets::UIWidget>("Award", box->awardList);
+    auto* line = award->AddComponent<vask::zuv::main::AwardItemController>();
+    line->awardIcon = NewWith<vask::widgets::UISprite>("Icon", award);
+    line->awardIcon->GetComponent<vask::widgets::UISprite>()->set_width(30);
+    line->awardNum = NewWith<vask::widgets::UILabel>("Num", award);
+    list->awardIns = award;
     harness.RunFrames(1);
     box->UpdateMission(kMission + 1);
     harness.Check(TextOf(box->missionName) == std::string(L::kMissionRewardBoxPrefix) + "Task 1" + L::kMissionRewardBoxSuffix,
@@ -564,6 +578,13 @@ int RunRewardBox()
     const LudraEngine::Color drawn = box->missionName->GetComponent<vask::widgets::UILabel>()->get_color();
     const LudraEngine::Color yellow = vask::zuv::basal::domain::ZuvColors::GetColor(vask::zuv::basal::domain::ZuvColor::YELLOW);
     harness.Check(drawn.r == yellow.r && drawn.g == yellow.g && drawn.b == yellow.b, "in YELLOW");
+
+    // The awards centred on the box: the list at x -(its width / 2), its y kept.
+    box->UpdateMission(kMission + 7);
+    harness.RunFrames(1);
+    const LudraEngine::Vector3 at = box->awardList->get_transform()->get_localPosition();
+    harness.Check(list->get_Width() > 0 && at.x == static_cast<float>(-(list->get_Width() / 2)) && at.y == 30,
+                  ("the awards centred: x " + std::to_string(at.x) + ", width " + std::to_string(list->get_Width())).c_str());
 
     // Confirm plays the click, close the closing sound, the guide's
     // CLOSE_MISSION_AWARD_UI confirms; each closes the box's view.
