@@ -135,11 +135,12 @@ foreach(lang IN ITEMS C CXX)
 endforeach()
 
 # GCC collects its own heap each time it has doubled since the last
-# collection, from 128 MB on. A test batch (GoogleTest's macros over the
-# fixtures' headers) grows to about 650 MB and spent a fifth of its
-# processor time in those collections, a library batch a twentieth.
-# Collecting only past 1 GB, and then at four times the size, takes that
-# time off and costs a batch a tenth to a sixth more memory at its peak.
+# collection, from 128 MB on; a test batch (GoogleTest's macros over the
+# fixtures' headers) grows to about 650 MB. Collecting only past 1 GB, and
+# then at four times the size, took 8% off the processor time of eight
+# test batches and 6% off eight library batches (picked at random, each
+# compiled both ways in turn on one core), for a tenth to a sixth more
+# memory at a batch's peak.
 foreach(lang IN ITEMS C CXX)
   add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=400;--param=ggc-min-heapsize=1048576>")
 endforeach()
