@@ -334,7 +334,7 @@ ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
   PUBLIC
-    GraphicsHelper.h Material.h MaterialPropertyBlock.h ScriptMapper.h Shader.h ShaderKeywordSet.h
+    ComputeShader.h GraphicsHelper.h Material.h MaterialPropertyBlock.h ScriptMapper.h Shader.h ShaderKeywordSet.h
     ShaderKeywords.h Parser/ShaderConversion.h Parser/ShaderParser.h ShaderImpl/FastPropertyName.h
     ShaderImpl/GlobalShaderProperties.h ShaderImpl/IntShader.h ShaderImpl/PropertySheet.h
     ShaderImpl/ShaderErrors.h ShaderImpl/ShaderPass.h ShaderImpl/ShaderPassContext.h ShaderImpl/ShaderProgram.h

@@ -6,30 +6,9 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyNameTransfer.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
-
-// A property name is stored as its text; reading interns it.
-template <>
-class SerializeTraits<Vendra::FastPropertyName>
-{
-public:
-    typedef Vendra::FastPropertyName value_type;
-    static const char* GetTypeString(const void* = nullptr) { return "FastPropertyName"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kAllowTypeCheckOff = true;
-    static constexpr bool kIsPlainData = false;
-    static constexpr bool kIsArray = false;
-
-    template <class TransferFunction>
-    static void Transfer(value_type& data, TransferFunction& transfer)
-    {
-        std::string text = data.IsValid() ? data.GetName() : "";
-        transfer.Transfer(text, "name");
-        if constexpr (TransferFunction::kIsReading)
-            data.Init(text.c_str());
-    }
-};
 
 namespace
 {

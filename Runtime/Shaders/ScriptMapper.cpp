@@ -1,3 +1,4 @@
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 
 #include <algorithm>
@@ -254,6 +255,7 @@ void RegisterShaderClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_CGProgram();
+    RegisterClass_ComputeShader();
 }
 }  // namespace
 
