@@ -115,6 +115,8 @@ bool GfxDeviceMetal::PrepareFixedFunction(const ChannelAssigns& channels)
         ffp::metal::FillProgramParams(cache.vertexParams, cache.fragmentParams);
         cache.paramsReady = true;
     }
+    if (m_ActivePrograms[kShaderVertex] != v->second || m_ActivePrograms[kShaderFragment] != f->second)
+        m_PipeKeyDirty = true;
     m_ActivePrograms[kShaderVertex] = v->second;
     m_ActivePrograms[kShaderFragment] = f->second;
     m_ActiveParams[kShaderVertex] = &cache.vertexParams;

@@ -255,6 +255,7 @@ void GfxDeviceMetal::InvalidateState()
     std::fill(std::begin(m_BoundVertexBuffers), std::end(m_BoundVertexBuffers), nullptr);
     std::fill(std::begin(m_BoundVertexOffsets), std::end(m_BoundVertexOffsets), -1);
     m_CurrentPipeline = nullptr;
+    m_PipeKeyDirty = true;
     m_StencilRef = -1;
     for (TextureStage& stage : m_TextureStages)
         stage = TextureStage();
@@ -297,6 +298,8 @@ DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state
 
 void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
+    if (state != m_CurrentBlendState)
+        m_PipeKeyDirty = true;
     m_CurrentBlendState = state;
     m_BuiltinParamValues.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(alphaRef, alphaRef, alphaRef, alphaRef));
 }
@@ -310,7 +313,7 @@ void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state)
 void GfxDeviceMetal::SetDepthState(const DeviceDepthState* state)
 {
     if (state != m_CurrentDepthState)
-        m_CurrentDepthState = state, m_DepthStencilDirty = true;
+        m_CurrentDepthState = state, m_DepthStencilDirty = true, m_PipeKeyDirty = true;
 }
 
 void GfxDeviceMetal::SetStencilState(const DeviceStencilState* state, int stencilRef)
@@ -355,12 +358,14 @@ void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
     m_MatrixDirty |= 1;
+    m_MVPDirty = true;
 }
 
 void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
 {
     m_View = matrix;
     m_MatrixDirty |= 3;
+    m_MVPDirty = true;
     m_BuiltinParamValues.SetMatrixParam(kShaderMatView, m_View);
     Matrix4x4f viewProj = m_DeviceProjection;
     viewProj *= m_View;
@@ -375,6 +380,7 @@ void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
     CalculateDeviceProjectionMatrix(m_DeviceProjection, m_UsesOpenGLClipSpace, m_InvertProjectionMatrix);
     m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_Projection);
     m_MatrixDirty |= 4;
+    m_MVPDirty = true;
 }
 
 void GfxDeviceMetal::SetInvertProjectionMatrix(bool enable)
@@ -385,6 +391,7 @@ void GfxDeviceMetal::SetInvertProjectionMatrix(bool enable)
     m_DeviceProjection = m_Projection;
     CalculateDeviceProjectionMatrix(m_DeviceProjection, m_UsesOpenGLClipSpace, m_InvertProjectionMatrix);
     m_MatrixDirty |= 4;
+    m_MVPDirty = true;
     m_RasterDirty = true;
     m_DepthStencilDirty = true;
 }
@@ -624,6 +631,7 @@ void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
     for (int i = 0; i < kShaderTypeCount; ++i)
         if (m_ActivePrograms[i] == program)
             m_ActivePrograms[i] = nullptr, m_ActiveParams[i] = nullptr;
+    m_PipeKeyDirty = true;
     GfxDevice::DestroyGpuProgram(program);
 }
 
@@ -653,6 +661,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
 {
     metal::PrepareRenderTargetIfNeeded();
     m_FixedFunctionActive = false;
+    m_PipeKeyDirty = true;
     m_ConstantBuffers.BeginAllocConstants();
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
@@ -1032,9 +1041,20 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStreamSource*
     if (declaration == nullptr || rangeCount <= 0)
         return;
     streamCount = std::clamp(streamCount, 0, int(kMaxVertexStreams));
-    PipeKey key;
-    BuildPipeKey(key, declaration, channels, streams, streamCount);
-    mtl::RenderPipelineState* pipeline = GetPipeline(key);
+    // The key of the draw before holds while its parts are the same.
+    const PipeKey& key = m_LastKey;
+    bool same = !m_PipeKeyDirty && m_LastTargetGeneration == metal::g_LudraFBOGeneration &&
+                key.vertexDeclaration == declaration && std::memcmp(key.channels, &channels, sizeof(key.channels)) == 0;
+    for (int i = 0; same && i < 4; ++i)
+        same = key.strides[i] == (i < streamCount ? uint8_t(streams[i].stride) : 0);
+    if (!same)
+    {
+        BuildPipeKey(m_LastKey, declaration, channels, streams, streamCount);
+        m_LastPipeline = GetPipeline(m_LastKey);
+        m_PipeKeyDirty = false;
+        m_LastTargetGeneration = metal::g_LudraFBOGeneration;
+    }
+    mtl::RenderPipelineState* pipeline = m_LastPipeline;
     if (pipeline == nullptr)
     {
         if (!m_ReportedFailures[key])
@@ -1133,8 +1153,13 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
 {
     RecomputeWorldView();
     metal::PrepareRenderTargetIfNeeded();
-    Matrix4x4f mvp = m_DeviceProjection;
-    mvp *= m_WorldView;
+    if (m_MVPDirty)
+    {
+        m_MVP = m_DeviceProjection;
+        m_MVP *= m_WorldView;
+        m_MVPDirty = false;
+    }
+    const Matrix4x4f& mvp = m_MVP;
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
         if (m_ActivePrograms[stage] == nullptr || m_ActiveParams[stage] == nullptr)

@@ -265,6 +265,14 @@ private:
     bool m_BackfaceMode = false;
     bool m_Wireframe = false;
     std::map<PipeKey, bool, BytesLess> m_ReportedFailures;
+    // The last draw's key and pipeline, reused while nothing the key is made
+    // of changed (most draws of a frame repeat the one before).
+    PipeKey m_LastKey {};
+    mtl::RenderPipelineState* m_LastPipeline = nullptr;
+    bool m_PipeKeyDirty = true;
+    int m_LastTargetGeneration = -1;
+    Matrix4x4f m_MVP = Matrix4x4f::identity;
+    bool m_MVPDirty = true;
 
     // Fixed-function record.
     TextureStage m_TextureStages[4];

@@ -12,6 +12,7 @@ namespace metal
 {
 FramebufferAttachmentsMetal g_LudraFBO;
 int g_LudraFBOState = kFBOTargetFinished;
+int g_LudraFBOGeneration = 0;
 RectT<int> g_LudraFBOViewport {0, 0, 0, 0};
 RectT<int> g_LudraFBOScissor {0, 0, 0, 0};
 RenderSurfaceMetal g_BackBufferColorSurface;
@@ -152,6 +153,7 @@ void SetRenderTarget(const FramebufferAttachmentsMetal& attachments)
     FinishCurrentRenderTarget();
     g_LudraFBO = attachments;
     g_LudraFBOState = kFBOTargetSet;
+    ++g_LudraFBOGeneration;
     const RenderSurfaceBase* color = g_LudraFBO.color[0];
     const int w = color != nullptr ? color->width >> g_LudraFBO.mipLevel : 0;
     const int h = color != nullptr ? color->height >> g_LudraFBO.mipLevel : 0;

@@ -52,6 +52,8 @@ enum FBOState : int
 
 extern FramebufferAttachmentsMetal g_LudraFBO;
 extern int g_LudraFBOState;
+// Counts target selections, so that what depends on the attachments can tell.
+extern int g_LudraFBOGeneration;
 extern RectT<int> g_LudraFBOViewport;
 extern RectT<int> g_LudraFBOScissor;
 extern RenderSurfaceMetal g_BackBufferColorSurface;
