@@ -1135,10 +1135,25 @@ ludra_library(zuv_treasurebox
   FOLDERS
     vask/zuv/treasurebox
   PUBLIC
-    TreasureBox.h TreasureBoxConfig.h
+    TreasureBox.h TreasureBoxConfig.h TreasureBoxEvents.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
+
+# The treasure-box screens (vask.zuv.treasurebox): the box screen with its
+# three boxes and the award screen that shakes and opens the box and flies
+# the awards in, pausing for a newly received fighter. Above the box
+# module, the fighters (the receive queue, soul stones, who wears what) and
+# the goods.
+ludra_library(zuv_treasurebox_ui
+  FOLDERS
+    vask/zuv/treasurebox/ui
+  PUBLIC
+    TreasureBoxScreens.h TreasureBoxSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context zuv_common
+       zuv_asset zuv_server zuv_main_shared zuv_main_tips zuv_fighter zuv_fighter_model zuv_package zuv_player
+       zuv_treasurebox zuv_util vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers vask_dto)
 
 # The trial module (vask.zuv.trial): the trial families, grades and kinds,
 # the trial rows with their grade-to-team tables, the trials of the family
@@ -1966,4 +1981,5 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
-       zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens)
+       zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
+       zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui)

@@ -81,7 +81,9 @@
 // <milestone>" lines); "road=chat" the chat's (the
 // city's chat button, the world channel's rows, the "chat=" line posted and
 // the pause counting, the close button, the ticker's notice, "Chat:
-// <milestone>" lines); "road=member-centre" the
+// <milestone>" lines); "road=shops" the shops' (the city's shop building,
+// one offer bought, back; the treasure-box building, one free gold draw
+// revealed, back; "Shops: <milestone>" lines); "road=member-centre" the
 // channel's member centre (the floating assistant, its name item, the
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
@@ -223,6 +225,12 @@
 #include "vask/zuv/mission/ui/MissionSceneClasses.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/package/ui/PackageSell.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ui/ShopSceneClasses.h"
+#include "vask/zuv/shop/ui/ShopScreens.h"
+#include "vask/zuv/treasurebox/TreasureBox.h"
+#include "vask/zuv/treasurebox/ui/TreasureBoxSceneClasses.h"
+#include "vask/zuv/treasurebox/ui/TreasureBoxScreens.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -297,6 +305,8 @@ void DeclareGameAssembly()
         vask::zuv::chat::DeclareChatScreenClasses();
         vask::zuv::package::DeclarePackageSceneClasses();
         vask::zuv::mission::DeclareMissionSceneClasses();
+        vask::zuv::shop::DeclareShopSceneClasses();
+        vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -640,6 +650,7 @@ enum class RoadKind
     FIGHTERS,
     INVENTORY,
     CHAT,
+    SHOPS,
 };
 enum class RoadStep
 {
@@ -660,6 +671,7 @@ enum class RoadStep
     FIGHTERS,    // the fighters' road (FighterStep says where)
     INVENTORY,   // the inventory's road (InventoryStep says where)
     CHAT,        // the chat road (ChatStep says where)
+    SHOPS,       // the shops' road (ShopsStep says where)
     DONE,
 };
 struct BattleRoad
@@ -734,6 +746,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
            : gRoad.kind == RoadKind::INVENTORY        ? "Inventory"
            : gRoad.kind == RoadKind::CHAT             ? "Chat"
+           : gRoad.kind == RoadKind::SHOPS            ? "Shops"
                                                       : "First battle";
 }
 
@@ -864,6 +877,11 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
+        else if (text == "road=shops")
+        {
+            gRoad.kind = RoadKind::SHOPS;
+            gRoad.step = RoadStep::SHOPS;
+        }
         else if (text == "road=inventory")
         {
             gRoad.kind = RoadKind::INVENTORY;
@@ -2919,6 +2937,228 @@ void WalkTheChatRoad(double now)
     }
 }
 
+// The shops' road from the main city: the shop building, dragged on the
+// screen and tapped; the shop screen built by its reply (an auto-sell panel
+// offered over it closed); the first offer with purchases left and the buy
+// dialog's buy button, until the reply has changed the diamonds; the back
+// button. Then the treasure-box building: the gold box's picture while it
+// has a free draw, the award screen's reveal until its buttons show, its
+// sure button and the box screen's back button.
+enum class ShopsStep
+{
+    CITY,
+    SCREEN,
+    OFFER,
+    BUY,
+    BOUGHT,
+    BACK,
+    CLOSED,
+    BOX_CITY,
+    BOXES,
+    REVEAL,
+    REVEALED,
+    BOX_BACK,
+    BOXES_CLOSED,
+};
+struct ShopsRoad
+{
+    ShopsStep step = ShopsStep::CITY;
+    int64_t offer = 0;  // the offer bought
+    std::string name;   // its goods' name
+    int32_t diamondsBefore = 0;
+};
+ShopsRoad gShops;
+constexpr const char* kShopBuildingName = "Shop";
+constexpr const char* kBoxBuildingName = "TreasureBox";
+
+void PrintShopsStep(const std::string& milestone)
+{
+    Say("Shops: %s", milestone.c_str());
+}
+
+int32_t Diamonds()
+{
+    return Kelto::NotNull(vask::zuv::basal::domain::DomainUtil::get_ResourceOwner())
+        ->GetResourceNum(vask::zuv::basal::domain::ResourcesType::DIAMOND);
+}
+
+// The shown offers: each one's name, count and price, or "sold out"; empty
+// while one of them has still to draw.
+std::string ShownOffers(vask::zuv::shop::ShopPanelController* screen)
+{
+    std::string listed;
+    for (int32_t i = 0; screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+        auto* offer = item->GetComponent<vask::zuv::shop::ShopGoodsItemController>();
+        if (offer == nullptr || !item->get_activeSelf() || offer->get_ShopGoods() == nullptr)
+            continue;
+        if (offer->isChanged)
+            return std::string();
+        listed += (listed.empty() ? "" : ", ") + LabelText(offer->nameLabel) + " x" + LabelText(offer->numLabel) +
+                  (offer->get_ShopGoods()->Number <= 0 ? " sold out" : " for " + LabelText(offer->costLabel));
+    }
+    return listed;
+}
+
+void WalkTheShopsRoad(double now)
+{
+    using namespace vask::zuv;
+    using shop::ShopPanelController;
+    if (gRoad.step != RoadStep::SHOPS || !gLogin.entered)
+        return;
+    try
+    {
+        auto* screen = ShownOne<ShopPanelController>();
+        switch (gShops.step)
+        {
+        case ShopsStep::CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kShopBuildingName));
+            if (!SeenLongEnough(building, kShopBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the shop building", now))
+                gShops.step = ShopsStep::SCREEN;
+            return;
+        }
+        case ShopsStep::SCREEN:
+        {
+            if (screen == nullptr || screen->isChanged || screen->itemList == nullptr)
+                return;
+            // An auto-sell panel offered on opening is turned down first.
+            if (ShownOne<shop::ShopAutoSellPanelController>() != nullptr)
+            {
+                PressNamed("ShopAutoSellCloseBtn", "the auto-sell panel's close button", now);
+                return;
+            }
+            const std::string offers = ShownOffers(screen);
+            if (offers.empty())
+                return;
+            PrintShopsStep("the shop: " + offers);
+            gShops.step = ShopsStep::OFFER;
+            return;
+        }
+        case ShopsStep::OFFER:
+            for (int32_t i = 0; screen != nullptr && i < screen->itemList->get_Count(); ++i)
+            {
+                LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+                auto* offer = item->GetComponent<shop::ShopGoodsItemController>();
+                if (!item->get_activeSelf() || offer->get_ShopGoods() == nullptr || offer->get_ShopGoods()->Number <= 0)
+                    continue;
+                if (SeenLongEnough(item, "an offer") && PressOn(item, "an offer", now))
+                {
+                    gShops.offer = offer->get_ShopGoods()->IndexID;
+                    gShops.name = LabelText(offer->nameLabel);
+                    gShops.step = ShopsStep::BUY;
+                }
+                return;
+            }
+            return;
+        case ShopsStep::BUY:
+        {
+            auto* box = ShownOne<shop::ShopBuyGoodsController>();
+            if (box == nullptr || box->isChanged || box->get_ShopGoodsInfo() == nullptr)
+                return;
+            gShops.diamondsBefore = Diamonds();
+            if (PressNamed("ShopBuySureBtn", "the buy dialog's buy button", now))
+            {
+                PrintShopsStep("the buy dialog: " + LabelText(box->nameLabel) + ", " + WithoutMarkup(LabelText(box->buyLabel)) + ", " +
+                               WithoutMarkup(LabelText(box->ownNumLabel)) + ", costs " + LabelText(box->costLabel));
+                gShops.step = ShopsStep::BOUGHT;
+            }
+            return;
+        }
+        case ShopsStep::BOUGHT:
+            if (Diamonds() >= gShops.diamondsBefore || ShownOne<shop::ShopBuyGoodsController>() != nullptr || screen == nullptr ||
+                screen->isChanged || ShownOffers(screen).empty())
+                return;
+            PrintShopsStep("bought " + gShops.name + ", diamonds " + std::to_string(gShops.diamondsBefore) + " -> " +
+                           std::to_string(Diamonds()) + ", the keeper says \"" + LabelText(screen->desc) + "\"; now " +
+                           ShownOffers(screen));
+            gShops.step = ShopsStep::BACK;
+            return;
+        case ShopsStep::BACK:
+            if (PressNamed("ShopBackBtn", "the shop's back button", now))
+                gShops.step = ShopsStep::CLOSED;
+            return;
+        case ShopsStep::CLOSED:
+            if (screen != nullptr)
+                return;
+            PrintShopsStep("back in the city");
+            gShops.step = ShopsStep::BOX_CITY;
+            return;
+        case ShopsStep::BOX_CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kBoxBuildingName));
+            if (!SeenLongEnough(building, kBoxBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the treasure-box building", now))
+                gShops.step = ShopsStep::BOXES;
+            return;
+        }
+        case ShopsStep::BOXES:
+        {
+            using treasurebox::TreasureBoxItemController;
+            auto* boxes = ShownOne<treasurebox::TreasureBoxUIController>();
+            auto* owner = basal::domain::DomainUtil::GD<treasurebox::TreasureBoxOwner>();
+            if (boxes == nullptr || boxes->changed || boxes->boxItemList == nullptr || owner == nullptr ||
+                !owner->HasBox(treasurebox::TreasureBoxType::GOLD))
+                return;
+            auto* gold = boxes->boxItemList->get_Item(0)->GetComponent<TreasureBoxItemController>();
+            if (gold->changed || !gold->redPoint->get_activeSelf())
+                return;
+            if (!SeenLongEnough(gold->boxIcon, "the gold box"))
+                return;
+            PrintShopsStep("the boxes: gold " + WithoutMarkup(LabelText(gold->timeLabel)) + ", price " + LabelText(gold->costLabel));
+            if (PressOn(gold->boxIcon, "the gold box", now))
+                gShops.step = ShopsStep::REVEAL;
+            return;
+        }
+        case ShopsStep::REVEAL:
+        {
+            auto* award = ShownOne<treasurebox::TreasureBoxAwardUIController>();
+            if (award == nullptr || award->operationContainer == nullptr || !award->operationContainer->get_activeInHierarchy())
+                return;
+            std::string shown;
+            auto* item = award->oneAwardItem != nullptr ? award->oneAwardItem->GetComponent<treasurebox::BoxAwardItemController>()
+                                                        : nullptr;
+            if (item != nullptr && award->oneAwardItem->get_activeSelf())
+                shown = LabelText(item->nameLabel) + " x" + LabelText(item->numLabel);
+            for (int32_t i = 0; award->tenAwardItemList != nullptr && i < award->tenAwardItemList->get_Count(); ++i)
+                if (auto* one = award->tenAwardItemList->get_Item(i)->GetComponent<treasurebox::BoxAwardItemController>();
+                    award->tenAwardItemList->get_Item(i)->get_activeSelf())
+                    shown += (shown.empty() ? "" : ", ") + LabelText(one->nameLabel) + " x" + LabelText(one->numLabel);
+            PrintShopsStep("the gold box opened: " + shown);
+            gShops.step = ShopsStep::REVEALED;
+            return;
+        }
+        case ShopsStep::REVEALED:
+            if (PressNamed("TreasureAwardSureBtn", "the award screen's done button", now))
+                gShops.step = ShopsStep::BOX_BACK;
+            return;
+        case ShopsStep::BOX_BACK:
+            if (ShownOne<treasurebox::TreasureBoxAwardUIController>() != nullptr)
+                return;
+            if (PressNamed("TreasureBoxCloseBtn", "the box screen's back button", now))
+                gShops.step = ShopsStep::BOXES_CLOSED;
+            return;
+        case ShopsStep::BOXES_CLOSED:
+            if (ShownOne<treasurebox::TreasureBoxUIController>() != nullptr)
+                return;
+            PrintShopsStep("back in the city again");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The shops' road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -3035,6 +3275,7 @@ void TapTheLoginScreen(double now)
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);
         WalkTheChatRoad(now);
+        WalkTheShopsRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;

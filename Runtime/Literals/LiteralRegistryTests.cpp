@@ -72,6 +72,7 @@
 #include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
+#include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
@@ -148,6 +149,7 @@ const Table kTables[] = {
     {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
     {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
     {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
+    {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
     {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},

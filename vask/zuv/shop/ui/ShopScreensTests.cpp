@@ -16,6 +16,10 @@
 #include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/ActionResultDTO.h"
@@ -25,17 +29,20 @@
 #include "vask/dto/GoodsSaleOrderListDTO.h"
 #include "vask/dto/ShopGoodsDTO.h"
 #include "vask/dto/ShopInfoDTO.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
@@ -53,9 +60,11 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ui/ExchangeController.h"
+#include "vask/zuv/shop/ui/ShopSceneClasses.h"
 #include "vask/zuv/shop/ui/ShopScreens.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ShopScreensFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "ShopScreensIconPictures")
 
 namespace shop_screens_tests
 {
@@ -188,17 +197,18 @@ GameObject* NewOfferTemplate(GameObject* parent)
 
 struct ShopWorld
 {
-    explicit ShopWorld(FeatureTestContext& ctx) : ctx(ctx)
+    explicit ShopWorld(FeatureTestContext& ctx) : ShopWorld(ctx.host) { this->ctx = &ctx; }
+    explicit ShopWorld(vask::zuv::testing::DomainTestHost& host) : host(host)
     {
-        ctx.host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
-        ctx.host.AddTable("Goods", kGoodsRows);
+        host.Register(Kelto::New<vask::zuv::basal::domain::ItemModelOwner>());
+        host.AddTable("Goods", kGoodsRows);
         EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::package::GoodsModel>(Kelto::Str("Goods")), nullptr);
-        inventory = ctx.host.Register(Kelto::New<vask::zuv::package::GoodsOwner>());
-        resources = ctx.host.Register(Kelto::New<vask::zuv::basal::domain::ResourceOwner>());
-        features = ctx.host.Register(Kelto::New<vask::zuv::basal::domain::FuncSysOwner>());
-        ctx.host.AddTable(L::kShopTableName, kShopRows);
-        ctx.host.AddTable(L::kShopGoodsTableName, kShopGoodsRows);
-        ctx.host.AddTable(L::kShopNPCSayTableName, kLines);
+        inventory = host.Register(Kelto::New<vask::zuv::package::GoodsOwner>());
+        resources = host.Register(Kelto::New<vask::zuv::basal::domain::ResourceOwner>());
+        features = host.Register(Kelto::New<vask::zuv::basal::domain::FuncSysOwner>());
+        host.AddTable(L::kShopTableName, kShopRows);
+        host.AddTable(L::kShopGoodsTableName, kShopGoodsRows);
+        host.AddTable(L::kShopNPCSayTableName, kLines);
         const std::string cls = L::kShopRulesClass;
         std::string rules = cls + " = {}\nfunction " + cls + "." + L::kLuaConstructor +
                             "(cls) return setmetatable({}, {__index = cls}) end\n";
@@ -210,12 +220,11 @@ struct ShopWorld
         vask::core::LuaClass::AddSrc(Kelto::Str(cls), Kelto::Str(rules));
         ShopConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda([this](System::Object*, System::Object* domain) {
             if (auto* o = dynamic_cast<ShopOwner*>(domain))
-                shops = this->ctx.host.Register(o);
+                shops = this->host.Register(o);
             if (auto* o = dynamic_cast<ShopModelOwner*>(domain))
-                this->ctx.host.Register(o);
+                this->host.Register(o);
             return true;
         }));
-        vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     }
     ~ShopWorld()
     {
@@ -270,7 +279,7 @@ struct ShopWorld
     std::vector<Kelto::Handle<ZuvRequest>> Sent(int32_t handlerID)
     {
         std::vector<Kelto::Handle<ZuvRequest>> out;
-        auto* queue = static_cast<System::Collections::Generic::SortedList<int32_t, ZuvRequest*>*>(ctx.server.server->sendQueue);
+        auto* queue = static_cast<System::Collections::Generic::SortedList<int32_t, ZuvRequest*>*>(ctx->server.server->sendQueue);
         for (int32_t i = 0; i < queue->get_Count(); ++i)
             if (queue->GetByIndex(i)->get_HandlerID() == handlerID)
                 out.emplace_back(queue->GetByIndex(i));
@@ -280,13 +289,14 @@ struct ShopWorld
     std::vector<std::vector<int64_t>> Params(int32_t handlerID)
     {
         std::vector<std::vector<int64_t>> out;
-        for (const FeatureTestContext::Sent& sent : ctx.Requests())
+        for (const FeatureTestContext::Sent& sent : ctx->Requests())
             if (sent.handlerID == handlerID)
                 out.push_back(sent.params);
         return out;
     }
 
-    FeatureTestContext& ctx;
+    vask::zuv::testing::DomainTestHost& host;
+    FeatureTestContext* ctx = nullptr;
     vask::zuv::package::GoodsOwner* inventory = nullptr;
     vask::zuv::basal::domain::ResourceOwner* resources = nullptr;
     vask::zuv::basal::domain::FuncSysOwner* features = nullptr;
@@ -370,6 +380,7 @@ int RunShopScreen()
     ScreenHarness& harness = ScreenHarness::Start(options);
     FeatureTestContext ctx;
     ShopWorld world(ctx);
+    vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     world.resources->ChangeResource(ResourcesType::DIAMOND, 100);
     world.resources->ChangeResource(ResourcesType::COIN, 500);
     ShopPanelController* screen = NewShopScreen();
@@ -485,6 +496,7 @@ int RunAutoSell()
     ScreenHarness& harness = ScreenHarness::Start(options);
     FeatureTestContext ctx;
     ShopWorld world(ctx);
+    vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     world.Hold(kPill, 120);
     world.Hold(kTonic, 3);
     world.Hold(kOre, 9);
@@ -560,6 +572,7 @@ int RunExchange()
     ScreenHarness& harness = ScreenHarness::Start(options);
     FeatureTestContext ctx;
     ShopWorld world(ctx);
+    vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     world.resources->ChangeResource(ResourcesType::COLOSSEO_INTEGRAL, 30);
     world.resources->ChangeResource(ResourcesType::UNION_CONTRIBUTION, 40);
     world.resources->ChangeResource(ResourcesType::COIN, 700);
@@ -639,6 +652,55 @@ int RunExchange()
     vask::zuv::MainEvents::get_INS()->onRequestTipBoxOpen->RemoveAll();
     return harness.Finish();
 }
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareShopSceneClasses();
+}
+
+// The normal shop from the bundle the running game loads (shop-bundles.txt)
+// on the interface root as the game lays it out, drawn on Mesa a few frames
+// after its reply: the keeper's entry line, an offer too dear for the
+// diamonds held (its price red), a sold-out one, one without a price, and
+// the closing count-down.
+int RunShopGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "shop-bundles.txt", L::kShopPanelBundle))
+        return harness.Finish();
+    vask::zuv::testing::DomainTestHost host;
+    ShopWorld world(host);
+    world.resources->ChangeResource(ResourcesType::DIAMOND, 100);
+    world.resources->ChangeResource(ResourcesType::COIN, 500);
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* root = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kShopPanelBundle), L::kShopPanelBundle);
+    if (root == nullptr)
+        return harness.Finish();
+    ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* screen = root->GetComponent<ShopPanelController>();
+    harness.Check(screen != nullptr && screen->goodsItem != nullptr && screen->grid != nullptr, "the screen's parts are set");
+    harness.RunFrames(1);
+    screen->set_ShopType(ShopType::NORMAL);
+    world.Reply(ShopType::NORMAL,
+                {ShopWorld::Offer(kPillOffer, 1043000001, 3, ResourcesType::DIAMOND, 500),
+                 ShopWorld::Offer(kTonicOffer, 1043000002, 0, ResourcesType::COIN, 10),
+                 ShopWorld::Offer(kOreOffer, 1043000003, 2, ResourcesType::COIN, 40)},
+                3600000);
+    harness.RunFrames(4);
+    harness.Check(Shown(screen) == 3 && screen->countDonwContainer->get_activeSelf() && screen->dialogue->get_activeSelf(),
+                  "three offers, the count-down and the entry line");
+    harness.MatchesGolden("shop-normal");
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
 }  // namespace shop_screens_tests
 
 using namespace shop_screens_tests;
@@ -659,4 +721,10 @@ TEST(ShopScreens, TheExchangePanelFollowsItsTabsCurrencyAndFeatureButton)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunExchange()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShopScreens, TheNormalShopFromItsBundleDrawsAsTheGoldenShows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunShopGolden()), ::testing::ExitedWithCode(0), "");
 }
