@@ -757,7 +757,7 @@ ludra_library(zuv_ware_module
   FOLDERS
     vask/zuv/ware/module
   PUBLIC
-    WareConfig.h
+    WareConfig.h WareStrengthenResult.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber
        zuv_netx zuv_server zuv_util zuv_view zuv_ware zuv_fighter vask_dto
   TEST_DEPS ludra_fake_servers)
@@ -830,6 +830,22 @@ ludra_library(zuv_mission_screens
        zuv_netx zuv_server zuv_util zuv_asset zuv_main_shared zuv_main_ui zuv_main_common_icon zuv_mission zuv_campaign
        zuv_fighter_model zuv_shop zuv_trial zuv_player vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_package zuv_fiber zuv_lua vask_dto)
+
+# The ware screens (vask.zuv.ware): the ware screen with its fighter list
+# and four tabs, the slot and material icons, the strengthening panel, the
+# wear-ware view with its get-way panel, the batch material panel, the
+# enchanting and star-upgrade views and the fetters. Above the ware module,
+# the fighter screens' parts and the goods icon.
+ludra_library(zuv_ware_screens
+  FOLDERS
+    vask/zuv/ware/ui
+  PUBLIC
+    vask/zuv/ware/ui
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_view zuv_context
+       zuv_common zuv_asset zuv_fiber zuv_netx zuv_server zuv_util zuv_main_shared zuv_fighter zuv_fighter_model
+       zuv_fighter_screens zuv_battlestage zuv_package zuv_package_icon zuv_shop zuv_ware zuv_ware_module vask_dto
+       vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_lua zuv_core zuv_player_events zuv_battle)
 
 # A lineup's fighter item (vask.zuv.campaign): portrait, quality frame and
 # step mark, stars and level of a fighter row or snapshot.
@@ -944,7 +960,7 @@ ludra_library(zuv_login_entry
     AuthEntry.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
-       zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module
+       zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
        zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
@@ -1982,4 +1998,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
-       zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui)
+       zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware_screens)

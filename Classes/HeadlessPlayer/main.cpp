@@ -224,6 +224,7 @@
 #include "vask/zuv/mission/ui/MissionRewardBox.h"
 #include "vask/zuv/mission/ui/MissionSceneClasses.h"
 #include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ui/ShopSceneClasses.h"
@@ -307,6 +308,7 @@ void DeclareGameAssembly()
         vask::zuv::mission::DeclareMissionSceneClasses();
         vask::zuv::shop::DeclareShopSceneClasses();
         vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
+        vask::zuv::ware::DeclareWareSceneClasses();
         DeclareStageSceneClasses();
     });
 }

@@ -77,6 +77,7 @@
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
 #include "Runtime/Literals/ZuvWareModuleLiterals.h"
+#include "Runtime/Literals/ZuvWareScreensLiterals.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +159,7 @@ const Table kTables[] = {
     {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},
+    {"ZuvWareScreensLiterals.h", LudraLiterals::kZuvWareScreensLiterals},
 };
 
 struct Hit

@@ -32,6 +32,7 @@
 #include "vask/zuv/trial/TrialConfig.h"
 #include "vask/zuv/union/UnionConfig.h"
 #include "vask/zuv/ware/module/WareConfig.h"
+#include "vask/zuv/ware/ui/WareScreensConfig.h"
 
 namespace vask::zuv
 {
@@ -83,6 +84,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            mail::MailConfig,
                            expedition::ExpeditionConfig,
                            ware::WareConfig,
+                           ware::WareScreensConfig,
                            totemsecret::TotemSecretConfig,
                            handbook::HandbookConfig,
                            activity::ActivityConfig,
