@@ -15,8 +15,13 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
+#include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Runtime/Literals/ZuvWareScreensLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBuilderBundles.h"
+#include "Tests/ContentBundleHarness.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -28,6 +33,8 @@
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/WareDTO.h"
 #include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/render/UIRoot.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UIToggle.h"
@@ -50,12 +57,14 @@
 #include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
 #include "vask/zuv/ware/module/WareStrengthenResult.h"
+#include "vask/zuv/ware/ui/WareFetters.h"
 #include "vask/zuv/ware/ui/WareGrids.h"
 #include "vask/zuv/ware/ui/WareIcons.h"
 #include "vask/zuv/ware/ui/WareMaterials.h"
 #include "vask/zuv/ware/ui/WareWearBox.h"
 #include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/ware/ui/WareScreen.h"
+#include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/ware/ui/WareStrengthenPanel.h"
 
 namespace ware_screens_tests
@@ -81,6 +90,7 @@ public:
 KELTO_DEFINE_NAMED(ware_screens_tests::ReadyRoot, "Tests", "WareScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "WareScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "WareScreensFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "WareScreensIconPictures")
 
 namespace
 {
@@ -140,7 +150,18 @@ constexpr const char* kWares = R"({"ModelList":[
 ]})";
 
 constexpr const char* kSets = R"({"ModelList":[
-{"ItemID":1079000090,"Alias":"wares_six","Desc":"Six","WareAliasList":["six_ring","six_weapon","six_boots","six_armour","six_cloak","six_crown"]}
+{"ItemID":1079000090,"Alias":"wares_six","Desc":"Six","WareAliasList":["six_ring","six_weapon","six_boots","six_armour","six_cloak","six_crown"],
+ "FetterAliasList":["f_ring","f_weapon","f_boots","f_armour","f_cloak","f_crown","f_lost"]}
+]})";
+
+constexpr const char* kFetters = R"({"ModelList":[
+{"ItemID":1080000091,"Alias":"f_ring","Title":"Ring","Desc":"","WareAlias":"six_ring","Star":3},
+{"ItemID":1080000092,"Alias":"f_weapon","Title":"Weapon","Desc":"","WareAlias":"six_weapon","Star":3},
+{"ItemID":1080000093,"Alias":"f_boots","Title":"Boots","Desc":"","WareAlias":"six_boots","Star":3},
+{"ItemID":1080000094,"Alias":"f_armour","Title":"Armour","Desc":"","WareAlias":"six_armour","Star":3},
+{"ItemID":1080000095,"Alias":"f_cloak","Title":"Cloak","Desc":"","WareAlias":"six_cloak","Star":3},
+{"ItemID":1080000096,"Alias":"f_crown","Title":"Crown","Desc":"","WareAlias":"six_crown","Star":3},
+{"ItemID":1080000097,"Alias":"f_lost","Title":"Lost","Desc":"","WareAlias":"nowhere","Star":3}
 ]})";
 
 constexpr const char* kGenerals = R"({"ModelList":[
@@ -173,6 +194,8 @@ void DeclareClasses()
     Kelto::ClassOf<WearWarePanelController>();
     Kelto::ClassOf<WearWareItemController>();
     Kelto::ClassOf<WareGetWayItemController>();
+    Kelto::ClassOf<WareAttributeController>();
+    Kelto::ClassOf<WareFetterIconController>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent)
@@ -274,6 +297,8 @@ struct WareWorld
         world.host.AddTable("SixWares", kWares);
         world.host.AddTable("SixSets", kSets);
         world.host.AddTable("SixGenerals", kGenerals);
+        world.host.AddTable("SixFetters", kFetters);
+        world.Load<FetterModel>("SixFetters");
         world.Load<vask::zuv::package::GoodsModel>("SixGoods");
         world.Load<WareModel>("SixWares");
         world.Load<WareArmStoreModel>("SixSets");
@@ -823,6 +848,54 @@ int RunWearBox()
     return harness.Finish();
 }
 
+
+int RunTotals()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    FeatureTestContext ctx;
+    WareWorld wares;
+    vask::zuv::fighter::Fighter* six = wares.Six();
+    GameObject* root = NewObject("Totals", nullptr);
+    auto* totals = root->AddComponent<WareAttributeController>();
+    totals->descLabel = NewWith<vask::widgets::UILabel>("Titles", root);
+    totals->HPLabel = NewWith<vask::widgets::UILabel>("HP", root);
+    totals->AtkLabel = NewWith<vask::widgets::UILabel>("Atk", root);
+    totals->PHY_DEFLabel = NewWith<vask::widgets::UILabel>("PhyDef", root);
+    totals->MAG_DEFLabel = NewWith<vask::widgets::UILabel>("MagDef", root);
+    harness.RunFrames(1);
+    totals->set_Fighter(six);
+    using vask::zuv::basal::domain::ZuvColor;
+    const std::string sep = L::kWareTitleSeparator;
+    // Display order CROWN, ARMOUR, WEAPON | CLOAK, RING, BOOTS, then the
+    // fetter naming no slot; only the three-star weapon lit.
+    const std::string want = Colored("Crown", ZuvColor::WHITE) + sep + Colored("Armour", ZuvColor::WHITE) + sep +
+                             Colored("Weapon", ZuvColor::GREEN) + "\n" + Colored("Cloak", ZuvColor::WHITE) + sep +
+                             Colored("Ring", ZuvColor::WHITE) + sep + Colored("Boots", ZuvColor::WHITE) + "\n" +
+                             Colored("Lost", ZuvColor::WHITE) + sep;
+    harness.Check(TextOf(totals->descLabel) == want, ("the titles three to a line: " + TextOf(totals->descLabel)).c_str());
+    harness.Check(TextOf(totals->HPLabel).find(std::to_string(six->get_WareTotalHP())) != std::string::npos &&
+                      six->get_WareTotalHP() == 150 && TextOf(totals->AtkLabel).find("20") != std::string::npos,
+                  ("the ware totals: " + TextOf(totals->HPLabel) + " " + TextOf(totals->AtkLabel)).c_str());
+    // A slot's fetter icon: black below three stars, the properties' star for an empty slot.
+    GameObject* iconRoot = NewObject("FetterIcon", nullptr);
+    auto* icon = iconRoot->AddComponent<WareFetterIconController>();
+    icon->icon = NewWith<vask::widgets::UISprite>("Icon", iconRoot);
+    harness.RunFrames(1);
+    SetProperty(L::kWareFetterStarKey, "3");
+    icon->set_FighterWare(six->GetWareByItemID(kCrown));
+    harness.RunFrames(1);
+    const auto tint = [&] { return icon->icon->GetComponent<vask::widgets::UISprite>()->get_color(); };
+    const LudraEngine::Color black = vask::zuv::basal::domain::ZuvColors::GetColor(ZuvColor::BLACK);
+    harness.Check(icon->ItemID == 1037000903 && tint().r == black.r && tint().g == black.g, "an empty slot: the properties' star, black");
+    icon->set_FighterWare(six->GetWareByItemID(kWeapon));
+    harness.RunFrames(1);
+    const LudraEngine::Color white = vask::zuv::basal::domain::ZuvColors::GetColor(ZuvColor::WHITE);
+    harness.Check(tint().r == white.r && tint().b == white.b, "three stars light the icon");
+    return harness.Finish();
+}
+
 int RunSlotGrid()
 {
     ScreenHarnessOptions options;
@@ -1105,6 +1178,71 @@ int RunScreen()
     harness.Check(rowAt(0)->HeadLoads + rowAt(1)->HeadLoads == loads && loads == 2, "the rows refresh without reloading their heads");
     return harness.Finish();
 }
+
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareWareSceneClasses();
+}
+
+// The ware screen from the bundle the running game loads (ware-bundles.txt),
+// on the interface root as the game lays it out, drawn on Mesa a few frames
+// after opening on the wear tab with the lord and the six-slot general.
+int RunWearTabGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "ware-bundles.txt", L::kWareBundle))
+        return harness.Finish();
+    WareWorld wares;
+    wares.world.Hold(1037000903, 1);
+    wares.world.Hold(kArmourChip, 5);
+    wares.world.Own(FighterWorld::Message(fx::kLord, FighterType::LORD, 30));
+    wares.Six();
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* screen = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kWareBundle), L::kWareBundle);
+    if (screen == nullptr)
+        return harness.Finish();
+    ZuvLudraUtil::AddChildAndReset(screen, ui.root);
+    auto* controller = screen->GetComponent<WarePanelController>();
+    controller->IsChanged = true;
+    harness.RunFrames(6);
+    auto* left = controller->leftContainer->GetComponent<WareLeftPanelController>();
+    left->OnClickItemHandler(left->itemList->get_Item(1));
+    harness.RunFrames(6);
+    auto* right = controller->rightContainer->GetComponent<WareRightPanelController>();
+    harness.Check(right->wareWearPanel->get_activeSelf() && !right->wareStrengthPanel->get_activeSelf() &&
+                      wares.world.roster->get_SelectedFighter()->get_ID() == kSix,
+                  "the wear tab shows the six-slot general");
+    harness.MatchesGolden("ware-wear-tab");
+    // Every box of the bundle loads with its controller and the parts it draws.
+    const struct
+    {
+        const char* prefab;
+        bool (*wired)(GameObject*);
+    } boxes[] = {
+        {L::kWarePrefabs[0], [](GameObject* go) { auto* c = go->GetComponent<WareFetterPanelController>(); return c != nullptr && c->grid != nullptr && c->wareFetterItem != nullptr; }},
+        {L::kWarePrefabs[1], [](GameObject* go) { auto* c = go->GetComponent<WearWareBoxPanelController>(); return c != nullptr && c->wearWarePanel != nullptr && c->wareGetWayPanel != nullptr; }},
+        {L::kWarePrefabs[2], [](GameObject* go) { auto* c = go->GetComponent<WareEnchantingActionController>(); return c != nullptr && c->iconItem != nullptr && c->progressBar2 != nullptr; }},
+        {L::kWarePrefabs[3], [](GameObject* go) { auto* c = go->GetComponent<WareBatchMaterialPanelController>(); return c != nullptr && c->maxBtn != nullptr && c->iconItem != nullptr; }},
+        {L::kWarePrefabs[4], [](GameObject* go) { auto* c = go->GetComponent<WareUpgradeStarActionController>(); return c != nullptr && c->grid != nullptr && c->diamondAdvanceBtn != nullptr; }},
+        {L::kWareInfoPrefab, [](GameObject* go) { auto* c = go->GetComponent<WareInfoPanelController>(); return c != nullptr && c->sureBtn != nullptr && c->wareIcon != nullptr; }},
+    };
+    for (const auto& b : boxes)
+    {
+        GameObject* loaded = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kWareBundle), b.prefab);
+        harness.Check(loaded != nullptr && b.wired(loaded), (std::string(b.prefab) + " loads wired").c_str());
+    }
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(WareSlotGrid, PlacesSlotsByTypeDrawsTheirStatesAndTurnsTapsIntoActions)
@@ -1135,4 +1273,16 @@ TEST(WareWearBox, ListsTheCandidatesAndOffersEachWayToGetAWare)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunWearBox()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WareFetters, TheTotalsPairFettersWithTheirSlotsThreeToALine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTotals()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WareScreen, TheWareScreenFromItsBundleDrawsTheWearTabAsTheGoldenShows)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunWearTabGolden()), ::testing::ExitedWithCode(0), "");
 }
