@@ -962,7 +962,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1333,16 +1333,19 @@ ludra_library(zuv_campaign_ui
   TEST_DEPS zuv_fighter zuv_lua zuv_ware zuv_battle zuv_player_events ludra_fake_servers ludra_screen_harness vask_dto)
 
 # The story scenes (vask.zuv.drama): the drama-group and drama rows with their
-# kind rows and parameter records, the action and criterion kind tables, and
-# the runtime that plays the groups once per account and saves its progress.
+# kind rows and parameter records, the action and criterion kind tables and
+# kinds, the runtime that plays the groups once per account and saves its
+# progress, the module's configuration with the scripted battles, and the
+# dialogue and scene-effect boxes. Above the battle stage it drives.
 ludra_library(zuv_drama
   FOLDERS
     vask/zuv/drama
   PUBLIC
-    DramaKinds.h DramaManager.h DramaModels.h
+    DramaActions.h DramaBoxes.h DramaConfig.h DramaCriterias.h DramaKinds.h DramaManager.h DramaModels.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_view
-       zuv_context zuv_util zuv_player zuv_main_shared
-  TEST_DEPS ludra_screen_harness ludra_fake_servers)
+       zuv_context zuv_util zuv_player zuv_main_shared zuv_asset zuv_catcher zuv_battle zuv_battlestage zuv_main_ui
+       zuv_formation zuv_player_events vask_widgets vask_dto
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua)
 
 # The tutorial guide (vask.zuv.basal in vask/zuv/guide): the guide and step
 # rows with a guide's progress, and the saved progress text.
@@ -1351,7 +1354,7 @@ ludra_library(zuv_guide
     vask/zuv/guide
   PUBLIC
     GuideModel.h
-  DEPS ludra_kelto ludra_engine_api zuv_domain zuv_util)
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_util)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.

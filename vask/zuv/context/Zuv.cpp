@@ -119,6 +119,8 @@ void Zuv::Init()
     events = Kelto::New<ZuvEvents>();
     currBattleStage = nullptr;
     manorManager = nullptr;
+    dramaManager = nullptr;
+    dramaBattleManager = nullptr;
     BattleSetting = nullptr;
     DramaAndGuideEnable = true;
     AutoCreateRole = false;

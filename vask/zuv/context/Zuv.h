@@ -206,6 +206,13 @@ public:
     // screen (kept as an object too: the city lies above the kernel).
     KELTO_METHOD_DECL(static System::Object*, get_ManorManager, ()) { return manorManager; }
     KELTO_METHOD_DECL(static void, set_ManorManager, (System::Object * value)) { manorManager = value; }
+    // The story scenes' runtime of this login, which the loading makes, and
+    // the scripted battles' manager, which the story module makes (objects
+    // too: the story lies above the kernel and casts them back).
+    KELTO_METHOD_DECL(static System::Object*, get_DramaManager, ()) { return dramaManager; }
+    KELTO_METHOD_DECL(static void, set_DramaManager, (System::Object * value)) { dramaManager = value; }
+    KELTO_METHOD_DECL(static System::Object*, get_DramaBattleManager, ()) { return dramaBattleManager; }
+    KELTO_METHOD_DECL(static void, set_DramaBattleManager, (System::Object * value)) { dramaBattleManager = value; }
 
     KELTO_STATIC_MEMBER(vask::core::AppContextImpl*, context);
     KELTO_STATIC_MEMBER(basal::FiberManager*, fiberManager);
@@ -216,6 +223,8 @@ public:
     KELTO_STATIC_MEMBER(TimeScaleSink*, timeScaleSink);
     KELTO_STATIC_MEMBER(System::Object*, currBattleStage);
     KELTO_STATIC_MEMBER(System::Object*, manorManager);
+    KELTO_STATIC_MEMBER(System::Object*, dramaManager);
+    KELTO_STATIC_MEMBER(System::Object*, dramaBattleManager);
 
     // Settings: stored as set.
     KELTO_STATIC_MEMBER(System::String*, OpenID);

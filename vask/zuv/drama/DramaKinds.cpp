@@ -4,6 +4,8 @@
 
 #include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/drama/DramaActions.h"
+#include "vask/zuv/drama/DramaCriterias.h"
 #include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 
@@ -42,14 +44,50 @@ Kind* Named(System::String* name, const char* what)
 
 // --- actions
 
+namespace
+{
+// The factory of a kind whose class takes the named member of the record.
+template <class Action, class Member>
+DramaActionType::CreateActionFunc* ActionOf(Member DramaActionParam::*member)
+{
+    return DramaActionType::CreateActionFunc::FromLambda([member](DramaActionType*, DramaActionParam* param) {
+        return static_cast<DramaAction*>(Action::Create(param != nullptr ? (param->*member).Get() : nullptr));
+    });
+}
+
+template <class Action>
+DramaActionType::CreateActionFunc* PlainAction()
+{
+    return DramaActionType::CreateActionFunc::FromLambda([](DramaActionType*, DramaActionParam*) {
+        return static_cast<DramaAction*>(Action::Create());
+    });
+}
+}  // namespace
+
 void DramaActionType::EnsureKinds()
 {
     if (PLAY_AUDIO != nullptr)
         return;
+    using P = DramaActionParam;
+    auto named = [](int i) { return Kelto::Str(L::kDramaActionNames[i]); };
+    DIALOG = Create(1, named(0), ActionOf<DialogDramaAction>(&P::Dialog));
+    SCENE_EFFECT = Create(3, named(1), ActionOf<SceneEffectDramaAction>(&P::SceneEffect));
+    PAUSE_BATTLE = Create(4, named(2), PlainAction<PauseBattleDramaAction>());
+    RESUME_BATTLE = Create(5, named(3), PlainAction<ResumeBattleDramaAction>());
+    TRIGGER_AVATAR = Create(6, named(4), ActionOf<TriggerAvatarDramaAction>(&P::TriggerAvatar));
+    CREATE_BATTLE = Create(7, named(5), ActionOf<CreateBattleDramaAction>(&P::CreateBattle));
+    CLOSE_BATTLE = Create(8, named(6), PlainAction<CloseBattleDramaAction>());
+    CHANGE_BATTLEFIELD_BG = Create(9, named(7), ActionOf<ChangeBattlefieldBGDramaAction>(&P::ChangeBattlefieldBG));
+    SHOW_CURTAIN = Create(10, named(8), PlainAction<ShowCurtainDramaAction>());
+    CLOSE_CURTAIN = Create(11, named(9), PlainAction<CloseCurtainDramaAction>());
+    CHANGE_BATTLEFIELD_BGM = Create(12, named(10), ActionOf<ChangeBattlefieldBGMDramaAction>(&P::ChangeBattlefieldBGM));
+    SHOW_BATTLE = Create(13, named(11), PlainAction<ShowBattleDramaAction>());
     PLAY_AUDIO = Create(14, Kelto::Str(L::kDramaActionPlayAudio), CreateActionFunc::FromLambda([](DramaActionType*, DramaActionParam* param) {
                             PlayAudioParam* audio = param != nullptr ? param->PlayAudio.Get() : nullptr;
                             return static_cast<DramaAction*>(PlayAudioDramaAction::Create(audio != nullptr ? audio->AudioName.Get() : nullptr));
                         }));
+    PRELOAD_AVATAR = Create(15, named(13), ActionOf<PreloadAvatarDramaAction>(&P::PreloadAvatar));
+    CHANGE_BATTLE_OPUI_VISIBLE = Create(16, named(14), ActionOf<ChangeBattleOPUIVisibleDramaAction>(&P::ChangeBattleOPUIVisible));
 }
 
 DramaActionType* DramaActionType::Create(int32_t id, System::String* name, CreateActionFunc* create)
@@ -89,13 +127,50 @@ DramaCriteriaType* DramaCriteriaType::Create(int32_t id, System::String* name, C
     return AddKind(kind, id, name);
 }
 
+namespace
+{
+template <class Criteria, class Member>
+DramaCriteriaType::CreateCriteriaFunc* CriteriaOf(Member DramaCriteriaParam::*member)
+{
+    return DramaCriteriaType::CreateCriteriaFunc::FromLambda([member](DramaCriteriaType*, DramaCriteriaParam* param) {
+        return static_cast<DramaCriteria*>(Criteria::Create((Kelto::NotNull(param)->*member).Get()));
+    });
+}
+
+template <class Criteria>
+DramaCriteriaType::CreateCriteriaFunc* PlainCriteria()
+{
+    return DramaCriteriaType::CreateCriteriaFunc::FromLambda([](DramaCriteriaType*, DramaCriteriaParam*) {
+        return static_cast<DramaCriteria*>(Criteria::Create());
+    });
+}
+}  // namespace
+
+void DramaCriteriaType::EnsureKinds()
+{
+    if (BATTLE_START != nullptr)
+        return;
+    using P = DramaCriteriaParam;
+    auto named = [](int i) { return Kelto::Str(L::kDramaCriteriaNames[i]); };
+    BATTLE_START = Create(1, named(0), CriteriaOf<BattleStartDramaCriteria>(&P::BattleStart));
+    USE_SKILL_START = Create(4, named(3), CriteriaOf<UseSkillStartDramaCriteria>(&P::UseSkillStart));
+    USE_SKILL_END = Create(5, named(4), CriteriaOf<UseSkillEndDramaCriteria>(&P::UseSkillEnd));
+    ROUND_START = Create(6, named(5), CriteriaOf<RoundStartDramaCriteria>(&P::RoundStart));
+    ROUND_END = Create(7, named(6), CriteriaOf<RoundEndDramaCriteria>(&P::RoundEnd));
+    CHALLENGE_CAMPAIGN = Create(8, named(7), CriteriaOf<ChallengeCampaignDramaCriteria>(&P::ChallengeCampaign));
+    WAIT_SELECT_SKILL_START = Create(9, named(8), PlainCriteria<WaitSelectSkillStartDramaCriteria>());
+    PLAYER_NAME_CREATED = Create(10, named(9), PlainCriteria<PlayerNameCreatedDriteria>());
+}
+
 DramaCriteriaType* DramaCriteriaType::ForID(int32_t id)
 {
+    EnsureKinds();
     return Kelto::NotNull(idMap)->get_Item(id);
 }
 
 DramaCriteriaType* DramaCriteriaType::ForName(System::String* name)
 {
+    EnsureKinds();
     return Named<DramaCriteriaType>(name, "criterion");
 }
 

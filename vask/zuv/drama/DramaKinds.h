@@ -58,7 +58,21 @@ public:
     KELTO_METHOD_DECL(DramaAction*, CreateAction, (DramaActionParam * param));
 
     // The shipped kinds, made on the tables' first use.
+    KELTO_STATIC_MEMBER(DramaActionType*, DIALOG);
+    KELTO_STATIC_MEMBER(DramaActionType*, SCENE_EFFECT);
+    KELTO_STATIC_MEMBER(DramaActionType*, PAUSE_BATTLE);
+    KELTO_STATIC_MEMBER(DramaActionType*, RESUME_BATTLE);
+    KELTO_STATIC_MEMBER(DramaActionType*, TRIGGER_AVATAR);
+    KELTO_STATIC_MEMBER(DramaActionType*, CREATE_BATTLE);
+    KELTO_STATIC_MEMBER(DramaActionType*, CLOSE_BATTLE);
+    KELTO_STATIC_MEMBER(DramaActionType*, CHANGE_BATTLEFIELD_BG);
+    KELTO_STATIC_MEMBER(DramaActionType*, SHOW_CURTAIN);
+    KELTO_STATIC_MEMBER(DramaActionType*, CLOSE_CURTAIN);
+    KELTO_STATIC_MEMBER(DramaActionType*, CHANGE_BATTLEFIELD_BGM);
+    KELTO_STATIC_MEMBER(DramaActionType*, SHOW_BATTLE);
     KELTO_STATIC_MEMBER(DramaActionType*, PLAY_AUDIO);
+    KELTO_STATIC_MEMBER(DramaActionType*, PRELOAD_AVATAR);
+    KELTO_STATIC_MEMBER(DramaActionType*, CHANGE_BATTLE_OPUI_VISIBLE);
 
     KELTO_STATIC_MEMBER(IdMap*, idMap);
     KELTO_STATIC_MEMBER(NameMap*, nameMap);
@@ -86,11 +100,25 @@ public:
     KELTO_METHOD_DECL(System::String*, ToString, ()) override { return name; }
     KELTO_METHOD_DECL(DramaCriteria*, CreateCriteria, (DramaCriteriaParam * param));
 
+    // The shipped kinds, made on the tables' first use (the guide's two,
+    // GUIDE_APPEARING and GUIDE_DISAPPEARED, are the guide's to add).
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, BATTLE_START);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, USE_SKILL_START);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, USE_SKILL_END);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, ROUND_START);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, ROUND_END);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, CHALLENGE_CAMPAIGN);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, WAIT_SELECT_SKILL_START);
+    KELTO_STATIC_MEMBER(DramaCriteriaType*, PLAYER_NAME_CREATED);
+
     KELTO_STATIC_MEMBER(IdMap*, idMap);
     KELTO_STATIC_MEMBER(NameMap*, nameMap);
     KELTO_MEMBER(int32_t, id, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(System::String*, name, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(CreateCriteriaFunc*, createCriteriaFunc, .Flags(Kelto::kFieldPrivate));
+
+private:
+    static void EnsureKinds();
 };
 
 // Sounds a scene asks for (the game's audio manager; none, none is played).

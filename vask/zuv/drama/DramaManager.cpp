@@ -391,6 +391,12 @@ void DramaManager::Skip()
     NextDrama();
 }
 
+DramaManager* DramaManager::get_Current()
+{
+    System::Object* current = Zuv::get_DramaManager();
+    return current != nullptr ? Kelto::Cast<DramaManager>(current) : nullptr;
+}
+
 void SkipDramaBoxController::SkipBtnClickHandler()
 {
     Kelto::NotNull(DramaManager::get_Current())->Skip();

@@ -128,12 +128,11 @@ public:
     KELTO_METHOD_DECL(bool, get_First, ());
     // Groups below this table position are finished.
     KELTO_METHOD_DECL(int32_t, get_CurrGroupIndex, ());
+    // Skips the playing group (the skip box's button).
     KELTO_METHOD_DECL(void, Skip, ());
-    // The manager of this login, which the loading stores.
-    KELTO_METHOD_DECL(static DramaManager*, get_Current, ()) { return current; }
-    KELTO_METHOD_DECL(static void, set_Current, (DramaManager * value)) { current = value; }
+    // The manager of this login, which the loading stores in the context.
+    KELTO_METHOD_DECL(static DramaManager*, get_Current, ());
 
-    KELTO_STATIC_MEMBER(DramaManager*, current);
     KELTO_MEMBER(ZuvDramaGroupModelOwner*, modelOwner, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(DramaGroup*, currGroup, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(DramaRemoteData*, data, .Flags(Kelto::kFieldPrivate));

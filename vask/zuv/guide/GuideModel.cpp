@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -14,15 +15,6 @@ namespace
 int32_t CountOf(Guide::Numbers* list)
 {
     return list != nullptr ? list->get_Count() : 0;
-}
-
-std::string Lower(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 }  // namespace
 
@@ -89,15 +81,7 @@ GuideDisplayType GuideStep::GetDisplayType()
 
 bool GuideStep::get_SaveStep()
 {
-    if (Save == nullptr)
-        return false;
-    const std::string text = Lower(Save->ToUTF8());
-    if (text == "true")
-        return true;
-    if (text != "false")
-        Kelto::Raise<System::FormatException>("The guide step " + std::to_string(ID) + " saves \"" + Save->ToUTF8() +
-                                              "\", which is no boolean");
-    return false;
+    return Strings::ParseBooleanWord(Save);
 }
 
 GuideRemoteData::Values* GuideRemoteData::Parse(System::String* text)

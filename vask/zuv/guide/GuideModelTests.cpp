@@ -103,7 +103,8 @@ TEST(GuideStep, ReadsItsDisplayTypeAndItsSaveText)
     EXPECT_TRUE(step->get_SaveStep());
     EXPECT_EQ(step->OperationParam->get_Count(), 2);
     EXPECT_EQ(step->GuideStepParam->Introduce->X, 100.0f);
-    for (auto [save, expected] : {std::pair{"false", false}, std::pair{"False", false}, std::pair{"true", true}})
+    for (auto [save, expected] :
+         {std::pair{"false", false}, std::pair{"False", false}, std::pair{"true", true}, std::pair{" TRUE ", true}})
     {
         step->Save = Kelto::Str(save);
         EXPECT_EQ(step->get_SaveStep(), expected) << save;

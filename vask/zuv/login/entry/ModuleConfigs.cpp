@@ -15,6 +15,7 @@
 #include "vask/zuv/chat/ChatConfig.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -61,9 +62,9 @@ bool StoppedAt(basal::Config* config)
 
 ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
 {
-    // The module still without a configuration (story scenes) joins at their places in this order. The battle
-    // stage comes right after the battle module, not after the fighters: its
-    // configuration stages the battles of the service the battle module makes.
+    // The battle stage comes right after the battle module, not after the
+    // fighters: its configuration stages the battles of the service the
+    // battle module makes.
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
                            manor::ManorConfig,
@@ -90,7 +91,8 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            activity::ActivityConfig,
                            player::PlayerConfig,
                            role::RoleConfig,
-                           contentTip::ContentTipConfig>();
+                           contentTip::ContentTipConfig,
+                           drama::DramaConfig>();
     return CONFIGS;
 }
 
