@@ -65,8 +65,12 @@ endif()
 # The sanitizer does not model standalone fences (-Wtsan says so at each one);
 # it is silenced because it would then report what the fences order as races,
 # and the build being clean shows that none of them is needed for that.
+# Its -O2 also wakes GCC 12's false out-of-bounds and overflow reports on
+# the inlined copies of a string concatenation that starts from a temporary
+# (the compiler misreads the moved-from buffer); the other builds, at -Og,
+# keep both warnings.
 if(LUDRA_TSAN)
-  add_compile_options(-fsanitize=thread -mcx16 -fno-omit-frame-pointer -Wno-tsan)
+  add_compile_options(-fsanitize=thread -mcx16 -fno-omit-frame-pointer -Wno-tsan -Wno-array-bounds -Wno-stringop-overflow)
   add_link_options(-fsanitize=thread)
 endif()
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Tests/LogCapture.h"
 #include "Tests/MetalTestSupport.h"
