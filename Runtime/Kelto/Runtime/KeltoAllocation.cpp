@@ -662,6 +662,12 @@ size_t CarvedEndBytes(const void* chunk)
     return LoadRelaxed(static_cast<const ChunkHeader*>(chunk)->end);
 }
 
+void MakeAllocationKinds()
+{
+    GetCacheKind(kScannedShelf);
+    ChunkKind(kScannedShelf);
+}
+
 int CarvedChunkKind(bool pointerFree)
 {
     return g_ChunkKinds[pointerFree ? kPointerFreeShelf : kScannedShelf].load(std::memory_order_acquire);

@@ -90,6 +90,12 @@ size_t CarvedEndBytes(const void* chunk);
 void* TakeObjectBlock(size_t size, bool pointerFree, bool mayCarve);
 // The collector's kinds of the chunks (-1 before the first is made).
 int CarvedChunkKind(bool pointerFree = false);
+// Makes the cached blocks' and the chunks' kinds, which the first refill or
+// chunk would otherwise make under the first-use guard of their table, the
+// collector's lock taken inside it (the runtime's start, before any other
+// thread allocates: the thread sanitizer's guard wait never answers a stop,
+// and the thread that made the kinds may be stopped making them).
+void MakeAllocationKinds();
 // Pushes the open scanned chunks to the collector's marking, from their
 // first object to the end of their last (called where it pushes its roots,
 // with its lock held): their owners store into them without a report.

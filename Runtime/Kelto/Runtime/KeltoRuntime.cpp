@@ -7,6 +7,7 @@
 #include <pthread.h>
 #if defined(__SANITIZE_THREAD__)
 #include <link.h>
+#include <sanitizer/tsan_interface.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -762,18 +763,25 @@ int HasScriptRoots(const char* library, void*, size_t)
 //   of every such stop with all signals blocked and could not be stopped
 //   again: the handler's wait takes the restart signal itself, kept blocked,
 //   so that no handler runs inside it.
-// The collector then aborted ("Signals delivery fails constantly"). The
-// runtime's own locks (the registry's: its tables, internal calls and
-// handles) are waited for the same way: a thread that holds one may be
-// stopped, and one waiting for it in the sanitizer's call never answered
-// that stop either (threads taking and freeing handles while another
-// collects). Every other caller keeps the sanitizer's functions, its
-// lock-order checks included.
+// The collector then aborted ("Signals delivery fails constantly"). Any other
+// lock is waited for the same way by a thread the collector stops: a thread
+// that holds one may itself be stopped (at an intercepted call inside the
+// locked stretch: an allocation, another lock), and one waiting for it in the
+// sanitizer's call never answered that stop (the collector's hold, the memory
+// manager's allocator, the registry's tables and handles). Those waits tell
+// the sanitizer of the lock as its own call does, lock order included; only
+// the collector's own locks are taken by tries it sees as such. A thread the
+// collector does not know keeps the sanitizer's functions.
 std::atomic<uintptr_t> g_CollectorImageStart{0};
 std::atomic<uintptr_t> g_CollectorImageEnd{0};
 std::atomic<int> g_CollectorRestartSignal{0};
-std::atomic<uintptr_t> g_RegistryStart{0};
-std::atomic<uintptr_t> g_RegistryEnd{0};
+// The C library's try, past the sanitizer's: a wait tells the sanitizer of
+// the lock itself (pthread_mutex_lock below).
+using TryLock = int (*)(pthread_mutex_t*);
+std::atomic<TryLock> g_LibraryTryLock{nullptr};
+// Set before the thread registers with the collector, cleared once it has
+// left: the thread the collector's signals may reach.
+thread_local bool t_AnswersStops = false;
 
 int FindCollectorSegments(dl_phdr_info* info, size_t, void*)
 {
@@ -813,15 +821,13 @@ bool CollectorOwns(const void* p)
            address < g_CollectorImageEnd.load(std::memory_order_relaxed);
 }
 
-// A lock the collector holds or a stopped thread may hold while a thread
-// that must answer the stop waits for it: the collector's own and the
-// registry's. The registry's bounds are kept apart, so that no lock call
-// reaches the registry's first-use guard.
+// Whether the calling thread must answer the collector's stops while it
+// waits for the lock: the collector's own lock is waited for so by every
+// thread (one that registers or leaves takes it), any other by a thread the
+// collector knows.
 bool WaitPollsForStops(const void* lock)
 {
-    const auto address = reinterpret_cast<uintptr_t>(lock);
-    return CollectorOwns(lock) || (address >= g_RegistryStart.load(std::memory_order_relaxed) &&
-                                   address < g_RegistryEnd.load(std::memory_order_relaxed));
+    return t_AnswersStops || CollectorOwns(lock);
 }
 #endif
 
@@ -840,9 +846,12 @@ void Initialize()
         return;
 #if defined(__SANITIZE_THREAD__)
     // Before any thread but this one can wait for the collector's lock.
+    if (void* library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD))
+        g_LibraryTryLock.store(reinterpret_cast<TryLock>(dlsym(library, "pthread_mutex_trylock")),
+                               std::memory_order_relaxed);
     FindCollectorImage();
-    g_RegistryStart.store(reinterpret_cast<uintptr_t>(&r), std::memory_order_relaxed);
-    g_RegistryEnd.store(reinterpret_cast<uintptr_t>(&r + 1), std::memory_order_relaxed);
+    // GC_INIT registers the thread that starts the runtime.
+    t_AnswersStops = true;
 #endif
     // Interface pointers and string characters point into objects.
     GC_set_all_interior_pointers(1);
@@ -856,6 +865,11 @@ void Initialize()
 #if defined(__SANITIZE_THREAD__)
     g_CollectorRestartSignal.store(GC_get_thr_restart_signal(), std::memory_order_relaxed);
 #endif
+    // The tables that allocations on every thread use are made here, before
+    // any other thread can: a thread waiting for another's first use of one
+    // answers no stop in the thread sanitizer's build.
+    MakeAllocationKinds();
+    GetHold();
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
     InstallTracedRoots();
@@ -2288,7 +2302,13 @@ ScriptThread* AttachCurrentThread()
         DeleteNative(thread);
         return nullptr;
     }
+#if defined(__SANITIZE_THREAD__)
+    t_AnswersStops = true;
+#endif
     thread->registeredWithCollector = GC_register_my_thread(&base) == GC_SUCCESS;
+#if defined(__SANITIZE_THREAD__)
+    t_AnswersStops = thread->registeredWithCollector;
+#endif
     t_CurrentThread = thread;
     CreateAllocationCache();
     return thread;
@@ -2316,6 +2336,9 @@ void DetachThread(ScriptThread* thread)
         // would wait for it for ever.
         LiftedHold lifted;
         GC_unregister_my_thread();
+#if defined(__SANITIZE_THREAD__)
+        t_AnswersStops = false;
+#endif
     }
     t_CurrentThread = nullptr;
     DeleteNative(thread);
@@ -2569,16 +2592,32 @@ extern "C" int __interceptor_pthread_mutex_trylock(pthread_mutex_t* mutex);
 extern "C" int __interceptor_sigsuspend(const sigset_t* mask);
 
 // Every lock call and sigsuspend of the process come here in the thread
-// sanitizer's build; the collector's and the registry's locks are the
-// runtime's (see WaitPollsForStops and the comment above CollectorOwns), the
-// others go on to the sanitizer's.
+// sanitizer's build; the waits of threads the collector stops, and for its
+// own lock, are the runtime's (see WaitPollsForStops and the comment above
+// CollectorOwns), the others go on to the sanitizer's.
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
 {
     if (!Kelto::WaitPollsForStops(mutex))
         return __interceptor_pthread_mutex_lock(mutex);
     int result;
-    while ((result = __interceptor_pthread_mutex_trylock(mutex)) == EBUSY)
+    const Kelto::TryLock tryLock = Kelto::g_LibraryTryLock.load(std::memory_order_relaxed);
+    if (tryLock == nullptr || Kelto::CollectorOwns(mutex))
+    {
+        // Each try is an intercepted call, where a held signal comes through.
+        while ((result = __interceptor_pthread_mutex_trylock(mutex)) == EBUSY)
+            sched_yield();
+        return result;
+    }
+    // Told as the sanitizer's own lock call tells it (the order against the
+    // locks held checked and recorded, the lock's history taken); between
+    // the tries the sanitizer's atomic operation runs a held signal's handler.
+    __tsan_mutex_pre_lock(mutex, 0);
+    while ((result = tryLock(mutex)) == EBUSY)
+    {
         sched_yield();
+        Kelto::g_LibraryTryLock.load(std::memory_order_relaxed);
+    }
+    __tsan_mutex_post_lock(mutex, result == 0 ? 0 : __tsan_mutex_try_lock_failed, 0);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -328,6 +329,39 @@ TEST_F(KeltoRuntimeTest, AThreadBusyInScriptCodeIsStoppedByCollectionAfterCollec
     busy.join();
     EXPECT_GE(Kelto::GetCollectionCount(), before + 8);
     EXPECT_EQ(reads.load() % 7, 0);
+}
+
+// A thread waiting for a lock that another holds all along answers every
+// collection's stop while it waits (the thread sanitizer holds the stop
+// signal back from a thread inside its lock call, which never answered).
+TEST_F(KeltoRuntimeTest, AThreadWaitingForAHeldLockIsStoppedByCollectionAfterCollection)
+{
+    std::mutex lock;
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        Kelto::ThreadScope scope;
+        std::lock_guard<std::mutex> held(lock);
+        stage = 1;
+        while (stage.load() < 3)
+            std::this_thread::yield();
+    });
+    while (stage.load() < 1)
+        std::this_thread::yield();
+    std::thread waiter([&] {
+        Kelto::ThreadScope scope;
+        stage = 2;
+        std::lock_guard<std::mutex> waited(lock);
+        Kelto::New<Marked>()->mark = 1;
+    });
+    while (stage.load() < 2)
+        std::this_thread::yield();
+    const size_t before = Kelto::GetCollectionCount();
+    for (int i = 0; i < 8; ++i)
+        Kelto::Collect();
+    stage = 3;
+    holder.join();
+    waiter.join();
+    EXPECT_GE(Kelto::GetCollectionCount(), before + 8);
 }
 
 TEST_F(KeltoRuntimeTest, TheLayoutAuditNamesTheClassAndOffsetOfAnUndeclaredReferenceField)
