@@ -542,7 +542,7 @@ ludra_library(zuv_lua
   FOLDERS
     vask/zuv/core/lua
   PUBLIC
-    LuaBinding.h LuaInterpreter.h VaskLib.h
+    LuaAccessible.h LuaBinding.h LuaInterpreter.h VaskLib.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_scripting PkgConfig::LUA)
 
 # The game server's tag-based binary message format (vask.core) and the
@@ -962,7 +962,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama
+       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1348,13 +1348,20 @@ ludra_library(zuv_drama
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua)
 
 # The tutorial guide (vask.zuv.basal in vask/zuv/guide): the guide and step
-# rows with a guide's progress, and the saved progress text.
+# rows with a guide's progress and rules, the saved progress text, the
+# manager, the operation table that turns a step into an action of the game,
+# and the story's two guide criteria. Above the formations, fighters, boxes,
+# missions and the story it drives or asks.
 ludra_library(zuv_guide
   FOLDERS
     vask/zuv/guide
   PUBLIC
-    GuideModel.h
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_util)
+    GuideCriterias.h GuideManager.h GuideModel.h ZuvOperation.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_lua zuv_server
+       zuv_view zuv_context zuv_catcher zuv_netx zuv_main_shared zuv_main_ui zuv_common zuv_treasurebox zuv_shop zuv_trial
+       zuv_fighter zuv_fighter_model zuv_formation zuv_battle zuv_battlestage zuv_campaign zuv_player zuv_player_events
+       zuv_drama
+  TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
 # the ranking table's rows and the ranking screen's columns.

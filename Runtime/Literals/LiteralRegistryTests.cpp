@@ -40,6 +40,7 @@
 #include "Runtime/Literals/ZuvFighterScreensLiterals.h"
 #include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvGameEntryLiterals.h"
+#include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "Runtime/Literals/ZuvLoginEntryLiterals.h"
 #include "Runtime/Literals/ZuvLoginLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
@@ -119,6 +120,7 @@ const Table kTables[] = {
     {"ZuvFighterScreensLiterals.h", LudraLiterals::kZuvFighterScreensLiterals},
     {"ZuvFormationLiterals.h", LudraLiterals::kZuvFormationLiterals},
     {"ZuvGameEntryLiterals.h", LudraLiterals::kZuvGameEntryLiterals},
+    {"ZuvGuideLiterals.h", LudraLiterals::kZuvGuideLiterals},
     {"ZuvLoginEntryLiterals.h", LudraLiterals::kZuvLoginEntryLiterals},
     {"ZuvLoginLiterals.h", LudraLiterals::kZuvLoginLiterals},
     {"ZuvLuaLiterals.h", LudraLiterals::kZuvLuaLiterals},

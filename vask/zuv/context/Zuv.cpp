@@ -121,6 +121,7 @@ void Zuv::Init()
     manorManager = nullptr;
     dramaManager = nullptr;
     dramaBattleManager = nullptr;
+    guideManager = nullptr;
     BattleSetting = nullptr;
     DramaAndGuideEnable = true;
     AutoCreateRole = false;

@@ -213,6 +213,10 @@ public:
     KELTO_METHOD_DECL(static void, set_DramaManager, (System::Object * value)) { dramaManager = value; }
     KELTO_METHOD_DECL(static System::Object*, get_DramaBattleManager, ()) { return dramaBattleManager; }
     KELTO_METHOD_DECL(static void, set_DramaBattleManager, (System::Object * value)) { dramaBattleManager = value; }
+    // The tutorial guide's manager of this login, which the loading makes
+    // (the guide lies above the kernel too).
+    KELTO_METHOD_DECL(static System::Object*, get_GuideManager, ()) { return guideManager; }
+    KELTO_METHOD_DECL(static void, set_GuideManager, (System::Object * value)) { guideManager = value; }
 
     KELTO_STATIC_MEMBER(vask::core::AppContextImpl*, context);
     KELTO_STATIC_MEMBER(basal::FiberManager*, fiberManager);
@@ -225,6 +229,7 @@ public:
     KELTO_STATIC_MEMBER(System::Object*, manorManager);
     KELTO_STATIC_MEMBER(System::Object*, dramaManager);
     KELTO_STATIC_MEMBER(System::Object*, dramaBattleManager);
+    KELTO_STATIC_MEMBER(System::Object*, guideManager);
 
     // Settings: stored as set.
     KELTO_STATIC_MEMBER(System::String*, OpenID);

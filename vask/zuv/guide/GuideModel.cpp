@@ -4,19 +4,74 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/ZuvOperation.h"
+#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::basal
 {
+namespace L = LudraLiterals;
+
 namespace
 {
 int32_t CountOf(Guide::Numbers* list)
 {
     return list != nullptr ? list->get_Count() : 0;
 }
+
+// The rule prefix + id of the rules object, asked with the judge object. A
+// rule that is missing or fails answers false now and is not asked again,
+// so a broken script logs once.
+template <class NameField, class FlagField>
+bool AskRule(vask::core::LuaObject* (*rules)(), NameField& name, FlagField& failed, const char* prefix, int32_t id)
+{
+    if (failed)
+        return false;
+    if (name == nullptr)
+        name = Kelto::Str(std::string(prefix) + std::to_string(id));
+    System::String* function = name;
+    try
+    {
+        const vask::core::LuaArg arg = vask::core::LuaArg::Of(GuideParam::get_Shared()->GetLuaProxy()->get_LuaPObject());
+        return rules()->CallFuncWith<bool>(function, &arg, 1);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        failed = true;
+        LudraEngine::Debug::LogError(
+            Kelto::Str("guide: the rule " + function->ToUTF8() + " is missing or failed (" + e.what() + "); it answers false"));
+        return false;
+    }
+}
 }  // namespace
+
+GuideArgs* GuideArgs::Create(int32_t guideID, int32_t guideStepID)
+{
+    auto* args = Kelto::New<GuideArgs>();
+    args->guideID = guideID;
+    args->guideStepID = guideStepID;
+    return args;
+}
+
+void GuideEvents::Ctor()
+{
+    onGuideAppearing = Kelto::New<E>(Kelto::Str(L::kGuideEventNames[0]));
+    onGuideDisappeared = Kelto::New<E>(Kelto::Str(L::kGuideEventNames[1]));
+    onBuildingShowed = Kelto::New<E>(Kelto::Str(L::kGuideEventNames[2]));
+}
+
+GuideEvents* GuideEvents::get_INS()
+{
+    if (INS == nullptr)
+        INS = Kelto::New<GuideEvents>();
+    return INS;
+}
 
 void Guide::CheckLevel()
 {
@@ -72,6 +127,54 @@ System::String* Guide::Change2RemoteDB()
 {
     const int32_t value = state == GuideState::UNDER_WAY ? progress : static_cast<int32_t>(state);
     return Kelto::Str(std::to_string(id) + "," + std::to_string(value));
+}
+
+vask::core::LuaObject* Guide::GetLua()
+{
+    if (lua == nullptr)
+        lua = vask::core::LuaObject::NewObject(vask::core::LuaClass::LoadClass(Kelto::Str(L::kGuideLuaClass)));
+    return lua;
+}
+
+bool Guide::get_Satisfy()
+{
+    return AskRule(&Guide::GetLua, conditionName, conditionFailed, L::kGuideConditionPrefix, id);
+}
+
+vask::core::LuaObject* GuideStep::GetLua()
+{
+    if (lua == nullptr)
+        lua = vask::core::LuaObject::NewObject(vask::core::LuaClass::LoadClass(Kelto::Str(L::kGuideStepLuaClass)));
+    return lua;
+}
+
+bool GuideStep::get_Satisfy()
+{
+    return AskRule(&GuideStep::GetLua, conditionName, conditionFailed, L::kGuideConditionPrefix, ID);
+}
+
+bool GuideStep::get_Completed()
+{
+    return AskRule(&GuideStep::GetLua, completedName, completedFailed, L::kGuideCompletedPrefix, ID);
+}
+
+ZuvOperationType GuideStep::GetOperationType()
+{
+    System::String* name = OperationType;
+    if (name == nullptr || name->get_Length() == 0)
+        return ZuvOperationType::NONE;
+    return util::Enums::ToEnum<ZuvOperationType>(name);
+}
+
+void GuideStep::DoStep()
+{
+    const ZuvOperationType type = GetOperationType();
+    if (type == ZuvOperationType::NONE)
+        return;
+    ZuvOperation::DoGuideOpertion(type, OperationParam);
+    System::String* sound = UIEffectName;
+    if (ZuvOperation::NeedMusic(type) && sound != nullptr && Zuv::AudioManager != nullptr)
+        Zuv::AudioManager->PlayAudio(sound, false);
 }
 
 GuideDisplayType GuideStep::GetDisplayType()
@@ -130,6 +233,8 @@ KELTO_DEFINE_ENUM_MEMBERS(GuideDisplayType, ::Kelto::kGameAssembly, "vask.zuv.ba
                           ::Kelto::Member("FINGER_GUIDE", GuideDisplayType::FINGER_GUIDE))
 }  // namespace vask::zuv::basal
 
+KELTO_DEFINE(vask::zuv::basal::GuideArgs)
+KELTO_DEFINE(vask::zuv::basal::GuideEvents)
 KELTO_DEFINE(vask::zuv::basal::Guide)
 KELTO_DEFINE(vask::zuv::basal::IntroduceParam)
 KELTO_DEFINE(vask::zuv::basal::GuideStepParam)

@@ -10,9 +10,47 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/core/Event.h"
+#include "vask/zuv/main/shared/MainTypes.h"
+
+namespace vask::core
+{
+class LuaObject;
+}
 
 namespace vask::zuv::basal
 {
+// A guide step that appears, disappears or asks for a building.
+class GuideArgs : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_METHOD_DECL(static GuideArgs*, Create, (int32_t guideID, int32_t guideStepID));
+    KELTO_METHOD_DECL(int32_t, get_GuideID, ()) { return guideID; }
+    KELTO_METHOD_DECL(int32_t, get_GuideStepID, ()) { return guideStepID; }
+    KELTO_MEMBER(int32_t, guideID, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, guideStepID, .Flags(Kelto::kFieldPrivate));
+};
+
+// The guide's events, one set made on first use; the sender is the guide manager.
+class GuideEvents : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using E = vask::core::Event<GuideArgs*, System::Object*>;
+
+    void Ctor();
+    static GuideEvents* get_INS();
+    KELTO_STATIC_MEMBER(GuideEvents*, INS);
+
+    // A step is on screen (or was found done already).
+    KELTO_MEMBER(E*, onGuideAppearing);
+    // The step is finished.
+    KELTO_MEMBER(E*, onGuideDisappeared);
+    // The city brings the step's building into view.
+    KELTO_MEMBER(E*, onBuildingShowed);
+};
+
 enum class GuideState : int32_t
 {
     UNSTART = -2,
@@ -60,6 +98,11 @@ public:
     KELTO_METHOD_DECL(void, DoNext, ());
     // "id,state", or "id,progress" while under way.
     KELTO_METHOD_DECL(System::String*, Change2RemoteDB, ());
+    // The rule scripts' guide object, shared by every guide.
+    KELTO_METHOD_DECL(static vask::core::LuaObject*, GetLua, ());
+    // The start condition. A rule that is missing or fails answers false
+    // (the binding logs it) and is not asked again.
+    KELTO_METHOD_DECL(bool, get_Satisfy, ());
 
     KELTO_MEMBER(GuideState, state, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, defaultProgress, .Flags(Kelto::kFieldPrivate));
@@ -69,6 +112,11 @@ public:
     KELTO_MEMBER(Numbers*, stepIDs, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, completedLevel, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, progress, .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER(vask::core::LuaObject*, lua);
+    // The condition's function name, made once (the binding keeps calls by
+    // the name's identity); set to none when the rule failed.
+    KELTO_MEMBER(System::String*, conditionName, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(bool, conditionFailed, .Flags(Kelto::kFieldPrivate));
 };
 
 // Where the introduction box stands and what it says.
@@ -119,6 +167,23 @@ public:
     KELTO_METHOD_DECL(GuideDisplayType, GetDisplayType, ());
     // FormatException for a text that is not a boolean.
     KELTO_METHOD_DECL(bool, get_SaveStep, ());
+    // The operation the step names (none, or NONE, does nothing); the
+    // step's sound with it when the operation asks for one.
+    KELTO_METHOD_DECL(void, DoStep, ());
+    // The step's operation as named; ArgumentException for a name no
+    // operation has. None or empty is NONE.
+    KELTO_METHOD_DECL(ZuvOperationType, GetOperationType, ());
+    KELTO_METHOD_DECL(static vask::core::LuaObject*, GetLua, ());
+    // May be shown now; false for a rule missing or failing, as for a guide.
+    KELTO_METHOD_DECL(bool, get_Satisfy, ());
+    // Its goal is reached already, so it is passed over.
+    KELTO_METHOD_DECL(bool, get_Completed, ());
+
+    KELTO_STATIC_MEMBER(vask::core::LuaObject*, lua);
+    KELTO_MEMBER(System::String*, conditionName, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(System::String*, completedName, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(bool, conditionFailed, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(bool, completedFailed, .Flags(Kelto::kFieldPrivate));
 };
 
 // The GUIDE text: guide ids and their saved values, alternately, split by

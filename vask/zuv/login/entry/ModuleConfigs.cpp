@@ -16,6 +16,7 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/drama/DramaConfig.h"
+#include "vask/zuv/guide/GuideCriterias.h"
 #include "vask/zuv/expedition/ExpeditionConfig.h"
 #include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/formation/FormationConfig.h"
@@ -65,6 +66,9 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
     // The battle stage comes right after the battle module, not after the
     // fighters: its configuration stages the battles of the service the
     // battle module makes.
+    // The guide's criterion kinds join the story's table before the story
+    // module reads its tables.
+    drama::GuideCriteriaKinds::Register();
     if (CONFIGS == nullptr)
         CONFIGS = MakeList<fighter::FighterConfig,
                            manor::ManorConfig,
