@@ -1356,11 +1356,11 @@ ludra_library(zuv_guide
   FOLDERS
     vask/zuv/guide
   PUBLIC
-    GuideCriterias.h GuideManager.h GuideModel.h ZuvOperation.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_lua zuv_server
+    GuideCriterias.h GuideManager.h GuideModel.h GuideScreens.h ZuvOperation.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_util zuv_lua zuv_server
        zuv_view zuv_context zuv_catcher zuv_netx zuv_main_shared zuv_main_ui zuv_common zuv_treasurebox zuv_shop zuv_trial
        zuv_fighter zuv_fighter_model zuv_formation zuv_battle zuv_battlestage zuv_campaign zuv_player zuv_player_events
-       zuv_drama
+       zuv_drama vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
@@ -1501,9 +1501,9 @@ ludra_library(ludra_content
     tools/assetwriter/Content
   PUBLIC
     ContentDescription.h
-  DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
+  DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core zuv_lua
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
-            zuv_main zuv_lua ludra_serialize zuv_domain zuv_fighter_model)
+            zuv_main ludra_serialize zuv_domain zuv_fighter_model)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui

@@ -27,6 +27,9 @@ inline constexpr const char* kGuideJudgeNames[18] = {
     "JugdeShopOpend", "JudgeChapterOpend", "JudgeViewOpened", "JudgeGuideCompleted", "JudgeCampaignLevelOpened",
     "JudgeHasFormationed", "JudgeInBattle", "JudgeBattleFail"};
 
+// --- The hint of a tap beside the guide's pointer.
+inline constexpr const char* kGuideBgTapHint = "Tap the marked spot to go on";
+
 // --- The guide events' names.
 inline constexpr const char* kGuideEventNames[3] = {"onGuideAppearing", "onGuideDisappeared", "onBuildingShowed"};
 
@@ -40,6 +43,7 @@ inline constexpr Literal kZuvGuideLiterals[] = {
     {"kGuideStepLuaClass", kGuideStepLuaClass, "guide steps: rule script class", true},
     {"kGuideConditionPrefix", kGuideConditionPrefix, "guide: rule function prefix", true},
     {"kGuideCompletedPrefix", kGuideCompletedPrefix, "guide steps: rule function prefix", true},
+    {"kGuideBgTapHint", kGuideBgTapHint, "guide screen: hint text", true},
     {"kGuideEventNames0", kGuideEventNames[0], "guide events: event name", true},
     {"kGuideEventNames1", kGuideEventNames[1], "guide events: event name", true},
     {"kGuideEventNames2", kGuideEventNames[2], "guide events: event name", true},

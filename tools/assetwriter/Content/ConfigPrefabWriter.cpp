@@ -10,6 +10,7 @@
 #include "Runtime/Literals/LudraContentLiterals.h"
 #include "Runtime/Literals/ZuvLoginEntryLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
@@ -98,35 +99,7 @@ bool PackConfigList(const std::vector<ConfigText>& texts, bool luaText, std::vec
 
 std::string LuaProxyClassSource()
 {
-    namespace L = LudraLiterals;
-    const std::string proxy = L::kLuaProxyClass;
-    const std::string lib = L::kLuaLibraryName;
-    // A member read answers a plain value, or the marker, the parameter count,
-    // the has-result flag and the method, which is then called back through
-    // the library.
-    const char* const parts[] = {
-             proxy.c_str(), " = {}\n", proxy.c_str(), ".__index = ", proxy.c_str(), "\n",
-             "function ", proxy.c_str(), ".", L::kLuaConstructor, "(class)\n",
-             "  local object = {}\n",
-             "  setmetatable(object, class)\n",
-             "  return object\n",
-             "end\n",
-             "function ", proxy.c_str(), ":", L::kLuaProxyInit, "(proxy)\n",
-             "  self.proxy = proxy\n",
-             "end\n",
-             "function ", proxy.c_str(), ":Get(key)\n",
-             "  local value, count, returns, method = ", lib.c_str(), ".", L::kLuaIndex, "(self.proxy, key)\n",
-             "  if value ~= \"", L::kLuaMethodMarker, "\" then\n",
-             "    return value\n",
-             "  end\n",
-             "  return function(...)\n",
-             "    return ", lib.c_str(), ".", L::kLuaInvokeFunc, "(method, ...)\n",
-             "  end\n",
-             "end\n"};
-    std::string source;
-    for (const char* part : parts)
-        source += part;
-    return source;
+    return vask::core::LuaProxyClassSource();
 }
 
 bool AddConfigPrefab(BundleFileBuilder& builder, std::vector<ConfigText> tables, std::vector<ConfigText> lua,

@@ -20,6 +20,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
 #include "vask/zuv/guide/GuideManager.h"
@@ -44,19 +45,6 @@ std::string Rules(const char* name, const std::string& body)
 {
     return std::string(name) + " = {}\n" + name + ".__index = " + name + "\nfunction " + name + "." + L::kLuaConstructor +
            "(class) return setmetatable({}, class) end\n" + body;
-}
-
-// The content's proxy class, which the game's prefab carries: a member read
-// answers a value or a method called back through the host library.
-std::string ProxySource()
-{
-    const std::string lib = L::kLuaLibraryName;
-    return Rules(L::kLuaProxyClass, std::string("function ") + L::kLuaProxyClass + ":" + L::kLuaProxyInit +
-                                        "(proxy) self.proxy = proxy end\nfunction " + L::kLuaProxyClass +
-                                        ":Get(key)\n  local value, count, returns, method = " + lib + "." + L::kLuaIndex +
-                                        "(self.proxy, key)\n  if value ~= '" + L::kLuaMethodMarker +
-                                        "' then return value end\n  return function(...) return " + lib + "." +
-                                        L::kLuaInvokeFunc + "(method, ...) end\nend\n");
 }
 
 // Guide 1: step 101 done already, 102 without a pointer after 200 ms, 103
@@ -93,7 +81,7 @@ int RunGuides()
     ctx.host.AddTable(L::kGuideTableName, kGuides);
     ctx.host.AddTable(L::kGuideStepTableNames[0], kSteps);
     vask::core::VaskLib::Register();
-    vask::core::LuaClass::AddSrc(Kelto::Str(L::kLuaProxyClass), Kelto::Str(ProxySource()));
+    vask::core::LuaClass::AddSrc(Kelto::Str(L::kLuaProxyClass), Kelto::Str(vask::core::LuaProxyClassSource()));
     vask::core::LuaClass::AddSrc(Kelto::Str(L::kGuideLuaClass),
                                  Kelto::Str(Rules(L::kGuideLuaClass, "function GuideCondition:Condition_1(p) return p:Get('JudgePlayerLevel')(1) end\n"
                                                                      "function GuideCondition:Condition_2(p) return p:Get('JudgeGuideCompleted')(1) end\n")));

@@ -4,6 +4,7 @@
 // tables and functions that the host keeps.
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -13,6 +14,12 @@
 namespace vask::core
 {
 class LuaPObjectProxy;
+
+// The Lua class every host object's proxy is an instance of, as the content
+// writes it into the configuration prefab: a member read answers a plain
+// value, or a function that calls the host method back through the host
+// library.
+std::string LuaProxyClassSource();
 
 class LuaAccessible
 {
