@@ -242,20 +242,26 @@ TEST_F(BattleBaseTest, ArgumentsCarryTheirEventsFieldsAndListenersChangeThem)
 // store past the barrier in the battle's code fails the normal test run.
 // The pointers stay off the main thread's stack (a block a stack points to
 // is treated as changed), and the bout stored comes from a thread's fresh
-// allocation cache, which the last collection did not mark.
+// allocation cache, which the last collection did not mark. It is stored
+// into a list of bouts large enough for heap blocks of its own: the check's
+// dirty bits are per heap block, and a small object's block is shared with
+// whatever else is cut from it (a freed neighbour the new bout may take, a
+// thread's chunk reported changed whole when it closes), which hid the
+// store on some machines.
 TEST(HeapCheckProbe, DISABLED_ABoutStoredPastTheBarrierEndsTheRun)
 {
     Kelto::Initialize();
-    Kelto::Handle<FireBout> old;
+    using Bouts = Kelto::Array<FireBout*>;
+    Kelto::Handle<Bouts> old;
     std::thread([&] {
         Kelto::ThreadScope attached;
-        old = Kelto::Handle<FireBout>(FireBout::Create(nullptr, nullptr, 1));
+        old = Kelto::Handle<Bouts>(Bouts::New(2048));
         Kelto::Collect();
     }).join();
     std::thread([&] {
         Kelto::ThreadScope attached;
         FireBout* next = FireBout::Create(nullptr, nullptr, 2);
-        std::memcpy(static_cast<void*>(&old->nextBout), &next, sizeof next);
+        std::memcpy(static_cast<void*>(&(*old.Get())[0]), &next, sizeof next);
     }).join();
     Kelto::StartIncrementalCollection();
     while (Kelto::CollectSlice(1000))
