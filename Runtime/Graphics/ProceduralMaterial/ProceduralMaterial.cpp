@@ -13,6 +13,8 @@
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializeHash128.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
@@ -183,6 +185,12 @@ const SubstanceInput* ProceduralMaterial::FindInput(const std::string& name) con
 void ProceduralMaterial::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+    {
+        m_LoadedFrom = persistent->GetAbsolutePathOfObject(GetInstanceID()).c_str();
+        if (m_LoadedFrom.empty() && !GetFileBeingAwoken().empty())
+            m_LoadedFrom = persistent->RemapToAbsolutePath(GetFileBeingAwoken().c_str()).c_str();
+    }
     AwakeDependencies(false);
     FixAlphaSourcesUIDs();
     SubstanceSystem* system = GetSubstanceSystemPtr();

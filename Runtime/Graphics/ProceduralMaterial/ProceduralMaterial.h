@@ -160,6 +160,9 @@ public:
     SubstanceArchive* GetSubstancePackage() const { return m_CachedPackage; }
     void SetSubstancePackage(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
     const std::string& GetPrototypeName() const { return m_PrototypeName; }
+    // The data file the material was awoken from ("" when made in code):
+    // a failure to pack it is that file's.
+    const std::string& GetLoadedFrom() const { return m_LoadedFrom; }
     void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }
     std::vector<PPtr<ProceduralTexture>>& GetTextures() { return m_Textures; }
     const std::vector<ProceduralTexture*>& GetResolvedTextures() const { return m_ResolvedTextures; }
@@ -220,6 +223,7 @@ private:
     SubstanceArchive* m_CachedPackage = nullptr;
     SubstanceData* m_SubstanceData = nullptr;
     std::string m_PrototypeName;
+    std::string m_LoadedFrom;
     int32_t m_Width = 9;
     int32_t m_Height = 9;
     bool m_GenerateMipmaps = true;

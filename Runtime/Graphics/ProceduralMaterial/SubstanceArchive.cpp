@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralTexture.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
@@ -24,9 +25,15 @@ bool IsFixedInputName(const std::string& name)
     return name == "$outputsize" || name == "$randomseed";
 }
 
+// A material that cannot be packed never shows its textures: the file it
+// was loaded from did not load as it should, and a front end that plays on
+// must say so rather than end well.
 void Broken(ProceduralMaterial* material)
 {
     material->SetFlag(ProceduralMaterial::kBroken, true);
+    if (!material->GetLoadedFrom().empty())
+        RecordDataFileFailure(material->GetLoadedFrom(), "its procedural material " + std::string(material->GetName()) +
+                                                             " cannot be packed from its substance data");
 }
 
 void BreakAll(const std::vector<ProceduralMaterial*>& materials)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -576,6 +577,11 @@ void SerializedFile::ReportMismatch(const ObjectInfo& info, int64_t consumed) co
                       Object::ClassIDToString(info.classID) != nullptr ? Object::ClassIDToString(info.classID) : "",
                       int(consumed), int(info.byteSize));
     ErrorString(text);
+    // The object read as something other than what the file holds: the
+    // player may play on, but not as if the file had loaded.
+    RecordDataFileFailure(m_Path.c_str(), "an object of class " + std::to_string(info.classID) + " read " +
+                                              std::to_string(consumed) + " of its " + std::to_string(info.byteSize) +
+                                              " bytes");
 }
 
 void SerializedFile::ReadObject(int64_t fileID, ObjectCreationMode mode, bool isPersistent, const TypeTree** oldType,
