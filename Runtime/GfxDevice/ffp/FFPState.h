@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+class BuiltinShaderParamValues;
+struct GfxFogParams;
+struct GfxMaterialParams;
+
 namespace ffp
 {
 enum StateFlags : uint8_t
@@ -52,4 +56,12 @@ struct FragmentStateCompare
 {
     bool operator()(const State& a, const State& b) const;
 };
+// The built-in values the generated programs of both back ends read: with
+// lighting, the material's emission, ambient, diffuse, specular and
+// shininess and each light's colour at half strength; with fog (mode 1 and
+// up), its colour and parameters (density for exp, density / sqrt(ln 2) for
+// exp2, and the linear factors -1 / (end - start), end / (end - start),
+// zeros when start and end meet).
+void SetLightingAndFogValues(BuiltinShaderParamValues& values, bool lighting, const GfxMaterialParams& material,
+                             int lightCount, const GfxFogParams& fog);
 }  // namespace ffp

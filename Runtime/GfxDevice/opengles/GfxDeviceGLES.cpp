@@ -1107,35 +1107,7 @@ void GfxDeviceGLES::BeforeDrawCall(bool)
 void GfxDeviceGLES::UploadFixedFunctionValues()
 {
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
-    if (m_State.lighting)
-    {
-        values.SetVectorParam(kShaderVecFFMaterialEmission, m_Material.emissive);
-        values.SetVectorParam(kShaderVecFFMaterialEmission + 1, m_Material.ambient);
-        values.SetVectorParam(kShaderVecFFMaterialEmission + 2, m_Material.diffuse);
-        values.SetVectorParam(kShaderVecFFMaterialEmission + 3, m_Material.specular);
-        const float s = m_Material.shininess;
-        values.SetVectorParam(kShaderVecFFMaterialEmission + 4, Vector4f(s, s, s, s));
-        for (int i = 0; i < m_State.lightCount && i < 8; ++i)
-        {
-            const Vector4f& c = values.GetVectorParam(kShaderVecLightColor0 + i);
-            values.SetVectorParam(kShaderVecFFLightColor0 + i, Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
-        }
-    }
-    if (m_FogParams.mode >= 1)
-    {
-        const ColorRGBAf& fc = m_FogParams.color;
-        values.SetVectorParam(kShaderVecFFFogColor, Vector4f(fc.r, fc.g, fc.b, fc.a));
-        float z = 0.0f;
-        float w = 0.0f;
-        const float range = m_FogParams.end - m_FogParams.start;
-        if (m_FogParams.mode == 1 && std::fabs(range) > 0.0001f)
-        {
-            z = -1.0f / range;
-            w = m_FogParams.end / range;
-        }
-        const float d = m_FogParams.density;
-        values.SetVectorParam(kShaderVecFFFogParams, Vector4f(d * 1.2011224f, d * 1.4426950f, z, w));
-    }
+    ffp::SetLightingAndFogValues(values, m_State.lighting, m_Material, m_State.lightCount, m_FogParams);
     const float a = m_AlphaRef;
     values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(a, a, a, a));
     if (m_Program == nullptr)
