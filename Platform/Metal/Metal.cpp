@@ -612,6 +612,8 @@ void CommandBuffer::Commit()
     if (m_Committed)
         return;
     m_Committed = true;
+    if (m_Device->m_CommitObserver)
+        m_Device->m_CommitObserver(*this);
     m_Device->Submit(shared_from_this());
 }
 

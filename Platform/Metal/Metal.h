@@ -583,6 +583,11 @@ public:
     void CountPass() { m_Passes++; }
     void CountDraw() { m_Draws++; }
 
+    // Called on the committing thread as each buffer is committed, before it
+    // can complete: how a test reads a frame's whole log.
+    using CommitObserver = std::function<void(const CommandBuffer&)>;
+    void SetCommitObserver(CommitObserver observer) { m_CommitObserver = std::move(observer); }
+
     // Manual completion: runs the completion of every committed buffer
     // whose commit number is at most the given one, in commit order.
     void CompleteThrough(uint64_t commitNumber);
@@ -601,6 +606,7 @@ private:
     std::string m_Name;
     Completion m_Completion;
     bool m_Logging = true;
+    CommitObserver m_CommitObserver;
     int m_Pipelines = 0;
     int m_Libraries = 0;
     std::string m_LastSource;

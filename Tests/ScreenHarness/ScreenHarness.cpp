@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/Keyboard.h"
 #include "LudraEngine/AssetBundle.h"
@@ -450,9 +451,11 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_OnScreenKeyboard = options.onScreenKeyboard;
     harness.m_TextShader = options.textShader;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
+    const bool mesa = options.graphics == ScreenGraphics::Gles3 || options.graphics == ScreenGraphics::Gles2;
     // Only golden checks read frames back.
-    host.keepFrames = !harness.m_Setup.recordingDevice;
-    if (!harness.m_Setup.recordingDevice)
+    host.keepFrames = mesa;
+    LudraRequestMetalSubstitute(options.graphics == ScreenGraphics::Metal);
+    if (mesa)
     {
         // Mesa's software renderer, named rather than probed for; its version
         // override is read once, at the process's first context.
@@ -511,6 +514,10 @@ bool ScreenHarness::Launch()
     StartFrameLogs();
     LudraAppController& controller = *new HarnessController();
     m_Host.Launch(controller);
+    if (mtl::Ref<mtl::Device> substitute = LudraGetMetalDeviceObject())
+        substitute->SetCommitObserver([this](const mtl::CommandBuffer& buffer) {
+            m_MetalCommands.emplace_back(Frame(), buffer.Log());
+        });
     gEngineRunning = true;
     m_Host.BecomeActive();
     m_Host.RunTurn();
@@ -597,10 +604,10 @@ LudraEngine::GameObject* ScreenHarness::Instantiate(const char* bundle, const ch
 bool ScreenHarness::MatchesGolden(const char* name)
 {
     const HeadlessHost::Frame* frame = m_Host.GetFrame(UIScreen::MainScreen());
-    if (m_Graphics == ScreenGraphics::Recording || frame == nullptr || frame->rgba.empty())
+    const bool mesa = m_Graphics == ScreenGraphics::Gles3 || m_Graphics == ScreenGraphics::Gles2;
+    if (!mesa || frame == nullptr || frame->rgba.empty())
     {
-        Fail(m_Graphics == ScreenGraphics::Recording ? "golden frames need Mesa graphics (gles3 or gles2)"
-                                                     : "no frame was presented");
+        Fail(!mesa ? "golden frames need Mesa graphics (gles3 or gles2)" : "no frame was presented");
         return false;
     }
     const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
@@ -618,6 +625,58 @@ bool ScreenHarness::MatchesGolden(const char* name)
     else if (!check.message.empty())
         std::fprintf(stderr, "%s\n", check.message.c_str());
     return check.matched;
+}
+
+std::vector<std::string> ScreenHarness::GoldenText(const char* name)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(std::string(LUDRA_SOURCE_ROOT) + "/Tests/golden/" + name);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool ScreenHarness::MatchesGoldenText(const std::vector<std::string>& lines, const char* name)
+{
+    const std::string path = std::string(LUDRA_SOURCE_ROOT) + "/Tests/golden/" + name;
+    const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1")
+    {
+        std::ofstream out(path);
+        for (const std::string& line : lines)
+            out << line << '\n';
+        if (!out)
+            Fail(("the golden " + path + " could not be written").c_str());
+        return bool(out);
+    }
+    const std::vector<std::string> golden = GoldenText(name);
+    if (golden.empty())
+    {
+        Fail(("the golden " + path + " cannot be read").c_str());
+        return false;
+    }
+    if (lines == golden)
+        return true;
+    std::ostringstream shown;
+    shown << lines.size() << " lines differ from the golden " << name << " (" << golden.size() << " lines):\n";
+    for (size_t i = 0; i < lines.size() || i < golden.size(); ++i)
+    {
+        const std::string got = i < lines.size() ? lines[i] : "<none>";
+        const std::string want = i < golden.size() ? golden[i] : "<none>";
+        if (got != want)
+            shown << "  line " << i + 1 << ": " << got << "\n    golden: " << want << "\n";
+    }
+    Fail(shown.str().c_str());
+    return false;
+}
+
+std::vector<std::string> ScreenHarness::MetalCommands(int32_t frame) const
+{
+    std::vector<std::string> lines;
+    for (const auto& [at, log] : m_MetalCommands)
+        if (at == frame)
+            lines.insert(lines.end(), log.begin(), log.end());
+    return lines;
 }
 
 int32_t ScreenHarness::Frame() const

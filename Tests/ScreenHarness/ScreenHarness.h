@@ -12,6 +12,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LudraEngine/Component.h"
@@ -60,13 +61,16 @@ protected:
     void Record(const char* message, const char* arguments = nullptr);
 };
 
-// What draws: the recording device (calls logged, no pixels), or OpenGL ES 3
-// or 2 on Mesa's software renderer, whose frames golden checks read.
+// What draws: the recording device (calls logged, no pixels), OpenGL ES 3
+// or 2 on Mesa's software renderer, whose frames golden checks read, or the
+// Metal device on our substitute (what its encoders are told is logged,
+// nothing is rasterised: MetalCommands).
 enum class ScreenGraphics
 {
     Recording,
     Gles3,
     Gles2,
+    Metal,
 };
 
 struct ScreenHarnessOptions
@@ -147,6 +151,17 @@ public:
     // With LUDRA_UPDATE_GOLDEN=1 in the environment it writes the frame as
     // the new golden, with the driver that drew it beside it, instead.
     bool MatchesGolden(const char* name);
+    // Metal graphics only: the lines of every command buffer the substitute
+    // was given to commit in that frame (the time manager's count), in order;
+    // empty for other graphics.
+    std::vector<std::string> MetalCommands(int32_t frame) const;
+    // Lines of text (a command log) against the golden file
+    // Tests/golden/<name>: true when they are the same; otherwise a failure
+    // naming each line that differs. With LUDRA_UPDATE_GOLDEN=1 in the
+    // environment it writes the lines as the new golden instead.
+    bool MatchesGoldenText(const std::vector<std::string>& lines, const char* name);
+    // The lines of Tests/golden/<name>; empty when it cannot be read.
+    static std::vector<std::string> GoldenText(const char* name);
     // The test's own folder (the data folder's parent), where failures write.
     const std::string& OutputFolder() const { return m_Root; }
     // A WAV file of a 441 Hz tone (16-bit mono, 44.1 kHz) in OutputFolder(),
@@ -263,4 +278,6 @@ private:
     bool m_Launched = false;
     int64_t m_NextTapPointer = 1000;
     bool m_Finished = false;
+    // Each committed command buffer's lines, with the frame it came in.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> m_MetalCommands;
 };

@@ -5,10 +5,14 @@
 // light from the main directional light,
 //   rgb = _Color.rgb * _LightColor0.rgb * max(0, dot(N, L)),  a = _Color.a,
 // with N the world normal and L = _WorldSpaceLightPos0.xyz (towards the
-// light), in both OpenGL ES dialects; both faces are drawn.
+// light), in both OpenGL ES dialects and in Metal; both faces are drawn.
 // "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
 // alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
+// Lit, Text and Texture also carry Metal programs.
+// "Fixed" ("Ludra/Sample Fixed Function"): no programs; the device makes
+// them from the pass: per-vertex lighting of _Color, _MainTex times it
+// doubled, then a constant alpha of 0.75 (two combiner stages).
 // "Line" ("Ludra/Sample Line"): the vertex colour times _MainTex at the first
 // texture coordinate, blended over the frame, no depth writes.
 // "Billboard" ("Ludra/Sample Billboard"): a billboard batch's shader: turned
