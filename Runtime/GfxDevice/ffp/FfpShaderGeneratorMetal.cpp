@@ -302,8 +302,14 @@ bool IsTextureUsed(const State& state, int stage)
 
 std::string BuildShaderSource(const State& state)
 {
-    return std::string(kHeader) + "\n\n/* Vertex Program */\n\n" + GenerateVProgBody(state) +
-           "\n\n/* Fragment Shader */\n\n" + GenerateFShaderBody(state);
+    // Appended, not concatenated: GCC 12's bounds warning at -O2 misreads
+    // the temporaries of a chain of +.
+    std::string source = kHeader;
+    source += "\n\n/* Vertex Program */\n\n";
+    source += GenerateVProgBody(state);
+    source += "\n\n/* Fragment Shader */\n\n";
+    source += GenerateFShaderBody(state);
+    return source;
 }
 
 std::string BuildVProgSource(const State& state)
