@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Tests/LogCapture.h"
@@ -135,4 +136,20 @@ TEST_F(ProgramsMetal, MaterialVectorsOfFewerColumnsGoAsXOnly)
     EXPECT_EQ(written[0], 0.5f);
     EXPECT_EQ(written[1], 0.0f);
     EXPECT_EQ(written[3], 0.0f);
+}
+
+TEST_F(ProgramsMetal, ATextureOverrideBindsWithBiasInfinity)
+{
+    metaltest::ProgramPair pair;
+    pair.fragmentParams.AddTextureParam(3, 2, "_MainTex", kTexDim2D, nullptr);
+    pair.Bind(*device);
+    const TextureID id = GfxDevice::CreateTextureID();
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    device->UploadTexture2D(id, kTexDim2D, pixel, 4, 1, 1, kTexFormatRGBA32, 1, 0, 0, 0);
+    MaterialPropertyBlock block;
+    block.AddPropertyTexture(Vendra::FastPropertyName("_MainTex"), kTexDim2D, id);
+    device->SetMaterialProperties(block);
+    EXPECT_EQ(device->GetTextures().BoundBias(kShaderFragment, 3), INFINITY);
+    EXPECT_EQ(metaltest::CountLines(device.Log(), "setFragmentTexture unlabelled index 3"), 1);
+    EXPECT_EQ(metaltest::CountLines(device.Log(), "setFragmentSamplerState"), 1);
 }

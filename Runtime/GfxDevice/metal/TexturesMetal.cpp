@@ -295,11 +295,13 @@ mtl::SamplerState* TexturesMetal::GetSampler(const MetalSampler& settings)
     return state.get();
 }
 
-bool TexturesMetal::SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID id, float)
+bool TexturesMetal::SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID id, float bias)
 {
     Record* record = GetRecord(id);
     if (record == nullptr)
         return false;
+    if (stage >= 0 && stage < kShaderTypeCount && unit >= 0 && unit < kUnits)
+        m_Bias[stage][unit] = bias;
     mtl::SamplerState* sampler = GetSampler(record->sampler);
     mtl::RenderCommandEncoder* encoder = metal::g_CurrentEncoder.get();
     if (encoder == nullptr || unit < 0 || samplerUnit < 0)

@@ -53,8 +53,13 @@ public:
     Record* GetRecord(TextureID id) const;
     void SetTextureParams(TextureID id, int filter, int wrap, int anisoLevel, bool hasMipMaps);
     mtl::SamplerState* GetSampler(const MetalSampler& settings);
-    // False when the id has no record (nothing bound).
+    // False when the id has no record (nothing bound). Metal's samplers take
+    // no bias: it is only kept, as the unit's BoundBias.
     bool SetTexture(ShaderType stage, int unit, int samplerUnit, TextureID id, float bias);
+    float BoundBias(ShaderType stage, int unit) const
+    {
+        return stage >= 0 && stage < kShaderTypeCount && unit >= 0 && unit < kUnits ? m_Bias[stage][unit] : 0.0f;
+    }
     void ClearTextureResources();
     size_t SamplerCount() const { return m_Samplers.size(); }
 
@@ -82,7 +87,9 @@ private:
     mtl::Texture* TextureFor(TextureID id, uint32_t type, uint32_t pixelFormat, int width, int height, int depth,
                              int levels);
 
+    static constexpr int kUnits = 32;
     std::map<MetalSampler, mtl::Ref<mtl::SamplerState>, SamplerLess> m_Samplers;
+    float m_Bias[kShaderTypeCount][kUnits] = {};
 };
 
 // Records come from chunks of 255 blocks; the id map holds a record's
