@@ -343,9 +343,8 @@ void CommandEncoder::Log(const std::string& line)
         m_Buffer->AppendLog(line);
 }
 
-bool CommandEncoder::Logging() const
+CommandEncoder::CommandEncoder(CommandBuffer& buffer) : m_Buffer(&buffer), m_Logging(buffer.GetDevice().Logging())
 {
-    return m_Buffer->GetDevice().Logging();
 }
 
 RenderCommandEncoder::RenderCommandEncoder(CommandBuffer& buffer, const RenderPassDescriptor& pass)

@@ -424,14 +424,16 @@ class Device;
 class CommandEncoder : public Object
 {
 public:
-    explicit CommandEncoder(CommandBuffer& buffer) : m_Buffer(&buffer) {}
+    explicit CommandEncoder(CommandBuffer& buffer);
     void EndEncoding();
     bool IsEnded() const { return m_Ended; }
 
 protected:
     void Log(const std::string& line);
-    bool Logging() const;
+    // The device's choice when the encoder was made: a draw asks per call.
+    bool Logging() const { return m_Logging; }
     CommandBuffer* m_Buffer;
+    bool m_Logging;
     bool m_Ended = false;
 };
 

@@ -4,8 +4,11 @@
 // model-view-projection matrix into a constant block of a ring buffer and
 // calls the substitute encoder's drawIndexedPrimitives, with the pipeline and
 // buffers set once. The same draws again with 256 pipelines in the cache show
-// what the cache's size costs. Each iteration is one frame, whose command
-// buffer is committed and completed.
+// what the cache's size costs, and the same draws of an object that moves
+// every draw (its own world matrix, so the device writes a new
+// model-view-projection product into a new constant block each time, as the
+// anchor does) show the cost of a changing constant. Each iteration is one
+// frame, whose command buffer is committed and completed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -125,7 +128,7 @@ struct Scene
     void Draw() { device->DrawBuffers(indices, &stream, 1, &range, 1, declaration, channels); }
 };
 
-void RunDevice(benchmark::State& state, int pipelines)
+void RunDevice(benchmark::State& state, int pipelines, bool moving = false)
 {
     Scene scene;
     scene.BeginFrame();
@@ -142,11 +145,19 @@ void RunDevice(benchmark::State& state, int pipelines)
     }
     scene.device->SetBlendState(scene.device->CreateBlendState(GfxBlendState()), 0.0f);
     scene.EndFrame();
+    Matrix4x4f world = Matrix4x4f::identity;
     for (auto _ : state)
     {
         scene.BeginFrame();
         for (int i = 0; i < kDraws; ++i)
+        {
+            if (moving)
+            {
+                world.Get(0, 3) = float(i);
+                scene.device->SetWorldMatrix(world);
+            }
             scene.Draw();
+        }
         scene.EndFrame();
     }
     state.counters["pipelines"] = double(scene.device->PipelineCacheSize());
@@ -164,6 +175,12 @@ void BM_DrawBuffers256Pipelines(benchmark::State& state)
     RunDevice(state, 256);
 }
 BENCHMARK(BM_DrawBuffers256Pipelines)->Unit(benchmark::kMillisecond);
+
+void BM_DrawBuffersMovingObject(benchmark::State& state)
+{
+    RunDevice(state, 1, true);
+}
+BENCHMARK(BM_DrawBuffersMovingObject)->Unit(benchmark::kMillisecond);
 
 // The anchor: the matrix into a ring block, then the draw, state set once.
 void BM_AnchorBareEncoderLoop(benchmark::State& state)

@@ -94,6 +94,8 @@ void ConstantBuffersMetal::Clear()
     m_Contents = nullptr;
     m_Current = 0;
     m_Offset = 0;
+    m_BlockDrawn = false;
+    ForgetBindings();
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
     std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
@@ -125,11 +127,20 @@ void ConstantBuffersMetal::PrepareNewBuffer()
     m_BufferFrames[m_Current] = m_Frame;
     m_Contents = m_Buffers[m_Current] != nullptr ? m_Buffers[m_Current]->Contents() : nullptr;
     m_Offset = 0;
+    m_BlockDrawn = false;
+    // A slot's buffer may be new at an old one's address.
+    ForgetBindings();
+}
+
+void ConstantBuffersMetal::ForgetBindings()
+{
+    std::fill(std::begin(m_BoundSerial), std::end(m_BoundSerial), 0);
 }
 
 void ConstantBuffersMetal::BeginAllocConstants()
 {
     m_Offset += m_BlockSize;
+    m_BlockDrawn = false;
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
     std::fill(std::begin(m_StageSizes), std::end(m_StageSizes), 0);
     m_BlockSize = 0;
@@ -151,14 +162,31 @@ void ConstantBuffersMetal::EndAllocConstants()
         PrepareNewBuffer();
 }
 
-void ConstantBuffersMetal::BindBuffer(ShaderType stage, mtl::RenderCommandEncoder* encoder) const
+void ConstantBuffersMetal::BindBuffer(ShaderType stage, mtl::RenderCommandEncoder* encoder, uint64_t serial)
 {
-    if (encoder == nullptr || m_Buffers[m_Current] == nullptr)
+    mtl::Buffer* buffer = m_Buffers[m_Current].get();
+    if (encoder == nullptr || buffer == nullptr || stage < 0 || stage >= kShaderTypeCount)
         return;
+    const int offset = m_Offset + m_StageOffsets[stage];
+    if (m_BoundSerial[stage] == serial && m_BoundBuffer[stage] == buffer && m_BoundOffset[stage] == offset)
+        return;
+    m_BoundSerial[stage] = serial;
+    m_BoundBuffer[stage] = buffer;
+    m_BoundOffset[stage] = offset;
     if (stage == kShaderVertex)
-        encoder->SetVertexBuffer(m_Buffers[m_Current].get(), size_t(m_Offset + m_StageOffsets[kShaderVertex]), 0);
+        encoder->SetVertexBuffer(buffer, size_t(offset), 0);
     else
-        encoder->SetFragmentBuffer(m_Buffers[m_Current].get(), size_t(m_Offset + m_StageOffsets[kShaderFragment]), 0);
+        encoder->SetFragmentBuffer(buffer, size_t(offset), 0);
+}
+
+uint8_t* ConstantBuffersMetal::StageBlockForWrite(ShaderType stage)
+{
+    if (m_BlockDrawn)
+    {
+        m_BlockDrawn = false;
+        CopyPreviousBlockForNewDrawCall();
+    }
+    return StageBlock(stage);
 }
 
 void ConstantBuffersMetal::CopyPreviousBlockForNewDrawCall()
@@ -179,14 +207,4 @@ void ConstantBuffersMetal::CopyPreviousBlockForNewDrawCall()
         std::memmove(m_Contents + m_Offset, m_Contents + old, size_t(m_BlockSize));
 }
 
-uint8_t* ConstantBuffersMetal::StageBlock(ShaderType stage) const
-{
-    if (m_Contents == nullptr || stage < 0 || stage >= kShaderTypeCount)
-        return nullptr;
-    return m_Contents + m_Offset + m_StageOffsets[stage];
-}
 
-int ConstantBuffersMetal::StageSize(ShaderType stage) const
-{
-    return stage >= 0 && stage < kShaderTypeCount ? m_StageSizes[stage] : 0;
-}

@@ -71,13 +71,27 @@ public:
     void BeginAllocConstants();
     void AllocConstantSpace(ShaderType stage, int size);
     void EndAllocConstants();
-    void BindBuffer(ShaderType stage, mtl::RenderCommandEncoder* encoder) const;
+    // Binds the stage's part of the current block on the encoder (serial:
+    // the encoder's number, RenderSurfaceMetal's g_EncoderSerial), unless
+    // that very binding is in place on it already.
+    void BindBuffer(ShaderType stage, mtl::RenderCommandEncoder* encoder, uint64_t serial);
     void CopyPreviousBlockForNewDrawCall();
+    // A draw reads the current block: the next write into it first copies
+    // it into a block of its own (CopyPreviousBlockForNewDrawCall), so draws
+    // that change no constant share one block and its bindings.
+    void MarkBlockDrawn() { m_BlockDrawn = true; }
+    uint8_t* StageBlockForWrite(ShaderType stage);
 
     // The stage's constants in the current block, or null when the ring has
-    // no buffer or the stage has no space; writes stay within StageSize.
-    uint8_t* StageBlock(ShaderType stage) const;
-    int StageSize(ShaderType stage) const;
+    // no buffer or the stage has no space; writes stay within StageSize and
+    // go through StageBlockForWrite.
+    uint8_t* StageBlock(ShaderType stage) const
+    {
+        if (m_Contents == nullptr || stage < 0 || stage >= kShaderTypeCount)
+            return nullptr;
+        return m_Contents + m_Offset + m_StageOffsets[stage];
+    }
+    int StageSize(ShaderType stage) const { return stage >= 0 && stage < kShaderTypeCount ? m_StageSizes[stage] : 0; }
     bool HasBuffer() const { return m_Contents != nullptr; }
 
     mtl::Buffer* CurrentBuffer() const { return m_Buffers[m_Current].get(); }
@@ -89,6 +103,7 @@ public:
 
 private:
     void PrepareNewBuffer();
+    void ForgetBindings();
 
     int m_Offset = 0;
     int m_StageOffsets[kShaderTypeCount] = {};
@@ -101,4 +116,9 @@ private:
     std::atomic<int> m_SafeFrame {0};
     int m_BufferFrames[kRingSize] = {};
     int m_LoggedFrame = -1;
+    bool m_BlockDrawn = false;
+    // What each stage has bound: the encoder's serial, buffer and offset.
+    uint64_t m_BoundSerial[kShaderTypeCount] = {};
+    const mtl::Buffer* m_BoundBuffer[kShaderTypeCount] = {};
+    int m_BoundOffset[kShaderTypeCount] = {};
 };

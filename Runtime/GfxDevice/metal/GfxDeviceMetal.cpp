@@ -144,12 +144,18 @@ struct CombinersMetal
     std::vector<TextureCombinerBinding> bindings;
 };
 
-// The instance matrices into a stage's constant block, where its program wants them.
-void WriteMatrix(uint8_t* block, int space, const MatrixParamData& entry, const Matrix4x4f& m)
+// An instance matrix into a stage's constant block, where its program wants
+// it and the block does not hold it already (a draw that changes no
+// constant keeps the block, and the bindings, of the draw before).
+void WriteMatrix(ConstantBuffersMetal& ring, ShaderType stage, int space, const MatrixParamData& entry,
+                 const Matrix4x4f& m)
 {
-    if (block == nullptr || entry.gpuIndex < 0 || entry.gpuIndex + 64 > space)
+    if (entry.gpuIndex < 0 || entry.gpuIndex + 64 > space)
         return;
-    std::memcpy(block + entry.gpuIndex, m.GetPtr(), 64);
+    const uint8_t* block = ring.StageBlock(stage);
+    if (block == nullptr || std::memcmp(block + entry.gpuIndex, m.GetPtr(), 64) == 0)
+        return;
+    std::memcpy(ring.StageBlockForWrite(stage) + entry.gpuIndex, m.GetPtr(), 64);
 }
 
 void ClearThroughQuad(uint32_t flags, const ColorRGBAf& color, float depth, int stencil)
@@ -691,7 +697,7 @@ void GfxDeviceMetal::SetMaterialProperties(const MaterialPropertyBlock& block)
         const GpuProgramParameters* params = m_ActiveParams[stage];
         if (m_ActivePrograms[stage] == nullptr || params == nullptr)
             continue;
-        uint8_t* base = m_ConstantBuffers.StageBlock(ShaderType(stage));
+        uint8_t* base = m_ConstantBuffers.StageBlockForWrite(ShaderType(stage));
         const int space = m_ConstantBuffers.StageSize(ShaderType(stage));
         for (size_t i = 0; i < block.GetPropertyCount(); ++i)
         {
@@ -1159,47 +1165,52 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
         m_MVP *= m_WorldView;
         m_MVPDirty = false;
     }
-    const Matrix4x4f& mvp = m_MVP;
+    ConstantBuffersMetal& ring = m_ConstantBuffers;
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
         if (m_ActivePrograms[stage] == nullptr || m_ActiveParams[stage] == nullptr)
             continue;
         const BuiltinShaderParamIndices& indices = m_ActiveParams[stage]->GetBuiltinParams();
         m_BuiltinParamIndices[stage] = &indices;
-        uint8_t* block = m_ConstantBuffers.StageBlock(ShaderType(stage));
-        const int space = m_ConstantBuffers.StageSize(ShaderType(stage));
+        const ShaderType type = ShaderType(stage);
+        const int space = ring.StageSize(type);
         const MatrixParamData* mat = indices.mat;
-        WriteMatrix(block, space, mat[kShaderInstanceMatMVP], mvp);
-        WriteMatrix(block, space, mat[kShaderInstanceMatMV], m_WorldView);
-        WriteMatrix(block, space, mat[kShaderInstanceMatM], m_World);
+        WriteMatrix(ring, type, space, mat[kShaderInstanceMatMVP], m_MVP);
+        WriteMatrix(ring, type, space, mat[kShaderInstanceMatMV], m_WorldView);
+        WriteMatrix(ring, type, space, mat[kShaderInstanceMatM], m_World);
         if (mat[kShaderInstanceMatInvM].gpuIndex != -1)
         {
             Matrix4x4f inverse;
             InvertMatrix4x4_General3D(m_World.GetPtr(), inverse.GetPtr());
-            WriteMatrix(block, space, mat[kShaderInstanceMatInvM], inverse);
+            WriteMatrix(ring, type, space, mat[kShaderInstanceMatInvM], inverse);
         }
         if (mat[kShaderInstanceMatTransMV].gpuIndex != -1)
         {
             Matrix4x4f transposed = m_WorldView;
             transposed.Transpose();
-            WriteMatrix(block, space, mat[kShaderInstanceMatTransMV], transposed);
+            WriteMatrix(ring, type, space, mat[kShaderInstanceMatTransMV], transposed);
         }
         if (mat[kShaderInstanceMatInvTransMV].gpuIndex != -1)
         {
             Matrix4x4f inverse;
             InvertMatrix4x4_General3D(m_WorldView.GetPtr(), inverse.GetPtr());
             inverse.Transpose();
-            WriteMatrix(block, space, mat[kShaderInstanceMatInvTransMV], inverse);
+            WriteMatrix(ring, type, space, mat[kShaderInstanceMatInvTransMV], inverse);
         }
         if (mat[kShaderInstanceMatNormalMatrix].gpuIndex != -1)
         {
             Matrix3x3f n(m_WorldView);
             n.InvertTranspose();
-            WriteMatrix(block, space, mat[kShaderInstanceMatNormalMatrix], Matrix4x4f(n));
+            WriteMatrix(ring, type, space, mat[kShaderInstanceMatNormalMatrix], Matrix4x4f(n));
         }
-        m_ConstantBuffers.BindBuffer(ShaderType(stage), metal::g_CurrentEncoder.get());
     }
-    m_ConstantBuffers.CopyPreviousBlockForNewDrawCall();
+    // Bound once every stage's writes are in: a copy for a later stage's
+    // write moves the whole block.
+    mtl::RenderCommandEncoder* encoder = metal::g_CurrentEncoder.get();
+    for (int stage = 1; stage < kShaderTypeCount; ++stage)
+        if (m_ActivePrograms[stage] != nullptr && m_ActiveParams[stage] != nullptr)
+            ring.BindBuffer(ShaderType(stage), encoder, metal::g_EncoderSerial);
+    ring.MarkBlockDrawn();
 }
 
 // --- Render targets ---

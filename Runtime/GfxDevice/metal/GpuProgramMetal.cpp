@@ -167,7 +167,7 @@ void GpuProgramMetal::ApplyValueParams(const GpuProgramParameters& params, const
     const auto& buffers = params.GetConstantBuffers();
     if (buffers.empty() || buffers[0].valueParams.empty())
         return;
-    uint8_t* base = ring.StageBlock(m_ShaderType);
+    uint8_t* base = ring.StageBlockForWrite(m_ShaderType);
     const int space = ring.StageSize(m_ShaderType);
     for (const GpuProgramParameters::ValueParameter& p : buffers[0].valueParams)
     {

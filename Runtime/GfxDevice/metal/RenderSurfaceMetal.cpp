@@ -13,6 +13,7 @@ namespace metal
 FramebufferAttachmentsMetal g_LudraFBO;
 int g_LudraFBOState = kFBOTargetFinished;
 int g_LudraFBOGeneration = 0;
+uint64_t g_EncoderSerial = 0;
 RectT<int> g_LudraFBOViewport {0, 0, 0, 0};
 RectT<int> g_LudraFBOScissor {0, 0, 0, 0};
 RenderSurfaceMetal g_BackBufferColorSurface;
@@ -127,6 +128,7 @@ void SetupMetalFBO(uint32_t clearFlags, const ColorRGBAf& color, float depth, in
     g_CurrentEncoder = g_CurrentCommandBuffer->RenderCommandEncoderWithDescriptor(*pass);
     if (g_CurrentEncoder == nullptr)
         return;
+    ++g_EncoderSerial;
     g_LudraFBOState = kFBOPassOpen;
     UpdateViewport();
     UpdateScissor();

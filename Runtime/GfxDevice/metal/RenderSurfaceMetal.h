@@ -54,6 +54,8 @@ extern FramebufferAttachmentsMetal g_LudraFBO;
 extern int g_LudraFBOState;
 // Counts target selections, so that what depends on the attachments can tell.
 extern int g_LudraFBOGeneration;
+// Counts the render encoders made: what a binding was made on.
+extern uint64_t g_EncoderSerial;
 extern RectT<int> g_LudraFBOViewport;
 extern RectT<int> g_LudraFBOScissor;
 extern RenderSurfaceMetal g_BackBufferColorSurface;
