@@ -50,7 +50,7 @@ TEST(MetalSampleRun, TheSampleRunsOnTheSubstituteAndEndsWithItsCounts)
     const size_t last = output.find_last_of('\n', output.size() >= 2 ? output.size() - 2 : 0);
     const std::string lastLine = output.substr(last == std::string::npos ? 0 : last + 1);
     EXPECT_TRUE(std::regex_search(lastLine, std::regex("^Metal: [1-9][0-9]* frames, [1-9][0-9]* passes, [0-9]+ "
-                                                       "pipelines, [1-9][0-9]* draws, [0-9]+ fixed-function programs")))
+                                                       "pipelines, [1-9][0-9]* draws, [1-9][0-9]* fixed-function programs")))
         << lastLine;
     std::system(("rm -rf '" + folder + "'").c_str());
 }

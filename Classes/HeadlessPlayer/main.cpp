@@ -3455,13 +3455,10 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
 void ReportMetalRun()
 {
     mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
-    GfxDevice* gfx = GetUncheckedRealGfxDevice();
-    auto* metalDevice = gfx != nullptr && gfx->GetRenderer() == kGfxRendererMetal ? static_cast<GfxDeviceMetal*>(gfx)
-                                                                                  : nullptr;
     Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs", LudraMetalFrameCounter(),
         device != nullptr ? device->PassesEncoded() : 0, device != nullptr ? device->PipelinesCreated() : 0,
         device != nullptr ? device->DrawsEncoded() : 0,
-        metalDevice != nullptr ? metalDevice->FixedFunctionProgramCount() : 0);
+        GfxDeviceMetal::FixedFunctionProgramCount());
 }
 
 void PrintSummary()

@@ -144,7 +144,7 @@ bool GfxDeviceMetal::PrepareFixedFunction(const ChannelAssigns& channels)
     return true;
 }
 
-int GfxDeviceMetal::FixedFunctionProgramCount() const
+int GfxDeviceMetal::FixedFunctionProgramCount()
 {
     int count = 0;
     for (const auto& [state, program] : Programs().vertex)

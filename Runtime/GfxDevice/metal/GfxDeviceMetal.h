@@ -202,7 +202,8 @@ public:
     TexturesMetal& GetTextures() { return m_Textures; }
     size_t PipelineCacheSize() const { return m_PipelineCache.size(); }
     size_t DepthStencilCacheSize() const { return m_DepthStencilCache.size(); }
-    int FixedFunctionProgramCount() const;
+    // Generated programs live for the process: counted after the device too.
+    static int FixedFunctionProgramCount();
     int GetFrameIndex() const { return m_FrameIndex; }
     mtl::Buffer* GetDefaultAttributeBuffer() const { return m_DefaultAttributeBuffer.get(); }
     // The fixed-function record the current settings give for a draw with these channels.
