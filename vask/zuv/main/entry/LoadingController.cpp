@@ -23,6 +23,8 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/drama/DramaManager.h"
+#include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
 #include "vask/zuv/main/entry/EntryScene.h"
@@ -304,10 +306,20 @@ Kelto::Enumerator LoadingController::DoLoad()
     (*stores)[1] = basal::RemoteDBType::DRAMA;
     co_yield static_cast<System::Object*>(Kelto::NotNull(Zuv::RemoteDBManager)->LoadRemoteDB(stores));
     Milestone("remote db loaded");
-    // Story scenes and the guide stay off on this road (their managers are
-    // not built yet), so every player takes the normal road below.
-    LudraEngine::Debug::LogWarning(Kelto::Str("The loading starts no story scenes and no guide: they are not built yet"));
+    Kelto::Ref<drama::DramaManager> dramas = drama::DramaManager::Create();
+    Zuv::set_DramaManager(dramas.Get());
+    Kelto::Ref<basal::GuideManager> guides = basal::GuideManager::Create();
+    Zuv::set_GuideManager(guides.Get());
     MainEvents::get_INS()->onGameInitCompleted->Trigger(this, nullptr);
+    if (StartsStoryAtOnce(Zuv::DramaAndGuideEnable, dramas->get_First()))
+    {
+        dramas->Start();
+        guides->Start();
+    }
+    else if (Zuv::DramaAndGuideEnable)
+        // A first login's opening road (the opening story before the city)
+        // is not built yet: the story and the guide stay unstarted.
+        LudraEngine::Debug::LogWarning(Kelto::Str("A first login takes the normal road: the opening story is not built yet"));
 
     auto* cityLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleBasic), Kelto::Str(L::kManorScenePrefabName));
     co_yield static_cast<System::Object*>(cityLoad);

@@ -99,6 +99,9 @@ public:
     KELTO_METHOD_DECL(static float, NextResendDelay, (float previous));
     // A new manager bound to the loaded city scene and kept in the context.
     KELTO_METHOD_DECL(static manor::ManorManager*, BindManor, (LudraEngine::GameObject * city));
+    // With story scenes and the guide on, a player with saved story
+    // progress starts both at once; off, neither starts.
+    KELTO_METHOD_DECL(static bool, StartsStoryAtOnce, (bool enabled, bool first)) { return enabled && !first; }
 
 private:
     // Ends the loading for good, with the line scripts read.

@@ -1,7 +1,7 @@
 // The loading screen's choices: the bar's duration from the stored time,
 // the bar's curve and its last value before the end, the background's fade,
-// the growing delays of a refused game data request; and role creation's
-// first choice and its reply.
+// the growing delays of a refused game data request, when the story starts;
+// and role creation's first choice and its reply.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +93,14 @@ TEST_F(LoadingTest, ARefusedGameDataIsAskedAgainAfterGrowingDelaysUpToThirtySeco
     for (int i = 0; i < 7; ++i)
         delays.push_back(delay = LoadingController::NextResendDelay(delay));
     EXPECT_EQ(delays, (std::vector<float>{1, 2, 4, 8, 16, 30, 30}));
+}
+
+TEST_F(LoadingTest, OnlySavedStoryProgressWithTheBridgeOnStartsTheStoryAndTheGuide)
+{
+    EXPECT_TRUE(LoadingController::StartsStoryAtOnce(true, false));
+    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(true, true)) << "a first login";
+    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(false, false)) << "the bridge off";
+    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(false, true));
 }
 
 TEST_F(LoadingTest, RoleCreationPicksTheMaleFigureForDrawsOfSixAndAbove)
