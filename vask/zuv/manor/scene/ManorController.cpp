@@ -23,6 +23,9 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/util/Enums.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -305,6 +308,32 @@ void ManorController::Listen()
         if (info->Args != nullptr)
             UnShowBuilding(info->Args->ID);
     }));
+    basal::GuideEvents::get_INS()->onBuildingShowed->Add(basal::GuideEvents::E::Handler::FromLambda([this](auto* info) {
+        if (info->Args != nullptr)
+            ShowGuideBuilding(info->Args->get_GuideStepID());
+    }));
+}
+
+void ManorController::ShowGuideBuilding(int32_t stepID)
+{
+    basal::GuideManager* guide = basal::GuideManager::get_Current();
+    basal::GuideStep* step = guide != nullptr ? guide->GetGuideStep(stepID) : nullptr;
+    if (step == nullptr || System::String::IsNullOrEmpty(step->BuildingType))
+        return;
+    BuildingType type{};
+    try
+    {
+        type = util::Enums::ToEnum<BuildingType>(step->BuildingType);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("city: guide step " + std::to_string(stepID) + " names no building: " + e.what()));
+        return;
+    }
+    const float scale = Kelto::NotNull(nearLayer.Get())->get_transform()->get_localScale().x;
+    for (int32_t i = 0, n = buildingList->get_Count(); i < n; ++i)
+        if (BuildingController* b = BuildingAt(i); b != nullptr && b->id == type)
+            UpdatePositionX(-(b->get_transform()->get_localPosition().x * scale));
 }
 
 float ManorController::ClampX(float x)

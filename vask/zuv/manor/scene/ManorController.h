@@ -116,6 +116,9 @@ public:
     // x held within the limits (the right one wins when they cross).
     KELTO_METHOD_DECL(float, ClampX, (float x));
     KELTO_METHOD_DECL(void, UpdatePositionX, (float x));
+    // The guide's step names a building: every building of that kind is
+    // brought to the middle as far as the limits allow.
+    KELTO_METHOD_DECL(void, ShowGuideBuilding, (int32_t stepID));
     // The fling's step of a frame from the near layer's x: the next x (held
     // within the limits), the speed slowed by padValue; x itself once the
     // speed is within padValue.

@@ -28,6 +28,8 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/manor/scene/ManorController.h"
 
 using namespace vask::zuv::manor;
@@ -207,6 +209,42 @@ int RunTimedShops()
     return harness.Finish();
 }
 
+// A guide step that names a building brings it to the middle (the near
+// layer at minus its x times the layer's scale), as far as the limits go.
+int RunGuideBuilding()
+{
+    using namespace vask::zuv::basal;
+    ScreenHarnessOptions options;
+    options.classes = &DeclareCityClasses;
+    ScreenHarness& harness = ScreenHarness::Start(options);
+    vask::zuv::Zuv::Init();
+    vask::zuv::testing::DomainTestHost host;
+    GameObject* root = Child("City", nullptr);
+    auto* city = root->AddComponent<ManorController>();
+    city->farLayer = Child("Far", root);
+    city->nearLayer = Child("Near", root);
+    city->nearLayer->get_transform()->set_localScale(LudraEngine::Vector3(2, 2, 1));
+    GameObject* mail = Child("Mail", city->nearLayer);
+    mail->AddComponent<BuildingController>()->id = BuildingType::MAIL;
+    mail->get_transform()->set_localPosition(LudraEngine::Vector3(150, 0, 0));
+    city->Init();
+    city->leftLimitX = 1000;
+    city->rightLimitX = -1000;
+    GuideManager* guide = GuideManager::Create();
+    auto* step = Kelto::New<GuideStep>();
+    step->ID = 5;
+    step->BuildingType = Kelto::Str("MAIL");
+    guide->guideStepMap->set_Item(5, step);
+    vask::zuv::Zuv::set_GuideManager(guide);
+    GuideEvents::get_INS()->onBuildingShowed->Trigger(guide, GuideArgs::Create(1, 5));
+    harness.Check(city->nearLayer->get_transform()->get_localPosition().x == -300, "the mail building in the middle");
+    city->rightLimitX = -100;
+    GuideEvents::get_INS()->onBuildingShowed->Trigger(guide, GuideArgs::Create(1, 5));
+    harness.Check(city->nearLayer->get_transform()->get_localPosition().x == -100, "as far as the limit goes");
+    vask::zuv::Zuv::set_GuideManager(nullptr);
+    return harness.Finish();
+}
+
 // Each plate shows the name the game data's function table gives its
 // building's function (a building without a row keeps its plate's text); a
 // tap whose handlers ask for a screen is announced quietly, one that
@@ -276,6 +314,11 @@ int RunPlatesAndTaps()
 TEST(ManorController, PlatesShowTheirFunctionsNamesAndATapNoScreenAnswersSaysSo)
 {
     EXPECT_EXIT(std::exit(RunPlatesAndTaps()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ManorController, AGuideStepsBuildingIsBroughtToTheMiddle)
+{
+    EXPECT_EXIT(std::exit(RunGuideBuilding()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ManorController, ATimedShopsBuildingStandsAtTheStartWhileItsShopIsOpen)

@@ -16,6 +16,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/fighter/module/FighterEventHandler.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
@@ -281,6 +282,16 @@ void MenuUIController::FoldedHandler(TweenKit::TweenEvent* e)
         entry->SetActive(false);
 }
 
+namespace
+{
+// The guide's menu judge reads the menu's state.
+void TellGuide(bool opened)
+{
+    if (basal::GuideManager* guide = basal::GuideManager::get_Current())
+        guide->set_MenuOpend(opened);
+}
+}  // namespace
+
 void MenuUIController::OpenMenuAction()
 {
     opened = !opened;
@@ -308,6 +319,7 @@ void MenuUIController::OpenMenuAction()
             entry->SetActive(true);
             MoveEntry(entry, Vector3(rest.x, rest.y + (V_RAP + static_cast<float>(i + 1) * V_DELTA), rest.z), false);
         }
+        TellGuide(true);
         return;
     }
     CheckShowRedPoint();
@@ -316,6 +328,7 @@ void MenuUIController::OpenMenuAction()
     for (Entries* list : {static_cast<Entries*>(HBtnList), static_cast<Entries*>(VBtnList)})
         for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
             MoveEntry(list->get_Item(i), rest, true);
+    TellGuide(false);
 }
 
 void ActivityUIController::Ctor()
