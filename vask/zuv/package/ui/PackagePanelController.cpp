@@ -181,7 +181,11 @@ void PackagePanelController::FollowTabs()
             if (on != turningOn || on == ((tabsOn & bit) != 0))
                 continue;
             tabsOn = on ? (tabsOn | bit) : (tabsOn & ~bit);
-            (this->*changes[i])(LabelOf(tabs[i]));
+            // Picked first: GCC 12's bounds check of a call through an element
+            // of a member-pointer array reads a wrong index when an argument
+            // calls (the sanitizer build stopped on an index of 1830330400).
+            const auto change = changes[i];
+            (this->*change)(LabelOf(tabs[i]));
         }
 }
 

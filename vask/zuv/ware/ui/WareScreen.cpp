@@ -272,7 +272,11 @@ void WareRightPanelController::FollowTabs()
             if (on != turningOn || on == ((tabsOn & bit) != 0))
                 continue;
             tabsOn = on ? (tabsOn | bit) : (tabsOn & ~bit);
-            (this->*handlers[i])(CaptionOf(tabs[i]));
+            // Picked first: GCC 12's bounds check of a call through an element
+            // of a member-pointer array reads a wrong index when an argument
+            // calls.
+            const auto handler = handlers[i];
+            (this->*handler)(CaptionOf(tabs[i]));
         }
 }
 
