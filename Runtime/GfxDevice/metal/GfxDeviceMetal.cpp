@@ -197,8 +197,9 @@ GfxDeviceMetal::GfxDeviceMetal(mtl::Ref<mtl::Device> device) : m_Device(std::mov
     metal::g_LudraFBO = FramebufferAttachmentsMetal();
     metal::g_LudraFBOState = metal::kFBOTargetFinished;
 
+    // The base device's constructor ran OnCreate already; a second run made
+    // a second immediate-mode drawer over the first, which leaked.
     m_ConstantBuffers.NewFrame(0);
-    OnCreate();
     InvalidateState();
     m_Stats.ResetFrame();
     m_Renderer = kGfxRendererMetal;
