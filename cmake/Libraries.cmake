@@ -621,7 +621,7 @@ ludra_library(zuv_netx
     vask/zuv/basal/netx
   PUBLIC
     vask/zuv/basal/netx
-  DEPS ludra_kelto zuv_basal zuv_core vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core vask_core vask_zuv
   TEST_DEPS vask_dto ludra_fake_servers)
 
 # Catchers (vask.zuv.basal): waiting once for an event, a response or the

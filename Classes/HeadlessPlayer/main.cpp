@@ -140,6 +140,7 @@
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouchMenuViewController.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "LudraEngine/Camera.h"
@@ -477,7 +478,7 @@ void WriteLastFrame()
         Say("The last frame is kept only in a headless run; %s was not written", gFramePNG.c_str());
         return;
     }
-    const HeadlessHost::Frame* frame = gFrameStore->GetFrame(UIScreen::MainScreen());
+    const HeadlessHost::Frame* frame = gFrameStore->GetCurrentFrame(UIScreen::MainScreen());
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gFramePNG, frame->rgba.data(), frame->width, frame->height, problem))
         Say("Wrote the last frame (%dx%d) to %s", frame->width, frame->height, gFramePNG.c_str());
@@ -617,10 +618,13 @@ struct LoginRun
     bool renameShown = false;    // the header shows the new name
     std::string target;       // what the finger waits to tap, and since when it shows
     long targetSince = -1;
+    bool watching = false;    // a target shows and is not tapped yet: its frames are kept
     bool tapping = false;     // the tap's finger is down, to be lifted next frame
     CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
+    bool over = false;         // the run may end (LoginRunOver said so once)
+    int lastFrameTurns = 0;    // turns run on to keep the last frame
     std::chrono::steady_clock::time_point start;  // for the authorised line's seconds only
     long framesAtAuthorised = 0;
     bool entered = false;          // the loading entered the main city
@@ -628,11 +632,7 @@ struct LoginRun
     long framesAtEntry = 0;
 };
 LoginRun gLogin;
-// The process's and the main thread's processor time at the login's start.
-double gCpuAtStart = 0;
-double gMainCpuAtStart = 0;
-double gConfigAtStart = 0;
-double gFramesCpuAtStart = 0;
+// The main thread's clock, read from any thread.
 clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // A battle road after the entry into the main city, walked as a new player
@@ -761,22 +761,26 @@ void PrintRoadStep(const std::string& milestone)
 // the loading with the wall time since the start (the channel's start, as
 // the authorised line counts), the processor time of the whole process
 // (every thread) and of the main thread (the game's own work; the rest is
-// the drawing's threads, the collector's and the network's), and the frame
-// it came at. On entering the city the log gets the table of the stretches
-// between them, and the console one line of totals. A stretch's wall time
-// beyond the process's processor time was spent waiting (on the servers,
-// the frames' pacing to the wall's time, the loading's own waits).
+// the drawing's threads, the collector's and the network's), split by kind
+// of work, and the frame it came at. On entering the city the log gets the
+// table of the stretches between them, the waits the loading and the login
+// prescribe with the main thread's time while they last, and what is left:
+// the processing; the console gets one line of totals.
+constexpr int kRoadKinds = static_cast<int>(LudraEngine::RoadWork::Count);
 struct RoadMark
 {
     std::string name;
-    double wall;
-    double cpu;
-    double mainCpu;
-    double config;  // the main thread's time in the configurations' phases
-    double frames;  // and in the rest of the frames
-    long frame;
+    double wall = 0;
+    double cpu = 0;
+    double mainCpu = 0;
+    double work[kRoadKinds] = {};         // the main thread's by kind
+    double outsideWaits[kRoadKinds] = {};  // of it, while no prescribed wait was open
+    double decodeElsewhere = 0;           // the replies' reader's decoding
+    double inWaits = 0;                   // the main thread's while a wait was open
+    long frame = 0;
 };
 std::vector<RoadMark> gRoadMarks;
+RoadMark gRoadStart;
 
 double CpuSeconds(clockid_t clock)
 {
@@ -785,13 +789,43 @@ double CpuSeconds(clockid_t clock)
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+RoadMark TakeRoadMark(const std::string& name, double wall)
+{
+    RoadMark mark;
+    mark.name = name;
+    mark.wall = wall;
+    mark.cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    mark.mainCpu = CpuSeconds(gMainThreadClock);
+    for (int i = 0; i < kRoadKinds; ++i)
+    {
+        mark.work[i] = RoadWorkSeconds(static_cast<RoadWork>(i));
+        mark.outsideWaits[i] = RoadWorkSecondsOutsideWaits(static_cast<RoadWork>(i));
+    }
+    mark.decodeElsewhere = RoadWorkDecodeSecondsElsewhere();
+    mark.inWaits = RoadWaitsMainSeconds();
+    mark.frame = gFrames;
+    return mark;
+}
+
 void MarkRoad(const std::string& name)
 {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    using LudraEngine::RoadWork;
-    using LudraEngine::RoadWorkSeconds;
-    gRoadMarks.push_back(RoadMark{name, wall, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), CpuSeconds(gMainThreadClock),
-                                  RoadWorkSeconds(RoadWork::ConfigPhases), RoadWorkSeconds(RoadWork::Frames), gFrames});
+    gRoadMarks.push_back(TakeRoadMark(name, wall));
+}
+
+// The channel's login waits its delay after the banner: a wait of the road
+// from when the delay is set to when it runs out (or is cancelled).
+void WatchTheChannelsDelay()
+{
+    static int wait = -1;
+    const bool delayed = tarnwel::TarnwelAPI::defaultTarnwelAPI().isLoginDelayed();
+    if (delayed && wait < 0)
+        wait = BeginRoadWait("the channel login's delay after its banner (3 s)");
+    else if (!delayed && wait >= 0)
+    {
+        EndRoadWait(wait);
+        wait = -1;
+    }
 }
 
 void WriteRoadTable()
@@ -799,29 +833,65 @@ void WriteRoadTable()
     if (gRoadMarks.empty())
         return;
     Note("Main road, from the start to \"entered main city\" (each stretch ends at its step; CPU: every "
-         "thread's; main: the main thread's, split into the configurations' phases, the rest of the frames "
-         "and outside frames; waited: wall less CPU):");
-    Note("  %-44s %9s %9s %9s %9s %9s %9s %9s %7s", "stretch to", "wall ms", "CPU ms", "main ms", "config", "frames",
-         "outside", "waited ms", "frames");
-    const RoadMark first{"the start", 0.0, gCpuAtStart, gMainCpuAtStart, gConfigAtStart, gFramesCpuAtStart, 0};
+         "thread's; main: the main thread's, split into the configurations' phases, the data's decoding, the "
+         "owners' fills, the scenes' and prefabs' loads, the frames' drawing, the rest of the frames and outside "
+         "frames; in waits: the main thread's while a prescribed wait was open; ms):");
+    Note("  %-40s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %6s", "stretch to", "wall", "CPU", "main", "config",
+         "decode", "fills", "scene", "draws", "frames", "outside", "in waits", "frames");
     auto row = [](const char* name, const RoadMark& from, const RoadMark& to) {
-        const double wall = (to.wall - from.wall) * 1000.0, cpu = (to.cpu - from.cpu) * 1000.0;
-        const double onMain = (to.mainCpu - from.mainCpu) * 1000.0, config = (to.config - from.config) * 1000.0,
-                     frames = (to.frames - from.frames) * 1000.0;
-        Note("  %-44s %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %7ld", name, wall, cpu, onMain, config, frames,
-             std::max(0.0, onMain - config - frames), std::max(0.0, wall - cpu), to.frame - from.frame);
+        double work[kRoadKinds];
+        double inside = 0;
+        for (int i = 0; i < kRoadKinds; ++i)
+        {
+            work[i] = (to.work[i] - from.work[i]) * 1000.0;
+            inside += work[i];
+        }
+        const double onMain = (to.mainCpu - from.mainCpu) * 1000.0;
+        auto at = [&work](RoadWork kind) { return work[static_cast<int>(kind)]; };
+        Note("  %-40s %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %8.0f %6ld", name,
+             (to.wall - from.wall) * 1000.0, (to.cpu - from.cpu) * 1000.0, onMain, at(RoadWork::ConfigPhases),
+             at(RoadWork::Decode), at(RoadWork::OwnerFills), at(RoadWork::SceneLoad), at(RoadWork::Draws),
+             at(RoadWork::Frames), std::max(0.0, onMain - inside), (to.inWaits - from.inWaits) * 1000.0,
+             to.frame - from.frame);
     };
-    const RoadMark* previous = &first;
+    const RoadMark* previous = &gRoadStart;
     for (const RoadMark& mark : gRoadMarks)
     {
         row(mark.name.c_str(), *previous, mark);
         previous = &mark;
     }
     const RoadMark& last = gRoadMarks.back();
-    row("total", first, last);
+    row("total", gRoadStart, last);
+
+    Note("Waits the login and the loading prescribe (ms of the game's clock, of the wall, of the main thread "
+         "meanwhile, drawing their frames; times):");
+    Note("  %-56s %7s %7s %7s %5s", "waiting for", "clock", "wall", "main", "times");
+    for (int i = 0; i < RoadWaitCount(); ++i)
+    {
+        const RoadWaitTotal wait = RoadWaitAt(i);
+        Note("  %-56s %7.0f %7.0f %7.0f %5d", wait.what, wait.clockSeconds * 1000.0, wait.wallSeconds * 1000.0,
+             wait.mainSeconds * 1000.0, wait.times);
+    }
+    // What the main thread did outside the waits, by kind.
+    double kinds[kRoadKinds];
+    double inKinds = 0;
+    for (int i = 0; i < kRoadKinds; ++i)
+    {
+        kinds[i] = last.outsideWaits[i] - gRoadStart.outsideWaits[i];
+        inKinds += kinds[i];
+    }
+    const double onMain = last.mainCpu - gRoadStart.mainCpu, inWaits = last.inWaits - gRoadStart.inWaits;
+    const double processing = onMain - inWaits;
+    auto kind = [&kinds](RoadWork k) { return kinds[static_cast<int>(k)]; };
+    Note("Processing, the main thread outside those waits: %.2f s (configuration phases %.2f, data decode %.2f, "
+         "owner fills %.2f, scene load %.2f, draws %.2f, the rest of the frames %.2f, outside frames %.2f); the "
+         "replies' decoding on their reader %.3f s",
+         processing, kind(RoadWork::ConfigPhases), kind(RoadWork::Decode), kind(RoadWork::OwnerFills),
+         kind(RoadWork::SceneLoad), kind(RoadWork::Draws), kind(RoadWork::Frames),
+         std::max(0.0, processing - inKinds), last.decodeElsewhere - gRoadStart.decodeElsewhere);
     Say("Main road: in the main city %.2f s after the start, %.2f s of processor time (%.2f s on the main "
-        "thread, %.2f s of it the configurations'), at frame %ld; the stretches are in the log",
-        last.wall, last.cpu - gCpuAtStart, last.mainCpu - gMainCpuAtStart, last.config - gConfigAtStart, last.frame);
+        "thread: %.2f s processing, %.2f s while the prescribed waits lasted), at frame %ld; the table is in the log",
+        last.wall, last.cpu - gRoadStart.cpu, onMain, processing, inWaits, last.frame);
 }
 
 void PrintLoginStep(const char* milestone)
@@ -983,7 +1053,8 @@ LudraEngine::Camera* CameraShowingLayer(int32_t layer)
 constexpr float kFingertipPoints = 8;
 void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
 {
-    const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
+    const HeadlessHost::Frame* frame =
+        gFrameStore != nullptr ? gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) : nullptr;
     const int x = static_cast<int>(at.x * scale);
     const int y = static_cast<int>(at.y * scale);
     if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
@@ -1015,13 +1086,16 @@ void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
 // would, once it has been on the screen for a frame or two.
 bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
 {
+    gLogin.watching = target != nullptr;
     if (target == nullptr || gLogin.target != name)
     {
         gLogin.target = target != nullptr ? name : std::string();
         gLogin.targetSince = target != nullptr ? gFrames : -1;
         return false;
     }
-    return gFrames - gLogin.targetSince >= 2;
+    // The tap names the colour under the finger: the frame it sees is kept.
+    return gFrames - gLogin.targetSince >= 2 &&
+           (gFrameStore == nullptr || gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) != nullptr);
 }
 
 // Puts the finger on an object where the camera of its layer shows it; the
@@ -1042,6 +1116,7 @@ bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
     gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
     TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
     gLogin.tapping = true;
+    gLogin.watching = false;
     PrintUnderTheFinger(what, gLogin.tapAt, scale);
     return true;
 }
@@ -1347,7 +1422,8 @@ void WriteBattleFrame()
 {
     if (gRoad.battleFrame.empty() || gRoad.battleFrom < 0 || gFrames - gRoad.battleFrom != gRoad.battleFrameAt)
         return;
-    const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
+    const HeadlessHost::Frame* frame =
+        gFrameStore != nullptr ? gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) : nullptr;
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
     {
@@ -1358,6 +1434,27 @@ void WriteBattleFrame()
     else
         Say("The battle's frame was not written to %s: %s", gRoad.battleFrame.c_str(),
             frame != nullptr ? problem.c_str() : "no frame was presented");
+}
+
+// The frames a login's road reads: the one under each tap, kept while the
+// target shows, and from the main city on every one (its taps, the
+// battle's frame, the last frame). Before the city the others are drawn but
+// not read back. A run over before its last frame was kept goes on for a
+// few frames with the store on; the run is over when this says so.
+bool KeepLoginFrames(bool over, HeadlessHost* clock)
+{
+    constexpr int kMostLastFrameTurns = 5;
+    if (clock == nullptr)
+        return over;
+    const bool lastFrame = over && !gFramePNG.empty();
+    clock->KeepFrames(gLogin.watching || gLogin.entered || lastFrame);
+    if (lastFrame && clock->GetCurrentFrame(UIScreen::MainScreen()) == nullptr &&
+        gLogin.lastFrameTurns < kMostLastFrameTurns)
+    {
+        ++gLogin.lastFrameTurns;
+        return false;
+    }
+    return over;
 }
 
 // The stars the level's node on the map lights; -1 while it shows no node
@@ -3642,14 +3739,12 @@ int main(int argc, char** argv)
             return 2;
         gLogin.on = true;
         gLogin.start = std::chrono::steady_clock::now();
-        gCpuAtStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         // The steps may be told on other threads: the main thread's clock is read by its id.
         if (pthread_getcpuclockid(pthread_self(), &gMainThreadClock) != 0)
             gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
-        gMainCpuAtStart = CpuSeconds(gMainThreadClock);
-        LudraEngine::StartRoadWork();
-        gConfigAtStart = LudraEngine::RoadWorkSeconds(LudraEngine::RoadWork::ConfigPhases);
-        gFramesCpuAtStart = LudraEngine::RoadWorkSeconds(LudraEngine::RoadWork::Frames);
+        StartRoadWork();
+        SetRoadWaitClock(&GetTimeSinceStartup);
+        gRoadStart = TakeRoadMark("the start", 0.0);
     }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
@@ -3675,13 +3770,16 @@ int main(int argc, char** argv)
     else
         gFrameStore = virtualClock;
     // Only the last frame's file and a login's taps read the stored frames.
-    virtualClock->keepFrames = !gFramePNG.empty() || gLogin.on;
+    virtualClock->keepFrames = !gFramePNG.empty() && !gLogin.on;
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
         WatchForSound();
         if (gLogin.on)
         {
             StepLogin(clock);
-            return AskForScreenshot(LoginRunOver(frames) && SoundWaitOver());
+            WatchTheChannelsDelay();
+            if (!gLogin.over)
+                gLogin.over = LoginRunOver(frames);
+            return AskForScreenshot(KeepLoginFrames(gLogin.over && SoundWaitOver(), clock));
         }
         return AskForScreenshot(gFrames >= frames && SoundWaitOver());
     };

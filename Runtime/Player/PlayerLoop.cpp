@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Profiler/RoadWork.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -226,6 +227,7 @@ void PlayerUpdateTime()
 
 void PresentAndSync()
 {
+    RoadWorkSpan draws(RoadWork::Draws);
     if (IsGfxDevice())
         GetGfxDevice().PresentFrame();
     gPresentationPending = false;
@@ -243,6 +245,7 @@ bool PlayerRender(bool presentNow)
 {
     if (!IsGfxDevice())
         return false;
+    RoadWorkSpan draws(RoadWork::Draws);
     GfxDevice& device = GetGfxDevice();
     while (!device.IsValidState())
     {

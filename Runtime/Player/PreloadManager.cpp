@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Player/GarbageCollectSharedAssets.h"
+#include "Runtime/Profiler/RoadWork.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 
@@ -111,6 +112,7 @@ void PreloadManager::ProcessSingleOperation()
         return;
     {
         BulkLoadScope bulk;
+        RoadWorkSpan load(RoadWork::SceneLoad);
         operation->Perform();
     }
     const bool parallel = operation->GetAllowParallelExecution();
@@ -176,6 +178,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
     }
     {
         BulkLoadScope bulk;
+        RoadWorkSpan load(RoadWork::SceneLoad);
         operation->IntegrateMainThread();
     }
     if (!operation->GetAllowParallelExecution())

@@ -123,6 +123,8 @@ public:
     void delayLogin(const std::map<std::string, std::string>& params);
     // Drops the pending login of equal parameters; whether there was one.
     bool cancelDelayLogin(const std::map<std::string, std::string>& params);
+    // Whether a login waits out its delay after the banner.
+    bool isLoginDelayed() const { return m_PendingLogin != 0; }
     static void ZQLogout();  // 1001
     // 1029: "appid,mid;appid,mid" of the accounts' "mid"s.
     static void getEvenUserInfo(const std::vector<std::map<std::string, std::string>>& accounts);

@@ -173,11 +173,18 @@ bool EAGLContext::PresentRenderbuffer()
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, layer->frame.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteFramebuffers(1, &reader);
+    // Row by row through one row's room: a byte-wise swap of the two halves
+    // cost about 3 ms a frame in the tests' build.
     const size_t row = size_t(width) * 4;
+    thread_local std::vector<uint8_t> spare;
+    spare.resize(row);
+    uint8_t* const pixels = layer->frame.data();
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(layer->frame.begin() + std::ptrdiff_t(size_t(top) * row),
-                         layer->frame.begin() + std::ptrdiff_t(size_t(top + 1) * row),
-                         layer->frame.begin() + std::ptrdiff_t(size_t(bottom) * row));
+    {
+        std::memcpy(spare.data(), pixels + size_t(top) * row, row);
+        std::memcpy(pixels + size_t(top) * row, pixels + size_t(bottom) * row, row);
+        std::memcpy(pixels + size_t(bottom) * row, spare.data(), row);
+    }
     layer->frameWidth = width;
     layer->frameHeight = height;
     ++layer->presents;

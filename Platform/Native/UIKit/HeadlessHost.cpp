@@ -121,6 +121,7 @@ void HeadlessHost::StoreFrame(const void* screen, const uint8_t* rgba, int width
     frame.rgba.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
     frame.width = width;
     frame.height = height;
+    frame.refresh = m_Refreshes;
     ++frame.count;
 }
 
@@ -128,4 +129,17 @@ const HeadlessHost::Frame* HeadlessHost::GetFrame(const void* screen) const
 {
     auto found = m_Frames.find(screen);
     return found != m_Frames.end() ? &found->second : nullptr;
+}
+
+void HeadlessHost::KeepFrames(bool on)
+{
+    if (on && !keepFrames)
+        m_KeptSince = m_Refreshes;
+    keepFrames = on;
+}
+
+const HeadlessHost::Frame* HeadlessHost::GetCurrentFrame(const void* screen) const
+{
+    const Frame* frame = GetFrame(screen);
+    return keepFrames && frame != nullptr && frame->refresh > m_KeptSince ? frame : nullptr;
 }

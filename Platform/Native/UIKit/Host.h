@@ -78,17 +78,25 @@ public:
     bool KeepsFrames() const override { return keepFrames; }
 
     // The frame store: what each screen presented last. A front that never
-    // reads it turns it off: a present then does not read the pixels back
-    // (a frame-sized copy and, the first time, its fresh pages).
+    // reads it turns it off, and one that reads only some frames turns it
+    // on only around them (KeepFrames): a present then does not read the
+    // pixels back (the read, the turn upright and the copy, each a frame's
+    // size).
     bool keepFrames = true;
     struct Frame
     {
         std::vector<uint8_t> rgba;
         int width = 0;
         int height = 0;
-        int count = 0;  // frames stored for the screen
+        int count = 0;         // frames stored for the screen
+        int64_t refresh = 0;   // the refresh it was stored in
     };
     const Frame* GetFrame(const void* screen) const;
+    // Turns the store on or off from the next present on.
+    void KeepFrames(bool on);
+    // The screen's frame when it is the last one presented: one stored since
+    // the store was last turned on, while it is on; else null.
+    const Frame* GetCurrentFrame(const void* screen) const;
 
     // Steps for tests.
     void Launch(UIApplicationDelegate& delegate, const NotificationInfo& options = {});
@@ -109,6 +117,7 @@ private:
     UIApplicationDelegate* m_Delegate = nullptr;
     double m_Now = 0;
     int64_t m_Refreshes = 0;
+    int64_t m_KeptSince = -1;  // the refresh in which the store was last turned on
     std::map<const void*, Frame> m_Frames;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LudraEngine/RoadWork.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/ZuvMainLiterals.h"
 #include "Runtime/Literals/ZuvMainSharedLiterals.h"
@@ -35,6 +36,7 @@ void ZuvConfigManager::InitConfig()
     if (ByteArray* data = configData)
     {
         Kelto::BulkLoadScope bulk(static_cast<size_t>(data->m_Length));
+        LudraEngine::RoadWorkSpan decode(LudraEngine::RoadWork::Decode);
         for (int32_t at = 0; at < data->m_Length;)
         {
             System::String* name = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "LudraEngine/RoadWork.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -259,6 +260,7 @@ template <class Decode>
 System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded, bool quick = true)
 {
     Kelto::BulkLoadScope bulk(bytes.size());
+    LudraEngine::RoadWorkSpan decode(LudraEngine::RoadWork::Decode);
     if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes))
     {
         if (quick)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/RoadWork.h"
 #include "LudraEngine/WWW.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
@@ -73,6 +74,7 @@ LudraEngine::GameObject* PrefabPrototype::Instantiate()
 {
     if (disposed)
         Kelto::Raise<System::InvalidOperationException>("The prototype is disposed: " + Text(key));
+    LudraEngine::RoadWorkSpan load(LudraEngine::RoadWork::SceneLoad);
     auto* clone = Kelto::Cast<LudraEngine::GameObject>(LudraEngine::Object::Instantiate(prototype.Get()));
     PrefabToken* token = clone->AddComponent<PrefabToken>();
     token->objID = clone->GetInstanceID();

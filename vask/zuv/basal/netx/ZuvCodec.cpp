@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "LudraEngine/RoadWork.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/BytesList.h"
@@ -89,6 +90,7 @@ bool ZuvDecoder::OnMessage(netx::NetClient* client, netx::NetStreamType, System:
     auto* chunk = dynamic_cast<netx::ReceivedBytes*>(message);
     if (chunk == nullptr)
         return false;
+    LudraEngine::RoadWorkSpan decode(LudraEngine::RoadWork::Decode);
     Kelto::Ref<System::Collections::Generic::List<System::Object*>> responses;
     ByteArray* bytes = chunk->array;
     int32_t end = chunk->offset + chunk->count;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/RoadWork.h"
 #include "vask/dto/CampaignListDTO.h"
 #include "vask/dto/FighterDTO.h"
 #include "vask/dto/FighterListDTO.h"
@@ -108,15 +109,33 @@ Kelto::Enumerator GameDataProcessor::DoProcess(dto::GameDTO* game, basal::Simple
 {
     Kelto::NotNull(game);
     Kelto::NotNull(result);
-    InitResource(game->get_resourcesList());
+    // Each fill is one span: a span stays inside one step of the fiber.
+    using LudraEngine::RoadWork;
+    using LudraEngine::RoadWorkSpan;
+    {
+        RoadWorkSpan fill(RoadWork::OwnerFills);
+        InitResource(game->get_resourcesList());
+    }
     co_yield nullptr;
-    InitFighter(game->get_fighterList());
+    {
+        RoadWorkSpan fill(RoadWork::OwnerFills);
+        InitFighter(game->get_fighterList());
+    }
     co_yield nullptr;
-    InitMission(game->get_missionList());
+    {
+        RoadWorkSpan fill(RoadWork::OwnerFills);
+        InitMission(game->get_missionList());
+    }
     co_yield nullptr;
-    InitPackages(game->get_goodsList());
+    {
+        RoadWorkSpan fill(RoadWork::OwnerFills);
+        InitPackages(game->get_goodsList());
+    }
     co_yield nullptr;
-    InitCampaign(game->get_campaignList());
+    {
+        RoadWorkSpan fill(RoadWork::OwnerFills);
+        InitCampaign(game->get_campaignList());
+    }
     co_yield nullptr;
     InitFormation(game->get_formationList());
     co_yield nullptr;

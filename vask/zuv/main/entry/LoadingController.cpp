@@ -8,6 +8,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
+#include "LudraEngine/RoadWork.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -329,11 +330,17 @@ Kelto::Enumerator LoadingController::DoLoad()
     BindManor(city);
     Milestone("main city loaded");
     LudraEngine::PlayerPrefs::SetFloat(key, LoadingUIController::Now() - loadingStartTime);
+    // The waits the loading prescribes, named for the road's timing.
+    int32_t wait = LudraEngine::BeginRoadWait("the loading bar's least time");
     co_yield static_cast<System::Object*>(static_cast<basal::SimpleCResult*>(progress));
+    LudraEngine::EndRoadWait(wait);
+    wait = LudraEngine::BeginRoadWait("the half second after the loading bar");
     co_yield WaitSeconds(0.5f).Get();
+    LudraEngine::EndRoadWait(wait);
     storage->Back(loadingUI);
     if (auto* bg = loadingBg != nullptr ? loadingBg->GetComponent<LudraEngine::SpriteRenderer>() : nullptr)
     {
+        wait = LudraEngine::BeginRoadWait("the loading background's fade (two frames a step)");
         const LudraEngine::Color from = bg->get_color();
         for (int32_t i = 0; i <= FADE_STEPS; ++i)
         {
@@ -341,6 +348,7 @@ Kelto::Enumerator LoadingController::DoLoad()
             co_yield nullptr;
             co_yield nullptr;
         }
+        LudraEngine::EndRoadWait(wait);
     }
     if (loadingBg != nullptr)
         storage->Back(loadingBg);
