@@ -1371,7 +1371,7 @@ ludra_library(zuv_ranking
     vask/zuv/ranking
   PUBLIC
     vask/zuv/ranking
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util vask_dto)
 
 # The arena module (vask.zuv.colosseo): rank, cool-down and opponents, the
 # lucky rankings, the records, the rank award table with its award rules,
