@@ -963,6 +963,7 @@ ludra_library(zuv_login_entry
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
        zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
+       zuv_ranking_screens
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1389,6 +1390,35 @@ ludra_library(zuv_colosseo
        zuv_formation zuv_fighter zuv_player zuv_content_tip zuv_shop zuv_common zuv_main_common_icon vask_widgets vask_dto
        vask_zuv
   TEST_DEPS zuv_package zuv_ware zuv_battle zuv_player_events ludra_screen_harness ludra_fake_servers)
+
+# The ranking module's screens and wiring (vask.zuv.ranking in
+# vask/zuv/ranking/ui): the rank-list replies, the helpers other modules
+# share (a page stored, a record made an entry, a ranked player's team for
+# the arena's player view), the event handler, the configuration after the
+# domain's and the ranking screen. Above the arena, whose player view a team
+# fetch opens, and the lineups.
+ludra_library(zuv_ranking_screens
+  FOLDERS
+    vask/zuv/ranking/ui
+  PUBLIC
+    RankingModule.h RankScreen.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_view zuv_context zuv_ranking zuv_colosseo zuv_formation zuv_fighter zuv_fighter_model zuv_common
+       zuv_main_shared zuv_main_ui zuv_manor vask_widgets vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers ludra_screen_harness zuv_asset)
+
+# The mail view (vask.zuv.mail in vask/zuv/mail/ui): the list panel with its
+# rows, the reading panel with the appendix and the claims. Above the mail
+# module, the award lists and the reward pop-up.
+ludra_library(zuv_mail_screens
+  FOLDERS
+    vask/zuv/mail/ui
+  PUBLIC
+    MailScreens.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+       zuv_view zuv_context zuv_mail zuv_common zuv_main_shared zuv_main_common_icon zuv_mission vask_widgets vask_zuv
+  TEST_DEPS zuv_fighter zuv_fighter_model zuv_lua zuv_package zuv_ware zuv_battle zuv_player_events ludra_fake_servers
+            ludra_screen_harness)
 
 # The expedition module (vask.zuv.expedition): the chain of levels and its
 # queries, the timed challenge levels with their count-downs and the revives
@@ -2009,4 +2039,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
-       zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware_screens)
+       zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware_screens zuv_mail_screens zuv_ranking_screens)

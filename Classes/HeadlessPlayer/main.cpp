@@ -228,6 +228,9 @@
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/mail/ui/MailScreens.h"
+#include "vask/zuv/ranking/ui/RankScreen.h"
+#include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/shop/ui/ShopSceneClasses.h"
 #include "vask/zuv/shop/ui/ShopScreens.h"
 #include "vask/zuv/treasurebox/TreasureBox.h"
@@ -310,6 +313,8 @@ void DeclareGameAssembly()
         vask::zuv::shop::DeclareShopSceneClasses();
         vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
         vask::zuv::ware::DeclareWareSceneClasses();
+        vask::zuv::mail::DeclareMailSceneClasses();
+        vask::zuv::ranking::DeclareRankingSceneClasses();
         DeclareStageSceneClasses();
     });
 }
@@ -653,6 +658,7 @@ enum class RoadKind
     INVENTORY,
     CHAT,
     SHOPS,
+    MAIL,
 };
 enum class RoadStep
 {
@@ -674,6 +680,7 @@ enum class RoadStep
     INVENTORY,   // the inventory's road (InventoryStep says where)
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
+    MAIL,        // the mail and ranking road (MailStep says where)
     DONE,
 };
 struct BattleRoad
@@ -749,6 +756,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::INVENTORY        ? "Inventory"
            : gRoad.kind == RoadKind::CHAT             ? "Chat"
            : gRoad.kind == RoadKind::SHOPS            ? "Shops"
+           : gRoad.kind == RoadKind::MAIL             ? "Mail"
                                                       : "First battle";
 }
 
@@ -949,6 +957,11 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
+        else if (text == "road=mail")
+        {
+            gRoad.kind = RoadKind::MAIL;
+            gRoad.step = RoadStep::MAIL;
+        }
         else if (text == "road=shops")
         {
             gRoad.kind = RoadKind::SHOPS;
@@ -3258,6 +3271,193 @@ void WalkTheShopsRoad(double now)
     }
 }
 
+// --- The mail, handbook and ranking road ("road=mail"): the mail building,
+// --- the unread mail read and claimed, the reward pop-up confirmed, the
+// --- view closed; then the city's RANK icon, the ranking's rows and the
+// --- own lines, closed.
+
+enum class MailStep
+{
+    CITY,
+    LIST,
+    READ,
+    CLAIM,
+    CONFIRM,
+    CLOSE,
+    CLOSED,
+    RANK_ENTRY,
+    RANKS,
+    RANK_CLOSED,
+};
+struct MailRoad
+{
+    MailStep step = MailStep::CITY;
+    std::string title;  // the mail read
+};
+MailRoad gMail;
+constexpr const char* kMailBuildingName = "Mail";
+
+// The listed mails: each row's title and whether it is unread, in order;
+// empty while the list has still to fill.
+std::string ListedMails(vask::zuv::mail::MailPanelController* list)
+{
+    std::string listed;
+    for (int32_t i = 0; list->itemList != nullptr && i < list->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = list->itemList->get_Item(i);
+        auto* row = item->GetComponent<vask::zuv::mail::MailMessageController>();
+        if (row == nullptr || !item->get_activeSelf() || row->get_Mail() == nullptr)
+            continue;
+        listed += (listed.empty() ? "" : ", ") + LabelText(row->title) + (Showing(row->unreadBg) ? " (unread)" : " (read)");
+    }
+    return listed;
+}
+
+// A ranking row's cells as they show, " | " between them.
+std::string RankRow(LudraEngine::GameObject* row)
+{
+    auto* item = row->GetComponent<vask::zuv::ranking::RankItemController>();
+    std::string cells;
+    for (int32_t i = 0; item != nullptr && item->fieldList != nullptr && i < item->fieldList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* cell = item->fieldList->get_Item(i);
+        auto* field = cell->GetComponent<vask::zuv::ranking::RankFieldController>();
+        if (field == nullptr || !cell->get_activeSelf())
+            continue;
+        const std::string shown = Showing(field->labelField) ? LabelText(field->labelField)
+                                  : Showing(field->spriteField)
+                                      ? "#" + field->spriteField->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8()
+                                      : std::string();
+        cells += (cells.empty() ? "" : " | ") + shown;
+    }
+    return cells;
+}
+
+void WalkTheMailRoad(double now)
+{
+    using namespace vask::zuv;
+    if (gRoad.step != RoadStep::MAIL || !gLogin.entered)
+        return;
+    try
+    {
+        auto* view = ShownOne<mail::MailController>();
+        auto* list = ShownOne<mail::MailPanelController>();
+        auto* read = ShownOne<mail::MailReadController>();
+        switch (gMail.step)
+        {
+        case MailStep::CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kMailBuildingName));
+            if (!SeenLongEnough(building, kMailBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the mail building", now))
+                gMail.step = MailStep::LIST;
+            return;
+        }
+        case MailStep::LIST:
+        {
+            if (list == nullptr || list->IsChange)
+                return;
+            const std::string listed = ListedMails(list);
+            LudraEngine::GameObject* first = listed.empty() ? nullptr : list->itemList->get_Item(0);
+            if (first == nullptr || !SeenLongEnough(first, "the first mail"))
+                return;
+            Say("Mail: the list: %s", listed.c_str());
+            gMail.title = LabelText(first->GetComponent<mail::MailMessageController>()->title);
+            if (PressOn(first, "the unread mail", now))
+                gMail.step = MailStep::READ;
+            return;
+        }
+        case MailStep::READ:
+            if (read == nullptr || read->get_Mail() == nullptr || LabelText(read->title) != gMail.title ||
+                !Showing(read->getRewardBtn) || !SeenLongEnough(read->getRewardBtn, "the claim button"))
+                return;
+        {
+            std::string text = WithoutMarkup(LabelText(read->content));
+            text.erase(0, text.find_first_not_of(' '));
+            Say("Mail: reading \"%s\": %s %s", LabelText(read->title).c_str(), text.c_str(), LabelText(read->name).c_str());
+        }
+            if (PressOn(read->getRewardBtn, "the mail's claim button", now))
+                gMail.step = MailStep::CLAIM;
+            return;
+        case MailStep::CLAIM:
+        {
+            auto* reward = ShownOne<mission::MissionGoodsRewardController>();
+            LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
+            if (!SeenLongEnough(confirm, "reward confirm"))
+                return;
+            int icons = 0;
+            for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
+                icons += reward->goodsItemList->get_Item(i)->get_activeInHierarchy() ? 1 : 0;
+            Say("Mail: claimed \"%s\", the pop-up shows %d awards; the reading panel %s", gMail.title.c_str(), icons,
+                read != nullptr ? "still open" : "closed");
+            if (PressOn(confirm, "the reward's confirm button", now))
+                gMail.step = MailStep::CONFIRM;
+            return;
+        }
+        case MailStep::CONFIRM:
+            if (ShownOne<mission::MissionGoodsRewardController>() != nullptr || list == nullptr || list->IsChange)
+                return;
+            Say("Mail: the list after the claim: %s", ListedMails(list).c_str());
+            gMail.step = MailStep::CLOSE;
+            return;
+        case MailStep::CLOSE:
+            if (PressNamed("MailCloseBtn", "the mail view's close button", now))
+                gMail.step = MailStep::CLOSED;
+            return;
+        case MailStep::CLOSED:
+            if (view != nullptr)
+                return;
+            Say("Mail: back in the city");
+            gMail.step = MailStep::RANK_ENTRY;
+            return;
+        case MailStep::RANK_ENTRY:
+        {
+            auto* icons = ShownOne<manor::ActivityUIController>();
+            LudraEngine::GameObject* entry = nullptr;
+            if (icons == nullptr || !icons->btnMap->TryGetValue(manor::ManorMenuType::RANK, entry) || Showing(entry) == nullptr ||
+                !SeenLongEnough(entry, "the RANK icon"))
+                return;
+            if (PressOn(entry, "the city's RANK icon", now))
+                gMail.step = MailStep::RANKS;
+            return;
+        }
+        case MailStep::RANKS:
+        {
+            auto* screen = ShownOne<ranking::RankController>();
+            auto* info = screen != nullptr && screen->rankInfo != nullptr ? screen->rankInfo->GetComponent<ranking::RankInfoController>()
+                                                                           : nullptr;
+            if (screen == nullptr || screen->locked || info == nullptr || info->itemList == nullptr ||
+                !info->HadRequestRankType(ranking::ZuvRankType::PLAYER_LEVEL_RANK))
+                return;
+            LudraEngine::GameObject* close = Showing(screen->closeBtn);
+            if (!SeenLongEnough(close, "the ranking's close button"))
+                return;
+            for (int32_t i = 0; i < info->itemList->get_Count(); ++i)
+                if (info->itemList->get_Item(i)->get_activeSelf())
+                    Say("Rank: row %d: %s", i + 1, RankRow(info->itemList->get_Item(i)).c_str());
+            Say("Rank: %s; %s", LabelText(screen->infoLabel).c_str(), LabelText(screen->rankLabel).c_str());
+            if (PressOn(close, "the ranking's close button", now))
+                gMail.step = MailStep::RANK_CLOSED;
+            return;
+        }
+        case MailStep::RANK_CLOSED:
+            if (ShownOne<ranking::RankController>() != nullptr)
+                return;
+            Say("Rank: back in the city");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The mail road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -3375,6 +3575,7 @@ void TapTheLoginScreen(double now)
         WalkTheInventoryRoad(now);
         WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
+        WalkTheMailRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;

@@ -30,6 +30,7 @@
 #include "Runtime/Literals/ZuvChatLiterals.h"
 #include "Runtime/Literals/ZuvHandbookLiterals.h"
 #include "Runtime/Literals/ZuvMailLiterals.h"
+#include "Runtime/Literals/ZuvMailScreensLiterals.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "Runtime/Literals/ZuvContextLiterals.h"
 #include "Runtime/Literals/ZuvDomainLiterals.h"
@@ -66,6 +67,7 @@
 #include "Runtime/Literals/ZuvPlayerLiterals.h"
 #include "Runtime/Literals/ZuvPlayerScreensLiterals.h"
 #include "Runtime/Literals/ZuvRankingLiterals.h"
+#include "Runtime/Literals/ZuvRankingScreensLiterals.h"
 #include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Runtime/Literals/ZuvPackageIconLiterals.h"
 #include "Runtime/Literals/ZuvRoleLiterals.h"
@@ -147,6 +149,7 @@ const Table kTables[] = {
     {"ZuvPlayerLiterals.h", LudraLiterals::kZuvPlayerLiterals},
     {"ZuvPlayerScreensLiterals.h", LudraLiterals::kZuvPlayerScreensLiterals},
     {"ZuvRankingLiterals.h", LudraLiterals::kZuvRankingLiterals},
+    {"ZuvRankingScreensLiterals.h", LudraLiterals::kZuvRankingScreensLiterals},
     {"ZuvRoleLiterals.h", LudraLiterals::kZuvRoleLiterals},
     {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
     {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
@@ -157,6 +160,7 @@ const Table kTables[] = {
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
     {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
     {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
+    {"ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
     {"ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
     {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},

@@ -85,6 +85,15 @@ System::String* CommonUtil::GetTimeTextByFormat_3(int64_t time)
     return Kelto::Str(text);
 }
 
+System::String* CommonUtil::GetTimeTextByFormat_4(int64_t time)
+{
+    const System::DateTime local = System::DateTime::FromUnixTimeMilliseconds(time, System::DateTimeKind::Utc).ToLocalTime();
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local.get_Year(), local.get_Month(), local.get_Day(),
+                  local.get_Hour(), local.get_Minute());
+    return Kelto::Str(text);
+}
+
 int64_t CommonUtil::GetIntervalMilliseconds(int64_t time)
 {
     return time - vask::zuv::ZuvClock::GetServerTime();

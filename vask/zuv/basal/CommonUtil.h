@@ -100,6 +100,8 @@ public:
     static System::String* GetTimeTextByFormat_2(int64_t time);
     // A moment (server milliseconds) as its local hour and minute, "HH:mm".
     static System::String* GetTimeTextByFormat_3(int64_t time);
+    // The local date and time of the moment: "yyyy-MM-dd HH:mm".
+    static System::String* GetTimeTextByFormat_4(int64_t time);
     // `time` (server milliseconds) minus the current server time.
     static int64_t GetIntervalMilliseconds(int64_t time);
     // 0 once `time` is reached; otherwise the whole seconds left plus one.

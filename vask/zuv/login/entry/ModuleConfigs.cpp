@@ -27,6 +27,7 @@
 #include "vask/zuv/package/PackageConfig.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/ranking/RankingConfig.h"
+#include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/role/RoleNameProvider.h"
 #include "vask/zuv/shop/ShopConfig.h"
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
@@ -84,6 +85,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            battlestage::BattleStageConfig,
                            colosseo::ColosseoConfig,
                            ranking::RankingConfig,
+                           ranking::RankingScreensConfig,
                            union_::UnionConfig,
                            chat::ChatConfig,
                            mail::MailConfig,
