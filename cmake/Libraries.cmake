@@ -922,8 +922,8 @@ ludra_library(zuv_player_screens
   PUBLIC
     vask/zuv/player/screens
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_server zuv_view zuv_context zuv_main_shared
-       zuv_player zuv_player_events zuv_role zuv_util zuv_common vask_widgets
-  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_asset zuv_fiber)
+       zuv_player zuv_player_events zuv_role zuv_util zuv_common zuv_asset zuv_fighter vask_widgets
+  TEST_DEPS ludra_fake_servers ludra_screen_harness vask_dto zuv_fiber)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

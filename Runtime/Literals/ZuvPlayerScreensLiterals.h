@@ -22,6 +22,10 @@ inline constexpr const char* kPlayerGiftCodePrompt = "Type a gift code";
 // --- The energy information box's pieces, in the order they are written.
 inline constexpr const char* kEnergyTipsNextPoint = "Next point in ";
 
+// --- The fighters' power overlay: the sprite prefix of the increase's
+// --- digits (the power's are the city header's).
+inline constexpr const char* kPowerIncreaseDigitPrefix = "power_add_";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvPlayerScreensLiterals[] = {
     {"kPlayerInfoNameCaption", kPlayerInfoNameCaption, "player screen: caption", true},
@@ -31,5 +35,6 @@ inline constexpr Literal kZuvPlayerScreensLiterals[] = {
     {"kPlayerInfoFullCaption", kPlayerInfoFullCaption, "player screen: caption", true},
     {"kPlayerGiftCodePrompt", kPlayerGiftCodePrompt, "gift-code box: prompt and tip", true},
     {"kEnergyTipsNextPoint", kEnergyTipsNextPoint, "energy information: text piece", true},
+    {"kPowerIncreaseDigitPrefix", kPowerIncreaseDigitPrefix, "power overlay: sprite prefix", true},
 };
 }  // namespace LudraLiterals

@@ -14,6 +14,7 @@
 #include "vask/zuv/manor/ui/ManorUI.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
+#include "vask/zuv/player/screens/PlayerFightersPower.h"
 #include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/role/PlayerChangedNamePanelController.h"
 #include "vask/zuv/role/PlayerCreateNamePanelController.h"
@@ -63,5 +64,7 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<player::PlayerInfoContainerController>();
     Kelto::ClassOf<player::PlayerGilfExchangePanelController>();
     Kelto::ClassOf<player::TipItemController>();
+    Kelto::ClassOf<player::PlayerFightersPowerController>();
+    Kelto::ClassOf<player::PowerNumController>();
 }
 }  // namespace vask::zuv::main
