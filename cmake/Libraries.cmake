@@ -721,7 +721,7 @@ ludra_library(zuv_package
   PUBLIC
     Equip.h Goods.h GoodsModel.h GoodsTypes.h PackageConfig.h PackageEvents.h PackagesGoods.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto
+       zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto vask_widgets
   TEST_DEPS ludra_fake_servers)
 
 # The mission module (vask.zuv.mission): mission rows and their reward
@@ -1509,6 +1509,18 @@ ludra_library(zuv_handbook
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
+
+# The handbook view (vask.zuv.handbook in vask/zuv/handbook/ui): the tabs,
+# the list panel and its fighter and equipment cards. Above the handbook
+# module, the roster and the inventory.
+ludra_library(zuv_handbook_screens
+  FOLDERS
+    vask/zuv/handbook/ui
+  PUBLIC
+    HandbookScreens.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
+       zuv_handbook zuv_fighter zuv_fighter_model zuv_package zuv_common zuv_main_shared vask_widgets
+  TEST_DEPS ludra_fake_servers ludra_screen_harness zuv_fiber zuv_lua zuv_ware zuv_battle zuv_player_events)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand

@@ -29,6 +29,7 @@
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
 #include "Runtime/Literals/ZuvChatLiterals.h"
 #include "Runtime/Literals/ZuvHandbookLiterals.h"
+#include "Runtime/Literals/ZuvHandbookScreensLiterals.h"
 #include "Runtime/Literals/ZuvMailLiterals.h"
 #include "Runtime/Literals/ZuvMailScreensLiterals.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
@@ -162,6 +163,7 @@ const Table kTables[] = {
     {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
     {"ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},
     {"ZuvHandbookLiterals.h", LudraLiterals::kZuvHandbookLiterals},
+    {"ZuvHandbookScreensLiterals.h", LudraLiterals::kZuvHandbookScreensLiterals},
     {"ZuvMainTextLiterals.h", LudraLiterals::kZuvMainTextLiterals},
     {"ZuvWareLiterals.h", LudraLiterals::kZuvWareLiterals},
     {"ZuvWareModuleLiterals.h", LudraLiterals::kZuvWareModuleLiterals},

@@ -30,7 +30,13 @@ inline constexpr const char* kEquipGroupTableName = "PackageEquipGroups";
 inline constexpr const char* kManorLockedTipFormat = "Opens at level {0}: {1}";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
+// --- The marks a goods icon carries for chips and soul stones.
+inline constexpr const char* kGoodsChipMark = "goods_mark_chip";
+inline constexpr const char* kGoodsSoulStoneMark = "goods_mark_soul";
+
 inline constexpr Literal kZuvPackageLiterals[] = {
+    {"kGoodsChipMark", kGoodsChipMark, "goods icons: sprite name", true},
+    {"kGoodsSoulStoneMark", kGoodsSoulStoneMark, "goods icons: sprite name", true},
     {"kPackagePanelBundle", kPackagePanelBundle, "inventory: bundle and prefab name", true},
     {"kPackageIconBundle", kPackageIconBundle, "inventory: bundle name", true},
     {"kPackageUseBoxPrefab", kPackageUseBoxPrefab, "inventory: prefab name", true},

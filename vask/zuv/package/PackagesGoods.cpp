@@ -1,5 +1,10 @@
 #include "vask/zuv/package/PackagesGoods.h"
 
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/ZuvPackageLiterals.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+
 #include "vask/dto/AwardListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -55,6 +60,20 @@ bool PackagesGoods::IsProp(int32_t itemID)
 bool PackagesGoods::IsEquip(int32_t itemID)
 {
     return IsEquipType(GetGoodsModel(itemID)->GetGoodsType());
+}
+
+void PackagesGoods::SetChipOrSoulStone(LudraEngine::GameObject* typeIcon, GoodsModel* model)
+{
+    const GoodsType type = Kelto::NotNull(model)->GetGoodsType();
+    const bool chip = type == GoodsType::EQUIP_CHIP || type == GoodsType::SCROLL_CHIP || type == GoodsType::WARE_CHIP;
+    Kelto::NotNull(Kelto::NotNull(typeIcon)->GetComponent<vask::widgets::UISprite>())
+        ->set_spriteName(Kelto::Str(chip ? LudraLiterals::kGoodsChipMark
+                                         : type == GoodsType::SOUL_STONE ? LudraLiterals::kGoodsSoulStoneMark : ""));
+}
+
+void PackagesGoods::SetGoodsBg(LudraEngine::GameObject* obj, GoodsModel* model)
+{
+    basal::ZuvLudraUtil::SetGoodsBg(obj, Kelto::NotNull(model)->GetQuality());
 }
 
 bool PackagesGoods::IsChip(int32_t itemID)

@@ -13,6 +13,10 @@ namespace vask::zuv::basal::domain
 {
 class AwardList;
 }
+namespace LudraEngine
+{
+class GameObject;
+}
 
 namespace vask::zuv::package
 {
@@ -41,6 +45,13 @@ public:
     static bool IsPropType(GoodsType type);
     static bool IsEquipType(GoodsType type) { return type == GoodsType::EQUIP || type == GoodsType::SCROLL; }
     static bool IsChipType(GoodsType type) { return type == GoodsType::EQUIP_CHIP || type == GoodsType::SCROLL_CHIP; }
+    // The mark of a goods row on an icon: the chip mark for the equipment,
+    // scroll and ware chips, the soul-stone mark for soul stones, none
+    // (the empty name) for the rest. NullReferenceException without a
+    // sprite on the object.
+    KELTO_METHOD_DECL(static void, SetChipOrSoulStone, (LudraEngine::GameObject * typeIcon, GoodsModel* model));
+    // ZuvLudraUtil::SetGoodsBg with the row's quality.
+    KELTO_METHOD_DECL(static void, SetGoodsBg, (LudraEngine::GameObject * obj, GoodsModel* model));
 
     // None until the first successful use.
     KELTO_MEMBER(basal::domain::AwardList*, UsedGoodsAward);
