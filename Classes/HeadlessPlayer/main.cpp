@@ -228,7 +228,10 @@
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/handbook/Handbook.h"
+#include "vask/zuv/handbook/ui/HandbookScreens.h"
 #include "vask/zuv/mail/ui/MailScreens.h"
+#include "vask/zuv/player/screens/PlayerScreens.h"
 #include "vask/zuv/ranking/ui/RankScreen.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
 #include "vask/zuv/shop/ui/ShopSceneClasses.h"
@@ -314,6 +317,7 @@ void DeclareGameAssembly()
         vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
         vask::zuv::ware::DeclareWareSceneClasses();
         vask::zuv::mail::DeclareMailSceneClasses();
+        vask::zuv::handbook::DeclareHandbookSceneClasses();
         vask::zuv::ranking::DeclareRankingSceneClasses();
         DeclareStageSceneClasses();
     });
@@ -3273,8 +3277,9 @@ void WalkTheShopsRoad(double now)
 
 // --- The mail, handbook and ranking road ("road=mail"): the mail building,
 // --- the unread mail read and claimed, the reward pop-up confirmed, the
-// --- view closed; then the city's RANK icon, the ranking's rows and the
-// --- own lines, closed.
+// --- view closed; the header's player screen, its handbook on the fighter
+// --- and equipment tabs, closed; then the city's RANK icon, the ranking's
+// --- rows and the own lines, closed.
 
 enum class MailStep
 {
@@ -3285,6 +3290,12 @@ enum class MailStep
     CONFIRM,
     CLOSE,
     CLOSED,
+    HEADER,
+    PLAYER,
+    HANDBOOK,
+    EQUIPMENT,
+    HANDBOOK_CLOSED,
+    PLAYER_CLOSED,
     RANK_ENTRY,
     RANKS,
     RANK_CLOSED,
@@ -3311,6 +3322,33 @@ std::string ListedMails(vask::zuv::mail::MailPanelController* list)
         listed += (listed.empty() ? "" : ", ") + LabelText(row->title) + (Showing(row->unreadBg) ? " (unread)" : " (read)");
     }
     return listed;
+}
+
+// The shown handbook cards' names, grey ones marked; empty while none shows.
+std::string HandbookCards(vask::zuv::handbook::HandbookListPanelController::ObjectList* list)
+{
+    std::string names;
+    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* card = list->get_Item(i);
+        if (!card->get_activeSelf())
+            continue;
+        LudraEngine::GameObject* name = nullptr;
+        bool grey = false;
+        if (auto* fighter = card->GetComponent<vask::zuv::handbook::HandbookFighterController>())
+        {
+            name = fighter->nameLabel;
+            grey = !fighter->HasFighter();
+        }
+        else if (auto* equip = card->GetComponent<vask::zuv::handbook::HandbookEquipController>())
+        {
+            name = equip->nameLabel;
+            auto* collected = vask::zuv::handbook::HandbookSOHandler::GetHandBookOwner();
+            grey = equip->CheckLevel() && !collected->CheckHadGeted(equip->goodsModel->get_ItemID());
+        }
+        names += (names.empty() ? "" : ", ") + WithoutMarkup(LabelText(name)) + (grey ? " (grey)" : "");
+    }
+    return names;
 }
 
 // A ranking row's cells as they show, " | " between them.
@@ -3409,6 +3447,58 @@ void WalkTheMailRoad(double now)
             if (view != nullptr)
                 return;
             Say("Mail: back in the city");
+            gMail.step = MailStep::HEADER;
+            return;
+        case MailStep::HEADER:
+        {
+            LudraEngine::GameObject* header = LudraEngine::GameObject::Find(Kelto::Str(kHeaderButtonName));
+            if (SeenLongEnough(header, kHeaderButtonName) && PressOn(header, "the header", now))
+                gMail.step = MailStep::PLAYER;
+            return;
+        }
+        case MailStep::PLAYER:
+        {
+            auto* info = ShownOne<player::PlayerInfoContainerController>();
+            LudraEngine::GameObject* button = info != nullptr ? Showing(info->handbookBtn) : nullptr;
+            if (SeenLongEnough(button, "the handbook button") && PressOn(button, "the player screen's handbook button", now))
+                gMail.step = MailStep::HANDBOOK;
+            return;
+        }
+        case MailStep::HANDBOOK:
+        {
+            auto* book = ShownOne<handbook::HandbookPanelController>();
+            auto* cards = book != nullptr ? book->listPanel->GetComponent<handbook::HandbookListPanelController>() : nullptr;
+            if (cards == nullptr || HandbookCards(cards->fighterItemList).empty() || !SeenLongEnough(book->equipBtn, "the equipment tab"))
+                return;
+            Say("Handbook: fighters %s: %s", LabelText(cards->valueLabel).c_str(), HandbookCards(cards->fighterItemList).c_str());
+            if (PressOn(book->equipBtn, "the handbook's equipment tab", now))
+                gMail.step = MailStep::EQUIPMENT;
+            return;
+        }
+        case MailStep::EQUIPMENT:
+        {
+            auto* book = ShownOne<handbook::HandbookPanelController>();
+            auto* cards = book != nullptr ? book->listPanel->GetComponent<handbook::HandbookListPanelController>() : nullptr;
+            if (cards == nullptr || HandbookCards(cards->equipItemList).empty() || !SeenLongEnough(book->closeBtn, "the handbook's close button"))
+                return;
+            Say("Handbook: equipment %s: %s", LabelText(cards->valueLabel).c_str(), HandbookCards(cards->equipItemList).c_str());
+            if (PressOn(book->closeBtn, "the handbook's close button", now))
+                gMail.step = MailStep::HANDBOOK_CLOSED;
+            return;
+        }
+        case MailStep::HANDBOOK_CLOSED:
+        {
+            LudraEngine::GameObject* close = LudraEngine::GameObject::Find(Kelto::Str(kPlayerCloseButtonName));
+            if (ShownOne<handbook::HandbookPanelController>() != nullptr || !SeenLongEnough(close, kPlayerCloseButtonName))
+                return;
+            Say("Handbook: back on the player screen");
+            if (PressOn(close, "the player screen's close button", now))
+                gMail.step = MailStep::PLAYER_CLOSED;
+            return;
+        }
+        case MailStep::PLAYER_CLOSED:
+            if (ShownOne<player::PlayerPanelController>() != nullptr)
+                return;
             gMail.step = MailStep::RANK_ENTRY;
             return;
         case MailStep::RANK_ENTRY:
