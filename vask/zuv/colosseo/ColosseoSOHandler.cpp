@@ -31,30 +31,6 @@ vask::core::EventArgs* NoArgs()
 {
     return Kelto::New<vask::core::EventArgs>();
 }
-
-// A ranking entry's field, or none when the entry lacks it.
-System::Object* FieldOf(ranking::RankingItem* item, RankingFieldType type)
-{
-    System::Object* value = nullptr;
-    return item->fieldMap->TryGetValue(type, value) ? value : nullptr;
-}
-
-// A number stored as either width; 0 for none or another kind.
-int64_t NumberOf(System::Object* value)
-{
-    if (value == nullptr)
-        return 0;
-    if (value->GetKeltoClass() == Kelto::ClassOf<int32_t>())
-        return *Kelto::Unbox<int32_t>(value);
-    if (value->GetKeltoClass() == Kelto::ClassOf<int64_t>())
-        return *Kelto::Unbox<int64_t>(value);
-    return 0;
-}
-
-int32_t Int32Of(System::Object* value)
-{
-    return static_cast<int32_t>(NumberOf(value));
-}
 }  // namespace
 
 void ColosseoSOHandler::OnInit()
@@ -182,17 +158,17 @@ ColosseoPlayer* ColosseoSOHandler::CreateColosseoPlayer(ranking::RankingItem* it
 {
     Kelto::NotNull(item);
     auto* player = Kelto::New<ColosseoPlayer>();
-    player->PlayerID = NumberOf(FieldOf(item, RankingFieldType::PlayerID));
+    player->PlayerID = item->GetFieldNumber(RankingFieldType::PlayerID);
     player->set_Name(item->fieldMap->ContainsKey(RankingFieldType::PlayerName) ? item->GetFieldStr(RankingFieldType::PlayerName)
                                                                                : nullptr);
-    player->Rank = Int32Of(FieldOf(item, RankingFieldType::Rank));
-    player->Head = Int32Of(FieldOf(item, RankingFieldType::PlayerHead));
-    player->set_Level(Int32Of(FieldOf(item, RankingFieldType::PlayerLevel)));
-    player->set_Gender(static_cast<basal::domain::Gender>(Int32Of(FieldOf(item, RankingFieldType::PlayerGender))));
+    player->Rank = static_cast<int32_t>(item->GetFieldNumber(RankingFieldType::Rank));
+    player->Head = static_cast<int32_t>(item->GetFieldNumber(RankingFieldType::PlayerHead));
+    player->set_Level(static_cast<int32_t>(item->GetFieldNumber(RankingFieldType::PlayerLevel)));
+    player->set_Gender(static_cast<basal::domain::Gender>(static_cast<int32_t>(item->GetFieldNumber(RankingFieldType::PlayerGender))));
     if (item->fieldMap->ContainsKey(RankingFieldType::UnionName))
         player->UnionName = item->GetFieldStr(RankingFieldType::UnionName);
-    player->Formation = dynamic_cast<fighter::FighterFormation*>(FieldOf(item, RankingFieldType::Formation));
-    player->set_Power(NumberOf(FieldOf(item, RankingFieldType::PlayerPower)));
+    player->Formation = dynamic_cast<fighter::FighterFormation*>(item->FindField(RankingFieldType::Formation));
+    player->set_Power(item->GetFieldNumber(RankingFieldType::PlayerPower));
     return player;
 }
 

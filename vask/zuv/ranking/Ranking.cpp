@@ -83,6 +83,18 @@ void RankingItem::RaiseOtherKind()
     Kelto::Raise<System::InvalidCastException>("The ranking field holds a value of another kind");
 }
 
+int64_t RankingItem::GetFieldNumber(RankingFieldType type)
+{
+    System::Object* value = FindField(type);
+    if (value == nullptr)
+        return 0;
+    if (value->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+        return *Kelto::Unbox<int32_t>(value);
+    if (value->GetKeltoClass() == Kelto::ClassOf<int64_t>())
+        return *Kelto::Unbox<int64_t>(value);
+    return 0;
+}
+
 System::String* RankingItem::GetFieldStr(RankingFieldType type)
 {
     return TextOf(GetField(type));

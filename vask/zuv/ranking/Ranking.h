@@ -63,6 +63,15 @@ public:
     KELTO_METHOD_DECL(System::Object*, GetField, (RankingFieldType type)) { return fieldMap->get_Item(type); }
     // Empty for a stored null.
     KELTO_METHOD_DECL(System::String*, GetFieldStr, (RankingFieldType type));
+    // The stored value, or none for a field not stored.
+    KELTO_METHOD_DECL(System::Object*, FindField, (RankingFieldType type))
+    {
+        System::Object* value = nullptr;
+        return fieldMap->TryGetValue(type, value) ? value : nullptr;
+    }
+    // The field's number as stored, 32- or 64-bit; 0 for a field not
+    // stored or of another kind.
+    KELTO_METHOD_DECL(int64_t, GetFieldNumber, (RankingFieldType type));
     // The value as T; InvalidCastException unless stored exactly as T.
     template <class T>
     T GetFieldAs(RankingFieldType type)

@@ -122,6 +122,12 @@ TEST_F(RankingRecordsTest, EveryValueKeepsItsKindAndARecordWithoutValuesHasItsTy
     EXPECT_EQ(item->GetFieldAs<int32_t>(RankingFieldType::PlayerLevel), 12);
     EXPECT_EQ(item->GetFieldAs<int32_t>(RankingFieldType::ItemID), 1013000001);
     EXPECT_EQ(item->GetFieldStr(RankingFieldType::UnionName)->ToUTF8(), "[b]guild[/b]");
+    // Numbers of either width read through one call; texts and absent fields as 0.
+    EXPECT_EQ(item->GetFieldNumber(RankingFieldType::PlayerLevel), 12);
+    EXPECT_EQ(item->GetFieldNumber(RankingFieldType::PlayerPower), 123456789012);
+    EXPECT_EQ(item->GetFieldNumber(RankingFieldType::UnionName), 0);
+    EXPECT_EQ(item->GetFieldNumber(RankingFieldType::Formation), 0);
+    EXPECT_EQ(item->FindField(RankingFieldType::Formation), nullptr);
     // Absent texts read empty, not null.
     EXPECT_EQ(item->GetFieldAs<System::String*>(RankingFieldType::PlayerName)->ToUTF8(), "");
 

@@ -57,24 +57,6 @@ RankingOwner* Rankings()
     return Kelto::NotNull(DomainUtil::GD<RankingOwner>());
 }
 
-System::Object* FieldOf(RankingItem* entry, RankingFieldType type)
-{
-    System::Object* value = nullptr;
-    return Kelto::NotNull(entry)->fieldMap->TryGetValue(type, value) ? value : nullptr;
-}
-
-// A number stored as either width; 0 without one or for another kind.
-int64_t NumberOf(System::Object* value)
-{
-    if (value == nullptr)
-        return 0;
-    if (value->GetKeltoClass() == Kelto::ClassOf<int32_t>())
-        return *Kelto::Unbox<int32_t>(value);
-    if (value->GetKeltoClass() == Kelto::ClassOf<int64_t>())
-        return *Kelto::Unbox<int64_t>(value);
-    return 0;
-}
-
 int32_t GameProperty(const char* key)
 {
     basal::Properties* values = Zuv::GetPValue();
@@ -268,9 +250,10 @@ void RankController::RankingChangeHandler(ChangeInfo*)
         if (fields->get_Count() > 0)
         {
             const RankingFieldType last = fields->get_Item(fields->get_Count() - 1);
-            value = vask::widgets::WexoText::EscapeSymbols(RankingFieldTypes::GetShowValue(last, FieldOf(own, last)))->ToUTF8();
+            System::String* shown = RankingFieldTypes::GetShowValue(last, own->FindField(last));
+            value = vask::widgets::WexoText::EscapeSymbols(shown)->ToUTF8();
         }
-        rank = NumberOf(FieldOf(own, RankingFieldType::Rank));
+        rank = own->GetFieldNumber(RankingFieldType::Rank);
         if (rank > limit)
         {
             rank = limit;
@@ -462,7 +445,7 @@ void RankFieldController::UpdateField(RankingItem* entry, RankingFieldType type)
     FieldType = type;
     if (type == RankingFieldType::Rank)
     {
-        const int64_t rank = NumberOf(FieldOf(entry, type));
+        const int64_t rank = Kelto::NotNull(entry)->GetFieldNumber(type);
         if (rank >= 1 && rank <= GameProperty(L::kRankTopSpriteLimitKey))
         {
             common::SetSprite(spriteField, std::to_string(rank));
@@ -480,7 +463,7 @@ void RankFieldController::SetLabel(RankingItem* entry, RankingFieldType type)
     if (auto* label = labelField->GetComponent<vask::widgets::UILabel>())
         label->set_width(width);
     // Names and notices are other players' texts: their markup shows as text.
-    System::String* text = RankingFieldTypes::GetShowValue(type, FieldOf(entry, type));
+    System::String* text = RankingFieldTypes::GetShowValue(type, Kelto::NotNull(entry)->FindField(type));
     WriteLabel(labelField, vask::widgets::WexoText::EscapeSymbols(text)->ToUTF8(), ZuvColor::BROWN);
     SetShown(labelField, true);
 }
@@ -526,9 +509,9 @@ void RankFieldController::ClickMenuHandler(MenuInfo* info)
         return;
     System::Object* value = nullptr;
     if (args->Type == MenuType::SECRET_CHAT)
-        value = FieldOf(rankingItem, FieldType);
+        value = Kelto::NotNull(rankingItem)->FindField(FieldType);
     else if (args->Type == MenuType::JOIN_UNION)
-        value = FieldOf(rankingItem, RankingFieldType::UnionID);
+        value = Kelto::NotNull(rankingItem)->FindField(RankingFieldType::UnionID);
     else
         return;
     System::String* text = RankingItem::TextOf(value);
