@@ -1519,7 +1519,8 @@ ludra_library(zuv_handbook_screens
   PUBLIC
     HandbookScreens.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_server zuv_view zuv_context
-       zuv_handbook zuv_fighter zuv_fighter_model zuv_package zuv_common zuv_main_shared vask_widgets
+       zuv_handbook zuv_fighter zuv_fighter_model zuv_fighter_screens zuv_package zuv_common zuv_main_shared zuv_main_tips
+       zuv_asset vask_widgets
   TEST_DEPS ludra_fake_servers ludra_screen_harness zuv_fiber zuv_lua zuv_ware zuv_battle zuv_player_events)
 
 # The game's entry after login (vask.zuv.main): the game data spread over

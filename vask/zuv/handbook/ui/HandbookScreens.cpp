@@ -28,7 +28,18 @@
 #include "vask/zuv/fighter/module/Fighter.h"
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/handbook/Handbook.h"
+#include "vask/zuv/basal/Callbacks.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/fighter/module/FighterConfig.h"
 #include "vask/zuv/main/shared/IconManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/tips/HandBookBox.h"
+#include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "Runtime/Literals/ZuvFighterScreensLiterals.h"
+#include "Runtime/Literals/ZuvMainTipsLiterals.h"
+#include "vask/zuv/package/Equip.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
@@ -315,7 +326,71 @@ void HandbookFighterController::UpdateData(fighter::FighterModel* model)
         Tint(part, grey);
 }
 
+void HandbookFighterController::OnEnable()
+{
+    SetOnClick(get_gameObject(), Click::Bind<&HandbookFighterController::ClickHandler>(this));
+}
+
+void HandbookFighterController::OnDisable()
+{
+    SetOnClick(get_gameObject(), nullptr);
+}
+
+void HandbookFighterController::ClickHandler(GameObject*)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    using Loaded = basal::CallbackNoState<GameObject*>;
+    Kelto::NotNull(Zuv::get_AS())
+        ->Load<GameObject>(main::MainAssetBundleName::BOX_UI(), Kelto::Str(L::kHandBookBoxPrefab),
+                           Kelto::New<Loaded>(Loaded::One::Bind<&HandbookFighterController::LoadFighterHandBookBoxCallback>(this)));
+}
+
+void HandbookFighterController::LoadFighterHandBookBoxCallback(GameObject* box)
+{
+    auto* shown = box != nullptr ? box->GetComponent<main::FighterHandBookBoxController>() : nullptr;
+    if (shown == nullptr || fighterModel == nullptr)
+        return;
+    shown->UpdateByData(fighterModel);
+    MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(this, RequestPopBoxOpenArgs::Create(main::FighterHandBookBoxController::kBoxID, box));
+}
+
 // --- an equipment card
+
+void HandbookEquipController::Start()
+{
+    SetOnClick(get_gameObject(), Click::Bind<&HandbookEquipController::ClickHandler>(this));
+}
+
+void HandbookEquipController::ClickHandler(GameObject*)
+{
+    if (!CheckLevel())
+        return;
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    using Loaded = basal::CallbackNoState<GameObject*>;
+    Kelto::NotNull(Zuv::get_AS())
+        ->Load<GameObject>(fighter::FighterAssetBundleName::get_BASIC(), Kelto::Str(L::kFighterEquipBoxPrefab),
+                           Kelto::New<Loaded>(Loaded::One::Bind<&HandbookEquipController::LoadEquipBoxCallback>(this)));
+}
+
+void HandbookEquipController::LoadEquipBoxCallback(GameObject* box)
+{
+    auto* shown = box != nullptr ? box->GetComponent<fighter::EquipBoxController>() : nullptr;
+    if (shown == nullptr || goodsModel == nullptr)
+        return;
+    auto* rows = Kelto::NotNull(DomainUtil::get_ItemModelOwner())->getModelList<package::EquipModel>(basal::domain::ZuvItemType::EQUIP);
+    for (int32_t i = 0; rows != nullptr && i < rows->get_Count(); ++i)
+    {
+        package::EquipModel* row = rows->get_Item(i);
+        package::GoodsModel* related = row != nullptr ? row->GetRelatedModel() : nullptr;
+        if (related == nullptr || related->get_ItemID() != goodsModel->get_ItemID())
+            continue;
+        auto* equip = Kelto::New<fighter::FighterEquip>();
+        equip->Model = row;
+        shown->UpdateByData(equip, false);
+        MainEvents::get_INS()->onRequestPopBoxOpen->Trigger(this, RequestPopBoxOpenArgs::Create(10000, box));
+        return;
+    }
+}
 
 bool HandbookEquipController::CheckLevel()
 {

@@ -2,6 +2,7 @@
 // list panel of cards, every configured entry of the tab's kind sorted,
 // with the player's count out of the total. Entries the player lacks are
 // grey; equipment above the player's level shows locked and ignores taps.
+// A card's tap opens its fighter's handbook box or its equipment box.
 // The fighter and totem tabs draw from the roster at once; the equipment
 // tab asks for the handbook and draws on its reply (and again when goods
 // change while it shows). Opening starts on the fighter tab; closing goes
@@ -107,7 +108,12 @@ class HandbookFighterController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ());
     KELTO_METHOD_DECL(void, UpdateData, (fighter::FighterModel * model));
+    // Opens the fighter's handbook box (pop-up box 1).
+    KELTO_METHOD_DECL(void, ClickHandler, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(void, LoadFighterHandBookBoxCallback, (LudraEngine::GameObject * box));
     // The roster's fighter of the row's item id holds it.
     KELTO_METHOD_DECL(bool, HasFighter, ());
 
@@ -125,7 +131,13 @@ class HandbookEquipController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
+    KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, UpdateData, (package::GoodsModel * model));
+    // Opens the equipment box (pop-up box 10000) of the first equipment row
+    // whose goods the card shows, without operations; a locked card, or
+    // goods no equipment row names, opens nothing.
+    KELTO_METHOD_DECL(void, ClickHandler, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(void, LoadEquipBoxCallback, (LudraEngine::GameObject * box));
     // The player's level reaches the row's use level.
     KELTO_METHOD_DECL(bool, CheckLevel, ());
     KELTO_METHOD_DECL(void, UpdateIcon, ());

@@ -213,6 +213,9 @@ int RunHandbook()
         if (card->goodsModel->get_ItemID() == fix::kArmorGoods)
             armor = card;
     }
+    // A locked card ignores its tap: no box is asked for (no storage is installed).
+    if (locked != nullptr)
+        locked->ClickHandler(nullptr);
     harness.Check(locked != nullptr && locked->equipLockBg->get_activeSelf() && !locked->icon->get_activeSelf() &&
                       locked->iconBg->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8() == "goods_bg_orange" &&
                       Text(locked->nameLabel) == "From level 12 on" && Coloured(locked->icon, ZuvColor::WHITE),
