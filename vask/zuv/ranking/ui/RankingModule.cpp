@@ -1,5 +1,7 @@
 #include "vask/zuv/ranking/ui/RankingModule.h"
 
+#include <string>
+
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
