@@ -363,11 +363,13 @@ ludra_library(ludra_camera
   FOLDERS
     Runtime/Camera
     Runtime/Graphics/QualitySettings
+    Runtime/Graphics/CommandBuffer
   PUBLIC
     ActiveLights.h Camera.h CameraUtil.h CullResults.h GraphicsSettings.h Light.h LightmapSettingsInterface.h
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
-    SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/RenderLoopFrameCache.h
-    RenderLoops/RenderLoopStats.h Runtime/Graphics/QualitySettings
+    SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
+    RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h Runtime/Graphics/QualitySettings
+    Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)

@@ -10,6 +10,7 @@
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -127,15 +128,30 @@ void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode), m_BackGroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f),
       m_IntermediateRenderers(new IntermediateRenderers()),
-      m_RenderLoop(CreateRenderLoop(*this))
+      m_RenderLoop(CreateRenderLoop(*this)), m_RenderEvents(new RenderEventsContext())
 {
 }
 
 Camera::~Camera()
 {
+    delete m_RenderEvents;
     CleanupDepthTextures();
     DeleteRenderLoop(m_RenderLoop);
     delete m_IntermediateRenderers;
+}
+
+void Camera::MainThreadCleanup()
+{
+    m_RenderEvents->ReleaseTempRTs();
+    m_RenderEvents->RemoveAllCommandBuffers();
+    Super::MainThreadCleanup();
+}
+
+RenderTexture* Camera::GetBuiltinRenderTexture(int type) const
+{
+    if (type == 2)
+        return m_CurrentTargetTexture;
+    return GetRenderLoopTempBuffer(m_RenderLoop, type);
 }
 
 void Camera::ClearIntermediateRenderers()

@@ -20,6 +20,7 @@ struct CullingParameters;
 class IntermediateRenderers;
 class Texture;
 class RenderLoop;
+class RenderEventsContext;
 struct CullResults;
 struct CameraCullingParameters;
 struct SceneNode;
@@ -118,6 +119,8 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Lets go of the command buffers and their temporary textures.
+    void MainThreadCleanup() override;
 
     // --- Fields ---
     float GetFov() const { return m_FieldOfView; }
@@ -277,6 +280,11 @@ public:
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    // The command buffers attached to the camera's render events.
+    RenderEventsContext& GetRenderEventsContext() { return *m_RenderEvents; }
+    // Type 2 is the texture this render draws into; the others are the
+    // render loop's textures of this frame (1 the active render texture).
+    RenderTexture* GetBuiltinRenderTexture(int type) const;
     const Vector3f& GetVelocity() const { return m_Velocity; }
 
 private:
@@ -345,6 +353,7 @@ private:
     IntermediateRenderers* m_IntermediateRenderers;  // owned
     // Owned; made with the camera.
     RenderLoop* m_RenderLoop = nullptr;
+    RenderEventsContext* m_RenderEvents;  // owned
     // What this render draws into, and the depth textures of this frame
     // (temporary textures, released after the render).
     RenderTexture* m_CurrentTargetTexture = nullptr;

@@ -22,6 +22,7 @@
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -302,8 +303,9 @@ void Camera::Render(CullResults& results, Vendra::ShaderPassContext& passContext
     // No image filters exist whose after-geometry pass would run here.
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    // The GUI layer and the command buffers of the last render event do not
-    // exist yet.
+    // No GUI layer exists to draw before the last event's buffers.
+    if (drawsLayers)
+        m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterEverything, passContext);
 
     SyncFenceCullResults(results);
     if ((flags & kRenderKeepIntermediates) == 0)
@@ -332,6 +334,7 @@ void Camera::DoRenderPostLayers()
 
 void Camera::CleanupAfterRendering()
 {
+    m_RenderEvents->ReleaseTempRTs();
     if (m_RenderLoop != nullptr)
         CleanupAfterRenderLoop(*m_RenderLoop);
     CleanupDepthTextures();
@@ -475,7 +478,9 @@ void Camera::RenderDepthTexture(CullResults& results)
         return;
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventBeforeDepthTexture, context);
     RenderSceneDepthPass(results.nodes.begin(), results.nodes.size(), results.shaderReplaceData, false, context);
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterDepthTexture, context);
     static const Vendra::FastPropertyName name("_CameraDepthTexture");
     PublishCameraTexture(name, m_DepthTexture);
 }
@@ -490,7 +495,9 @@ void Camera::RenderDepthNormalsTexture(CullResults& results)
         return;
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventBeforeDepthNormalsTexture, context);
     RenderSceneShaderReplacement(results.nodes.begin(), results.nodes.size(), shader, "RenderType", context);
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterDepthNormalsTexture, context);
     static const Vendra::FastPropertyName name("_CameraDepthNormalsTexture");
     PublishCameraTexture(name, m_DepthNormalsTexture);
 }
@@ -588,7 +595,10 @@ void Camera::RenderSkybox()
     Ludra::Material* material = GetSkyboxMaterial();
     if (material == nullptr)
         return;
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventBeforeSkybox, context);
     Skybox::RenderSkybox(material, *this);
+    m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterSkybox, context);
 }
 
 // --- Render-texture decisions ---

@@ -545,6 +545,14 @@ RenderTexture* RenderTexture::GetActive()
     return IsGfxDevice() ? GetGfxDevice().GetActiveRenderTexture() : nullptr;
 }
 
+void RenderTexture::FindAndSetSRGBWrite(const RenderTexture* texture)
+{
+    if (!IsGfxDevice())
+        return;
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    GetGfxDevice().SetSRGBWrite(linear && (texture == nullptr || texture->GetSRGBReadWrite()));
+}
+
 bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int cubeFace, uint32_t flags)
 {
     RenderTexture* created = EnsureRenderTextureIsCreated(texture);

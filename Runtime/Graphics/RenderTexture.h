@@ -82,6 +82,9 @@ public:
     static bool SetActive(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, RenderTexture* texture,
                           int mipLevel, int cubeFace, uint32_t flags);
     static RenderTexture* GetActive();
+    // sRGB writes on in linear colour space for the back buffer (null) or a
+    // texture that reads and writes sRGB; off otherwise.
+    static void FindAndSetSRGBWrite(const RenderTexture* texture);
     // The window rectangle a back-buffer binding takes as its viewport: the
     // render manager's, installed by the cameras; without one the viewport stays.
     using WindowRectSource = bool (*)(RectT<int>& rect);

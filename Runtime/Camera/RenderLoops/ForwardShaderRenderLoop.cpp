@@ -237,7 +237,7 @@ public:
 
     bool HasCollected() const { return m_Stage.reuse; }
     void Collect(bool opaque, const ActiveLights& lights);
-    void PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst);
+    void PerformRendering(bool opaque, bool disableDynamicBatching, bool linearLighting, bool clearFirst);
 
 private:
     const ForwardLightsBlock& BlockOf(int objectIndex) const
@@ -317,7 +317,8 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     SortForwardPassesNotingKeys(m_Objects, m_Passes, opaque, m_Stage.keyCommon);
 }
 
-void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst)
+void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicBatching, bool linearLighting,
+                                               bool clearFirst)
 {
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
@@ -328,7 +329,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
 
     const ILightmapSettings* lightmaps = GetILightmapSettings();
     SetupLightmaps(lightmaps, device);
-    BeginLoopPasses(m_Context, linearLighting, clearFirst, true);
+    BeginLoopPasses(m_Context, opaque, linearLighting, clearFirst, true);
     LoopDrawing drawing(m_Context);
     BatchRenderer& batch = drawing.GetBatch();
     // Drawn again, the batch mostly reads the kept instances where they lie.
@@ -525,6 +526,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     drawing.FinishRenderables();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Context.worldToCamera);
+    EndLoopPasses(m_Context, opaque);
 }
 }  // namespace
 
@@ -535,7 +537,7 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     ForwardShaderRenderLoop loop(context, objects, context.forwardStage);
     if (!loop.HasCollected())
         loop.Collect(opaque, lights);
-    loop.PerformRendering(disableDynamicBatching, linearLighting, clearFirst);
+    loop.PerformRendering(opaque, disableDynamicBatching, linearLighting, clearFirst);
 }
 
 bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& objects, const uint8_t* moved,

@@ -84,7 +84,7 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
-    BeginLoopPasses(context, linearLighting, clearFirst, false);
+    BeginLoopPasses(context, opaque, linearLighting, clearFirst, false);
     LoopDrawing drawing(context);
     BatchRenderer& batch = drawing.GetBatch();
     LightmapSTCache lightmapST(batch);
@@ -121,4 +121,5 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     device.SetSRGBWrite(false);
     device.SetViewMatrix(context.worldToCamera);
     drawing.FinishRenderables();
+    EndLoopPasses(context, opaque);
 }

@@ -6,11 +6,12 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 
-void BeginLoopPasses(const RenderLoopContext& context, bool linearLighting, bool clearFirst,
+void BeginLoopPasses(const RenderLoopContext& context, bool opaque, bool linearLighting, bool clearFirst,
                      bool ignoreUnresolveWithoutClear)
 {
     GfxDevice& device = GetGfxDevice();
@@ -23,6 +24,14 @@ void BeginLoopPasses(const RenderLoopContext& context, bool linearLighting, bool
         device.IgnoreNextUnresolveOnCurrentRenderTarget();
     if (RenderSettings* settings = GetRenderSettingsPtr())
         settings->SetupAmbient();
+    context.camera->GetRenderEventsContext().ExecuteCommandBuffers(
+        opaque ? kRenderEventBeforeForwardOpaque : kRenderEventBeforeForwardAlpha, Vendra::GetSharedPassContext());
+}
+
+void EndLoopPasses(const RenderLoopContext& context, bool opaque)
+{
+    context.camera->GetRenderEventsContext().ExecuteCommandBuffers(
+        opaque ? kRenderEventAfterForwardOpaque : kRenderEventAfterForwardAlpha, Vendra::GetSharedPassContext());
 }
 
 LoopDrawing::LoopDrawing(const RenderLoopContext& context)

@@ -18,9 +18,13 @@ struct ShaderPassContext;
 // The camera's view on the device, sRGB writes with linear lighting into the
 // screen or an sRGB target, the camera's target cleared without its skybox
 // when clearFirst (else, with ignoreUnresolveWithoutClear, the device keeps
-// the target's content), then the ambient light.
-void BeginLoopPasses(const RenderLoopContext& context, bool linearLighting, bool clearFirst,
+// the target's content), then the ambient light and the camera's command
+// buffers of the event before the opaque or the transparent objects.
+void BeginLoopPasses(const RenderLoopContext& context, bool opaque, bool linearLighting, bool clearFirst,
                      bool ignoreUnresolveWithoutClear);
+// The camera's command buffers of the event after the opaque or the
+// transparent objects.
+void EndLoopPasses(const RenderLoopContext& context, bool opaque);
 
 class LoopDrawing
 {
