@@ -153,6 +153,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Light>();
         Kelto::ClassOf<Shader>();
         Kelto::ClassOf<Material>();
+        Kelto::ClassOf<ShaderVariantCollection>();
         Kelto::ClassOf<TextureFormat>();
         Kelto::ClassOf<FilterMode>();
         Kelto::ClassOf<TextureWrapMode>();

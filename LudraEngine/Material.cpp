@@ -131,7 +131,13 @@ Kelto::Array<System::String*>* Material::get_shaderKeywords()
     LUDRA_ICALL(fn, Kelto::Array<System::String*>* (*)(Material*), "LudraEngine.Material::get_shaderKeywords()");
     return fn(this);
 }
+void ShaderVariantCollection::WarmUp()
+{
+    LUDRA_ICALL(fn, void (*)(ShaderVariantCollection*), "LudraEngine.ShaderVariantCollection::WarmUp()");
+    fn(this);
+}
 }  // namespace LudraEngine
 
 KELTO_DEFINE(LudraEngine::Shader)
 KELTO_DEFINE(LudraEngine::Material)
+KELTO_DEFINE(LudraEngine::ShaderVariantCollection)

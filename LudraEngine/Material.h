@@ -1,5 +1,6 @@
-// Shaders found by name, property names as numbers, and materials: colours,
-// textures, numbers, the render queue and keywords.
+// Shaders found by name, property names as numbers, materials (colours,
+// textures, numbers, the render queue and keywords) and shader variant
+// collections warmed up on demand.
 #pragma once
 
 #include "LudraEngine/Color.h"
@@ -105,5 +106,13 @@ private:
     static int32_t MainColorID();
     static int32_t MainTextureID();
     static System::String* MainTextureName();
+};
+// The shader variants a game will draw with, compiled ahead of their first frame.
+class ShaderVariantCollection : public Object
+{
+    KELTO_SCRIPT_CLASS(Object)
+public:
+    // Only the first call on a collection does anything.
+    KELTO_METHOD_DECL(void, WarmUp, ());
 };
 }  // namespace LudraEngine

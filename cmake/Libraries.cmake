@@ -334,12 +334,13 @@ ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
   PUBLIC
-    ComputeShader.h GraphicsHelper.h Material.h MaterialPropertyBlock.h ScriptMapper.h Shader.h ShaderKeywordSet.h
-    ShaderKeywords.h Parser/ShaderConversion.h Parser/ShaderParser.h ShaderImpl/FastPropertyName.h
+    ComputeShader.h GpuPrograms/ShaderVariantCollection.h GraphicsHelper.h Material.h MaterialPropertyBlock.h
+    ScriptMapper.h Shader.h ShaderKeywordSet.h ShaderKeywords.h Parser/ShaderConversion.h Parser/ShaderParser.h ShaderImpl/FastPropertyName.h
     ShaderImpl/GlobalShaderProperties.h ShaderImpl/IntShader.h ShaderImpl/PropertySheet.h
     ShaderImpl/ShaderErrors.h ShaderImpl/ShaderPass.h ShaderImpl/ShaderPassContext.h ShaderImpl/ShaderProgram.h
     ShaderImpl/ShaderState.h ShaderImpl/ShaderTags.h ShaderImpl/TexEnv.h
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_baseclasses ludra_serialize
+       ludra_mesh_asset
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
 # The Vendra scanner and grammar: generated code, whose tables and unused
 # skeleton paths the project's warnings do not fit.

@@ -127,8 +127,8 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
         usedShort.insert(call.name.substr(0, call.name.find('(')));
     for (const std::string& name : registered)
         EXPECT_EQ(usedShort.count(name), 1u) << name << " is registered but no script-facing class calls it";
-    // 215 before the script-facing graphics; they add 121: resources, layers
-    // and lights 10, materials and shaders 20, textures 12, meshes, renderers
+    // 215 before the script-facing graphics; they add 122: resources, layers
+    // and lights 10, materials, shaders and variant collections 21, textures 12, meshes, renderers
     // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
     // 15 come with their native classes). Fonts add 7 (the GUI text's setter
@@ -139,7 +139,7 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // LocalNotification 10, NotificationServices 4. Collisions add 9, text
     // generators 14. 2D physics adds 8: Physics2D 4, Collider2D 3,
     // BoxCollider2D 1.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8;
+    constexpr size_t kRegisteredCalls = 215 + 122 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }
@@ -162,8 +162,8 @@ TEST(PlayerInternalCalls, EveryRegisteredCallIsInTheEnginesTableOfNames)
         EXPECT_LT(separator + 2, name.size()) << name;
         classes.insert(ClassOf(name));
     }
-    EXPECT_EQ(table.size(), 548u);
-    EXPECT_EQ(classes.size(), 83u);
+    EXPECT_EQ(table.size(), 549u);
+    EXPECT_EQ(classes.size(), 84u);
 
     StartThePlayersScripts();
     const std::vector<std::string> registered = RegisteredNames();

@@ -5,16 +5,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Utilities/LogAssert.h"
-
-template <class TransferFunction>
-void ShaderVariantCollectionReference::Transfer(TransferFunction& transfer)
-{
-    TransferPersistentReference<LocalSerializedObjectIdentifier>(instanceID, transfer);
-}
 
 template <class TransferFunction>
 void BuiltinShaderSettings::Transfer(TransferFunction& transfer)
@@ -61,6 +56,15 @@ void GraphicsSettings::SmartReset()
     Super::SmartReset();
     m_Deferred.m_Mode = 1;
     m_LegacyDeferred.m_Mode = 1;
+}
+
+void GraphicsSettings::WarmupPreloadedShaders() const
+{
+    for (const PPtr<ShaderVariantCollection>& entry : m_PreloadedShaders)
+    {
+        if (ShaderVariantCollection* collection = entry)
+            collection->WarmupShaders();
+    }
 }
 
 void GraphicsSettings::RegisterClass()

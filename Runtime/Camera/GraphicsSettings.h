@@ -10,20 +10,11 @@
 #include "Runtime/BaseClasses/PPtr.h"
 
 class Shader;
+class ShaderVariantCollection;
 namespace Ludra
 {
 class Material;
 }
-
-// A stored reference to a shader variant collection, kept by identity until
-// collections exist.
-struct ShaderVariantCollectionReference
-{
-    int32_t instanceID = 0;
-    static const char* GetTypeString() { return "PPtr<ShaderVariantCollection>"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
 
 struct BuiltinShaderSettings
 {
@@ -59,14 +50,16 @@ public:
     BuiltinShaderSettings& GetDeferred() { return m_Deferred; }
     BuiltinShaderSettings& GetLegacyDeferred() { return m_LegacyDeferred; }
     const std::vector<PPtr<Shader>>& GetAlwaysIncludedShaders() const { return m_AlwaysIncludedShaders; }
-    // Collections do not exist yet: every entry is passed over.
-    void WarmupPreloadedShaders() const {}
+    std::vector<PPtr<ShaderVariantCollection>>& GetPreloadedShaders() { return m_PreloadedShaders; }
+    // Warms up each preloaded collection that exists, in order; graphics
+    // start calls it once the default shaders are loaded.
+    void WarmupPreloadedShaders() const;
 
 private:
     BuiltinShaderSettings m_Deferred;
     BuiltinShaderSettings m_LegacyDeferred;
     std::vector<PPtr<Shader>> m_AlwaysIncludedShaders;
-    std::vector<ShaderVariantCollectionReference> m_PreloadedShaders;
+    std::vector<PPtr<ShaderVariantCollection>> m_PreloadedShaders;
 };
 
 GraphicsSettings& GetGraphicsSettings();

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
@@ -65,4 +66,20 @@ TEST_F(GraphicsSettingsTest, ReplacementSubShadersFollowTheTagValue)
     EXPECT_EQ(CalculateSubShaderIndexToUse(*untagged, replacement, tag), -1);
     EXPECT_EQ(CalculateSubShaderIndexToUse(*opaque, replacement, tag), 1);
 }
+// Graphics start warms up each preloaded collection that exists, once; a
+// missing one is passed over.
+TEST_F(GraphicsSettingsTest, PreloadedCollectionsAreWarmedUpAndMissingOnesSkipped)
+{
+    auto* settings = Produce<GraphicsSettings>();
+    m_Objects.push_back(settings);
+    auto* collection = Produce<ShaderVariantCollection>();
+    m_Objects.push_back(collection);
+    ShaderVariantCollection::VariantInfo variant;
+    collection->GetShaders()[PPtr<Shader>(MakeShader(kOnePass))].variants.insert(variant);
+    settings->GetPreloadedShaders() = {PPtr<ShaderVariantCollection>::FromInstanceID(123456789),
+                                       PPtr<ShaderVariantCollection>(collection)};
+    settings->WarmupPreloadedShaders();
+    EXPECT_TRUE(collection->IsWarmedUp());
+}
+
 }  // namespace

@@ -378,6 +378,8 @@ bool PlayerInitEngineGraphics(bool batchMode)
         RecordDataFileFailure(mainData.c_str(), "its managers do not load");
         return false;
     }
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
     Vendra::UpdateGlobalShaderProperties(-1.0f);
     return true;
 }

@@ -409,6 +409,7 @@ const char* const kEngineInternalCallNames[] = {
     "LudraEngine.ScriptableObject::Internal_CreateScriptableObject",
     "LudraEngine.Shader::Find",
     "LudraEngine.Shader::PropertyToID",
+    "LudraEngine.ShaderVariantCollection::WarmUp",
     "LudraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate",
     "LudraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated",
     "LudraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions",

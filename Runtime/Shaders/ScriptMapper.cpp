@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 
 #include <algorithm>
@@ -256,6 +257,7 @@ void RegisterShaderClassesWithContext(ClassRegistrationContext&)
     RegisterClass_ScriptMapper();
     RegisterClass_CGProgram();
     RegisterClass_ComputeShader();
+    RegisterClass_ShaderVariantCollection();
 }
 }  // namespace
 

@@ -42,6 +42,7 @@
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Shaders/Shader.h"
@@ -282,6 +283,19 @@ TEST_F(GraphicsBindingsTest, MaterialsAddressPropertiesByNumberAndFallBackToThei
     EXPECT_EQ(material->get_shader(), Wrap<LE::Shader>(Shader::GetDefault()));
     SetShaderAssetServices(ShaderAssetServices());
     EXPECT_EQ(LE::Shader::Find(S("No/Such")), nullptr);
+}
+
+// A script's warm-up reaches the collection, once; a destroyed one raises.
+TEST_F(GraphicsBindingsTest, AScriptWarmsUpAShaderVariantCollection)
+{
+    auto* collection = Make<ShaderVariantCollection>();
+    auto* scriptCollection = Wrap<LE::ShaderVariantCollection>(collection);
+    ASSERT_NE(scriptCollection, nullptr);
+    EXPECT_FALSE(collection->IsWarmedUp());
+    scriptCollection->WarmUp();
+    EXPECT_TRUE(collection->IsWarmedUp());
+    DestroySingleObject(collection);
+    EXPECT_EQ(RaisedClass([&] { scriptCollection->WarmUp(); }), "NullReferenceException");
 }
 
 TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUntilTheySayOtherwise)

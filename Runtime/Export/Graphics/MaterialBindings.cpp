@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -146,6 +147,11 @@ ScriptingArray* Material_Get_Custom_PropShaderKeywords(ScriptingObject* self)
     return array;
 }
 
+void ShaderVariantCollection_CUSTOM_WarmUp(ScriptingObject* self)
+{
+    ReadOnlyScriptingObjectOfType<ShaderVariantCollection>(self)->WarmupShaders();
+}
+
 const Entry kMaterialInternalCalls[] = {
     LUDRA_GRAPHICS_ICALL("LudraEngine.Shader::Find(System.String)", Shader_CUSTOM_Find),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Shader::PropertyToID(System.String)", Shader_CUSTOM_PropertyToID),
@@ -177,6 +183,7 @@ const Entry kMaterialInternalCalls[] = {
                          Material_CUSTOM_CopyPropertiesFromMaterial),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Material::EnableKeyword(System.String)", Material_CUSTOM_EnableKeyword),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Material::get_shaderKeywords()", Material_Get_Custom_PropShaderKeywords),
+    LUDRA_GRAPHICS_ICALL("LudraEngine.ShaderVariantCollection::WarmUp()", ShaderVariantCollection_CUSTOM_WarmUp),
 };
 }  // namespace
 
