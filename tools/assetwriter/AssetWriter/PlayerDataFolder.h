@@ -29,6 +29,7 @@
 #include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/BillboardDescription.h"
+#include "tools/assetwriter/AssetWriter/GpuProgramDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
@@ -124,6 +125,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterParticleDescriptionSetters();
     RegisterLineDescriptionSetters();
     RegisterBillboardDescriptionSetters();
+    RegisterGpuProgramDescriptionSetters();
     RegisterProceduralDescriptionSetters();
 }
 
