@@ -117,6 +117,19 @@ void ComputeShader::CreateRuntimeData()
                         .c_str());
         return;
     }
+    // The layout is allocated whole: a damaged size must not ask for gigabytes.
+    for (size_t b = 0; b < variant.constantBuffers.size(); ++b)
+    {
+        if (variant.constantBuffers[b].byteSize > kMaxConstantBufferBytes)
+        {
+            ErrorString(Format("Compute shader '%s' is not loaded: constant buffer %u holds %d bytes, past the "
+                               "limit of %d.",
+                               GetName(), unsigned(b), int(variant.constantBuffers[b].byteSize),
+                               kMaxConstantBufferBytes)
+                            .c_str());
+            return;
+        }
+    }
     GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
     m_Kernels.resize(variant.kernels.size());
     for (size_t i = 0; i < variant.kernels.size(); ++i)

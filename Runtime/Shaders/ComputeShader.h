@@ -3,8 +3,9 @@
 // textures, samplers and buffers) and the layout of its constant buffers.
 // Awaking picks the variant of the running device, makes a device program
 // per kernel and lays out the constant-buffer memory. The fixed tables hold
-// 16 constant buffers a variant and 16 entries a list: a variant past them
-// is refused whole (no kernels, no constant data) with one error.
+// 16 constant buffers a variant and 16 entries a list: a variant past them,
+// or with a constant buffer above 64 KiB, is refused whole (no kernels, no
+// constant data) with one error.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +87,8 @@ public:
     static constexpr int32_t kClassID = ClassID_ComputeShader;
     static constexpr int kMaxConstantBuffers = 16;
     static constexpr int kMaxListEntries = 16;
+    // The largest constant buffer devices bind.
+    static constexpr int kMaxConstantBufferBytes = 65536;
     // The renderer kind that stands for the running device's.
     static constexpr int32_t kCurrentRenderer = 17;
     using Super = NamedObject;

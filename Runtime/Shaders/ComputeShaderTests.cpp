@@ -92,3 +92,18 @@ TEST_F(ComputeShaderTest, AVariantPastTheFixedTablesIsRefused)
     EXPECT_EQ(shader.GetConstantDataSize(), 0u);
     EXPECT_EQ(testlog::Count("Compute shader 'Blur' is not loaded: 17 constant buffers"), 1);
 }
+
+// A damaged size would have the layout ask for gigabytes: refused the same way.
+TEST_F(ComputeShaderTest, AConstantBufferPastSixtyFourKilobytesIsRefused)
+{
+    ComputeShader& shader = *Make<ComputeShader>();
+    shader.SetName("Huge");
+    ComputeShaderVariant& v = DeviceVariant(shader);
+    v.constantBuffers.push_back(Buffer("A", 16));
+    v.constantBuffers.push_back(Buffer("B", 65537));
+    v.kernels.emplace_back();
+    shader.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(shader.GetKernelCount(), 0);
+    EXPECT_EQ(shader.GetConstantDataSize(), 0u);
+    EXPECT_EQ(testlog::Count("Compute shader 'Huge' is not loaded: constant buffer 1 holds 65537 bytes"), 1);
+}
