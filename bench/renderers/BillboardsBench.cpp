@@ -7,11 +7,13 @@
 // beforehand. Both write into arrays that are read afterwards. The goal is
 // at most 1.3 times the anchor's time.
 //
-// Measured on the shared build machine (RelWithDebInfo, other builds
-// running): about 87 us against about 37 us for the anchor, a ratio of about
-// 2.3, short of the goal: per instance the slot's arrays are looked up and
-// the cut-out merged into each vertex, where the anchor copies whole
-// vertices.
+// Release (-O2), pinned to one core at a load of 35 to 50 on 15 cores,
+// medians of 7: 29.9 to 39.7 us against 28.1 to 35.9 us for the anchor, a
+// ratio of 1.06 to 1.11 (goal met). It was 4.7 (117 against 25 us): each
+// vertex was put together on the stack and copied whole, and that copy read
+// the vertex back before its cut-out's store had landed, a stall a vertex.
+// The vertices are now written field by field where they go, and the
+// four-vertex, six-index billboard in one straight run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -6,9 +6,15 @@
 // to memory that is read afterwards. The goal is at most 2.5 times the
 // anchor's time.
 //
-// Measured on the shared build machine (RelWithDebInfo, other builds
-// running): 20 to 22 us for the ribbon against 6.6 to 9.3 us for the
-// anchor, a ratio between 2.3 and 3.1 from run to run.
+// Release (-O2), pinned to one core at a load of 35 to 50 on 15 cores,
+// medians of 7: 8.9 to 10.7 us for the ribbon against 1.0 to 1.3 us for the
+// anchor, a ratio of 8.3 to 8.8 (goal not met; 17.2 us, a ratio of 18, one
+// point at a time). The compiler turns the anchor into four points a
+// step; the ribbon goes four at a time too (where its colour is a blend of
+// two), bit for bit as one at a time. What is left is its own work: the
+// side's normalisation (a square root and a division, a fifth of the time),
+// the colour rounded into bytes, and two 24-byte vertices a point where the
+// anchor writes 12 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -618,6 +618,34 @@ void BillboardBatchManager::EndBatchAndSubmit()
     m_VertexCount = m_IndexCount = 0;
 }
 
+namespace
+{
+// Position and slot word, the cut-out, then the instance values, each field
+// written where it goes: a vertex put together on the stack first and then
+// copied whole is read back before its cut-out's store has landed, which
+// stalls every vertex.
+inline void WriteBillboardVertex(BillboardVertex& out, const uint32_t* words, const Vector2f& cutout)
+{
+    std::memcpy(&out, words, 16);
+    std::memcpy(out.cutout, &cutout, 8);
+    std::memcpy(out.instance, words + 4, 16);
+}
+
+template <uint32_t kCount>
+inline void WriteBillboardVertices(BillboardVertex* out, const uint32_t* words, const Vector2f* cutout)
+{
+    for (uint32_t k = 0; k < kCount; ++k)
+        WriteBillboardVertex(out[k], words, cutout[k]);
+}
+
+template <uint32_t kCount>
+inline void WriteBillboardIndices(uint16_t* out, const uint16_t* source, uint16_t base)
+{
+    for (uint32_t k = 0; k < kCount; ++k)
+        out[k] = uint16_t(source[k] + base);
+}
+}  // namespace
+
 uint32_t BillboardBatchManager::TransformBillboards(BillboardVertex* vertices, uint16_t* indices, uint32_t baseVertex,
                                                     const Billboard* const billboards[kMaxSlots],
                                                     const uint32_t* words, uint32_t wordCount, uint32_t maxVertices,
@@ -653,19 +681,21 @@ uint32_t BillboardBatchManager::TransformBillboards(BillboardVertex* vertices, u
             break;
         const uint16_t base = uint16_t(baseVertex + vertexTotal);
         const uint16_t* source = sources[slot];
-        for (uint32_t k = 0; k < indexCount; ++k)
-            indices[k] = uint16_t(source[k] + base);
-        indices += indexCount;
-        // Position and slot word, then the cut-out, then the instance values.
-        BillboardVertex v;
-        std::memcpy(&v, w, 16);
-        std::memcpy(v.instance, w + 4, 16);
         const Vector2f* cutout = cutouts[slot];
-        for (uint32_t k = 0; k < vertexCount; ++k)
+        // The common quad in one straight run, the rest in loops.
+        if (vertexCount == 4 && indexCount == 6)
         {
-            std::memcpy(v.cutout, &cutout[k], 8);
-            std::memcpy(&vertices[k], &v, sizeof v);
+            WriteBillboardIndices<6>(indices, source, base);
+            WriteBillboardVertices<4>(vertices, w, cutout);
         }
+        else
+        {
+            for (uint32_t k = 0; k < indexCount; ++k)
+                indices[k] = uint16_t(source[k] + base);
+            for (uint32_t k = 0; k < vertexCount; ++k)
+                WriteBillboardVertex(vertices[k], w, cutout[k]);
+        }
+        indices += indexCount;
         vertices += vertexCount;
         vertexTotal += vertexCount;
         indexTotal += indexCount;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -35,6 +39,163 @@ inline uint8_t LineChannelToByte(float v)
     v = v < 0.0f ? 0.0f : v;
     return v >= 1.0f ? uint8_t(255) : uint8_t(v * 255.0f + 0.5f);
 }
+
+#if defined(__SSE2__)
+// Four points a step with the scalar loop's operations in the scalar loop's
+// order (no fused products), so every vertex is bit for bit the same. The
+// points are read four at a time and turned into lanes, each block's camera
+// positions carried into the next, and the two vertices of each point
+// written as three whole rows. Blocks run while the block after them exists;
+// the scalar loop ends the line. Returns the first point it left, with that
+// point's camera position and the last direction it saw.
+struct LineBlockState
+{
+    int next = 0;
+    float px, py, pz;
+    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
+};
+
+// Four packed points as lanes of x, y and z.
+inline void LoadLinePoints(const Vector3f* p, __m128& x, __m128& y, __m128& z)
+{
+    const float* f = &p->x;
+    const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                       _MM_SHUFFLE(2, 0, 2, 0));
+    z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                       _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// Lanes 1 to 3 of a, then lane 0 of b: the next point of each lane.
+inline __m128 NextLane(__m128 a, __m128 b)
+{
+    return _mm_shuffle_ps(a, _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3)), _MM_SHUFFLE(2, 0, 2, 1));
+}
+
+LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count, const ColorRGBAf& start,
+                               const ColorRGBAf& end, float startHalf, float endHalf, LineVertex* out,
+                               Vector3f& lo, Vector3f& hi)
+{
+    LineBlockState state;
+    if (count < 8)
+    {
+        const Vector3f& q = points[0];
+        state.px = m[0] * q.x + m[4] * q.y + m[8] * q.z + m[12];
+        state.py = m[1] * q.x + m[5] * q.y + m[9] * q.z + m[13];
+        state.pz = m[2] * q.x + m[6] * q.y + m[10] * q.z + m[14];
+        return state;
+    }
+    const __m128 m0 = _mm_set1_ps(m[0]), m1 = _mm_set1_ps(m[1]), m2 = _mm_set1_ps(m[2]);
+    const __m128 m4 = _mm_set1_ps(m[4]), m5 = _mm_set1_ps(m[5]), m6 = _mm_set1_ps(m[6]);
+    const __m128 m8 = _mm_set1_ps(m[8]), m9 = _mm_set1_ps(m[9]), m10 = _mm_set1_ps(m[10]);
+    const __m128 m12 = _mm_set1_ps(m[12]), m13 = _mm_set1_ps(m[13]), m14 = _mm_set1_ps(m[14]);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 last = _mm_set1_ps(float(count - 1));
+    const __m128 sh = _mm_set1_ps(startHalf), eh = _mm_set1_ps(endHalf);
+    const __m128 sr = _mm_set1_ps(start.r), sg = _mm_set1_ps(start.g), sb = _mm_set1_ps(start.b),
+                 sa = _mm_set1_ps(start.a);
+    const __m128 er = _mm_set1_ps(end.r), eg = _mm_set1_ps(end.g), eb = _mm_set1_ps(end.b), ea = _mm_set1_ps(end.a);
+    __m128 lox = _mm_set1_ps(lo.x), loy = _mm_set1_ps(lo.y), loz = _mm_set1_ps(lo.z);
+    __m128 hix = _mm_set1_ps(hi.x), hiy = _mm_set1_ps(hi.y), hiz = _mm_set1_ps(hi.z);
+    auto camera = [&](__m128 x, __m128 y, __m128 z, __m128& cx, __m128& cy, __m128& cz) {
+        cx = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m0, x), _mm_mul_ps(m4, y)), _mm_mul_ps(m8, z)), m12);
+        cy = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m1, x), _mm_mul_ps(m5, y)), _mm_mul_ps(m9, z)), m13);
+        cz = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m2, x), _mm_mul_ps(m6, y)), _mm_mul_ps(m10, z)), m14);
+    };
+    // A channel as LineChannelToByte rounds it.
+    auto toByte = [&](__m128 v) {
+        v = _mm_andnot_ps(_mm_cmplt_ps(v, zero), v);
+        const __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, full), half));
+        const __m128i saturated = _mm_castps_si128(_mm_cmpge_ps(v, one));
+        return _mm_or_si128(_mm_andnot_si128(saturated, rounded), _mm_and_si128(saturated, _mm_set1_epi32(255)));
+    };
+    __m128 x, y, z, px, py, pz;
+    LoadLinePoints(points, x, y, z);
+    camera(x, y, z, px, py, pz);
+    __m128 dx = zero, dy = zero, dz = zero;
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    int i = 0;
+    for (; i + 8 <= count; i += 4)
+    {
+        lox = _mm_min_ps(x, lox), loy = _mm_min_ps(y, loy), loz = _mm_min_ps(z, loz);
+        hix = _mm_max_ps(x, hix), hiy = _mm_max_ps(y, hiy), hiz = _mm_max_ps(z, hiz);
+        __m128 nx4, ny4, nz4, cx, cy, cz;
+        LoadLinePoints(points + i + 4, nx4, ny4, nz4);
+        camera(nx4, ny4, nz4, cx, cy, cz);
+        dx = _mm_sub_ps(px, NextLane(px, cx));
+        dy = _mm_sub_ps(py, NextLane(py, cy));
+        dz = _mm_sub_ps(pz, NextLane(pz, cz));
+        __m128 nx = _mm_sub_ps(_mm_mul_ps(py, dz), _mm_mul_ps(pz, dy));
+        __m128 ny = _mm_sub_ps(_mm_mul_ps(pz, dx), _mm_mul_ps(px, dz));
+        const __m128 s = _mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny));
+        const __m128 nonzero = _mm_cmpneq_ps(s, zero);
+        const __m128 inverse = _mm_div_ps(one, _mm_sqrt_ps(s));
+        nx = _mm_or_ps(_mm_and_ps(nonzero, _mm_mul_ps(nx, inverse)), _mm_andnot_ps(nonzero, nx));
+        ny = _mm_or_ps(_mm_and_ps(nonzero, _mm_mul_ps(ny, inverse)), _mm_andnot_ps(nonzero, ny));
+        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(index), last);
+        const __m128 u = _mm_sub_ps(one, t);
+        const __m128 h = _mm_add_ps(_mm_mul_ps(u, sh), _mm_mul_ps(t, eh));
+        const __m128i r = toByte(_mm_add_ps(_mm_mul_ps(u, sr), _mm_mul_ps(t, er)));
+        const __m128i g = toByte(_mm_add_ps(_mm_mul_ps(u, sg), _mm_mul_ps(t, eg)));
+        const __m128i b = toByte(_mm_add_ps(_mm_mul_ps(u, sb), _mm_mul_ps(t, eb)));
+        const __m128i a = toByte(_mm_add_ps(_mm_mul_ps(u, sa), _mm_mul_ps(t, ea)));
+        __m128 c = _mm_castsi128_ps(_mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)),
+                                                  _mm_or_si128(_mm_slli_epi32(b, 16), _mm_slli_epi32(a, 24))));
+        const __m128 ox = _mm_mul_ps(nx, h), oy = _mm_mul_ps(ny, h);
+        // Each point's two vertices are three rows: (ax ay z c) (t 1 bx by) (z c t 0).
+        __m128 ax = _mm_sub_ps(px, ox), ay = _mm_sub_ps(py, oy), z0 = pz, c0 = c;
+        __m128 t1 = t, ones = one, bx = _mm_add_ps(px, ox), by = _mm_add_ps(py, oy);
+        __m128 z2 = pz, c2 = c, t2 = t, zeros = zero;
+        _MM_TRANSPOSE4_PS(ax, ay, z0, c0);
+        _MM_TRANSPOSE4_PS(t1, ones, bx, by);
+        _MM_TRANSPOSE4_PS(z2, c2, t2, zeros);
+        float* o = reinterpret_cast<float*>(out + 2 * i);
+        _mm_storeu_ps(o, ax), _mm_storeu_ps(o + 4, t1), _mm_storeu_ps(o + 8, z2);
+        _mm_storeu_ps(o + 12, ay), _mm_storeu_ps(o + 16, ones), _mm_storeu_ps(o + 20, c2);
+        _mm_storeu_ps(o + 24, z0), _mm_storeu_ps(o + 28, bx), _mm_storeu_ps(o + 32, t2);
+        _mm_storeu_ps(o + 36, c0), _mm_storeu_ps(o + 40, by), _mm_storeu_ps(o + 44, zeros);
+        index = _mm_add_epi32(index, _mm_set1_epi32(4));
+        x = nx4, y = ny4, z = nz4;
+        px = cx, py = cy, pz = cz;
+    }
+    alignas(16) float l[4];
+    auto lowest = [&](__m128 v, float first) {
+        _mm_store_ps(l, v);
+        float r = first;
+        for (float f : l)
+            r = f < r ? f : r;
+        return r;
+    };
+    auto highest = [&](__m128 v, float first) {
+        _mm_store_ps(l, v);
+        float r = first;
+        for (float f : l)
+            r = f > r ? f : r;
+        return r;
+    };
+    lo = Vector3f(lowest(lox, lo.x), lowest(loy, lo.y), lowest(loz, lo.z));
+    hi = Vector3f(highest(hix, hi.x), highest(hiy, hi.y), highest(hiz, hi.z));
+    state.next = i;
+    if (i > 0)
+    {
+        _mm_store_ps(l, dx);
+        state.dx = l[3];
+        _mm_store_ps(l, dy);
+        state.dy = l[3];
+        _mm_store_ps(l, dz);
+        state.dz = l[3];
+    }
+    _mm_store_ps(l, px);
+    state.px = l[0];
+    _mm_store_ps(l, py);
+    state.py = l[0];
+    _mm_store_ps(l, pz);
+    state.pz = l[0];
+    return state;
+}
+#endif
 }  // namespace
 
 void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
@@ -63,9 +224,23 @@ void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
         z = m2 * v.x + m6 * v.y + m10 * v.z + m14;
     };
     float nx0, ny0, nz0;
-    camera(points[0], nx0, ny0, nz0);
     float dx = 0.0f, dy = 0.0f, dz = 0.0f;
-    for (int i = 0; i < count; ++i)
+    int first = 0;
+#if defined(__SSE2__)
+    // The two colours blend the same way at every point: four at a time.
+    if (gradient == nullptr)
+    {
+        const LineBlockState state =
+            BuildLineBlocks(m, points, count, start, end, startHalf, endHalf, out, lo, hi);
+        first = state.next;
+        out += 2 * first;
+        nx0 = state.px, ny0 = state.py, nz0 = state.pz;
+        dx = state.dx, dy = state.dy, dz = state.dz;
+    }
+    else
+#endif
+        camera(points[0], nx0, ny0, nz0);
+    for (int i = first; i < count; ++i)
     {
         const float px = nx0, py = ny0, pz = nz0;
         if (i < count - 1)

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Quaternion.h"
 
 namespace
 {
@@ -113,4 +115,45 @@ TEST(LineBuilder, TheGradientRoundsDownBetweenItsKeys)
     const Built b = Build(p, {Vector3f(0, 0, 5), Vector3f(1, 0, 5)});
     EXPECT_EQ(b.vertices[0].color, keys[0]);
     EXPECT_EQ(b.vertices[3].color, ColorRGBA32(254, 255, 255, 0));
+}
+
+// Long lines are built four points at a time where the two colours blend:
+// positions, texture coordinates and the box come out bit for bit as the
+// point-by-point build gives them (a gradient's line), whatever the length's
+// remainder, and each colour is the blend rounded to the nearest byte.
+TEST(LineBuilder, FourPointsAtATimeBuildWhatOneAtATimeBuilds)
+{
+    Matrix4x4f camera;
+    camera.SetTRS(Vector3f(1, -2, 10), Quaternionf(0.1305262f, 0.0f, 0.0f, 0.9914449f), Vector3f(1, 1, 1));
+    const ColorRGBA32 keys[5] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255),
+                                 ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255)};
+    for (int count : {8, 9, 10, 11, 12, 13, 21})
+    {
+        std::vector<Vector3f> points;
+        for (int i = 0; i < count; ++i)
+            points.push_back(Vector3f(std::sin(float(i) * 0.7f) * 4.0f, float(i) * 0.3f, std::cos(float(i) * 0.4f)));
+        points[3] = points[2];  // a segment of no length keeps its side unscaled
+        LineParameters blended = Widths(0.5f, 0.1f);
+        LineParameters stepped = blended;
+        stepped.gradient = keys;
+        const Built fast = Build(blended, points, camera);
+        const Built slow = Build(stepped, points, camera);
+        for (size_t v = 0; v < fast.vertices.size() - 1; ++v)
+        {
+            const LineVertex& a = fast.vertices[v];
+            const LineVertex& b = slow.vertices[v];
+            ASSERT_EQ(std::memcmp(&a.position, &b.position, sizeof a.position), 0) << count << " " << v;
+            ASSERT_EQ(std::memcmp(&a.u, &b.u, 8), 0) << count << " " << v;
+            const float t = float(v / 2) / float(count - 1);
+            auto byte = [&](uint8_t from, uint8_t to) {
+                const float f = (1.0f - t) * (float(from) / 255.0f) + t * (float(to) / 255.0f);
+                return int(f >= 1.0f ? 255.0f : f * 255.0f + 0.5f);
+            };
+            EXPECT_EQ(a.color.r, byte(255, 0)) << count << " " << v;
+            EXPECT_EQ(a.color.a, byte(255, 55)) << count << " " << v;
+        }
+        EXPECT_EQ(fast.vertices.back().u, 42.0f);
+        EXPECT_EQ(fast.box.m_Min, slow.box.m_Min);
+        EXPECT_EQ(fast.box.m_Max, slow.box.m_Max);
+    }
 }
