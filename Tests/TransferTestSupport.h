@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Runtime/Containers/dynamic_array.h"
@@ -45,6 +47,18 @@ template <class T>
 std::vector<uint8_t> Write(T& object)
 {
     return WriteWith([&](auto& write) { object.Transfer(write); });
+}
+
+// A fuzz target's seed: its flag byte, then the stored form. False when the
+// file cannot be written.
+inline bool WriteFuzzSeed(const std::string& path, uint8_t flag, const std::vector<uint8_t>& body)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(&flag, 1, 1, file) == 1 &&
+                         std::fwrite(body.data(), 1, body.size(), file) == body.size();
+    return std::fclose(file) == 0 && written;
 }
 
 // Through the class's registered transfer, for classes whose Transfer is

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
+#include "Runtime/Graphics/CameraFacing/TrailRenderer.h"
 #include "Tests/CameraFacingTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 namespace
 {
@@ -163,4 +168,46 @@ TEST_F(LineRendererTest, AFileThatNamesTheOldWorldSpaceFieldLoadsIt)
         EXPECT_EQ(read.GetUseWorldSpace(), world);
         EXPECT_EQ(read.GetPositions().size(), 2u);
     }
+}
+
+// The fuzz target's seeds (tools/fuzz/CameraFacingFuzz.cpp): the flag byte
+// (bits 0-1 the class, bit 2 the byte-swapping reader), then a stored line
+// of three points, a trail, a billboard asset of two images and a billboard
+// renderer, each also behind the swapping flag.
+//   CAMERAFACING_FUZZ_SEEDS=<folder> ludra_camera_renderers_tests
+//     --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(LineRendererTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("CAMERAFACING_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    LineRenderer& line = MakeLine({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0)}, true);
+    TrailRenderer& trail = MakeComponent<TrailRenderer>();
+    BillboardAsset* asset = static_cast<BillboardAsset*>(
+        Object::Produce(BillboardAsset::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    asset->Reset();
+    Billboard& b = asset->m_Billboard;
+    b.width = 2.0f;
+    b.height = 3.0f;
+    b.imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
+    b.imageTexCoords.push_back(Vector4f(0, 0, 0.5f, 1));
+    b.rotated.push_back(0);
+    b.rotated.push_back(1);
+    const Vector2f cutout[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    b.vertices.assign(cutout, cutout + 4);
+    const uint16_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    b.indices.assign(triangles, triangles + 6);
+    BillboardRenderer& renderer = MakeComponent<BillboardRenderer>();
+    renderer.SetBillboard(PPtr<BillboardAsset>(asset));
+    Object* objects[4] = {&line, &trail, asset, &renderer};
+    const char* names[4] = {"line", "trail", "billboard-asset", "billboard-renderer"};
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        const std::vector<uint8_t> body = transfertest::WriteVirtual(*objects[kind]);
+        for (uint8_t swap : {0, 4})
+        {
+            const std::string path = std::string(folder) + "/" + names[kind] + (swap != 0 ? "-swapped" : "");
+            ASSERT_TRUE(transfertest::WriteFuzzSeed(path, uint8_t(kind | swap), body)) << path;
+        }
+    }
+    DestroySingleObject(asset);
 }

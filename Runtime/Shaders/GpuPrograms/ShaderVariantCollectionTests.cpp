@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -207,13 +206,8 @@ TEST_F(VariantCollectionTest, DISABLED_WriteFuzzSeeds)
         const std::vector<uint8_t> body = transfertest::WriteVirtual(*objects[kind]);
         for (uint8_t swap : {0, 2})
         {
-            std::vector<uint8_t> seed = {uint8_t(kind | swap)};
-            seed.insert(seed.end(), body.begin(), body.end());
             const std::string path = std::string(folder) + "/" + names[kind] + (swap != 0 ? "-swapped" : "");
-            FILE* file = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(file, nullptr);
-            std::fwrite(seed.data(), 1, seed.size(), file);
-            std::fclose(file);
+            ASSERT_TRUE(transfertest::WriteFuzzSeed(path, uint8_t(kind | swap), body)) << path;
         }
     }
 }

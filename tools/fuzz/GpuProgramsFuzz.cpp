@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the stored forms of compute shaders and shader
+// variant collections.
+//   byte 0: bit 0 the class (ComputeShader, ShaderVariantCollection), bit 1
+//           the byte-swapping reader
+//   the rest: the stored form
+// A compute shader then awakes on the recording device (its variant picked,
+// kernels made, the constant buffers laid out: tables past their limits are
+// refused); a collection's keyword texts become keyword sets. Each is written
+// back.
+#include <cstdint>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return true;
+}
+
+template <class T, bool kSwap>
+void ReadAndWrite(const uint8_t* data, size_t size)
+{
+    T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    object->Reset();
+    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
+    object->AwakeFromLoad(kDidLoadFromDisk);
+    {
+        dynamic_array<uint8_t> out;
+        MemoryCacheWriter cacher(out);
+        StreamedBinaryWrite<false> write;
+        CachedWriter& writer = write.Init(0);
+        writer.InitWrite(cacher);
+        object->VirtualRedirectTransfer(write);
+        writer.CompleteWriting();
+    }
+    DestroySingleObject(object);
+}
+
+template <bool kSwap>
+void Dispatch(int kind, const uint8_t* data, size_t size)
+{
+    if (kind == 0)
+        ReadAndWrite<ComputeShader, kSwap>(data, size);
+    else
+        ReadAndWrite<ShaderVariantCollection, kSwap>(data, size);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterGraphicsClasses();
+    RegisterShaderClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
+    InstallRecordingGfxDevice(kGfxRendererOpenGLES20);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const int kind = data[0] & 1;
+    if ((data[0] & 2) != 0)
+        Dispatch<true>(kind, data + 1, size - 1);
+    else
+        Dispatch<false>(kind, data + 1, size - 1);
+    return 0;
+}
