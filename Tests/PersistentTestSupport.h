@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/FileVFS.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -167,6 +170,25 @@ public:
 private:
     std::string m_Root;
 };
+
+// Object `id` of the serialized file at path (named `name` while it is
+// read), made and read as a loaded object; null when the file is not one.
+template <class T>
+T* ReadBackObject(const std::string& path, const char* name, int64_t id)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SerializedFile* file = SerializedFile::Create();
+    if (!file->InitializeReadFromMemory(name, bytes.data(), bytes.size(), 0))
+    {
+        file->Release();
+        return nullptr;
+    }
+    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
+    file->Release();
+    return read;
+}
 
 inline TestObject* MakeTestObject(int32_t value)
 {

@@ -41,26 +41,34 @@ void ClearByDrawingQuad(uint32_t clearFlags, const ColorRGBAf& color, float, int
     GfxDevice& device = GetGfxDevice();
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
-    const Matrix4x4f world = device.GetWorldMatrix();
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f projection = device.GetProjectionMatrix();
+    {
+        FullScreenOrthoScope ortho(device);
+        device.ImmediateBegin(kPrimitiveQuads, nullptr);
+        device.ImmediateColor(color.r, color.g, color.b, color.a);
+        device.ImmediateVertex(0.0f, 0.0f, -100.0f);
+        device.ImmediateVertex(0.0f, 1.0f, -100.0f);
+        device.ImmediateVertex(1.0f, 1.0f, -100.0f);
+        device.ImmediateVertex(1.0f, 0.0f, -100.0f);
+        device.ImmediateEnd();
+    }
+    device.SetWireframe(wireframe);
+}
+
+FullScreenOrthoScope::FullScreenOrthoScope(GfxDevice& device)
+    : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
+      m_Projection(device.GetProjectionMatrix())
+{
     Matrix4x4f ortho;
     ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
     device.SetProjectionMatrix(ortho);
     device.SetViewMatrix(Matrix4x4f::identity);
+}
 
-    device.ImmediateBegin(kPrimitiveQuads, nullptr);
-    device.ImmediateColor(color.r, color.g, color.b, color.a);
-    device.ImmediateVertex(0.0f, 0.0f, -100.0f);
-    device.ImmediateVertex(0.0f, 1.0f, -100.0f);
-    device.ImmediateVertex(1.0f, 1.0f, -100.0f);
-    device.ImmediateVertex(1.0f, 0.0f, -100.0f);
-    device.ImmediateEnd();
-
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(view);
-    device.SetWorldMatrix(world);
-    device.SetWireframe(wireframe);
+FullScreenOrthoScope::~FullScreenOrthoScope()
+{
+    m_Device.SetProjectionMatrix(m_Projection);
+    m_Device.SetViewMatrix(m_View);
+    m_Device.SetWorldMatrix(m_World);
 }
 
 void GetQuadCorners(bool invertY, float u, float v, QuadCorner out[4])

@@ -9,6 +9,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
 
 class ChannelAssigns;
 class GfxDevice;
@@ -23,6 +24,23 @@ struct VectorVal;
 
 namespace GraphicsHelper
 {
+// Saves the device's world, view and projection matrices and loads the
+// full-screen orthographic view (0 to 1, near -1, far 100, no texel offset);
+// puts the matrices back when it goes. (The cameras' helper of the same
+// name sits above this library.)
+class FullScreenOrthoScope
+{
+public:
+    explicit FullScreenOrthoScope(GfxDevice& device);
+    ~FullScreenOrthoScope();
+    FullScreenOrthoScope(const FullScreenOrthoScope&) = delete;
+    FullScreenOrthoScope& operator=(const FullScreenOrthoScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_World, m_View, m_Projection;
+};
+
 // Applies pass `pass` of the screen-clear shader's active sub-shader; false
 // without that shader or when it lacks 8 passes. The shader asset code
 // installs it.

@@ -161,22 +161,16 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
         px = cx, py = cy, pz = cz;
     }
     alignas(16) float l[4];
-    auto lowest = [&](__m128 v, float first) {
+    // The lanes folded into the box as the scalar loop compares.
+    auto fold = [&](__m128 v, float first, bool lower) {
         _mm_store_ps(l, v);
         float r = first;
         for (float f : l)
-            r = f < r ? f : r;
+            r = (lower ? f < r : f > r) ? f : r;
         return r;
     };
-    auto highest = [&](__m128 v, float first) {
-        _mm_store_ps(l, v);
-        float r = first;
-        for (float f : l)
-            r = f > r ? f : r;
-        return r;
-    };
-    lo = Vector3f(lowest(lox, lo.x), lowest(loy, lo.y), lowest(loz, lo.z));
-    hi = Vector3f(highest(hix, hi.x), highest(hiy, hi.y), highest(hiz, hi.z));
+    lo = Vector3f(fold(lox, lo.x, true), fold(loy, lo.y, true), fold(loz, lo.z, true));
+    hi = Vector3f(fold(hix, hi.x, false), fold(hiy, hi.y, false), fold(hiz, hi.z, false));
     state.next = i;
     if (i > 0)
     {

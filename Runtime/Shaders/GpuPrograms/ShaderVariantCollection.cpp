@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
-#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Shaders/GraphicsHelper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
@@ -144,22 +144,12 @@ void ShaderVariantCollection::WarmupShaders()
         {
             std::memset(vertices, 0, kWarmupVertexStride * kWarmupVertexCount);
             vbo.ReleaseChunk(kWarmupVertexCount, 0);
-            const Matrix4x4f world = device.GetWorldMatrix();
-            const Matrix4x4f view = device.GetViewMatrix();
-            const Matrix4x4f projection = device.GetProjectionMatrix();
-            // A full-screen orthographic view (the camera library's helper
-            // sits above this one); a degenerate triangle needs no texel offset.
-            Matrix4x4f ortho;
-            ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-            device.SetProjectionMatrix(ortho);
-            device.SetViewMatrix(Matrix4x4f::identity);
+            // A degenerate triangle needs no texel offset.
+            GraphicsHelper::FullScreenOrthoScope ortho(device);
             Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
             const ShaderKeywordSet savedKeywords = context.keywords;
             WarmupShadersImpl(&ShaderWarmupFuncImpl, &vbo, nullptr);
             context.keywords = savedKeywords;
-            device.SetWorldMatrix(world);
-            device.SetViewMatrix(view);
-            device.SetProjectionMatrix(projection);
         }
     }
     if (beganFrame)

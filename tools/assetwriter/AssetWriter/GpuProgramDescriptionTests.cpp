@@ -1,7 +1,5 @@
 #include "tools/assetwriter/AssetWriter/GpuProgramDescription.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderVariantCollection.h"
 #include "Runtime/Shaders/Shader.h"
@@ -22,27 +19,11 @@ namespace
 {
 // Before the test environment registers every class.
 const bool gProgramsInstalled = (RegisterShaderClasses(), true);
-
-template <class T>
-T* ReadObject(const std::string& path, int64_t id)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SerializedFile* file = SerializedFile::Create();
-    if (!file->InitializeReadFromMemory("programs", bytes.data(), bytes.size(), 0))
-    {
-        file->Release();
-        return nullptr;
-    }
-    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
-    file->Release();
-    return read;
-}
 }  // namespace
 
-// A collection lists its variants under its shader, the keywords stored sorted; a compute shader keeps its variants, kernels,
-// bindings and constant layouts in the order described. Both byte orders.
+// A collection lists its variants under its shader, the keywords stored
+// sorted; a compute shader keeps its variants, kernels, bindings and
+// constant layouts in the order described. Both byte orders.
 TEST(GpuProgramDescriptionTest, CollectionsAndComputeShadersAreWrittenAsDescribed)
 {
     ASSERT_TRUE(gProgramsInstalled);
@@ -62,7 +43,7 @@ TEST(GpuProgramDescriptionTest, CollectionsAndComputeShadersAreWrittenAsDescribe
         DataDescriptionResult result;
         ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
 
-        auto* collection = ReadObject<ShaderVariantCollection>(folder.Path("programs"), 2);
+        auto* collection = persistenttest::ReadBackObject<ShaderVariantCollection>(folder.Path("programs"), "programs", 2);
         ASSERT_NE(collection, nullptr);
         EXPECT_STREQ(collection->GetName(), "Warm");
         ASSERT_EQ(collection->GetShaders().size(), 1u) << order;
@@ -77,7 +58,7 @@ TEST(GpuProgramDescriptionTest, CollectionsAndComputeShadersAreWrittenAsDescribe
         }
         EXPECT_EQ(texts, (std::vector<std::string> {"0 ", "4 WRITTEN_A WRITTEN_B"})) << order;
 
-        auto* compute = ReadObject<ComputeShader>(folder.Path("programs"), 3);
+        auto* compute = persistenttest::ReadBackObject<ComputeShader>(folder.Path("programs"), "programs", 3);
         ASSERT_NE(compute, nullptr);
         ASSERT_EQ(compute->GetVariants().size(), 1u) << order;
         const ComputeShaderVariant& variant = compute->GetVariants()[0];

@@ -23,26 +23,10 @@ namespace
 // and the meshes it draws.
 const bool gSkinnedInstalled = (RegisterMeshClasses(), RegisterClass_Renderer(), RegisterClass_SkinnedMeshRenderer(), true);
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 template <class T>
 T* ReadBack(const std::string& path, const char* name, int64_t id)
 {
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    SerializedFile* file = SerializedFile::Create();
-    if (!file->InitializeReadFromMemory(name, bytes.data(), bytes.size(), 0))
-    {
-        file->Release();
-        return nullptr;
-    }
-    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
-    file->Release();
-    return read;
+    return persistenttest::ReadBackObject<T>(path, name, id);
 }
 }  // namespace
 

@@ -24,18 +24,7 @@ const bool gSpritesInstalled = (RegisterClass_Texture(), RegisterClass_Texture2D
 template <class T>
 T* ReadSprites(const std::string& path, int64_t id)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SerializedFile* file = SerializedFile::Create();
-    if (!file->InitializeReadFromMemory("sprites", bytes.data(), bytes.size(), 0))
-    {
-        file->Release();
-        return nullptr;
-    }
-    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
-    file->Release();
-    return read;
+    return persistenttest::ReadBackObject<T>(path, "sprites", id);
 }
 
 bool WrittenSprites(const std::string& text, const persistenttest::TempFolder& folder, std::string& error)
