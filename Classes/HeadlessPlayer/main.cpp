@@ -83,7 +83,10 @@
 // the pause counting, the close button, the ticker's notice, "Chat:
 // <milestone>" lines); "road=shops" the shops' (the city's shop building,
 // one offer bought, back; the treasure-box building, one free gold draw
-// revealed, back; "Shops: <milestone>" lines); "road=member-centre" the
+// revealed, back; "Shops: <milestone>" lines); "road=ware" the wares' (the
+// menu's WARE entry, the crown put on, strengthened five times at one key
+// and enchanted with what auto-select chose; "Ware: <milestone>" lines);
+// "road=member-centre" the
 // channel's member centre (the floating assistant, its name item, the
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
@@ -226,6 +229,16 @@
 #include "vask/zuv/mission/ui/MissionSceneClasses.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
+#include "Runtime/Literals/ZuvWareScreensLiterals.h"
+#include "vask/zuv/ware/ui/WareWearBox.h"
+#include "vask/zuv/ware/ui/WareStrengthenPanel.h"
+#include "vask/zuv/ware/ui/WareScreen.h"
+#include "vask/zuv/ware/ui/WareMaterials.h"
+#include "vask/zuv/ware/ui/WareIcons.h"
+#include "vask/zuv/ware/ui/WareGrids.h"
+#include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/ware/WareModel.h"
+#include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/package/ui/PackageSell.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/handbook/Handbook.h"
@@ -663,6 +676,7 @@ enum class RoadKind
     CHAT,
     SHOPS,
     MAIL,
+    WARE,
 };
 enum class RoadStep
 {
@@ -685,6 +699,7 @@ enum class RoadStep
     CHAT,        // the chat road (ChatStep says where)
     SHOPS,       // the shops' road (ShopsStep says where)
     MAIL,        // the mail and ranking road (MailStep says where)
+    WARE,        // the ware road (WareStep says where)
     DONE,
 };
 struct BattleRoad
@@ -761,6 +776,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::CHAT             ? "Chat"
            : gRoad.kind == RoadKind::SHOPS            ? "Shops"
            : gRoad.kind == RoadKind::MAIL             ? "Mail"
+           : gRoad.kind == RoadKind::WARE             ? "Ware"
                                                       : "First battle";
 }
 
@@ -970,6 +986,11 @@ bool ReadLoginInput(const std::string& path)
         {
             gRoad.kind = RoadKind::SHOPS;
             gRoad.step = RoadStep::SHOPS;
+        }
+        else if (text == "road=ware")
+        {
+            gRoad.kind = RoadKind::WARE;
+            gRoad.step = RoadStep::WARE;
         }
         else if (text == "road=inventory")
         {
@@ -3548,6 +3569,263 @@ void WalkTheMailRoad(double now)
     }
 }
 
+// The ware road from the main city: the menu's WARE entry opens the ware
+// screen on the lord and its wear tab; the empty crown slot opens the wear
+// box, whose first candidate's wear button puts the crown on. The
+// strengthen tab, the crown and one-key strengthen it five times (the
+// pop-up of a step of several levels printed); the enchanting tab, the
+// crown, auto-select and the enchant button enchant it with what was
+// selected, until the reply has raised its enchantment.
+enum class WareStep
+{
+    MENU,
+    ENTRY,
+    SCREEN,
+    SLOT,
+    WEAR_BOX,
+    WORN,
+    STRENGTHEN_TAB,
+    STRENGTHEN_SLOT,
+    ONE_KEY,
+    STRENGTHENED,
+    ENCHANT_TAB,
+    ENCHANT_SLOT,
+    AUTO_SELECT,
+    ENCHANT,
+    ENCHANTED,
+};
+struct WareRoad
+{
+    WareStep step = WareStep::MENU;
+    long menuAt = 0;
+    bool popUpSaid = false;
+    int64_t expBefore = 0;
+};
+WareRoad gWare;
+
+void PrintWareStep(const std::string& milestone)
+{
+    Say("Ware: %s", milestone.c_str());
+}
+
+bool Beneath(LudraEngine::GameObject* object, LudraEngine::GameObject* root)
+{
+    for (LudraEngine::Transform* at = object->get_transform(); at != nullptr; at = at->get_parent())
+        if (at == root->get_transform())
+            return true;
+    return false;
+}
+
+// The shown slot icon of the lord's crown under a tab's panel, or null.
+LudraEngine::GameObject* ShownCrownIcon(LudraEngine::GameObject* panel)
+{
+    using vask::zuv::ware::WareIconController;
+    Kelto::Array<WareIconController*>* all = LudraEngine::Object::FindObjectsOfType<WareIconController>();
+    for (int32_t i = 0; panel != nullptr && all != nullptr && i < all->get_Length(); ++i)
+    {
+        WareIconController* icon = (*all)[i];
+        if (!LudraEngine::Object::op_Implicit(icon) || !icon->get_gameObject()->get_activeInHierarchy() || icon->isChanged ||
+            icon->get_FighterWare() == nullptr || !Beneath(icon->get_gameObject(), panel))
+            continue;
+        if (icon->get_FighterWare()->WareModel->GetWareType() == vask::zuv::ware::WareType::CROWN)
+            return icon->get_gameObject();
+    }
+    return nullptr;
+}
+
+vask::zuv::ware::FighterWare* LordsCrown()
+{
+    using namespace vask::zuv;
+    fighter::Fighter* lord = Kelto::NotNull(basal::domain::DomainUtil::GD<fighter::FighterOwner>())->get_SelectedFighter();
+    ware::FighterWare* crown = nullptr;
+    for (int32_t i = 0, n = lord != nullptr ? lord->GetWareList()->get_Count() : 0; i < n; ++i)
+        if (lord->GetWareList()->get_Item(i)->WareModel->GetWareType() == ware::WareType::CROWN)
+            crown = lord->GetWareList()->get_Item(i);
+    return crown;
+}
+
+// The slots as the wear tab shows them: each worn ware's name, stars and
+// strengthening, the empty ones by their row's name.
+std::string ShownSlots(vask::zuv::fighter::Fighter* fighter)
+{
+    std::string shown;
+    for (int32_t i = 0, n = fighter->GetWareList()->get_Count(); i < n; ++i)
+    {
+        vask::zuv::ware::FighterWare* slot = fighter->GetWareList()->get_Item(i);
+        shown += (shown.empty() ? "" : ", ") + slot->WareModel->Name->ToUTF8() +
+                 (slot->IsWear() ? " " + std::to_string(slot->Ware->Star) + " stars +" + std::to_string(slot->Ware->StrLevel)
+                                 : " empty");
+    }
+    return shown;
+}
+
+void WalkTheWareRoad(double now)
+{
+    using namespace vask::zuv;
+    if (gRoad.step != RoadStep::WARE || !gLogin.entered)
+        return;
+    try
+    {
+        auto* screen = ShownOne<ware::WarePanelController>();
+        ware::WareRightPanelController* right = screen != nullptr ? screen->wareRightPanelController.Get() : nullptr;
+        switch (gWare.step)
+        {
+        case WareStep::MENU:
+            if (PressNamed(kMenuButtonName, "the menu button", now))
+            {
+                gWare.menuAt = gFrames;
+                gWare.step = WareStep::ENTRY;
+            }
+            return;
+        case WareStep::ENTRY:
+        {
+            LudraEngine::GameObject* entry = ShownMenuEntry(manor::ManorMenuType::WARE);
+            if (gFrames - gWare.menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, "the WARE entry"))
+                return;
+            if (PressOn(entry, "the menu's WARE entry", now))
+                gWare.step = WareStep::SCREEN;
+            return;
+        }
+        case WareStep::SCREEN:
+        {
+            fighter::Fighter* lord = screen != nullptr ? screen->get_Fighter() : nullptr;
+            if (right == nullptr || lord == nullptr || ShownCrownIcon(right->wareWearPanel) == nullptr)
+                return;
+            PrintWareStep("the ware screen: " + lord->get_Name()->ToUTF8() + "; " + ShownSlots(lord));
+            gWare.step = WareStep::SLOT;
+            return;
+        }
+        case WareStep::SLOT:
+        {
+            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareWearPanel) : nullptr;
+            if (SeenLongEnough(crown, "the crown slot") && PressOn(crown, "the empty crown slot", now))
+                gWare.step = WareStep::WEAR_BOX;
+            return;
+        }
+        case WareStep::WEAR_BOX:
+        {
+            auto* box = ShownOne<ware::WearWarePanelController>();
+            if (box == nullptr || box->IsChanged || box->itemList == nullptr || box->itemList->get_Count() == 0)
+                return;
+            auto* first = box->itemList->get_Item(0)->GetComponent<ware::WearWareItemController>();
+            if (first == nullptr || !first->wearBtn->get_activeInHierarchy() || !SeenLongEnough(first->wearBtn, "the wear button"))
+                return;
+            PrintWareStep("the wear box: " + WithoutMarkup(LabelText(first->nameLabel)));
+            if (PressOn(first->wearBtn, "the candidate's wear button", now))
+                gWare.step = WareStep::WORN;
+            return;
+        }
+        case WareStep::WORN:
+        {
+            ware::FighterWare* crown = LordsCrown();
+            if (crown == nullptr || !crown->IsWear() || ShownOne<ware::WearWarePanelController>() != nullptr)
+                return;
+            PrintWareStep("put on " + crown->WareModel->Name->ToUTF8() + ": " + ShownSlots(screen->get_Fighter()));
+            gWare.step = WareStep::STRENGTHEN_TAB;
+            return;
+        }
+        case WareStep::STRENGTHEN_TAB:
+            if (PressNamed("WareStrengthenTab", "the strengthen tab", now))
+                gWare.step = WareStep::STRENGTHEN_SLOT;
+            return;
+        case WareStep::STRENGTHEN_SLOT:
+        {
+            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareStrengthPanel) : nullptr;
+            if (SeenLongEnough(crown, "the crown to strengthen") && PressOn(crown, "the crown to strengthen", now))
+                gWare.step = WareStep::ONE_KEY;
+            return;
+        }
+        case WareStep::ONE_KEY:
+        {
+            auto* panel = ShownOne<ware::WareStrengthenPanelController>();
+            if (panel == nullptr || panel->FighterWare == nullptr ||
+                panel->FighterWare->WareModel->GetWareType() != ware::WareType::CROWN || !panel->ButtonsEnabled)
+                return;
+            if (PressNamed("WareOneKeyBtn", "the one-key button", now))
+                gWare.step = WareStep::STRENGTHENED;
+            return;
+        }
+        case WareStep::STRENGTHENED:
+        {
+            auto* panel = ShownOne<ware::WareStrengthenPanelController>();
+            for (int32_t i = 0; !gWare.popUpSaid && panel != nullptr && panel->moveList != nullptr && i < panel->moveList->get_Count(); ++i)
+                if (LudraEngine::GameObject* label = panel->moveList->get_Item(i); label->get_activeInHierarchy())
+                {
+                    const std::string text = LabelText(label);
+                    const std::string prefix = LudraLiterals::kWarePopupPrefix;
+                    if (text.rfind(prefix, 0) != 0)
+                        continue;
+                    PrintWareStep("pop-up rate " + text.substr(prefix.size()));
+                    gWare.popUpSaid = true;
+                }
+            // The panel shows the new level once the ware module has let a
+            // second pass after the reply.
+            ware::FighterWare* crown = LordsCrown();
+            if (crown == nullptr || !crown->IsWear() || crown->Ware->StrLevel == 0 || panel == nullptr || !panel->ButtonsEnabled)
+                return;
+            const std::string level = WithoutMarkup(LabelText(panel->levelLabel));
+            const std::string now = std::to_string(crown->Ware->StrLevel);
+            if (level.size() < now.size() || level.compare(level.size() - now.size(), now.size(), now) != 0)
+                return;
+            PrintWareStep("strengthened: " + level + ", costs " + WithoutMarkup(LabelText(panel->costLabel)) + " next");
+            gWare.step = WareStep::ENCHANT_TAB;
+            return;
+        }
+        case WareStep::ENCHANT_TAB:
+            if (PressNamed("WareEnchantingTab", "the enchanting tab", now))
+                gWare.step = WareStep::ENCHANT_SLOT;
+            return;
+        case WareStep::ENCHANT_SLOT:
+        {
+            LudraEngine::GameObject* crown = right != nullptr ? ShownCrownIcon(right->wareEnchantingPanel) : nullptr;
+            if (SeenLongEnough(crown, "the crown to enchant") && PressOn(crown, "the crown to enchant", now))
+                gWare.step = WareStep::AUTO_SELECT;
+            return;
+        }
+        case WareStep::AUTO_SELECT:
+        {
+            auto* action = ShownOne<ware::WareEnchantingActionController>();
+            if (action == nullptr || action->isChanged || !SeenLongEnough(action->autoSelectBtn, "the auto-select button"))
+                return;
+            if (PressOn(action->autoSelectBtn, "the auto-select button", now))
+                gWare.step = WareStep::ENCHANT;
+            return;
+        }
+        case WareStep::ENCHANT:
+        {
+            auto* action = ShownOne<ware::WareEnchantingActionController>();
+            auto* store = basal::domain::DomainUtil::GD<ware::WareMaterialStore>();
+            if (action == nullptr || action->isChanged || store == nullptr || store->GetMaterialEnchantingExp() == 0)
+                return;
+            gWare.expBefore = LordsCrown()->Ware->QltyExp;
+            if (!SeenLongEnough(action->advanceBtn, "the enchant button") || !PressOn(action->advanceBtn, "the enchant button", now))
+                return;
+            PrintWareStep("the enchanting preview: " + WithoutMarkup(LabelText(action->expValue)) + ", costs " +
+                          WithoutMarkup(LabelText(action->coinCostLabel)));
+            gWare.step = WareStep::ENCHANTED;
+            return;
+        }
+        case WareStep::ENCHANTED:
+        {
+            ware::FighterWare* crown = LordsCrown();
+            if (crown->Ware->QltyExp == gWare.expBefore)
+                return;
+            PrintWareStep("enchanted: " + std::to_string(gWare.expBefore) + " -> " + std::to_string(crown->Ware->QltyExp) + " of " +
+                          std::to_string(crown->Ware->MaxQltyExp));
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The ware road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // The sprite's name past the prefix, for a shown sprite; "" otherwise.
 std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
 {
@@ -3666,6 +3944,7 @@ void TapTheLoginScreen(double now)
         WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
         WalkTheMailRoad(now);
+        WalkTheWareRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;

@@ -76,10 +76,17 @@ void WareConfig::RegisterViews(basal::ViewManager* views)
         {ViewKeys::WARE_BATCH_ADD_VIEW, L::kWarePrefabs[3], false},
         {ViewKeys::WARE_UPGRADE_STAR_VIEW, L::kWarePrefabs[4], false},
     };
+    // The five pop-ups open over the ware screen (or over each other: the
+    // batch panel over an action view) on the box layer. As panels they would
+    // put the screen beneath them to sleep, and a sleeping screen has dropped
+    // its listeners: the wear box's wear button would reach no one, and the
+    // batch panel's confirmation no material icon.
     for (const auto& screen : screens)
     {
+        const bool popUp = &screen != &screens[0];
         auto* view = Kelto::New<basal::View>(Kelto::Str(screen.key),
-                                             Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(screen.prefab)));
+                                             Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(screen.prefab)),
+                                             popUp ? basal::ViewType::BOX : basal::ViewType::PANEL);
         if (screen.noBackground)
             view->SetAttr(Kelto::Str(basal::ViewAttrKeys::NO_BG), Kelto::Box(true));
         views->Register(view);

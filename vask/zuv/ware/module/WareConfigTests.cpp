@@ -50,7 +50,8 @@ TEST(WareConfigTest, TheSixScreensAndTheWareMenuEntry)
     {
         auto* view = ctx.views->GetView(Kelto::Str(key));
         ASSERT_NE(view, nullptr) << key;
-        EXPECT_EQ(view->get_Type(), vask::zuv::basal::ViewType::PANEL) << key;
+        const bool screen = std::string(key) == ViewKeys::WARE_VIEW;
+        EXPECT_EQ(view->get_Type(), screen ? vask::zuv::basal::ViewType::PANEL : vask::zuv::basal::ViewType::BOX) << key;
         EXPECT_EQ(view->GetAttr<bool>(Kelto::Str(vask::zuv::basal::ViewAttrKeys::NO_BG), false), noBackground) << key;
     }
     EXPECT_EQ(ctx.views->GetView(Kelto::Str(ViewKeys::WAREINFOPANEL_VIEW)), nullptr);

@@ -12,6 +12,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
@@ -24,6 +25,8 @@
 #include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/FighterTestSupport.h"
+#include "Tests/HeardSounds.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
@@ -89,6 +92,7 @@ public:
 }  // namespace ware_screens_tests
 KELTO_DEFINE_NAMED(ware_screens_tests::ReadyRoot, "Tests", "WareScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "WareScreensNeverLoadedRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "WareScreensSounds")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "WareScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "WareScreensIconPictures")
 
@@ -118,6 +122,7 @@ constexpr int32_t kArmourChip = 1037000912;
 constexpr int32_t kCloakGoods = 1037000921;
 constexpr int32_t kCloakChip = 1037000922;
 constexpr int32_t kBootsGoods = 1037000931;
+constexpr int32_t kBootsChip = 1037000932;
 
 constexpr const char* kGoods = R"({"ModelList":[
 {"ItemID":1037000901,"Alias":"crown1","Name":"Crown I","GoodsType":"WARE","Quality":"GREEN"},
@@ -127,7 +132,8 @@ constexpr const char* kGoods = R"({"ModelList":[
 {"ItemID":1037000912,"Alias":"armourchip","Name":"Armour chip","GoodsType":"WARE_CHIP","Quality":"WHITE","CompositedAlias":["armour1"],"BuyCostAliasList":["coin"],"BuyCostNumList":[20]},
 {"ItemID":1037000921,"Alias":"cloak1","Name":"Cloak I","GoodsType":"WARE","Quality":"GREEN","CompositeCostList":["cloakchip"],"CompositeCostNums":[10]},
 {"ItemID":1037000922,"Alias":"cloakchip","Name":"Cloak chip","GoodsType":"WARE_CHIP","Quality":"WHITE","CompositedAlias":["cloak1"]},
-{"ItemID":1037000931,"Alias":"boots1","Name":"Boots I","GoodsType":"WARE","Quality":"GREEN"},
+{"ItemID":1037000931,"Alias":"boots1","Name":"Boots I","GoodsType":"WARE","Quality":"GREEN","WareStarExp":20},
+{"ItemID":1037000932,"Alias":"bootschip","Name":"Boots chip","GoodsType":"WARE_CHIP","Quality":"WHITE","WareStarExp":10},
 {"ItemID":1037000941,"Alias":"ring1","Name":"Ring I","GoodsType":"WARE","Quality":"GREEN","BuyCostAliasList":["coin"],"BuyCostNumList":[50]},
 {"ItemID":1037000951,"Alias":"weapon1","Name":"Weapon I","GoodsType":"WARE","Quality":"GREEN"},
 {"ItemID":1037000961,"Alias":"gem","Name":"Gem","GoodsType":"WARE_QUALITY","Quality":"WHITE","WareQualityExp":10},
@@ -142,7 +148,8 @@ constexpr const char* kWares = R"({"ModelList":[
 {"ItemID":1052000091,"Alias":"six_crown","Name":"Crown","WareType":"CROWN","WareStarLevelList":[1,2,3],"WareStarLevelGoodsIDs":[1037000901,1037000902,1037000903]},
 {"ItemID":1052000092,"Alias":"six_armour","Name":"Armour","WareType":"ARMOUR","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000911],"GetWayTypeList":["CHIP"],"GetWayValueList":["10"]},
 {"ItemID":1052000093,"Alias":"six_cloak","Name":"Cloak","WareType":"CLOAK","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000921],"GetWayTypeList":["CHIP"],"GetWayValueList":["10"]},
-{"ItemID":1052000094,"Alias":"six_boots","Name":"Boots","WareType":"BOOTS","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000931]},
+{"ItemID":1052000094,"Alias":"six_boots","Name":"Boots","WareType":"BOOTS","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000931],
+ "WareUpgradeStarGoodsAlias":["bootschip","boots1"]},
 {"ItemID":1052000095,"Alias":"six_ring","Name":"Ring","WareType":"RING","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000941],
  "GetWayTypeList":["EXPEDITION","EXCHANGE"],"GetWayValueList":["0","In the expedition shop"]},
 {"ItemID":1052000096,"Alias":"six_weapon","Name":"Weapon","WareType":"WEAPON","WareStarLevelList":[1],"WareStarLevelGoodsIDs":[1037000951],
@@ -191,6 +198,8 @@ void DeclareClasses()
     Kelto::ClassOf<MaterialIconController>();
     Kelto::ClassOf<WareBatchMaterialPanelController>();
     Kelto::ClassOf<WareEnchantingActionController>();
+    Kelto::ClassOf<WareUpgradeStarActionController>();
+    Kelto::ClassOf<vask::zuv::testing::HeardSounds>();
     Kelto::ClassOf<WearWarePanelController>();
     Kelto::ClassOf<WearWareItemController>();
     Kelto::ClassOf<WareGetWayItemController>();
@@ -464,11 +473,12 @@ int32_t Stored(int32_t itemID)
     return store->HasMaterial(itemID) ? store->GetMaterialNum(itemID) : 0;
 }
 
-WareEnchantingActionController* NewEnchantingView()
+template <class View = WareEnchantingActionController>
+View* NewActionView()
 {
-    GameObject* root = NewObject("Enchanting", nullptr);
+    GameObject* root = NewObject("Action", nullptr);
     root->SetActive(false);
-    auto* view = root->AddComponent<WareEnchantingActionController>();
+    auto* view = root->AddComponent<View>();
     for (auto field : {&WareActionController::qualityLabel, &WareActionController::expLabel, &WareActionController::descLabel,
                        &WareActionController::attributeLabel1, &WareActionController::attributeLabel2,
                        &WareActionController::addLabel1, &WareActionController::addLabel2, &WareActionController::expValue,
@@ -642,7 +652,7 @@ int RunMaterials()
     int32_t vip = 3;
     vask::zuv::basal::domain::DomainHost::SetVipLevel(
         vask::zuv::basal::domain::DomainHost::VipLevel::FromLambda([&vip] { return vip; }));
-    WareEnchantingActionController* view = NewEnchantingView();
+    WareEnchantingActionController* view = NewActionView();
     harness.RunFrames(1);
     view->set_Info(Select(slot, nullptr));
     harness.RunFrames(2);
@@ -694,6 +704,49 @@ int RunMaterials()
     harness.Check(Bar(view->progressBar1) == 1.0f && Bar(view->progressBar2) == 0.0f && !selectable &&
                       TextOf(view->expValue) == L::kWareActionMaxText[0],
                   "quality 15: full bar, maximum texts, nothing selectable");
+
+    // One point short of the bar: the diamond formula gives 1, which costs
+    // 0, and the diamond button does nothing even at a VIP level that may use it.
+    vip = 6;
+    FighterWare* nearly = wares.Six(20, FighterQuality::BLUE)->GetWareByItemID(kWeapon);
+    nearly->Ware->QltyExp = 99;
+    view->set_Info(Select(nearly, nullptr));
+    harness.RunFrames(2);
+    const size_t openedBefore = ctx.opened.size();
+    view->OnClickDiamondAdvanceBtnHandler(nullptr);
+    harness.Check(TextOf(view->diamondCostLabel) == "0" && SentOf(ctx, 105208).empty() && ctx.opened.size() == openedBefore,
+                  ("a diamond cost of 0 sends and asks nothing: " + TextOf(view->diamondCostLabel)).c_str());
+    // A success shows the gains for a second; a second success within it starts the second again.
+    wares.world.roster->GetFighter(kSix)->GetWareByItemID(kWeapon)->Ware =
+        Kelto::New<Ware>(WornRecord(kWeapon, kSix, FighterQuality::BLUE, 3, 4, 80));
+    const std::string gain = std::string(L::kWareCountSeparator) + "30\n";
+    view->SuccessCallback(Answer(100));
+    harness.Check(TextOf(view->addLabel1) == gain, ("the hit points' gain: " + TextOf(view->addLabel1)).c_str());
+    harness.RunUntil([&] { return view->coroutineID != 0; }, "the gains' timer runs", 5);
+    const double first = LudraEngine::Time::get_time();
+    harness.RunUntil([&] { return LudraEngine::Time::get_time() - first >= 0.6; }, "0.6 s after the first success", 200);
+    view->SuccessCallback(Answer(100));
+    const double second = LudraEngine::Time::get_time();
+    harness.RunUntil([&] { return LudraEngine::Time::get_time() - first >= 1.2; }, "1.2 s after the first success", 200);
+    harness.Check(TextOf(view->addLabel1) == gain, "the second success kept the gains past the first one's second");
+    harness.RunUntil([&] { return TextOf(view->addLabel1).empty(); }, "the gains cleared", 200);
+    const double cleared = LudraEngine::Time::get_time() - second;
+    harness.Check(cleared >= 0.95 && cleared <= 1.15, ("cleared a second after the second success: " + std::to_string(cleared)).c_str());
+
+    // A star second pass sets a ware material to the pieces kept plus those
+    // needed: one chip (10) and three of five boots (20 each, two kept)
+    // reach 70 of 100; the 30 still needed take 2 boots, so 2 kept + 2 = 4.
+    wares.world.Hold(kBootsChip, 1);
+    wares.world.Hold(kBootsGoods, 5);
+    auto* star = NewActionView<WareUpgradeStarActionController>();
+    harness.RunFrames(1);
+    star->set_Info(Select(wares.Six()->GetWareByItemID(kBoots), nullptr, false));
+    harness.RunFrames(2);
+    star->OnAutoSelectBtnHandler(nullptr);
+    harness.Check(SelectedOn(star, kBootsChip) == 1 && Stored(kBootsGoods) == 4,
+                  ("the star passes: chips " + std::to_string(SelectedOn(star, kBootsChip)) + ", boots stored " +
+                   std::to_string(Stored(kBootsGoods)))
+                      .c_str());
     vask::zuv::basal::domain::DomainHost::SetVipLevel(nullptr);
     return harness.Finish();
 }
@@ -1149,8 +1202,15 @@ int RunScreen()
                       CaptionOf(right->strengthenBtn)->get_transform()->get_localPosition().x == -8.0f,
                   "captions at 2 on, -8 off");
 
-    // Another tab: the captions and contents follow its toggle.
+    // Another tab: the captions and contents follow its toggle; tapping the
+    // tab already selected is silent, another plays the tab sound once.
+    using vask::zuv::testing::HeardSounds;
+    vask::zuv::Zuv::AudioManager = Kelto::New<HeardSounds>();
+    right->OnClickTabHandler(right->wearBtn);
     right->OnClickTabHandler(right->strengthenBtn);
+    harness.Check(HeardSounds::Heard() == std::vector<std::string>{vask::zuv::main::ZuvAudioName::COMMON_TABLE()->ToUTF8()},
+                  "one tab sound, for the other tab");
+    vask::zuv::Zuv::AudioManager = nullptr;
     right->strengthenBtn->GetComponent<vask::widgets::UIToggle>()->set_value(true);
     harness.RunFrames(2);
     harness.Check(right->selectObj == right->strengthenBtn && right->wareStrengthPanel->get_activeSelf() &&
