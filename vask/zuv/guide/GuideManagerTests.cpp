@@ -3,7 +3,8 @@
 // step without a pointer does its operation after its delay, a step whose
 // rule is false waits for a view other than the guide's own, finished
 // guides save and the next guide starts, a rule that is missing answers
-// false and logs once, and of three reported steps only the last is sent.
+// false and logs once, of three reported steps only the last is sent, and
+// the story's two guide criteria.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/ZuvDramaLiterals.h"
 #include "Runtime/Literals/ZuvGuideLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Tests/AssetTestSupport.h"
@@ -23,6 +25,8 @@
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/core/lua/VaskLib.h"
+#include "vask/zuv/drama/DramaModels.h"
+#include "vask/zuv/guide/GuideCriterias.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/guide/GuideModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -155,6 +159,30 @@ int RunGuides()
             reported.push_back(sent.params.at(0));
     harness.Check(reported == std::vector<int64_t>{102}, "steps 101 and 102 in one interval: 102 alone is reported");
 
+    // The story's guide criteria: the step announced last is met at once;
+    // its disappearing waits for the step's end. Neither leaves a listener.
+    vask::zuv::drama::GuideCriteriaKinds::Register();
+    auto* record = Kelto::New<vask::zuv::drama::GuideParam>();
+    record->GuideID = 1;
+    record->GuideStepID = 103;
+    auto* param = Kelto::New<vask::zuv::drama::DramaCriteriaParam>();
+    param->GuideAppearing = record;
+    param->GuideDisappeared = record;
+    auto* kinds = vask::zuv::drama::DramaCriteriaType::ForName(Kelto::Str(L::kDramaCriteriaNames[1]));
+    bool appeared = false;
+    bool disappeared = false;
+    auto watch = [](Kelto::Ref<vask::zuv::drama::DramaCriteria> criterion, bool* met) -> Kelto::Enumerator {
+        co_yield criterion->Wait();
+        *met = true;
+    };
+    const int32_t listeners = events->onGuideDisappeared->get_Count();
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(watch(kinds->CreateCriteria(param), &appeared)));
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(
+        watch(vask::zuv::drama::GuideCriteriaKinds::GUIDE_DISAPPEARED->CreateCriteria(param), &disappeared)));
+    harness.RunFrames(2);
+    harness.Check(appeared && !disappeared && events->onGuideDisappeared->get_Count() == listeners + 1,
+                  "the announced step's appearing is met at once; its disappearing waits");
+
     // The player taps: guide 1 ends and saves, guide 2 (which waits for
     // guide 1) runs its step and ends too; guide 3 has no rule.
     manager->DoNextStep();
@@ -165,6 +193,8 @@ int RunGuides()
     for (int32_t id : ctx.RequestIDs())
         puts += id == vask::zuv::server::ClientService::OPERATION_ID_PutPairs;
     harness.Check(puts == 3, ("one save at step 102 and one at each end: " + std::to_string(puts)).c_str());
+    harness.Check(disappeared && events->onGuideDisappeared->get_Count() == listeners,
+                  "the step's end meets the disappearing, which leaves no listener");
     opened(shop);
     opened(shop);
     Zuv::RemoteDBManager = nullptr;

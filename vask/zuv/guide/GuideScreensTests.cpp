@@ -88,8 +88,12 @@ int RunScreens()
     Zuv::Init();
     Zuv::SetupLudraRoot(Kelto::New<GameObject>(Kelto::Str("Root"))->AddComponent<assettest::FiberRoot>());
     vask::zuv::testing::FeatureTestContext ctx;
-    for (const char* key : {ViewKeys::GUIDE_MASK_VIEW, ViewKeys::GUIDE_VIEW, ViewKeys::INTRODUCE_BOX})
+    for (const char* key : {ViewKeys::GUIDE_MASK_VIEW, ViewKeys::GUIDE_VIEW})
         ctx.AddView(key, ViewType::GUIDE);
+    auto* introduceRoot = Kelto::New<GameObject>(Kelto::Str("IntroduceView"));
+    introduceRoot->SetActive(false);
+    ctx.views->Register(Kelto::New<View>(Kelto::Str(ViewKeys::INTRODUCE_BOX), Kelto::New<GameObjectViewRootLoader>(introduceRoot),
+                                         ViewType::GUIDE));
 
     // The pointer screen as its prefab lays it out.
     auto* screen = Kelto::New<GameObject>(Kelto::Str("Guide"));
@@ -148,12 +152,16 @@ int RunScreens()
     GuideEvents::get_INS()->onGuideDisappeared->Add(
         GuideEvents::E::Handler::FromLambda([&](auto*) { order.push_back("next"); }));
     ctx.views->OpenView(Kelto::Str(ViewKeys::GUIDE_ANIME_VIEW), nullptr);
-    harness.RunFrames(1);
+    ctx.views->OpenView(Kelto::Str(ViewKeys::INTRODUCE_BOX), nullptr);
+    harness.RunFrames(2);
+    harness.Check(ctx.views->IsOpened(Kelto::Str(ViewKeys::INTRODUCE_BOX)), "the introduction open");
     ctx.closed.clear();
     pointers->GuideContainerClickHandler(shown);
     harness.RunFrames(2);
     harness.Check(order == std::vector<std::string>{"operation", "next"}, "the operation before the next step");
-    harness.Check(!ctx.views->IsOpened(Kelto::Str(ViewKeys::GUIDE_ANIME_VIEW)), "the open focus closed");
+    harness.Check(!ctx.views->IsOpened(Kelto::Str(ViewKeys::GUIDE_ANIME_VIEW)) &&
+                      !ctx.views->IsOpened(Kelto::Str(ViewKeys::INTRODUCE_BOX)),
+                  "the open focus and introduction closed");
     harness.Check(manager->GetGuide(1)->get_State() == GuideState::END && manager->get_CurGuide() == nullptr,
                   "the step finished, its guide with it");
     screen->SetActive(false);
