@@ -1499,7 +1499,7 @@ ludra_library(zuv_mail
   PUBLIC
     MailDomain.h MailModule.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
-       zuv_view zuv_context zuv_main_text zuv_content_tip zuv_manor zuv_mission vask_dto vask_zuv
+       zuv_view zuv_context zuv_main_text zuv_content_tip zuv_manor zuv_mission vask_dto vask_zuv vask_widgets
   TEST_DEPS ludra_fake_servers)
 
 # The handbook module (vask.zuv.handbook): the collected set, its event, the

@@ -5,6 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/ZuvMailLiterals.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -205,7 +206,9 @@ System::String* MailMessageProcessor::GetContent(Mail* mail)
     for (int32_t i = 0, n = params != nullptr ? params->get_Count() : 0; i < n; ++i)
     {
         const std::string placeholder = "{" + std::to_string(i) + "}";
-        const std::string shown = TextOf(params->get_Item(i));
+        // Names from the attribute records are other players' texts: their
+        // markup shows as text.
+        const std::string shown = Utf8(vask::widgets::WexoText::EscapeSymbols(Kelto::Str(TextOf(params->get_Item(i)))));
         for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + shown.size()))
             text.replace(at, placeholder.size(), shown);
     }

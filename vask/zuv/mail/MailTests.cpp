@@ -13,6 +13,7 @@
 #include "Tests/ManorClickSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/BaseDTO.h"
+#include "vask/widgets/text/WexoText.h"
 #include "vask/dto/GainAllMailResultDTO.h"
 #include "vask/dto/MailBoxDTO.h"
 #include "vask/dto/MailDTO.h"
@@ -167,6 +168,11 @@ TEST_F(MailTest, ATextFillsEveryOccurrenceOfEachPlaceholderFromItsParameters)
     EXPECT_EQ(MailMessageProcessor::GetContent(mail)->ToUTF8(), "    Ann took you into ; Ann says hello");
     mail->ParamList->RemoveAt(1);
     EXPECT_EQ(MailMessageProcessor::GetContent(mail)->ToUTF8(), "    Ann took you into {1}; Ann says hello");
+    // A name with markup shows as text.
+    mail->ParamList->set_Item(0, S("[ff0000]Ann"));
+    const std::string escaped = vask::widgets::WexoText::EscapeSymbols(S("[ff0000]Ann"))->ToUTF8();
+    EXPECT_NE(escaped, "[ff0000]Ann");
+    EXPECT_EQ(MailMessageProcessor::GetContent(mail)->ToUTF8(), "    " + escaped + " took you into {1}; " + escaped + " says hello");
     mail->content = S("own text");
     EXPECT_EQ(MailMessageProcessor::GetContent(mail)->ToUTF8(), "    own text");
     // A type without a template row: empty texts.
