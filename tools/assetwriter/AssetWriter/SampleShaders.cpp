@@ -124,9 +124,41 @@ const char kLitShader[] =
     "  Fallback Off\n"
     "}\n";
 
+// The Metal vertex program of Text and Texture: the position through the
+// model-view-projection matrix, the first texture coordinate passed on;
+// it goes between a shader's head and tail (WithTexturedVertex).
+const char kMetalTexturedVertex[] =
+    "        SubProgram \"metal \" {\n"
+    "          Bind \"vertex\" ATTR0\n"
+    "          Bind \"texcoord\" ATTR1\n"
+    "          ConstBuffer \"$Globals\" 64\n"
+    "          Matrix 0 [glstate_matrix_mvp]\n"
+    "          BindCB \"$Globals\" 0\n"
+    "          \"metal_vs\n"
+    "#include <metal_stdlib>\n"
+    "using namespace metal;\n"
+    "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; float4 _glesMultiTexCoord0 [[attribute(1)]]; };\n"
+    "struct xlatMtlShaderOutput { float4 gl_Position [[position]]; float2 xlv_TEXCOORD0; };\n"
+    "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; };\n"
+    "vertex xlatMtlShaderOutput xlatMtlMain(xlatMtlShaderInput _mtl_i [[stage_in]],\n"
+    "                                       constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+    "{\n"
+    "  xlatMtlShaderOutput _mtl_o;\n"
+    "  _mtl_o.xlv_TEXCOORD0 = _mtl_i._glesMultiTexCoord0.xy;\n"
+    "  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;\n"
+    "  return _mtl_o;\n"
+    "}\n"
+    "\"\n"
+    "        }\n";
+
+std::string WithTexturedVertex(const char* head, const char* tail)
+{
+    return std::string(head) + kMetalTexturedVertex + tail;
+}
+
 // Text: the material's colour with the coverage a glyph atlas (an alpha-only
 // texture) holds, blended over what is drawn, both faces, no depth writes.
-const char kTextShader[] =
+const char kTextShaderHead[] =
     "Shader \"Ludra/Sample Text\" {\n"
     "  Properties {\n"
     "    _MainTex (\"Glyph Atlas\", 2D) = \"white\" {}\n"
@@ -175,29 +207,8 @@ const char kTextShader[] =
     "    Tags { \"Queue\" = \"Transparent\" }\n"
     "    Pass {\n"
     "      Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
-    "      Program \"vp\" {\n"
-    "        SubProgram \"metal \" {\n"
-    "          Bind \"vertex\" ATTR0\n"
-    "          Bind \"texcoord\" ATTR1\n"
-    "          ConstBuffer \"$Globals\" 64\n"
-    "          Matrix 0 [glstate_matrix_mvp]\n"
-    "          BindCB \"$Globals\" 0\n"
-    "          \"metal_vs\n"
-    "#include <metal_stdlib>\n"
-    "using namespace metal;\n"
-    "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; float4 _glesMultiTexCoord0 [[attribute(1)]]; };\n"
-    "struct xlatMtlShaderOutput { float4 gl_Position [[position]]; float2 xlv_TEXCOORD0; };\n"
-    "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; };\n"
-    "vertex xlatMtlShaderOutput xlatMtlMain(xlatMtlShaderInput _mtl_i [[stage_in]],\n"
-    "                                       constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-    "{\n"
-    "  xlatMtlShaderOutput _mtl_o;\n"
-    "  _mtl_o.xlv_TEXCOORD0 = _mtl_i._glesMultiTexCoord0.xy;\n"
-    "  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;\n"
-    "  return _mtl_o;\n"
-    "}\n"
-    "\"\n"
-    "        }\n"
+    "      Program \"vp\" {\n";
+const char kTextShaderTail[] =
     "      }\n"
     "      Program \"fp\" {\n"
     "        SubProgram \"metal \" {\n"
@@ -225,7 +236,7 @@ const char kTextShader[] =
     "  Fallback Off\n"
     "}\n";
 // Texture: _MainTex's colour as it is, opaque, both faces.
-const char kTextureShader[] =
+const char kTextureShaderHead[] =
     "Shader \"Ludra/Sample Texture\" {\n"
     "  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
     "  SubShader {\n"
@@ -269,29 +280,8 @@ const char kTextureShader[] =
     "    Tags { \"RenderType\" = \"Opaque\" }\n"
     "    Pass {\n"
     "      Cull Off\n"
-    "      Program \"vp\" {\n"
-    "        SubProgram \"metal \" {\n"
-    "          Bind \"vertex\" ATTR0\n"
-    "          Bind \"texcoord\" ATTR1\n"
-    "          ConstBuffer \"$Globals\" 64\n"
-    "          Matrix 0 [glstate_matrix_mvp]\n"
-    "          BindCB \"$Globals\" 0\n"
-    "          \"metal_vs\n"
-    "#include <metal_stdlib>\n"
-    "using namespace metal;\n"
-    "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; float4 _glesMultiTexCoord0 [[attribute(1)]]; };\n"
-    "struct xlatMtlShaderOutput { float4 gl_Position [[position]]; float2 xlv_TEXCOORD0; };\n"
-    "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; };\n"
-    "vertex xlatMtlShaderOutput xlatMtlMain(xlatMtlShaderInput _mtl_i [[stage_in]],\n"
-    "                                       constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
-    "{\n"
-    "  xlatMtlShaderOutput _mtl_o;\n"
-    "  _mtl_o.xlv_TEXCOORD0 = _mtl_i._glesMultiTexCoord0.xy;\n"
-    "  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;\n"
-    "  return _mtl_o;\n"
-    "}\n"
-    "\"\n"
-    "        }\n"
+    "      Program \"vp\" {\n";
+const char kTextureShaderTail[] =
     "      }\n"
     "      Program \"fp\" {\n"
     "        SubProgram \"metal \" {\n"
@@ -486,7 +476,10 @@ const char* GetSampleShaderText(const char* name)
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)
-        return kTextureShader;
+    {
+        static const std::string texture = WithTexturedVertex(kTextureShaderHead, kTextureShaderTail);
+        return texture.c_str();
+    }
     if (std::strcmp(name, "Lit") == 0)
         return kLitShader;
     if (std::strcmp(name, "Line") == 0)
@@ -496,5 +489,10 @@ const char* GetSampleShaderText(const char* name)
         static const std::string billboard = BillboardShaderText();
         return billboard.c_str();
     }
-    return std::strcmp(name, "Text") == 0 ? kTextShader : nullptr;
+    if (std::strcmp(name, "Text") == 0)
+    {
+        static const std::string text = WithTexturedVertex(kTextShaderHead, kTextShaderTail);
+        return text.c_str();
+    }
+    return nullptr;
 }
