@@ -469,10 +469,31 @@ const char kFixedShader[] =
     "  }\n"
     "  Fallback Off\n"
     "}\n";
+// Global Texture: the texture the frame's globals name "_CommandTexture"
+// (no property of its own, so a material never hides it), drawn in the
+// transparent queue, after the opaque objects' events.
+std::string GlobalTextureShaderText()
+{
+    std::string text = kTextureShader;
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replace("  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n", "");
+    replace("\"Ludra/Sample Texture\"", "\"Ludra/Sample Global Texture\"");
+    replace("\"RenderType\" = \"Opaque\"", "\"Queue\" = \"Transparent\"");
+    replace("_MainTex", "_CommandTexture");
+    return text;
+}
 }  // namespace
 
 const char* GetSampleShaderText(const char* name)
 {
+    if (std::strcmp(name, "Global Texture") == 0)
+    {
+        static const std::string global = GlobalTextureShaderText();
+        return global.c_str();
+    }
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)

@@ -18,6 +18,9 @@
 // "Billboard" ("Ludra/Sample Billboard"): a billboard batch's shader: turned
 // by _BillboardTangent, sized by its slot's _TreeSize, _Color times _MainTex
 // over the slot's first image (_TreeInfo, _ImageTexCoords), blended.
+// "Global Texture" ("Ludra/Sample Global Texture"): the global texture
+// "_CommandTexture" (a command buffer's) as "Texture" draws _MainTex, in the
+// transparent queue.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
