@@ -965,7 +965,7 @@ ludra_library(zuv_login_entry
        zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
-       zuv_colosseo zuv_union zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
+       zuv_colosseo zuv_union zuv_union_ui zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
        zuv_ranking_screens
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
@@ -1448,10 +1448,25 @@ ludra_library(zuv_union
   FOLDERS
     vask/zuv/union
   PUBLIC
-    UnionConfig.h UnionOwner.h UnionWar.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+    UnionBuild.h UnionDomains.h UnionEvents.h UnionOwner.h UnionSOHandler.h UnionWar.h UnionWarSOHandler.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_fighter_model zuv_player zuv_ranking zuv_manor zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
+
+# The guild screens (the screens' classes in the global namespace): the
+# guild panel, list, create box and applicants, the four tabs with the
+# notice box, the member rows, action box and card, the donation rows, the
+# feast and war rows, the war's view with its castles; the module's
+# configuration and event handler, which opens them.
+ludra_library(zuv_union_ui
+  FOLDERS
+    vask/zuv/union/ui
+  PUBLIC
+    UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
+       zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_filter zuv_main_tips zuv_fighter_model zuv_formation
+       zuv_player zuv_role zuv_ranking zuv_manor zuv_chat zuv_union vask_dto vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # Rich text (vask.zuv.main): the content table's rows, the value paths
 # into attribute records, the conversions of raw values into display text,
@@ -2056,4 +2071,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
-       zuv_handbook zuv_handbook_screens zuv_player_screens)
+       zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui ludra_kelto)

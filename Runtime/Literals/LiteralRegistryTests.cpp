@@ -79,6 +79,7 @@
 #include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
+#include "Runtime/Literals/ZuvUnionUiLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
 #include "Runtime/Literals/ZuvWareModuleLiterals.h"
 #include "Runtime/Literals/ZuvWareScreensLiterals.h"
@@ -159,6 +160,7 @@ const Table kTables[] = {
     {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},
     {"ZuvUnionLiterals.h", LudraLiterals::kZuvUnionLiterals},
+    {"ZuvUnionUiLiterals.h", LudraLiterals::kZuvUnionUiLiterals},
     {"ZuvChatLiterals.h", LudraLiterals::kZuvChatLiterals},
     {"ZuvMailLiterals.h", LudraLiterals::kZuvMailLiterals},
     {"ZuvMailScreensLiterals.h", LudraLiterals::kZuvMailScreensLiterals},

@@ -32,6 +32,14 @@ inline constexpr const char* kUnionWarCastleTableName = "UnionWarCastles";
 inline constexpr const char* kUnionWarMaxStarKey = "union_war_max_star";
 inline constexpr const char* kUnionDefaultNotice = "Welcome to our guild!";
 
+// --- A member row's donation line: the properties key of the daily reset
+// --- hour, the texts of no recent donation, of days ago ({0}: the days)
+// --- and of today's ({0}: the amount, {1}: the resource's name).
+inline constexpr const char* kUnionResetHourKey = "union_reset_hour";
+inline constexpr const char* kUnionNoBuildText = "No donation lately";
+inline constexpr const char* kUnionBuildDaysText = "Donated {0} days ago";
+inline constexpr const char* kUnionBuildTodayText = "Donated {0} {1} today";
+
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvUnionLiterals[] = {
     {"kMainKeepCameraAttr", kMainKeepCameraAttr, "main module: view attribute", true},
@@ -48,5 +56,9 @@ inline constexpr Literal kZuvUnionLiterals[] = {
     {"kUnionWarCastleTableName", kUnionWarCastleTableName, "guild: table name", true},
     {"kUnionWarMaxStarKey", kUnionWarMaxStarKey, "guild war: properties key", true},
     {"kUnionDefaultNotice", kUnionDefaultNotice, "guild: announcement text", true},
+    {"kUnionResetHourKey", kUnionResetHourKey, "guild: properties key", true},
+    {"kUnionNoBuildText", kUnionNoBuildText, "guild: member row text", true},
+    {"kUnionBuildDaysText", kUnionBuildDaysText, "guild: member row text", true},
+    {"kUnionBuildTodayText", kUnionBuildTodayText, "guild: member row text", true},
 };
 }  // namespace LudraLiterals

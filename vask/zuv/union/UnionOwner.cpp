@@ -7,7 +7,12 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "vask/zuv/ZuvClock.h"
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
+#include "Runtime/Literals/ZuvUnionLiterals.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
@@ -127,6 +132,53 @@ UnionOwner::Members* UnionOwner::GetUnionMemberInfoList()
     for (UnionMemberInfo* member : others)
         list->Add(member);
     return list;
+}
+
+System::String* UnionMemberInfo::GetUnionPositionName()
+{
+    return UnionPositions::GetDesc(UnionPositionID);
+}
+
+System::String* UnionMemberInfo::GetBuildDesc()
+{
+    namespace L = LudraLiterals;
+    constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+    if (LastBuildTime < 0)
+        return Kelto::Str(L::kUnionNoBuildText);
+    basal::Properties* values = Zuv::valueProperties;
+    const int64_t hour = values != nullptr ? values->GetInt(Kelto::Str(L::kUnionResetHourKey), 0) : 0;
+    const int64_t now = ZuvClock::GetServerTime();
+    const int64_t reset = now - (now % kDay + kDay) % kDay + hour * 60 * 60 * 1000;
+    const int64_t past = reset - LastBuildTime;
+    // Whole days rounded up; a donation after the reset counts below one.
+    const int64_t days = past > 0 ? (past + kDay - 1) / kDay : -1;
+    if (days > 1)
+    {
+        System::Object* args[1] = {Kelto::Box(static_cast<int32_t>(std::min<int64_t>(days, std::numeric_limits<int32_t>::max())))};
+        return Kelto::FormatComposite(Kelto::Str(L::kUnionBuildDaysText), args, 1);
+    }
+    basal::domain::ActionResult* cost = TodayBuildCost;
+    if (days == 1 || cost == nullptr || cost->GetDemandResultList() == nullptr || cost->GetDemandResultList()->get_Count() == 0)
+        return Kelto::Str(L::kUnionNoBuildText);
+    int32_t amount = 0;
+    System::String* resource = System::String::Empty();
+    for (basal::domain::ResourcesType kind : {basal::domain::ResourcesType::COIN, basal::domain::ResourcesType::DIAMOND})
+        for (int32_t i = 0; i < cost->GetDemandResultList()->get_Count(); ++i)
+            if (basal::domain::DemandResult* demand = cost->GetDemandResultList()->get_Item(i);
+                demand != nullptr && demand->GetItemID() == static_cast<int32_t>(kind))
+            {
+                amount = demand->GetExpectValue();
+                resource = basal::domain::ResourcesTypes::GetDesc(kind);
+                break;
+            }
+    System::Object* args[2] = {Kelto::Box(amount), resource};
+    return Kelto::FormatComposite(Kelto::Str(L::kUnionBuildTodayText), args, 2);
+}
+
+int32_t UnionOwner::GetSelfContributionValue()
+{
+    basal::domain::ResourceOwner* resources = basal::domain::DomainUtil::get_ResourceOwner();
+    return resources != nullptr ? resources->GetResourceNum(basal::domain::ResourcesType::UNION_CONTRIBUTION) : 0;
 }
 
 int64_t UnionOwner::GetModelDismissTime()

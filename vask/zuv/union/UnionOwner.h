@@ -67,6 +67,11 @@ public:
     KELTO_METHOD_DECL(bool, IsOnLine, ()) { return OffLineTime == -1; }
     KELTO_METHOD_DECL(bool, IsSelf, ()) { return IsMyself(); }
     KELTO_METHOD_DECL(bool, IsBuild, ()) { return LastBuildTime >= 0; }
+    KELTO_METHOD_DECL(System::String*, GetUnionPositionName, ());
+    // The row's last donation: none lately, some days ago, or today's with
+    // its cost (the diamond demand over the coin one), counted from today's
+    // reset at the properties' hour (UTC, 0 without the key).
+    KELTO_METHOD_DECL(System::String*, GetBuildDesc, ());
 };
 
 class UnionApplicantPlayer : public basal::domain::BasePlayer
@@ -139,6 +144,8 @@ public:
     KELTO_METHOD_DECL(bool, IsAutoAccept, ()) { return AutoAcceptPower != -1; }
     // The first guild-level row's wait; 0 without rows.
     KELTO_METHOD_DECL(static int64_t, GetModelDismissTime, ());
+    // The guild contribution the player holds.
+    KELTO_METHOD_DECL(static int32_t, GetSelfContributionValue, ());
 
     // Restarts the count-down from the given milliseconds (none for 0 or
     // less); each second takes off the server time passed, and the step

@@ -1,8 +1,7 @@
 // The guild's replies and reactions: the state reply setting the player's
 // guild and applications, the guild's header with its default announcement,
 // war entry, dissolution and applicants, the member replies that replace,
-// add and remove records, the feast's state; the city's building and menu
-// entries, and the requests the guild's views send when they open or wake.
+// add and remove records, the feast's state.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +29,6 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/player/module/Player.h"
-#include "vask/zuv/union/UnionEventHandler.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionSOHandler.h"
@@ -319,41 +317,4 @@ TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosed)
     handler->GetUnionFeastHandler(GuildReply(feast));
     EXPECT_TRUE(owner->IsOpenFeast);
     EXPECT_EQ(owner->FeastCost, nullptr);
-}
-
-TEST_F(UnionRepliesTest, TheCityOpensTheGuildAndItsWarAndTheGuildsViewsAskForTheirState)
-{
-    using namespace vask::zuv::manor;
-    ctx.AddView(ViewKeys::UNION_VIEW);
-    ctx.AddView(ViewKeys::UNION_WAR_VIEW);
-    ManorEvents* city = ManorEvents::get_INS();
-    city->onBuildingClick->RemoveAll();
-    city->onManorMenuClick->RemoveAll();
-    auto* views = vask::zuv::basal::ViewEvents::get_Instance();
-    views->onOpened->RemoveAll();
-    views->onWakeUped->RemoveAll();
-    Kelto::New<UnionEventHandler>()->AfterAdded();
-
-    for (BuildingType building : {BuildingType::COLOSSEO, BuildingType::UNION})
-        city->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(building)));
-    for (ManorMenuType entry : {ManorMenuType::BACKPACK, ManorMenuType::UNION_WAR, ManorMenuType::UNION_FEAST})
-        city->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(entry)));
-    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::UNION_VIEW, ViewKeys::UNION_WAR_VIEW}));
-
-    // The roots never load here: the views' events are raised as the view
-    // manager raises them once they have.
-    auto* guild = vask::zuv::Zuv::get_ViewManager()->GetView(Kelto::Str(ViewKeys::UNION_VIEW));
-    auto* war = vask::zuv::Zuv::get_ViewManager()->GetView(Kelto::Str(ViewKeys::UNION_WAR_VIEW));
-    views->onOpened->Trigger(guild, Kelto::New<vask::zuv::basal::ViewEventArgs>(nullptr));
-    views->onOpened->Trigger(war, Kelto::New<vask::zuv::basal::ViewEventArgs>(nullptr));
-    views->onWakeUped->Trigger(war, Kelto::New<vask::zuv::basal::ViewWakeUpedArgs>(nullptr));
-    views->onWakeUped->Trigger(guild, Kelto::New<vask::zuv::basal::ViewWakeUpedArgs>(nullptr));
-    EXPECT_EQ(ctx.RequestIDs(),
-              (std::vector<int32_t>{UnionService::OPERATION_ID_Feasting, UnionService::OPERATION_ID_GetUnion,
-                                    vask::zuv::server::UnionWarService::OPERATION_ID_EnterUnionWar,
-                                    UnionService::OPERATION_ID_GetUnion}));
-    city->onBuildingClick->RemoveAll();
-    city->onManorMenuClick->RemoveAll();
-    views->onOpened->RemoveAll();
-    views->onWakeUped->RemoveAll();
 }

@@ -29,7 +29,7 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/UnionBuild.h"
-#include "vask/zuv/union/UnionConfig.h"
+#include "vask/zuv/union/UnionDomains.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionWar.h"
@@ -269,7 +269,7 @@ TEST_F(UnionWarRepliesTest, TheDomainPhaseReadsTheFourTablesAndFailsNamingTheOne
             domains.push_back(domain);
             return true;
         });
-        const std::string raised = Kelto::testing::Raised([&] { UnionConfig::LoadDomains(keep); }).second;
+        const std::string raised = Kelto::testing::Raised([&] { UnionDomains::Load(keep); }).second;
         return std::pair{domains, raised};
     };
     auto [domains, raised] = load("");

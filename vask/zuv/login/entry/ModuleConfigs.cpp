@@ -33,7 +33,7 @@
 #include "vask/zuv/totemsecret/TotemSecretConfig.h"
 #include "vask/zuv/treasurebox/TreasureBoxConfig.h"
 #include "vask/zuv/trial/TrialConfig.h"
-#include "vask/zuv/union/UnionConfig.h"
+#include "vask/zuv/union/ui/UnionConfig.h"
 #include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/ui/WareScreensConfig.h"
 

@@ -52,7 +52,7 @@
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/role/RoleNameProvider.h"
-#include "vask/zuv/union/UnionConfig.h"
+#include "vask/zuv/union/ui/UnionConfig.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionWar.h"
 #include "vask/zuv/util/LocalData.h"

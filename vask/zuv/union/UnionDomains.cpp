@@ -1,4 +1,4 @@
-#include "vask/zuv/union/UnionConfig.h"
+#include "vask/zuv/union/UnionDomains.h"
 
 #include <string>
 
@@ -7,16 +7,9 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
-#include "vask/zuv/basal/server/ZuvServer.h"
-#include "vask/zuv/basal/view/View.h"
-#include "vask/zuv/basal/view/ViewManager.h"
-#include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/union/UnionBuild.h"
-#include "vask/zuv/union/UnionEventHandler.h"
 #include "vask/zuv/union/UnionOwner.h"
-#include "vask/zuv/union/UnionSOHandler.h"
 #include "vask/zuv/union/UnionWar.h"
-#include "vask/zuv/union/UnionWarSOHandler.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::union_
@@ -69,22 +62,7 @@ void LoadRows(const char* table, int32_t most, Add add)
 }
 }  // namespace
 
-System::String* UnionAssetBundleName::get_UNION_PANEL()
-{
-    return Kelto::Str(L::kUnionPanelBundle);
-}
-
-System::String* UnionAssetBundleName::get_UNION_ACTIVITY()
-{
-    return Kelto::Str(L::kUnionActivityBundle);
-}
-
-System::String* UnionAssetBundleName::get_UNION_WAR()
-{
-    return Kelto::Str(L::kUnionWarBundle);
-}
-
-void UnionConfig::LoadDomains(DomainPhase::Registration* registration)
+void UnionDomains::Load(DomainPhase::Registration* registration)
 {
     auto* owner = Kelto::New<UnionOwner>();
     auto* tables = Kelto::New<UnionWarModelOwner>();
@@ -99,53 +77,4 @@ void UnionConfig::LoadDomains(DomainPhase::Registration* registration)
                                   [tables](UnionWarCastleModel* row) { tables->AddCastleModel(row); });
 }
 
-void UnionConfig::ConfigEventHandler()
-{
-    Config::ConfigEventHandler();
-    Zuv::AddEventHandler(Kelto::New<UnionEventHandler>());
-}
-
-basal::Config::Steps* UnionConfig::ConfigDomainAsync()
-{
-    Config::ConfigDomainAsync();
-    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadDomains));
-}
-
-void UnionConfig::ConfigSOHandler()
-{
-    Config::ConfigSOHandler();
-    basal::ZuvServer* server = Kelto::NotNull(Zuv::get_Server());
-    server->AddSOHandler(Kelto::New<UnionSOHandler>());
-    server->AddSOHandler(Kelto::New<UnionWarSOHandler>());
-    UnionWarSync::InstallAlterSteps();
-}
-
-void UnionConfig::ConfigView()
-{
-    Config::ConfigView();
-    RegisterViews(Zuv::get_ViewManager());
-}
-
-void UnionConfig::RegisterViews(basal::ViewManager* views)
-{
-    using basal::ViewKeys;
-    using basal::ViewType;
-    Kelto::NotNull(views);
-    auto add = [views](const char* key, System::String* bundle, const char* prefab, ViewType type) {
-        auto* view = Kelto::New<basal::View>(Kelto::Str(key), Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)),
-                                             type);
-        views->Register(view);
-        return view;
-    };
-    add(ViewKeys::UNION_VIEW, UnionAssetBundleName::get_UNION_PANEL(), L::kUnionPanelPrefab, ViewType::PANEL);
-    // The two boxes keep the main city shown behind them.
-    add(ViewKeys::UNION_MEMBER_CHECK_VIEW, UnionAssetBundleName::get_UNION_PANEL(), L::kUnionMemberCheckPrefab, ViewType::BOX)
-        ->SetAttr(Kelto::Str(L::kMainKeepCameraAttr), Kelto::Box(true));
-    add(ViewKeys::UNION_CREATE_VIEW, UnionAssetBundleName::get_UNION_PANEL(), L::kUnionCreatePrefab, ViewType::BOX)
-        ->SetAttr(Kelto::Str(L::kMainKeepCameraAttr), Kelto::Box(true));
-    add(ViewKeys::UNION_WAR_VIEW, UnionAssetBundleName::get_UNION_WAR(), L::kUnionWarPrefab, ViewType::PANEL);
-}
 }  // namespace vask::zuv::union_
-
-KELTO_DEFINE_NAMED(vask::zuv::union_::UnionAssetBundleName, "", "UnionAssetBundleName")
-KELTO_DEFINE_NAMED(vask::zuv::union_::UnionConfig, "vask.zuv.union", "UnionConfig")

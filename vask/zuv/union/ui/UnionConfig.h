@@ -1,10 +1,7 @@
-// The guild module's configuration: the guild owner, the war and the war's
-// tables made on a worker while the pipeline waits (the guild-level and
-// castle-level tables into the item-model registry, the donation options
-// into the owner, the castles into the war's table owner; a table that
-// cannot be read fails the phase naming it), the guild's event handler, the
+// The guild module's configuration: the guild's domains made on a worker
+// while the pipeline waits (UnionDomains), the guild's event handler, the
 // guild's and the war's reply handlers with the alteration block's two war
-// steps, and the four guild views.
+// steps, and the four guild views; the guild's three bundles.
 #pragma once
 
 #include "vask/zuv/basal/fiber/Config.h"
@@ -38,7 +35,6 @@ public:
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigView, ()) override;
 
-    static void LoadDomains(DomainPhase::Registration* registration);
     static void RegisterViews(basal::ViewManager* views);
 };
 }  // namespace vask::zuv::union_

@@ -9,6 +9,11 @@
 #include "vask/zuv/context/ZuvEventHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
+namespace vask::zuv::basal
+{
+class ZuvResponse;
+}
+
 namespace vask::zuv::union_
 {
 class UnionEventHandler : public ZuvEventHandler
@@ -25,5 +30,8 @@ public:
     KELTO_METHOD_DECL(void, WakeUpedHandler, (WakeInfo * info));
     KELTO_METHOD_DECL(void, OnBuildingClickHandler, (BuildingEvent * info));
     KELTO_METHOD_DECL(void, ManorMenuHandler, (MenuEvent * info));
+    // The guild panel shows the guild's tabs or the list, by the reply
+    // stored.
+    KELTO_METHOD_DECL(void, GetUnionCallback, (basal::ZuvResponse * response));
 };
 }  // namespace vask::zuv::union_

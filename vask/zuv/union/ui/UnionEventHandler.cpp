@@ -1,14 +1,18 @@
-#include "vask/zuv/union/UnionEventHandler.h"
+#include "vask/zuv/union/ui/UnionEventHandler.h"
 
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ManorTypes.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/union/ui/UnionScreens.h"
 
 namespace vask::zuv::union_
 {
@@ -16,11 +20,10 @@ using basal::ViewKeys;
 
 namespace
 {
-// The guild panel shows what the reply stored; the panel itself comes with
-// the guild's screens.
-void AskForTheGuild()
+void AskForTheGuild(UnionEventHandler* handler)
 {
-    Kelto::NotNull(Zuv::GetService<server::UnionService>())->GetUnion(nullptr);
+    Kelto::NotNull(Zuv::GetService<server::UnionService>())
+        ->GetUnion(server::ResponseCallback::Bind<&UnionEventHandler::GetUnionCallback>(handler));
 }
 
 void Open(const char* key)
@@ -80,11 +83,15 @@ void UnionEventHandler::ViewOpenedHandler(ViewInfo* info)
     {
         if (root != nullptr)
             basal::ZuvLudraUtil::AddChildAndReset(root, nullptr);
-        AskForTheGuild();
+        AskForTheGuild(this);
     }
-    // The member box's panel comes with the guild's screens; until then the
-    // box shows as it is.
-    if ((Is(view, ViewKeys::UNION_MEMBER_CHECK_VIEW) || Is(view, ViewKeys::UNION_CREATE_VIEW)) && root != nullptr)
+    if (Is(view, ViewKeys::UNION_MEMBER_CHECK_VIEW) && root != nullptr)
+    {
+        if (auto* card = root->GetComponent<UnionCheckMemberInfoPanelController>())
+            card->set_UnionMemberInfo(Kelto::Cast<UnionMemberInfo>(Kelto::NotNull(info->Args)->Param.Get()));
+        basal::ZuvLudraUtil::AddBoxPanel(root);
+    }
+    if (Is(view, ViewKeys::UNION_CREATE_VIEW) && root != nullptr)
         basal::ZuvLudraUtil::AddBoxPanel(root);
     if (Is(view, ViewKeys::UNION_WAR_VIEW))
     {
@@ -97,7 +104,17 @@ void UnionEventHandler::ViewOpenedHandler(ViewInfo* info)
 void UnionEventHandler::WakeUpedHandler(WakeInfo* info)
 {
     if (Is(Kelto::NotNull(info)->Sender, ViewKeys::UNION_VIEW))
-        AskForTheGuild();
+        AskForTheGuild(this);
+}
+
+void UnionEventHandler::GetUnionCallback(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    basal::View* view = Kelto::NotNull(Zuv::get_ViewManager())->GetView(Kelto::Str(ViewKeys::UNION_VIEW));
+    LudraEngine::GameObject* root = view != nullptr && view->get_State() == basal::ViewState::OPENED ? view->get_ViewRoot() : nullptr;
+    if (auto* panel = root != nullptr ? root->GetComponent<UnionPanelController>() : nullptr)
+        panel->ShowPanel(Kelto::NotNull(basal::domain::DomainUtil::GD<player::Player>())->HasUnion());
 }
 }  // namespace vask::zuv::union_
 
