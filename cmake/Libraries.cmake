@@ -1432,11 +1432,12 @@ ludra_library(zuv_expedition
   FOLDERS
     vask/zuv/expedition
   PUBLIC
-    ExpeditionConfig.h ExpeditionMapScreen.h ExpeditionOwner.h ExpeditionRightConController.h
+    ExpeditionAwardScreens.h ExpeditionConfig.h ExpeditionMapScreen.h ExpeditionOwner.h ExpeditionRightConController.h
     ExpeditionSceneClasses.h ExpeditionSync.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_core zuv_domain zuv_fighter_model
        zuv_fighter zuv_fiber zuv_context zuv_lua zuv_netx zuv_server zuv_util zuv_view zuv_asset zuv_manor zuv_battle
-       zuv_battlestage zuv_formation zuv_main_shared zuv_common zuv_shop vask_widgets vask_zuv vask_dto
+       zuv_battlestage zuv_formation zuv_main_shared zuv_main_tips zuv_common zuv_shop zuv_package_icon vask_widgets vask_zuv
+       vask_dto
   TEST_DEPS zuv_package zuv_ware zuv_player_events ludra_fake_servers ludra_screen_harness)
 
 # The guild module (vask.zuv.union): the player's guild with its members,

@@ -38,6 +38,8 @@ inline constexpr const char* kExpeditionResetQuestionLead = "Start the expeditio
 inline constexpr const char* kExpeditionResetQuestionTrail = " now?";
 inline constexpr const char* kExpeditionLevelLabelPrefix = "Stage ";
 inline constexpr const char* kExpeditionGuardSeparator = "  Lv.";
+// A challenge level row's title before its node.
+inline constexpr const char* kExpeditionMysticalTitleLead = "Challenge ";
 inline constexpr const char* kExpeditionRevivePrefix = "Revives left: ";
 inline constexpr const char* kExpeditionExplainTitle = "The expedition";
 inline constexpr const char* kExpeditionExplainText =
@@ -66,6 +68,7 @@ inline constexpr Literal kZuvExpeditionLiterals[] = {
     {"kExpeditionResetQuestionTrail", kExpeditionResetQuestionTrail, "expedition: map text; punctuation", false},
     {"kExpeditionLevelLabelPrefix", kExpeditionLevelLabelPrefix, "expedition: map text; a common word", false},
     {"kExpeditionGuardSeparator", kExpeditionGuardSeparator, "expedition: map text; punctuation", false},
+    {"kExpeditionMysticalTitleLead", kExpeditionMysticalTitleLead, "expedition: challenge row text", true},
     {"kExpeditionRevivePrefix", kExpeditionRevivePrefix, "expedition: map text", true},
     {"kExpeditionExplainTitle", kExpeditionExplainTitle, "expedition: map text", true},
     {"kExpeditionExplainText", kExpeditionExplainText, "expedition: map text", true},

@@ -42,6 +42,13 @@ void ExpeditionEventHandler::ViewOpenedHandler(ViewInfo* info)
         basal::ZuvLudraUtil::AddChildAndReset(root, basal::ZuvLudraUtil::GetDefaultUIContainer());
     if (key == ViewKeys::EXPEDITION_VIEW)
         Kelto::NotNull(Zuv::GetService<server::ExpeditionService>())->GetExpeditionInfo(nullptr);
+    LudraEngine::GameObject* root = view->get_ViewRoot();
+    if (key == ViewKeys::MYSTICAL_LEVEL_VIEW && root != nullptr)
+        if (auto* list = root->GetComponent<MysticalLevelPanelController>())
+            list->set_ChallangeLevelsInfoList(Kelto::NotNull(DomainUtil::GD<ExpeditionOwner>())->GetExpeditionChallangeLevelList());
+    if (key == ViewKeys::EXPEDITION_AWARD_BOX_VIEW && root != nullptr)
+        if (auto* box = root->GetComponent<ExpeditionAwardBoxPanelController>())
+            box->isChanged = true;
 }
 
 void ExpeditionEventHandler::OnBuildingClickHandler(BuildingEvent* info)

@@ -7,7 +7,11 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/widgets/interaction/UIButton.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 #include "vask/zuv/expedition/ExpeditionMapScreen.h"
+#include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/expedition/ExpeditionRightConController.h"
 
 namespace vask::zuv::expedition
@@ -27,5 +31,11 @@ void DeclareExpeditionSceneClasses()
     Kelto::ClassOf<ExpeditionFighterItemController>();
     Kelto::ClassOf<ExpeditionExplainPanelController>();
     Kelto::ClassOf<ExpeditionAwardTipController>();
+    Kelto::ClassOf<ExpeditionAwardBoxPanelController>();
+    Kelto::ClassOf<MysticalLevelPanelController>();
+    Kelto::ClassOf<MysticalLevelItemController>();
+    Kelto::ClassOf<vask::widgets::UIButton>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<package::PackageIconController>();
 }
 }  // namespace vask::zuv::expedition
