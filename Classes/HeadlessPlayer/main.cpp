@@ -3916,7 +3916,7 @@ std::string ShownGuilds(vask::zuv::union_::UnionListPanelController* list)
         shown += (shown.empty() ? "" : ", ") + WithoutMarkup(LabelText(row->unionNameLabel)) + " (rank " + digits + ", " +
                  (row->applyBtn->get_activeSelf() ? LabelText(row->applyBtnLabel) : std::string("no apply button")) + ")";
     }
-    return shown.empty() ? "none" : shown;
+    return shown;
 }
 
 // The information tab's header lines, without their markup.

@@ -6,6 +6,8 @@
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/AwardListDTO.h"
+#include "vask/dto/RankDTO.h"
+#include "vask/dto/RanklistDTO.h"
 #include "vask/dto/UnionApplicantDTO.h"
 #include "vask/dto/UnionApplicantListDTO.h"
 #include "vask/dto/UnionDTO.h"
@@ -21,6 +23,7 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/ranking/RankingRecords.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 
@@ -68,12 +71,6 @@ System::String* OrEmpty(System::String* text)
     return text != nullptr ? text : System::String::Empty();
 }
 
-// The ranking's reply reader is another module's, not built yet: what it
-// would keep is named in the log instead of being dropped unseen.
-void RankingNotKept(const char* what)
-{
-    LudraEngine::Debug::LogWarning(Kelto::Str(std::string("guild: ") + what + " is not kept: the ranking's reply reader is not built yet"));
-}
 }  // namespace
 
 void UnionSOHandler::OnInit()
@@ -115,8 +112,9 @@ void UnionSOHandler::GetUnionStateHandler(basal::ZuvResponse* response)
         self->ClearApplyUnionIDList();
     if (dto::UnionDTO* guild = state->get_union())
         SetUnionInfo(guild);
-    if (state->get_ranklist() != nullptr)
-        RankingNotKept("the guild ranking page of a state reply");
+    // The guild list reads the stored rows when the request's callback fills it.
+    if (dto::RanklistDTO* page = state->get_ranklist())
+        ranking::RankingRecords::HandleRankListDTO(page);
 }
 
 void UnionSOHandler::GetUnionInfoHandler(basal::ZuvResponse* response)
@@ -226,9 +224,10 @@ void UnionSOHandler::FeastingHandler(basal::ZuvResponse* response)
 
 void UnionSOHandler::GetUnionRankInfoHandler(basal::ZuvResponse* response)
 {
-    if (response == nullptr || !response->get_Succeed())
+    UnionOwner* owner = GuildOwner();
+    if (response == nullptr || !response->get_Succeed() || owner == nullptr)
         return;
-    RankingNotKept("the searched guild's ranking entry");
+    owner->SeachRankingItem = ranking::RankingRecords::CreateRankingItem(response->GetDTO<dto::RankDTO>(), ranking::ZuvRankType::UNION_RANK);
 }
 
 UnionMemberInfo* UnionSOHandler::SetUnionMemberInfo(dto::UnionMemberDTO* record)

@@ -21,6 +21,9 @@
 #include "vask/dto/UnionMemberDTO.h"
 #include "vask/dto/UnionMemberListDTO.h"
 #include "vask/dto/UnionMemberQuitDTO.h"
+#include "vask/dto/RankDTO.h"
+#include "vask/dto/RanklistDTO.h"
+#include "vask/dto/RanklistRankFieldDTO.h"
 #include "vask/dto/UnionStateDTO.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
@@ -29,6 +32,7 @@
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/ranking/Ranking.h"
 #include "vask/zuv/union/UnionEvents.h"
 #include "vask/zuv/union/UnionOwner.h"
 #include "vask/zuv/union/UnionSOHandler.h"
@@ -317,4 +321,38 @@ TEST_F(UnionRepliesTest, TheFeastsStateKeepsItsCostOnlyWhileItIsClosed)
     handler->GetUnionFeastHandler(GuildReply(feast));
     EXPECT_TRUE(owner->IsOpenFeast);
     EXPECT_EQ(owner->FeastCost, nullptr);
+}
+
+TEST_F(UnionRepliesTest, TheStatesRankingPageIsStoredAndTheSearchKeepsItsGuild)
+{
+    using vask::zuv::ranking::RankingFieldType;
+    using vask::zuv::ranking::ZuvRankType;
+    auto* rankings = ctx.host.Register(Kelto::New<vask::zuv::ranking::RankingOwner>());
+    auto guild = [](int64_t id, int32_t rank) {
+        auto* field = Kelto::New<dto::RanklistRankFieldDTO>();
+        field->set_unionID(id);
+        field->set_rank(rank);
+        field->set_unionName(Kelto::Str("g" + std::to_string(id)));
+        auto* record = Kelto::New<dto::RankDTO>();
+        record->set_field(field);
+        return record;
+    };
+    auto* page = Kelto::New<dto::RanklistDTO>();
+    page->set_rankType(static_cast<int32_t>(ZuvRankType::UNION_RANK));
+    page->set_maxPageNum(1);
+    page->set_itemList(Kelto::New<ListOf<dto::RankDTO>>());
+    page->get_itemList()->Add(guild(11, 1));
+    page->get_itemList()->Add(guild(12, 2));
+    auto* state = Kelto::New<dto::UnionStateDTO>();
+    state->set_unionID(-1);
+    state->set_ranklist(page);
+    handler->GetUnionStateHandler(GuildReply(state));
+    auto* rows = rankings->GetRankingItemList(ZuvRankType::UNION_RANK, nullptr);
+    ASSERT_EQ(rows->get_Count(), 2);
+    EXPECT_EQ(rows->get_Item(1)->GetFieldAs<int64_t>(RankingFieldType::UnionID), 12);
+
+    handler->GetUnionRankInfoHandler(GuildReply(guild(13, 9)));
+    ASSERT_NE(owner->SeachRankingItem, nullptr);
+    EXPECT_EQ(owner->SeachRankingItem->get_RankingType(), ZuvRankType::UNION_RANK);
+    EXPECT_EQ(owner->SeachRankingItem->GetFieldAs<int64_t>(RankingFieldType::UnionID), 13);
 }
