@@ -1196,10 +1196,24 @@ ludra_library(zuv_totemsecret
   FOLDERS
     vask/zuv/totemsecret
   PUBLIC
-    TotemSecret.h TotemSecretConfig.h
+    TotemSecret.h TotemSecretConfig.h TotemSecretEvents.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_trial)
+
+# The totem challenge screens (vask.zuv.totemsecret): the totem screen with
+# its row of totems, award preview, attempts and buttons, one totem of the
+# row, and the rule pop-up. Above the totem module, the formation screen it
+# opens and the goods icon.
+ludra_library(zuv_totemsecret_ui
+  FOLDERS
+    vask/zuv/totemsecret/ui
+  PUBLIC
+    TotemSecretScreens.h TotemSecretSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_asset
+       zuv_server zuv_netx zuv_main_shared zuv_main_tips zuv_package_icon zuv_formation zuv_shop zuv_totemsecret
+       zuv_util vask_dto vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
 # activity kinds with their offer and red-dot tests, the fund tables and the

@@ -75,6 +75,7 @@
 #include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
@@ -156,6 +157,7 @@ const Table kTables[] = {
     {"ZuvShopLiterals.h", LudraLiterals::kZuvShopLiterals},
     {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
     {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
+    {"ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
     {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
     {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},

@@ -21,7 +21,9 @@
 #include "Tests/IconPictures.h"
 #include "Tests/InterfaceRoot.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/ScreenTestSteps.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"
 #include "vask/dto/GoodsAlterDTO.h"
@@ -70,6 +72,10 @@ namespace shop_screens_tests
 {
 namespace L = LudraLiterals;
 using LudraEngine::GameObject;
+using testtree::NewObject;
+using testtree::NewWith;
+using vask::zuv::testing::Click;
+using vask::zuv::testing::TextOf;
 using vask::zuv::basal::ZuvLudraUtil;
 using vask::zuv::basal::ZuvRequest;
 using vask::zuv::basal::domain::DomainUtil;
@@ -126,31 +132,9 @@ void DeclareClasses()
     Kelto::ClassOf<ExchangeController>();
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
-
 GameObject* NewLabel(const char* name, GameObject* parent)
 {
     return NewWith<vask::widgets::UILabel>(name, parent);
-}
-
-std::string TextOf(GameObject* label)
-{
-    System::String* text = ZuvLudraUtil::GetLabelText(label);
-    return text != nullptr ? text->ToUTF8() : std::string();
 }
 
 LudraEngine::Color ColorOf(GameObject* label)
@@ -162,11 +146,6 @@ bool Is(GameObject* label, ZuvColor color)
 {
     const LudraEngine::Color a = ColorOf(label), b = vask::zuv::basal::domain::ZuvColors::GetColor(color);
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-void Click(GameObject* button)
-{
-    Kelto::NotNull(vask::widgets::UIEventListener::Get(button)->onClick.Get())->Invoke(button);
 }
 
 GameObject* NewIcon(const char* name, GameObject* parent)

@@ -17,8 +17,10 @@
 #include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
+#include "Tests/GameObjectTree.h"
 #include "Tests/FighterTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/ScreenTestSteps.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/DemandResultDTO.h"
@@ -46,6 +48,10 @@ namespace box_screens_tests
 namespace L = LudraLiterals;
 namespace fx = vask::zuv::testing::fighterfix;
 using LudraEngine::GameObject;
+using testtree::NewObject;
+using testtree::NewWith;
+using vask::zuv::testing::Click;
+using vask::zuv::testing::TextOf;
 using LudraEngine::Vector3;
 using vask::zuv::basal::ViewKeys;
 using vask::zuv::basal::ZuvLudraUtil;
@@ -69,37 +75,10 @@ void DeclareClasses()
     Kelto::ClassOf<TreasureBoxAwardUIController>();
 }
 
-GameObject* NewObject(const char* name, GameObject* parent)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
-
-std::string TextOf(GameObject* label)
-{
-    System::String* text = ZuvLudraUtil::GetLabelText(label);
-    return text != nullptr ? text->ToUTF8() : std::string();
-}
-
 std::string SpriteOf(GameObject* go)
 {
     System::String* name = go->GetComponent<vask::widgets::UISprite>()->get_spriteName();
     return name != nullptr ? name->ToUTF8() : std::string();
-}
-
-void Click(GameObject* button)
-{
-    Kelto::NotNull(vask::widgets::UIEventListener::Get(button)->onClick.Get())->Invoke(button);
 }
 
 Vector3 At(GameObject* go)
