@@ -1114,10 +1114,10 @@ ludra_library(zuv_battlestage
     BattleSceneEffects.h BattleSetting.h BattleStage.h BattleStageConfig.h BattleStageEvents.h
     BattleStageUtil.h BattlefieldRoot.h EffectControllerX.h Passage.h StageAssets.h StageBattlefield.h
     StageBattler.h StageCmds.h StageElementManager.h StageSkillBar.h battle/BattleMotions.h
-    battle/BattleRecorder.h battle/BattleReport.h battle/BattleResult.h
+    battle/BattleRecorder.h battle/BattleReport.h battle/BattleResult.h TotemSecretResultScreen.h
   DEPS ludra_camera_shake ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_catcher
        zuv_context zuv_fiber zuv_netx zuv_util zuv_core zuv_domain zuv_fighter_model zuv_main_shared zuv_package
-       zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter
+       zuv_view ludra_tweenkit vask_dto vask_widgets vask_zuv zuv_common zuv_main_ui zuv_fighter zuv_totemsecret
   TEST_DEPS zuv_lua zuv_server ludra_screen_harness ludra_fake_servers)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
@@ -1183,7 +1183,7 @@ ludra_library(zuv_trial
   FOLDERS
     vask/zuv/trial
   PUBLIC
-    Trial.h TrialConfig.h
+    Trial.h TrialConfig.h TrialEvents.h TrialEventsHandler.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
@@ -1214,6 +1214,19 @@ ludra_library(zuv_totemsecret_ui
        zuv_server zuv_netx zuv_main_shared zuv_main_tips zuv_package_icon zuv_formation zuv_shop zuv_totemsecret
        zuv_util vask_dto vask_widgets
   TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model)
+
+# The trial screens (vask.zuv.trial): the trial screen with the family's
+# panel of trial items, their cool-downs and fight buttons, and the award
+# preview with its level limits. Above the trial module, the formation
+# screen it opens and the goods icon.
+ludra_library(zuv_trial_ui
+  FOLDERS
+    vask/zuv/trial/ui
+  PUBLIC
+    TrialScreens.h TrialSceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_main_shared
+       zuv_main_tips zuv_package_icon zuv_formation zuv_trial zuv_util vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model vask_dto vask_zuv)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
 # activity kinds with their offer and red-dot tests, the fund tables and the

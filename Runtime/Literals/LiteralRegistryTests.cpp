@@ -76,6 +76,7 @@
 #include "Runtime/Literals/ZuvShopUiLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
+#include "Runtime/Literals/ZuvTrialUiLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxLiterals.h"
 #include "Runtime/Literals/ZuvTreasureboxUiLiterals.h"
 #include "Runtime/Literals/ZuvTrialLiterals.h"
@@ -158,6 +159,7 @@ const Table kTables[] = {
     {"ZuvShopUiLiterals.h", LudraLiterals::kZuvShopUiLiterals},
     {"ZuvTotemsecretLiterals.h", LudraLiterals::kZuvTotemsecretLiterals},
     {"ZuvTotemsecretUiLiterals.h", LudraLiterals::kZuvTotemsecretUiLiterals},
+    {"ZuvTrialUiLiterals.h", LudraLiterals::kZuvTrialUiLiterals},
     {"ZuvTreasureboxLiterals.h", LudraLiterals::kZuvTreasureboxLiterals},
     {"ZuvTreasureboxUiLiterals.h", LudraLiterals::kZuvTreasureboxUiLiterals},
     {"ZuvTrialLiterals.h", LudraLiterals::kZuvTrialLiterals},

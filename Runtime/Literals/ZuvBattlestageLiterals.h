@@ -132,6 +132,14 @@ inline constexpr const char* kFighterQualitySpritePrefix = "fighter_quality_";
 inline constexpr const char* kResultFullExpText = "Experience full";
 inline constexpr const char* kResultExpPrefix = "EXP +";
 
+// The totem challenge's result screen: the properties keys of its pop-up
+// time and the pause between its parts, and its controller's properties the
+// destroyed share rises on and the banner unrolls by.
+inline constexpr const char* kTotemResultPopSecondsKey = "totem_result_pop_seconds";
+inline constexpr const char* kTotemResultIntervalSecondsKey = "totem_result_interval_seconds";
+inline constexpr const char* kTotemResultProgressProperty = "Progress";
+inline constexpr const char* kTotemResultBannerProperty = "BannerHeight";
+
 // The lord's skill bar: the tips of a tap that chooses nothing (in the
 // arena, in a guild war, and on a locked, unaffordable, unselectable or
 // already selected skill), the state marks' sprites and the selectable
@@ -224,6 +232,10 @@ inline constexpr Literal kZuvBattlestageLiterals[] = {
     {"kFailTipLevelTip", kFailTipLevelTip, "defeat screen: tip text", true},
     {"kResultPopSecondsKey", kResultPopSecondsKey, "victory screen: tunable value key", true},
     {"kResultIntervalSecondsKey", kResultIntervalSecondsKey, "victory screen: tunable value key", true},
+    {"kTotemResultPopSecondsKey", kTotemResultPopSecondsKey, "totem result screen: tunable value key", true},
+    {"kTotemResultIntervalSecondsKey", kTotemResultIntervalSecondsKey, "totem result screen: tunable value key", true},
+    {"kTotemResultProgressProperty", kTotemResultProgressProperty, "tweening kit: property; a common word", false},
+    {"kTotemResultBannerProperty", kTotemResultBannerProperty, "tweening kit: property", true},
     {"kResultStarSound", kResultStarSound, "victory screen: sound name", true},
     {"kResultExpSound", kResultExpSound, "victory screen: sound name", true},
     {"kResultDropSound", kResultDropSound, "victory screen: sound name", true},

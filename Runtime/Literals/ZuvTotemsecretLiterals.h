@@ -25,6 +25,9 @@ inline constexpr const char* kTotemSecretBundle = "totemsecret_panel";
 inline constexpr const char* kTotemSecretIconBundle = "totemsecret_icon";
 inline constexpr const char* kTotemSecretChangedEventName = "TotemSecretEvents.onChangedTotemSecretDomain";
 inline constexpr const char* kTotemSecretIDKey = "TotemSecretID";
+// The destroyed share's number format, on the totem screen and the totem
+// result screen (in per cent).
+inline constexpr const char* kTotemPercentFormat = "0.#";
 
 // What the literal scan (LiteralRegistryTests.cpp) reads of this header.
 inline constexpr Literal kZuvTotemsecretLiterals[] = {
@@ -35,5 +38,6 @@ inline constexpr Literal kZuvTotemsecretLiterals[] = {
     {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},
     {"kTotemSecretChangedEventName", kTotemSecretChangedEventName, "totem challenge: event name", true},
     {"kTotemSecretIDKey", kTotemSecretIDKey, "totem challenge: formation bag key", true},
+    {"kTotemPercentFormat", kTotemPercentFormat, "totem challenge: number format; a common pattern", false},
 };
 }  // namespace LudraLiterals

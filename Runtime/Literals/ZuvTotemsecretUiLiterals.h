@@ -12,15 +12,14 @@ namespace LudraLiterals
 // --- The totem screen's texts: the attempts left, the tip without one, the
 // --- give-up and purchase questions (the price, the purchases made and
 // --- allowed), the note of a totem blocked by another's open challenge,
-// --- the level a totem opens at, and the destroyed share's number format
-// --- (its suffix is the fighter screens' per-cent sign).
+// --- and the level a totem opens at (the destroyed share's number format
+// --- is the module's, its suffix the fighter screens' per-cent sign).
 inline constexpr const char* kTotemAttemptsFormat = "Attempts left: {0}";
 inline constexpr const char* kTotemNoAttemptsTip = "No attempts left today";
 inline constexpr const char* kTotemGiveUpQuestion = "Give up the open challenge? Its progress is lost.";
 inline constexpr const char* kTotemBuyFormat = "Buy one attempt for {0}? Bought {1} of {2} today.";
 inline constexpr const char* kTotemChallengingNote = "Another totem's challenge is open";
 inline constexpr const char* kTotemOpenLevelFormat = "Opens at level {0}";
-inline constexpr const char* kTotemPercentFormat = "0.#";
 
 // --- The totem screen's sprites and pop-up: the totem picture's prefix (the
 // --- totem's item id follows), the rule pop-up's prefab, title and text.
@@ -39,7 +38,6 @@ inline constexpr Literal kZuvTotemsecretUiLiterals[] = {
     {"kTotemBuyFormat", kTotemBuyFormat, "totem screens: question", true},
     {"kTotemChallengingNote", kTotemChallengingNote, "totem screens: text", true},
     {"kTotemOpenLevelFormat", kTotemOpenLevelFormat, "totem screens: text", true},
-    {"kTotemPercentFormat", kTotemPercentFormat, "totem screens: number format; a common pattern", false},
     {"kTotemPicturePrefix", kTotemPicturePrefix, "totem screens: sprite name prefix", true},
     {"kTotemRulePrefab", kTotemRulePrefab, "totem screens: prefab name", true},
     {"kTotemRuleTitle", kTotemRuleTitle, "totem screens: title", true},

@@ -9,6 +9,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
 #include "vask/zuv/battlestage/BattleResultScreens.h"
+#include "vask/zuv/battlestage/TotemSecretResultScreen.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 #include "vask/zuv/battlestage/StageAssets.h"
@@ -148,7 +149,12 @@ Kelto::Enumerator BattlefieldRoot::LoadingResult(System::String* name)
     if (screen == nullptr)
         co_return;
     if (System::String::Equals(name, Kelto::Str(L::kStageTotemResultUIName)))
+    {
         TotemSecretResultUI = screen;
+        auto* totem = screen->GetComponent<TotemSecretResultUIController>();
+        if (totem != nullptr && result != nullptr)
+            totem->UpdateByData(result);
+    }
     else if (System::String::Equals(name, Kelto::Str(L::kStageWinUIName)))
     {
         battleResultWinUI = screen;

@@ -61,12 +61,16 @@ void TrialEventsHandler::OnOpendViewHandler(ViewInfo* info)
         if (view->get_ViewRoot() != nullptr)
             basal::ZuvLudraUtil::AddChildAndReset(view->get_ViewRoot(), nullptr);
         const int32_t family = FamilyOf(info->Args != nullptr ? info->Args->Param : nullptr);
+        if (trialOpened != nullptr && view->get_ViewRoot() != nullptr)
+            trialOpened->Invoke(view->get_ViewRoot(), Kelto::Box(family));
         Kelto::NotNull(Zuv::GetService<server::TrialService>())->GetTrialClassifyInfo(family, nullptr);
     }
     else if (key == ViewKeys::TRIAL_AWARD_VIEW)
     {
         if (view->get_ViewRoot() != nullptr)
             basal::ZuvLudraUtil::AddBoxPanel(view->get_ViewRoot());
+        if (awardOpened != nullptr && view->get_ViewRoot() != nullptr)
+            awardOpened->Invoke(view->get_ViewRoot(), info->Args != nullptr ? info->Args->Param : nullptr);
     }
 }
 

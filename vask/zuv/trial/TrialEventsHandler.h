@@ -13,6 +13,11 @@
 #include "vask/zuv/context/ZuvEventHandler.h"
 #include "vask/zuv/manor/ManorEvents.h"
 
+namespace LudraEngine
+{
+class GameObject;
+}
+
 namespace vask::zuv::trial
 {
 class TrialEventsHandler : public ZuvEventHandler
@@ -25,6 +30,8 @@ public:
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
     using BuildingEvent = manor::ManorEvents::E<manor::BuildingClickArgs*>::Info;
     using Marker = Kelto::Delegate<void()>;
+    // What the screens do with an opened view's root and its parameter.
+    using ScreenOpened = Kelto::Delegate<void(LudraEngine::GameObject* root, System::Object* param)>;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     KELTO_METHOD_DECL(void, OnBuildingClikHandler, (int32_t buildingType));
@@ -39,5 +46,9 @@ public:
     // Set by the trial screen's controller while it lives.
     static void SetScreenChanged(Marker* marker) { screenChanged = marker; }
     KELTO_STATIC_MEMBER(Marker*, screenChanged);
+    // Set by the trial screens: the opened trial screen's family (before its
+    // request) and the opened preview's trial.
+    KELTO_STATIC_MEMBER(ScreenOpened*, trialOpened);
+    KELTO_STATIC_MEMBER(ScreenOpened*, awardOpened);
 };
 }  // namespace vask::zuv::trial

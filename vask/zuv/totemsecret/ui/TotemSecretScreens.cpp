@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Number.h"
@@ -297,7 +298,17 @@ void TotemSecretPanelController::SetAward(vask::zuv::totemsecret::TotemSecretInf
 {
     if (info == nullptr)
         return;
-    vask::zuv::totemsecret::TotemSecretInfo::Awards* awards = info->GetPreviewAwardList();
+    vask::zuv::totemsecret::TotemSecretInfo::Awards* awards = nullptr;
+    // A row without a guard team of the registry previews nothing: the
+    // screen still shows the totem.
+    try
+    {
+        awards = info->GetPreviewAwardList();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        LudraEngine::Debug::LogException(e.Get());
+    }
     if (awards == nullptr)
         return;
     const int32_t n = awards->get_Count();
