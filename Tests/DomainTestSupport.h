@@ -79,6 +79,12 @@ public:
         m_Domains.Get()->set_Item(KeyOf<T>(), domain);
         return domain;
     }
+    // Under the key a configuration's domain phase names it by.
+    System::Object* RegisterAs(System::Object* key, System::Object* domain)
+    {
+        m_Domains.Get()->set_Item(key, domain);
+        return domain;
+    }
     template <class T>
     void Unregister()
     {

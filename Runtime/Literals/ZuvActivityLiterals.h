@@ -29,6 +29,11 @@ inline constexpr const char* kFundAwardTableName = "FundAwardModel";
 inline constexpr const char* kActivityEventNames[5] = {
     "ActivityEvents.OnAnnouncementOwnerChange", "ActivityEvents.OnSignOwnerChange",
     "ActivityEvents.OnOpenGiftOwnerChange", "ActivityEvents.OnFundOwnerChanged", "ActivityEvents.OnSwitchOwnerChanged"};
+// The announcement and switch tables, and the text of a switch row whose
+// link leads nowhere.
+inline constexpr const char* kAnnouncementTableName = "AnnouncementModel";
+inline constexpr const char* kSwitchTableName = "ActivitySwitchModel";
+inline constexpr const char* kSwitchNoLinkMarker = "NONE";
 inline constexpr const char* kFundLevelTarget[2] = {"Reach level ", " to claim"};
 inline constexpr const char* kFundBuyerTarget[2] = {"Claim once ", " players have bought the fund"};
 
@@ -46,6 +51,9 @@ inline constexpr Literal kZuvActivityLiterals[] = {
     {"kActivityEventNames2", kActivityEventNames[2], "activities: event name", true},
     {"kActivityEventNames3", kActivityEventNames[3], "activities: event name", true},
     {"kActivityEventNames4", kActivityEventNames[4], "activities: event name", true},
+    {"kAnnouncementTableName", kAnnouncementTableName, "activities: table name", true},
+    {"kSwitchTableName", kSwitchTableName, "activities: table name", true},
+    {"kSwitchNoLinkMarker", kSwitchNoLinkMarker, "activities: no-link marker; a common word", false},
     {"kFundLevelTarget0", kFundLevelTarget[0], "growth funds: level target text", true},
     {"kFundLevelTarget1", kFundLevelTarget[1], "growth funds: level target text", true},
     {"kFundBuyerTarget0", kFundBuyerTarget[0], "growth funds: buyer target text", true},

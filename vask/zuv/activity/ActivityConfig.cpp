@@ -6,6 +6,10 @@
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
 #include "vask/zuv/activity/ActivitySOHandler.h"
+#include "vask/zuv/activity/ActivitySwitch.h"
+#include "vask/zuv/activity/Announcement.h"
+#include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
@@ -53,6 +57,25 @@ void ActivityConfig::LoadDomains(DomainPhase::Registration* registration)
     DomainPhase::Register(registration, funds);
     ReadTable<FundModel>(L::kFundTableName, [funds](FundModel* row) { funds->AddFundModel(row); });
     ReadTable<FundAwardModel>(L::kFundAwardTableName, [funds](FundAwardModel* row) { funds->AddFundAwardModel(row); });
+    // The sign-in, opening-gift, announcement and switch owners, with their
+    // replies and their kinds' tests. A missing switch table leaves the
+    // switches without texts (logged); the switches are still counted.
+    DomainPhase::Register(registration, Kelto::New<SignOwner>());
+    DomainPhase::Register(registration, Kelto::New<OpenGiftOwner>());
+    DomainPhase::Register(registration, Kelto::New<AnnouncementOwner>());
+    DomainPhase::Register(registration, Kelto::New<ActivitySwitchOwner>());
+    try
+    {
+        basal::domain::DomainUtil::AddItemModelsByText<ActivitySwitchModel>(Kelto::Str(L::kSwitchTableName));
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("The activity switch table could not be read"));
+        LudraEngine::Debug::LogException(e.Get());
+    }
+    SignReplies::Install();
+    AnnouncementOwner::Install();
+    ActivitySwitchOwner::Install();
 }
 
 void ActivityConfig::ConfigEventHandler()

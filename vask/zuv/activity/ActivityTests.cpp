@@ -109,9 +109,10 @@ protected:
         }
         ctx.host.AddTable(L::kFundTableName, kFunds);
         ctx.host.AddTable(L::kFundAwardTableName, kFundAwards);
-        ActivityConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda([&](System::Object*, System::Object* value) {
-            funds = Kelto::Cast<FundOwner>(value);
-            ctx.host.Register(funds);
+        ActivityConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda([&](System::Object* key, System::Object* value) {
+            if (auto* fund = dynamic_cast<FundOwner*>(value))
+                funds = fund;
+            ctx.host.RegisterAs(key, value);
             return true;
         }));
         ActivityEventsEx::GetOnFundOwnerChanged()->Add(
@@ -330,6 +331,8 @@ TEST(SwitchValueTest, BelowOneTenfoldRoundedHalfToEvenElseTheDecimalText)
 
 TEST_F(ActivityTest, RepliesWithoutTheirOwnerAreDroppedWithOneLogLine)
 {
+    // Without the sinks the configuration's owners installed.
+    ActivitySOHandler::replySinks = nullptr;
     auto* handler = Kelto::New<ActivitySOHandler>();
     handler->GetActivitySwitchesHandler(Reply(nullptr));
     handler->GetActivitySwitchesHandler(Reply(nullptr));

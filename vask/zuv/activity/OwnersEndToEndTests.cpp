@@ -67,9 +67,10 @@ protected:
         boxes = host.Register(Kelto::New<zuv::treasurebox::TreasureBoxOwner>());
         host.AddTable(L::kFundTableName, kLoginFunds);
         host.AddTable(L::kFundAwardTableName, kLoginFundAwards);
-        zuv::activity::ActivityConfig::LoadDomains(zuv::DomainPhase::Registration::FromLambda([&](System::Object*, System::Object* value) {
-            funds = Kelto::Cast<zuv::activity::FundOwner>(value);
-            host.Register(funds);
+        zuv::activity::ActivityConfig::LoadDomains(zuv::DomainPhase::Registration::FromLambda([&](System::Object* key, System::Object* value) {
+            if (auto* fund = dynamic_cast<zuv::activity::FundOwner*>(value))
+                funds = fund;
+            host.RegisterAs(key, value);
             return true;
         }));
         // The shop module's operation-handler phase: its reply handler and
