@@ -261,6 +261,12 @@
 #include "vask/zuv/union/ui/UnionSceneClasses.h"
 #include "vask/zuv/union/ui/UnionScreens.h"
 #include "vask/zuv/union/ui/UnionWarScreens.h"
+#include "Runtime/Literals/ZuvTotemsecretLiterals.h"
+#include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/totemsecret/TotemSecret.h"
+#include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
+#include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
+#include "vask/zuv/trial/ui/TrialSceneClasses.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -337,6 +343,8 @@ void DeclareGameAssembly()
         vask::zuv::mission::DeclareMissionSceneClasses();
         vask::zuv::shop::DeclareShopSceneClasses();
         vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
+        vask::zuv::totemsecret::DeclareTotemSecretSceneClasses();
+        vask::zuv::trial::DeclareTrialSceneClasses();
         vask::zuv::ware::DeclareWareSceneClasses();
         vask::zuv::union_::DeclareUnionSceneClasses();
         vask::zuv::mail::DeclareMailSceneClasses();
@@ -3114,6 +3122,10 @@ enum class ShopsStep
     REVEALED,
     BOX_BACK,
     BOXES_CLOSED,
+    TOTEM_CITY,
+    TOTEMS,
+    TOTEM_CHALLENGE,
+    TOTEM_FORMATION,
 };
 struct ShopsRoad
 {
@@ -3125,6 +3137,7 @@ struct ShopsRoad
 ShopsRoad gShops;
 constexpr const char* kShopBuildingName = "Shop";
 constexpr const char* kBoxBuildingName = "TreasureBox";
+constexpr const char* kTotemBuildingName = "TotemSecret";
 
 void PrintShopsStep(const std::string& milestone)
 {
@@ -3152,6 +3165,29 @@ std::string ShownOffers(vask::zuv::shop::ShopPanelController* screen)
             return std::string();
         listed += (listed.empty() ? "" : ", ") + LabelText(offer->nameLabel) + " x" + LabelText(offer->numLabel) +
                   (offer->get_ShopGoods()->Number <= 0 ? " sold out" : " for " + LabelText(offer->costLabel));
+    }
+    return listed;
+}
+
+// The shown totems: each one's name and whether the level opens it (else
+// its level text), the selected one marked; empty while one has still to
+// draw.
+std::string ShownTotems(vask::zuv::totemsecret::TotemSecretPanelController* screen)
+{
+    using vask::zuv::totemsecret::TotemSecretItemController;
+    std::string listed;
+    for (int32_t i = 0; screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+        auto* totem = item->GetComponent<TotemSecretItemController>();
+        if (totem == nullptr || !item->get_activeSelf() || totem->get_TotemSecretInfo() == nullptr)
+            continue;
+        if (totem->isChanged)
+            return std::string();
+        vask::zuv::totemsecret::TotemSecretInfo* info = totem->get_TotemSecretInfo();
+        listed += (listed.empty() ? "" : ", ") + info->GetTotemName()->ToUTF8() +
+                  (info->IsMatchLevel() ? std::string(" open") : " " + LabelText(totem->openLabel)) +
+                  (totem->select->get_activeSelf() ? " (selected)" : "");
     }
     return listed;
 }
@@ -3301,9 +3337,51 @@ void WalkTheShopsRoad(double now)
             if (ShownOne<treasurebox::TreasureBoxUIController>() != nullptr)
                 return;
             PrintShopsStep("back in the city again");
+            gShops.step = ShopsStep::TOTEM_CITY;
+            return;
+        case ShopsStep::TOTEM_CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kTotemBuildingName));
+            if (!SeenLongEnough(building, kTotemBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the totem building", now))
+                gShops.step = ShopsStep::TOTEMS;
+            return;
+        }
+        case ShopsStep::TOTEMS:
+        {
+            auto* totems = ShownOne<totemsecret::TotemSecretPanelController>();
+            if (totems == nullptr || totems->IsChanged || totems->get_TotemSecretInfo() == nullptr)
+                return;
+            const std::string row = ShownTotems(totems);
+            if (row.empty())
+                return;
+            PrintShopsStep("the totems: " + row + "; " + LabelText(totems->countLabel));
+            gShops.step = ShopsStep::TOTEM_CHALLENGE;
+            return;
+        }
+        case ShopsStep::TOTEM_CHALLENGE:
+        {
+            auto* totems = ShownOne<totemsecret::TotemSecretPanelController>();
+            LudraEngine::GameObject* button = totems != nullptr ? totems->challangeBtn.Get() : nullptr;
+            if (SeenLongEnough(button, "the totem challenge button") && PressOn(button, "the totem challenge button", now))
+                gShops.step = ShopsStep::TOTEM_FORMATION;
+            return;
+        }
+        case ShopsStep::TOTEM_FORMATION:
+        {
+            auto* panel = ShownOne<formation::FormationRightPanelController>();
+            auto* lineups = basal::domain::DomainUtil::GD<formation::FormationOwner>();
+            basal::Attr* bag = lineups != nullptr ? lineups->GetParam() : nullptr;
+            if (panel == nullptr || bag == nullptr)
+                return;
+            PrintShopsStep("the formation screen for totem " +
+                           std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kTotemSecretIDKey), 0)) + ", kind " +
+                           std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kFormationKindKey), 0)));
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;
+        }
         }
     }
     catch (const Kelto::ScriptThrow&)

@@ -121,11 +121,7 @@ void BattleResultWinUIController::UpdateByData(battle::BattleResult* shown)
 
 void BattleResultWinUIController::ChangeScale(GameObject* obj, Vector3 scale)
 {
-    if (obj == nullptr)
-        return;
-    obj->SetActive(true);
-    obj->get_transform()->set_localScale(scale);
-    TweenKit::Tweens::Start(obj, runTime, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), Vector3(1, 1, 1)));
+    screenparts::PopIn(obj, scale, runTime);
 }
 
 int32_t BattleResultWinUIController::Comparor(StageBattler* a, StageBattler* b)

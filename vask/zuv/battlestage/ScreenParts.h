@@ -9,6 +9,8 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
+#include "Platform/Script/TweenKit/TweenKit.h"
+#include "Runtime/Literals/LudraTweenkitLiterals.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -28,6 +30,18 @@ inline void Show(LudraEngine::GameObject* part, bool shown)
 {
     if (LudraEngine::Object::op_Implicit(part))
         part->SetActive(shown);
+}
+
+// Shown at the scale and tweened back to its own size over the seconds (the
+// result screens' pop-in); a part left out or destroyed is passed over.
+inline void PopIn(LudraEngine::GameObject* part, LudraEngine::Vector3 scale, float seconds)
+{
+    if (!LudraEngine::Object::op_Implicit(part))
+        return;
+    part->SetActive(true);
+    part->get_transform()->set_localScale(scale);
+    TweenKit::Tweens::Start(part, seconds,
+                            TweenKit::TweenArgs::Make(Kelto::Str(LudraLiterals::kTweenKitScale), LudraEngine::Vector3(1, 1, 1)));
 }
 
 inline void SetText(LudraEngine::GameObject* label, const std::string& text)

@@ -104,11 +104,7 @@ void TotemSecretResultUIController::UpdateByData(battle::BattleResult* shown)
 
 void TotemSecretResultUIController::ChangeScale(GameObject* star, Vector3 scale)
 {
-    if (!LudraEngine::Object::op_Implicit(star))
-        return;
-    star->SetActive(true);
-    star->get_transform()->set_localScale(scale);
-    TweenKit::Tweens::Start(star, runTime, TweenKit::TweenArgs::Make(Kelto::Str(L::kTweenKitScale), Vector3(1, 1, 1)));
+    screenparts::PopIn(star, scale, runTime);
 }
 
 float TotemSecretResultUIController::get_BannerHeight()

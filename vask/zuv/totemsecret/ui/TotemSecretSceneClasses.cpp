@@ -9,6 +9,7 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
@@ -19,6 +20,7 @@ void DeclareTotemSecretSceneClasses()
 {
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIButton>();

@@ -311,7 +311,18 @@ void TotemSecretPanelController::SetAward(vask::zuv::totemsecret::TotemSecretInf
     }
     if (awards == nullptr)
         return;
-    const int32_t n = awards->get_Count();
+    // An award of an item the registry lacks is left out (said each time).
+    auto* shown = Kelto::New<vask::zuv::totemsecret::TotemSecretInfo::Awards>();
+    for (int32_t i = 0, n = awards->get_Count(); i < n; ++i)
+    {
+        basal::domain::Award* award = awards->get_Item(i);
+        if (award != nullptr && award->GetModel() != nullptr)
+            shown->Add(award);
+        else
+            LudraEngine::Debug::LogWarning(Kelto::Str("The totem " + std::to_string(info->ItemID) +
+                                                      " previews an award of no known item; it is left out"));
+    }
+    const int32_t n = shown->get_Count();
     awardItemList = ZuvLudraUtil::GetShowGameObjectList(awardItem, n, awardItemList, awardGrid, false);
     if (awardUIGrid != nullptr)
         awardUIGrid->Reposition();
@@ -319,7 +330,7 @@ void TotemSecretPanelController::SetAward(vask::zuv::totemsecret::TotemSecretInf
     {
         GameObject* icon = awardItemList->get_Item(i);
         if (auto* controller = icon->GetComponent<package::PackageIconController>())
-            controller->SetIcon(awards->get_Item(i)->get_ItemID(), 1.0f);
+            controller->SetIcon(shown->get_Item(i)->get_ItemID(), 1.0f);
         SetOnClick(icon, Click::Bind<&TotemSecretPanelController::OnClickAwardHandler>(this));
     }
 }

@@ -16,8 +16,11 @@
 #include "Runtime/Literals/ZuvFormationLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "Runtime/Literals/ZuvTotemsecretUiLiterals.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenTestSteps.h"
@@ -43,9 +46,15 @@
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
+#include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
+#include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/render/UIRoot.h"
+#include "vask/zuv/basal/view/View.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "TotemScreensNeverLoadedRoot")
+KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TotemScreensFiberRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "TotemScreensIconPictures")
 
 namespace totem_screens_tests
 {
@@ -82,28 +91,48 @@ void DeclareClasses()
 }
 
 // Totems of the limits given, ids from kFirstTotem on, each guarded by a
-// team previewing a coin and two goods; the formation owner over the totem
-// formation (a copy of the campaign one); attempts held.
+// team previewing a coin and two goods, and their owner; attempts held.
+TotemSecretOwner* AddTotems(FighterWorld& fighters, std::initializer_list<int32_t> limits)
+{
+    std::string rows;
+    int32_t id = kFirstTotem;
+    for (int32_t limit : limits)
+    {
+        const std::string item = std::to_string(id++);
+        rows += std::string(rows.empty() ? "" : ",") + R"({"ItemID":)" + item + R"(,"Alias":"t)" + item +
+                R"(","Name":"Totem","LimitLevel":)" + std::to_string(limit) + R"(,"Monster":"team_guard"})";
+    }
+    fighters.host.AddTable(L::kTotemSecretTableName, R"({"ModelList":[)" + rows + "]}");
+    fighters.host.AddTable("TotemTeams", R"({"ModelList":[{"ItemID":1029000100,"Alias":"team_guard","Desc":"Guards",)"
+                                         R"("Gender":"MALE","BattleType":"TOTEM_SECRET","Level":20,"MonsterList":[["--"]],)"
+                                         R"("PreviewAwardList":["coin","pill_30","soul_a"]}]})");
+    fighters.Load<vask::zuv::module::fighter::ZuvMonsterTeamModel>("TotemTeams");
+    fighters.Load<TotemSecretModel>(L::kTotemSecretTableName);
+    fighters.SetResource(ResourcesType::TOTEM_SECRET_TIMES, 3);
+    return fighters.host.Register(Kelto::New<TotemSecretOwner>());
+}
+
+// A list reply's totems, the one at openIndex open.
+void ListTotems(TotemSecretOwner* owner, int32_t count, int32_t openIndex = -1)
+{
+    owner->ClearTotemSecretMap();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* record = Kelto::New<dto::TotemSecretDTO>();
+        record->set_itemID(kFirstTotem + i);
+        record->set_open(i == openIndex);
+        owner->UpdateTotemSecret(TotemSecretOwner::SetTotemSecretInfo(record));
+    }
+}
+
+// The totems, and the formation owner over the totem formation (a copy of
+// the campaign one).
 struct TotemWorld
 {
     TotemWorld(FeatureTestContext& ctx, FighterWorld& fighters, std::initializer_list<int32_t> limits)
         : ctx(ctx), fighters(fighters)
     {
-        std::string rows;
-        int32_t id = kFirstTotem;
-        for (int32_t limit : limits)
-        {
-            const std::string item = std::to_string(id++);
-            rows += std::string(rows.empty() ? "" : ",") + R"({"ItemID":)" + item + R"(,"Alias":"t)" + item +
-                    R"(","Name":"Totem","LimitLevel":)" + std::to_string(limit) + R"(,"Monster":"team_guard"})";
-        }
-        fighters.host.AddTable(L::kTotemSecretTableName, R"({"ModelList":[)" + rows + "]}");
-        fighters.host.AddTable("TotemTeams", R"({"ModelList":[{"ItemID":1029000100,"Alias":"team_guard","Desc":"Guards",)"
-                                             R"("Gender":"MALE","BattleType":"TOTEM_SECRET","Level":20,"MonsterList":[["--"]],)"
-                                             R"("PreviewAwardList":["coin","pill_30","soul_a"]}]})");
-        fighters.Load<vask::zuv::module::fighter::ZuvMonsterTeamModel>("TotemTeams");
-        fighters.Load<TotemSecretModel>(L::kTotemSecretTableName);
-        owner = fighters.host.Register(Kelto::New<TotemSecretOwner>());
+        owner = AddTotems(fighters, limits);
         fighters.host.AddTable(L::kFormationTableName, vask::zuv::testing::OpenFormationRows({1022000100, TotemSecretInfo::kFormationID}));
         vask::zuv::formation::FormationConfig::LoadDomains(
             vask::zuv::DomainPhase::Registration::FromLambda([this](System::Object*, System::Object* value) {
@@ -113,7 +142,6 @@ struct TotemWorld
         formations->InitFormation();
         for (const char* key : {ViewKeys::FORMATION_VIEW, ViewKeys::EXCHANGE_VIEW, ViewKeys::TOTEMSECRET_VIEW})
             ctx.AddView(key);
-        fighters.SetResource(ResourcesType::TOTEM_SECRET_TIMES, 3);
     }
     ~TotemWorld()
     {
@@ -121,18 +149,7 @@ struct TotemWorld
         TotemSecretOwner::SetScreenChanged(nullptr);
         vask::zuv::main::ConfirmBoxManager::SetOpener(nullptr);
     }
-    // A list reply's totems, the ones named open.
-    void List(int32_t count, int32_t openIndex = -1)
-    {
-        owner->ClearTotemSecretMap();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            auto* record = Kelto::New<dto::TotemSecretDTO>();
-            record->set_itemID(kFirstTotem + i);
-            record->set_open(i == openIndex);
-            owner->UpdateTotemSecret(TotemSecretOwner::SetTotemSecretInfo(record));
-        }
-    }
+    void List(int32_t count, int32_t openIndex = -1) { ListTotems(owner, count, openIndex); }
     std::vector<FeatureTestContext::Sent> Sent(int32_t id)
     {
         std::vector<FeatureTestContext::Sent> out;
@@ -408,9 +425,61 @@ int RunButtons()
     harness.Check(questions.size() == 2, "a refused price shows nothing");
     return harness.Finish();
 }
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareTotemSecretSceneClasses();
+}
+
+// The totem screen from the bundle the running game loads
+// (totem-bundles.txt) on the interface root, drawn on Mesa: three totems
+// at level 25, the second selected, the third locked at its level, the
+// guard team's three previewed awards and the attempts.
+int RunTotemGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "totem-bundles.txt", L::kTotemSecretBundle))
+        return harness.Finish();
+    FighterWorld fighters;
+    fighters.host.level = 25;
+    TotemSecretOwner* owner = AddTotems(fighters, {10, 20, 40});
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* root =
+        assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kTotemSecretBundle), L::kTotemSecretBundle);
+    if (root == nullptr)
+        return harness.Finish();
+    ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* screen = root->GetComponent<TotemSecretPanelController>();
+    harness.Check(screen != nullptr && screen->item != nullptr && screen->itemGrid != nullptr && screen->awardItem != nullptr,
+                  "the screen's parts are set");
+    harness.RunFrames(1);
+    ListTotems(owner, 3);
+    harness.RunFrames(4);
+    harness.Check(screen->itemList->get_Count() == 3 && screen->totemSecretInfo->ItemID == kFirstTotem + 1 &&
+                      screen->awardItemList->get_Count() == 3,
+                  "three totems, the second selected, three awards");
+    harness.MatchesGolden("totem-screen");
+    TotemSecretEvents::INS = nullptr;
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
 }  // namespace totem_screens_tests
 
 using namespace totem_screens_tests;
+
+TEST(TotemSecretScreens, TheTotemScreenFromItsBundleMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTotemGolden()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(TotemSecretScreens, TheRowSelectsByLevelAndOpenChallengeAndScrollsToIt)
 {

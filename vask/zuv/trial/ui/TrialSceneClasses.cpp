@@ -6,6 +6,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/package/icon/PackageIconController.h"
 #include "vask/zuv/trial/ui/TrialScreens.h"
@@ -16,6 +17,7 @@ void DeclareTrialSceneClasses()
 {
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<LudraEngine::BoxCollider>();
