@@ -474,7 +474,7 @@ const char kFixedShader[] =
 // transparent queue, after the opaque objects' events.
 std::string GlobalTextureShaderText()
 {
-    std::string text = kTextureShader;
+    std::string text = WithTexturedVertex(kTextureShaderHead, kTextureShaderTail);
     auto replace = [&text](const std::string& from, const std::string& to) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
