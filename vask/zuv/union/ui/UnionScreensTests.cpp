@@ -431,6 +431,41 @@ TEST_F(UnionScreensTest, TheInformationTabShowsTheButtonsThePositionAllows)
     });
 }
 
+TEST_F(UnionScreensTest, AnEmptyNoticeSendsNothingAndAFailedAcceptanceAsksForTheApplicantsAgain)
+{
+    InHarness([&] {
+        GameObject* go = NewWith<UnionChangeAnnoincementController>("notice");
+        auto* box = go->GetComponent<UnionChangeAnnoincementController>();
+        box->input = NewWith<vask::widgets::UIInput>("input", go);
+        box->Start();
+        box->SetAnnoincement(Kelto::Str("Old notice"));
+        box->Update();
+        const size_t before = ctx.Requests().size();
+        box->SureBtnHandler(nullptr);
+        EXPECT_EQ(tips, (std::vector<std::string>{L::kUnionAnnouncementEmptyTip}));
+        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_EQ(box->inputUII->get_defaultText()->ToUTF8(), "Old notice");
+
+        GameObject* rowGo = NewWith<UnionApplyListItemController>("applicant");
+        auto* row = rowGo->GetComponent<UnionApplyListItemController>();
+        auto* applicant = Kelto::New<UnionApplicantPlayer>();
+        applicant->PlayerID = 9;
+        owner->SetApplicantPlayer(applicant);
+        row->set_UnionApplicantInfo(applicant);
+        auto* refused = Kelto::New<vask::zuv::basal::ZuvResponse>();
+        refused->result = 200;
+        row->AcceptCallback(refused);
+        auto sent = SentSince(before);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].handlerID, UnionService::OPERATION_ID_GetApplicationList);
+        EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Count(), 1);
+        auto* ok = Kelto::New<vask::zuv::basal::ZuvResponse>();
+        ok->result = 100;
+        row->AcceptCallback(ok);
+        EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Count(), 0);
+    });
+}
+
 TEST_F(UnionScreensTest, TheActionBoxOffersWhatThePositionAllowsAndSendsEachAction)
 {
     InHarness([&] {
