@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "vask/dto/AwardListDTO.h"
 #include "vask/dto/SignRecordDTO.h"
 #include "vask/dto/SignRewardItemDTO.h"

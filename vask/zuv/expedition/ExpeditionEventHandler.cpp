@@ -4,6 +4,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "vask/zuv/basal/BattleType.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -12,6 +13,7 @@
 #include "vask/zuv/battlestage/BattleStage.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/expedition/ExpeditionAwardScreens.h"
 #include "vask/zuv/expedition/ExpeditionEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 
@@ -45,7 +47,7 @@ void ExpeditionEventHandler::ViewOpenedHandler(ViewInfo* info)
     LudraEngine::GameObject* root = view->get_ViewRoot();
     if (key == ViewKeys::MYSTICAL_LEVEL_VIEW && root != nullptr)
         if (auto* list = root->GetComponent<MysticalLevelPanelController>())
-            list->set_ChallangeLevelsInfoList(Kelto::NotNull(DomainUtil::GD<ExpeditionOwner>())->GetExpeditionChallangeLevelList());
+            list->set_ChallangeLevelsInfoList(Kelto::NotNull(basal::domain::DomainUtil::GD<ExpeditionOwner>())->GetExpeditionChallangeLevelList());
     if (key == ViewKeys::EXPEDITION_AWARD_BOX_VIEW && root != nullptr)
         if (auto* box = root->GetComponent<ExpeditionAwardBoxPanelController>())
             box->isChanged = true;

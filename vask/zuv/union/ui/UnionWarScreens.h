@@ -18,6 +18,10 @@ namespace LudraEngine
 {
 class GameObject;
 }
+namespace vask::zuv::basal
+{
+class ZuvResponse;
+}
 
 namespace vask::zuv::union_
 {
