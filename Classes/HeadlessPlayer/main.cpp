@@ -2209,6 +2209,16 @@ LudraEngine::GameObject* ShownMenuEntry(vask::zuv::manor::ManorMenuType type)
     return nullptr;
 }
 
+// The menu's entry of the kind, once the menu has unfolded since menuAt and
+// the entry has shown for a moment: whether the finger went down on it.
+bool PressMenuEntry(vask::zuv::manor::ManorMenuType type, const char* name, long menuAt, double now)
+{
+    LudraEngine::GameObject* entry = ShownMenuEntry(type);
+    if (gFrames - menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, std::string("the ") + name + " entry"))
+        return false;
+    return PressOn(entry, (std::string("the menu's ") + name + " entry").c_str(), now);
+}
+
 // A screen's list as it shows: each owned item's name and level.
 std::string ListedFighters(vask::zuv::fighter::FighterScreenController* screen)
 {
@@ -2315,11 +2325,8 @@ void WalkTheFightersRoad(double now)
         case FighterStep::TOTEM_ENTRY:
         {
             const bool general = gFighters.step == FighterStep::GENERAL_ENTRY;
-            LudraEngine::GameObject* entry = ShownMenuEntry(general ? manor::ManorMenuType::GENERAL : manor::ManorMenuType::TOTEM);
-            if (gFrames - gFighters.menuAt < kMenuUnfoldFrames ||
-                !SeenLongEnough(entry, general ? "the GENERAL entry" : "the TOTEM entry"))
-                return;
-            if (PressOn(entry, general ? "the menu's GENERAL entry" : "the menu's TOTEM entry", now))
+            if (PressMenuEntry(general ? manor::ManorMenuType::GENERAL : manor::ManorMenuType::TOTEM, general ? "GENERAL" : "TOTEM",
+                               gFighters.menuAt, now))
                 gFighters.step = general ? FighterStep::SCREEN : FighterStep::TOTEM_SCREEN;
             return;
         }
@@ -2681,14 +2688,9 @@ void WalkTheInventoryRoad(double now)
             }
             return;
         case InventoryStep::ENTRY:
-        {
-            LudraEngine::GameObject* entry = ShownMenuEntry(manor::ManorMenuType::BACKPACK);
-            if (gFrames - gInventory.menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, "the BACKPACK entry"))
-                return;
-            if (PressOn(entry, "the menu's BACKPACK entry", now))
+            if (PressMenuEntry(manor::ManorMenuType::BACKPACK, "BACKPACK", gInventory.menuAt, now))
                 gInventory.step = InventoryStep::SCREEN;
             return;
-        }
         case InventoryStep::SCREEN:
         {
             if (screen == nullptr || screen->goodsType == nullptr || selection->SelectItemID <= 0 ||
@@ -3774,14 +3776,9 @@ void WalkTheWareRoad(double now)
             }
             return;
         case WareStep::ENTRY:
-        {
-            LudraEngine::GameObject* entry = ShownMenuEntry(manor::ManorMenuType::WARE);
-            if (gFrames - gWare.menuAt < kMenuUnfoldFrames || !SeenLongEnough(entry, "the WARE entry"))
-                return;
-            if (PressOn(entry, "the menu's WARE entry", now))
+            if (PressMenuEntry(manor::ManorMenuType::WARE, "WARE", gWare.menuAt, now))
                 gWare.step = WareStep::SCREEN;
             return;
-        }
         case WareStep::SCREEN:
         {
             fighter::Fighter* lord = screen != nullptr ? screen->get_Fighter() : nullptr;
