@@ -25,6 +25,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/drama/DramaManager.h"
+#include "vask/zuv/drama/DramaModels.h"
 #include "vask/zuv/guide/GuideManager.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
@@ -263,6 +264,116 @@ Kelto::Enumerator LoadingController::AskName()
     told->Remove(heard.Get());
 }
 
+basal::SimpleCResult* LoadingController::LoadManorInDrama()
+{
+    auto* result = Kelto::New<basal::SimpleCResult>();
+    Zuv::RunFiber(DoLoadManorInDrama(result).Get());
+    return result;
+}
+
+Kelto::Enumerator LoadingController::DoLoadManorInDrama(basal::SimpleCResult* result)
+{
+    Kelto::Ref<basal::SimpleCResult> done = result;
+    auto* cityLoad = Kelto::NotNull(Zuv::get_AS())->Load<GameObject>(Kelto::Str(L::kManorBundleBasic),
+                                                                      Kelto::Str(L::kManorScenePrefabName));
+    co_yield static_cast<System::Object*>(cityLoad);
+    GameObject* city = Loaded(cityLoad);
+    if (city == nullptr)
+    {
+        Fail(L::kManorScenePrefabName);
+        done->SetError();
+        co_return;
+    }
+    BindManor(city);
+    Milestone("main city loaded");
+    done->SetSucceed();
+}
+
+void LoadingController::WatchStory()
+{
+    openingSceneSeen = openingBattleSeen = openingGroupSeen = false;
+    storyStartIndex = Kelto::NotNull(drama::DramaManager::get_Current())->get_CurrGroupIndex();
+    drama::DramaEvents* events = drama::DramaEvents::get_INS();
+    using SceneEnded = drama::DramaEvents::AfterDrama;
+    using GroupEnded = drama::DramaEvents::AfterGroup;
+    sceneEnded = SceneEnded::Handler::FromLambda([this](SceneEnded::Info* info) {
+        const int32_t id = info->Sender != nullptr ? info->Sender->get_ID() : 0;
+        if (id == OPENING_DRAMA_ID)
+            openingSceneSeen = true;
+        else if (id == OPENING_BATTLE_DRAMA_ID)
+            openingBattleSeen = true;
+    });
+    groupEnded = GroupEnded::Handler::FromLambda([this](GroupEnded::Info* info) {
+        if (info->Sender != nullptr && info->Sender->get_ID() == OPENING_GROUP_ID)
+            openingGroupSeen = true;
+    });
+    events->onAfterDrama->Add(sceneEnded);
+    events->onAfterGroup->Add(groupEnded);
+}
+
+void LoadingController::UnwatchStory()
+{
+    drama::DramaEvents* events = drama::DramaEvents::get_INS();
+    if (sceneEnded != nullptr)
+        events->onAfterDrama->Remove(sceneEnded);
+    if (groupEnded != nullptr)
+        events->onAfterGroup->Remove(groupEnded);
+    sceneEnded = nullptr;
+    groupEnded = nullptr;
+}
+
+bool LoadingController::StoryMovedOn()
+{
+    drama::DramaManager* dramas = drama::DramaManager::get_Current();
+    if (dramas == nullptr || dramas->get_CurrGroupIndex() != storyStartIndex)
+        return true;
+    auto* groups = basal::domain::DomainUtil::GD<drama::ZuvDramaGroupModelOwner>();
+    return groups == nullptr || !groups->HasGroup(storyStartIndex);
+}
+
+Kelto::Enumerator LoadingController::WaitForStory(int32_t milestone)
+{
+    auto seen = [this, milestone] {
+        if (milestone == OPENING_DRAMA_ID)
+            return openingSceneSeen;
+        if (milestone == OPENING_BATTLE_DRAMA_ID)
+            return openingBattleSeen;
+        return openingGroupSeen;
+    };
+    const int32_t wait = LudraEngine::BeginRoadWait("the opening story");
+    while (!seen() && !StoryMovedOn())
+        co_yield nullptr;
+    LudraEngine::EndRoadWait(wait);
+    if (!seen())
+        LudraEngine::Debug::LogWarning(Kelto::Str((milestone == OPENING_GROUP_ID ? "The opening story's group "
+                                                                                   : "The opening story's scene ") +
+                                                  std::to_string(milestone) + " did not play: the loading goes on"));
+}
+
+Kelto::Enumerator LoadingController::OpeningRoad(float loadingStartTime, basal::SimpleCResult* progress)
+{
+    Kelto::Ref<basal::SimpleCResult> bar = progress;
+    basal::AssetStorage* storage = Kelto::NotNull(Zuv::get_AS());
+    LudraEngine::PlayerPrefs::SetFloat(Kelto::Str(L::kLoadingTimeKey), LoadingUIController::Now() - loadingStartTime);
+    const int32_t wait = LudraEngine::BeginRoadWait("the loading bar's least time");
+    co_yield static_cast<System::Object*>(bar.Get());
+    LudraEngine::EndRoadWait(wait);
+    storage->Back(loadingUI);
+    if (loadingBg != nullptr)
+        storage->Back(loadingBg);
+    Milestone("opening story");
+    // Watched before the story starts: a scene may end in any frame after.
+    WatchStory();
+    Kelto::NotNull(drama::DramaManager::get_Current())->Start();
+    Kelto::NotNull(basal::GuideManager::get_Current())->Start();
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayMusic(ZuvAudioName::SILENCE(), true, true);
+    co_yield WaitForStory(OPENING_DRAMA_ID).Get();
+    Kelto::Ref<basal::SimpleCResult> city = LoadManorInDrama();
+    co_yield WaitForStory(OPENING_BATTLE_DRAMA_ID).Get();
+    co_yield static_cast<System::Object*>(city.Get());
+}
+
 Kelto::Enumerator LoadingController::DoLoad()
 {
     LudraEngine::Debug::Log(Kelto::Str("The loading starts"));
@@ -317,41 +428,45 @@ Kelto::Enumerator LoadingController::DoLoad()
         dramas->Start();
         guides->Start();
     }
-    else if (Zuv::DramaAndGuideEnable)
-        // A first login's opening road (the opening story before the city)
-        // is not built yet: the story and the guide stay unstarted.
-        LudraEngine::Debug::LogWarning(Kelto::Str("A first login takes the normal road: the opening story is not built yet"));
-
-    auto* cityLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleBasic), Kelto::Str(L::kManorScenePrefabName));
-    co_yield static_cast<System::Object*>(cityLoad);
-    GameObject* city = Loaded(cityLoad);
-    if (city == nullptr)
-        co_return Fail(L::kManorScenePrefabName);
-    BindManor(city);
-    Milestone("main city loaded");
-    LudraEngine::PlayerPrefs::SetFloat(key, LoadingUIController::Now() - loadingStartTime);
-    // The waits the loading prescribes, named for the road's timing.
-    int32_t wait = LudraEngine::BeginRoadWait("the loading bar's least time");
-    co_yield static_cast<System::Object*>(static_cast<basal::SimpleCResult*>(progress));
-    LudraEngine::EndRoadWait(wait);
-    wait = LudraEngine::BeginRoadWait("the half second after the loading bar");
-    co_yield WaitSeconds(0.5f).Get();
-    LudraEngine::EndRoadWait(wait);
-    storage->Back(loadingUI);
-    if (auto* bg = loadingBg != nullptr ? loadingBg->GetComponent<LudraEngine::SpriteRenderer>() : nullptr)
+    if (TakesOpeningRoad(Zuv::DramaAndGuideEnable, dramas->get_First()))
     {
-        wait = LudraEngine::BeginRoadWait("the loading background's fade (two frames a step)");
-        const LudraEngine::Color from = bg->get_color();
-        for (int32_t i = 0; i <= FADE_STEPS; ++i)
-        {
-            bg->set_color(FadeColor(from, i));
-            co_yield nullptr;
-            co_yield nullptr;
-        }
-        LudraEngine::EndRoadWait(wait);
+        co_yield OpeningRoad(loadingStartTime, progress.Get()).Get();
+        if (failed)
+            co_return;
     }
-    if (loadingBg != nullptr)
-        storage->Back(loadingBg);
+    else
+    {
+        auto* cityLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleBasic), Kelto::Str(L::kManorScenePrefabName));
+        co_yield static_cast<System::Object*>(cityLoad);
+        GameObject* city = Loaded(cityLoad);
+        if (city == nullptr)
+            co_return Fail(L::kManorScenePrefabName);
+        BindManor(city);
+        Milestone("main city loaded");
+        LudraEngine::PlayerPrefs::SetFloat(key, LoadingUIController::Now() - loadingStartTime);
+        // The waits the loading prescribes, named for the road's timing.
+        int32_t wait = LudraEngine::BeginRoadWait("the loading bar's least time");
+        co_yield static_cast<System::Object*>(static_cast<basal::SimpleCResult*>(progress));
+        LudraEngine::EndRoadWait(wait);
+        wait = LudraEngine::BeginRoadWait("the half second after the loading bar");
+        co_yield WaitSeconds(0.5f).Get();
+        LudraEngine::EndRoadWait(wait);
+        storage->Back(loadingUI);
+        if (auto* bg = loadingBg != nullptr ? loadingBg->GetComponent<LudraEngine::SpriteRenderer>() : nullptr)
+        {
+            wait = LudraEngine::BeginRoadWait("the loading background's fade (two frames a step)");
+            const LudraEngine::Color from = bg->get_color();
+            for (int32_t i = 0; i <= FADE_STEPS; ++i)
+            {
+                bg->set_color(FadeColor(from, i));
+                co_yield nullptr;
+                co_yield nullptr;
+            }
+            LudraEngine::EndRoadWait(wait);
+        }
+        if (loadingBg != nullptr)
+            storage->Back(loadingBg);
+    }
 
     if (main::AudioManager* audio = Zuv::AudioManager)
         audio->PlayMusic(Kelto::Str(L::kManorMusicName), false, true);
@@ -362,6 +477,9 @@ Kelto::Enumerator LoadingController::DoLoad()
         co_return Fail(L::kManorUIPrefabName);
     basal::ZuvLudraUtil::AddChildAndReset(cityUI, GameObject::Find(Kelto::Str(L::kManorUIContainerName)));
     StackPanels(cityUI, PANEL_DEPTH);
+    if (TakesOpeningRoad(Zuv::DramaAndGuideEnable, Kelto::NotNull(drama::DramaManager::get_Current())->get_First()))
+        co_yield WaitForStory(OPENING_GROUP_ID).Get();
+    UnwatchStory();
     co_yield AskName().Get();
     if (failed)
         co_return;

@@ -1,7 +1,8 @@
 // The loading screen between a finished login and the main city: a role
 // for an account without one, the bar that runs for the last measured
 // loading time, the game data into every owner, the key-value stores, the
-// city scene and its interface, then the entry into the city. A prefab that
+// city scene and its interface, then the entry into the city; a first login
+// sees the opening story before the city, which loads behind it. A prefab that
 // cannot load ends the loading with "loading failed: <name>"; a failed game
 // data request is sent again after 1, 2, 4 ... 30 seconds with a tip.
 #pragma once
@@ -12,6 +13,7 @@
 #include "LudraEngine/Component.h"
 #include "vask/zuv/basal/CResult.h"
 #include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/drama/DramaManager.h"
 
 namespace LudraEngine
 {
@@ -66,6 +68,12 @@ public:
     static constexpr int32_t PANEL_DEPTH = 20000;
     static constexpr int32_t FADE_STEPS = 20;
     static constexpr float MAX_RESEND_DELAY = 30;
+    // The opening story: the city starts loading behind it once its first
+    // scene has ended, and is shown once its battle's scene has; the name
+    // is asked after the whole group.
+    static constexpr int32_t OPENING_DRAMA_ID = 2223;
+    static constexpr int32_t OPENING_BATTLE_DRAMA_ID = 2293;
+    static constexpr int32_t OPENING_GROUP_ID = 1;
 
     KELTO_MEMBER(LudraEngine::GameObject*, loadingUI);
     KELTO_MEMBER(LudraEngine::GameObject*, loadingBg);
@@ -75,6 +83,14 @@ public:
     KELTO_MEMBER(bool, failed);
     // The name view told that the player's name was taken.
     KELTO_MEMBER(bool, named);
+    // The opening road's story: the scenes and the group seen ending, and
+    // the table position the story started at.
+    KELTO_MEMBER(bool, openingSceneSeen);
+    KELTO_MEMBER(bool, openingBattleSeen);
+    KELTO_MEMBER(bool, openingGroupSeen);
+    KELTO_MEMBER(int32_t, storyStartIndex);
+    KELTO_MEMBER(drama::DramaEvents::AfterDrama::Handler*, sceneEnded);
+    KELTO_MEMBER(drama::DramaEvents::AfterGroup::Handler*, groupEnded);
 
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(Kelto::Enumerator, DoLoad, ());
@@ -102,6 +118,13 @@ public:
     // With story scenes and the guide on, a player with saved story
     // progress starts both at once; off, neither starts.
     KELTO_METHOD_DECL(static bool, StartsStoryAtOnce, (bool enabled, bool first)) { return enabled && !first; }
+    // A first login with the bridge on plays the opening story before the
+    // city (and starts the story and the guide then); anything else takes
+    // the normal road.
+    KELTO_METHOD_DECL(static bool, TakesOpeningRoad, (bool enabled, bool first)) { return enabled && first; }
+    // The city scene loaded and bound in a fiber of its own while the story
+    // plays; a scene that cannot load ends the loading.
+    KELTO_METHOD_DECL(basal::SimpleCResult*, LoadManorInDrama, ());
 
 private:
     // Ends the loading for good, with the line scripts read.
@@ -109,5 +132,17 @@ private:
     void RequestGame();
     Kelto::Enumerator ResendGame(float delay);
     Kelto::Enumerator WaitSeconds(float seconds);
+    Kelto::Enumerator DoLoadManorInDrama(basal::SimpleCResult* result);
+    // The loading screen's end without its fade, the story and the guide
+    // started, the city loaded behind the story's scenes.
+    Kelto::Enumerator OpeningRoad(float loadingStartTime, basal::SimpleCResult* progress);
+    // Waits for one of the opening story's milestones (the scene, the
+    // battle's scene, the group); a story that has moved past its first
+    // group without it (skipped, or a table without that scene) ends the
+    // wait with a warning instead of holding the loading for ever.
+    Kelto::Enumerator WaitForStory(int32_t milestone);
+    bool StoryMovedOn();
+    void WatchStory();
+    void UnwatchStory();
 };
 }  // namespace vask::zuv::main

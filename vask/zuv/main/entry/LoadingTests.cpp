@@ -95,12 +95,23 @@ TEST_F(LoadingTest, ARefusedGameDataIsAskedAgainAfterGrowingDelaysUpToThirtySeco
     EXPECT_EQ(delays, (std::vector<float>{1, 2, 4, 8, 16, 30, 30}));
 }
 
-TEST_F(LoadingTest, OnlySavedStoryProgressWithTheBridgeOnStartsTheStoryAndTheGuide)
+TEST_F(LoadingTest, TheBridgeAndSavedStoryProgressPickTheRoad)
 {
-    EXPECT_TRUE(LoadingController::StartsStoryAtOnce(true, false));
-    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(true, true)) << "a first login";
-    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(false, false)) << "the bridge off";
-    EXPECT_FALSE(LoadingController::StartsStoryAtOnce(false, true));
+    // The story and the guide start at once only for saved progress with the
+    // bridge on; a first login with it on plays the opening story instead;
+    // with it off neither starts and the normal road is taken.
+    struct Case
+    {
+        bool enabled, first, startsAtOnce, opening;
+        const char* what;
+    };
+    for (const Case& c : {Case{true, false, true, false, "saved progress"}, Case{true, true, false, true, "a first login"},
+                          Case{false, false, false, false, "the bridge off"},
+                          Case{false, true, false, false, "the bridge off, a first login"}})
+    {
+        EXPECT_EQ(LoadingController::StartsStoryAtOnce(c.enabled, c.first), c.startsAtOnce) << c.what;
+        EXPECT_EQ(LoadingController::TakesOpeningRoad(c.enabled, c.first), c.opening) << c.what;
+    }
 }
 
 TEST_F(LoadingTest, RoleCreationPicksTheMaleFigureForDrawsOfSixAndAbove)
