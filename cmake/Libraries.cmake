@@ -1747,6 +1747,20 @@ ludra_library(ludra_physics2d
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_input
        ludra_animation ludra_sprite_mesh box2d::box2d)
 
+# Navigation: tile blobs and the tiled mesh with its links and off-mesh
+# connections, the queries over it (paths, straight paths, local queries),
+# heights, corridors and the path queue, avoidance and the crowd with its
+# update jobs. The core returns statuses and never logs.
+ludra_library(ludra_navigation
+  FOLDERS
+    Runtime/AI
+  PUBLIC
+    Runtime/AI/Internal/NavMesh/NavMesh.h Runtime/AI/Internal/NavMesh/NavMeshAlloc.h
+    Runtime/AI/Internal/NavMesh/NavMeshGeometry.h Runtime/AI/Internal/NavMesh/NavMeshNode.h
+    Runtime/AI/Internal/NavMesh/NavMeshStatus.h Runtime/AI/Internal/NavMesh/NavMeshTile.h
+    Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h
+  DEPS ludra_core)
+
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets
 # at once or on the loading thread.
