@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -120,6 +121,37 @@ protected:
     std::vector<Object*> m_Objects;
     GraphicsCaps m_Caps;
 };
+
+// Quality settings installed for the life of the scope, the current level
+// at hand for editing.
+struct QualityScope
+{
+    QualityScope()
+        : quality(static_cast<QualitySettings*>(
+              Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kCreateAndRegister)))
+    {
+        quality->Reset();
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
+    }
+    ~QualityScope()
+    {
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+        DestroySingleObject(quality);
+    }
+    QualityScope(const QualityScope&) = delete;
+    QualityScope& operator=(const QualityScope&) = delete;
+    QualitySetting& Level() { return quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())]; }
+    QualitySettings* quality;
+};
+
+// A device that can draw shadows (the tests' caps are restored after each test).
+inline void EnableShadowRenderingCaps()
+{
+    gGraphicsCaps.npotRT = 2;
+    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.hasRenderToCubemap = true;
+    gGraphicsCaps.useShadowRenderingFlag = true;
+}
 
 // A camera test on the recording device, with the shader and material
 // classes started for shaders made from text.

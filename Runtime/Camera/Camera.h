@@ -225,6 +225,8 @@ public:
                                 float& baseFarDistance, bool exactNearFar) const;
     // The quality level's shadow distance, at most the far plane (0 without quality settings).
     float CalculateShadowDistance() const;
+    // Shadows on for rendering, and a projection without skew in depth.
+    bool CalculateCanDoShadows() const;
 
     // --- One-frame requests only this camera sees ---
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
@@ -70,4 +71,12 @@ float Camera::CalculateShadowDistance() const
     const QualitySettings* quality = GetQualitySettingsPtr();
     const float distance = quality != nullptr ? quality->GetShadowDistanceForRendering() : 0.0f;
     return distance < GetFar() ? distance : GetFar();
+}
+
+bool Camera::CalculateCanDoShadows() const
+{
+    if (!ShouldUseShadows(true))
+        return false;
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    return projection.Get(2, 0) == 0.0f && projection.Get(2, 1) == 0.0f;
 }

@@ -58,6 +58,7 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
     parameters.excludeLightmappedShadowCasters =
         renderPath == Camera::kRenderPathForward && !UseDualLightmapsInForward();
     parameters.renderPath = renderPath;
+    parameters.cullShadowCasters = parameters.cullLights && cameraParameters.camera->CalculateCanDoShadows();
     results.cullingOutput.useOcclusionCulling = tome != nullptr;
     PrepareLODCullingData(results, false);
 }
@@ -265,7 +266,10 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
 void CullLights(const SceneCullingParameters& parameters, CullResults& results)
 {
     for (ShadowedLight& shadowed : results.shadowedLights)
+    {
+        CompleteFenceInternal(shadowed.cullFence);
         DestroyCullingOutput(shadowed.visibleCasters);
+    }
     results.shadowedLights.clear();
     ActiveLights& active = results.activeLights;
     active.Reset();
@@ -281,7 +285,11 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     FindActiveLights(shadowCullData, dirLights, localLights, results.lightCullSpheres, shadowFlags);
 
     AddDirectionalLights(dirLights.data(), static_cast<int>(dirLights.size()), active);
+    // The caster jobs hold on to their shadowed lights: the array must not
+    // move once the first are scheduled.
+    results.shadowedLights.reserve(lightCount);
     FindShadowCastingLights(active, results.shadowedLights, 0, active.numDirLights);
+    CullDirectionalShadowCasters(static_cast<int>(results.shadowedLights.size()), parameters, results);
 
     const int sphereCount = static_cast<int>(results.lightCullSpheres.size());
     IndexList visible, nearView;
@@ -290,7 +298,6 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     dynamic_array<float> fades(kMemTempAlloc);
     JobFence lightsFence;
     CullLocalLights(lightsFence, JobFence(), parameters, results.lightCullSpheres, visible, nearView, fades);
-    // The directional lights' casters would be culled here by the shadow code.
     CompleteFenceInternal(lightsFence);
     AddActiveLocalLights(shadowCullData, localLights.data(), results.lightCullSpheres, visible, nearView, fades,
                          active);
@@ -302,6 +309,8 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     if (shadowsEnabled && parameters.renderPath != Camera::kRenderPathVertex)
     {
         const int begin = active.numDirLights;
+        const int before = static_cast<int>(results.shadowedLights.size());
         FindShadowCastingLights(active, results.shadowedLights, begin, begin + active.GetLocalLightCount());
+        CullLocalLightShadowCasters(before, static_cast<int>(results.shadowedLights.size()), results);
     }
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Tests/CameraTestSupport.h"
 
 using cameratest::CameraTest;
@@ -190,6 +191,7 @@ protected:
         {
             parameters.cullLights = true;
             parameters.renderPath = renderPath;
+            parameters.cullShadowCasters = camera.CalculateCanDoShadows();
             SetupShadowCullData(camera, camera.GetPosition(), ShaderReplaceData(), &parameters,
                                 results.CreateShadowCullData());
         }
@@ -641,22 +643,11 @@ TEST_F(SceneCullingTest, ShadowCastingLightsAreLinkedAndKeepTheirLinksWhenTheArr
 TEST_F(SceneCullingTest, LocalLightsCastShadowsOnlyWithQualityShadowsOutsideTheVertexLitPath)
 {
     UseWorkers(0);
-    QualitySettings* quality = Produce<QualitySettings>();
-    quality->Reset();
+    cameratest::QualityScope quality;
     // The close fit: the shadow range ends at a plane, 50 units out.
-    QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
+    QualitySetting& level = quality.Level();
     level.shadowProjection = 0;
     level.shadowDistance = 50.0f;
-    SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
-    struct Uninstall
-    {
-        QualitySettings* quality;
-        ~Uninstall()
-        {
-            SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
-            DestroySingleObject(quality);
-        }
-    } uninstall{quality};
 
     Light& sun = MakeComponent<Light>();
     sun.SetType(Light::kDirectional);
@@ -752,5 +743,67 @@ TEST_F(SceneCullingTest, WithoutOcclusionDataTheStaticListIsCulledByPlanesAndIts
         ASSERT_EQ(results.nodes[400 + i].renderer, &placed.renderers[dynamic[i]]) << i;
     }
     EXPECT_EQ(results.nodes[803].renderer, &placed.renderers[5]);
+}
+TEST_F(SceneCullingTest, ShadowCastersAreCulledOnTheJobQueueTheSameOnAnyWorkerCount)
+{
+    cameratest::QualityScope quality;
+    QualitySetting& level = quality.Level();
+    level.shadows = 1;
+    level.shadowProjection = 0;
+    level.shadowDistance = 50.0f;
+    cameratest::EnableShadowRenderingCaps();
+
+    // The sun shines straight down; a point light sits 10 ahead.
+    Light& sun = MakeComponent<Light>();
+    sun.SetType(Light::kDirectional);
+    sun.GetShadowsForEditing().m_Type = 1;
+    sun.GetGameObject().QueryComponentTransform()->SetRotation(
+        AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f * 3.14159265f));
+    Light& point = MakeComponent<Light>();
+    point.SetRange(5.0f);
+    point.GetShadowsForEditing().m_Type = 1;
+    point.GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(0, 0, 10));
+
+    // Three blocks of casters; the first three placed by hand: above the
+    // view (its shadow falls into it), below it and beyond the shadow distance.
+    Placed placed(10000);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-60.0f, 60.0f), y(-10.0f, 40.0f), z(-20.0f, 120.0f);
+    for (int i = 0; i < 10000; ++i)
+        placed.Place(i, Vector3f(x(random), y(random), z(random)), 0.5f);
+    placed.Place(0, Vector3f(0, 30, 20), 0.5f);
+    placed.Place(1, Vector3f(0, -40, 20), 0.5f);
+    placed.Place(2, Vector3f(0, 0, 80), 0.5f);
+
+    std::vector<int32_t> lists[2][2];
+    const int workers[] = {0, 4};
+    for (int w = 0; w < 2; ++w)
+    {
+        UseWorkers(workers[w]);
+        Camera& camera = ViewCamera();
+        CullResults results;
+        Cull(camera, placed, results, nullptr, true);
+        SyncFenceCullResults(results);
+        ASSERT_EQ(results.shadowedLights.size(), 2u);
+        for (int l = 0; l < 2; ++l)
+        {
+            const IndexList& casters = results.shadowedLights[size_t(l)].visibleCasters.visible[kDynamicRenderers];
+            lists[w][l].assign(casters.indices, casters.indices + casters.size);
+        }
+        EXPECT_EQ(results.activeLights.lights[results.shadowedLights[0].lightIndex].light, &sun);
+    }
+    for (int l = 0; l < 2; ++l)
+        EXPECT_EQ(lists[0][l], lists[1][l]) << l;
+    const std::vector<int32_t>& sunCasters = lists[0][0];
+    EXPECT_GT(sunCasters.size(), 1000u);
+    EXPECT_LT(sunCasters.size(), 9000u);
+    EXPECT_TRUE(std::is_sorted(sunCasters.begin(), sunCasters.end()));
+    EXPECT_EQ(sunCasters[0], 0);
+    EXPECT_NE(sunCasters[1], 1);
+    EXPECT_NE(sunCasters[1], 2);
+    // The point light's casters lie within its range.
+    EXPECT_FALSE(lists[0][1].empty());
+    for (int32_t index : lists[0][1])
+        EXPECT_LE(Magnitude(placed.bounds[size_t(index)].GetCenter() - Vector3f(0, 0, 10)), 5.0f + 0.9f) << index;
 }
 }  // namespace

@@ -11,6 +11,19 @@
 #include "Runtime/Geometry/BoundingUtils.h"
 #include "Runtime/Geometry/Sphere.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Culling/RendererCulling.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector4.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
 
 
 float CalculateShadowSphereOffset(const Camera& camera)
@@ -197,4 +210,459 @@ void CullShadowCastersWithoutUmbra(IndexList& list, const CullingParameters& par
         if (IntersectAABBPlaneBoundsOptimized(bounds[i], parameters.optimizedCullingPlanes,
                                               parameters.optimizedPlaneCount))
             list.indices[list.size++] = i;
+}
+
+void CalculateLightShadowCenterAndType(const Camera& camera, Vector4f& centerAndType, float& shadowDistance,
+                                       float& shadowRange)
+{
+    shadowDistance = shadowRange = camera.CalculateShadowDistance();
+    Vector3f center = camera.GetPosition();
+    const bool spherical = CalculateSphericalShadowRange(camera, center, shadowRange);
+    centerAndType = Vector4f(center.x, center.y, center.z, spherical ? 1.0f : 0.0f);
+}
+
+void CalculateLightShadowFade(const Camera& camera, float strength, float shadowDistance, float shadowRange,
+                              Vector4f& out)
+{
+    const float fadeLength = 0.2f * shadowDistance;
+    // A zero distance with a positive range has no fade band either: it
+    // would divide by zero.
+    if (shadowRange <= 0.0f || fadeLength <= 0.0f)
+    {
+        out = Vector4f(1.0f - strength, std::numeric_limits<float>::infinity(), 0.0f, 1.0f);
+        return;
+    }
+    out = Vector4f(1.0f - strength, camera.GetFar() / shadowDistance, 1.0f / fadeLength,
+                   -(shadowRange - fadeLength) / fadeLength);
+}
+
+namespace
+{
+constexpr int kSidePlanes[4] = {0, 2, 1, 3};  // left, bottom, right, top: cyclic around the frustum
+constexpr int kNearPlane = 4;
+constexpr int kFarPlane = 5;
+// A light this close to a camera plane is on it: no silhouette from that plane.
+constexpr float kOnPlaneDistance = 0.01f;
+
+const Vector3f& ClipDirection(int plane)
+{
+    static const Vector3f directions[6] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0),  Vector3f(0, -1, 0),
+                                           Vector3f(0, 1, 0),  Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
+    return directions[plane];
+}
+
+struct CasterCullInput
+{
+    bool orthographic;
+    const Plane* planes;
+    const Matrix4x4f* clipToWorld;
+    Vector3f viewPosition;
+    float nearScale;
+    float farScale;
+    bool directional;
+    Vector3f light;
+};
+
+Vector3f ClipToWorldPoint(const Matrix4x4f& m, const Vector3f& p)
+{
+    const float x = m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3);
+    const float y = m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3);
+    const float z = m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3);
+    const float w = m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3);
+    if (std::fabs(w) <= 1e-7f)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return Vector3f(x / w, y / w, z / w);
+}
+
+// The plane through the frustum edge where planes a and b meet (c gives the
+// edge's direction), containing the light's position or direction.
+bool AddShadowCasterCullPlane(const CasterCullInput& in, int a, int b, int c, Plane& out)
+{
+    const Vector3f clip[2] = {ClipDirection(a) + ClipDirection(b) - ClipDirection(c),
+                              ClipDirection(a) + ClipDirection(b) + ClipDirection(c)};
+    Vector3f points[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        points[i] = ClipToWorldPoint(*in.clipToWorld, clip[i]);
+        if (!in.orthographic)
+        {
+            const float scale = clip[i].z < 0.0f ? in.nearScale : in.farScale;
+            points[i] = in.viewPosition + (points[i] - in.viewPosition) * scale;
+        }
+    }
+    Vector3f edge = points[1] - points[0];
+    Vector3f normal;
+    if (in.directional)
+    {
+        const float length = Magnitude(edge);
+        edge = length > Vector3f::epsilon ? edge / length : Vector3f(0.0f, 0.0f, 0.0f);
+        normal = Cross(edge, in.light);
+        const float normalLength = Magnitude(normal);
+        if (normalLength < 0.001f)
+            return false;
+        normal = normal / normalLength;
+    }
+    else
+    {
+        normal = Cross(edge, in.light - points[0]);
+        const float normalLength = Magnitude(normal);
+        // An edge pointing at the light spans no plane: this one keeps everything.
+        normal = normalLength > 0.0f ? normal / normalLength : Vector3f(0.0f, 0.0f, 0.0f);
+    }
+    if (Dot(normal, in.planes[a].normal + in.planes[b].normal) < 0.0f)
+        normal = -normal;
+    out = Plane(normal, -Dot(normal, points[0]));
+    return true;
+}
+
+void CalculateShadowCasterCull(const CasterCullInput& in, ShadowCasterCull& out, const bool tested[6])
+{
+    out.planeCount = 0;
+    bool facing[6];
+    bool valid[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        Plane plane = in.planes[i];
+        bool keep;
+        valid[i] = true;
+        if (in.directional)
+        {
+            const float s = Dot(plane.normal, in.light);
+            facing[i] = s < 0.0f;
+            keep = facing[i];
+        }
+        else
+        {
+            const float s = Dot(plane.normal, in.light) + plane.distance;
+            facing[i] = false;
+            keep = s > -kOnPlaneDistance;
+            if (keep)
+            {
+                facing[i] = true;
+                valid[i] = s >= kOnPlaneDistance;
+                // A light just outside keeps the plane through itself.
+                if (s < 0.0f)
+                    plane.distance -= s;
+            }
+        }
+        if (keep && !tested[i])
+        {
+            out.planes[out.planeCount++] = plane;
+            if (out.planeCount == ShadowCasterCull::kMaxPlanes)
+                return;
+        }
+    }
+    auto add = [&](int a, int b, int c)
+    {
+        if (facing[a] == facing[b] || !valid[a] || !valid[b])
+            return false;
+        Plane plane;
+        if (AddShadowCasterCullPlane(in, a, b, c, plane))
+            out.planes[out.planeCount++] = plane;
+        return out.planeCount == ShadowCasterCull::kMaxPlanes;
+    };
+    for (int j = 0; j < 4; ++j)
+    {
+        const int a = kSidePlanes[j];
+        if (!tested[a] && add(a, kSidePlanes[(j + 1) % 4], kFarPlane))
+            return;
+    }
+    for (int p : {kNearPlane, kFarPlane})
+    {
+        if (tested[p])
+            continue;
+        for (int m = 0; m < 4; ++m)
+            if (add(p, kSidePlanes[m], kSidePlanes[(m + 1) % 4]))
+                return;
+    }
+}
+}  // namespace
+
+void CalculateShadowCasterCull(bool orthographic, const Plane cameraPlanes[6], const Matrix4x4f& clipToWorld,
+                               const Vector3f& viewPosition, float nearScale, float farScale, int lightType,
+                               const Vector3f& lightVector, ShadowCasterCull& out, const bool alreadyTested[6])
+{
+    const CasterCullInput input = {orthographic, cameraPlanes, &clipToWorld, viewPosition,
+                                   nearScale,    farScale,     lightType == Light::kDirectional, lightVector};
+    CalculateShadowCasterCull(input, out, alreadyTested);
+}
+
+void CalculateShadowCasterCull(bool orthographic, const Plane cameraPlanes[6], const Matrix4x4f& clipToWorld,
+                               const Vector3f& viewPosition, float nearScale, float farScale, int lightType,
+                               const Transform& lightTransform, ShadowCasterCull& out)
+{
+    const Vector3f light = lightType == Light::kDirectional ? lightTransform.TransformDirection(Vector3f::zAxis)
+                                                            : lightTransform.GetPosition();
+    const bool none[6] = {};
+    CalculateShadowCasterCull(orthographic, cameraPlanes, clipToWorld, viewPosition, nearScale, farScale, lightType,
+                              light, out, none);
+}
+
+void PrepareParametersCullShadowCasters(const ActiveLight& light, const ShadowCullData& data,
+                                        SceneCullingParameters& parameters, ShadowedLight& shadowed)
+{
+    CreateCullingOutput(parameters.renderers, shadowed.visibleCasters);
+    parameters.cullShadowCasters = true;
+    const GameObject* gameObject = light.light != nullptr ? light.light->GetGameObjectPtr() : nullptr;
+    const Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr;
+    ShadowCasterCull cull;
+    if (transform != nullptr)
+        CalculateShadowCasterCull(data.camera->GetOrthographic(), data.shadowCullPlanes, data.cameraClipToWorld,
+                                  data.position, 1.0f, data.farPlaneScale, light.light->GetType(), *transform, cull);
+    else
+        for (int i = 0; i < 6; ++i)
+            cull.planes[cull.planeCount++] = data.shadowCullPlanes[i];
+    data.camera->CalculateCustomCullingParameters(parameters, cull.planes, cull.planeCount);
+    if (transform != nullptr && light.light->GetType() == Light::kDirectional)
+        parameters.lightDirection = transform->TransformDirection(Vector3f(0.0f, 0.0f, -1.0f));
+}
+
+namespace
+{
+constexpr int kMinCastersPerCullingJob = 4096;
+
+// One renderer list of one shadowed light: block b keeps its casters in the
+// slots [start, start + size) of the light's list for that renderer list,
+// and the combine step packs them in block order.
+struct ShadowCullingJobData
+{
+    const SceneCullingParameters* cullingParameters = nullptr;
+    ShadowCullContext context;
+    bool callCustomCull = false;
+    int lightType = Light::kDirectional;
+    int rendererListIndex = 0;
+    IndexList* outputList = nullptr;
+    BlockRange blockRanges[kMaximumBlockRangeCount];
+    int jobCount = 0;
+};
+
+IndexList CullShadowCastersWithoutUmbraThreaded(ShadowCullingJobData& data, unsigned jobIndex)
+{
+    const BlockRange& range = data.blockRanges[jobIndex];
+    const SceneCullingParameters& parameters = *data.cullingParameters;
+    const RendererCullData& renderers = parameters.renderers[data.rendererListIndex];
+    IndexList list;
+    list.indices = data.outputList->indices + range.startIndex;
+    list.size = 0;
+    list.reservedSize = range.rangeSize;
+    CullShadowCastersWithoutUmbra(list, parameters, renderers.bounds, range.startIndex,
+                                  range.startIndex + range.rangeSize);
+    ProcessIndexListIsNodeVisibleInOut(parameters, renderers.nodes, renderers.bounds, list);
+    return list;
+}
+
+void CullLocalShadowCastersJob(void* userData, unsigned jobIndex)
+{
+    ShadowCullingJobData& data = *static_cast<ShadowCullingJobData*>(userData);
+    IndexList list = CullShadowCastersWithoutUmbraThreaded(data, jobIndex);
+    const RendererCullData& renderers = data.cullingParameters->renderers[data.rendererListIndex];
+    if (data.lightType == Light::kSpot)
+        CullSpotShadows(list, renderers.nodes, renderers.bounds, data.context);
+    else if (data.lightType == Light::kPoint)
+        CullPointShadows(list, renderers.nodes, renderers.bounds, data.context);
+    data.blockRanges[jobIndex].rangeSize = list.size;
+}
+
+void CullDirectionalShadowCastersJob(void* userData, unsigned jobIndex)
+{
+    ShadowCullingJobData& data = *static_cast<ShadowCullingJobData*>(userData);
+    // No occlusion module culls shadow casters: the planes do it all.
+    IndexList list = CullShadowCastersWithoutUmbraThreaded(data, jobIndex);
+    const SceneCullingParameters& parameters = *data.cullingParameters;
+    const RendererCullData& renderers = parameters.renderers[data.rendererListIndex];
+    CullDirectionalShadows(list, renderers.nodes, renderers.bounds, data.context);
+    if (data.callCustomCull && parameters.customCull != nullptr)
+    {
+        const int reserved = list.reservedSize;
+        parameters.customCull(renderers.nodes, renderers.bounds, list, parameters.customCullUserData);
+        list.size = list.size < 0 ? 0 : (list.size > reserved ? reserved : list.size);
+    }
+    data.blockRanges[jobIndex].rangeSize = list.size;
+}
+
+void CombineShadowCasterCullingIndexListsAndDestroyJob(void* userData)
+{
+    ShadowCullingJobData* data = static_cast<ShadowCullingJobData*>(userData);
+    int32_t* indices = data->outputList->indices;
+    int total = 0;
+    for (int b = 0; b < data->jobCount; ++b)
+    {
+        const BlockRange& range = data->blockRanges[b];
+        for (int i = 0; i < range.rangeSize; ++i)
+            indices[total + i] = indices[range.startIndex + i];
+        total += range.rangeSize;
+    }
+    data->outputList->size = total;
+    data->~ShadowCullingJobData();
+    free_alloc_internal(data, kMemTempJobAlloc);
+}
+
+// Mixed lights are baked into the lightmaps of lightmapped renderers, which
+// then need no realtime shadow from them.
+bool ExcludeLightmappedCasters(const Light& light, const SceneCullingParameters& parameters)
+{
+    return light.GetType() != Light::kArea && light.IsActuallyLightmapped() &&
+           light.GetLightmapping() == Light::kLightmappingMixed && parameters.excludeLightmappedShadowCasters;
+}
+
+void ScheduleShadowCasterJobs(ShadowedLight& shadowed, const ShadowCullContext& context, int lightType,
+                              const JobFence& dependsOn, JobForEachFunc job)
+{
+    const SceneCullingParameters& parameters = shadowed.cullParameters;
+    const int listCount = CountListsWithValidRendererCount(parameters.renderers);
+    if (listCount == 0)
+        return;
+    BeginJobSet(shadowed.cullFence, listCount);
+    for (int l = 0; l < kVisibleListCount; ++l)
+    {
+        const int count = parameters.renderers[l].rendererCount;
+        if (count <= 0)
+            continue;
+        void* memory = malloc_internal(sizeof(ShadowCullingJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
+        ShadowCullingJobData* data = new (memory) ShadowCullingJobData();
+        data->cullingParameters = &parameters;
+        data->context = context;
+        data->callCustomCull = lightType == Light::kDirectional;
+        data->lightType = lightType;
+        data->rendererListIndex = l;
+        data->outputList = &shadowed.visibleCasters.visible[l];
+        data->jobCount = ConfigureBlockRangesWithMinIndicesPerJob(data->blockRanges, count, kMinCastersPerCullingJob);
+        if (!ScheduleJobForEachJobSetInternal(shadowed.cullFence, job, data, data->jobCount, dependsOn,
+                                              CombineShadowCasterCullingIndexListsAndDestroyJob, JobPriority_Normal))
+        {
+            data->~ShadowCullingJobData();
+            free_alloc_internal(data, kMemTempJobAlloc);
+        }
+    }
+    EndJobSet(shadowed.cullFence, JobPriority_Normal);
+}
+}  // namespace
+
+void CullLocalLightShadowCasters(int begin, int end, CullResults& results)
+{
+    if (results.shadowCullData == nullptr)
+        return;
+    const ShadowCullData& data = *results.shadowCullData;
+    for (int i = begin; i < end; ++i)
+    {
+        ShadowedLight& shadowed = results.shadowedLights[i];
+        const ActiveLight& active = results.activeLights.lights[shadowed.lightIndex];
+        const Light& light = *active.light;
+        shadowed.cullParameters = results.sceneCullParameters;
+        PrepareParametersCullShadowCasters(active, data, shadowed.cullParameters, shadowed);
+
+        ShadowCullContext context;
+        context.shadowCullData = &data;
+        context.cullingMask = data.camera->GetCullingMask() & light.GetCullingMask();
+        context.excludeLightmapped = ExcludeLightmappedCasters(light, shadowed.cullParameters);
+        if (light.GetType() == Light::kSpot)
+        {
+            Matrix4x4f projection;
+            projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange());
+            Matrix4x4f flip;
+            flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+            context.spotLightMatrix = projection;
+            context.spotLightMatrix *= flip;
+            context.spotLightMatrix *= light.GetWorldToLocalMatrix();
+            ExtractProjectionPlanes(context.spotLightMatrix, context.spotFrustum);
+        }
+        else if (active.sourceIndex >= 0 && size_t(active.sourceIndex) < results.lightCullSpheres.size())
+        {
+            const Vector4f& sphere = results.lightCullSpheres[size_t(active.sourceIndex)];
+            context.sphereCenter = Vector3f(sphere.x, sphere.y, sphere.z);
+            context.sphereRadius = sphere.w;
+        }
+        ScheduleShadowCasterJobs(shadowed, context, light.GetType(), results.sceneCullingFence,
+                                 CullLocalShadowCastersJob);
+    }
+}
+
+void CullDirectionalShadowCasters(int count, const SceneCullingParameters& cameraParameters, CullResults& results)
+{
+    if (count == 0 || !cameraParameters.cullShadowCasters || results.shadowCullData == nullptr)
+        return;
+    const ShadowCullData& data = *results.shadowCullData;
+    for (int i = 0; i < count; ++i)
+    {
+        ShadowedLight& shadowed = results.shadowedLights[i];
+        const ActiveLight& active = results.activeLights.lights[shadowed.lightIndex];
+        shadowed.cullParameters = cameraParameters;
+        PrepareParametersCullShadowCasters(active, data, shadowed.cullParameters, shadowed);
+        ShadowCullContext context;
+        context.shadowCullData = &data;
+        context.cullingMask = active.light->GetCullingMask() & cameraParameters.cullingMask;
+        context.excludeLightmapped = ExcludeLightmappedCasters(*active.light, shadowed.cullParameters);
+        ScheduleShadowCasterJobs(shadowed, context, Light::kDirectional, results.sceneCullingFence,
+                                 CullDirectionalShadowCastersJob);
+    }
+}
+
+void CullDirectionalCascades(ShadowCasterData* casters, int casterCount, const ShadowCascadeInfo* cascades,
+                             int cascadeCount, const Quaternionf& lightRotation, const Vector3f& lightDirection,
+                             const ShadowCullData& data)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const int projection = quality != nullptr ? quality->GetCurrent().shadowProjection : 1;
+    if ((projection == 0 && cascadeCount == 1) || cascadeCount <= 0)
+        return;
+    if (cascadeCount > 4)
+        cascadeCount = 4;
+    Matrix3x3f rotation;
+    QuaternionToMatrix(lightRotation, rotation);
+    const Vector3f lightX(rotation.Get(0, 0), rotation.Get(1, 0), rotation.Get(2, 0));
+    const Vector3f lightY(rotation.Get(0, 1), rotation.Get(1, 1), rotation.Get(2, 1));
+    Vector3f spheres[4];  // light-space x, y and the radius
+    ShadowCasterCull culls[4];
+    const float cameraNear = data.camera != nullptr ? data.camera->GetNear() : data.projectionNear;
+    for (int i = 0; i < cascadeCount; ++i)
+    {
+        const ShadowCascadeInfo& cascade = cascades[i];
+        if (!cascade.enabled)
+            continue;
+        if (projection == 1)
+            spheres[i] = Vector3f(Dot(lightX, cascade.outerSphereCenter), Dot(lightY, cascade.outerSphereCenter),
+                                  cascade.outerSphereRadius);
+        if (cascadeCount == 1)
+            continue;
+        Plane planes[6];
+        for (int p = 0; p < 6; ++p)
+            planes[p] = data.shadowCullPlanes[p];
+        planes[kNearPlane].distance += cascade.minViewDistance - cameraNear;
+        planes[kFarPlane].distance += cascade.maxViewDistance - data.shadowDistance;
+        const bool tested[6] = {true, true, true, true, i == 0, i == cascadeCount - 1};
+        const bool orthographic = data.camera != nullptr && data.camera->GetOrthographic();
+        CalculateShadowCasterCull(orthographic, planes, data.cameraClipToWorld, data.position,
+                                  cascade.minViewDistance / data.projectionNear,
+                                  cascade.maxViewDistance / data.projectionFar, Light::kDirectional, lightDirection,
+                                  culls[i], tested);
+    }
+    for (int c = 0; c < casterCount; ++c)
+    {
+        ShadowCasterData& caster = casters[c];
+        uint32_t visible = (1u << cascadeCount) - 1u;
+        const AABB& bounds = *caster.worldAABB;
+        if (projection == 1)
+        {
+            const float extent = Magnitude(bounds.GetExtent());
+            const Vector3f center = bounds.GetCenter();
+            const float x = Dot(lightX, center);
+            const float y = Dot(lightY, center);
+            for (int i = 0; i < cascadeCount; ++i)
+            {
+                if (!cascades[i].enabled)
+                    continue;
+                const float dx = x - spheres[i].x;
+                const float dy = y - spheres[i].y;
+                const float reach = extent + spheres[i].z;
+                if (dx * dx + dy * dy > reach * reach)
+                    visible &= ~(1u << i);
+            }
+        }
+        if (cascadeCount >= 2)
+            for (int i = 0; i < cascadeCount; ++i)
+                if (cascades[i].enabled && (visible & (1u << i)) != 0 &&
+                    !IntersectAABBPlaneBounds(bounds, culls[i].planes, culls[i].planeCount))
+                    visible &= ~(1u << i);
+        caster.visibleCascades = visible;
+    }
 }

@@ -162,6 +162,7 @@ void GraphicsCaps::InitGLES20()
     hasTextureFormatFeature = true;
     hasSRGBReadWrite = QueryExtension("GL_EXT_sRGB") && QueryExtension("GL_NV_sRGB_formats");
     disableSoftShadows = true;
+    pointShadowsAsARGB32 = true;
     gles.hasHalfFloatLinearFiltering = QueryExtension("GL_OES_texture_half_float_linear");
     hasTiledGPU = false;
 }

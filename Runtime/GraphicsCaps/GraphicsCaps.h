@@ -158,6 +158,13 @@ struct GraphicsCaps
     bool hasPassBuildFlag = false;   // cleared by SharedCapsPostInitialize
     int32_t reservedInt = 0;
     bool disableSoftShadows = false;
+    // Directional shadows collected into a screen-space texture, which
+    // cascades need; no back end of this build has it.
+    bool hasScreenSpaceShadows = false;
+    // Point-light shadow cube maps in 8-bit RGBA instead of a float format.
+    bool pointShadowsAsARGB32 = false;
+    bool forbidShadowMapBilinear = false;
+    bool forceShadowMapBilinear = false;
     bool keepRenderTextureDepthApart = false;
     bool noMipsOnCubemapRenderTextures = false;
     bool noMipsOn3DRenderTextures = false;
