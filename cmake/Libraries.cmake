@@ -1757,6 +1757,7 @@ ludra_library(ludra_navigation
   PUBLIC
     Runtime/AI/Internal/NavMesh/NavMesh.h Runtime/AI/Internal/NavMesh/NavMeshAlloc.h
     Runtime/AI/Internal/NavMesh/NavMeshGeometry.h Runtime/AI/Internal/NavMesh/NavMeshNode.h
+    Runtime/AI/Internal/NavMesh/NavMeshQuery.h
     Runtime/AI/Internal/NavMesh/NavMeshStatus.h Runtime/AI/Internal/NavMesh/NavMeshTile.h
     Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h
   DEPS ludra_core)

@@ -80,20 +80,6 @@ void FreeListRelease(dtFreeList<T>& list, int index)
     list.head = index;
 }
 
-const float* DetailVertex(const dtMeshTile* tile, const dtPoly* poly, const dtPolyDetail* pd, int index)
-{
-    if (index < poly->vertCount)
-        return &tile->verts[poly->verts[index] * 3];
-    return &tile->detailVerts[(pd->vertBase + uint32_t(index - poly->vertCount)) * 3];
-}
-
-const dtPolyDetail* DetailOf(const dtMeshTile* tile, const dtPoly* poly)
-{
-    if (tile->header->detailMeshCount == 0)
-        return nullptr;
-    return &tile->detailMeshes[poly - tile->polys];
-}
-
 // A border edge as a profile along the side's axis: (coordinate, height) pairs by rising coordinate.
 int MakeDetailEdgeSlabs(const float* points, int count, int side, float* slabs)
 {
@@ -561,7 +547,7 @@ int dtNavMesh::getPolyEdgeDetailPoints(const dtMeshTile* tile, const dtPoly* pol
     dtVcopy(&pts[0], a);
     ts[1] = 1.0f;
     dtVcopy(&pts[3], b);
-    if (const dtPolyDetail* pd = DetailOf(tile, poly))
+    if (const dtPolyDetail* pd = dtGetPolyDetail(tile, poly))
     {
         for (int k = 0; k < pd->vertCount; ++k)
         {
@@ -1055,7 +1041,7 @@ dtStatus dtNavMesh::removeTile(dtTileRef ref, unsigned char** data, int* dataSiz
 void dtNavMesh::closestPointOnPolyInTile(const dtMeshTile* tile, const dtPoly* poly, const float* pos,
                                          float* closest) const
 {
-    const dtPolyDetail* pd = DetailOf(tile, poly);
+    const dtPolyDetail* pd = dtGetPolyDetail(tile, poly);
     if (pd == nullptr)
         return;
     float best = 3.4028235e38f;
@@ -1064,7 +1050,7 @@ void dtNavMesh::closestPointOnPolyInTile(const dtMeshTile* tile, const dtPoly* p
         const dtDetailTri& t = tile->detailTris[pd->triBase + uint32_t(j)];
         const float* v[3];
         for (int k = 0; k < 3; ++k)
-            v[k] = DetailVertex(tile, poly, pd, t.v[k]);
+            v[k] = dtGetDetailVertex(tile, poly, pd, t.v[k]);
         float pt[3];
         dtClosestPtPointTriangle(pt, pos, v[0], v[1], v[2]);
         const float d = dtVdistSqr(pos, pt);

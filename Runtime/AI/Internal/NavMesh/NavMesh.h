@@ -101,6 +101,20 @@ struct dtOffMeshConnectionParams
     uint32_t userId;
 };
 
+// The detail mesh of a polygon, or null for a tile without detail meshes.
+inline const dtPolyDetail* dtGetPolyDetail(const dtMeshTile* tile, const dtPoly* poly)
+{
+    return tile->header->detailMeshCount != 0 ? &tile->detailMeshes[poly - tile->polys] : nullptr;
+}
+// A detail triangle's vertex: below the polygon's vertex count a polygon
+// vertex, above it one of the polygon's own detail vertices.
+inline const float* dtGetDetailVertex(const dtMeshTile* tile, const dtPoly* poly, const dtPolyDetail* pd, int index)
+{
+    if (index < poly->vertCount)
+        return &tile->verts[poly->verts[index] * 3];
+    return &tile->detailVerts[(pd->vertBase + uint32_t(index - poly->vertCount)) * 3];
+}
+
 class dtQueryCallback
 {
 public:

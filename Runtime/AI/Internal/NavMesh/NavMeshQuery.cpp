@@ -1,0 +1,800 @@
+#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <new>
+
+#include "Runtime/AI/Internal/NavMesh/NavMeshAlloc.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshGeometry.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshNode.h"
+
+namespace
+{
+// Keeps the estimate a little below the true distance.
+const float kHeuristicScale = 0.999f;
+
+template <class T, class... Args>
+T* NewNav(Args&&... args)
+{
+    void* memory = dtAlloc(sizeof(T));
+    return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
+}
+
+template <class T>
+void DeleteNav(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    dtFree(object);
+}
+
+// closest = the nearest point on the polygon's edges unless pos lies inside
+// (then pos itself); true when inside.
+bool ClosestOnEdges(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* closest)
+{
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    float edged[DT_VERTS_PER_POLYGON];
+    float edget[DT_VERTS_PER_POLYGON];
+    const int nv = poly->vertCount;
+    for (int i = 0; i < nv; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    dtVcopy(closest, pos);
+    if (dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget))
+        return true;
+    float best = edged[0];
+    int imin = 0;
+    for (int i = 1; i < nv; ++i)
+    {
+        if (edged[i] < best)
+        {
+            best = edged[i];
+            imin = i;
+        }
+    }
+    dtVlerp(closest, &verts[imin * 3], &verts[((imin + 1) % nv) * 3], edget[imin]);
+    return false;
+}
+
+// The end of a connection nearer pos (end 0 only when strictly nearer).
+void NearerEnd(const dtOffMeshConnection& connection, const float* pos, float* closest)
+{
+    const float* a = connection.endPoints[0].pos;
+    const float* b = connection.endPoints[1].pos;
+    dtVcopy(closest, dtVdistSqr(pos, a) < dtVdistSqr(pos, b) ? a : b);
+}
+
+class NearestPolyQuery : public dtQueryCallback
+{
+public:
+    NearestPolyQuery(const dtNavMeshQuery& query, const dtQueryFilter* filter, const float* centre)
+        : m_query(query), m_filter(filter), m_centre(centre)
+    {
+    }
+    void processPolygons(const dtMeshTile* tile, const dtPolyRef* refs, const dtPoly** polys, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!m_filter->passFilter(polys[i]->flags))
+                continue;
+            float closest[3];
+            dtVcopy(closest, m_centre);
+            m_query.closestPointOnPolyInTile(tile, polys[i], refs[i], m_centre, closest);
+            const float d = dtVdistSqr(m_centre, closest);
+            if (d < m_nearestDistanceSqr)
+            {
+                dtVcopy(m_nearestPoint, closest);
+                m_nearestDistanceSqr = d;
+                m_nearestRef = refs[i];
+            }
+        }
+    }
+    dtPolyRef nearestRef() const { return m_nearestRef; }
+    const float* nearestPoint() const { return m_nearestPoint; }
+
+private:
+    const dtNavMeshQuery& m_query;
+    const dtQueryFilter* m_filter;
+    const float* m_centre;
+    float m_nearestDistanceSqr = FLT_MAX;
+    dtPolyRef m_nearestRef = 0;
+    float m_nearestPoint[3] = {0, 0, 0};
+};
+} // namespace
+
+dtQueryFilter::dtQueryFilter() : m_includeFlags(0xffffffffu)
+{
+    for (float& cost : m_areaCost)
+        cost = 1.0f;
+}
+
+dtNavMeshQuery* dtAllocNavMeshQuery(const dtNavMesh* mesh, int maxNodes)
+{
+    dtNavMeshQuery* query = NewNav<dtNavMeshQuery>();
+    if (query == nullptr)
+        return nullptr;
+    if (dtStatusFailed(query->initPools(mesh, maxNodes)))
+    {
+        DeleteNav(query);
+        return nullptr;
+    }
+    return query;
+}
+
+void dtFreeNavMeshQuery(dtNavMeshQuery* query)
+{
+    DeleteNav(query);
+}
+
+dtNavMeshQuery::dtNavMeshQuery()
+    : m_nav(nullptr), m_query(), m_tinyNodePool(nullptr), m_nodePool(nullptr), m_openList(nullptr)
+{
+}
+
+dtNavMeshQuery::~dtNavMeshQuery()
+{
+    DeleteNav(m_tinyNodePool);
+    DeleteNav(m_nodePool);
+    DeleteNav(m_openList);
+}
+
+dtStatus dtNavMeshQuery::initPools(const dtNavMesh* mesh, int maxNodes)
+{
+    if (maxNodes < 0 || maxNodes > int(DT_NULL_IDX))
+        return DT_FAILURE | DT_INVALID_PARAM;
+    m_nav = mesh;
+    clearSearch();
+    DeleteNav(m_tinyNodePool);
+    DeleteNav(m_nodePool);
+    DeleteNav(m_openList);
+    m_nodePool = nullptr;
+    m_openList = nullptr;
+    m_tinyNodePool = NewNav<dtNodePool>(64, 32);
+    if (m_tinyNodePool == nullptr || !m_tinyNodePool->isValid())
+        return DT_FAILURE | DT_OUT_OF_MEMORY;
+    if (maxNodes == 0)
+        return DT_SUCCESS;
+    // A pool of 1 to 3 nodes hashes into one bucket.
+    int hashSize = int(dtNextPow2(unsigned(maxNodes / 4)));
+    if (hashSize < 1)
+        hashSize = 1;
+    m_nodePool = NewNav<dtNodePool>(maxNodes, hashSize);
+    if (m_nodePool == nullptr || !m_nodePool->isValid())
+        return DT_FAILURE | DT_OUT_OF_MEMORY;
+    m_openList = NewNav<dtNodeQueue>(maxNodes);
+    if (m_openList == nullptr || !m_openList->isValid())
+        return DT_FAILURE | DT_OUT_OF_MEMORY;
+    return DT_SUCCESS;
+}
+
+void dtNavMeshQuery::clearSearch()
+{
+    std::memset(&m_query, 0, sizeof(m_query));
+}
+
+float dtNavMeshQuery::costModifier(const dtQueryFilter* filter, dtPolyRef ref) const
+{
+    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    {
+        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
+        if (connection == nullptr)
+            return 1.0f;
+        if (connection->costModifier != -1.0f)
+            return connection->costModifier;
+        return filter->getAreaCost(connection->area);
+    }
+    return filter->getAreaCost(m_nav->getPolyArea(ref));
+}
+
+void dtNavMeshQuery::closestPointOnPolyInTile(const dtMeshTile* tile, const dtPoly* poly, dtPolyRef ref,
+                                              const float* pos, float* closest) const
+{
+    ClosestOnEdges(tile, poly, pos, closest);
+    float h;
+    if (dtStatusSucceed(getPolyHeight(ref, closest, &h)))
+        closest[1] = h;
+}
+
+dtStatus dtNavMeshQuery::closestPointOnPoly(dtPolyRef ref, const float* pos, float* closest) const
+{
+    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    {
+        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
+        if (connection == nullptr)
+            return DT_FAILURE;
+        NearerEnd(*connection, pos, closest);
+        return DT_SUCCESS;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)) || tile == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    closestPointOnPolyInTile(tile, poly, ref, pos, closest);
+    return DT_SUCCESS;
+}
+
+dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) const
+{
+    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    {
+        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
+        if (connection == nullptr)
+            return DT_FAILURE | DT_INVALID_PARAM;
+        NearerEnd(*connection, pos, closest);
+        return DT_SUCCESS;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)) || tile == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    ClosestOnEdges(tile, poly, pos, closest);
+    return DT_SUCCESS;
+}
+
+dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height) const
+{
+    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    {
+        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
+        if (connection == nullptr)
+            return DT_FAILURE | DT_INVALID_PARAM;
+        const float* a = connection->endPoints[0].pos;
+        const float* b = connection->endPoints[1].pos;
+        const float d0 = dtVdist(pos, a);
+        const float d1 = dtVdist(pos, b);
+        const float sum = d0 + d1;
+        *height = sum > 0.0f ? a[1] + (b[1] - a[1]) * d0 / sum : a[1];
+        return DT_SUCCESS;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)) || tile == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    const dtPolyDetail* pd = dtGetPolyDetail(tile, poly);
+    if (pd == nullptr || pd->triCount == 0)
+    {
+        *height = FLT_MAX;
+        return DT_SUCCESS;
+    }
+    for (int j = 0; j < pd->triCount; ++j)
+    {
+        const dtDetailTri& t = tile->detailTris[pd->triBase + uint32_t(j)];
+        float h;
+        if (dtClosestHeightPointTriangle(pos, dtGetDetailVertex(tile, poly, pd, t.v[0]), dtGetDetailVertex(tile, poly, pd, t.v[1]),
+                                         dtGetDetailVertex(tile, poly, pd, t.v[2]), h))
+        {
+            *height = h;
+            return DT_SUCCESS;
+        }
+    }
+    // Outside every detail triangle: the height of the nearest point on their edges.
+    float best = FLT_MAX;
+    for (int j = 0; j < pd->triCount; ++j)
+    {
+        const dtDetailTri& t = tile->detailTris[pd->triBase + uint32_t(j)];
+        for (int k = 0; k < 3; ++k)
+        {
+            const float* a = dtGetDetailVertex(tile, poly, pd, t.v[k]);
+            const float* b = dtGetDetailVertex(tile, poly, pd, t.v[(k + 1) % 3]);
+            float u;
+            const float d = dtDistancePtSegSqr2D(pos, a, b, u);
+            if (d < best)
+            {
+                best = d;
+                *height = a[1] + (b[1] - a[1]) * u;
+            }
+        }
+    }
+    return DT_SUCCESS;
+}
+
+dtStatus dtNavMeshQuery::findNearestPoly(const float* centre, const float* halfExtents, const dtQueryFilter* filter,
+                                         dtPolyRef* nearestRef, float* nearestPt) const
+{
+    NearestPolyQuery query(*this, filter, centre);
+    const dtStatus status = m_nav->queryPolygons(centre, halfExtents, &query);
+    if (nearestRef != nullptr)
+        *nearestRef = query.nearestRef();
+    if (nearestPt != nullptr)
+        dtVcopy(nearestPt, query.nearestPoint());
+    return status;
+}
+
+dtStatus dtNavMeshQuery::getPortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right) const
+{
+    const bool fromConnection = dtNavMesh::decodePolyIdType(from) == DT_POLYTYPE_OFFMESH_CONNECTION;
+    const bool toConnection = dtNavMesh::decodePolyIdType(to) == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (fromConnection || toConnection)
+    {
+        for (int k = m_nav->getFirstLink(from); k != -1; k = m_nav->getLink(k).next)
+        {
+            const dtLink& link = m_nav->getLink(k);
+            if (link.ref != to)
+                continue;
+            const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(fromConnection ? from : to);
+            if (connection == nullptr || link.edge > 1)
+                return DT_FAILURE;
+            dtVcopy(left, connection->endPoints[link.edge].pos);
+            dtVcopy(right, connection->endPoints[link.edge].pos);
+            return DT_SUCCESS;
+        }
+        return DT_FAILURE;
+    }
+    const dtMeshTile* fromTile = nullptr;
+    const dtPoly* fromPoly = nullptr;
+    const dtMeshTile* toTile = nullptr;
+    const dtPoly* toPoly = nullptr;
+    if (dtStatusFailed(m_nav->getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
+        dtStatusFailed(m_nav->getTileAndPolyByRef(to, &toTile, &toPoly)))
+        return DT_FAILURE | DT_INVALID_PARAM;
+    for (int k = m_nav->getFirstLink(from); k != -1; k = m_nav->getLink(k).next)
+    {
+        const dtLink& link = m_nav->getLink(k);
+        if (link.ref != to)
+            continue;
+        if (link.edge >= fromPoly->vertCount)
+            return DT_FAILURE | DT_INVALID_PARAM;
+        const float* a = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+        const float* b = &fromTile->verts[fromPoly->verts[(link.edge + 1) % fromPoly->vertCount] * 3];
+        dtVcopy(left, a);
+        dtVcopy(right, b);
+        if (link.side == DT_NULL_LINK_SIDE || (link.bmin == 0 && link.bmax == 255))
+            return DT_SUCCESS;
+        const float s = 1.0f / 255.0f;
+        const float tmin = std::max(0.0f, float(link.bmin) * s);
+        const float tmax = std::min(1.0f, float(link.bmax) * s);
+        dtVlerp(left, a, b, tmin);
+        dtVlerp(right, a, b, tmax);
+        return DT_SUCCESS;
+    }
+    return DT_FAILURE | DT_INVALID_PARAM;
+}
+
+dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
+                                            const float* endPos, const dtQueryFilter* filter)
+{
+    clearSearch();
+    m_query.status = DT_FAILURE;
+    m_query.startRef = startRef;
+    m_query.endRef = endRef;
+    dtVcopy(m_query.startPos, startPos);
+    dtVcopy(m_query.endPos, endPos);
+    m_query.filter = filter;
+    if (startRef == 0 || endRef == 0 || !m_nav->isValidPolyRef(startRef) || !m_nav->isValidPolyRef(endRef) ||
+        filter == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    if (!filter->passFilter(m_nav->getPolyFlags(startRef)))
+        return DT_FAILURE;
+    if (startRef == endRef)
+    {
+        m_query.status = DT_SUCCESS;
+        return m_query.status;
+    }
+    if (m_nodePool == nullptr || m_openList == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    m_nodePool->clear();
+    m_openList->clear();
+    float c[3];
+    dtVcopy(c, startPos);
+    closestPointOnPoly(startRef, endPos, c);
+    dtNode* start = m_nodePool->getNode(startRef);
+    dtVcopy(start->pos, startPos);
+    start->pidx = 0;
+    start->cost = 0;
+    start->total = dtVdist(endPos, c) * kHeuristicScale;
+    start->id = startRef;
+    start->flags = DT_NODE_OPEN;
+    m_openList->push(start);
+    m_query.status = DT_IN_PROGRESS;
+    m_query.lastBestNode = start;
+    m_query.lastBestNodeCost = start->total;
+    return m_query.status;
+}
+
+void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, dtPolyRef bestRef,
+                                         dtNode* bestNode)
+{
+    const dtPolyRef neighbour = link.ref;
+    if (neighbour == 0 || neighbour == parentRef || !m_query.filter->passFilter(m_nav->getPolyFlags(neighbour)))
+        return;
+    dtNode* node = m_nodePool->getNode(neighbour);
+    if (node == nullptr)
+    {
+        m_query.status |= DT_OUT_OF_NODES;
+        return;
+    }
+    if (node->flags == 0)
+    {
+        float left[3], right[3];
+        if (dtStatusFailed(getPortalPoints(bestRef, neighbour, left, right)))
+            return;
+        float edge[3];
+        dtVsub(edge, right, left);
+        const float lengthSqr = dtVlenSqr(edge);
+        if (lengthSqr <= 0.0001f)
+            dtVcopy(node->pos, left);
+        else
+        {
+            float toBest[3];
+            dtVsub(toBest, bestNode->pos, left);
+            float t = dtVdot(edge, toBest) / lengthSqr;
+            t = t < 0.05f ? 0.05f : (t > 0.95f ? 0.95f : t);
+            dtVmad(node->pos, left, edge, t);
+        }
+    }
+    float cost = bestNode->cost + dtVdist(node->pos, bestNode->pos) * costModifier(m_query.filter, bestRef);
+    float heuristic;
+    if (neighbour == m_query.endRef)
+    {
+        cost += dtVdist(m_query.endPos, node->pos) * costModifier(m_query.filter, neighbour);
+        heuristic = 0.0f;
+    }
+    else
+    {
+        float p[3];
+        if (dtStatusFailed(closestPointOnPolyBoundary(neighbour, m_query.endPos, p)))
+            return;
+        heuristic = dtVdist(m_query.endPos, p) * kHeuristicScale;
+    }
+    if (heuristic < m_query.lastBestNodeCost)
+    {
+        m_query.lastBestNodeCost = heuristic;
+        m_query.lastBestNode = node;
+    }
+    const float total = cost + heuristic;
+    if ((node->flags & DT_NODE_OPEN) && total >= node->total)
+        return;
+    if ((node->flags & DT_NODE_CLOSED) && total >= node->total)
+        return;
+    node->pidx = m_nodePool->getNodeIdx(bestNode);
+    node->id = neighbour;
+    node->cost = cost;
+    node->total = total;
+    node->flags = node->flags & ~DT_NODE_CLOSED;
+    if (node->flags & DT_NODE_OPEN)
+        m_openList->modify(node);
+    else
+    {
+        node->flags = node->flags | DT_NODE_OPEN;
+        m_openList->push(node);
+    }
+}
+
+dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
+{
+    if (!dtStatusInProgress(m_query.status))
+        return m_query.status;
+    if (!m_nav->isValidPolyRef(m_query.startRef) || !m_nav->isValidPolyRef(m_query.endRef))
+    {
+        m_query.status = DT_FAILURE;
+        return m_query.status;
+    }
+    int iter = 0;
+    while (iter < maxIter && !m_openList->empty())
+    {
+        dtNode* best = m_openList->pop();
+        best->flags = (best->flags & ~DT_NODE_OPEN) | DT_NODE_CLOSED;
+        iter++;
+        const dtPolyRef bestRef = best->id;
+        if (bestRef == m_query.endRef)
+        {
+            m_query.lastBestNode = best;
+            m_query.status = DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+            if (doneIters != nullptr)
+                *doneIters = iter;
+            return m_query.status;
+        }
+        if (!m_nav->isValidPolyRef(bestRef))
+        {
+            m_query.status = DT_FAILURE;
+            if (doneIters != nullptr)
+                *doneIters = iter;
+            return m_query.status;
+        }
+        dtPolyRef parentRef = 0;
+        if (best->pidx != 0)
+            parentRef = m_nodePool->getNodeAtIdx(best->pidx)->id;
+        if (parentRef != 0 && !m_nav->isValidPolyRef(parentRef))
+        {
+            m_query.status = DT_FAILURE;
+            if (doneIters != nullptr)
+                *doneIters = iter;
+            return m_query.status;
+        }
+        for (int k = m_nav->getFirstLink(bestRef); k != -1; k = m_nav->getLink(k).next)
+            updateNeighbourLink(m_nav->getLink(k), parentRef, bestRef, best);
+    }
+    if (m_openList->empty())
+        m_query.status = DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+    if (doneIters != nullptr)
+        *doneIters = iter;
+    return m_query.status;
+}
+
+void dtNavMeshQuery::reverseToHead(dtNode* from)
+{
+    dtNode* prev = nullptr;
+    dtNode* node = from;
+    do
+    {
+        dtNode* next = m_nodePool->getNodeAtIdx(node->pidx);
+        node->pidx = m_nodePool->getNodeIdx(prev);
+        prev = node;
+        node = next;
+    } while (node != nullptr);
+    m_query.head = prev;
+}
+
+dtStatus dtNavMeshQuery::finalizeSlicedFindPath(int* pathCount)
+{
+    *pathCount = 0;
+    if (dtStatusFailed(m_query.status))
+    {
+        clearSearch();
+        return DT_FAILURE;
+    }
+    if (m_query.startRef == m_query.endRef)
+    {
+        *pathCount = 1;
+        return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+    }
+    if (m_query.lastBestNode == nullptr)
+    {
+        clearSearch();
+        return DT_FAILURE;
+    }
+    if (m_query.lastBestNode->id != m_query.endRef)
+        m_query.status |= DT_PARTIAL_RESULT;
+    reverseToHead(m_query.lastBestNode);
+    int n = 0;
+    for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
+        ++n;
+    *pathCount = n;
+    return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+}
+
+dtStatus dtNavMeshQuery::finalizeSlicedFindPathPartial(int* pathCount, const dtPolyRef* existing, int existingSize)
+{
+    *pathCount = 0;
+    if (existingSize <= 0)
+        return DT_FAILURE;
+    if (dtStatusFailed(m_query.status))
+    {
+        clearSearch();
+        return DT_FAILURE;
+    }
+    if (m_query.startRef == m_query.endRef)
+    {
+        *pathCount = 1;
+        return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+    }
+    dtNode* found = nullptr;
+    for (int i = existingSize - 1; i >= 0 && found == nullptr; --i)
+        found = m_nodePool->findNode(existing[i]);
+    if (found == nullptr)
+        return DT_FAILURE;
+    reverseToHead(found);
+    int n = 0;
+    for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
+        ++n;
+    *pathCount = n;
+    return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
+}
+
+dtStatus dtNavMeshQuery::getPath(dtPolyRef* path, int* pathCount, int maxPath)
+{
+    *pathCount = 0;
+    if (dtStatusFailed(m_query.status))
+    {
+        clearSearch();
+        return DT_FAILURE;
+    }
+    int n = 0;
+    if (m_query.startRef == m_query.endRef)
+    {
+        if (maxPath > 0)
+            path[n++] = m_query.startRef;
+        else
+            m_query.status |= DT_BUFFER_TOO_SMALL;
+    }
+    else
+    {
+        if (m_query.head == nullptr)
+        {
+            clearSearch();
+            return DT_FAILURE;
+        }
+        for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
+        {
+            if (n >= maxPath)
+            {
+                m_query.status |= DT_BUFFER_TOO_SMALL;
+                break;
+            }
+            path[n++] = node->id;
+        }
+    }
+    const dtStatus details = m_query.status & DT_STATUS_DETAIL_MASK;
+    *pathCount = n;
+    clearSearch();
+    return DT_SUCCESS | details;
+}
+
+namespace
+{
+struct StraightPathWriter
+{
+    float* points;
+    unsigned char* flags;
+    dtPolyRef* refs;
+    int* count;
+    int max;
+
+    // DT_IN_PROGRESS while more points may follow; success once the end is
+    // written or the buffer is full.
+    dtStatus append(const float* pos, unsigned char flag, dtPolyRef ref)
+    {
+        if (*count > 0 && dtVequal(&points[(*count - 1) * 3], pos))
+        {
+            if (flags != nullptr)
+                flags[*count - 1] = flag;
+            if (refs != nullptr)
+                refs[*count - 1] = ref;
+        }
+        else if (*count < max)
+        {
+            dtVcopy(&points[*count * 3], pos);
+            if (flags != nullptr)
+                flags[*count] = flag;
+            if (refs != nullptr)
+                refs[*count] = ref;
+            (*count)++;
+        }
+        if (*count >= max)
+            return DT_SUCCESS | DT_BUFFER_TOO_SMALL;
+        if (flag == DT_STRAIGHTPATH_END)
+            return DT_SUCCESS;
+        return DT_IN_PROGRESS;
+    }
+    void appendPlain(const float* pos, unsigned char flag, dtPolyRef ref)
+    {
+        if (*count >= max)
+            return;
+        dtVcopy(&points[*count * 3], pos);
+        if (flags != nullptr)
+            flags[*count] = flag;
+        if (refs != nullptr)
+            refs[*count] = ref;
+        (*count)++;
+    }
+};
+
+unsigned char CornerFlag(dtPolyRef ref, uint32_t type)
+{
+    if (ref == 0)
+        return DT_STRAIGHTPATH_END;
+    if (type == DT_POLYTYPE_OFFMESH_CONNECTION)
+        return DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+    return 0;
+}
+} // namespace
+
+dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* endPos, const dtPolyRef* path,
+                                          int pathSize, float* straightPath, unsigned char* straightPathFlags,
+                                          dtPolyRef* straightPathRefs, int* straightPathCount,
+                                          int maxStraightPath) const
+{
+    *straightPathCount = 0;
+    if (path == nullptr || pathSize <= 0 || path[0] == 0 || maxStraightPath <= 0)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    StraightPathWriter out = {straightPath, straightPathFlags, straightPathRefs, straightPathCount, maxStraightPath};
+    dtStatus stat = out.append(startPos, DT_STRAIGHTPATH_START, path[0]);
+    if (stat != DT_IN_PROGRESS)
+        return stat;
+
+    if (pathSize > 1)
+    {
+        float portalApex[3], portalLeft[3], portalRight[3];
+        dtVcopy(portalApex, startPos);
+        dtVcopy(portalLeft, portalApex);
+        dtVcopy(portalRight, portalApex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        uint32_t leftPolyType = 0, rightPolyType = 0;
+        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        for (int i = 0; i < pathSize; ++i)
+        {
+            float left[3], right[3];
+            uint32_t toType;
+            if (i + 1 < pathSize)
+            {
+                if (dtStatusFailed(getPortalPoints(path[i], path[i + 1], left, right)))
+                {
+                    float closest[3];
+                    if (dtStatusFailed(closestPointOnPolyBoundary(path[i], endPos, closest)))
+                        return DT_FAILURE | DT_INVALID_PARAM;
+                    out.appendPlain(closest, 0, path[i]);
+                    return DT_SUCCESS | DT_PARTIAL_RESULT |
+                           (*straightPathCount >= maxStraightPath ? DT_BUFFER_TOO_SMALL : 0);
+                }
+                toType = dtNavMesh::decodePolyIdType(path[i + 1]);
+                if (i == 0)
+                {
+                    float t;
+                    if (dtDistancePtSegSqr2D(portalApex, left, right, t) < 0.001f * 0.001f)
+                    {
+                        if (toType == DT_POLYTYPE_OFFMESH_CONNECTION)
+                        {
+                            stat = out.append(left, DT_STRAIGHTPATH_OFFMESH_CONNECTION, path[1]);
+                            if (stat != DT_IN_PROGRESS)
+                                return stat;
+                        }
+                        continue;
+                    }
+                }
+            }
+            else
+            {
+                dtVcopy(left, endPos);
+                dtVcopy(right, endPos);
+                toType = DT_POLYTYPE_GROUND;
+            }
+
+            if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f)
+            {
+                if (dtVequal(portalApex, portalRight) || dtTriArea2D(portalApex, portalLeft, right) > 0.0f)
+                {
+                    dtVcopy(portalRight, right);
+                    rightPolyRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    rightPolyType = toType;
+                    rightIndex = i;
+                }
+                else
+                {
+                    dtVcopy(portalApex, portalLeft);
+                    apexIndex = leftIndex;
+                    stat = out.append(portalApex, CornerFlag(leftPolyRef, leftPolyType), leftPolyRef);
+                    if (stat != DT_IN_PROGRESS)
+                        return stat;
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = apexIndex;
+                    rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+
+            if (dtTriArea2D(portalApex, portalLeft, left) >= 0.0f)
+            {
+                if (dtVequal(portalApex, portalLeft) || dtTriArea2D(portalApex, portalRight, left) < 0.0f)
+                {
+                    dtVcopy(portalLeft, left);
+                    leftPolyRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    leftPolyType = toType;
+                    leftIndex = i;
+                }
+                else
+                {
+                    dtVcopy(portalApex, portalRight);
+                    apexIndex = rightIndex;
+                    stat = out.append(portalApex, CornerFlag(rightPolyRef, rightPolyType), rightPolyRef);
+                    if (stat != DT_IN_PROGRESS)
+                        return stat;
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = apexIndex;
+                    rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    if (*straightPathCount > 0 && dtVequal(&straightPath[(*straightPathCount - 1) * 3], endPos))
+        (*straightPathCount)--;
+    stat = out.append(endPos, DT_STRAIGHTPATH_END, 0);
+    if (stat == DT_IN_PROGRESS)
+        stat = DT_SUCCESS;
+    return stat;
+}

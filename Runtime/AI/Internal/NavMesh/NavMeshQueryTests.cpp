@@ -1,0 +1,353 @@
+#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/AI/Internal/NavMesh/NavMeshNode.h"
+#include "Tests/NavigationTestSupport.h"
+
+namespace
+{
+struct Search
+{
+    dtStatus status = 0;
+    std::vector<dtPolyRef> path;
+};
+
+Search FindPath(dtNavMeshQuery& query, dtPolyRef start, dtPolyRef end, const float* a, const float* b,
+                const dtQueryFilter& filter, int maxIter = 1000)
+{
+    Search s;
+    s.status = query.initSlicedFindPath(start, end, a, b, &filter);
+    if (dtStatusInProgress(s.status))
+        s.status = query.updateSlicedFindPath(maxIter, nullptr);
+    int count = 0;
+    if (dtStatusFailed(query.finalizeSlicedFindPath(&count)))
+        return s;
+    s.path.resize(size_t(count));
+    s.status = query.getPath(s.path.data(), &count, count);
+    s.path.resize(size_t(count));
+    return s;
+}
+
+struct Corners
+{
+    dtStatus status = 0;
+    std::vector<float> points;
+    std::vector<unsigned char> flags;
+    int count = 0;
+};
+
+Corners Straight(const dtNavMeshQuery& query, const float* a, const float* b, const std::vector<dtPolyRef>& path)
+{
+    Corners c;
+    c.points.resize(3 * 16);
+    c.flags.resize(16);
+    c.status = query.findStraightPath(a, b, path.data(), int(path.size()), c.points.data(), c.flags.data(), nullptr,
+                                      &c.count, 16);
+    c.points.resize(size_t(c.count) * 3);
+    c.flags.resize(size_t(c.count));
+    return c;
+}
+
+float Slope(float x, float)
+{
+    return 0.5f * x;
+}
+
+// A 4 x 2 grid of unit cells over two tiles, x 0..4 and z 0..2.
+struct QueryFixture : ::testing::Test
+{
+    QueryFixture()
+    {
+        t.AddGrid(0, 0);
+        t.AddGrid(1, 0);
+        query.initPools(&t.mesh, 256);
+    }
+    NavTestMesh t;
+    dtNavMeshQuery query;
+    dtQueryFilter filter;
+};
+} // namespace
+
+TEST_F(QueryFixture, PathsReachTheirEndOrTheNearestReachablePolygon)
+{
+    const float a[3] = {0.5f, 0, 0.5f};
+    const float b[3] = {3.5f, 0, 1.5f};
+    const float sameCell[3] = {0.7f, 0, 0.6f};
+    EXPECT_EQ(query.initSlicedFindPath(t.PolyAt(0.5f, 0.5f), t.PolyAt(0.7f, 0.6f), a, sameCell, &filter), DT_SUCCESS);
+    int count = 0;
+    EXPECT_EQ(query.finalizeSlicedFindPath(&count), DT_SUCCESS);
+    EXPECT_EQ(count, 1);
+    dtPolyRef one[2] = {};
+    EXPECT_EQ(query.getPath(one, &count, 2), DT_SUCCESS);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(one[0], t.PolyAt(0.5f, 0.5f));
+
+    Search across = FindPath(query, t.PolyAt(0.5f, 0.5f), t.PolyAt(3.5f, 1.5f), a, b, filter);
+    EXPECT_EQ(across.status, DT_SUCCESS);
+    ASSERT_EQ(across.path.size(), 5u);
+    EXPECT_EQ(across.path.front(), t.PolyAt(0.5f, 0.5f));
+    EXPECT_EQ(across.path.back(), t.PolyAt(3.5f, 1.5f));
+    // New nodes lie on their portals, never nearer than 5 % to a portal's end.
+    ASSERT_EQ(query.initSlicedFindPath(across.path.front(), across.path.back(), a, b, &filter), DT_IN_PROGRESS);
+    query.updateSlicedFindPath(1000, nullptr);
+    const dtNodePool* pool = query.getNodePool();
+    for (int i = 1; i < pool->getNodeCount(); ++i)
+    {
+        const dtNode* node = pool->getNodeAtIdx(uint32_t(i + 1));
+        const float fx = node->pos[0] - std::floor(node->pos[0]);
+        const float fz = node->pos[2] - std::floor(node->pos[2]);
+        const float along = fx == 0.0f ? fz : fx;
+        EXPECT_GE(along, 0.05f - 1e-6f);
+        EXPECT_LE(along, 0.95f + 1e-6f);
+    }
+
+    // Along one row the straight path is the segment itself.
+    const float b2[3] = {3.5f, 0, 0.5f};
+    Search row = FindPath(query, t.PolyAt(0.5f, 0.5f), t.PolyAt(3.5f, 0.5f), a, b2, filter);
+    EXPECT_EQ(row.path.size(), 4u);
+    Corners c = Straight(query, a, b2, row.path);
+    EXPECT_EQ(c.status, DT_SUCCESS);
+    ASSERT_EQ(c.count, 2);
+    EXPECT_EQ(c.flags, (std::vector<unsigned char>{DT_STRAIGHTPATH_START, DT_STRAIGHTPATH_END}));
+
+    // An island beyond a gap: the search ends on the open list's empty and
+    // leads to the polygon whose estimate came nearest.
+    NavTestMesh apart;
+    apart.AddGrid(0, 0);
+    apart.AddGrid(3, 0);
+    dtNavMeshQuery q;
+    q.initPools(&apart.mesh, 256);
+    const float far[3] = {6.5f, 0, 0.5f};
+    Search partial = FindPath(q, apart.PolyAt(0.5f, 0.5f), apart.PolyAt(6.5f, 0.5f), a, far, filter);
+    EXPECT_EQ(partial.status, DT_SUCCESS | DT_PARTIAL_RESULT);
+    ASSERT_FALSE(partial.path.empty());
+    EXPECT_EQ(partial.path.back(), apart.PolyAt(1.5f, 0.5f));
+
+    // Too few nodes: the detail says so.
+    dtNavMeshQuery small;
+    small.initPools(&t.mesh, 3);
+    EXPECT_EQ(small.getNodePool()->getHashSize(), 1);
+    Search starved = FindPath(small, t.PolyAt(0.5f, 0.5f), t.PolyAt(3.5f, 1.5f), a, b, filter);
+    EXPECT_TRUE(dtStatusDetail(starved.status, DT_OUT_OF_NODES));
+    EXPECT_TRUE(dtStatusDetail(starved.status, DT_PARTIAL_RESULT));
+
+    // A path cut at the caller's maximum says so, and the removed tile fails the next update.
+    ASSERT_EQ(query.initSlicedFindPath(t.PolyAt(0.5f, 0.5f), t.PolyAt(3.5f, 1.5f), a, b, &filter), DT_IN_PROGRESS);
+    query.updateSlicedFindPath(1000, nullptr);
+    query.finalizeSlicedFindPath(&count);
+    dtPolyRef cut[2];
+    EXPECT_EQ(query.getPath(cut, &count, 2), DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(query.initSlicedFindPath(t.PolyAt(0.5f, 0.5f), t.PolyAt(3.5f, 1.5f), a, b, &filter), DT_IN_PROGRESS);
+    t.mesh.removeTile(t.mesh.getTileRefAt(0, 1, 0), nullptr, nullptr);
+    EXPECT_EQ(query.updateSlicedFindPath(10, nullptr), DT_FAILURE);
+}
+
+TEST_F(QueryFixture, StraightPathsTurnAtCornersAndMarkConnections)
+{
+    const float a[3] = {0.5f, 0, 0.5f};
+    const float same[3] = {0.6f, 0, 0.7f};
+    const dtPolyRef start = t.PolyAt(0.5f, 0.5f);
+    Corners one = Straight(query, a, same, {start});
+    EXPECT_EQ(one.flags, (std::vector<unsigned char>{DT_STRAIGHTPATH_START, DT_STRAIGHTPATH_END}));
+    Corners onEnd = Straight(query, a, a, {start});
+    EXPECT_EQ(onEnd.flags, (std::vector<unsigned char>{DT_STRAIGHTPATH_END}));
+
+    // Around a missing cell: cell (1, 0) taken out of the path's way by a
+    // corridor that goes north, east and back south.
+    const std::vector<dtPolyRef> around = {start, t.PolyAt(0.5f, 1.5f), t.PolyAt(1.5f, 1.5f), t.PolyAt(2.5f, 1.5f),
+                                           t.PolyAt(2.5f, 0.5f)};
+    const float b[3] = {2.5f, 0, 0.5f};
+    Corners turn = Straight(query, a, b, around);
+    ASSERT_EQ(turn.count, 4);
+    EXPECT_EQ(turn.flags, (std::vector<unsigned char>{DT_STRAIGHTPATH_START, 0, 0, DT_STRAIGHTPATH_END}));
+    EXPECT_FLOAT_EQ(turn.points[3], 1.0f);
+    EXPECT_FLOAT_EQ(turn.points[5], 1.0f);
+    EXPECT_FLOAT_EQ(turn.points[6], 2.0f);
+    EXPECT_FLOAT_EQ(turn.points[8], 1.0f);
+    float few[6];
+    int count = 0;
+    EXPECT_EQ(query.findStraightPath(a, b, around.data(), int(around.size()), few, nullptr, nullptr, &count, 2),
+              DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(query.findStraightPath(a, b, nullptr, 0, few, nullptr, nullptr, &count, 2),
+              DT_FAILURE | DT_INVALID_PARAM);
+
+    // A start on the first portal, a connection next: its entry is the second point.
+    const float entry[3] = {0.5f, 0, 0.5f};
+    const float exit[3] = {3.5f, 0, 1.5f};
+    const dtPolyRef c = t.mesh.addOffMeshConnection(NavTestConnection(entry, exit, false));
+    ASSERT_NE(c, 0u);
+    const float nearEntry[3] = {0.5005f, 0, 0.5f};
+    Corners jump = Straight(query, nearEntry, exit, {start, c, t.PolyAt(3.5f, 1.5f)});
+    ASSERT_GE(jump.count, 2);
+    EXPECT_EQ(jump.flags[0], DT_STRAIGHTPATH_START);
+    EXPECT_EQ(jump.flags[1], DT_STRAIGHTPATH_OFFMESH_CONNECTION);
+    EXPECT_EQ(jump.flags.back(), DT_STRAIGHTPATH_END);
+}
+
+TEST_F(QueryFixture, PointsHeightsAndNearestPolygons)
+{
+    struct Case
+    {
+        float x, z;
+        bool found;
+        float nx, nz;
+    };
+    const float ext[3] = {0.6f, 1.0f, 0.6f};
+    for (const Case& c : {Case{1.5f, 0.5f, true, 1.5f, 0.5f}, Case{-0.4f, 0.5f, true, 0.0f, 0.5f},
+                          Case{4.3f, 2.2f, true, 4.0f, 2.0f}, Case{-1.0f, 0.5f, false, 0, 0}})
+    {
+        const float centre[3] = {c.x, 0.2f, c.z};
+        dtPolyRef ref = 7;
+        float nearest[3] = {9, 9, 9};
+        EXPECT_EQ(query.findNearestPoly(centre, ext, &filter, &ref, nearest), DT_SUCCESS);
+        EXPECT_EQ(ref != 0, c.found) << c.x << " " << c.z;
+        EXPECT_FLOAT_EQ(nearest[0], c.nx);
+        EXPECT_FLOAT_EQ(nearest[2], c.nz);
+        EXPECT_FLOAT_EQ(nearest[1], 0.0f);
+    }
+    dtQueryFilter none;
+    none.setIncludeFlags(2);
+    dtPolyRef ref = 7;
+    const float centre[3] = {1.5f, 0, 0.5f};
+    query.findNearestPoly(centre, ext, &none, &ref, nullptr);
+    EXPECT_EQ(ref, 0u);
+
+    // One sloped quad whose detail covers only its north-west half.
+    NavTestMesh half;
+    dtTileSections s = half.Grid(0, 0, Slope);
+    for (dtPolyDetail& d : s.detailMeshes)
+        d.triCount = 1;
+    ASSERT_EQ(half.Add(s), DT_SUCCESS);
+    dtNavMeshQuery q;
+    q.initPools(&half.mesh, 16);
+    const dtPolyRef poly = half.PolyAt(0.5f, 0.5f);
+    const float inside[3] = {0.25f, 5, 0.75f};
+    float h = 0;
+    EXPECT_EQ(q.getPolyHeight(poly, inside, &h), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(h, 0.125f);
+    // South-east of the diagonal: the diagonal's height nearest the point.
+    const float outside[3] = {0.9f, 5, 0.3f};
+    EXPECT_EQ(q.getPolyHeight(poly, outside, &h), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(h, 0.5f * 0.6f);
+    EXPECT_EQ(q.getPolyHeight(poly + 100, outside, &h), DT_FAILURE | DT_INVALID_PARAM);
+}
+
+TEST_F(QueryFixture, RaysAndSlidesStopAtWalls)
+{
+    dtQueryFilter costly;
+    costly.setAreaCost(0, 2.0f);
+    const dtPolyRef start = t.PolyAt(0.5f, 0.5f);
+    dtRaycastHit hit;
+    dtPolyRef visited[8];
+    int n = 0;
+    const float a[3] = {0.2f, 0, 0.2f}, inStart[3] = {0.8f, 0, 0.6f};
+    EXPECT_EQ(query.raycast(start, a, inStart, &costly, &hit, visited, &n, 8), DT_SUCCESS);
+    EXPECT_EQ(hit.t, 1.0f);
+    EXPECT_EQ(hit.hitNormal[0], 0.0f);
+    EXPECT_EQ(hit.hitNormal[1], 0.0f);
+    EXPECT_FLOAT_EQ(hit.pathCost, 2.0f * std::sqrt(0.36f + 0.16f));
+    EXPECT_EQ(n, 1);
+
+    const float out[3] = {0.2f, 0, -1.8f};
+    EXPECT_EQ(query.raycast(start, a, out, &filter, &hit, visited, &n, 8), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(hit.t, 0.1f);
+    EXPECT_FLOAT_EQ(hit.hitNormal[0], 0.0f);
+    // The normal of the wall's edge as the polygon winds: (dz, -dx) of its run.
+    EXPECT_FLOAT_EQ(hit.hitNormal[1], 1.0f);
+    EXPECT_EQ(hit.hitPoly, 0u);
+    const float east[3] = {3.8f, 0, 0.2f};
+    EXPECT_EQ(query.raycast(start, a, east, &filter, &hit, visited, &n, 2), DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(hit.t, 1.0f);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(hit.lastPoly, t.PolyAt(3.5f, 0.5f));
+
+    // Towards a point beyond the south wall: the wall point nearest it.
+    float result[3];
+    const float target[3] = {1.7f, 0, -3.0f};
+    EXPECT_EQ(query.moveAlongSurface(start, a, target, &filter, result, visited, &n, 8), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(result[0], 1.7f);
+    EXPECT_FLOAT_EQ(result[2], 0.0f);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(visited[0], start);
+    EXPECT_EQ(visited[1], t.PolyAt(1.5f, 0.5f));
+    const float within[3] = {1.5f, 0, 1.5f};
+    EXPECT_EQ(query.moveAlongSurface(start, a, within, &filter, result, visited, &n, 1),
+              DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(result[0], 1.5f);
+    EXPECT_EQ(query.moveAlongSurface(0, a, within, &filter, result, visited, &n, 1), DT_FAILURE | DT_INVALID_PARAM);
+}
+
+TEST(NavMeshLocalQueryTest, WallsPortalsAndNeighbourhoods)
+{
+    NavTestMesh t;
+    ASSERT_EQ(t.AddGrid(0, 0), DT_SUCCESS);
+    // One quad east of the tile joining only z 0.5..1.5 of its 0..2 border.
+    dtTileSections east;
+    east.x = 1;
+    east.verts = {2, 0, 0.5f, 2, 0, 1.5f, 4, 0, 1.5f, 4, 0, 0.5f};
+    dtPoly quad = {};
+    quad.verts[0] = 0, quad.verts[1] = 1, quad.verts[2] = 2, quad.verts[3] = 3;
+    quad.neis[0] = DT_EXT_LINK | 4;
+    quad.vertCount = 4;
+    quad.flags = 1;
+    east.polys = {quad};
+    east.detailMeshes = {dtPolyDetail{0, 0, 0, 2}};
+    east.detailTris = {dtDetailTri{{0, 1, 2}, 0}, dtDetailTri{{0, 2, 3}, 0}};
+    east.bmax[0] = 4, east.bmax[2] = 2;
+    ASSERT_EQ(t.Add(east), DT_SUCCESS);
+    dtNavMeshQuery query;
+    query.initPools(&t.mesh, 64);
+    dtQueryFilter filter;
+
+    // The south-east cell's east edge: z 1..0.5 a portal, z 0.5..0 a wall.
+    const dtPolyRef southEast = t.PolyAt(1.5f, 0.5f);
+    float segs[6 * 8];
+    dtPolyRef refs[8];
+    int n = 0;
+    ASSERT_EQ(query.getPolyWallSegments(southEast, &filter, segs, refs, &n, 8), DT_SUCCESS);
+    int portals = 0, walls = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float* s = &segs[i * 6];
+        if (s[0] != 2.0f || s[3] != 2.0f)
+            continue;
+        if (refs[i] != 0)
+        {
+            ++portals;
+            EXPECT_EQ(refs[i], t.mesh.getTileRefAt(0, 1, 0));
+            EXPECT_NEAR(s[2], 1.0f, 1e-6f);
+            EXPECT_NEAR(s[5], 1.0f - 127.0f / 255.0f, 1e-6f);
+        }
+        else
+        {
+            ++walls;
+            EXPECT_NEAR(s[2], 1.0f - 127.0f / 255.0f, 1e-6f);
+            EXPECT_NEAR(s[5], 0.0f, 1e-6f);
+        }
+    }
+    EXPECT_EQ(portals, 1);
+    EXPECT_EQ(walls, 1);
+    // Without references only walls: the south wall and the lower half of the east edge.
+    ASSERT_EQ(query.getPolyWallSegments(southEast, &filter, segs, nullptr, &n, 8), DT_SUCCESS);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(query.getPolyWallSegments(southEast, &filter, segs, nullptr, &n, 1), DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(n, 1);
+
+    dtPolyRef found[8], parents[8];
+    const float centre[3] = {0.5f, 0, 0.5f};
+    ASSERT_EQ(query.findLocalNeighbourhood(t.PolyAt(0.5f, 0.5f), centre, 0.6f, &filter, found, parents, &n, 8),
+              DT_SUCCESS);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(found[0], t.PolyAt(0.5f, 0.5f));
+    EXPECT_EQ(parents[0], 0u);
+    EXPECT_EQ(parents[1], found[0]);
+    ASSERT_EQ(query.findLocalNeighbourhood(t.PolyAt(0.5f, 0.5f), centre, 5.0f, &filter, found, nullptr, &n, 2),
+              DT_SUCCESS | DT_BUFFER_TOO_SMALL);
+    EXPECT_EQ(n, 2);
+}
