@@ -966,7 +966,7 @@ ludra_library(zuv_login_entry
        zuv_fighter zuv_treasurebox zuv_shop zuv_mission zuv_package zuv_battle zuv_trial zuv_ranking zuv_ware_module zuv_ware_screens
        zuv_totemsecret zuv_activity zuv_player zuv_role zuv_content_tip zuv_fiber zuv_campaign_ui zuv_formation
        zuv_colosseo zuv_union zuv_union_ui zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
-       zuv_ranking_screens
+       zuv_ranking_screens zuv_colosseo_ui
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
@@ -1413,7 +1413,7 @@ ludra_library(zuv_colosseo
   FOLDERS
     vask/zuv/colosseo
   PUBLIC
-    Colosseo.h ColosseoConfig.h ColosseoController.h ColosseoRankHighController.h ColosseoSOHandler.h
+    Colosseo.h ColosseoConfig.h ColosseoController.h ColosseoEvents.h ColosseoRankHighController.h ColosseoSOHandler.h
     ColosseoSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_context zuv_fighter_model zuv_ranking zuv_view zuv_asset zuv_manor zuv_battlestage zuv_main_shared
@@ -1490,10 +1490,24 @@ ludra_library(zuv_union_ui
   FOLDERS
     vask/zuv/union/ui
   PUBLIC
-    UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h
+    UnionConfig.h UnionEventHandler.h UnionScreens.h UnionWarScreens.h UnionSceneClasses.h UnionScreenParts.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_fiber zuv_netx zuv_server zuv_util
        zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_filter zuv_main_tips zuv_fighter_model zuv_formation
        zuv_player zuv_role zuv_ranking zuv_manor zuv_chat zuv_union vask_dto vask_widgets vask_zuv
+  TEST_DEPS ludra_fake_servers ludra_screen_harness)
+
+# The arena's ranking, card, record, share and rule screens (their classes in
+# the global namespace) and the event handler that prepares them when their
+# views open. Above the ranking screens, whose team fetch opens the card,
+# and the guild screens, whose fighter slots the card shows.
+ludra_library(zuv_colosseo_ui
+  FOLDERS
+    vask/zuv/colosseo/ui
+  PUBLIC
+    ColosseoRankScreens.h ColosseoRecordScreens.h ColosseoScreensConfig.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_domain zuv_fiber zuv_server
+       zuv_view zuv_context zuv_asset zuv_common zuv_main_shared zuv_main_common_icon zuv_fighter_model zuv_player
+       zuv_ranking zuv_ranking_screens zuv_chat zuv_colosseo zuv_union_ui vask_widgets vask_zuv
   TEST_DEPS ludra_fake_servers ludra_screen_harness)
 
 # Rich text (vask.zuv.main): the content table's rows, the value paths
@@ -2114,4 +2128,4 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
-       zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal)
+       zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal)

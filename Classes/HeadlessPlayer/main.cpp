@@ -202,6 +202,7 @@
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
+#include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/view/View.h"
@@ -335,6 +336,7 @@ void DeclareGameAssembly()
         vask::zuv::campaign::DeclareCampaignSceneClasses();
         vask::zuv::formation::DeclareFormationSceneClasses();
         vask::zuv::colosseo::DeclareColosseoSceneClasses();
+        vask::zuv::colosseo::DeclareColosseoScreenClasses();
         vask::zuv::expedition::DeclareExpeditionSceneClasses();
         vask::zuv::fighter::DeclareFighterSceneClasses();
         vask::zuv::chat::DeclareChatSceneClasses();

@@ -27,6 +27,7 @@
 #include "Runtime/Literals/ZuvCampaignLiterals.h"
 #include "Runtime/Literals/ZuvCampaignUiLiterals.h"
 #include "Runtime/Literals/ZuvColosseoLiterals.h"
+#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "Runtime/Literals/ZuvChatLiterals.h"
 #include "Runtime/Literals/ZuvHandbookLiterals.h"
 #include "Runtime/Literals/ZuvHandbookScreensLiterals.h"
@@ -116,6 +117,7 @@ const Table kTables[] = {
     {"ZuvCampaignLiterals.h", LudraLiterals::kZuvCampaignLiterals},
     {"ZuvCampaignUiLiterals.h", LudraLiterals::kZuvCampaignUiLiterals},
     {"ZuvColosseoLiterals.h", LudraLiterals::kZuvColosseoLiterals},
+    {"ZuvColosseoUiLiterals.h", LudraLiterals::kZuvColosseoUiLiterals},
     {"ZuvContentTipLiterals.h", LudraLiterals::kZuvContentTipLiterals},
     {"ZuvContextLiterals.h", LudraLiterals::kZuvContextLiterals},
     {"ZuvDomainLiterals.h", LudraLiterals::kZuvDomainLiterals},

@@ -14,6 +14,7 @@
 #include "vask/zuv/campaign/ui/CampaignConfig.h"
 #include "vask/zuv/chat/ChatConfig.h"
 #include "vask/zuv/colosseo/ColosseoConfig.h"
+#include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/drama/DramaConfig.h"
 #include "vask/zuv/guide/GuideCriterias.h"
@@ -84,6 +85,7 @@ ModuleConfigs::List* ModuleConfigs::get_CONFIGS()
                            battle::BattleConfig,
                            battlestage::BattleStageConfig,
                            colosseo::ColosseoConfig,
+                           colosseo::ColosseoScreensConfig,
                            ranking::RankingConfig,
                            ranking::RankingScreensConfig,
                            union_::UnionConfig,
