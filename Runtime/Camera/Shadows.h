@@ -11,7 +11,9 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector4.h"
 
+class Camera;
 class Light;
+class MinMaxAABB;
 class RenderTexture;
 struct ActiveLight;
 struct ShadowMapCache;
@@ -108,3 +110,30 @@ ShadowMapInfo* FindShadowMapInCache(ShadowMapCache* cache, const Light* light);
 // A light that already has an entry keeps it: the caller then still owns shadowMap.
 void StoreShadowMapInCache(ShadowMapCache* cache, const ShadowCameraData& cameraData, const Light* light,
                            RenderTexture* shadowMap, const Matrix4x4f shadowMatrices[4]);
+
+// The cascade count and borders of a light's map in the camera's record:
+// cascades only for a directional light, a perspective camera and a device
+// that collects shadows in screen space; matrices above the count become zero.
+void SetupShadowCascades(ShadowCameraData& data, int lightType, Matrix4x4f matrices[4]);
+// A point light's cube faces reach from near to far.
+void CalculatePointShadowPlanes(float range, float& nearPlane, float& farPlane);
+// A spot light's depth bias on the current device.
+float CalculateSpotShadowBias(float bias);
+
+// Draws the shadow map of one shadowed light for the receivers in
+// receiverBounds: a spot light's depth map (matrix 0 its world-to-shadow
+// matrix), a point light's cube map (no matrix), or a directional light's
+// atlas of 1, 2 or 4 cascades (one matrix each, every unused slot a copy of
+// the first drawn). A temporary buffer the caller releases; null when there
+// is nothing to draw or no map can be made.
+RenderTexture* RenderShadowMaps(ShadowCameraData& data, const ActiveLight& light, const MinMaxAABB& receiverBounds,
+                                Vendra::ShaderPassContext& passContext, Matrix4x4f outShadowMatrices[4]);
+// The cascade matrices, borders and spheres for the shaders that sample a
+// directional map.
+void SetCascadedShadowShaderParams(const Matrix4x4f matrices[4], const ShadowCameraData& data,
+                                   Vendra::ShaderPassContext& passContext);
+// Collects a directional map into a screen-size texture for the camera;
+// shadowMap goes back to the pool. Null (and the no-shadow keywords) when
+// the collection shader is missing: the light is then drawn unshadowed.
+RenderTexture* ComputeScreenSpaceShadowMap(Camera& camera, RenderTexture* shadowMap, int shadowType,
+                                           Vendra::ShaderPassContext& passContext);

@@ -92,6 +92,7 @@ public:
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;
     virtual void SetUserBackfaceMode(bool enable) = 0;
+    bool GetUserBackfaceMode() const { return m_UserBackfaceMode; }
     virtual void SetForceCullMode(CullMode mode) = 0;
     virtual void SetWireframe(bool wire) = 0;
     virtual bool GetWireframe() const = 0;
