@@ -1237,7 +1237,8 @@ ludra_library(zuv_activity
   FOLDERS
     vask/zuv/activity
   PUBLIC
-    ActivityConfig.h ActivityEvents.h ActivitySOHandler.h ActivitySwitch.h ActivityTypes.h Announcement.h Fund.h Sign.h
+    ActivityConfig.h ActivityEventHandler.h ActivityEvents.h ActivitySOHandler.h ActivitySwitch.h ActivityTypes.h
+    Announcement.h Fund.h Sign.h SwitchValue.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox zuv_trial zuv_totemsecret zuv_lua)
@@ -1310,7 +1311,22 @@ ludra_library(zuv_content_tip
   PUBLIC
     vask/zuv/contentTip
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
-       zuv_context zuv_main_shared zuv_manor zuv_mission zuv_util vask_dto)
+       zuv_context zuv_main_shared zuv_manor zuv_mission zuv_activity zuv_util vask_dto)
+
+# The activity screens (vask.zuv.activity): the hub with its tab buttons,
+# red dots and counters, the announcement board, the switch tab, the sign-in
+# calendar with its claim box, the opening gift, the mission activities and
+# the first-charge screen. Above the activity module, the red dots, the
+# mission screens' links and the common icon.
+ludra_library(zuv_activity_ui
+  FOLDERS
+    vask/zuv/activity/ui
+  PUBLIC
+    ActivityScreens.h ActivitySceneClasses.h
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common
+       zuv_asset zuv_server zuv_netx zuv_main_shared zuv_main_ui zuv_main_tips zuv_main_common_icon zuv_package_icon
+       zuv_mission zuv_mission_screens zuv_content_tip zuv_player zuv_manor zuv_activity zuv_util vask_widgets vask_zuv
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_lua vask_dto)
 
 # The main city's scene (vask.zuv.manor): its two scrolling layers, the
 # fling, the buildings with their red dots.

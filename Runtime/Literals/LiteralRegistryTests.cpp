@@ -19,6 +19,7 @@
 #include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvActivityUiLiterals.h"
 #include "Runtime/Literals/ZuvAssetLiterals.h"
 #include "Runtime/Literals/ZuvBasalLiterals.h"
 #include "Runtime/Literals/ZuvBattleLiterals.h"
@@ -109,6 +110,7 @@ const Table kTables[] = {
     {"LudraWwwLiterals.h", LudraLiterals::kLudraWwwLiterals},
     {"VaskWidgetsLiterals.h", LudraLiterals::kVaskWidgetsLiterals},
     {"ZuvActivityLiterals.h", LudraLiterals::kZuvActivityLiterals},
+    {"ZuvActivityUiLiterals.h", LudraLiterals::kZuvActivityUiLiterals},
     {"ZuvAssetLiterals.h", LudraLiterals::kZuvAssetLiterals},
     {"ZuvBasalLiterals.h", LudraLiterals::kZuvBasalLiterals},
     {"ZuvBattleLiterals.h", LudraLiterals::kZuvBattleLiterals},

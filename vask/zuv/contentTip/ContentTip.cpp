@@ -9,6 +9,7 @@
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/ZuvContentTipLiterals.h"
 #include "vask/dto/RemindDTO.h"
+#include "vask/zuv/activity/ActivityTypes.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
@@ -49,6 +50,31 @@ bool FinishedMissionOf(mission::MissionType type)
     return owner != nullptr && owner->HasFinishedMission(mission::MissionTypes::GetRelateTypeList(type));
 }
 
+// The activity kinds in declaration order: the city's activity entry shows
+// a dot while any of them has one.
+constexpr activity::ActivityType kActivityKinds[] = {
+    activity::ActivityType::ANNOUNCEMENT,
+    activity::ActivityType::SIGN,
+    activity::ActivityType::OPEN_GIFT,
+    activity::ActivityType::LEVEL_GIFT,
+    activity::ActivityType::OS_ENERGY,
+    activity::ActivityType::OS_CAMPAIGN,
+    activity::ActivityType::FUND,
+    activity::ActivityType::OS_DAILY_PAY_PLAN,
+    activity::ActivityType::OS_ACCUMULATE_PAY_PLAN,
+    activity::ActivityType::SWITCH_ACTIVITY,
+    activity::ActivityType::ENERGY_ACTIVITY,
+    activity::ActivityType::DAILY_PAY_PLAN_ACTIVITY,
+    activity::ActivityType::ACCUMULATE_PAY_PLAN_ACTIVITY,
+    activity::ActivityType::ACCUMULATE_CONSUME_ACTIVITY,
+    activity::ActivityType::ACCUMULATE_LOGIN_ACTIVITY,
+};
+
+void AddActivityCheck(ZuvContentTipTypes::CheckMap* map, ContentTipType type, activity::ActivityType kind)
+{
+    map->set_Item(type, ZuvContentTipTypes::Check::FromLambda([kind] { return activity::ActivityTypes::IsShowTip(kind); }));
+}
+
 System::String* KeyOf(ContentTipType type)
 {
     return util::Enums::GetName(type);
@@ -64,6 +90,24 @@ ZuvContentTipTypes::CheckMap* ZuvContentTipTypes::GetCheckMap()
         map->set_Item(T::CAMPAIGN_BOX_ELITE, Check::FromLambda([] { return false; }));
         map->set_Item(T::DAILY_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::DAILY); }));
         map->set_Item(T::GOAL_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::GOAL); }));
+        map->set_Item(T::ACTIVITY, Check::FromLambda([] {
+            for (activity::ActivityType kind : kActivityKinds)
+                if (activity::ActivityTypes::IsShowTip(kind))
+                    return true;
+            return false;
+        }));
+        using A = activity::ActivityType;
+        AddActivityCheck(map, T::SIGN, A::SIGN);
+        AddActivityCheck(map, T::OPEN_GIFT, A::OPEN_GIFT);
+        AddActivityCheck(map, T::LEVEL_GIFT, A::LEVEL_GIFT);
+        AddActivityCheck(map, T::ANNOUNCEMENT, A::ANNOUNCEMENT);
+        AddActivityCheck(map, T::OS_ENERGY, A::OS_ENERGY);
+        AddActivityCheck(map, T::OS_CAMPAIGN, A::OS_CAMPAIGN);
+        AddActivityCheck(map, T::FUND, A::FUND);
+        AddActivityCheck(map, T::SWITCH_ACTIVITY, A::SWITCH_ACTIVITY);
+        AddActivityCheck(map, T::ENERGY_ACTIVITY, A::ENERGY_ACTIVITY);
+        AddActivityCheck(map, T::ACCUMULATE_CONSUME_ACTIVITY, A::ACCUMULATE_CONSUME_ACTIVITY);
+        AddActivityCheck(map, T::ACCUMULATE_LOGIN_ACTIVITY, A::ACCUMULATE_LOGIN_ACTIVITY);
         checkShowTipMap = map;
     }
     return checkShowTipMap;

@@ -68,7 +68,7 @@ public:
     // Asked anew on every call; a kind without a check is logged (once) and false.
     KELTO_METHOD_DECL(static bool, IsShowTip, (ContentTipType type));
     // The kinds whose checks can run today: DEFAULT and CAMPAIGN_BOX_ELITE
-    // (never shown) and the two mission kinds.
+    // (never shown), the two mission kinds and the activity kinds.
     static CheckMap* GetCheckMap();
     KELTO_STATIC_MEMBER(CheckMap*, checkShowTipMap);
     KELTO_STATIC_MEMBER(Told*, told);

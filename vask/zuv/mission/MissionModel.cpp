@@ -112,7 +112,7 @@ void MissionModelOwner::Ctor()
 {
     modelTypeMap = Kelto::New<TypeMap>();
     for (mission::MissionType type : {MissionType::DAILY, MissionType::GOAL, MissionType::LEVEL_GIFT, MissionType::CARD,
-                                      MissionType::MEAL, MissionType::OS_ENERGY, MissionType::OS_CAMPAIGN,
+                                      MissionType::MEAL, MissionType::OS_ENERGY, MissionType::OS_CAMPAIGN, MissionType::PAY_PLAN_ACTIVITY,
                                       MissionType::ENERGY_ACTIVITY, MissionType::ACCUMULATE_CONSUME_ACTIVITY,
                                       MissionType::ACCUMULATE_LOGIN_ACTIVITY})
         modelTypeMap->set_Item(type, Kelto::New<Models>());

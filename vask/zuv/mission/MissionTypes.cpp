@@ -16,6 +16,7 @@ KELTO_DEFINE_ENUM_MEMBERS(MissionType, ::Kelto::kGameAssembly, "vask.zuv.mission
                           Kelto::Member("LEVEL_GIFT", MissionType::LEVEL_GIFT), Kelto::Member("CARD", MissionType::CARD),
                           Kelto::Member("MEAL", MissionType::MEAL), Kelto::Member("OS_ENERGY", MissionType::OS_ENERGY),
                           Kelto::Member("OS_CAMPAIGN", MissionType::OS_CAMPAIGN),
+                          Kelto::Member("PAY_PLAN_ACTIVITY", MissionType::PAY_PLAN_ACTIVITY),
                           Kelto::Member("ENERGY_ACTIVITY", MissionType::ENERGY_ACTIVITY),
                           Kelto::Member("ACCUMULATE_CONSUME_ACTIVITY", MissionType::ACCUMULATE_CONSUME_ACTIVITY),
                           Kelto::Member("ACCUMULATE_LOGIN_ACTIVITY", MissionType::ACCUMULATE_LOGIN_ACTIVITY))

@@ -30,6 +30,8 @@ enum class MissionType : int32_t
     MEAL = 6,
     OS_ENERGY = 7,
     OS_CAMPAIGN = 8,
+    // The first charge's one mission.
+    PAY_PLAN_ACTIVITY = 10,
     ENERGY_ACTIVITY = 12,
     ACCUMULATE_CONSUME_ACTIVITY = 15,
     ACCUMULATE_LOGIN_ACTIVITY = 16,

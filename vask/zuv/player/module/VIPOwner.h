@@ -15,6 +15,8 @@ namespace vask::zuv::player
 enum class VIPViewType : int32_t
 {
     VIP = 0,
+    // The charge page.
+    CHARGE = 1,
 };
 KELTO_ENUM(VIPViewType)
 
