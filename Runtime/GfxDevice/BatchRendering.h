@@ -35,12 +35,13 @@ struct RenderMultipleMeshData
     // RenderMultipleMeshes reads an order; every other batch has none.
     const int32_t* order = nullptr;
     uint32_t orderStride = 1;
-    // When set (a batch read in place, without an order), checked[k] is the
-    // render-state version at which instance k was found to continue the run
-    // of instance k - 1 (the same mesh and sub-mesh, no property block): at
-    // that version it is drawn without looking at its renderer again. The
-    // batch's keeper clears an entry when it writes the instance or the one
-    // before it.
+    // When set, checked[k] is the render-state version at which instance k
+    // was found to continue the run of instance k - 1 (the same mesh and
+    // sub-mesh, no property block): at that version it is drawn without
+    // looking at its renderer again. Through an order, checked[order[k *
+    // orderStride]] holds it for instance k. The batch's keeper clears an
+    // entry when it writes the instance or the one before it, or when the
+    // instance comes to follow another one.
     uint64_t* checked = nullptr;
 
     const BatchInstanceData& At(uint32_t k) const

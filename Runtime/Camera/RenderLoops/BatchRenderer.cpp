@@ -210,8 +210,12 @@ void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transfor
             m_SlotPosition == m_ViewFirst + m_ViewCount)
         {
             instance = &KeptAt(m_SlotKept, m_SlotOrder, m_SlotStride, m_SlotPosition);
+            // Through an order the keeper clears the next one's entry: only it
+            // knows where the order ends.
             if (m_SlotChecked != nullptr && m_SlotOrder == nullptr)
                 m_SlotChecked[m_SlotPosition] = m_SlotChecked[m_SlotPosition + 1] = 0;
+            else if (m_SlotChecked != nullptr)
+                m_SlotChecked[m_SlotOrder[m_SlotPosition * m_SlotStride]] = 0;
             ++m_ViewCount;
         }
         else
@@ -261,7 +265,7 @@ void BatchRenderer::AppendKeptInstances(BatchInstanceData* kept, const int32_t* 
         m_ViewStride = stride;
         m_ViewFirst = position - before;
         m_ViewCount = before + count;
-        m_ViewChecked = order == nullptr ? checked : nullptr;
+        m_ViewChecked = checked;
         return;
     }
     m_Instances.resize_uninitialized(uint32_t(size + count));
@@ -283,6 +287,7 @@ void BatchRenderer::Flush()
         data.instances = m_ViewKept;
         data.order = m_ViewOrder + m_ViewFirst * m_ViewStride;
         data.orderStride = uint32_t(m_ViewStride);
+        data.checked = m_ViewChecked;
     }
     else
     {

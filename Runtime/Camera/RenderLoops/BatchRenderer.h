@@ -112,16 +112,17 @@ public:
     // (or kept[q] without an order). When the collected ones are exactly the
     // instances of the before passes ahead of position, the batch reads the
     // whole run where it lies instead of copying it; kept and the order must
-    // then stay until the next Flush. Without an order, checked (or null) is
-    // kept's RenderMultipleMeshData::checked, passed on with a run read in place.
+    // then stay until the next Flush. Checked (or null) is kept's
+    // RenderMultipleMeshData::checked, passed on with a run read in place
+    // (through the order, when there is one).
     void AppendKeptInstances(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
                              size_t count, size_t before, uint64_t* checked = nullptr);
     // The pass being drawn, among those of a frame drawn again, and where its
     // instance is kept (as AppendKeptInstances reads it): while the batch
     // reads a run ending just ahead of it, the object it adds goes into that
     // slot and the run grows over it, so that the run is not copied. Null
-    // kept: none. An object written into the slot clears its entry and the
-    // next one's in checked (as AppendKeptInstances takes it).
+    // kept: none. An object written into the slot clears its entry in
+    // checked (as AppendKeptInstances takes it), and the next one's without an order.
     void SetKeptSlot(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
                      uint64_t* checked = nullptr)
     {

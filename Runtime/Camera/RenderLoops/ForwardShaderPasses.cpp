@@ -129,10 +129,11 @@ void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynam
 }
 
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store)
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store,
+                             size_t movedPassesAtMost)
 {
     if (opaque)
-        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, common, store);
+        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, common, store, movedPassesAtMost);
     else
-        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, common, store);
+        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, common, store, movedPassesAtMost);
 }

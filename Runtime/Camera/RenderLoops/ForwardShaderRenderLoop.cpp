@@ -94,10 +94,14 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
             continue;
         }
         uint32_t end = p + 1;
-        // Runs are mostly long: four passes a step while four remain.
+        // Runs are mostly long: eight passes a step while eight remain, a
+        // pass's bits told apart from an appending pass's by one word.
         auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
-        while (end + 4 <= count && (appends(end) & appends(end + 1) & appends(end + 2) & appends(end + 3)))
-            end += 4;
+        auto apart = [&](uint32_t q) { return passes[q].passData ^ kAppends; };
+        while (end + 8 <= count && ((apart(end) | apart(end + 1) | apart(end + 2) | apart(end + 3) | apart(end + 4) |
+                                     apart(end + 5) | apart(end + 6) | apart(end + 7)) &
+                                    kMask) == 0)
+            end += 8;
         while (end < count && appends(end))
             ++end;
         runEnds[p] = end;
@@ -372,7 +376,11 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
     m_Stage.passesMoved = false;
     BatchInstanceData* const kept = inPassOrder ? byPass.data() : byObject.data();
     const int32_t* const order = inPassOrder || m_Passes.empty() ? nullptr : &m_Passes[0].objectIndex;
-    uint64_t* const checked = inPassOrder && checkedByPass.size() == byPass.size() + 1 ? checkedByPass.data() : nullptr;
+    uint64_t* const checked =
+        inPassOrder ? (checkedByPass.size() == byPass.size() + 1 ? checkedByPass.data() : nullptr)
+                    : (m_Stage.objectChecksUsable && m_Stage.objectChecked.size() == m_Objects.size()
+                           ? m_Stage.objectChecked.data()
+                           : nullptr);
     if (replay && m_Stage.runsStale)
         FindAppendingRuns(m_Passes, m_Stage.runEnds);
     m_Stage.runsStale = false;
@@ -503,6 +511,12 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
                     if (checked != nullptr)
                         checked[p] = checked[p + 1] = 0;
                 }
+                else if (checked != nullptr)
+                {
+                    checked[pass.objectIndex] = 0;
+                    if (p + 1 < passCount)
+                        checked[m_Passes[p + 1].objectIndex] = 0;
+                }
             }
         }
         if (state.passType == Vendra::kLightModeForwardBase)
@@ -551,6 +565,8 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
     FindForwardLightsParams params = CollectParams(settings);
     ForwardLightsBuffer scratch(kMemTempAlloc);
     bool any = false;
+    // Only objects with a light block have passes.
+    size_t withPasses = 0;
     for (size_t m = 0; m < movedCount; ++m)
     {
         const size_t i = size_t(movedObjects[m]);
@@ -558,6 +574,7 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         if (offset == kNoForwardLightsBlock)
             continue;
         any = true;
+        ++withPasses;
         const VisibleNode& node = *objects[i].visibleNode;
         if (LightManager::ForwardLightsIgnorePosition(lights, *node.renderer))
             continue;
@@ -586,12 +603,19 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         for (size_t i = 0; i < count; ++i)
             stage.joinFacts[i] = JoinFactsOf(objects[i]);
         FindBlockClasses(stage, count);
+        stage.objectChecked.resize_uninitialized(uint32_t(count));
+        std::fill(stage.objectChecked.begin(), stage.objectChecked.end(), uint64_t(0));
+        stage.objectChecksUsable = true;
+        for (const RenderPassData& pass : stage.passes)
+            stage.objectChecksUsable = stage.objectChecksUsable && (pass.passData & kPassMultiBit) == 0;
     }
 
     // The moved passes go where a sort would put them; every pass whose
     // object moved, or that now follows another pass than the one it was
     // drawn after, is drawn in full.
-    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, stage.merge);
+    // With one pass at most per object, the moved objects have at most one each.
+    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, stage.merge,
+                            stage.objectChecksUsable ? withPasses : SIZE_MAX);
     stage.passInstancesInOrder = false;
     stage.passesMoved = true;
     const size_t passCount = stage.passes.size();
@@ -660,7 +684,11 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         if (alike)
             passes[p].passData &= ~kPassRedoBit;
     }
+    // An instance that now follows another one is checked again.
+    for (uint32_t p : redone)
+        stage.objectChecked[size_t(passes[p].objectIndex)] = 0;
     stage.passes.swap(passes);
+    stage.merge.placedOrder = stage.passes.data();
     FindAppendingRuns(stage.passes, stage.runEnds);
     stage.runsStale = false;
     return true;

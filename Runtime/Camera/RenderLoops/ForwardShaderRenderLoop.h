@@ -78,9 +78,11 @@ void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynam
 // The order SortForwardPasses gives passes sorted before the objects marked
 // in moved (one byte per object) changed their keys, as pieces of the old
 // order (in store). common is what the sort (or the last merge) found the
-// keys share.
+// keys share. movedPassesAtMost bounds how many passes the marked objects
+// have, when the caller knows (see MergeMovedLoopPasses).
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store);
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store,
+                             size_t movedPassesAtMost = SIZE_MAX);
 
 // The device reads RGBM lightmap passes for vertex-lit shaders.
 bool UseRGBMLightmapPasses();

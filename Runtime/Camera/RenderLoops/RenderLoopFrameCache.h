@@ -68,6 +68,11 @@ struct ForwardStageCache
     // which the mesh batcher found it to continue the run of the one before
     // (RenderMultipleMeshData::checked); 0 once either was written.
     dynamic_array<uint64_t> passChecked;
+    // The same per object, for the instances read through the passes'
+    // object indices (cleared for each pass placed anew): kept only while no
+    // object has more than one pass (objectChecksUsable), made with joinFacts.
+    dynamic_array<uint64_t> objectChecked;
+    bool objectChecksUsable = false;
     bool passInstancesInOrder = false;
     // Set by placing moved passes, for the frame that draws them.
     bool passesMoved = false;

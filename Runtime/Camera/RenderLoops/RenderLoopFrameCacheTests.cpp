@@ -184,6 +184,26 @@ protected:
         Renderer::UpdateAllRenderersInternal();
     }
 
+    // A first frame, then count frames each after moves(world, frame); then
+    // the world destroyed.
+    std::vector<std::vector<std::string>> DrawFramesThenDestroy(World& world, int count,
+                                                                const std::function<void(World&, int)>& moves)
+    {
+        std::vector<std::vector<std::string>> drawn;
+        drawn.push_back(Frame(world));
+        for (int frame = 1; frame <= count; ++frame)
+        {
+            moves(world, frame);
+            drawn.push_back(Frame(world));
+        }
+        std::vector<int32_t> made;
+        for (GameObject* go : m_Made)
+            made.push_back(go->GetInstanceID());
+        m_Made.clear();
+        DestroyWorld(made);
+        return drawn;
+    }
+
     std::vector<Object*> m_Assets;
 };
 
@@ -321,19 +341,7 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         MaterialPropertyBlock block;
         block.AddPropertyFloat(Vendra::FastPropertyName("_Own"), 2.0f);
         world.renderers[10]->SetPropertyBlock(block);
-        std::vector<std::vector<std::string>> drawn;
-        drawn.push_back(Frame(world));
-        for (int frame = 1; frame <= 15; ++frame)
-        {
-            moves(world, frame);
-            drawn.push_back(Frame(world));
-        }
-        std::vector<int32_t> made;
-        for (GameObject* go : m_Made)
-            made.push_back(go->GetInstanceID());
-        m_Made.clear();
-        DestroyWorld(made);
-        return drawn;
+        return DrawFramesThenDestroy(world, 15, moves);
     };
     SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
     // The second material opaque, then transparent (its movers sorted far first).
@@ -349,3 +357,50 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
     }
 }
 }  // namespace
+
+// One pass per renderer, the same renderers moving frame after frame (so
+// each frame finds its movers where the last one placed them), through runs
+// of two meshes too large to merge: the runs drawn again between the movers,
+// with the renderers that joined them unread, tell the device what frames
+// built anew do. Then other renderers move, then none.
+TEST_F(FrameCacheTest, TheSameMoversFrameAfterFrameDrawWhatFramesBuiltAnewDraw)
+{
+    auto frames = [&](bool keepFrames) {
+        RenderLoopFrameCache::SetEnabled(keepFrames);
+        World world = MakeWorld();
+        world.first->SetShader(world.plain);
+        // The other mesh reads more indices: a draw with the wrong one shows.
+        Mesh* other = MakeMesh(12);
+        const uint16_t indices[] = {0, 1, 12, 0, 143, 11, 1, 2, 13};
+        other->SetIndices(indices, 9, 0, kPrimitiveTriangles);
+        other->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        // Depths alternate between the meshes in pairs, so a mover passing by
+        // lands inside a run of its own mesh or splits one of the other.
+        for (int i = 0; i < 12; ++i)
+            AddRenderer(world, (i / 2) % 2 == 0 ? world.large : other, world.first,
+                        Vector3f(float(i % 3) - 1.0f, -1.0f, 10.0f + 0.5f * float(i)));
+        return DrawFramesThenDestroy(world, 14, [](World& w, int frame) {
+            const float t = float(frame);
+            if (frame <= 8)
+            {
+                TransformOf(*w.renderers[5]).SetPosition(Vector3f(0.0f, -1.0f, 9.0f + 0.8f * t));
+                TransformOf(*w.renderers[12]).SetPosition(Vector3f(1.0f, -1.0f, 16.0f - 0.7f * t));
+                TransformOf(*w.renderers[1]).SetPosition(Vector3f(0.0f, 0.5f, 6.0f + 0.9f * t));
+            }
+            else if (frame <= 11)
+                TransformOf(*w.renderers[9]).SetPosition(Vector3f(-1.0f, -1.0f, 17.0f - 0.6f * t));
+        });
+    };
+    SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
+    const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
+    const std::vector<std::vector<std::string>> kept = frames(true);
+    // Most frames with moves are drawn again (one that brings a mover into
+    // view or out of it is built anew).
+    EXPECT_GE(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing + 8);
+    const std::vector<std::vector<std::string>> anew = frames(false);
+    ASSERT_EQ(kept.size(), anew.size());
+    // The first frame is built anew by both; it differs only in whether the
+    // device's dynamic buffers had yet to grow.
+    for (size_t f = 1; f < kept.size(); ++f)
+        EXPECT_EQ(kept[f], anew[f]) << "frame " << f;
+}

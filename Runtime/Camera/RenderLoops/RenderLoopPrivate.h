@@ -115,7 +115,7 @@ struct LoopPassMergeStore
 {
     explicit LoopPassMergeStore(MemLabelId label)
         : words(label), keys(label), pieces(label), moverAt(label), moverOrder(label), moverKeys(label),
-          spareKeys(label)
+          spareKeys(label), placed(label)
     {
     }
     // Until the next merge makes all again: after the stage's passes are sorted anew.
@@ -124,6 +124,8 @@ struct LoopPassMergeStore
         words.resize_uninitialized(0);
         keys.resize_uninitialized(0);
         keyWords = -1;
+        placed.resize_uninitialized(0);
+        placedOrder = nullptr;
     }
 
     dynamic_array<LoopPassObjectWords> words;
@@ -134,6 +136,11 @@ struct LoopPassMergeStore
     dynamic_array<uint32_t> moverOrder;
     dynamic_array<LoopPassKey> moverKeys;
     dynamic_array<LoopPassKey> spareKeys;
+    // Where the last merge put the moved passes in the order it made, which
+    // the caller then keeps at placedOrder (placedCount passes), until sorted anew.
+    dynamic_array<uint32_t> placed;
+    const void* placedOrder = nullptr;
+    size_t placedCount = 0;
 };
 
 class RenderLoop

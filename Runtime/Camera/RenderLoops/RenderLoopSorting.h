@@ -234,10 +234,13 @@ void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<Pass
 // follow the sort distance; all words of all objects when there are not as
 // many as objects), and so are its keys when the
 // compared words change; the keys come out in the new order, the pieces in
-// the store's pieces.
+// the store's pieces. When the objects marked have at most
+// movedPassesAtMost passes and the last merge placed that many of theirs,
+// those are where they lie now: the order is not searched for them.
 template <class Keys, bool kOpaque, class PassRecord>
 void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynamic_array<PassRecord>& passes,
-                          const uint8_t* moved, LoopPassKeyCommon& common, LoopPassMergeStore& store)
+                          const uint8_t* moved, LoopPassKeyCommon& common, LoopPassMergeStore& store,
+                          size_t movedPassesAtMost = SIZE_MAX)
 {
     const size_t count = passes.size();
     dynamic_array<LoopPassObjectWords>& words = store.words;
@@ -251,9 +254,17 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         for (size_t i = 0; i < objects.size(); ++i)
             MakeLoopPassObjectWords<Keys, kOpaque>(objects[i], words[i]);
     }
-    // The moved passes by their old places.
-    moverAt.resize_uninitialized(uint32_t(count));
+    // The moved passes by their old places: those the last merge placed
+    // when they are all of them (as when the same renderers move on).
+    bool placedAgain = store.placedOrder == passes.data() && store.placed.size() == movedPassesAtMost &&
+                       store.placedCount == count;
+    for (size_t m = 0; placedAgain && m < store.placed.size(); ++m)
+        placedAgain = store.placed[m] < count && moved[passes[store.placed[m]].objectIndex] != 0;
+    if (placedAgain)
+        moverAt.assign(store.placed.begin(), store.placed.end());
+    else
     {
+        moverAt.resize_uninitialized(uint32_t(count));
         const PassRecord* records = passes.data();
         uint32_t* out = moverAt.data();
         // Four at a time: the loop's own steps weigh as much as the looks.
@@ -382,15 +393,17 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         pieces.push_back(LoopPassPiece{mover, 0});
     }
     keep(next, count);
-    // The keys in the new order.
+    // The keys in the new order, and where the movers went.
     dynamic_array<LoopPassKey>& reordered = store.spareKeys;
     reordered.resize_uninitialized(uint32_t(count));
+    store.placed.resize_uninitialized(0);
     size_t out = 0;
     size_t m = 0;
     for (const LoopPassPiece& piece : pieces)
     {
         if (piece.count == 0)
         {
+            store.placed.push_back(uint32_t(out));
             reordered[out++] = moverKeys[order[m++]];
             continue;
         }
@@ -398,4 +411,5 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         out += piece.count;
     }
     keys.swap(reordered);
+    store.placedCount = count;
 }

@@ -190,16 +190,24 @@ struct InstancesInOrder
 };
 
 // A run's instances read through an order: fetching a renderer ahead reads
-// its instance already.
+// its instance already. Checked as InstancesInOrder, through the order.
 struct InstancesThroughOrder
 {
     const BatchInstanceData* instances;
     const int32_t* order;
     size_t stride;
+    uint64_t* checked;
     const BatchInstanceData& operator[](uint32_t k) const { return instances[order[k * stride]]; }
     void FetchAhead(uint32_t) const {}
-    bool Checked(uint32_t, uint64_t) const { return false; }
-    void NoteChecked(uint32_t, uint64_t) const {}
+    bool Checked(uint32_t k, uint64_t version) const
+    {
+        return checked != nullptr && checked[order[k * stride]] == version;
+    }
+    void NoteChecked(uint32_t k, uint64_t version) const
+    {
+        if (checked != nullptr)
+            checked[order[k * stride]] = version;
+    }
 };
 }  // namespace
 
@@ -234,30 +242,47 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
             device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
         return true;
     };
-    // A run drawn at this version before: its renderers are not read at all.
-    uint32_t n = 1;
-    for (; n < count && instances.Checked(n, version); ++n)
-    {
-        const BatchInstanceData& instance = instances[n];
-        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
-        if constexpr (kDraws)
-            device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
-    }
-    // The renderers lie wherever they were made, met in draw order: the
-    // instances that have one kRunAhead further on fetch its renderer first,
-    // and the instances further ahead still, as their renderer pointers lead
-    // the way. The rest go without, in a loop of their own.
+    // Instances drawn at this version before, in the run: their renderers
+    // are not read at all. The renderers of the others lie wherever they were
+    // made, met in draw order: those that have one kRunAhead further on fetch
+    // its renderer first, and the instances further ahead still, as their
+    // renderer pointers lead the way. A checked instance among them (a run
+    // drawn before with a few placed anew) goes the first way again.
     const uint32_t ahead = count > kRunAhead ? count - kRunAhead : 1;
-    for (; n < ahead; ++n)
+    uint32_t n = 1;
+    while (n < count)
     {
-        __builtin_prefetch(&InstanceRenderer(instances[n + kRunAhead]).m_RunFields);
-        instances.FetchAhead(n);
-        if (!drawOne(n))
-            return n;
+        for (; n < count && instances.Checked(n, version); ++n)
+        {
+            const BatchInstanceData& instance = instances[n];
+            device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+            if constexpr (kDraws)
+                device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
+        }
+        for (; n < ahead; ++n)
+        {
+            __builtin_prefetch(&InstanceRenderer(instances[n + kRunAhead]).m_RunFields);
+            instances.FetchAhead(n);
+            if (!drawOne(n))
+                return n;
+            if (instances.Checked(n + 1, version))
+                break;
+        }
+        if (n < ahead)
+        {
+            ++n;
+            continue;
+        }
+        for (; n < count; ++n)
+        {
+            if (!drawOne(n))
+                return n;
+            if (n + 1 < count && instances.Checked(n + 1, version))
+                break;
+        }
+        if (n < count)
+            ++n;
     }
-    for (; n < count; ++n)
-        if (!drawOne(n))
-            return n;
     return n;
 }
 
@@ -277,7 +302,7 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
                            count, channels);
     return DrawSharing(device, fetched,
                        InstancesThroughOrder{batch.instances, batch.order + size_t(first) * batch.orderStride,
-                                             batch.orderStride},
+                                             batch.orderStride, batch.checked},
                        count, channels);
 }
 
