@@ -98,6 +98,15 @@ struct LoopPassKey
     uint64_t second;
 };
 
+// A pass that a merge of moved passes did not move: its key and what breaks
+// its ties.
+struct LoopPassStill
+{
+    LoopPassKey key;
+    int32_t objectIndex;
+    uint32_t passData;
+};
+
 // A stretch of passes of an order that a merge of moved passes keeps: count
 // passes from position from of the old order, or, with count 0, the moved
 // pass that was at from.
@@ -115,7 +124,7 @@ struct LoopPassMergeStore
 {
     explicit LoopPassMergeStore(MemLabelId label)
         : words(label), keys(label), pieces(label), moverAt(label), moverOrder(label), moverKeys(label),
-          spareKeys(label), placed(label)
+          spareKeys(label), placed(label), still(label)
     {
     }
     // Until the next merge makes all again: after the stage's passes are sorted anew.
@@ -126,6 +135,8 @@ struct LoopPassMergeStore
         keyWords = -1;
         placed.resize_uninitialized(0);
         placedOrder = nullptr;
+        still.resize_uninitialized(0);
+        stillWords = -1;
     }
 
     dynamic_array<LoopPassObjectWords> words;
@@ -141,6 +152,10 @@ struct LoopPassMergeStore
     dynamic_array<uint32_t> placed;
     const void* placedOrder = nullptr;
     size_t placedCount = 0;
+    // The passes the last merge did not move, in their order, keyed by the
+    // words stillWords says (as keyWords).
+    dynamic_array<LoopPassStill> still;
+    int stillWords = -1;
 };
 
 class RenderLoop

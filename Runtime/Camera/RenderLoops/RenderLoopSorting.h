@@ -311,7 +311,10 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
                            second >= 0 ? LoopPassWord<Keys>(own, record.passData, second) : 0u};
     };
     const int which = (first + 1) * 8 + second + 1;
-    if (store.keyWords != which || keys.size() != count)
+    // The same movers as the last merge placed, compared by the same words:
+    // the others' keys in their order are the ones that merge kept.
+    const bool stillKept = placedAgain && store.stillWords == which && store.still.size() + moverAt.size() == count;
+    if (!stillKept && (store.keyWords != which || keys.size() != count))
     {
         keys.resize_uninitialized(uint32_t(count));
         for (size_t i = 0; i < count; ++i)
@@ -356,6 +359,17 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
     // or past the last one's place; movers still in the old order are skipped.
     size_t next = 0;
     size_t removed = 0;
+    auto placeMovers = [&]() {
+        store.placed.resize_uninitialized(0);
+        size_t at = 0;
+        for (const LoopPassPiece& piece : pieces)
+        {
+            if (piece.count == 0)
+                store.placed.push_back(uint32_t(at++));
+            at += piece.count;
+        }
+        store.placedCount = count;
+    };
     // Old passes [begin, end) but the movers among them.
     auto keep = [&](size_t begin, size_t end) {
         while (begin < end)
@@ -372,6 +386,46 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
             begin = stop;
         }
     };
+    if (stillKept)
+    {
+        // Searched among the others alone; a place among them is the old
+        // place of the one found, past the movers that were before it.
+        const LoopPassStill* still = store.still.data();
+        const size_t stillCount = store.still.size();
+        auto recordOf = [](const LoopPassStill& entry) {
+            PassRecord record;
+            record.objectIndex = entry.objectIndex;
+            record.passData = entry.passData;
+            return record;
+        };
+        size_t nextStill = 0;
+        size_t passed = 0;
+        for (size_t o = 0; o < moverAt.size(); ++o)
+        {
+            const PassRecord& mover = passes[moverAt[order[o]]];
+            const LoopPassKey& moverKey = moverKeys[order[o]];
+            size_t lo = nextStill, hi = stillCount;
+            while (lo < hi)
+            {
+                const size_t mid = (lo + hi) / 2;
+                if (before(still[mid].key, recordOf(still[mid]), moverKey, mover))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            nextStill = lo;
+            while (passed < moverAt.size() && moverAt[passed] <= lo + passed)
+                ++passed;
+            keep(next, lo + passed);
+            next = lo + passed;
+            pieces.push_back(LoopPassPiece{moverAt[order[o]], 0});
+        }
+        keep(next, count);
+        // The order's keys are made again by the next merge that needs them.
+        store.keyWords = -1;
+        placeMovers();
+        return;
+    }
     for (size_t o = 0; o < moverAt.size(); ++o)
     {
         const uint32_t mover = moverAt[order[o]];
@@ -393,23 +447,27 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         pieces.push_back(LoopPassPiece{mover, 0});
     }
     keep(next, count);
-    // The keys in the new order, and where the movers went.
+    // The keys in the new order, and the others' keys in theirs, for the
+    // next merge of the same movers.
     dynamic_array<LoopPassKey>& reordered = store.spareKeys;
     reordered.resize_uninitialized(uint32_t(count));
-    store.placed.resize_uninitialized(0);
+    store.still.resize_uninitialized(0);
+    store.still.reserve(count - moverAt.size());
     size_t out = 0;
     size_t m = 0;
     for (const LoopPassPiece& piece : pieces)
     {
         if (piece.count == 0)
         {
-            store.placed.push_back(uint32_t(out));
             reordered[out++] = moverKeys[order[m++]];
             continue;
         }
         std::memcpy(reordered.data() + out, keys.data() + piece.from, piece.count * sizeof(LoopPassKey));
         out += piece.count;
+        for (size_t k = piece.from; k < piece.from + piece.count; ++k)
+            store.still.push_back(LoopPassStill{keys[k], passes[k].objectIndex, passes[k].passData});
     }
     keys.swap(reordered);
-    store.placedCount = count;
+    store.stillWords = which;
+    placeMovers();
 }
