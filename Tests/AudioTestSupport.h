@@ -12,13 +12,18 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/AudioBytes.h"
@@ -42,6 +47,11 @@ public:
         ClassRegistrationContext context;
         RegisterModuleClasses_Audio(context);
         Object::InitializeAllClasses();
+        // Components hear the messages of their game objects.
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
         // The kit reads sound files through the engine's files.
         FileSystem::Start();
         // A fatal audio error fails the test instead of ending the program.
@@ -98,5 +108,62 @@ protected:
     }
 
     AudioManager* manager = nullptr;
+};
+
+template <class T>
+T* Produce()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+// An audio test with game objects and clips, destroyed after each test.
+class SceneAudioTest : public AudioTest
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* go : m_Objects)
+            DestroyObjectHighLevel(go);
+        m_Objects.clear();
+        for (Object* clip : m_Clips)
+            DestroySingleObject(clip);
+        m_Clips.clear();
+        AudioTest::TearDown();
+    }
+    GameObject& MakeObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        GameObject* go = Produce<GameObject>();
+        go->SetName(name);
+        Transform* transform = Produce<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        transform->SetLocalPosition(position);
+        go->Activate();
+        m_Objects.push_back(go);
+        return *go;
+    }
+    // A component added as code adds it: awake, then the game object's message.
+    template <class T>
+    T& Add(GameObject& go)
+    {
+        T* component = Produce<T>();
+        if constexpr (std::is_same_v<T, AudioSource>)
+            component->SetPlayOnAwake(false);
+        GameObject::AddComponentInternal(go, *component);
+        component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return *component;
+    }
+    AudioClip& Clip(const TempFile& file, int loadType = 0, int compression = 0)
+    {
+        auto* clip = Produce<AudioClip>();
+        clip->m_Resource.m_Source = file.path.c_str();
+        clip->m_LoadType = loadType;
+        clip->m_CompressionFormat = compression;
+        clip->AwakeFromLoad(kDidLoadFromDisk);
+        m_Clips.push_back(clip);
+        return *clip;
+    }
+    std::vector<GameObject*> m_Objects;
+    std::vector<Object*> m_Clips;
 };
 }  // namespace audiotest

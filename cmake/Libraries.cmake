@@ -1693,7 +1693,8 @@ ludra_library(ludra_audio
   FOLDERS
     Runtime/Audio
   PUBLIC
-    AudioClip.h AudioManager.h AudioModule.h AudioSource.h mixer sound
+    AudioClip.h AudioCustomFilter.h AudioFilter.h AudioManager.h AudioModule.h AudioReverbZone.h
+    AudioSource.h ReverbPresets.h mixer sound
   DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common
        ludra_input ludra_serialize ludra_www)
 
@@ -1860,7 +1861,7 @@ ludra_library(ludra_kelto_bridge
     KeltoManager.h KeltoScript.h ScriptComponents.h ScriptingManager.h ScriptingMessages.h ScriptingWrappers.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
-       ludra_platform_common ludra_gui_events ludra_animation ludra_particles
+       ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components

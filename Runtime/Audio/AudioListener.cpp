@@ -1,6 +1,10 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -12,7 +16,79 @@ void AudioListener::RegisterClass()
 
 void RegisterClass_AudioListener()
 {
-    RegisterInitializeClassCallback(ClassID_AudioListener, &AudioListener::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(ClassID_AudioListener, &AudioListener::RegisterClass,
+                                    &AudioListener::InitializeClass, nullptr, nullptr);
+}
+
+namespace
+{
+constexpr const char* kAudioListenerFile = "Runtime/Audio/AudioListener";
+
+void ListenerDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioListener*>(receiver)->ApplyFilters();
+}
+}  // namespace
+
+void AudioListener::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &ListenerDidAddComponent, ClassID_Component);
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    FMOD::ChannelGroup* group = manager != nullptr ? manager->GetChannelGroup_FX_IgnoreVolume() : nullptr;
+    GameObject* go = GetGameObjectPtr();
+    if (group == nullptr || go == nullptr || manager->IsAudioDisabled())
+        return;
+    for (int i = 0; i < go->GetComponentCount(); ++i)
+    {
+        Ludra::Component* entry = go->GetComponentPtrAtIndex(i);
+        if (entry == nullptr)
+            continue;  // already gone while the object is destroyed
+        Ludra::Component& component = *entry;
+        FMOD::DSP* dsp = component.IsDerivedFrom(ClassID_AudioFilter) ? static_cast<AudioFilter&>(component).GetDSP()
+                                                                       : ScriptFilterDSP(component, true);
+        if (dsp == nullptr)
+            continue;
+        void* data = nullptr;
+        CheckFMODCall(dsp->getUserData(&data), kAudioListenerFile, "dsp->getUserData((void**)&filter)");
+        if (data != nullptr)
+        {
+            auto* filter = static_cast<AudioCustomFilter*>(data);
+            if (filter->GetPlayingSource() != nullptr)
+            {
+                WarningStringObject(
+                    "GameObject has both an AudioSource and an AudioListener attached. While built-in filters like "
+                    "lowpass are instantiated separately, the custom script DSP filter components may only be used "
+                    "by either the AudioSource or AudioListener at a time. In this case it was attached to the "
+                    "AudioListener first, so it remains connected to this.",
+                    GetInstanceID());
+                continue;
+            }
+            filter->SetListener(this);
+        }
+        CheckFMODCall(dsp->remove(), kAudioListenerFile, "dsp->remove()");
+        CheckFMODCall(group->addDSP(dsp, nullptr), kAudioListenerFile,
+                      "GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0)");
+    }
+}
+
+void AudioListener::Cleanup()
+{
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr)
+        return;
+    for (int i = 0; i < go->GetComponentCount(); ++i)
+    {
+        Ludra::Component* entry = go->GetComponentPtrAtIndex(i);
+        if (entry == nullptr)
+            continue;  // already gone while the object is destroyed
+        Ludra::Component& component = *entry;
+        if (component.IsDerivedFrom(ClassID_AudioFilter))
+            static_cast<AudioFilter&>(component).Cleanup();
+    }
 }
 
 const ObjectTransferRedirects<AudioListener> AudioListener::kTransferRedirects;

@@ -15,6 +15,7 @@ public:
     static constexpr int32_t kClassID = ClassID_AudioListener;
     using Super = AudioBehaviour;
     static void RegisterClass();
+    static void InitializeClass();
     static const ObjectTransferRedirects<AudioListener> kTransferRedirects;
 
     AudioListener(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
@@ -31,10 +32,11 @@ public:
         Super::Transfer(transfer);
     }
 
-    // Filter components do not exist in this build: there is nothing to hang
-    // on the listener's group, and nothing to clean up.
-    void ApplyFilters() {}
-    void Cleanup() {}
+    // Hangs the game object's filter units on the manager's "FX_IgnoreVol"
+    // group, in component order.
+    void ApplyFilters();
+    // Releases the units of the game object's built-in filters.
+    void Cleanup();
 
     // Where the listener was at its last update.
     const Vector3f& GetPosition() const { return m_LastPosition; }

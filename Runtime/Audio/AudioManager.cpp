@@ -9,7 +9,10 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -371,6 +374,11 @@ bool AudioManager::InitFMOD()
     m_ActiveConfig = {m_DefaultSpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount};
     void* memory = malloc_internal(sizeof(SoundManager), 16, kMemAudio, 0, __FILE__, __LINE__);
     m_SoundManager = new (memory) SoundManager;
+    if (GetAudioScriptFilterHooks() != nullptr)
+    {
+        void* buffers = malloc_internal(sizeof(AudioScriptBufferManager), 16, kMemAudio, 0, __FILE__, __LINE__);
+        m_ScriptBufferManager = new (buffers) AudioScriptBufferManager;
+    }
     return true;
 }
 
@@ -529,8 +537,9 @@ void AudioManager::FixMasterGroupRouting()
                        "m_ChannelGroup_FMODMaster->getDSPHead(&dspMaster)") ||
         dspMaster == nullptr)
         return;
-    // Our kit keeps the units of a group in its chain: the head has no
-    // parent to reroute from, so the reverb needs no move.
+    // The 3D reverbs' unit plays into the master head's parent (the output)
+    // until it is moved below the master, where the master's units and
+    // volume then carry it.
     FMOD::DSP* dspMasterParent = nullptr;
     if (dspMaster->getOutput(0, &dspMasterParent, nullptr) != FMOD_OK || dspMasterParent == nullptr)
         return;
@@ -562,11 +571,35 @@ void AudioManager::FixMasterGroupRouting()
     }
 }
 
+namespace
+{
+// The script filter of every live script behaviour that has one.
+template <class Fn>
+void ForEachScriptFilter(Fn&& fn)
+{
+    const AudioScriptFilterHooks* hooks = GetAudioScriptFilterHooks();
+    if (hooks == nullptr)
+        return;
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(ClassID_KeltoBehaviour, &behaviours);
+    for (Object* behaviour : behaviours)
+    {
+        if (AudioCustomFilter* filter = hooks->componentFilter(*static_cast<Ludra::Component*>(behaviour), false))
+            fn(*filter);
+    }
+}
+}  // namespace
+
 void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
     std::vector<Object*> components;
+    ForEachScriptFilter([](AudioCustomFilter& filter) {
+        if (FMOD::DSP* dsp = filter.GetDSP())
+            CheckFMODCall(dsp->getBypass(&filter.m_SavedBypassState), kAudioManagerFile,
+                          "result = dsp->getBypass(&customFilter->m_SavedBypassState)");
+    });
     Object::FindObjectsOfType(ClassID_AudioSource, &components);
     for (Object* source : components)
         static_cast<AudioSource*>(source)->Cleanup();
@@ -574,6 +607,16 @@ void AudioManager::CloseFMOD()
     Object::FindObjectsOfType(ClassID_AudioListener, &components);
     for (Object* listener : components)
         static_cast<AudioListener*>(listener)->Cleanup();
+    // Filters on objects with neither a source nor a listener hold units too,
+    // and the kit frees every unit when it closes.
+    components.clear();
+    Object::FindObjectsOfType(ClassID_AudioFilter, &components);
+    for (Object* filter : components)
+        static_cast<AudioFilter*>(filter)->Cleanup();
+    components.clear();
+    Object::FindObjectsOfType(ClassID_AudioReverbZone, &components);
+    for (Object* zone : components)
+        static_cast<AudioReverbZone*>(zone)->Cleanup();
     for (FMOD::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                        &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume})
     {
@@ -596,6 +639,13 @@ void AudioManager::CloseFMOD()
         m_MasterDSP->release();
     m_MasterDSP = nullptr;
     m_FMODSystem->close();
+    // No script filter runs once the kit is closed.
+    if (m_ScriptBufferManager != nullptr)
+    {
+        m_ScriptBufferManager->~AudioScriptBufferManager();
+        free_alloc_internal(m_ScriptBufferManager, kMemAudio);
+        m_ScriptBufferManager = nullptr;
+    }
     g_AudioMasterDSPInternal.flags = g_AudioMasterDSPInternal.flags.load() & ~1u;
 }
 
@@ -615,6 +665,13 @@ void AudioManager::ShutdownReinitializeAndReload()
         static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
     for (auto it = m_Listeners.begin(); it != m_Listeners.end(); ++it)
         (*it)->ApplyFilters();
+    ForEachScriptFilter([](AudioCustomFilter& filter) {
+        if (FMOD::DSP* dsp = filter.GetOrCreateDSP())
+            CheckFMODCall(dsp->setBypass(filter.m_SavedBypassState), kAudioManagerFile,
+                          "dsp->setBypass(customFilter->m_SavedBypassState)");
+    });
+    for (auto it = m_ReverbZones.begin(); it != m_ReverbZones.end(); ++it)
+        (*it)->Init();
     m_PendingConfigurationCallback = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -733,6 +790,12 @@ void AudioManager::Update()
         ++it;
         source.Update();
     }
+    for (auto it = m_ReverbZones.begin(); it != m_ReverbZones.end();)
+    {
+        AudioReverbZone& zone = **it;
+        ++it;
+        zone.Update();
+    }
     m_FMODSystem->update();
     UpdatePendingOutput();
     if (m_ReloadRequested)
@@ -830,6 +893,30 @@ void AudioManager::AddAudioListener(AudioListener* listener)
 void AudioManager::RemoveAudioListener(AudioListener* listener)
 {
     listener->m_Node.RemoveFromList();
+}
+
+void AudioManager::AddAudioReverbZone(AudioReverbZone* zone)
+{
+    zone->m_Node.RemoveFromList();
+    m_ReverbZones.push_back(zone->m_Node);
+}
+
+void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone)
+{
+    zone->m_Node.RemoveFromList();
+}
+
+bool AudioManager::IsReverbZoneRegistered(const AudioReverbZone* zone) const
+{
+    return zone->m_Node.IsInList();
+}
+
+AudioManager* GetRunningAudioManager()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr)
+        return nullptr;
+    return manager;
 }
 
 AudioListener* AudioManager::GetAudioListener()

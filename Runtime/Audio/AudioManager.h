@@ -17,10 +17,12 @@
 #include "Runtime/Math/Vector3.h"
 
 class SoundManager;
+class AudioScriptBufferManager;
 class AudioClip;
 class AudioSource;
 class WWW;
 class AudioListener;
+class AudioReverbZone;
 struct AudioScheduledSource;
 
 // The process-wide master clock record the master DSP unit advances and
@@ -106,6 +108,10 @@ public:
     void RemoveAudioSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    // Enabled reverb zones, moved every update.
+    void AddAudioReverbZone(AudioReverbZone* zone);
+    void RemoveAudioReverbZone(AudioReverbZone* zone);
+    bool IsReverbZoneRegistered(const AudioReverbZone* zone) const;
     // The listener registered last, or null.
     AudioListener* GetAudioListener();
     bool IsSourceRegistered(const AudioSource* source) const;
@@ -125,6 +131,9 @@ public:
     FMOD::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVolume; }
     FMOD::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVolume; }
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The pooled script arrays of script filters; null while the sound
+    // system is closed or no script side is installed.
+    AudioScriptBufferManager* GetScriptBufferManager() const { return m_ScriptBufferManager; }
     int GetLastErrorCode() const { return m_LastErrorCode; }
     const std::string& GetLastErrorText() const { return m_LastErrorText; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
@@ -188,6 +197,7 @@ private:
     uint64_t m_AccumulatedPauseTicks = 0;
     uint64_t m_PauseStartTicks = 0;
     SoundManager* m_SoundManager = nullptr;
+    AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
     bool m_PendingConfigurationCallback = false;
     bool m_DeviceWasChanged = false;
     bool m_ReloadRequested = false;
@@ -196,11 +206,15 @@ private:
     int m_ConfigurationCallbackDepth = 0;
     List<ListNode<AudioSource>> m_Sources;
     List<ListNode<AudioListener>> m_Listeners;
+    List<ListNode<AudioReverbZone>> m_ReverbZones;
     List<AudioScheduledSource> m_ScheduledSources;
 };
 
 AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();
+// The manager while its sound system runs: null when it is missing, audio is
+// disabled or the system is not created.
+AudioManager* GetRunningAudioManager();
 // No manager, or audio switched off in the settings.
 bool IsAudioDisabled();
 

@@ -4,6 +4,9 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -68,16 +71,36 @@ public:
     {
         return ::IsFormatSupportedByPlatform(extension);
     }
-    // Script audio filters come with the filter components; a behaviour has
-    // none until then.
-    FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
-    AudioCustomFilter* CreateAudioCustomFilter(KeltoBehaviour*) override { return nullptr; }
-    void DeleteAudioCustomFilter(AudioCustomFilter*) override {}
-    FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+    }
+    AudioCustomFilter* CreateAudioCustomFilter(KeltoBehaviour* behaviour) override
+    {
+        void* memory = malloc_internal(sizeof(AudioCustomFilter), 16, kMemAudio, 0, __FILE__, __LINE__);
+        return new (memory) AudioCustomFilter(behaviour);
+    }
+    void DeleteAudioCustomFilter(AudioCustomFilter* filter) override
+    {
+        if (filter == nullptr)
+            return;
+        filter->~AudioCustomFilter();
+        free_alloc_internal(filter, kMemAudio);
+    }
+    FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? filter->GetDSP() : nullptr;
+    }
+    // A script filter's unit follows its behaviour: bypassed while it is
+    // disabled, and the mixer thread sees the same state.
     void SetBypassOnDSP(FMOD::DSP* dsp, bool bypass) override
     {
-        if (dsp != nullptr)
-            dsp->setBypass(bypass);
+        if (dsp == nullptr)
+            return;
+        void* data = nullptr;
+        if (dsp->getUserData(&data) == FMOD_OK && data != nullptr)
+            static_cast<AudioCustomFilter*>(data)->SetBehaviourEnabled(!bypass);
+        dsp->setBypass(bypass);
     }
     void AudioManagerAwakeFromLoad(int32_t awakeMode) override
     {
@@ -121,11 +144,19 @@ void CleanupAudioModule()
 void RegisterModuleClasses_Audio(ClassRegistrationContext&)
 {
     RegisterClass_AudioManager();
-    RegisterClass_AudioClip();
-    RegisterClass_SampleClip();
-    RegisterClass_AudioBehaviour();
-    RegisterClass_AudioSource();
     RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
+    RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_SampleClip();
+    RegisterClass_AudioReverbFilter();
+    RegisterClass_AudioHighPassFilter();
+    RegisterClass_AudioChorusFilter();
+    RegisterClass_AudioReverbZone();
+    RegisterClass_AudioEchoFilter();
+    RegisterClass_AudioLowPassFilter();
+    RegisterClass_AudioDistortionFilter();
+    RegisterClass_AudioFilter();
 }
 
 void RegisterAudioClasses()

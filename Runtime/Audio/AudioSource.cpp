@@ -8,8 +8,11 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -26,14 +29,6 @@ constexpr const char* kAudioSourceFile = "Runtime/Audio/AudioSource";
 bool CheckSourceCall(FMOD_RESULT result, const char* call, std::source_location where = std::source_location::current())
 {
     return CheckFMODCall(result, kAudioSourceFile, call, where);
-}
-
-AudioManager* RunningAudio()
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr)
-        return nullptr;
-    return manager;
 }
 
 FMOD_VECTOR ToFMOD(const Vector3f& v)
@@ -94,7 +89,21 @@ void RegisterClass_AudioBehaviour()
 
 void RegisterClass_AudioSource()
 {
-    RegisterInitializeClassCallback(ClassID_AudioSource, &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(ClassID_AudioSource, &AudioSource::RegisterClass, &AudioSource::InitializeClass,
+                                    nullptr, nullptr);
+}
+
+namespace
+{
+void SourceDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->ApplyFilters();
+}
+}  // namespace
+
+void AudioSource::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &SourceDidAddComponent, ClassID_Component);
 }
 
 const ObjectTransferRedirects<AudioBehaviour> AudioBehaviour::kTransferRedirects;
@@ -354,7 +363,7 @@ float AudioSource::rolloffCallback(FMOD::Channel* channel, float distance)
 
 void AudioSource::CreateFMODGroups()
 {
-    AudioManager* manager = RunningAudio();
+    AudioManager* manager = GetRunningAudioManager();
     if (manager == nullptr)
         return;
     FMOD::System* system = manager->GetFMODSystem();
@@ -369,11 +378,9 @@ void AudioSource::CreateFMODGroups()
 
 void AudioSource::ConfigureFMODGroups()
 {
-    AudioManager* manager = RunningAudio();
+    AudioManager* manager = GetRunningAudioManager();
     if (manager == nullptr || m_dryGroup == nullptr || m_wetGroup == nullptr)
         return;
-    // Mixer groups do not exist in this build: every source plays into one
-    // of the manager's groups.
     FMOD::ChannelGroup* target;
     if (m_BypassListenerEffects)
         target = m_IgnoreListenerVolume ? manager->GetChannelGroup_NoFX_IgnoreVolume()
@@ -399,11 +406,58 @@ void AudioSource::ConfigureFMODGroups()
         if (parent != target)
             CheckSourceCall(target->addGroup(m_wetGroup), "newParentGroup->addGroup(m_wetGroup)");
     }
+    if (GameObject* go = GetGameObjectPtr())
+    {
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+        {
+            Ludra::Component* entry = go->GetComponentPtrAtIndex(i);
+            if (entry == nullptr)
+                continue;  // already gone while the object is destroyed
+            Ludra::Component& component = *entry;
+            if (!component.IsDerivedFrom(ClassID_AudioFilter))
+                continue;
+            if (FMOD::DSP* dsp = static_cast<AudioFilter&>(component).GetDSP())
+                CheckSourceCall(dsp->setActive(!m_BypassEffects), "dsp->setActive(!m_BypassEffects)");
+        }
+    }
 }
 
-// Filter components do not exist in this build, so a source hangs no
-// DSPs on its wet group and a clip-less source finds nothing to play.
-void AudioSource::ApplyFilters() {}
+bool AudioSource::GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create) const
+{
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr)
+        return false;
+    for (int i = 0; i < go->GetComponentCount(); ++i)
+    {
+        Ludra::Component* entry = go->GetComponentPtrAtIndex(i);
+        if (entry == nullptr)
+            continue;  // already gone while the object is destroyed
+        Ludra::Component& component = *entry;
+        FMOD::DSP* dsp = nullptr;
+        if (component.IsDerivedFrom(ClassID_AudioFilter))
+            dsp = static_cast<AudioFilter&>(component).GetDSP();
+        else
+            dsp = ScriptFilterDSP(component, create);
+        if (dsp != nullptr)
+            dsps.push_back(dsp);
+    }
+    return !dsps.empty();
+}
+
+void AudioSource::ApplyFilters()
+{
+    if (m_wetGroup == nullptr)
+        return;
+    std::vector<FMOD::DSP*> dsps;
+    GetFilterComponents(dsps, true);
+    for (FMOD::DSP* dsp : dsps)
+    {
+        if (dsp == m_PlayingDSP)
+            continue;
+        CheckSourceCall(dsp->remove(), "dsp->remove()");
+        CheckSourceCall(m_wetGroup->addDSP(dsp, nullptr), "m_wetGroup->addDSP(dsp, 0)");
+    }
+}
 
 // --- Playback ---
 
@@ -446,10 +500,13 @@ void AudioSource::Play(double time)
         }
         Stop(false);
     }
+    if (!m_Channel.IsValid() && clip == nullptr)
+    {
+        if (!PlayScriptFilter())
+            return;
+    }
     if (!m_Channel.IsValid())
     {
-        if (clip == nullptr)
-            return;  // no filter can generate sound in this build
         m_Channel = clip->AllocateChannel(true, 0);
         if (!m_Channel.IsValid())
             return;
@@ -464,6 +521,62 @@ void AudioSource::Play(double time)
     GetAudioManager().ScheduleSource(this, time);
     m_SourcePaused = false;
     UpdatePauseState();
+}
+
+bool AudioSource::PlayScriptFilter()
+{
+    std::vector<FMOD::DSP*> dsps;
+    if (!GetFilterComponents(dsps, true))
+        return false;
+    FMOD::DSP* dsp = dsps.front();
+    void* data = nullptr;
+    dsp->getUserData(&data);
+    if (data == nullptr)
+    {
+        GameObject* go = GetGameObjectPtr();
+        WarningStringObject(std::string("Only custom filters can be played. Please add a custom filter or an audioclip "
+                                        "to the audiosource (") +
+                                (go != nullptr ? go->GetName() : "") + ").",
+                            GetInstanceID());
+        return false;
+    }
+    auto* filter = static_cast<AudioCustomFilter*>(data);
+    if (filter->GetListener() != nullptr)
+    {
+        WarningStringObject(
+            "GameObject has both an AudioSource and an AudioListener attached. While built-in filters like lowpass "
+            "are instantiated separately, the custom script DSP filter components may only be used by either the "
+            "AudioSource or AudioListener at a time. In this case it was attached to the AudioListener first, so it "
+            "remains connected to this.",
+            GetInstanceID());
+        return false;
+    }
+    FMOD::System* system = GetAudioManager().GetFMODSystem();
+    filter->SetPlayingSource(this);
+    m_PlayingDSP = dsp;
+    CheckSourceCall(m_PlayingDSP->remove(), "m_PlayingDSP->remove()");
+    FMOD::Channel* channel = nullptr;
+    FMOD_RESULT result = system->playDSP(-1, m_PlayingDSP, true, &channel);
+    if (result != FMOD_OK)
+    {
+        if (result == FMOD_ERR_CHANNEL_ALLOC)
+            WarningStringObject("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
+        else
+            ErrorStringObject(std::string("Sound could not be played. FMOD Error: ") + FMOD_ErrorString(result),
+                              GetInstanceID());
+        filter->SetPlayingSource(nullptr);
+        m_PlayingDSP = nullptr;
+        return false;
+    }
+    CheckSourceCall(channel->setMode(FMOD_LOOP_NORMAL | FMOD_3D | FMOD_SOFTWARE), "fmodChannel->setMode (mode)");
+    int rate = 0;
+    CheckSourceCall(system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr),
+                    "GetAudioManager().GetFMODSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL)");
+    CheckSourceCall(channel->setFrequency(float(rate)), "fmodChannel->setFrequency(samplerate)");
+    m_Channel = SoundChannel::Create(SoundHandle(), true);
+    m_Channel->SetFMODChannel(channel);
+    m_Channel->m_AudioSource = this;
+    return true;
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
@@ -520,6 +633,15 @@ void AudioSource::Stop(bool stopOneShots)
         channel->Stop();
     }
     m_Channel.Release();
+    if (m_PlayingDSP != nullptr)
+    {
+        CheckSourceCall(m_PlayingDSP->remove(), "m_PlayingDSP->remove()");
+        void* data = nullptr;
+        CheckSourceCall(m_PlayingDSP->getUserData(&data), "m_PlayingDSP->getUserData((void**)&filter)");
+        if (data != nullptr)
+            static_cast<AudioCustomFilter*>(data)->SetPlayingSource(nullptr);
+        m_PlayingDSP = nullptr;
+    }
     if (stopOneShots && !m_OneShots.empty())
     {
         // Each stop may free its record: take the channels out first.
@@ -539,6 +661,10 @@ void AudioSource::Stop(bool stopOneShots)
     }
     if (m_OneShots.empty())
     {
+        std::vector<FMOD::DSP*> dsps;
+        GetFilterComponents(dsps, false);
+        for (FMOD::DSP* dsp : dsps)
+            CheckSourceCall(dsp->remove(), "dsp->remove()");
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveAudioSource(this);
     }
@@ -861,6 +987,17 @@ bool AudioSource::UpdateParameters(const SoundChannel& channel)
         instance.setReverbProperties(&reverb);
         if (m_AudioClip.GetInstanceID() != 0)
             instance.set3DSpread(ReadDistanceCurve(m_SpreadCustomCurve, distance, m_MaxDistance) * 360.0f);
+        auto* lowpass =
+            go != nullptr ? static_cast<AudioLowPassFilter*>(go->QueryComponentImplementation(ClassID_AudioLowPassFilter))
+                          : nullptr;
+        if (lowpass != nullptr && lowpass->GetCustomLowpassLevelCurve().GetKeyCount() >= 2)
+        {
+            AnimationCurve& curve = lowpass->GetCustomLowpassLevelCurve();
+            std::pair<float, float> range = curve.GetRange();
+            float t = m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f;
+            lowpass->SetCutoffFrequency(22000.0f - 21990.0f * curve.Evaluate(std::clamp(t, range.first, range.second)));
+            lowpass->Update();
+        }
     }
     m_LastPosition = position;
     return true;
@@ -894,6 +1031,20 @@ void AudioSource::RemoveFromManager()
 void AudioSource::Cleanup()
 {
     Stop(true);
+    if (GameObject* go = GetGameObjectPtr())
+    {
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+        {
+            Ludra::Component* entry = go->GetComponentPtrAtIndex(i);
+            if (entry == nullptr)
+                continue;  // already gone while the object is destroyed
+            Ludra::Component& component = *entry;
+            if (component.IsDerivedFrom(ClassID_AudioFilter))
+                static_cast<AudioFilter&>(component).Cleanup();
+            else
+                CleanupScriptFilter(component);
+        }
+    }
     if (m_dryGroup != nullptr)
         CheckSourceCall(m_dryGroup->release(), "m_dryGroup->release()");
     if (m_wetGroup != nullptr)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -51,6 +52,7 @@ public:
     static constexpr int32_t kClassID = ClassID_AudioSource;
     using Super = AudioBehaviour;
     static void RegisterClass();
+    static void InitializeClass();
     static const ObjectTransferRedirects<AudioSource> kTransferRedirects;
 
     enum RolloffMode
@@ -126,7 +128,12 @@ public:
 
     void UpdatePauseState();
     void ConfigureFMODGroups();
+    // Hangs the filter units of the game object on the wet group, in
+    // component order (the last nearest the output).
     void ApplyFilters();
+    // The units of the game object's filters and script filters, in
+    // component order; script units are created when `create` is set.
+    bool GetFilterComponents(std::vector<FMOD::DSP*>& dsps, bool create) const;
     void Cleanup();
     void UnbindFromChannelInstance(WeakPtrSharedData* channel) override;
 
@@ -147,6 +154,8 @@ private:
     };
 
     void CreateFMODGroups();
+    // Without a clip: plays the first script filter as the main channel.
+    bool PlayScriptFilter();
     void AssignProps();
     void DoUpdate();
     bool UpdateParameters(const SoundChannel& channel);
@@ -194,6 +203,7 @@ private:
     uint64_t m_PauseDSPTime = 0;
     bool m_SourcePaused = true;
     bool m_UpgradedFromOldVersion = false;
+    FMOD::DSP* m_PlayingDSP = nullptr;  // a script filter playing as the main channel
 };
 
 void RegisterClass_AudioBehaviour();

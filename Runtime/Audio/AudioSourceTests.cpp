@@ -25,62 +25,16 @@ namespace
 using audiotest::ConstantWav;
 using audiotest::TempFile;
 
-template <class T>
-T* Produce()
-{
-    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-}
+using audiotest::Produce;
 
-class AudioSourceTest : public audiotest::AudioTest
+class AudioSourceTest : public audiotest::SceneAudioTest
 {
 protected:
-    void TearDown() override
-    {
-        for (GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go);
-        m_Objects.clear();
-        for (Object* clip : m_Clips)
-            DestroySingleObject(clip);
-        m_Clips.clear();
-        audiotest::AudioTest::TearDown();
-    }
-    GameObject& MakeObject(const char* name, const Vector3f& position = Vector3f(0, 0, 0))
-    {
-        GameObject* go = Produce<GameObject>();
-        go->SetName(name);
-        Transform* transform = Produce<Transform>();
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        transform->SetLocalPosition(position);
-        go->Activate();
-        m_Objects.push_back(go);
-        return *go;
-    }
-    template <class T>
-    T& Add(GameObject& go)
-    {
-        T* component = Produce<T>();
-        if constexpr (std::is_same_v<T, AudioSource>)
-            component->SetPlayOnAwake(false);
-        GameObject::AddComponentInternal(go, *component);
-        component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        return *component;
-    }
     AudioSource& Source(AudioClip* clip = nullptr, const Vector3f& position = Vector3f(0, 0, 0))
     {
         AudioSource& source = Add<AudioSource>(MakeObject("source", position));
         source.SetAudioClip(clip);
         return source;
-    }
-    AudioClip& Clip(const TempFile& file, int loadType = 0, int compression = 0)
-    {
-        auto* clip = Produce<AudioClip>();
-        clip->m_Resource.m_Source = file.path.c_str();
-        clip->m_LoadType = loadType;
-        clip->m_CompressionFormat = compression;
-        clip->AwakeFromLoad(kDidLoadFromDisk);
-        m_Clips.push_back(clip);
-        return *clip;
     }
     static uint64_t StartDelay(const SoundChannel& channel)
     {
@@ -94,8 +48,6 @@ protected:
         group->getParentGroup(&parent);
         return parent;
     }
-    std::vector<GameObject*> m_Objects;
-    std::vector<Object*> m_Clips;
 };
 
 TEST_F(AudioSourceTest, SettersClampAndReachTheChannel)

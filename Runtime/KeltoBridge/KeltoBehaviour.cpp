@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/KeltoBridge/AnimationEventCall.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
@@ -70,12 +71,40 @@ void KeltoBehaviour::InitializeClass()
         });
     InstallAnimationEventCall();
     InstallAnimationBindingSupport();
+    InstallScriptAudioFilters();
 }
 
 void KeltoBehaviour::CleanupClass()
 {
     UninstallAnimationEventCall();
     UninstallAnimationBindingSupport();
+    UninstallScriptAudioFilters();
+}
+
+// --- Script audio filter ---
+
+FMOD::DSP* KeltoBehaviour::GetOrCreateDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr && !GetMethod(kSlotAudioFilterRead).IsNull() && GetGameObjectPtr() != nullptr &&
+        GetGameObject().IsActive())
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(this);
+    return m_AudioCustomFilter != nullptr ? audio->GetOrCreateDSPFromCustomFilter(m_AudioCustomFilter) : nullptr;
+}
+
+FMOD::DSP* KeltoBehaviour::GetDSP() const
+{
+    IAudio* audio = GetIAudio();
+    return audio != nullptr && m_AudioCustomFilter != nullptr ? audio->GetDSPFromAudioCustomFilter(m_AudioCustomFilter)
+                                                              : nullptr;
+}
+
+void KeltoBehaviour::SetByPassOnDSP(bool bypass)
+{
+    if (FMOD::DSP* dsp = GetDSP())
+        GetIAudio()->SetBypassOnDSP(dsp, bypass);
 }
 
 // --- State queries ---
@@ -263,8 +292,8 @@ void KeltoBehaviour::AddToManager()
         if (!InstanceIsLive() || !GetEnabled())
             return;
     }
-    // Image effects and the audio filter join when the camera and audio
-    // modules exist.
+    // Image effects join when the camera module exists.
+    SetByPassOnDSP(false);
 }
 
 void KeltoBehaviour::RemoveFromManager()
@@ -272,6 +301,7 @@ void KeltoBehaviour::RemoveFromManager()
     BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
+    SetByPassOnDSP(true);
     if (IsSkippedAsSharedStateAsset())
         return;
     if (InstanceIsLive() && m_DidAwake)
@@ -331,6 +361,12 @@ bool KeltoBehaviour::WillUnloadScriptableObject()
 
 void KeltoBehaviour::MainThreadCleanup()
 {
+    if (m_AudioCustomFilter != nullptr)
+    {
+        if (IAudio* audio = GetIAudio())
+            audio->DeleteAudioCustomFilter(m_AudioCustomFilter);
+        m_AudioCustomFilter = nullptr;
+    }
     BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);

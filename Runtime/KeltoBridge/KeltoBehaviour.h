@@ -14,6 +14,11 @@
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 class KeltoScript;
+class AudioCustomFilter;
+namespace FMOD
+{
+class DSP;
+}
 struct Coroutine;
 struct MessageData;
 
@@ -97,6 +102,14 @@ public:
     Coroutine* GetFirstCoroutine() const { return m_FirstCoroutine; }
     int GetCoroutineCount() const;
 
+    // --- Script audio filter ---
+    // The unit of its "OnAudioFilterRead", made when the script has one and
+    // its game object is active; GetDSP makes nothing.
+    FMOD::DSP* GetOrCreateDSP();
+    FMOD::DSP* GetDSP() const;
+    void SetByPassOnDSP(bool bypass);
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
@@ -136,7 +149,12 @@ private:
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };
+
+// The audio service's view of script filters (installed with the class).
+void InstallScriptAudioFilters();
+void UninstallScriptAudioFilters();
 
 // Free-standing behaviours backing scriptable objects made by scripts; each
 // gets Awake and OnEnable. Null (with the error logged) when refused.

@@ -96,6 +96,36 @@ struct UserStream
 constexpr uint64_t kMaxDecodedSamples = uint64_t(1) << 27;
 
 struct Output;
+
+// The built-in units: their parameters and their sound.
+struct BuiltinParameter
+{
+    const char* name;
+    float min, max, def;
+};
+struct BuiltinKind
+{
+    int type;
+    const char* name;
+    int count;
+    const BuiltinParameter* params;
+};
+constexpr int kReverbParameterCount = 14;
+constexpr int kMaxParameters = 16;
+// Channels a unit keeps state for (the kit mixes stereo); more pass unchanged.
+constexpr int kMaxEffectChannels = 2;
+class BuiltinEffect
+{
+public:
+    virtual ~BuiltinEffect() = default;
+    // Mixer thread; `params` are the unit's values, clamped.
+    virtual void Process(const float* params, const float* in, float* out, unsigned frames, int channels) = 0;
+};
+const BuiltinKind* FindBuiltinKind(int type);
+BuiltinEffect* CreateBuiltinEffect(int type, int rate);
+float MillibelsToGain(float millibels);
+// A 3D reverb's properties as the parameters of its reverb processor (wet only).
+void ReverbParametersFromProperties(const FMOD_REVERB_PROPERTIES& properties, float* params);
 }  // namespace FMOD
 
 struct FMOD::DSP::Impl
@@ -109,6 +139,41 @@ struct FMOD::DSP::Impl
     void* userData = nullptr;
     ChannelGroup::Impl* owner = nullptr;  // the group whose chain holds it (mixLock)
     std::vector<float> scratch;           // mixer thread only
+    // A built-in unit's kind, values and processor.
+    const BuiltinKind* kind = nullptr;
+    std::atomic<float> params[kMaxParameters];
+    BuiltinEffect* effect = nullptr;
+    // Its sound is wet × processed + dry × input.
+    std::atomic<float> wet{1.0f};
+    std::atomic<float> dry{0.0f};
+    DSPConnection wetConnection;
+    DSPConnection dryConnection;
+    Impl()
+    {
+        for (std::atomic<float>& value : params)
+            value = 0.0f;
+        wetConnection.level = &wet;
+        dryConnection.level = &dry;
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { delete effect; }
+};
+
+struct FMOD::Reverb::Impl
+{
+    System::Impl* system = nullptr;
+    Reverb* self = nullptr;
+    // Main thread, copied under mixLock.
+    FMOD_VECTOR position{};
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    FMOD_REVERB_PROPERTIES properties{};
+    bool active = false;
+    // Mixer thread (set under mixLock).
+    float params[kReverbParameterCount] = {};
+    float weight = 0.0f;
+    BuiltinEffect* effect = nullptr;
+    ~Impl() { delete effect; }
 };
 
 struct FMOD::ChannelGroup::Impl
@@ -125,6 +190,8 @@ struct FMOD::ChannelGroup::Impl
     std::atomic<float> volume{1.0f};
     std::atomic<bool> mute{false};
     std::atomic<bool> paused{false};
+    std::atomic<float> pitch{1.0f};
+    std::atomic<float> audibility{1.0f};
     std::vector<float> buffer;  // mixer thread only (sized under mixLock)
 };
 
@@ -230,6 +297,19 @@ struct FMOD::System::Impl
 
     std::mutex mixLock;
     std::atomic<uint64_t> dspClock{0};
+    // The unit the master head plays into, and the unit that stands for the
+    // 3D reverbs: its sound joins the output, or `reverbTarget`'s mix once
+    // connected below the master head (mixLock).
+    DSP outputUnit;
+    DSP::Impl outputUnitImpl;
+    DSP reverbUnit;
+    DSP::Impl reverbUnitImpl;
+    ChannelGroup::Impl* reverbTarget = nullptr;
+    std::vector<Reverb*> reverbs;
+    std::vector<float> reverbFeed, reverbOut;  // mixer thread only
+    void MixReverbs(unsigned int frames);
+    // Main thread: hands each reverb's weight at the listener and its values to the mixer.
+    void UpdateReverbs();
     Output* output = nullptr;
     std::vector<float> mixScratch;  // mixer thread only
 

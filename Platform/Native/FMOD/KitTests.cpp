@@ -1017,3 +1017,174 @@ TEST(KitDeviceTest, ADeferredDeviceHoldsTheClockUntilItOpensOrFallsBackToTheNull
     unsetenv("SDL_AUDIODRIVER");
 }
 }  // namespace
+
+namespace
+{
+TEST_F(KitTest, AUnitSoundsItsWetPathAndTheDryPathPastIt)
+{
+    Start(FMOD_OUTPUTTYPE_NOSOUND_NRT, 4);
+    FMOD::Sound* sound = Load(ConstantWav(48000, 16384));  // 0.5
+    FMOD::ChannelGroup* group = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createChannelGroup("effects", &group));
+    FMOD::DSP *before = nullptr, *clip = nullptr, *head = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createDSPByType(FMOD_DSP_TYPE_MIXER, &before));
+    ASSERT_EQ(FMOD_OK, system->createDSPByType(FMOD_DSP_TYPE_DISTORTION, &clip));  // 0.5 -> 0.75
+    FMOD::DSPConnection* wet = nullptr;
+    ASSERT_EQ(FMOD_OK, group->addDSP(before, nullptr));
+    ASSERT_EQ(FMOD_OK, group->addDSP(clip, &wet));
+    ASSERT_EQ(FMOD_OK, group->getDSPHead(&head));
+    // The chain as a graph: head <- clip <- before.
+    FMOD::DSP *input = nullptr, *output = nullptr;
+    FMOD::DSPConnection* outputConnection = nullptr;
+    EXPECT_EQ(FMOD_OK, clip->getInput(0, &input, nullptr));
+    EXPECT_EQ(before, input);
+    EXPECT_EQ(FMOD_OK, clip->getOutput(0, &output, &outputConnection));
+    EXPECT_EQ(head, output);
+    EXPECT_EQ(wet, outputConnection);
+    FMOD::DSPConnection* dry = nullptr;
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, head->addInput(head, &dry));
+    ASSERT_EQ(FMOD_OK, head->addInput(before, &dry));
+    ASSERT_NE(nullptr, dry);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    ASSERT_EQ(FMOD_OK, channel->setChannelGroup(group));
+    struct Step
+    {
+        float wet, dry;
+        bool bypass;
+        float out;
+    };
+    const Step steps[] = {
+        {1.0f, 0.0f, false, 0.75f},
+        {0.5f, 0.5f, false, 0.625f},
+        {0.5f, 0.5f, true, 0.5f},  // a bypassed unit passes its input on both paths
+        {0.0f, 1.0f, false, 0.5f},
+        {0.0f, 0.0f, false, 0.0f},
+    };
+    double now = 0.0;
+    for (const Step& step : steps)
+    {
+        EXPECT_EQ(FMOD_OK, wet->setMix(step.wet));
+        EXPECT_EQ(FMOD_OK, dry->setMix(step.dry));
+        EXPECT_EQ(FMOD_OK, clip->setBypass(step.bypass));
+        capture.Take();
+        now += double(kBlock) / 48000.0;
+        clock.now = now + 1e-9;
+        ASSERT_EQ(FMOD_OK, system->update());
+        std::vector<float> out = capture.Take();
+        ASSERT_FALSE(out.empty());
+        EXPECT_FLOAT_EQ(step.out, out.back()) << step.wet << " " << step.dry << " " << step.bypass;
+        capture.samples.clear();
+    }
+    sound->release();
+}
+
+// Plays 0.5 into the master for 16 blocks with one 3D reverb `distance` from
+// the listener (minimum 2, maximum 8), its sound connected below the master
+// head or below a second group (muted or not), and returns what reached the
+// master's tap.
+std::vector<float> ReverbRun(FMOD::System* system, Capture& capture, ManualClock& clock, float distance,
+                             bool belowGroup, bool mute)
+{
+    FMOD::Sound* sound = nullptr;
+    std::vector<uint8_t> bytes = ConstantWav(48000, 16384);
+    FMOD_CREATESOUNDEXINFO info = MemoryInfo(bytes);
+    EXPECT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                           FMOD_LOOP_OFF | FMOD_2D | FMOD_OPENMEMORY | FMOD_CREATESAMPLE, &info,
+                                           &sound));
+    FMOD::ChannelGroup *group = nullptr, *master = nullptr;
+    EXPECT_EQ(FMOD_OK, system->createChannelGroup("reverbed", &group));
+    EXPECT_EQ(FMOD_OK, system->getMasterChannelGroup(&master));
+    FMOD::Reverb* reverb = nullptr;
+    EXPECT_EQ(FMOD_OK, system->createReverb(&reverb));
+    FMOD_REVERB_PROPERTIES properties{};
+    EXPECT_EQ(FMOD_OK, reverb->getProperties(&properties));
+    properties.Room = 0;
+    properties.Reverb = 0;
+    EXPECT_EQ(FMOD_OK, reverb->setProperties(&properties));
+    FMOD_VECTOR at{distance, 0.0f, 0.0f};
+    EXPECT_EQ(FMOD_OK, reverb->set3DAttributes(&at, 2.0f, 8.0f));
+    EXPECT_EQ(FMOD_OK, reverb->setActive(true));
+    FMOD::DSP *head = nullptr, *output = nullptr, *reverbUnit = nullptr, *target = nullptr;
+    EXPECT_EQ(FMOD_OK, master->getDSPHead(&head));
+    EXPECT_EQ(FMOD_OK, head->getOutput(0, &output, nullptr));
+    int inputs = 0;
+    EXPECT_EQ(FMOD_OK, output->getNumInputs(&inputs));
+    EXPECT_EQ(2, inputs);
+    EXPECT_EQ(FMOD_OK, output->getInput(1, &reverbUnit, nullptr));
+    char name[32] = {};
+    EXPECT_EQ(FMOD_OK, reverbUnit->getInfo(name, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_STREQ("SFX Reverb", name);
+    EXPECT_EQ(FMOD_OK, (belowGroup ? group : master)->getDSPHead(&target));
+    EXPECT_EQ(FMOD_OK, reverbUnit->disconnectAll(false, true));
+    EXPECT_EQ(FMOD_OK, target->addInput(reverbUnit, nullptr));
+    EXPECT_EQ(FMOD_OK, output->getNumInputs(&inputs));
+    EXPECT_EQ(1, inputs);
+    EXPECT_EQ(FMOD_OK, group->setMute(mute));
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    clock.now = 16.0 * 256.0 / 48000.0 + 1e-9;
+    EXPECT_EQ(FMOD_OK, system->update());
+    std::vector<float> out = capture.Take();
+    EXPECT_EQ(FMOD_OK, reverb->release());
+    sound->release();
+    return out;
+}
+
+TEST_F(KitTest, AThreeDReverbIsWeighedByTheListenersDistanceAndJoinsTheMixItIsConnectedTo)
+{
+    // What the reverb adds to the dry 0.5 at the last frame, by distance.
+    auto added = [this](float distance, bool belowGroup = false, bool mute = false) {
+        clock.now = 0.0;
+        Start(FMOD_OUTPUTTYPE_NOSOUND_NRT, 4);
+        std::vector<float> out = ReverbRun(system, capture, clock, distance, belowGroup, mute);
+        return out.empty() ? -1.0f : out.back() - 0.5f;
+    };
+    float full = added(1.0f);
+    EXPECT_GT(std::fabs(full), 0.01f);
+    EXPECT_FLOAT_EQ(full, added(2.0f));
+    EXPECT_NEAR(0.5f * full, added(5.0f), 1e-6f);
+    EXPECT_EQ(0.0f, added(8.0f));
+    EXPECT_FLOAT_EQ(full, added(1.0f, true, false));
+    EXPECT_EQ(0.0f, added(1.0f, true, true));  // the muted group takes the reverb with it
+}
+
+TEST_F(KitTest, GroupsScaleTheirChannelsPitchAndListTheirChildren)
+{
+    Start(FMOD_OUTPUTTYPE_RECORDING_NRT, 4);
+    FMOD::ChannelGroup *parent = nullptr, *child = nullptr, *found = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createChannelGroup("parent", &parent));
+    ASSERT_EQ(FMOD_OK, system->createChannelGroup("child", &child));
+    ASSERT_EQ(FMOD_OK, parent->addGroup(child));
+    int groups = 0;
+    EXPECT_EQ(FMOD_OK, parent->getNumGroups(&groups));
+    EXPECT_EQ(1, groups);
+    EXPECT_EQ(FMOD_OK, parent->getGroup(0, &found));
+    EXPECT_EQ(child, found);
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, parent->getGroup(1, &found));
+    EXPECT_EQ(FMOD_OK, parent->setAudibilityFactor(0.25f));
+    // A ramp at twice the rate through a group of pitch 2: four frames a frame.
+    std::vector<int16_t> ramp(4800);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = int16_t(i);
+    FMOD::Sound* sound = Load(audiotest::Wav16(1, 96000, ramp));
+    FMOD::Channel *channel = nullptr, *listed = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    ASSERT_EQ(FMOD_OK, channel->setChannelGroup(child));
+    EXPECT_EQ(FMOD_OK, child->getChannel(0, &listed));
+    EXPECT_EQ(channel, listed);
+    EXPECT_EQ(FMOD_OK, parent->setPitch(2.0f));
+    clock.now = double(kBlock) / 48000.0 + 1e-9;
+    ASSERT_EQ(FMOD_OK, system->update());
+    std::vector<float> out = capture.Take();
+    ASSERT_EQ(size_t(kBlock) * 2, out.size());
+    EXPECT_FLOAT_EQ(4.0f * 10.0f / 32768.0f, out[10 * 2]);  // audibility leaves the gain alone
+    FMOD::DSP* lowpass = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createDSPByType(FMOD_DSP_TYPE_LOWPASS, &lowpass));
+    EXPECT_EQ(FMOD_OK, lowpass->setParameter(FMOD_DSP_LOWPASS_CUTOFF, 250.0f));
+    char log[4096] = {};
+    EXPECT_EQ(FMOD_OK, system->takeRecordingLog(log, sizeof log, nullptr));
+    EXPECT_NE(nullptr, std::strstr(log, "setparameter dsp='FMOD Lowpass' index=0 value=250.0000\n"));
+    sound->release();
+}
+}  // namespace

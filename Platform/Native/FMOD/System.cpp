@@ -307,8 +307,20 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     s.master->impl->head.impl = &s.master->impl->headImpl;
     s.master->impl->headImpl.system = &s;
     s.master->impl->headImpl.name = "ChannelGroup";
+    s.master->impl->headImpl.state.instance = &s.master->impl->head;
     s.master->impl->buffer.assign(size_t(s.bufferLength) * 2, 0.0f);
     s.mixScratch.assign(size_t(s.bufferLength) * 2, 0.0f);
+    s.reverbFeed.assign(size_t(s.bufferLength) * 2, 0.0f);
+    s.reverbOut.assign(size_t(s.bufferLength) * 2, 0.0f);
+    s.outputUnit.impl = &s.outputUnitImpl;
+    s.outputUnitImpl.system = &s;
+    s.outputUnitImpl.name = "Output";
+    s.outputUnitImpl.state.instance = &s.outputUnit;
+    s.reverbUnit.impl = &s.reverbUnitImpl;
+    s.reverbUnitImpl.system = &s;
+    s.reverbUnitImpl.name = "SFX Reverb";
+    s.reverbUnitImpl.state.instance = &s.reverbUnit;
+    s.reverbTarget = nullptr;
     s.dspClock = 0;
 
     FMOD_RESULT result = FMOD_OK;
@@ -381,6 +393,12 @@ FMOD_RESULT System::close()
     s.StopStreamer();
     while (!s.groups.empty())
         ReleaseGroup(s.groups.back());
+    for (Reverb* reverb : s.reverbs)
+    {
+        delete reverb->impl;
+        delete reverb;
+    }
+    s.reverbs.clear();
     for (DSP* dsp : s.dsps)
     {
         delete dsp->impl;
@@ -497,6 +515,7 @@ FMOD_RESULT System::update()
         return FMOD_ERR_UNINITIALIZED;
     if (s.outputPending && s.openerDone.load())
         s.FinishDeferred();
+    s.UpdateReverbs();
     if (s.MixesInUpdate())
         s.output->MixDue();
     for (Sound* sound : s.sounds)
@@ -615,6 +634,7 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** channelg
     g.head.impl = &g.headImpl;
     g.headImpl.system = impl;
     g.headImpl.name = "ChannelGroup";
+    g.headImpl.state.instance = &g.head;
     g.buffer.assign(size_t(impl->bufferLength) * 2, 0.0f);
     {
         std::lock_guard<std::mutex> hold(impl->mixLock);
@@ -643,6 +663,55 @@ FMOD_RESULT System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp
     d.scratch.assign(size_t(impl->bufferLength) * 2, 0.0f);
     impl->dsps.push_back(created);
     *dsp = created;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp)
+{
+    if (dsp == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    if (!impl->initialized)
+        return FMOD_ERR_UNINITIALIZED;
+    const BuiltinKind* kind = FindBuiltinKind(type);
+    if (kind == nullptr)
+        return FMOD_ERR_PLUGIN_MISSING;
+    auto* created = new DSP;
+    created->impl = new DSP::Impl;
+    DSP::Impl& d = *created->impl;
+    d.system = impl;
+    d.name = kind->name;
+    d.kind = kind;
+    for (int i = 0; i < kind->count; ++i)
+        d.params[i] = kind->params[i].def;
+    d.effect = CreateBuiltinEffect(type, impl->sampleRate.load());
+    d.state.instance = created;
+    d.scratch.assign(size_t(impl->bufferLength) * 2, 0.0f);
+    impl->dsps.push_back(created);
+    *dsp = created;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::createReverb(Reverb** reverb)
+{
+    if (reverb == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    if (!impl->initialized)
+        return FMOD_ERR_UNINITIALIZED;
+    auto* created = new Reverb;
+    created->impl = new Reverb::Impl;
+    Reverb::Impl& r = *created->impl;
+    r.system = impl;
+    r.self = created;
+    // A new reverb sounds like a generic room until it is told otherwise.
+    r.properties = FMOD_REVERB_PROPERTIES{0,     -1,   1.0f,  -1000, -100,  0,     1.49f, 0.83f, 1.0f,  -2602,
+                                          0.007f, 200, 0.011f, 0.25f, 0.0f, 5000.0f, 250.0f, 100.0f, 100.0f, 63};
+    ReverbParametersFromProperties(r.properties, r.params);
+    r.effect = CreateBuiltinEffect(FMOD_DSP_TYPE_SFXREVERB, impl->sampleRate.load());
+    {
+        std::lock_guard<std::mutex> hold(impl->mixLock);
+        impl->reverbs.push_back(created);
+    }
+    *reverb = created;
     return FMOD_OK;
 }
 
@@ -950,10 +1019,12 @@ void System::Impl::MixChannel(Channel::Impl& c, uint64_t clock, unsigned int fra
 {
     if (c.paused.load())
         return;
+    float groupPitch = 1.0f;
     for (ChannelGroup::Impl* g = c.group; g != nullptr; g = g->parent)
     {
         if (g->paused.load())
             return;
+        groupPitch *= g->pitch.load();
     }
     unsigned int begin = 0;
     uint64_t start = c.startClock.load();
@@ -1020,7 +1091,8 @@ void System::Impl::MixChannel(Channel::Impl& c, uint64_t clock, unsigned int fra
     }
     else if (c.pcm != nullptr && c.pcm->frames > 0)
     {
-        const double step = double(c.frequency.load()) * double(c.doppler.load()) / double(sampleRate.load());
+        const double step = double(c.frequency.load()) * double(c.doppler.load()) * double(groupPitch) /
+                            double(sampleRate.load());
         bool ended = false;
         if (c.sound != nullptr && c.sound->stream != nullptr)
             ended = MixStream(c, begin, end, step, gainLeft, gainRight, out);
@@ -1047,6 +1119,9 @@ void System::Impl::ProcessGroup(ChannelGroup::Impl* group, unsigned int frames)
 {
     for (ChannelGroup::Impl* child : group->children)
     {
+        // An inactive head is a group switched off: nothing below it runs or sounds.
+        if (!child->headImpl.active.load())
+            continue;
         ProcessGroup(child, frames);
         float gain = child->mute.load() ? 0.0f : child->volume.load();
         float* in = child->buffer.data();
@@ -1054,15 +1129,78 @@ void System::Impl::ProcessGroup(ChannelGroup::Impl* group, unsigned int frames)
         for (size_t i = 0; i < size_t(frames) * 2; ++i)
             out[i] += in[i] * gain;
     }
+    if (group == reverbTarget)
+    {
+        float* out = group->buffer.data();
+        for (size_t i = 0; i < size_t(frames) * 2; ++i)
+            out[i] += reverbOut[i];
+    }
     // The chain runs from its tail to its head, so the head is nearest the output.
+    const size_t count = size_t(frames) * 2;
     for (auto it = group->chain.rbegin(); it != group->chain.rend(); ++it)
     {
         DSP::Impl& dsp = **it;
-        if (dsp.read == nullptr || dsp.bypass.load() || !dsp.active.load())
-            continue;
         float* buffer = group->buffer.data();
-        std::copy(buffer, buffer + size_t(frames) * 2, dsp.scratch.data());
-        dsp.read(&dsp.state, dsp.scratch.data(), buffer, frames, 2, 2);
+        const float wet = dsp.wet.load(), dry = dsp.dry.load();
+        const bool runs = (dsp.read != nullptr || dsp.effect != nullptr) && !dsp.bypass.load() && dsp.active.load();
+        if (!runs)
+        {
+            // What passes a unit that does not run still takes both paths.
+            if (wet + dry != 1.0f)
+            {
+                for (size_t i = 0; i < count; ++i)
+                    buffer[i] *= wet + dry;
+            }
+            continue;
+        }
+        std::copy(buffer, buffer + count, dsp.scratch.data());
+        if (dsp.effect != nullptr)
+        {
+            float params[kMaxParameters];
+            for (int i = 0; i < dsp.kind->count; ++i)
+                params[i] = dsp.params[i].load(std::memory_order_relaxed);
+            dsp.effect->Process(params, dsp.scratch.data(), buffer, frames, 2);
+        }
+        else
+        {
+            dsp.read(&dsp.state, dsp.scratch.data(), buffer, frames, 2, 2);
+        }
+        if (wet != 1.0f || dry != 0.0f)
+        {
+            const float* in = dsp.scratch.data();
+            for (size_t i = 0; i < count; ++i)
+                buffer[i] = wet * buffer[i] + dry * in[i];
+        }
+    }
+}
+
+// Every 3D reverb hears the channels' own mix (all groups before their
+// volumes and units), weighted by how far the listener is from it.
+void System::Impl::MixReverbs(unsigned int frames)
+{
+    const size_t count = size_t(frames) * 2;
+    std::fill(reverbOut.begin(), reverbOut.end(), 0.0f);
+    bool any = false;
+    for (Reverb* reverb : reverbs)
+        any = any || (reverb->impl->active && reverb->impl->weight > 0.0f);
+    if (!any)
+        return;
+    std::copy(master->impl->buffer.begin(), master->impl->buffer.begin() + ptrdiff_t(count), reverbFeed.begin());
+    for (ChannelGroup* group : groups)
+    {
+        const float* in = group->impl->buffer.data();
+        for (size_t i = 0; i < count; ++i)
+            reverbFeed[i] += in[i];
+    }
+    float* scratch = mixScratch.data();
+    for (Reverb* reverb : reverbs)
+    {
+        Reverb::Impl& r = *reverb->impl;
+        if (!r.active || r.weight <= 0.0f || r.effect == nullptr)
+            continue;
+        r.effect->Process(r.params, reverbFeed.data(), scratch, frames, 2);
+        for (size_t i = 0; i < count; ++i)
+            reverbOut[i] += scratch[i] * r.weight;
     }
 }
 
@@ -1079,8 +1217,14 @@ void System::Impl::MixBlock(float* out, unsigned int frames, bool record)
         if (channel->impl->state.load() == Channel::Impl::kPlaying)
             MixChannel(*channel->impl, clock, frames, record);
     }
+    MixReverbs(frames);
     ProcessGroup(master->impl, frames);
     ChannelGroup::Impl& m = *master->impl;
+    if (reverbTarget == nullptr)
+    {
+        for (size_t i = 0; i < size_t(frames) * 2; ++i)
+            m.buffer[i] += reverbOut[i];
+    }
     float gain = m.mute.load() ? 0.0f : m.volume.load();
     if (out != nullptr)
     {
@@ -1921,6 +2065,8 @@ void ReleaseGroup(ChannelGroup* group)
         for (DSP::Impl* dsp : g.chain)
             dsp->owner = nullptr;
         g.chain.clear();
+        if (s.reverbTarget == &g)
+            s.reverbTarget = nullptr;
         Detach(g);
         s.groups.erase(std::remove(s.groups.begin(), s.groups.end(), group), s.groups.end());
     }
@@ -1986,7 +2132,7 @@ FMOD_RESULT ChannelGroup::setPaused(bool paused)
     return FMOD_OK;
 }
 
-FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void** connection)
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     if (dsp == nullptr || dsp->impl == nullptr || dsp->impl == &impl->headImpl)
         return FMOD_ERR_INVALID_PARAM;
@@ -2000,7 +2146,7 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void** connection)
     d.owner = impl;
     impl->chain.insert(impl->chain.begin(), &d);
     if (connection != nullptr)
-        *connection = nullptr;
+        *connection = &d.wetConnection;
     return FMOD_OK;
 }
 
@@ -2034,12 +2180,92 @@ FMOD_RESULT ChannelGroup::getNumChannels(int* numchannels)
     return FMOD_OK;
 }
 
+FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
+{
+    if (channel == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *channel = nullptr;
+    int seen = 0;
+    for (Channel* c : impl->system->channels)
+    {
+        if (c->impl->state.load() == Channel::Impl::kFree || c->impl->group != impl)
+            continue;
+        if (seen++ == index)
+        {
+            *channel = c;
+            return FMOD_OK;
+        }
+    }
+    return FMOD_ERR_INVALID_PARAM;
+}
+
+FMOD_RESULT ChannelGroup::getNumGroups(int* numgroups)
+{
+    if (numgroups == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> hold(impl->system->mixLock);
+    *numgroups = int(impl->children.size());
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    if (group == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> hold(impl->system->mixLock);
+    *group = nullptr;
+    if (index < 0 || size_t(index) >= impl->children.size())
+        return FMOD_ERR_INVALID_PARAM;
+    *group = impl->children[size_t(index)]->self;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setPitch(float pitch)
+{
+    if (!std::isfinite(pitch) || pitch < 0.0f)
+        return FMOD_ERR_INVALID_PARAM;
+    impl->pitch = pitch;
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getPitch(float* pitch)
+{
+    if (pitch == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *pitch = impl->pitch.load();
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
+{
+    if (!std::isfinite(factor))
+        return FMOD_ERR_INVALID_PARAM;
+    impl->audibility = std::max(factor, 0.0f);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)
+{
+    if (factor == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *factor = impl->audibility.load();
+    return FMOD_OK;
+}
+
 // --- DSP units ---
 
 FMOD_RESULT DSP::release()
 {
     System::Impl* s = impl->system;
-    if (impl == &impl->system->master->impl->headImpl)
+    // Heads and the system's own units live as long as what they stand for.
+    if (impl->state.instance != this || impl == &s->outputUnitImpl || impl == &s->reverbUnitImpl)
+        return FMOD_ERR_INVALID_HANDLE;
+    for (ChannelGroup* group : s->groups)
+    {
+        if (impl == &group->impl->headImpl)
+            return FMOD_ERR_INVALID_HANDLE;
+    }
+    if (impl == &s->master->impl->headImpl)
         return FMOD_ERR_INVALID_HANDLE;
     remove();
     {
@@ -2125,40 +2351,379 @@ FMOD_RESULT DSP::getInfo(char* name, unsigned int* version, int* channels, int* 
     return FMOD_OK;
 }
 
-// Units hang in chains of their groups, not in a free graph: a head has the
-// units of its chain as inputs and no outputs of its own.
+// Units hang in chains of their groups, not in a free graph. Seen as one:
+// a group's head takes its chain's head-most unit as input, each unit the
+// next toward the tail, and the tail-most (or a head with no chain) the
+// heads of the group's children; the master head plays into the output
+// unit, whose inputs are the master head and, while it plays there, the
+// reverb unit. A unit's output is the next toward the head, the head-most
+// unit's its group's head.
+namespace
+{
+struct Position
+{
+    ChannelGroup::Impl* group = nullptr;
+    int index = -1;  // in the chain; -1 for the group's head
+};
+
+bool Locate(DSP::Impl* dsp, Position* position)
+{
+    System::Impl& s = *dsp->system;
+    if (dsp->owner != nullptr)
+    {
+        auto& chain = dsp->owner->chain;
+        auto it = std::find(chain.begin(), chain.end(), dsp);
+        if (it == chain.end())
+            return false;
+        *position = {dsp->owner, int(it - chain.begin())};
+        return true;
+    }
+    if (dsp == &s.master->impl->headImpl)
+    {
+        *position = {s.master->impl, -1};
+        return true;
+    }
+    for (ChannelGroup* group : s.groups)
+    {
+        if (dsp == &group->impl->headImpl)
+        {
+            *position = {group->impl, -1};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The inputs of the unit at `position`.
+void InputsAt(const Position& position, std::vector<DSP::Impl*>* inputs)
+{
+    auto& chain = position.group->chain;
+    if (size_t(position.index + 1) < chain.size())
+    {
+        inputs->push_back(chain[size_t(position.index + 1)]);
+        return;
+    }
+    for (ChannelGroup::Impl* child : position.group->children)
+        inputs->push_back(&child->headImpl);
+}
+
+void InputsOf(DSP::Impl* dsp, std::vector<DSP::Impl*>* inputs)
+{
+    System::Impl& s = *dsp->system;
+    if (dsp == &s.outputUnitImpl)
+    {
+        inputs->push_back(&s.master->impl->headImpl);
+        if (!s.reverbs.empty() && s.reverbTarget == nullptr)
+            inputs->push_back(&s.reverbUnitImpl);
+        return;
+    }
+    Position position;
+    if (!Locate(dsp, &position))
+        return;
+    InputsAt(position, inputs);
+    if (!s.reverbs.empty() && s.reverbTarget == position.group && position.index == -1)
+        inputs->push_back(&s.reverbUnitImpl);
+}
+
+DSP* Handle(DSP::Impl* dsp)
+{
+    return dsp->state.instance != nullptr ? dsp->state.instance : nullptr;
+}
+}  // namespace
+
 FMOD_RESULT DSP::getNumInputs(int* numinputs)
 {
     if (numinputs == nullptr)
         return FMOD_ERR_INVALID_PARAM;
-    *numinputs = 0;
+    std::lock_guard<std::mutex> hold(impl->system->mixLock);
+    std::vector<DSP::Impl*> inputs;
+    InputsOf(impl, &inputs);
+    *numinputs = int(inputs.size());
     return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getInput(int, DSP** input, void** connection)
+FMOD_RESULT DSP::getInput(int index, DSP** input, DSPConnection** connection)
 {
     if (input != nullptr)
         *input = nullptr;
     if (connection != nullptr)
         *connection = nullptr;
-    return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> hold(impl->system->mixLock);
+    std::vector<DSP::Impl*> inputs;
+    InputsOf(impl, &inputs);
+    if (index < 0 || size_t(index) >= inputs.size())
+        return FMOD_ERR_INVALID_PARAM;
+    DSP::Impl* found = inputs[size_t(index)];
+    if (input != nullptr)
+        *input = Handle(found);
+    if (connection != nullptr)
+        *connection = &found->wetConnection;
+    return FMOD_OK;
 }
 
-FMOD_RESULT DSP::getOutput(int, DSP** output, void** connection)
+FMOD_RESULT DSP::getOutput(int index, DSP** output, DSPConnection** connection)
 {
     if (output != nullptr)
         *output = nullptr;
     if (connection != nullptr)
         *connection = nullptr;
-    return FMOD_ERR_INVALID_PARAM;
+    System::Impl& s = *impl->system;
+    std::lock_guard<std::mutex> hold(s.mixLock);
+    if (index != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    DSP::Impl* found = nullptr;
+    if (impl == &s.reverbUnitImpl)
+        found = s.reverbTarget != nullptr ? &s.reverbTarget->headImpl : &s.outputUnitImpl;
+    else if (impl == &s.master->impl->headImpl)
+        found = &s.outputUnitImpl;
+    else
+    {
+        Position position;
+        if (!Locate(impl, &position))
+            return FMOD_ERR_INVALID_PARAM;
+        if (position.index > 0)
+            found = position.group->chain[size_t(position.index - 1)];
+        else if (position.index == 0)
+            found = &position.group->headImpl;
+        else if (position.group->parent != nullptr)
+        {
+            ChannelGroup::Impl& parent = *position.group->parent;
+            found = parent.chain.empty() ? &parent.headImpl : parent.chain.back();
+        }
+    }
+    if (found == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    if (output != nullptr)
+        *output = Handle(found);
+    if (connection != nullptr)
+        *connection = &impl->wetConnection;
+    return FMOD_OK;
 }
 
-FMOD_RESULT DSP::addInput(DSP*, void**)
+// Two connections the chain can stand for: the reverb unit's output into a
+// group head or a chain unit (its group's mix then carries the reverbs),
+// and the dry path past one unit, from that unit's input into its output.
+FMOD_RESULT DSP::addInput(DSP* target, DSPConnection** connection)
 {
-    return FMOD_ERR_INVALID_PARAM;
+    if (connection != nullptr)
+        *connection = nullptr;
+    if (target == nullptr || target->impl == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    System::Impl& s = *impl->system;
+    std::lock_guard<std::mutex> hold(s.mixLock);
+    Position position;
+    if (target->impl == &s.reverbUnitImpl)
+    {
+        if (impl == &s.outputUnitImpl)
+            s.reverbTarget = nullptr;
+        else if (Locate(impl, &position))
+            s.reverbTarget = position.group;
+        else
+            return FMOD_ERR_INVALID_PARAM;
+        return FMOD_OK;
+    }
+    if (!Locate(impl, &position))
+        return FMOD_ERR_INVALID_PARAM;
+    // The unit whose output this is: the next toward the tail.
+    auto& chain = position.group->chain;
+    size_t passed = size_t(position.index + 1);
+    if (passed >= chain.size())
+        return FMOD_ERR_INVALID_PARAM;
+    std::vector<DSP::Impl*> inputs;
+    InputsAt({position.group, int(passed)}, &inputs);
+    if (std::find(inputs.begin(), inputs.end(), target->impl) == inputs.end())
+        return FMOD_ERR_INVALID_PARAM;
+    DSP::Impl& unit = *chain[passed];
+    unit.dry = 1.0f;
+    if (connection != nullptr)
+        *connection = &unit.dryConnection;
+    return FMOD_OK;
 }
 
-FMOD_RESULT DSP::disconnectAll(bool, bool)
+FMOD_RESULT DSP::disconnectAll(bool inputs, bool outputs)
 {
+    System::Impl& s = *impl->system;
+    if (impl == &s.reverbUnitImpl)
+    {
+        if (outputs)
+        {
+            std::lock_guard<std::mutex> hold(s.mixLock);
+            s.reverbTarget = nullptr;
+        }
+        return FMOD_OK;
+    }
+    if (!inputs && !outputs)
+        return FMOD_OK;
+    impl->dry = 0.0f;
     return remove();
+}
+
+FMOD_RESULT DSP::setParameter(int index, float value)
+{
+    const BuiltinKind* kind = impl->kind;
+    if (kind == nullptr || index < 0 || index >= kind->count || std::isnan(value))
+        return FMOD_ERR_INVALID_PARAM;
+    const BuiltinParameter& parameter = kind->params[index];
+    value = std::clamp(value, parameter.min, parameter.max);
+    impl->params[index] = value;
+    System::Impl& s = *impl->system;
+    if (s.output != nullptr && s.Records())
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "setparameter dsp='%s' index=%d value=%.4f", impl->name.c_str(), index,
+                      double(value));
+        s.AppendLog(line);
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getParameter(int index, float* value, char* valuestr, int valuestrlen)
+{
+    const BuiltinKind* kind = impl->kind;
+    if (kind == nullptr || index < 0 || index >= kind->count)
+        return FMOD_ERR_INVALID_PARAM;
+    float current = impl->params[index].load();
+    if (value != nullptr)
+        *value = current;
+    if (valuestr != nullptr && valuestrlen > 0)
+        std::snprintf(valuestr, size_t(valuestrlen), "%.2f", double(current));
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getNumParameters(int* numparams)
+{
+    if (numparams == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *numparams = impl->kind != nullptr ? impl->kind->count : 0;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSP::getSystemObject(System** system)
+{
+    if (system == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *system = impl->system->self;
+    return FMOD_OK;
+}
+
+// --- Connections ---
+
+FMOD_RESULT DSPConnection::setMix(float volume)
+{
+    if (level == nullptr || !std::isfinite(volume))
+        return FMOD_ERR_INVALID_PARAM;
+    *level = volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT DSPConnection::getMix(float* volume)
+{
+    if (level == nullptr || volume == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = level->load();
+    return FMOD_OK;
+}
+
+// --- 3D reverbs ---
+
+void System::Impl::UpdateReverbs()
+{
+    if (reverbs.empty())
+        return;
+    std::lock_guard<std::mutex> hold(mixLock);
+    for (Reverb* reverb : reverbs)
+    {
+        Reverb::Impl& r = *reverb->impl;
+        float distance = Length(Sub(r.position, listenerPos));
+        if (distance <= r.minDistance)
+            r.weight = 1.0f;
+        else if (distance >= r.maxDistance || r.maxDistance <= r.minDistance)
+            r.weight = 0.0f;
+        else
+            r.weight = (r.maxDistance - distance) / (r.maxDistance - r.minDistance);
+        ReverbParametersFromProperties(r.properties, r.params);
+    }
+}
+
+FMOD_RESULT Reverb::release()
+{
+    System::Impl& s = *impl->system;
+    {
+        std::lock_guard<std::mutex> hold(s.mixLock);
+        s.reverbs.erase(std::remove(s.reverbs.begin(), s.reverbs.end(), this), s.reverbs.end());
+    }
+    delete impl;
+    delete this;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::set3DAttributes(const FMOD_VECTOR* position, float mindistance, float maxdistance)
+{
+    if (!std::isfinite(mindistance) || !std::isfinite(maxdistance))
+        return FMOD_ERR_INVALID_PARAM;
+    if (position != nullptr)
+        impl->position = *position;
+    impl->minDistance = mindistance;
+    impl->maxDistance = maxdistance;
+    impl->system->UpdateReverbs();
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::get3DAttributes(FMOD_VECTOR* position, float* mindistance, float* maxdistance)
+{
+    if (position != nullptr)
+        *position = impl->position;
+    if (mindistance != nullptr)
+        *mindistance = impl->minDistance;
+    if (maxdistance != nullptr)
+        *maxdistance = impl->maxDistance;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::setProperties(const FMOD_REVERB_PROPERTIES* properties)
+{
+    if (properties == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    impl->properties = *properties;
+    System::Impl& s = *impl->system;
+    if (s.output != nullptr && s.Records())
+    {
+        const FMOD_REVERB_PROPERTIES& p = *properties;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "reverb properties environment=%d room=%d roomhf=%d roomlf=%d decay=%.3f decayhf=%.3f "
+                      "reflections=%d reverb=%d reverbdelay=%.3f diffusion=%.1f density=%.1f flags=%u",
+                      p.Environment, p.Room, p.RoomHF, p.RoomLF, double(p.DecayTime), double(p.DecayHFRatio),
+                      p.Reflections, p.Reverb, double(p.ReverbDelay), double(p.Diffusion), double(p.Density),
+                      p.Flags);
+        s.AppendLog(line);
+    }
+    s.UpdateReverbs();
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::getProperties(FMOD_REVERB_PROPERTIES* properties)
+{
+    if (properties == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *properties = impl->properties;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::setActive(bool active)
+{
+    {
+        std::lock_guard<std::mutex> hold(impl->system->mixLock);
+        impl->active = active;
+    }
+    impl->system->UpdateReverbs();
+    return FMOD_OK;
+}
+
+FMOD_RESULT Reverb::getActive(bool* active)
+{
+    if (active == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *active = impl->active;
+    return FMOD_OK;
 }

@@ -7,6 +7,7 @@
 // types, delay types) keep one fixed value each.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace FMOD
@@ -16,6 +17,8 @@ class Sound;
 class Channel;
 class ChannelGroup;
 class DSP;
+class DSPConnection;
+class Reverb;
 }  // namespace FMOD
 
 typedef int FMOD_RESULT;
@@ -37,6 +40,7 @@ enum : int
     FMOD_ERR_NET_SOCKET_ERROR = 51,
     FMOD_ERR_NOTREADY = 54,
     FMOD_ERR_OUTPUT_INIT = 63,
+    FMOD_ERR_PLUGIN_MISSING = 71,
     FMOD_ERR_UNINITIALIZED = 81,
     FMOD_RESULT_COUNT = 96,
 };
@@ -214,6 +218,82 @@ typedef FMOD_RESULT (*FMOD_SOUND_PCMREADCALLBACK)(FMOD::Sound* sound, void* data
 typedef FMOD_RESULT (*FMOD_SOUND_PCMSETPOSCALLBACK)(FMOD::Sound* sound, int subsound, unsigned int position,
                                                     FMOD_TIMEUNIT postype);
 
+// The kit's built-in units. Their parameters are numbered as below; a value
+// outside a parameter's range is clamped.
+typedef int FMOD_DSP_TYPE;
+enum : int
+{
+    FMOD_DSP_TYPE_UNKNOWN = 0,
+    FMOD_DSP_TYPE_MIXER = 1,       // passes its input on
+    FMOD_DSP_TYPE_LOWPASS = 3,     // "FMOD Lowpass": resonant two-pole low-pass
+    FMOD_DSP_TYPE_HIGHPASS = 5,    // "FMOD Highpass": resonant two-pole high-pass
+    FMOD_DSP_TYPE_ECHO = 6,        // "FMOD Echo": delay line with decay and dry/wet mix
+    FMOD_DSP_TYPE_DISTORTION = 8,  // "FMOD Distortion": soft clip by level
+    FMOD_DSP_TYPE_CHORUS = 12,     // "FMOD Chorus": three modulated taps
+    FMOD_DSP_TYPE_SFXREVERB = 17,  // "SFX Reverb": a small feedback-delay reverb
+};
+enum : int
+{
+    FMOD_DSP_LOWPASS_CUTOFF = 0,    // Hz, 10 to 22000, 5000
+    FMOD_DSP_LOWPASS_RESONANCE = 1, // Q, 1 to 10, 1
+    FMOD_DSP_HIGHPASS_CUTOFF = 0,
+    FMOD_DSP_HIGHPASS_RESONANCE = 1,
+    FMOD_DSP_ECHO_DELAY = 0,        // ms, 10 to 5000, 500
+    FMOD_DSP_ECHO_DECAYRATIO = 1,   // 0 to 1, 0.5
+    FMOD_DSP_ECHO_MAXCHANNELS = 2,  // 0 to 16, 0 (kept, not used)
+    FMOD_DSP_ECHO_DRYMIX = 3,       // 0 to 1, 1
+    FMOD_DSP_ECHO_WETMIX = 4,       // 0 to 1, 1
+    FMOD_DSP_DISTORTION_LEVEL = 0,  // 0 to 1, 0.5
+    FMOD_DSP_CHORUS_DRYMIX = 0,     // 0 to 1, 0.5
+    FMOD_DSP_CHORUS_WETMIX1 = 1,    // 0 to 1, 0.5 (three taps, a third of a turn apart)
+    FMOD_DSP_CHORUS_WETMIX2 = 2,
+    FMOD_DSP_CHORUS_WETMIX3 = 3,
+    FMOD_DSP_CHORUS_DELAY = 4,      // ms, 0.1 to 100, 40
+    FMOD_DSP_CHORUS_RATE = 5,       // Hz, 0 to 20, 0.8
+    FMOD_DSP_CHORUS_DEPTH = 6,      // 0 to 1, 0.03
+    FMOD_DSP_CHORUS_FEEDBACK = 7,   // 0 to 1, 0
+    // SFX Reverb, levels in millibels (gain 10^(mB/2000)).
+    FMOD_DSP_SFXREVERB_DRYLEVEL = 0,         // -10000 to 0, 0
+    FMOD_DSP_SFXREVERB_ROOM = 1,             // -10000 to 0, -10000
+    FMOD_DSP_SFXREVERB_ROOMHF = 2,           // -10000 to 0, 0
+    FMOD_DSP_SFXREVERB_DECAYTIME = 3,        // s, 0.1 to 20, 1
+    FMOD_DSP_SFXREVERB_DECAYHFRATIO = 4,     // 0.1 to 2, 0.5
+    FMOD_DSP_SFXREVERB_REFLECTIONSLEVEL = 5, // -10000 to 1000, -10000
+    FMOD_DSP_SFXREVERB_REFLECTIONSDELAY = 6, // s, 0 to 0.3, 0.02
+    FMOD_DSP_SFXREVERB_REVERBLEVEL = 7,      // -10000 to 2000, 0
+    FMOD_DSP_SFXREVERB_REVERBDELAY = 8,      // s, 0 to 0.1, 0.04
+    FMOD_DSP_SFXREVERB_DIFFUSION = 9,        // %, 0 to 100, 100
+    FMOD_DSP_SFXREVERB_DENSITY = 10,         // %, 0 to 100, 100
+    FMOD_DSP_SFXREVERB_HFREFERENCE = 11,     // Hz, 20 to 20000, 5000
+    FMOD_DSP_SFXREVERB_ROOMLF = 12,          // -10000 to 0, 0
+    FMOD_DSP_SFXREVERB_LFREFERENCE = 13,     // Hz, 20 to 1000, 250
+};
+
+// A 3D reverb's sound; the field order is fixed (twenty 4-byte fields).
+struct FMOD_REVERB_PROPERTIES
+{
+    int Instance;
+    int Environment;
+    float EnvDiffusion;
+    int Room;
+    int RoomHF;
+    int RoomLF;
+    float DecayTime;
+    float DecayHFRatio;
+    float DecayLFRatio;
+    int Reflections;
+    float ReflectionsDelay;
+    int Reverb;
+    float ReverbDelay;
+    float ModulationTime;
+    float ModulationDepth;
+    float HFReference;
+    float LFReference;
+    float Diffusion;
+    float Density;
+    unsigned int Flags;
+};
+
 // What a DSP unit's process callback is handed: the unit and its user data.
 struct FMOD_DSP_STATE
 {
@@ -297,6 +377,14 @@ public:
     FMOD_RESULT getMasterChannelGroup(ChannelGroup** channelgroup);
     FMOD_RESULT createChannelGroup(const char* name, ChannelGroup** channelgroup);
     FMOD_RESULT createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
+    // A built-in unit; FMOD_ERR_PLUGIN_MISSING for a type the kit lacks.
+    FMOD_RESULT createDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    // A 3D reverb: fully heard within its minimum distance of the listener,
+    // fading linearly to nothing at its maximum. Reverbs are fed the mix of
+    // the previous block and their sound joins the master group's output,
+    // or, once its "SFX Reverb" unit is connected below the master head, that
+    // group's mix.
+    FMOD_RESULT createReverb(Reverb** reverb);
     FMOD_RESULT createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                             Sound** sound);
     FMOD_RESULT playSound(int channelid, Sound* sound, bool paused, Channel** channel);
@@ -394,10 +482,19 @@ public:
     FMOD_RESULT getVolume(float* volume);
     FMOD_RESULT setMute(bool mute);
     FMOD_RESULT setPaused(bool paused);
-    FMOD_RESULT addDSP(DSP* dsp, void** connection);
+    FMOD_RESULT addDSP(DSP* dsp, DSPConnection** connection);
     FMOD_RESULT getDSPHead(DSP** dsp);
     FMOD_RESULT getName(char* name, int namelen);
     FMOD_RESULT getNumChannels(int* numchannels);
+    FMOD_RESULT getChannel(int index, Channel** channel);
+    FMOD_RESULT getNumGroups(int* numgroups);
+    FMOD_RESULT getGroup(int index, ChannelGroup** group);
+    // Scales the playback rate of every channel below the group.
+    FMOD_RESULT setPitch(float pitch);
+    FMOD_RESULT getPitch(float* pitch);
+    // Weighs which voices go virtual; it never changes the gain.
+    FMOD_RESULT setAudibilityFactor(float factor);
+    FMOD_RESULT getAudibilityFactor(float* factor);
 
     struct Impl;
     Impl* impl = nullptr;
@@ -416,10 +513,41 @@ public:
     FMOD_RESULT getUserData(void** userdata);
     FMOD_RESULT getInfo(char* name, unsigned int* version, int* channels, int* configwidth, int* configheight);
     FMOD_RESULT getNumInputs(int* numinputs);
-    FMOD_RESULT getInput(int index, DSP** input, void** connection);
-    FMOD_RESULT getOutput(int index, DSP** output, void** connection);
-    FMOD_RESULT addInput(DSP* target, void** connection);
+    // The chain seen as a graph of units (see System.cpp).
+    FMOD_RESULT getInput(int index, DSP** input, DSPConnection** connection);
+    FMOD_RESULT getOutput(int index, DSP** output, DSPConnection** connection);
+    FMOD_RESULT addInput(DSP* target, DSPConnection** connection);
     FMOD_RESULT disconnectAll(bool inputs, bool outputs);
+    FMOD_RESULT setParameter(int index, float value);
+    FMOD_RESULT getParameter(int index, float* value, char* valuestr, int valuestrlen);
+    FMOD_RESULT getNumParameters(int* numparams);
+    FMOD_RESULT getSystemObject(System** system);
+
+    struct Impl;
+    Impl* impl = nullptr;
+};
+
+// The level of one path through a unit: its wet path (the unit's output) or
+// the dry path past it. A unit in a chain sounds wet × processed + dry × input.
+class DSPConnection
+{
+public:
+    FMOD_RESULT setMix(float volume);
+    FMOD_RESULT getMix(float* volume);
+
+    std::atomic<float>* level = nullptr;
+};
+
+class Reverb
+{
+public:
+    FMOD_RESULT release();
+    FMOD_RESULT set3DAttributes(const FMOD_VECTOR* position, float mindistance, float maxdistance);
+    FMOD_RESULT get3DAttributes(FMOD_VECTOR* position, float* mindistance, float* maxdistance);
+    FMOD_RESULT setProperties(const FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT getProperties(FMOD_REVERB_PROPERTIES* properties);
+    FMOD_RESULT setActive(bool active);
+    FMOD_RESULT getActive(bool* active);
 
     struct Impl;
     Impl* impl = nullptr;
