@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Shadows.h"
 
 #include <cmath>
 
@@ -128,7 +129,8 @@ void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode), m_BackGroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f),
       m_IntermediateRenderers(new IntermediateRenderers()),
-      m_RenderLoop(CreateRenderLoop(*this)), m_RenderEvents(new RenderEventsContext())
+      m_RenderLoop(CreateRenderLoop(*this)), m_ShadowMapCache(CreateShadowMapCache()),
+      m_RenderEvents(new RenderEventsContext())
 {
 }
 
@@ -137,6 +139,7 @@ Camera::~Camera()
     delete m_RenderEvents;
     CleanupDepthTextures();
     DeleteRenderLoop(m_RenderLoop);
+    DestroyShadowMapCache(m_ShadowMapCache);
     delete m_IntermediateRenderers;
 }
 

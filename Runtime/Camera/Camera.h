@@ -81,6 +81,7 @@ struct CameraRenderOldState
     Matrix4x4f projectionMatrix;
 };
 
+struct ShadowMapCache;
 class Camera final : public Behaviour
 {
 public:
@@ -282,6 +283,7 @@ public:
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    ShadowMapCache* GetShadowMapCache() const { return m_ShadowMapCache; }
     // The command buffers attached to the camera's render events.
     RenderEventsContext& GetRenderEventsContext() { return *m_RenderEvents; }
     // Type 2 is the texture this render draws into; the others are the
@@ -355,6 +357,7 @@ private:
     IntermediateRenderers* m_IntermediateRenderers;  // owned
     // Owned; made with the camera.
     RenderLoop* m_RenderLoop = nullptr;
+    ShadowMapCache* m_ShadowMapCache = nullptr;
     RenderEventsContext* m_RenderEvents;  // owned
     // What this render draws into, and the depth textures of this frame
     // (temporary textures, released after the render).

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
@@ -318,7 +319,7 @@ void Camera::DoRender(CullResults& results, int flags)
     if (!IsValidToRender())
         return;
     if (m_RenderLoop != nullptr)
-        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderPath, results, nullptr, false);
+        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderPath, results, m_ShadowMapCache, false);
     if ((flags & kRenderWithReplacement) == 0)
         SendCameraMessage(*this, kPostRender, gCameraScriptCallbacks.fireOnPostRender);
     // No overlay manager exists. The last mirrored object's flip goes; a
@@ -337,6 +338,7 @@ void Camera::CleanupAfterRendering()
     m_RenderEvents->ReleaseTempRTs();
     if (m_RenderLoop != nullptr)
         CleanupAfterRenderLoop(*m_RenderLoop);
+    ClearShadowMapCache(m_ShadowMapCache);
     CleanupDepthTextures();
 }
 

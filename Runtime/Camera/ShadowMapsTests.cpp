@@ -12,12 +12,10 @@
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Tests/CameraTestSupport.h"
 #include "Tests/LogCapture.h"
-#include "Tests/RenderLoopTestSupport.h"
+#include "Tests/ShadowTestSupport.h"
 
 namespace
 {
@@ -25,23 +23,14 @@ const char* const kCasterShader =
     "Shader \"Caster\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }";
 const char* const kPlainShader = "Shader \"Plain\" { SubShader { Pass { } } }";
 
-class ShadowMapTest : public looptest::LoopTest
+class ShadowMapTest : public shadowtest::ShadowDrawingTest
 {
 protected:
     void SetUp() override
     {
-        LoopTest::SetUp();
-        cameratest::EnableShadowRenderingCaps();
-        gGraphicsCaps.maxRenderTextureSize = 4096;
-        gGraphicsCaps.maxCubeMapSize = 1024;
-        gGraphicsCaps.videoMemoryMB = 512.0f;
+        ShadowDrawingTest::SetUp();
         gGraphicsCaps.hasNativeShadowSamplers = false;
-        for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
-            supported = true;
-        RenderBufferManager::InitRenderBufferManager();
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
         quality.Level().shadows = 2;
-        quality.Level().shadowDistance = 40.0f;
         quality.Level().shadowProjection = 1;
         quality.Level().shadowResolution = 3;
         camera = &OnObject<Camera>();
@@ -52,27 +41,7 @@ protected:
     void TearDown() override
     {
         DestroyCullingOutput(shadowed.visibleCasters);
-        GetRenderManager().SetCurrentCamera(nullptr);
-        GetRenderBufferManager().Cleanup();
-        RenderBufferManager::CleanupRenderBufferManager();
-        for (GameObject* go : objects)
-            DestroyObjectHighLevel(go);
-        LoopTest::TearDown();
-    }
-    template <class T>
-    T& OnObject()
-    {
-        GameObject* go = static_cast<GameObject*>(
-            Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        GameObject::AddComponentInternal(
-            *go, *static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-        go->QueryComponentTransform()->Reset();
-        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        component->Reset();
-        go->AddComponentInternal(component);
-        go->Activate();
-        objects.push_back(go);
-        return *component;
+        ShadowDrawingTest::TearDown();
     }
     // A caster list of renderers at the given centres (a second material
     // without a caster pass on the last); index 1 casts from both sides.
@@ -130,16 +99,9 @@ protected:
         return out;
     }
 
-    struct JobSystemScope
-    {
-        JobSystemScope() { CreateJobSystem(1); }
-        ~JobSystemScope() { DestroyJobSystem(); }
-    } jobs;
-    cameratest::QualityScope quality;
     Camera* camera = nullptr;
     Material* caster = nullptr;
     Material* plain = nullptr;
-    std::vector<GameObject*> objects;
     std::vector<looptest::LoggingRenderer*> renderers;
     std::vector<SceneNode> sceneNodes;
     std::vector<AABB> bounds;

@@ -13,6 +13,13 @@
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
@@ -228,6 +235,30 @@ FindForwardLightsParams CollectParams(const ForwardCollectSettings& settings)
     return params;
 }
 
+// One light's shadow map in one loop call: the bounds of the objects that
+// receive it, the map and the matrices that sample it.
+struct ForwardShadowMap
+{
+    const ActiveLight* light = nullptr;
+    MinMaxAABB receivers;
+    RenderTexture* texture = nullptr;
+    Matrix4x4f matrices[4];
+    bool screenSpace = false;
+    // Held by the camera's cache, which gives it back after the camera has rendered.
+    bool cached = false;
+};
+
+bool CastsShadows(const ActiveLight& light)
+{
+    return light.light != nullptr && light.light->GetShadows().m_Type != 0 && light.shadowedLight != nullptr;
+}
+
+void Grow(MinMaxAABB& box, const AABB& bounds)
+{
+    box.Encapsulate(bounds.GetCenter() - bounds.GetExtent());
+    box.Encapsulate(bounds.GetCenter() + bounds.GetExtent());
+}
+
 class ForwardShaderRenderLoop
 {
 public:
@@ -248,6 +279,16 @@ private:
     {
         return GetForwardLightsBlock(m_LightBlocks, m_ObjectLights[objectIndex]);
     }
+    void NoteShadowReceiver(const ForwardLightsBlock& block, const AABB& bounds, bool allLights);
+    void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light);
+    bool RenderShadows(Vendra::ShaderPassContext& passContext);
+    void RenderLightShadowMap(ForwardShadowMap& map, ShadowCameraData& data, bool soft, bool dual,
+                              Vendra::ShaderPassContext& passContext);
+    void SetLightShadowProps(const ForwardShadowMap& map, bool dual, Vendra::ShaderPassContext& passContext) const;
+    const ForwardShadowMap* FindShadowMap(const ActiveLight* light) const;
+    // Sets up the light's shadow for a pass; false when it has none.
+    bool ApplyShadow(const ActiveLight* light, bool soft, Vendra::ShaderPassContext& passContext) const;
+    void ReleaseShadowMaps();
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
@@ -258,7 +299,205 @@ private:
     dynamic_array<uint32_t>& m_ObjectLights;
     ForwardLightsBuffer& m_LightBlocks;
     dynamic_array<RenderPassData>& m_Passes;
+    bool m_ShadowsAllowed = false;
+    float m_ShadowDistance = 0.0f;
+    ForwardShadowMap m_MainShadow;
+    dynamic_array<ForwardShadowMap> m_AdditionalShadows{kMemTempAlloc};
+    float m_FadeDistance = 0.0f;
+    float m_FadeRange = 0.0f;
 };
+
+void ForwardShaderRenderLoop::NoteShadowReceiver(const ForwardLightsBlock& block, const AABB& bounds, bool allLights)
+{
+    const ActiveLight* main = block.mainLight;
+    if (main != nullptr && CastsShadows(*main))
+    {
+        // The first shadowed main light met is the main shadow light.
+        if (m_MainShadow.light == nullptr)
+            m_MainShadow.light = main;
+        if (main == m_MainShadow.light)
+            Grow(m_MainShadow.receivers, bounds);
+        else
+            PutAdditionalShadowLight(bounds, *main);
+    }
+    if (!allLights)
+        return;
+    const ActiveLight* const* add = block.GetLights();
+    for (int j = 0; j < block.addLightCount; ++j)
+        if (CastsShadows(*add[j]) && add[j]->insideShadowRange && add[j] != m_MainShadow.light)
+            PutAdditionalShadowLight(bounds, *add[j]);
+}
+
+void ForwardShaderRenderLoop::PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light)
+{
+    for (ForwardShadowMap& map : m_AdditionalShadows)
+        if (map.light == &light)
+        {
+            Grow(map.receivers, bounds);
+            return;
+        }
+    if (light.lightType != Light::kDirectional)
+    {
+        // A light whose whole range lies beyond the shadow distance throws no shadow into it.
+        const Matrix4x4f& view = m_Context.worldToCamera;
+        const Vector3f& p = light.position;
+        const float depth =
+            -(view.Get(2, 0) * p.x + view.Get(2, 1) * p.y + view.Get(2, 2) * p.z + view.Get(2, 3)) - light.range;
+        if (depth > m_ShadowDistance)
+            return;
+    }
+    ForwardShadowMap& map = m_AdditionalShadows.push_back_construct();
+    map.light = &light;
+    Grow(map.receivers, bounds);
+}
+
+const ForwardShadowMap* ForwardShaderRenderLoop::FindShadowMap(const ActiveLight* light) const
+{
+    if (light == nullptr)
+        return nullptr;
+    if (light == m_MainShadow.light)
+        return m_MainShadow.texture != nullptr ? &m_MainShadow : nullptr;
+    for (const ForwardShadowMap& map : m_AdditionalShadows)
+        if (map.light == light && map.texture != nullptr)
+            return &map;
+    return nullptr;
+}
+
+void ForwardShaderRenderLoop::SetLightShadowProps(const ForwardShadowMap& map, bool dual,
+                                                  Vendra::ShaderPassContext& passContext) const
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    constexpr int kWorldToShadow = 5;
+    values.SetMatrixParam(kWorldToShadow, map.matrices[0]);
+    static const Vendra::FastPropertyName shadowMapTexture("_ShadowMapTexture");
+    if (passContext.properties != nullptr)
+        passContext.properties->SetTexture(shadowMapTexture, map.texture);
+    const Light& light = *map.light->light;
+    static const int positionRange = FindBuiltinVectorParam("_LightPositionRange");
+    if (light.GetType() == Light::kPoint && positionRange >= 0)
+        values.SetVectorParam(positionRange, Vector4f(map.light->position,
+                                                      light.GetRange() > 0.0f ? 1.0f / light.GetRange() : 0.0f));
+    Vector4f fade;
+    CalculateLightShadowFade(*m_Context.camera, light.GetShadows().m_Strength, m_FadeDistance, m_FadeRange, fade);
+    static const int lightmapFade = FindBuiltinVectorParam("ludra_LightmapFade");
+    static const int shadowData = FindBuiltinVectorParam("_LightShadowData");
+    if (lightmapFade >= 0)
+        values.SetVectorParam(lightmapFade, fade);
+    if (dual)
+        fade.z = fade.w = 0.0f;
+    if (shadowData >= 0)
+        values.SetVectorParam(shadowData, fade);
+    const float w = map.texture->GetDataWidth() > 0 ? 0.5f / float(map.texture->GetDataWidth()) : 0.0f;
+    const float h = map.texture->GetDataHeight() > 0 ? 0.5f / float(map.texture->GetDataHeight()) : 0.0f;
+    static const int offsets = FindBuiltinVectorParam("_ShadowOffsets0");
+    if (offsets >= 0)
+    {
+        values.SetVectorParam(offsets + 0, Vector4f(-w, -h, 0.0f, 0.0f));
+        values.SetVectorParam(offsets + 1, Vector4f(w, -h, 0.0f, 0.0f));
+        values.SetVectorParam(offsets + 2, Vector4f(-w, h, 0.0f, 0.0f));
+        values.SetVectorParam(offsets + 3, Vector4f(w, h, 0.0f, 0.0f));
+    }
+}
+
+bool ForwardShaderRenderLoop::ApplyShadow(const ActiveLight* light, bool soft,
+                                          Vendra::ShaderPassContext& passContext) const
+{
+    if (light == nullptr || !CastsShadows(*light))
+        return false;
+    const ForwardShadowMap* map = FindShadowMap(light);
+    if (map == nullptr)
+        return false;
+    SetLightShadowProps(*map, false, passContext);
+    SetShadowsKeywords(passContext, light->lightType, light->light->GetShadows().m_Type, map->screenSpace, soft);
+    return true;
+}
+
+void ForwardShaderRenderLoop::RenderLightShadowMap(ForwardShadowMap& map, ShadowCameraData& data, bool soft,
+                                                   bool dual, Vendra::ShaderPassContext& passContext)
+{
+    Camera& camera = *m_Context.camera;
+    const Light& light = *map.light->light;
+    const bool directional = light.GetType() == Light::kDirectional;
+    const bool collect = gGraphicsCaps.hasScreenSpaceShadows && directional;
+    ShadowMapCache* cache = m_Context.shadowMapCache;
+    if (const ShadowMapInfo* found = FindShadowMapInCache(cache, &light))
+    {
+        map.texture = found->texture;
+        for (int i = 0; i < 4; ++i)
+            map.matrices[i] = found->shadowMatrices[i];
+        map.screenSpace = collect;
+        map.cached = true;
+        return;
+    }
+    const Vector3f margin(0.01f, 0.01f, 0.01f);
+    map.receivers.m_Min = map.receivers.m_Min - margin;
+    map.receivers.m_Max = map.receivers.m_Max + margin;
+    const int shadowType = light.GetShadows().m_Type;
+    SetShadowsKeywords(passContext, light.GetType(), shadowType, false, soft);
+    GetGfxDevice().SetViewMatrix(camera.GetWorldToCameraMatrix());
+    map.texture = RenderShadowMaps(data, *map.light, map.receivers, passContext, map.matrices);
+    if (collect && map.texture != nullptr)
+    {
+        SetShadowsKeywords(passContext, Light::kDirectional, shadowType, false, soft);
+        camera.SetupRender(passContext, 0);
+        SetLightShadowProps(map, dual, passContext);
+        SetCascadedShadowShaderParams(map.matrices, data, passContext);
+        light.SetPropsToVendra(1.0f);
+        map.texture = ComputeScreenSpaceShadowMap(camera, map.texture, shadowType, passContext);
+        map.screenSpace = map.texture != nullptr;
+    }
+    else
+        SetNoShadowsKeywords(passContext);
+    if (map.texture == nullptr)
+        return;
+    StoreShadowMapInCache(cache, data, &light, map.texture, map.matrices);
+    const ShadowMapInfo* stored = FindShadowMapInCache(cache, &light);
+    map.cached = stored != nullptr && stored->texture == map.texture;
+}
+
+bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passContext)
+{
+    if (!m_ShadowsAllowed)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = *m_Context.camera;
+    Vector4f centerAndType;
+    CalculateLightShadowCenterAndType(camera, centerAndType, m_FadeDistance, m_FadeRange);
+    static const int fadeCenter = FindBuiltinVectorParam("ludra_ShadowFadeCenterAndType");
+    if (fadeCenter >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(fadeCenter, centerAndType);
+    if (m_MainShadow.light == nullptr && m_AdditionalShadows.empty())
+        return false;
+    ShadowCameraData data;
+    static_cast<ShadowCullData&>(data) = *m_Context.shadowCullData;
+    const bool soft = GetSoftShadowsEnabled();
+    const ILightmapSettings* lightmaps = GetILightmapSettings();
+    const bool dual = lightmaps != nullptr && lightmaps->GetUseDualLightmapsInForward();
+    if (m_MainShadow.light != nullptr)
+    {
+        RenderLightShadowMap(m_MainShadow, data, soft, dual, passContext);
+        // No map: as if there were no main shadow light.
+        if (m_MainShadow.texture == nullptr)
+            m_MainShadow.light = nullptr;
+    }
+    for (ForwardShadowMap& map : m_AdditionalShadows)
+        RenderLightShadowMap(map, data, soft, dual, passContext);
+    // The maps were drawn into their own targets.
+    camera.SetupRender(passContext, Camera::kRenderSetTarget);
+    SetNoShadowsKeywords(passContext);
+    return true;
+}
+
+void ForwardShaderRenderLoop::ReleaseShadowMaps()
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    if (m_MainShadow.texture != nullptr && !m_MainShadow.cached)
+        pool.ReleaseTempBuffer(m_MainShadow.texture);
+    for (ForwardShadowMap& map : m_AdditionalShadows)
+        if (map.texture != nullptr && !map.cached)
+            pool.ReleaseTempBuffer(map.texture);
+}
 
 void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
 {
@@ -282,6 +521,10 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
 
     CullResults& results = *m_Context.cullResults;
     const bool hasPerObjectLists = WaitForPerObjectLights(results);
+    m_ShadowsAllowed = opaque && m_Context.camera != nullptr && m_Context.shadowCullData != nullptr &&
+                       m_Context.camera->CalculateCanDoShadows();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    m_ShadowDistance = quality != nullptr ? quality->GetShadowDistanceForRendering() : 0.0f;
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -315,6 +558,10 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
             params.flags |= kForwardLightsNoAddPass;
         m_Stage.objectFlags[i] = params.flags;
         m_ObjectLights[i] = FindObjectLights(results, hasPerObjectLists, *o.visibleNode, lights, params, m_LightBlocks);
+        const VisibleNode& receiver = *o.visibleNode;
+        if (m_ShadowsAllowed && receiver.renderer->GetReceiveShadows() &&
+            IsObjectWithinShadowRange(*m_Context.shadowCullData, receiver.worldAABB))
+            NoteShadowReceiver(BlockOf(int(i)), receiver.worldAABB, subShader.SupportsFullForwardShadows());
         const bool hasAdditional = BlockOf(int(i)).addLightCount > 0;
         AppendForwardPasses(int(i), subShader, options, lightmapped, rgbm, vertexLit, hasAdditional, m_Passes);
     }
@@ -326,10 +573,11 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
 {
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
-    // Shadow maps come with the shadow code; until then nothing receives them.
     SetNoShadowsKeywords(passContext);
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectT<int> scissor = device.GetScissorRect();
+    const bool soft = GetSoftShadowsEnabled();
+    const bool hasShadows = RenderShadows(passContext);
 
     const ILightmapSettings* lightmaps = GetILightmapSettings();
     SetupLightmaps(lightmaps, device);
@@ -422,7 +670,9 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
         state.passType = PassTypeOf(pass.passData);
         state.passIndex = PassIndexOf(pass.passData);
         state.lights = &lights;
-        state.receiveShadows = 0;
+        const bool receive = hasShadows && renderer.GetReceiveShadows() &&
+                             IsObjectWithinShadowRange(*m_Context.shadowCullData, node.worldAABB);
+        state.receiveShadows = receive ? 1 : 0;
         const bool noBatch = o.staticBatchIndex == 0 && (disableDynamicBatching || (pass.passData & kPassMultiBit) != 0);
 
         const bool stateChanged = state.passType == Vendra::kLightModeForwardAdd || !StatesEqual(state, current);
@@ -452,9 +702,12 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
                 const bool local = add[j]->lightType != Light::kDirectional;
                 if (local)
                     SetLightScissorRect(add[j]->screenRect, m_Context.cameraRenderRect, false, device);
+                const bool shadowed = receive && ApplyShadow(add[j], soft, passContext);
                 if (const ChannelAssigns* addChannels =
                         o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub))
                     batch.RenderSingle(&renderer, node, o.subsetIndex, addChannels);
+                if (shadowed)
+                    SetNoShadowsKeywords(passContext);
                 if (local)
                     ClearScissorRect(scissorWasOn, scissor, device);
             }
@@ -476,6 +729,8 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
                     device.SetWorldMatrix(Matrix4x4f::identity);
                     LightManager::SetupForwardBaseLights(lights);
                     SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
+                    if (receive)
+                        ApplyShadow(lights.mainLight, soft, passContext);
                     break;
                 case Vendra::kLightModeAlways:
                     device.DisableLights(0);
@@ -536,6 +791,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
     }
     SetNoShadowsKeywords(passContext);
     ClearScissorRect(scissorWasOn, scissor, device);
+    ReleaseShadowMaps();
 
     drawing.FinishRenderables();
     device.SetSRGBWrite(false);

@@ -400,6 +400,9 @@ bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& r
 {
     if (!Current() || !m_MovesGathered || m_RenderingPath != renderingPath)
         return false;
+    // Shadow maps are drawn anew each frame, and the passes sample them.
+    if (results.sceneCullParameters.cullShadowCasters && !results.shadowedLights.empty())
+        return false;
     // The lists read the lightmap settings' modes besides the nodes and lights.
     const ForwardCollectSettings settings = GetForwardCollectSettings();
     if (settings.dualLightmaps != m_Settings.dualLightmaps || settings.probesBaked != m_Settings.probesBaked ||
