@@ -6,7 +6,10 @@
 #include <list>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Runtime/AI/Internal/NavMesh/NavMesh.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h"
 
 struct NavTestMesh
@@ -71,3 +74,17 @@ inline dtOffMeshConnectionParams NavTestConnection(const float* start, const flo
     p.flags = 1;
     return p;
 }
+
+// A 4 x 2 grid of unit cells over two tiles, x 0..4 and z 0..2, with a query.
+struct NavGridFixture : ::testing::Test
+{
+    NavGridFixture()
+    {
+        t.AddGrid(0, 0);
+        t.AddGrid(1, 0);
+        query.initPools(&t.mesh, 256);
+    }
+    NavTestMesh t;
+    dtNavMeshQuery query;
+    dtQueryFilter filter;
+};

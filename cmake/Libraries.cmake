@@ -1791,7 +1791,12 @@ ludra_library(ludra_navigation
     Runtime/AI/Internal/NavMesh/NavMeshQuery.h
     Runtime/AI/Internal/NavMesh/NavMeshStatus.h Runtime/AI/Internal/NavMesh/NavMeshTile.h
     Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h
-  DEPS ludra_core)
+    Runtime/AI/Internal/HeightMesh/HeightMeshData.h Runtime/AI/Internal/HeightMesh/HeightMeshQuery.h
+    Runtime/AI/Internal/Obstacles/ObstacleShapes.h
+    Runtime/AI/Internal/Crowd/LocalBoundary.h Runtime/AI/Internal/Crowd/ObstacleAvoidance.h
+    Runtime/AI/Internal/Crowd/PathCorridor.h Runtime/AI/Internal/Crowd/PathQueue.h
+    Runtime/AI/Internal/Crowd/ProximityGrid.h
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_modules)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets

@@ -57,19 +57,7 @@ float Slope(float x, float)
     return 0.5f * x;
 }
 
-// A 4 x 2 grid of unit cells over two tiles, x 0..4 and z 0..2.
-struct QueryFixture : ::testing::Test
-{
-    QueryFixture()
-    {
-        t.AddGrid(0, 0);
-        t.AddGrid(1, 0);
-        query.initPools(&t.mesh, 256);
-    }
-    NavTestMesh t;
-    dtNavMeshQuery query;
-    dtQueryFilter filter;
-};
+using QueryFixture = NavGridFixture;
 } // namespace
 
 TEST_F(QueryFixture, PathsReachTheirEndOrTheNearestReachablePolygon)
