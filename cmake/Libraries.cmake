@@ -1793,7 +1793,8 @@ ludra_library(ludra_navigation
     Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h
     Runtime/AI/Internal/HeightMesh/HeightMeshData.h Runtime/AI/Internal/HeightMesh/HeightMeshQuery.h
     Runtime/AI/Internal/Obstacles/ObstacleShapes.h
-    Runtime/AI/Internal/Crowd/LocalBoundary.h Runtime/AI/Internal/Crowd/ObstacleAvoidance.h
+    Runtime/AI/Internal/Crowd/Crowd.h Runtime/AI/Internal/Crowd/LocalBoundary.h
+    Runtime/AI/Internal/Crowd/ObstacleAvoidance.h
     Runtime/AI/Internal/Crowd/PathCorridor.h Runtime/AI/Internal/Crowd/PathQueue.h
     Runtime/AI/Internal/Crowd/ProximityGrid.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_modules)
