@@ -847,8 +847,12 @@ Material* CollectionMaterial(bool& missing)
         missing = true;
         if (!reported)
         {
-            ErrorString(std::string("Screen-space shadows need the shader \"") + kCollectShaderName +
-                        "\", which is missing: directional lights are drawn without shadows.");
+            // Appended in place: the optimiser warns of bounds on the
+            // temporaries of a chain of + (a false alarm that -Werror makes fatal).
+            std::string message = "Screen-space shadows need the shader \"";
+            message += kCollectShaderName;
+            message += "\", which is missing: directional lights are drawn without shadows.";
+            ErrorString(message);
             reported = true;
         }
         return nullptr;
