@@ -365,42 +365,65 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
 // built anew do. Then other renderers move, then none.
 TEST_F(FrameCacheTest, TheSameMoversFrameAfterFrameDrawWhatFramesBuiltAnewDraw)
 {
-    auto frames = [&](bool keepFrames) {
+    using Moves = std::function<void(World&, int)>;
+    struct Case
+    {
+        const char* what;
+        Moves moves;
+    };
+    // Renderers 5 to 16 stand in pairs of one mesh, nearest first: large at
+    // z 10 and 11, the other at 12 and 13, and so on.
+    const Case cases[] = {
+        {"three movers through the pairs, then another",
+         [](World& w, int frame) {
+             const float t = float(frame);
+             if (frame <= 8)
+             {
+                 TransformOf(*w.renderers[5]).SetPosition(Vector3f(0.0f, -1.0f, 9.0f + 1.6f * t));
+                 TransformOf(*w.renderers[12]).SetPosition(Vector3f(0.0f, -1.0f, 22.0f - 1.4f * t));
+                 TransformOf(*w.renderers[1]).SetPosition(Vector3f(0.0f, 0.5f, 6.0f + 0.9f * t));
+             }
+             else if (frame <= 11)
+                 TransformOf(*w.renderers[9]).SetPosition(Vector3f(0.0f, -1.0f, 24.0f - 1.2f * t));
+         }},
+        // Renderer 8 joined the run of its mesh after renderer 7; when 7
+        // moves away, 8 follows 6, of the other mesh, and joins the batch
+        // after it (a far renderer keeps the frames moving): 8 must be drawn
+        // with its own mesh, not taken for a member of 6's run.
+        {"the one before a renderer moving away",
+         [](World& w, int frame) {
+             TransformOf(*w.renderers[16]).SetPosition(Vector3f(0.0f, -1.0f, 21.0f + 0.1f * float(frame)));
+             if (frame == 5)
+                 TransformOf(*w.renderers[7]).SetPosition(Vector3f(0.0f, -1.0f, 30.0f));
+         }},
+    };
+    auto frames = [&](const Moves& moves, bool keepFrames) {
         RenderLoopFrameCache::SetEnabled(keepFrames);
         World world = MakeWorld();
         world.first->SetShader(world.plain);
-        // The other mesh reads more indices: a draw with the wrong one shows.
-        Mesh* other = MakeMesh(12);
-        const uint16_t indices[] = {0, 1, 12, 0, 143, 11, 1, 2, 13};
+        // The other mesh, as large, reads more indices: a draw with the wrong one shows.
+        Mesh* other = MakeMesh(20);
+        const uint16_t indices[] = {0, 1, 20, 0, 399, 19, 1, 2, 21};
         other->SetIndices(indices, 9, 0, kPrimitiveTriangles);
         other->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        // Depths alternate between the meshes in pairs, so a mover passing by
-        // lands inside a run of its own mesh or splits one of the other.
         for (int i = 0; i < 12; ++i)
             AddRenderer(world, (i / 2) % 2 == 0 ? world.large : other, world.first,
-                        Vector3f(float(i % 3) - 1.0f, -1.0f, 10.0f + 0.5f * float(i)));
-        return DrawFramesThenDestroy(world, 14, [](World& w, int frame) {
-            const float t = float(frame);
-            if (frame <= 8)
-            {
-                TransformOf(*w.renderers[5]).SetPosition(Vector3f(0.0f, -1.0f, 9.0f + 0.8f * t));
-                TransformOf(*w.renderers[12]).SetPosition(Vector3f(1.0f, -1.0f, 16.0f - 0.7f * t));
-                TransformOf(*w.renderers[1]).SetPosition(Vector3f(0.0f, 0.5f, 6.0f + 0.9f * t));
-            }
-            else if (frame <= 11)
-                TransformOf(*w.renderers[9]).SetPosition(Vector3f(-1.0f, -1.0f, 17.0f - 0.6f * t));
-        });
+                        Vector3f(0.0f, -1.0f, 10.0f + float(i)));
+        return DrawFramesThenDestroy(world, 14, moves);
     };
     SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
-    const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
-    const std::vector<std::vector<std::string>> kept = frames(true);
-    // Most frames with moves are drawn again (one that brings a mover into
-    // view or out of it is built anew).
-    EXPECT_GE(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing + 8);
-    const std::vector<std::vector<std::string>> anew = frames(false);
-    ASSERT_EQ(kept.size(), anew.size());
-    // The first frame is built anew by both; it differs only in whether the
-    // device's dynamic buffers had yet to grow.
-    for (size_t f = 1; f < kept.size(); ++f)
-        EXPECT_EQ(kept[f], anew[f]) << "frame " << f;
+    for (const Case& c : cases)
+    {
+        const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
+        const std::vector<std::vector<std::string>> kept = frames(c.moves, true);
+        // Most frames with moves are drawn again (the first ones after the
+        // world is made are built anew).
+        EXPECT_GE(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing + 5) << c.what;
+        const std::vector<std::vector<std::string>> anew = frames(c.moves, false);
+        ASSERT_EQ(kept.size(), anew.size());
+        // The first frame is built anew by both; it differs only in whether the
+        // device's dynamic buffers had yet to grow.
+        for (size_t f = 1; f < kept.size(); ++f)
+            EXPECT_EQ(kept[f], anew[f]) << c.what << ", frame " << f;
+    }
 }
