@@ -89,7 +89,10 @@
 // "road=guild" the guild's (the city's guild building, the list of guilds,
 // one founded, its information and members, a member's card, a donation
 // with its tip, the war, the own castles, a castle's panel and one level
-// repaired; "Guild: <milestone>" lines); "road=member-centre" the
+// repaired; "Guild: <milestone>" lines); "road=arena-screens" the arena's
+// screens (the arena building, the rank button, the fight and lucky tabs, a
+// ranked player's card, the records, one shared to the world channel, the
+// rules; "Arena: <milestone>" lines); "road=member-centre" the
 // channel's member centre (the floating assistant, its name item, the
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
@@ -202,6 +205,8 @@
 #include "vask/zuv/chat/ui/ChatSendMessageController.h"
 #include "vask/zuv/chat/ui/ChatScreenClasses.h"
 #include "vask/zuv/colosseo/ColosseoSceneClasses.h"
+#include "vask/zuv/colosseo/ui/ColosseoRankScreens.h"
+#include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
@@ -286,6 +291,7 @@
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 
 namespace
@@ -698,6 +704,7 @@ enum class RoadKind
     MAIL,
     WARE,
     GUILD,
+    ARENA_SCREENS,
 };
 enum class RoadStep
 {
@@ -722,6 +729,7 @@ enum class RoadStep
     MAIL,        // the mail and ranking road (MailStep says where)
     WARE,        // the ware road (WareStep says where)
     GUILD,       // the guild's road (GuildStep says where)
+    ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
     DONE,
 };
 struct BattleRoad
@@ -790,7 +798,7 @@ BattleRoad gRoad;
 
 const char* RoadName()
 {
-    return gRoad.kind == RoadKind::ARENA                ? "Arena"
+    return gRoad.kind == RoadKind::ARENA || gRoad.kind == RoadKind::ARENA_SCREENS ? "Arena"
            : gRoad.kind == RoadKind::EXPEDITION       ? "Expedition"
            : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? "Campaign"
            : gRoad.kind == RoadKind::FIGHTERS         ? "Fighters"
@@ -1014,6 +1022,11 @@ bool ReadLoginInput(const std::string& path)
         {
             gRoad.kind = RoadKind::GUILD;
             gRoad.step = RoadStep::GUILD;
+        }
+        else if (text == "road=arena-screens")
+        {
+            gRoad.kind = RoadKind::ARENA_SCREENS;
+            gRoad.step = RoadStep::ARENA_SCREENS;
         }
         else if (text == "road=ware")
         {
@@ -4284,6 +4297,265 @@ std::string ShownPast(vask::widgets::UISprite* sprite, const char* prefix)
     return name.compare(0, length, prefix) == 0 ? name.substr(length) : std::string();
 }
 
+// The arena screens' road: the arena building, the arena's rank button once
+// its opponents show; the rankings' fight tab once its rows are drawn, the
+// lucky tab, the fight tab again and the last ranked row; the card, its
+// close button and the rankings' close button; the arena's record button,
+// the first record's share button and the share box's world button; the
+// records' close button and the arena's rule button, until the rule view
+// shows its award row.
+enum class ArenaScreensStep
+{
+    CITY,
+    ARENA,
+    FIGHT,
+    LUCKY,
+    FIGHT_AGAIN,
+    CARD,
+    CARD_CLOSED,
+    RANKS_CLOSED,
+    RECORDS,
+    SHARE,
+    SHARED,
+    RECORDS_CLOSED,
+    RULES,
+};
+ArenaScreensStep gArenaScreens = ArenaScreensStep::CITY;
+
+void PrintArenaStep(const std::string& milestone)
+{
+    Say("Arena: %s", milestone.c_str());
+}
+
+// A fight row's rank: the top rank's sprite past its prefix, else its digits.
+std::string ShownRank(vask::zuv::colosseo::ColosseoFightRankPlayerController* row)
+{
+    namespace L = LudraLiterals;
+    if (row->highRank != nullptr && row->highRank->get_activeSelf())
+        return ShownPast(row->highRank->GetComponent<vask::widgets::UISprite>(), L::kColosseoTopRankPrefix);
+    std::string digits;
+    for (int32_t i = 0; row->rankItemList != nullptr && i < row->rankItemList->get_Count(); ++i)
+        if (row->rankItemList->get_Item(i)->get_activeSelf())
+            digits += row->rankItemList->get_Item(i)->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8();
+    return digits;
+}
+
+// The drawn fight rows, "rank name power"; empty while one has still to draw.
+std::string ShownFightRows(vask::zuv::colosseo::ColosseoFightRankController* list)
+{
+    using vask::zuv::colosseo::ColosseoFightRankPlayerController;
+    std::string shown;
+    if (list == nullptr || list->IsChange)
+        return shown;
+    for (ColosseoFightRankPlayerController* row : ShownRows<ColosseoFightRankPlayerController>(list->itemList))
+    {
+        if (row->IsChange || row->rankingItem == nullptr)
+            return std::string();
+        shown += (shown.empty() ? "" : ", ") + ShownRank(row) + " " + LabelText(row->name) + " " + LabelText(row->power);
+    }
+    return shown;
+}
+
+std::string ShownLuckyRows(System::Collections::Generic::List<LudraEngine::GameObject*>* pool)
+{
+    using vask::zuv::colosseo::ColosseoLuckyRankPlayerController;
+    std::string shown;
+    for (ColosseoLuckyRankPlayerController* row : ShownRows<ColosseoLuckyRankPlayerController>(pool))
+    {
+        if (row->IsChange)
+            return std::string();
+        shown += (shown.empty() ? "" : ", ") + LabelText(row->rank) + " " + LabelText(row->name) + " " + LabelText(row->diamond);
+    }
+    return shown;
+}
+
+// A record row: the result, the arrow and change, the opponent and the age.
+std::string ShownRecord(vask::zuv::colosseo::ColosseoRecordPlayerController* row)
+{
+    const bool up = row->up->get_activeSelf(), down = row->down->get_activeSelf();
+    return std::string(row->win->get_activeSelf() ? "won" : "lost") + (up ? " up " : down ? " down " : " ") +
+           (up || down ? LabelText(row->rankNum) + " " : std::string()) + "against " + LabelText(row->name) + ", " +
+           LabelText(row->time);
+}
+
+void WalkTheArenaScreensRoad(double now)
+{
+    using namespace vask::zuv;
+    using namespace vask::zuv::colosseo;
+    if (gRoad.step != RoadStep::ARENA_SCREENS || !gLogin.entered)
+        return;
+    try
+    {
+        switch (gArenaScreens)
+        {
+        case ArenaScreensStep::CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kArenaBuildingName));
+            if (!SeenLongEnough(building, kArenaBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the arena building", now))
+                gArenaScreens = ArenaScreensStep::ARENA;
+            return;
+        }
+        case ArenaScreensStep::ARENA:
+        {
+            auto* arena = ShownOne<ColosseoController>();
+            const std::string opponents = arena != nullptr ? ShownOpponents(arena) : std::string();
+            if (opponents.empty() || !SeenLongEnough(arena->rankBtn, "the rank button"))
+                return;
+            PrintArenaStep("the arena, opponents " + opponents);
+            if (PressOn(arena->rankBtn, "the rank button", now))
+                gArenaScreens = ArenaScreensStep::FIGHT;
+            return;
+        }
+        case ArenaScreensStep::FIGHT:
+        case ArenaScreensStep::FIGHT_AGAIN:
+        {
+            auto* panel = ShownOne<ColosseoRankPanelController>();
+            const std::string rows = ShownFightRows(ShownOne<ColosseoFightRankController>());
+            if (panel == nullptr || rows.empty())
+                return;
+            if (gArenaScreens == ArenaScreensStep::FIGHT)
+            {
+                if (!SeenLongEnough(panel->luckyRankBtn, "the lucky tab"))
+                    return;
+                PrintArenaStep("the fight ranking: " + rows);
+                if (PressOn(panel->luckyRankBtn, "the lucky tab", now))
+                    gArenaScreens = ArenaScreensStep::LUCKY;
+                return;
+            }
+            auto* list = ShownOne<ColosseoFightRankController>();
+            Kelto::TracedVector<ColosseoFightRankPlayerController*> shown = ShownRows<ColosseoFightRankPlayerController>(list->itemList);
+            LudraEngine::GameObject* last = shown.empty() ? nullptr : shown.back()->get_gameObject();
+            if (!SeenLongEnough(last, "the last ranked row"))
+                return;
+            PrintArenaStep("the fight ranking again: " + rows);
+            if (PressOn(last, "the last ranked row", now))
+                gArenaScreens = ArenaScreensStep::CARD;
+            return;
+        }
+        case ArenaScreensStep::LUCKY:
+        {
+            auto* panel = ShownOne<ColosseoRankPanelController>();
+            auto* lucky = ShownOne<ColosseoLuckyRankController>();
+            if (panel == nullptr || lucky == nullptr || lucky->IsChange)
+                return;
+            const std::string last = ShownLuckyRows(lucky->lastLuckyItemList);
+            const std::string current = ShownLuckyRows(lucky->nowLuckyItemList);
+            if (last.empty() || current.empty() || !SeenLongEnough(panel->fightRankBtn, "the fight tab"))
+                return;
+            PrintArenaStep("the lucky players: last draw " + last + "; this draw " + current);
+            if (PressOn(panel->fightRankBtn, "the fight tab", now))
+                gArenaScreens = ArenaScreensStep::FIGHT_AGAIN;
+            return;
+        }
+        case ArenaScreensStep::CARD:
+        {
+            auto* card = ShownOne<ColosseoRankPlayerInfoController>();
+            if (card == nullptr || card->colosseoPlayer == nullptr || !SeenLongEnough(card->closeBtn, "the card"))
+                return;
+            int32_t slots = 0;
+            for (int32_t i = 0; card->formationItemList != nullptr && i < card->formationItemList->get_Count(); ++i)
+                slots += card->formationItemList->get_Item(i)->get_activeSelf() ? 1 : 0;
+            PrintArenaStep("the card: " + LabelText(card->name) + ", " + WithoutMarkup(LabelText(card->level)) + ", " +
+                           WithoutMarkup(LabelText(card->rank)) + ", " + WithoutMarkup(LabelText(card->unionName)) + ", " +
+                           WithoutMarkup(LabelText(card->power)) + ", " + std::to_string(slots) + " fighter(s)");
+            if (PressOn(card->closeBtn, "the card's close button", now))
+                gArenaScreens = ArenaScreensStep::CARD_CLOSED;
+            return;
+        }
+        case ArenaScreensStep::CARD_CLOSED:
+        {
+            auto* panel = ShownOne<ColosseoRankPanelController>();
+            if (ShownOne<ColosseoRankPlayerInfoController>() != nullptr || panel == nullptr ||
+                !SeenLongEnough(panel->closeBtn, "the rankings' close button"))
+                return;
+            if (PressOn(panel->closeBtn, "the rankings' close button", now))
+                gArenaScreens = ArenaScreensStep::RANKS_CLOSED;
+            return;
+        }
+        case ArenaScreensStep::RANKS_CLOSED:
+        {
+            auto* arena = ShownOne<ColosseoController>();
+            if (ShownOne<ColosseoRankPanelController>() != nullptr || arena == nullptr ||
+                !SeenLongEnough(arena->fightRecordBtn, "the record button"))
+                return;
+            if (PressOn(arena->fightRecordBtn, "the record button", now))
+                gArenaScreens = ArenaScreensStep::RECORDS;
+            return;
+        }
+        case ArenaScreensStep::RECORDS:
+        {
+            auto* view = ShownOne<ColosseoRecordPanelController>();
+            if (view == nullptr || view->IsChange)
+                return;
+            Kelto::TracedVector<ColosseoRecordPlayerController*> rows = ShownRows<ColosseoRecordPlayerController>(view->itemList);
+            if (rows.size() < 2)
+                return;
+            std::string shown;
+            for (ColosseoRecordPlayerController* row : rows)
+            {
+                if (row->IsChange)
+                    return;
+                shown += (shown.empty() ? "" : "; ") + ShownRecord(row);
+            }
+            if (!SeenLongEnough(rows.front()->tranBtn, "the first record's share button"))
+                return;
+            PrintArenaStep("the records: " + shown);
+            if (PressOn(rows.front()->tranBtn, "the first record's share button", now))
+                gArenaScreens = ArenaScreensStep::SHARE;
+            return;
+        }
+        case ArenaScreensStep::SHARE:
+        {
+            auto* share = ShownOne<ColosseoRecordTranController>();
+            if (share == nullptr || !SeenLongEnough(share->worldBtn, "the world button"))
+                return;
+            if (PressOn(share->worldBtn, "the share box's world button", now))
+                gArenaScreens = ArenaScreensStep::SHARED;
+            return;
+        }
+        case ArenaScreensStep::SHARED:
+        {
+            auto* view = ShownOne<ColosseoRecordPanelController>();
+            if (ShownOne<ColosseoRecordTranController>() != nullptr || view == nullptr ||
+                !SeenLongEnough(view->closeBtn, "the records' close button"))
+                return;
+            PrintArenaStep("shared to the world channel");
+            if (PressOn(view->closeBtn, "the records' close button", now))
+                gArenaScreens = ArenaScreensStep::RECORDS_CLOSED;
+            return;
+        }
+        case ArenaScreensStep::RECORDS_CLOSED:
+        {
+            auto* arena = ShownOne<ColosseoController>();
+            if (ShownOne<ColosseoRecordPanelController>() != nullptr || arena == nullptr ||
+                !SeenLongEnough(arena->ruleBtn, "the rule button"))
+                return;
+            if (PressOn(arena->ruleBtn, "the rule button", now))
+                gArenaScreens = ArenaScreensStep::RULES;
+            return;
+        }
+        case ArenaScreensStep::RULES:
+        {
+            auto* rules = ShownOne<ColosseoRulePanelController>();
+            if (rules == nullptr || LabelText(rules->rankLabel).empty())
+                return;
+            PrintArenaStep("the rules: " + WithoutMarkup(LabelText(rules->rankLabel)) + " " + ShownAwards(rules->awardList));
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The arena screens' road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // What the city's header shows: the name's text, the level's digits, the
 // VIP badge's level (the number beside it when the badge shows none) and
 // the power's digits in the grid's order. Empty without a header.
@@ -4394,6 +4666,7 @@ void TapTheLoginScreen(double now)
         WalkTheMailRoad(now);
         WalkTheWareRoad(now);
         WalkTheGuildRoad(now);
+        WalkTheArenaScreensRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;

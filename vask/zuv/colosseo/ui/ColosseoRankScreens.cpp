@@ -21,7 +21,6 @@
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
-#include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/PlayerHeadController.h"
 #include "vask/zuv/ranking/ui/RankingModule.h"
@@ -294,9 +293,7 @@ void ColosseoRankPlayerInfoController::UpdateData(ColosseoPlayer* shown)
         label->set_alignment(vask::widgets::WexoText::Alignment::Left);
     Write(power, Lead(L::kColosseoCardPowerLead, std::to_string(shown->get_Power())), ZuvColor::WHITE);
     Write(name, Escaped(shown->get_Name()), ZuvColor::WHITE);
-    if (auto* sprite = ComponentOf<vask::widgets::UISprite>(head))
-        if (main::IconManager* icons = Zuv::IconManager)
-            icons->GetUIIcon(sprite, shown->GetHeadID());
+    ShowHeadIcon(head, shown->GetHeadID());
     fighter::FighterFormation* team = shown->Formation;
     const int32_t count = team != nullptr ? team->GetFighterList()->get_Count() : 0;
     if (formationItem == nullptr || grid == nullptr)

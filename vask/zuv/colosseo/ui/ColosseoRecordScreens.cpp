@@ -21,7 +21,6 @@
 #include "vask/zuv/common/ScreenSteps.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
-#include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/union/ui/UnionScreenParts.h"
@@ -143,9 +142,7 @@ void ColosseoRecordPlayerController::Update()
     SetShown(rankNum, shown->get_IsRankChange());
     if (shown->get_IsRankChange())
         Write(rankNum, std::to_string(shown->get_RankChangeNum()), shown->get_IsUpRank() ? ZuvColor::GREEN : ZuvColor::RED);
-    if (auto* sprite = ComponentOf<vask::widgets::UISprite>(headIcon))
-        if (main::IconManager* icons = Zuv::IconManager)
-            icons->GetUIIcon(sprite, shown->GetHeadID());
+    ShowHeadIcon(headIcon, shown->GetHeadID());
 }
 
 void ColosseoRecordPlayerController::ShareHandler(GameObject*)
