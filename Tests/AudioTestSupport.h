@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <mutex>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +111,56 @@ protected:
 
     AudioManager* manager = nullptr;
 };
+
+// What reaches the kit's master group, copied on the mixer thread.
+struct MasterTap
+{
+    std::mutex lock;
+    std::vector<float> samples;
+    FMOD::DSP* dsp = nullptr;
+    static FMOD_RESULT Read(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int channels)
+    {
+        auto* self = static_cast<MasterTap*>(state->plugindata);
+        std::lock_guard<std::mutex> hold(self->lock);
+        self->samples.insert(self->samples.end(), in, in + size_t(length) * size_t(channels));
+        std::memcpy(out, in, size_t(length) * size_t(channels) * sizeof(float));
+        return FMOD_OK;
+    }
+    void Attach(AudioManager& audio)
+    {
+        FMOD_DSP_DESCRIPTION description{};
+        description.read = &Read;
+        description.userdata = this;
+        FMOD::ChannelGroup* master = nullptr;
+        audio.GetFMODSystem()->getMasterChannelGroup(&master);
+        ASSERT_EQ(FMOD_OK, audio.GetFMODSystem()->createDSP(&description, &dsp));
+        ASSERT_EQ(FMOD_OK, master->addDSP(dsp, nullptr));
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        samples.clear();
+    }
+    // The RMS of the left channel from frame `from` on.
+    float Rms(size_t from)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        double sum = 0.0;
+        size_t count = 0;
+        for (size_t i = from * 2; i < samples.size(); i += 2, ++count)
+            sum += double(samples[i]) * double(samples[i]);
+        return count > 0 ? float(std::sqrt(sum / double(count))) : 0.0f;
+    }
+};
+
+// A mono 16-bit tone of amplitude 16000 at 48 kHz.
+inline std::vector<uint8_t> ToneWav(float hz, int frames)
+{
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[size_t(i)] = int16_t(16000.0f * std::sin(2.0f * 3.14159265358979f * hz * float(i) / 48000.0f));
+    return Wav16(1, 48000, samples);
+}
 
 template <class T>
 T* Produce()

@@ -24,51 +24,8 @@ namespace
 {
 using audiotest::TempFile;
 
-constexpr float kPi = 3.14159265358979f;
-
-// What reaches the kit's master group, copied on the mixer thread.
-struct MasterTap
-{
-    std::mutex lock;
-    std::vector<float> samples;
-    FMOD::DSP* dsp = nullptr;
-    static FMOD_RESULT Read(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int channels)
-    {
-        auto* self = static_cast<MasterTap*>(state->plugindata);
-        std::lock_guard<std::mutex> hold(self->lock);
-        self->samples.insert(self->samples.end(), in, in + size_t(length) * size_t(channels));
-        std::memcpy(out, in, size_t(length) * size_t(channels) * sizeof(float));
-        return FMOD_OK;
-    }
-    void Attach(AudioManager& audio)
-    {
-        FMOD_DSP_DESCRIPTION description{};
-        description.read = &Read;
-        description.userdata = this;
-        FMOD::ChannelGroup* master = nullptr;
-        audio.GetFMODSystem()->getMasterChannelGroup(&master);
-        ASSERT_EQ(FMOD_OK, audio.GetFMODSystem()->createDSP(&description, &dsp));
-        ASSERT_EQ(FMOD_OK, master->addDSP(dsp, nullptr));
-    }
-    // The RMS of the left channel from `from` frames on.
-    float Rms(size_t from)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        double sum = 0.0;
-        size_t count = 0;
-        for (size_t i = from * 2; i < samples.size(); i += 2, ++count)
-            sum += double(samples[i]) * double(samples[i]);
-        return count > 0 ? float(std::sqrt(sum / double(count))) : 0.0f;
-    }
-};
-
-std::vector<uint8_t> ToneWav(float hz, int frames)
-{
-    std::vector<int16_t> samples(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        samples[size_t(i)] = int16_t(16000.0f * std::sin(2.0f * kPi * hz * float(i) / 48000.0f));
-    return audiotest::Wav16(1, 48000, samples);
-}
+using audiotest::MasterTap;
+using audiotest::ToneWav;
 
 float Parameter(FMOD::DSP* dsp, int index)
 {
@@ -199,7 +156,7 @@ TEST_F(AudioFilterTest, FiltersHangOnTheirSourceBypassWhenDisabledAndShapeTheSou
     FMOD::DSP* hung = nullptr;
     ASSERT_EQ(FMOD_OK, head->getInput(0, &hung, nullptr));
     EXPECT_EQ(lowpass.GetDSP(), hung);
-    tap.samples.clear();
+    tap.Clear();
     MixTo(16384);
     EXPECT_LT(tap.Rms(2048), 0.1f * plain);
 
@@ -211,7 +168,7 @@ TEST_F(AudioFilterTest, FiltersHangOnTheirSourceBypassWhenDisabledAndShapeTheSou
     ASSERT_EQ(FMOD_OK, head->getInput(0, &hung, nullptr));
     EXPECT_EQ(lowpass.GetDSP(), hung);
     EXPECT_EQ(250.0f, Parameter(lowpass.GetDSP(), FMOD_DSP_LOWPASS_CUTOFF));
-    tap.samples.clear();
+    tap.Clear();
     MixTo(24576);
     EXPECT_NEAR(plain, tap.Rms(0), 0.02f * plain);
     lowpass.SetEnabled(true);

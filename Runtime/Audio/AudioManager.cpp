@@ -13,6 +13,9 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/mixer/AudioEffectPlugin.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -617,6 +620,10 @@ void AudioManager::CloseFMOD()
     Object::FindObjectsOfType(ClassID_AudioReverbZone, &components);
     for (Object* zone : components)
         static_cast<AudioReverbZone*>(zone)->Cleanup();
+    components.clear();
+    Object::FindObjectsOfType(ClassID_AudioMixer, &components);
+    for (Object* mixer : components)
+        static_cast<AudioMixer*>(mixer)->CleanupMemory();
     for (FMOD::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                        &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume})
     {
@@ -776,6 +783,14 @@ void AudioManager::Update()
     g_AudioMasterDSPInternal.sampleRate = rate;
     uint32_t flags = (g_AudioMasterDSPInternal.flags.load() & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
     g_AudioMasterDSPInternal.flags = flags;
+    TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    for (auto it = m_Mixers.begin(); it != m_Mixers.end();)
+    {
+        AudioMixer& mixer = **it;
+        ++it;
+        mixer.Update(deltaTime);
+    }
     ProcessScheduledSources();
     // Each update may unregister only its own object: step past it first.
     for (auto it = m_Listeners.begin(); it != m_Listeners.end();)
@@ -906,6 +921,45 @@ void AudioManager::RemoveAudioReverbZone(AudioReverbZone* zone)
     zone->m_Node.RemoveFromList();
 }
 
+void AudioManager::AddAudioMixer(AudioMixer* mixer)
+{
+    mixer->m_Node.RemoveFromList();
+    m_Mixers.push_back(mixer->m_Node);
+}
+
+void AudioManager::RemoveAudioMixer(AudioMixer* mixer)
+{
+    mixer->m_Node.RemoveFromList();
+}
+
+void AudioManager::OnMixerChanged()
+{
+    for (auto it = m_Sources.begin(); it != m_Sources.end();)
+    {
+        AudioSource& source = **it;
+        ++it;
+        source.ConfigureFMODGroups();
+    }
+    for (auto it = m_Mixers.begin(); it != m_Mixers.end();)
+    {
+        AudioMixer& mixer = **it;
+        ++it;
+        mixer.SetupGroups();
+    }
+}
+
+void AudioManager::CleanupDependentMixers(AudioMixer* mixer)
+{
+    for (auto it = m_Mixers.begin(); it != m_Mixers.end();)
+    {
+        AudioMixer& other = **it;
+        ++it;
+        AudioMixerGroup* output = other.GetOutputGroup();
+        if (&other != mixer && output != nullptr && output->GetAudioMixer() == mixer)
+            other.Cleanup();
+    }
+}
+
 bool AudioManager::IsReverbZoneRegistered(const AudioReverbZone* zone) const
 {
     return zone->m_Node.IsInList();
@@ -1021,6 +1075,7 @@ void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velo
 
 void AudioManager::MainThreadCleanup()
 {
+    m_Mixers.clear();
     m_Sources.clear();
     m_Listeners.clear();
     m_ScheduledSources.clear();
@@ -1030,5 +1085,6 @@ void AudioManager::MainThreadCleanup()
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    CleanupAudioEffectDefinitions();
     Super::MainThreadCleanup();
 }

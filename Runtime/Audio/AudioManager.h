@@ -23,6 +23,7 @@ class AudioSource;
 class WWW;
 class AudioListener;
 class AudioReverbZone;
+class AudioMixer;
 struct AudioScheduledSource;
 
 // The process-wide master clock record the master DSP unit advances and
@@ -112,6 +113,13 @@ public:
     void AddAudioReverbZone(AudioReverbZone* zone);
     void RemoveAudioReverbZone(AudioReverbZone* zone);
     bool IsReverbZoneRegistered(const AudioReverbZone* zone) const;
+    // Mixers from their load to their clean-up, updated first every frame.
+    void AddAudioMixer(AudioMixer* mixer);
+    void RemoveAudioMixer(AudioMixer* mixer);
+    // Every source configures its groups again, then every mixer its routing.
+    void OnMixerChanged();
+    // Cleans up every mixer whose output group belongs to `mixer`.
+    void CleanupDependentMixers(AudioMixer* mixer);
     // The listener registered last, or null.
     AudioListener* GetAudioListener();
     bool IsSourceRegistered(const AudioSource* source) const;
@@ -207,6 +215,7 @@ private:
     List<ListNode<AudioSource>> m_Sources;
     List<ListNode<AudioListener>> m_Listeners;
     List<ListNode<AudioReverbZone>> m_ReverbZones;
+    List<ListNode<AudioMixer>> m_Mixers;
     List<AudioScheduledSource> m_ScheduledSources;
 };
 

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -157,6 +158,9 @@ void RegisterModuleClasses_Audio(ClassRegistrationContext&)
     RegisterClass_AudioLowPassFilter();
     RegisterClass_AudioDistortionFilter();
     RegisterClass_AudioFilter();
+    RegisterClass_AudioMixer();
+    RegisterClass_AudioMixerGroup();
+    RegisterClass_AudioMixerSnapshot();
 }
 
 void RegisterAudioClasses()

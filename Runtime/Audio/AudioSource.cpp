@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/mixer/AudioMixer.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -381,11 +382,14 @@ void AudioSource::ConfigureFMODGroups()
     AudioManager* manager = GetRunningAudioManager();
     if (manager == nullptr || m_dryGroup == nullptr || m_wetGroup == nullptr)
         return;
-    FMOD::ChannelGroup* target;
-    if (m_BypassListenerEffects)
+    // A mixer group that cannot answer leaves the source on the manager's groups.
+    AudioMixerGroup* output = m_OutputAudioMixerGroup;
+    AudioMixer* mixer = output != nullptr ? output->GetAudioMixer() : nullptr;
+    FMOD::ChannelGroup* target = mixer != nullptr ? mixer->GetFMODChannelGroup(output->m_GroupID) : nullptr;
+    if (target == nullptr && m_BypassListenerEffects)
         target = m_IgnoreListenerVolume ? manager->GetChannelGroup_NoFX_IgnoreVolume()
                                         : manager->GetChannelGroup_NoFX_UseVolume();
-    else
+    else if (target == nullptr)
         target = m_IgnoreListenerVolume ? manager->GetChannelGroup_FX_IgnoreVolume()
                                         : manager->GetChannelGroup_FX_UseVolume();
     if (target == nullptr)
@@ -483,6 +487,7 @@ void AudioSource::Play(double time)
         return;
     }
     CreateFMODGroups();
+    ResumeOutputMixer();
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && clip->GetLoadState() == kUnloaded)
         clip->LoadAudioData();
@@ -521,6 +526,24 @@ void AudioSource::Play(double time)
     GetAudioManager().ScheduleSource(this, time);
     m_SourcePaused = false;
     UpdatePauseState();
+}
+
+void AudioSource::ResumeOutputMixer()
+{
+    AudioMixerGroup* output = m_OutputAudioMixerGroup;
+    if (AudioMixer* mixer = output != nullptr ? output->GetAudioMixer() : nullptr)
+        mixer->ResumeProcessing();
+}
+
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group)
+{
+    m_OutputAudioMixerGroup = group;
+    ConfigureFMODGroups();
+}
+
+AudioMixerGroup* AudioSource::GetOutputAudioMixerGroup() const
+{
+    return m_OutputAudioMixerGroup;
 }
 
 bool AudioSource::PlayScriptFilter()
@@ -591,6 +614,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     if (clip == nullptr)
         return;
     CreateFMODGroups();
+    ResumeOutputMixer();
     if (clip->GetLoadState() == kUnloaded)
         clip->LoadAudioData();
     void* memory = malloc_internal(sizeof(OneShot), alignof(OneShot), kMemAudio, 0, __FILE__, __LINE__);

@@ -18,6 +18,7 @@
 class AudioClip;
 class SampleClip;
 class AudioSource;
+class AudioMixerGroup;
 
 // The part of every audio component the audio module knows about.
 class AudioBehaviour : public Behaviour
@@ -112,6 +113,8 @@ public:
     int GetRolloffMode() const { return m_RolloffMode; }
     void SetRolloffMode(int mode) { m_RolloffMode = mode; }
     void SetBypassEffects(bool bypass) { m_BypassEffects = bypass; }
+    void SetOutputAudioMixerGroup(AudioMixerGroup* group);
+    AudioMixerGroup* GetOutputAudioMixerGroup() const;
     void SetBypassListenerEffects(bool bypass) { m_BypassListenerEffects = bypass; }
     void SetBypassReverbZones(bool bypass) { m_BypassReverbZones = bypass; }
     AnimationCurve& GetCustomRolloffCurve() { return m_RolloffCustomCurve; }
@@ -154,6 +157,8 @@ private:
     };
 
     void CreateFMODGroups();
+    // Wakes the mixer of the output group, if any.
+    void ResumeOutputMixer();
     // Without a clip: plays the first script filter as the main channel.
     bool PlayScriptFilter();
     void AssignProps();
@@ -166,7 +171,7 @@ private:
     Vector3f WorldPosition() const;
     Vector3f Velocity(const Vector3f& position) const;
 
-    PPtr<Object> m_OutputAudioMixerGroup;
+    PPtr<AudioMixerGroup> m_OutputAudioMixerGroup;
     PPtr<AudioClip> m_AudioClip;
     bool m_PlayOnAwake = true;
     float m_Volume = 1.0f;

@@ -4,6 +4,7 @@
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/mixer/AudioEffectPlugin.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -575,4 +576,7 @@ int GetAudioEffectDefinitions(int index, void* output)
 
 void PluginsInitializePreloadedPlugins()
 {
+    // The audio mixer finds the plug-ins' effects through this.
+    static const AudioEffectPluginSource source = {&PluginsGetCount, &GetAudioEffectDefinitions};
+    SetAudioEffectPluginSource(&source);
 }

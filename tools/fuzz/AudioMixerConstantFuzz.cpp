@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes to the audio mixer constant's stored-form readers
 // (the plain and the byte-swapping streamed reader, chosen by the first
-// byte), walks every array it kept as far as its count says, and destroys it
-// through an allocator that checks each array is given back once.
+// byte), walks every array it kept as far as its count says, runs the
+// runtime's check and, for a constant that passes, reads every value, group
+// and effect an index of it names, and destroys it through an allocator that
+// checks each array is given back once.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <unordered_set>
 
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
+#include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -86,6 +89,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const SnapshotConstant& s = c.snapshots[i];
         sum = sum + Sum(s.values, s.numValues) + Sum(s.transitionTypes, s.numTransitions) +
               Sum(s.transitionIndices, s.numTransitions);
+    }
+    const char* problem = nullptr;
+    if (CheckAudioMixerConstant(c, &problem))
+    {
+        const float* values = c.snapshots[0].values.IsNull() ? nullptr : c.snapshots[0].values.Get();
+        auto value = [&](uint32_t index) { return values != nullptr ? values[index] : 0.0f; };
+        float total = 0.0f;
+        for (uint32_t i = 0; i < c.groupCount; ++i)
+        {
+            total += value(c.groups[i].volumeIndex) + value(c.groups[i].pitchIndex);
+            for (int32_t at = int32_t(i); at >= 0; at = c.groups[at].parentConstantIndex)
+                total += c.groups[at].mute ? 1.0f : 0.0f;
+        }
+        for (uint32_t i = 0; i < c.effectCount; ++i)
+        {
+            const EffectConstant& e = c.effects[i];
+            total += float(c.groups[e.groupConstantIndex].solo);
+            if (e.wetMixLevelIndex != ~0u)
+                total += value(e.wetMixLevelIndex);
+            if (e.sendTargetEffectIndex != ~0u)
+                total += float(c.effects[e.sendTargetEffectIndex].type);
+            for (uint32_t k = 0; k < e.numParameters; ++k)
+                total += value(e.parameterIndices[k]);
+            char name[64];
+            total += float(PluginEffectName(c, uint32_t(e.type), name, sizeof name)[0]);
+        }
+        for (uint32_t i = 0; i < c.exposedParameterCount; ++i)
+            total += value(c.exposedParameterIndices[i]);
+        for (uint32_t s = 0; s < c.snapshotCount; ++s)
+            for (uint32_t k = 0; k < c.snapshots[s].numTransitions; ++k)
+                total += value(c.snapshots[s].transitionIndices[k]);
+        sum = sum + uint64_t(total != total ? 0 : 1);
     }
     DestroyAudioMixerConstant(constant, allocator);
     if (!allocator.Empty())

@@ -139,6 +139,11 @@ struct FMOD::DSP::Impl
     void* userData = nullptr;
     ChannelGroup::Impl* owner = nullptr;  // the group whose chain holds it (mixLock)
     std::vector<float> scratch;           // mixer thread only
+    // A unit of the caller's own: its callbacks and parameter ranges.
+    FMOD_DSP_RELEASECALLBACK release = nullptr;
+    FMOD_DSP_SETPARAMCALLBACK setParameter = nullptr;
+    FMOD_DSP_GETPARAMCALLBACK getParameter = nullptr;
+    std::vector<FMOD_DSP_PARAMETERDESC> parameterRanges;
     // A built-in unit's kind, values and processor.
     const BuiltinKind* kind = nullptr;
     std::atomic<float> params[kMaxParameters];
@@ -187,6 +192,8 @@ struct FMOD::ChannelGroup::Impl
     std::vector<DSP::Impl*> chain;  // front is the head, nearest the output
     DSP head;                       // stands for the group in the unit graph
     DSP::Impl headImpl;
+    DSP mix;                        // its channels' and children's mix, the chain's input
+    DSP::Impl mixImpl;
     std::atomic<float> volume{1.0f};
     std::atomic<bool> mute{false};
     std::atomic<bool> paused{false};
@@ -305,6 +312,7 @@ struct FMOD::System::Impl
     DSP reverbUnit;
     DSP::Impl reverbUnitImpl;
     ChannelGroup::Impl* reverbTarget = nullptr;
+    DSP::Impl* reverbTargetUnit = nullptr;
     std::vector<Reverb*> reverbs;
     std::vector<float> reverbFeed, reverbOut;  // mixer thread only
     void MixReverbs(unsigned int frames);

@@ -308,6 +308,10 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     s.master->impl->headImpl.system = &s;
     s.master->impl->headImpl.name = "ChannelGroup";
     s.master->impl->headImpl.state.instance = &s.master->impl->head;
+    s.master->impl->mix.impl = &s.master->impl->mixImpl;
+    s.master->impl->mixImpl.system = &s;
+    s.master->impl->mixImpl.name = "ChannelGroup Mix";
+    s.master->impl->mixImpl.state.instance = &s.master->impl->mix;
     s.master->impl->buffer.assign(size_t(s.bufferLength) * 2, 0.0f);
     s.mixScratch.assign(size_t(s.bufferLength) * 2, 0.0f);
     s.reverbFeed.assign(size_t(s.bufferLength) * 2, 0.0f);
@@ -321,6 +325,7 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     s.reverbUnitImpl.name = "SFX Reverb";
     s.reverbUnitImpl.state.instance = &s.reverbUnit;
     s.reverbTarget = nullptr;
+    s.reverbTargetUnit = nullptr;
     s.dspClock = 0;
 
     FMOD_RESULT result = FMOD_OK;
@@ -635,6 +640,10 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** channelg
     g.headImpl.system = impl;
     g.headImpl.name = "ChannelGroup";
     g.headImpl.state.instance = &g.head;
+    g.mix.impl = &g.mixImpl;
+    g.mixImpl.system = impl;
+    g.mixImpl.name = "ChannelGroup Mix";
+    g.mixImpl.state.instance = &g.mix;
     g.buffer.assign(size_t(impl->bufferLength) * 2, 0.0f);
     {
         std::lock_guard<std::mutex> hold(impl->mixLock);
@@ -660,7 +669,23 @@ FMOD_RESULT System::createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp
     d.read = description->read;
     d.state.instance = created;
     d.state.plugindata = description->userdata;
+    d.userData = description->userdata;
+    d.release = description->release;
+    d.setParameter = description->setparameter;
+    d.getParameter = description->getparameter;
+    if (description->paramdesc != nullptr && description->numparameters > 0)
+        d.parameterRanges.assign(description->paramdesc, description->paramdesc + description->numparameters);
     d.scratch.assign(size_t(impl->bufferLength) * 2, 0.0f);
+    if (description->create != nullptr)
+    {
+        FMOD_RESULT result = description->create(&d.state);
+        if (result != FMOD_OK)
+        {
+            delete created->impl;
+            delete created;
+            return result;
+        }
+    }
     impl->dsps.push_back(created);
     *dsp = created;
     return FMOD_OK;
@@ -2066,7 +2091,10 @@ void ReleaseGroup(ChannelGroup* group)
             dsp->owner = nullptr;
         g.chain.clear();
         if (s.reverbTarget == &g)
+        {
             s.reverbTarget = nullptr;
+            s.reverbTargetUnit = nullptr;
+        }
         Detach(g);
         s.groups.erase(std::remove(s.groups.begin(), s.groups.end(), group), s.groups.end());
     }
@@ -2262,10 +2290,10 @@ FMOD_RESULT DSP::release()
         return FMOD_ERR_INVALID_HANDLE;
     for (ChannelGroup* group : s->groups)
     {
-        if (impl == &group->impl->headImpl)
+        if (impl == &group->impl->headImpl || impl == &group->impl->mixImpl)
             return FMOD_ERR_INVALID_HANDLE;
     }
-    if (impl == &s->master->impl->headImpl)
+    if (impl == &s->master->impl->headImpl || impl == &s->master->impl->mixImpl)
         return FMOD_ERR_INVALID_HANDLE;
     remove();
     {
@@ -2277,6 +2305,9 @@ FMOD_RESULT DSP::release()
         }
     }
     s->dsps.erase(std::remove(s->dsps.begin(), s->dsps.end(), this), s->dsps.end());
+    // No block runs on it now: its own clean-up may free what it reads.
+    if (impl->release != nullptr)
+        impl->release(&impl->state);
     delete impl;
     delete this;
     return FMOD_OK;
@@ -2354,10 +2385,11 @@ FMOD_RESULT DSP::getInfo(char* name, unsigned int* version, int* channels, int* 
 // Units hang in chains of their groups, not in a free graph. Seen as one:
 // a group's head takes its chain's head-most unit as input, each unit the
 // next toward the tail, and the tail-most (or a head with no chain) the
-// heads of the group's children; the master head plays into the output
-// unit, whose inputs are the master head and, while it plays there, the
-// reverb unit. A unit's output is the next toward the head, the head-most
-// unit's its group's head.
+// group's mix unit, whose inputs are the heads of the group's children; the
+// master head plays into the output unit, whose inputs are the master head
+// and, while it plays there, the reverb unit. A unit's output is the next
+// toward the head, the head-most unit's its group's head, a child head's
+// its parent's mix unit.
 namespace
 {
 struct Position
@@ -2378,18 +2410,21 @@ bool Locate(DSP::Impl* dsp, Position* position)
         *position = {dsp->owner, int(it - chain.begin())};
         return true;
     }
-    if (dsp == &s.master->impl->headImpl)
-    {
-        *position = {s.master->impl, -1};
+    auto at = [&](ChannelGroup::Impl* group) {
+        if (dsp == &group->headImpl)
+            *position = {group, -1};
+        else if (dsp == &group->mixImpl)
+            *position = {group, int(group->chain.size())};
+        else
+            return false;
         return true;
-    }
+    };
+    if (at(s.master->impl))
+        return true;
     for (ChannelGroup* group : s.groups)
     {
-        if (dsp == &group->impl->headImpl)
-        {
-            *position = {group->impl, -1};
+        if (at(group->impl))
             return true;
-        }
     }
     return false;
 }
@@ -2398,13 +2433,16 @@ bool Locate(DSP::Impl* dsp, Position* position)
 void InputsAt(const Position& position, std::vector<DSP::Impl*>* inputs)
 {
     auto& chain = position.group->chain;
-    if (size_t(position.index + 1) < chain.size())
+    const size_t next = size_t(position.index + 1);
+    if (next < chain.size())
+        inputs->push_back(chain[next]);
+    else if (next == chain.size())
+        inputs->push_back(&position.group->mixImpl);
+    else
     {
-        inputs->push_back(chain[size_t(position.index + 1)]);
-        return;
+        for (ChannelGroup::Impl* child : position.group->children)
+            inputs->push_back(&child->headImpl);
     }
-    for (ChannelGroup::Impl* child : position.group->children)
-        inputs->push_back(&child->headImpl);
 }
 
 void InputsOf(DSP::Impl* dsp, std::vector<DSP::Impl*>* inputs)
@@ -2421,7 +2459,7 @@ void InputsOf(DSP::Impl* dsp, std::vector<DSP::Impl*>* inputs)
     if (!Locate(dsp, &position))
         return;
     InputsAt(position, inputs);
-    if (!s.reverbs.empty() && s.reverbTarget == position.group && position.index == -1)
+    if (!s.reverbs.empty() && s.reverbTargetUnit == dsp)
         inputs->push_back(&s.reverbUnitImpl);
 }
 
@@ -2473,7 +2511,7 @@ FMOD_RESULT DSP::getOutput(int index, DSP** output, DSPConnection** connection)
         return FMOD_ERR_INVALID_PARAM;
     DSP::Impl* found = nullptr;
     if (impl == &s.reverbUnitImpl)
-        found = s.reverbTarget != nullptr ? &s.reverbTarget->headImpl : &s.outputUnitImpl;
+        found = s.reverbTargetUnit != nullptr ? s.reverbTargetUnit : &s.outputUnitImpl;
     else if (impl == &s.master->impl->headImpl)
         found = &s.outputUnitImpl;
     else
@@ -2487,8 +2525,7 @@ FMOD_RESULT DSP::getOutput(int index, DSP** output, DSPConnection** connection)
             found = &position.group->headImpl;
         else if (position.group->parent != nullptr)
         {
-            ChannelGroup::Impl& parent = *position.group->parent;
-            found = parent.chain.empty() ? &parent.headImpl : parent.chain.back();
+            found = &position.group->parent->mixImpl;
         }
     }
     if (found == nullptr)
@@ -2515,9 +2552,15 @@ FMOD_RESULT DSP::addInput(DSP* target, DSPConnection** connection)
     if (target->impl == &s.reverbUnitImpl)
     {
         if (impl == &s.outputUnitImpl)
+        {
             s.reverbTarget = nullptr;
+            s.reverbTargetUnit = nullptr;
+        }
         else if (Locate(impl, &position))
+        {
             s.reverbTarget = position.group;
+            s.reverbTargetUnit = impl;
+        }
         else
             return FMOD_ERR_INVALID_PARAM;
         return FMOD_OK;
@@ -2549,6 +2592,7 @@ FMOD_RESULT DSP::disconnectAll(bool inputs, bool outputs)
         {
             std::lock_guard<std::mutex> hold(s.mixLock);
             s.reverbTarget = nullptr;
+            s.reverbTargetUnit = nullptr;
         }
         return FMOD_OK;
     }
@@ -2560,6 +2604,13 @@ FMOD_RESULT DSP::disconnectAll(bool inputs, bool outputs)
 
 FMOD_RESULT DSP::setParameter(int index, float value)
 {
+    if (impl->setParameter != nullptr)
+    {
+        if (index < 0 || size_t(index) >= impl->parameterRanges.size() || std::isnan(value))
+            return FMOD_ERR_INVALID_PARAM;
+        const FMOD_DSP_PARAMETERDESC& range = impl->parameterRanges[size_t(index)];
+        return impl->setParameter(&impl->state, index, std::clamp(value, range.min, range.max));
+    }
     const BuiltinKind* kind = impl->kind;
     if (kind == nullptr || index < 0 || index >= kind->count || std::isnan(value))
         return FMOD_ERR_INVALID_PARAM;
@@ -2579,6 +2630,19 @@ FMOD_RESULT DSP::setParameter(int index, float value)
 
 FMOD_RESULT DSP::getParameter(int index, float* value, char* valuestr, int valuestrlen)
 {
+    if (impl->getParameter != nullptr)
+    {
+        if (index < 0 || size_t(index) >= impl->parameterRanges.size())
+            return FMOD_ERR_INVALID_PARAM;
+        char text[32] = {};
+        float current = 0.0f;
+        FMOD_RESULT result = impl->getParameter(&impl->state, index, &current, text);
+        if (value != nullptr)
+            *value = current;
+        if (valuestr != nullptr && valuestrlen > 0)
+            std::snprintf(valuestr, size_t(valuestrlen), "%s", text);
+        return result;
+    }
     const BuiltinKind* kind = impl->kind;
     if (kind == nullptr || index < 0 || index >= kind->count)
         return FMOD_ERR_INVALID_PARAM;
@@ -2594,7 +2658,7 @@ FMOD_RESULT DSP::getNumParameters(int* numparams)
 {
     if (numparams == nullptr)
         return FMOD_ERR_INVALID_PARAM;
-    *numparams = impl->kind != nullptr ? impl->kind->count : 0;
+    *numparams = impl->kind != nullptr ? impl->kind->count : int(impl->parameterRanges.size());
     return FMOD_OK;
 }
 

@@ -41,6 +41,7 @@ enum : int
     FMOD_ERR_NOTREADY = 54,
     FMOD_ERR_OUTPUT_INIT = 63,
     FMOD_ERR_PLUGIN_MISSING = 71,
+    FMOD_ERR_UNSUPPORTED = 80,
     FMOD_ERR_UNINITIALIZED = 81,
     FMOD_RESULT_COUNT = 96,
 };
@@ -302,11 +303,38 @@ struct FMOD_DSP_STATE
 };
 typedef FMOD_RESULT (*FMOD_DSP_READCALLBACK)(FMOD_DSP_STATE* state, float* inbuffer, float* outbuffer,
                                              unsigned int length, int inchannels, int outchannels);
+typedef FMOD_RESULT (*FMOD_DSP_CREATECALLBACK)(FMOD_DSP_STATE* state);
+typedef FMOD_RESULT (*FMOD_DSP_RELEASECALLBACK)(FMOD_DSP_STATE* state);
+typedef FMOD_RESULT (*FMOD_DSP_RESETCALLBACK)(FMOD_DSP_STATE* state);
+typedef FMOD_RESULT (*FMOD_DSP_SETPOSITIONCALLBACK)(FMOD_DSP_STATE* state, unsigned int position);
+typedef FMOD_RESULT (*FMOD_DSP_SETPARAMCALLBACK)(FMOD_DSP_STATE* state, int index, float value);
+typedef FMOD_RESULT (*FMOD_DSP_GETPARAMCALLBACK)(FMOD_DSP_STATE* state, int index, float* value, char* valuestr);
+struct FMOD_DSP_PARAMETERDESC
+{
+    float min;
+    float max;
+    float defaultval;
+    char name[16];
+    char label[16];
+    const char* description;
+};
+// A unit of the caller's own. Creation hands `userdata` to create as the
+// state's plug-in data and makes it the unit's user data; release runs when
+// the unit is released, after it has left every chain; set and get parameter
+// run on the caller's thread, the value clamped to the descriptor's range.
 struct FMOD_DSP_DESCRIPTION
 {
     char name[32];
     FMOD_DSP_READCALLBACK read;  // runs on the mixer thread
     void* userdata;
+    FMOD_DSP_CREATECALLBACK create;
+    FMOD_DSP_RELEASECALLBACK release;
+    FMOD_DSP_RESETCALLBACK reset;
+    FMOD_DSP_SETPOSITIONCALLBACK setposition;
+    FMOD_DSP_SETPARAMCALLBACK setparameter;
+    FMOD_DSP_GETPARAMCALLBACK getparameter;
+    int numparameters;
+    const FMOD_DSP_PARAMETERDESC* paramdesc;
 };
 
 // Creation details of a sound. cbsize is our size tag (136), not sizeof.
