@@ -1796,8 +1796,9 @@ ludra_library(ludra_navigation
     Runtime/AI/Internal/Crowd/Crowd.h Runtime/AI/Internal/Crowd/LocalBoundary.h
     Runtime/AI/Internal/Crowd/ObstacleAvoidance.h
     Runtime/AI/Internal/Crowd/PathCorridor.h Runtime/AI/Internal/Crowd/PathQueue.h
-    Runtime/AI/Internal/Crowd/ProximityGrid.h
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_modules)
+    Runtime/AI/Internal/Crowd/ProximityGrid.h Runtime/AI/NavMeshData.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules
+  TEST_DEPS ludra_files)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets
@@ -2152,3 +2153,8 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal)
+
+# The navigation demo: a crowd crossing a grid of tiles stored as a
+# NavMeshData asset, replayed with no workers and compared bit for bit.
+ludra_tool(navdemo FOLDERS tools/navdemo
+  DEPS ludra_navigation ludra_core ludra_baseclasses ludra_serialize ludra_files)

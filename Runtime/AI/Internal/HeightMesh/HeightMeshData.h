@@ -1,6 +1,7 @@
 // The baked height data of a navigation data set: meshes of the exact
 // ground with a bounding-volume tree over their triangles, and the terrains
-// whose heightmaps give the ground where they lie.
+// whose heightmaps give the ground where they lie. Their transfer functions
+// are NavMeshData's (Runtime/AI/NavMeshData.cpp).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct HeightMeshBVNode
     // nodes to skip past the node's subtree.
     int32_t i;
     int32_t n;
+    static const char* GetTypeString() { return "HeightMeshBVNode"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 struct HeightMeshData
@@ -29,12 +33,18 @@ struct HeightMeshData
     std::vector<int32_t> m_Indices;
     AABB m_Bounds;
     std::vector<HeightMeshBVNode> m_Nodes;
+    static const char* GetTypeString() { return "HeightMeshData"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 struct HeightmapData
 {
     Vector3f position;
     PPtr<Object> terrainData;
+    static const char* GetTypeString() { return "HeightmapData"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 // False for a mesh that cannot be searched without reading past an array:
