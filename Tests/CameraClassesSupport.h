@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
@@ -43,5 +44,21 @@ inline void StartCameraClasses()
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
     GameObject::InitializeMessageHandlers();
+}
+// A component of class T on an active game object of its own, with a
+// transform; the caller destroys the game object.
+template <class T>
+T& MakeOnActiveGameObject()
+{
+    GameObject* go =
+        static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    GameObject::AddComponentInternal(
+        *go, *static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    go->QueryComponentTransform()->Reset();
+    T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    component->Reset();
+    go->AddComponentInternal(component);
+    go->Activate();
+    return *component;
 }
 }  // namespace cameratest

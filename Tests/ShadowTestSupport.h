@@ -42,17 +42,9 @@ protected:
     template <class T>
     T& OnObject()
     {
-        GameObject* go =
-            static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        GameObject::AddComponentInternal(
-            *go, *static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-        go->QueryComponentTransform()->Reset();
-        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        component->Reset();
-        go->AddComponentInternal(component);
-        go->Activate();
-        objects.push_back(go);
-        return *component;
+        T& component = cameratest::MakeOnActiveGameObject<T>();
+        objects.push_back(component.GetGameObjectPtr());
+        return component;
     }
 
     struct JobSystemScope

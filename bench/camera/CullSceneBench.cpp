@@ -20,11 +20,17 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Tests/CameraClassesSupport.h"
 
 namespace
 {
@@ -105,11 +111,11 @@ const World& TheWorld()
     return world;
 }
 
-void BM_CullScene(benchmark::State& state)
+template <class WorldType>
+void CullSceneOf(benchmark::State& state, const WorldType& world, int renderers)
 {
     const int workers = static_cast<int>(state.range(0));
     CreateJobSystem(workers + 1);
-    const World& world = TheWorld();
     size_t visible = 0;
     for (auto _ : state)
     {
@@ -122,7 +128,12 @@ void BM_CullScene(benchmark::State& state)
     }
     DestroyJobSystem();
     state.counters["visible"] = static_cast<double>(visible);
-    state.SetItemsProcessed(state.iterations() * kRenderers);
+    state.SetItemsProcessed(state.iterations() * renderers);
+}
+
+void BM_CullScene(benchmark::State& state)
+{
+    CullSceneOf(state, TheWorld(), kRenderers);
 }
 BENCHMARK(BM_CullScene)->Arg(0)->Arg(2)->Arg(7)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -145,4 +156,110 @@ void BM_PlaneTestAnchor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRenderers);
 }
 BENCHMARK(BM_PlaneTestAnchor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Directional shadow caster culling of 10,000 renderers on the job queue
+// (planes, jobs, combine) against the anchor, the camera's own scene
+// culling of the same renderers: a real camera at the origin looking along
+// +z (60 degrees, far 300, shadow distance 150, close fit) and a sun
+// shining down and ahead. About 1,270 casters survive, 3,280 renderers are
+// in view. Goal: at most 1.5 times the anchor's time.
+//
+// Measured on the shared build machine under other builds (load average
+// about 55, medians of 3 runs): 0 workers 178 us against the anchor's
+// 132 us (1.35x), 2 workers 116 us against 125 us (0.93x), 7 workers 349 us
+// against 231 us (1.5x; neither gains from workers at that load). A single
+// run a minute later at the same load: 92 against 192 us, 55 against 173,
+// 262 against 202 (1.3x).
+constexpr int kShadowRenderers = 10000;
+
+struct ShadowWorld
+{
+    ShadowWorld() : renderers(kShadowRenderers), nodes(kShadowRenderers), bounds(kShadowRenderers)
+    {
+        cameratest::StartCameraClasses();
+        quality = static_cast<QualitySettings*>(
+            Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        quality->Reset();
+        QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
+        level.shadows = 1;
+        level.shadowProjection = 0;
+        level.shadowDistance = 150.0f;
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
+        gGraphicsCaps.npotRT = 2;
+        gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.hasRenderToCubemap = true;
+        camera = &cameratest::MakeOnActiveGameObject<Camera>();
+        camera->SetFar(300.0f);
+        sun = &cameratest::MakeOnActiveGameObject<Light>();
+        sun->SetType(Light::kDirectional);
+        sun->GetShadowsForEditing().m_Type = 1;
+        sun->GetGameObject().QueryComponentTransform()->SetRotation(
+            AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.3f * 3.14159265f));
+        std::mt19937 random(13);
+        std::uniform_real_distribution<float> across(-150.0f, 150.0f), depth(-100.0f, 400.0f), size(0.2f, 2.0f);
+        for (int i = 0; i < kShadowRenderers; ++i)
+        {
+            renderers[i].Place(Vector3f(across(random), across(random) * 0.5f, depth(random)), size(random));
+            nodes[i].renderer = &renderers[i];
+            bounds[i] = renderers[i].GetTransformInfo().worldAABB;
+        }
+    }
+    void Fill(CullResults& results) const
+    {
+        SceneCullingParameters& parameters = results.sceneCullParameters;
+        parameters.renderers[kDynamicRenderers] = {bounds.data(), nodes.data(), kShadowRenderers};
+        results.Init(nullptr, parameters.renderers);
+        camera->CalculateCullingParameters(parameters);
+        parameters.cullingOutput = &results.cullingOutput;
+    }
+    std::vector<BenchRenderer> renderers;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    QualitySettings* quality = nullptr;
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+};
+
+const ShadowWorld& TheShadowWorld()
+{
+    static const ShadowWorld world;
+    return world;
+}
+
+void BM_DirectionalShadowCasterCulling(benchmark::State& state)
+{
+    const int workers = static_cast<int>(state.range(0));
+    CreateJobSystem(workers + 1);
+    const ShadowWorld& world = TheShadowWorld();
+    size_t casters = 0;
+    for (auto _ : state)
+    {
+        CullResults results;
+        world.Fill(results);
+        results.sceneCullParameters.cullShadowCasters = true;
+        ShadowCullData& data = results.CreateShadowCullData();
+        SetupShadowCullData(*world.camera, world.camera->GetPosition(), ShaderReplaceData(),
+                            &results.sceneCullParameters, data);
+        ActiveLight& active = results.activeLights.lights.push_back_construct();
+        active.light = world.sun;
+        active.lightType = Light::kDirectional;
+        ShadowedLight& shadowed = results.shadowedLights.push_back_construct();
+        shadowed.lightIndex = 0;
+        active.shadowedLight = &shadowed;
+        CullDirectionalShadowCasters(1, results.sceneCullParameters, results);
+        CompleteFenceInternal(shadowed.cullFence);
+        casters = size_t(shadowed.visibleCasters.visible[kDynamicRenderers].size);
+        benchmark::DoNotOptimize(shadowed.visibleCasters.visible[kDynamicRenderers].indices);
+        benchmark::ClobberMemory();
+    }
+    DestroyJobSystem();
+    state.counters["casters"] = static_cast<double>(casters);
+    state.SetItemsProcessed(state.iterations() * kShadowRenderers);
+}
+BENCHMARK(BM_DirectionalShadowCasterCulling)->Arg(0)->Arg(2)->Arg(7)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CameraCullingAnchor(benchmark::State& state)
+{
+    CullSceneOf(state, TheShadowWorld(), kShadowRenderers);
+}
+BENCHMARK(BM_CameraCullingAnchor)->Arg(0)->Arg(2)->Arg(7)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
