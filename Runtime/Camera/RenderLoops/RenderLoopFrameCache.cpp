@@ -400,9 +400,6 @@ bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& r
 {
     if (!Current() || !m_MovesGathered || m_RenderingPath != renderingPath)
         return false;
-    // Shadow maps are drawn anew each frame, and the passes sample them.
-    if (results.sceneCullParameters.cullShadowCasters && !results.shadowedLights.empty())
-        return false;
     // The lists read the lightmap settings' modes besides the nodes and lights.
     const ForwardCollectSettings settings = GetForwardCollectSettings();
     if (settings.dualLightmaps != m_Settings.dualLightmaps || settings.probesBaked != m_Settings.probesBaked ||
@@ -462,6 +459,9 @@ bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, Cu
                                    const ForwardCollectSettings& settings) const
 {
     if (!Current() || !m_MovesGathered || m_RenderingPath != renderingPath)
+        return false;
+    // Shadow maps are drawn anew each frame, and the passes sample them.
+    if (results.sceneCullParameters.cullShadowCasters && !results.shadowedLights.empty())
         return false;
     const RenderLoopContext& context = loop.context;
     if (m_Replacement != results.shaderReplaceData.replacementShader ||

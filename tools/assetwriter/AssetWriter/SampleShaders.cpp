@@ -124,6 +124,102 @@ const char kLitShader[] =
     "  Fallback Off\n"
     "}\n";
 
+// Shadowed: Lit's OpenGL ES programs for the unshadowed passes, and with
+// the main light's shadow map (OpenGL ES 3, depth comparison) the direct
+// light times 0.2 + 0.8 s, s the comparison; a caster pass pushes its depth
+// back by the light's bias. No Metal programs.
+const char kShadowedProgram[] =
+    "        SubProgram \"gles3\" { Keywords { \"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\" } \"!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in highp vec4 _glesVertex;\n"
+    "in highp vec3 _glesNormal;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"
+    "uniform lowp vec4 _LightColor0;\n"
+    "uniform lowp vec4 _Color;\n"
+    "out lowp vec4 xlv_COLOR;\n"
+    "out highp vec4 xlv_SHADOW;\n"
+    "void main() {\n"
+    "  highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);\n"
+    "  highp float d = max(0.0, dot(n, normalize(_WorldSpaceLightPos0.xyz)));\n"
+    "  xlv_COLOR = vec4(_Color.rgb * _LightColor0.rgb * d, _Color.a);\n"
+    "  xlv_SHADOW = _World2Shadow * (_Object2World * _glesVertex);\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+    "in lowp vec4 xlv_COLOR;\n"
+    "in highp vec4 xlv_SHADOW;\n"
+    "layout(location = 0) out lowp vec4 _glesFragData;\n"
+    "void main() {\n"
+    "  highp float lit = texture(_ShadowMapTexture, xlv_SHADOW.xyz / xlv_SHADOW.w);\n"
+    "  _glesFragData = vec4(xlv_COLOR.rgb * (0.2 + 0.8 * lit), xlv_COLOR.a);\n"
+    "}\n"
+    "#endif\n"
+    "\" }\n";
+
+const char kShadowCasterPass[] =
+    "    Pass {\n"
+    "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+    "      Cull Off\n"
+    "      Program \"vp\" {\n"
+    "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 ludra_LightShadowBias;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  gl_Position.z += ludra_LightShadowBias.x * gl_Position.w;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "void main() { gl_FragColor = vec4(0.0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 ludra_LightShadowBias;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  gl_Position.z += ludra_LightShadowBias.x * gl_Position.w;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "layout(location = 0) out lowp vec4 _glesFragData;\n"
+    "void main() { _glesFragData = vec4(0.0); }\n"
+    "#endif\n"
+    "\" }\n"
+    "      }\n"
+    "    }\n";
+
+// Lit's first sub-shader (its OpenGL ES one), its ES3 program keyed to
+// unshadowed passes, the shadowed program beside it and the caster pass.
+std::string ShadowedShaderText()
+{
+    std::string text = kLitShader;
+    const size_t first = text.find("  SubShader {");
+    const size_t second = text.find("  SubShader {", first + 1);
+    const std::string tail = "      }\n    }\n  }\n";
+    const size_t programEnd = text.rfind(tail, second);
+    text = text.substr(0, programEnd) + kShadowedProgram + "      }\n    }\n" + kShadowCasterPass +
+           "  }\n  Fallback Off\n}\n";
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    replace("\"Ludra/Sample Lit\"", "\"Ludra/Sample Shadowed\"");
+    replace("SubProgram \"gles3\" { \"", "SubProgram \"gles3\" { Keywords { \"SHADOWS_OFF\" } \"");
+    return text;
+}
+
 // The Metal vertex program of Text and Texture: the position through the
 // model-view-projection matrix, the first texture coordinate passed on;
 // it goes between a shader's head and tail (WithTexturedVertex).
@@ -503,6 +599,11 @@ const char* GetSampleShaderText(const char* name)
     }
     if (std::strcmp(name, "Lit") == 0)
         return kLitShader;
+    if (std::strcmp(name, "Shadowed") == 0)
+    {
+        static const std::string shadowed = ShadowedShaderText();
+        return shadowed.c_str();
+    }
     if (std::strcmp(name, "Line") == 0)
         return kLineShader;
     if (std::strcmp(name, "Billboard") == 0)

@@ -21,6 +21,11 @@
 // "Global Texture" ("Ludra/Sample Global Texture"): the global texture
 // "_CommandTexture" (a command buffer's) as "Texture" draws _MainTex, in the
 // transparent queue.
+// "Shadowed" ("Ludra/Sample Shadowed"): Lit in OpenGL ES only, and with the
+// main light's shadow map (OpenGL ES 3 with SHADOWS_DEPTH and SHADOWS_NATIVE)
+//   rgb = Lit's rgb * (0.2 + 0.8 * s),
+// s the map's depth comparison at the fragment; a caster pass moves its
+// depth back by the light's bias.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
