@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Culling/SceneNode.h"
