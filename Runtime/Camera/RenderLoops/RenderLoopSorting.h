@@ -293,7 +293,8 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         const PassRecord& record = passes[at];
         LoopPassObjectWords& own = words[size_t(record.objectIndex)];
         MakeLoopPassDistanceWords<Keys, kOpaque>(objects[size_t(record.objectIndex)], own);
-        for (int k = 0; k < 6; ++k)
+        // Only the distance words changed: the others were the sort's.
+        for (int k : {1, 2, 5})
             if (LoopPassWord<Keys>(own, record.passData, k) != common.words[k])
                 common.differ = uint8_t(common.differ | 1u << k);
     }
