@@ -3,16 +3,20 @@
 // create box's checks; the information tab's buttons by position and the
 // dissolution; the action box by position with what each action sends;
 // donations without times left; the feast's leaders rule; the war's star
-// bar, team slots and level rows.
+// bar, team slots and level rows; a slot's portrait loaded once an
+// avatar, the castle team's pairs swapped, the war's end label.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/ZuvFighterModelLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
 #include "Runtime/Literals/ZuvUnionLiterals.h"
 #include "Runtime/Literals/ZuvUnionUiLiterals.h"
@@ -34,13 +38,16 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
@@ -652,6 +659,107 @@ TEST_F(UnionScreensTest, TheStarBarClampsAndTheCastlePanelPlacesTheTeam)
         row->RepairHandler(nullptr);
         EXPECT_TRUE(SentSince(before).empty());
         EXPECT_TRUE(ctx.opened.empty());
+    });
+}
+
+// The fixture fighters' table rows (a general with two avatars, a totem) in
+// the registry, as the fighter slots read them.
+void LoadFixtureFighters(vask::zuv::testing::DomainTestHost& host)
+{
+    namespace FL = LudraLiterals;
+    for (const char* table : {FL::kGeneralTableName, FL::kTotemTableName})
+    {
+        std::ifstream in(std::string(LUDRA_SOURCE_ROOT) + "/Tests/fixtures/fighter/config/" + table + ".json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        host.AddTable(table, text.str());
+    }
+    using vask::zuv::basal::domain::DomainUtil;
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::GeneralModel>(Kelto::Str(FL::kGeneralTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::TotemModel>(Kelto::Str(FL::kTotemTableName)), nullptr);
+}
+
+vask::zuv::fighter::FighterInfo* Fighter(int32_t itemID, int32_t place,
+                                        vask::zuv::basal::domain::FighterQuality quality = vask::zuv::basal::domain::FighterQuality::WHITE)
+{
+    auto* info = Kelto::New<vask::zuv::fighter::FighterInfo>();
+    info->ItemID = itemID;
+    info->Index = place;
+    info->Level = 10;
+    info->Star = 1;
+    info->FighterQuality = quality;
+    return info;
+}
+
+GameObject* NewSlot(const char* name, GameObject* parent)
+{
+    GameObject* go = NewWith<UnionFighterItemController>(name, parent);
+    auto* slot = go->GetComponent<UnionFighterItemController>();
+    slot->icon = NewWith<vask::widgets::UISprite>("icon", go);
+    slot->bg = NewWith<vask::widgets::UISprite>("bg", go);
+    slot->levelLabel = Label("level", go);
+    return go;
+}
+
+TEST_F(UnionScreensTest, TheSlotsLoadAPortraitOnceAnAvatarAndTheCastleTeamSwapsEachPair)
+{
+    InHarness([&] {
+        using vask::zuv::basal::domain::FighterQuality;
+        constexpr int32_t kAda = 1013000001, kBo = 1013000002, kTotem = 1058000001;
+        LoadFixtureFighters(ctx.host);
+        // The same avatar twice loads it once; another quality's avatar again.
+        auto* slot = NewSlot("slot", nullptr)->GetComponent<UnionFighterItemController>();
+        for (auto [quality, loads] : std::vector<std::pair<FighterQuality, int32_t>>{
+                 {FighterQuality::WHITE, 1}, {FighterQuality::WHITE, 1}, {FighterQuality::GREEN, 2}})
+        {
+            slot->UpdateByData(Fighter(kAda, 0, quality));
+            EXPECT_EQ(slot->IconLoads, loads);
+        }
+
+        // Place 0 shows in slot 1, place 3 in slot 2; the totem only in its own.
+        GameObject* go = NewObject("castle");
+        go->SetActive(false);
+        auto* panel = go->AddComponent<UnionWarCastlePanelController>();
+        panel->fighterGrid = NewWith<vask::widgets::UIGrid>("team", go);
+        panel->fighterItem = NewSlot("teamSlot", go);
+        panel->fighterItem->SetActive(false);
+        panel->totemItem = NewSlot("totem", go);
+        panel->FIGHTER_NUM = 4;
+        auto* castle = Kelto::New<UnionWarCastleInfo>();
+        auto* team = Kelto::New<vask::zuv::fighter::FighterFormation>();
+        team->SetFighter(Fighter(kAda, 0));
+        team->SetFighter(Fighter(kBo, 3));
+        team->SetFighter(Fighter(kTotem, 2));
+        team->Totem = Fighter(kTotem, 2);
+        castle->Formation = team;
+        panel->UpdateCastle(castle);
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; i < panel->fighterItemList->get_Count(); ++i)
+        {
+            vask::zuv::fighter::FighterInfo* info =
+                panel->fighterItemList->get_Item(i)->GetComponent<UnionFighterItemController>()->get_FighterInfo();
+            shown.push_back(info != nullptr ? info->ItemID : 0);
+        }
+        EXPECT_EQ(shown, (std::vector<int32_t>{0, kAda, kBo, 0}));
+        auto* totem = panel->totemItem->GetComponent<UnionFighterItemController>()->get_FighterInfo();
+        EXPECT_TRUE(totem != nullptr && totem->ItemID == kTotem);
+    });
+}
+
+TEST_F(UnionScreensTest, TheWarsEndLabelIsEmptyOnceTheEndHasPassed)
+{
+    InHarness([&] {
+        vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
+        GameObject* go = NewObject("war");
+        go->SetActive(false);
+        auto* view = go->AddComponent<UnionWarController>();
+        view->endTimeLabel = Label("end", go);
+        for (auto [offset, empty] : std::vector<std::pair<int64_t, bool>>{{90'000, false}, {0, true}, {-5'000, true}})
+        {
+            war->EndTime = vask::zuv::ZuvClock::GetServerTime() + offset;
+            view->Update();
+            EXPECT_EQ(TextOf(view->endTimeLabel).empty(), empty) << offset;
+        }
     });
 }
 
