@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -437,6 +438,10 @@ void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef
             return;
         heuristic = dtVdist(m_query.endPos, p) * kHeuristicScale;
     }
+    // Damaged coordinates can overflow the costs; such a node would take
+    // any parent (NaN compares false) and could close a loop of parents.
+    if (!std::isfinite(cost) || !std::isfinite(heuristic))
+        return;
     if (heuristic < m_query.lastBestNodeCost)
     {
         m_query.lastBestNodeCost = heuristic;
@@ -516,14 +521,25 @@ void dtNavMeshQuery::reverseToHead(dtNode* from)
 {
     dtNode* prev = nullptr;
     dtNode* node = from;
-    do
+    // A chain never holds more nodes than the pool; the bound keeps a
+    // damaged one from running on.
+    for (int steps = 0; node != nullptr && steps <= m_nodePool->getNodeCount(); ++steps)
     {
         dtNode* next = m_nodePool->getNodeAtIdx(node->pidx);
         node->pidx = m_nodePool->getNodeIdx(prev);
         prev = node;
         node = next;
-    } while (node != nullptr);
+    }
     m_query.head = prev;
+}
+
+int dtNavMeshQuery::chainLength() const
+{
+    int n = 0;
+    for (const dtNode* node = m_query.head; node != nullptr && n < m_nodePool->getNodeCount();
+         node = m_nodePool->getNodeAtIdx(node->pidx))
+        ++n;
+    return n;
 }
 
 dtStatus dtNavMeshQuery::finalizeSlicedFindPath(int* pathCount)
@@ -547,10 +563,7 @@ dtStatus dtNavMeshQuery::finalizeSlicedFindPath(int* pathCount)
     if (m_query.lastBestNode->id != m_query.endRef)
         m_query.status |= DT_PARTIAL_RESULT;
     reverseToHead(m_query.lastBestNode);
-    int n = 0;
-    for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
-        ++n;
-    *pathCount = n;
+    *pathCount = chainLength();
     return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
 }
 
@@ -575,10 +588,7 @@ dtStatus dtNavMeshQuery::finalizeSlicedFindPathPartial(int* pathCount, const dtP
     if (found == nullptr)
         return DT_FAILURE;
     reverseToHead(found);
-    int n = 0;
-    for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
-        ++n;
-    *pathCount = n;
+    *pathCount = chainLength();
     return DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
 }
 
@@ -605,7 +615,9 @@ dtStatus dtNavMeshQuery::getPath(dtPolyRef* path, int* pathCount, int maxPath)
             clearSearch();
             return DT_FAILURE;
         }
-        for (dtNode* node = m_query.head; node != nullptr; node = m_nodePool->getNodeAtIdx(node->pidx))
+        const int length = chainLength();
+        dtNode* node = m_query.head;
+        for (int k = 0; k < length; ++k, node = m_nodePool->getNodeAtIdx(node->pidx))
         {
             if (n >= maxPath)
             {

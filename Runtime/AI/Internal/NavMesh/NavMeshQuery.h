@@ -101,6 +101,7 @@ private:
     float costModifier(const dtQueryFilter* filter, dtPolyRef ref) const;
     void updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, dtPolyRef bestRef, dtNode* bestNode);
     void reverseToHead(dtNode* from);
+    int chainLength() const;
     void clearSearch();
 
     struct QueryData

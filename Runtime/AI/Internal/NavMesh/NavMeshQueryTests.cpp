@@ -339,3 +339,26 @@ TEST(NavMeshLocalQueryTest, WallsPortalsAndNeighbourhoods)
               DT_SUCCESS | DT_BUFFER_TOO_SMALL);
     EXPECT_EQ(n, 2);
 }
+
+TEST(NavMeshQueryOverflowTest, SearchesOverCoordinatesThatOverflowTheirCostsStillEnd)
+{
+    // Finite vertices whose distances add up past the largest float: such
+    // nodes are not taken, so no loop of parents can form.
+    NavTestMesh t(4, 0.75e38f);
+    ASSERT_EQ(t.AddGrid(0, 0), DT_SUCCESS);
+    dtNavMeshQuery query;
+    ASSERT_EQ(query.initPools(&t.mesh, 64), DT_SUCCESS);
+    dtQueryFilter filter;
+    const dtPolyRef base = t.mesh.getPolyRefBase(t.mesh.getTileAt(0, 0, 0));
+    const float a[3] = {0.3e38f, 0, 0.3e38f}, b[3] = {2.9e38f, 0, 2.9e38f};
+    dtStatus status = query.initSlicedFindPath(base | 0, base | 15, a, b, &filter);
+    for (int i = 0; i < 100 && dtStatusInProgress(status); ++i)
+        status = query.updateSlicedFindPath(8, nullptr);
+    EXPECT_FALSE(dtStatusInProgress(status));
+    int n = 0;
+    query.finalizeSlicedFindPath(&n);
+    EXPECT_LE(n, 16);
+    dtPolyRef path[16];
+    query.getPath(path, &n, 16);
+    EXPECT_LE(n, 16);
+}
