@@ -29,6 +29,13 @@ const char* const kLitCasterText =
     "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } "
     "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BindChannels { Bind \"vertex\", vertex } } } }";
 
+const char* const kAddShadowsText =
+    "Shader \"Add Shadows\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"ForwardAdd\" \"SHADOWSUPPORT\" = \"true\" } "
+    "BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BindChannels { Bind \"vertex\", vertex } } } }";
+
 class ForwardShadowsTest : public shadowtest::ShadowDrawingTest
 {
 protected:
@@ -57,14 +64,10 @@ protected:
         DeleteRenderLoop(loop);
         ShadowDrawingTest::TearDown();
     }
-    // A sun shining down and ahead whose caster list holds the given renderers.
-    void AddShadowedSun(const std::vector<looptest::LoggingRenderer*>& casters)
+    // The first shadowed light, whose caster list holds the given renderers
+    // (a unit apart from z = 6 on).
+    ShadowedLight& AddCasterList(const std::vector<looptest::LoggingRenderer*>& casters)
     {
-        Light& sun = OnObject<Light>();
-        sun.SetType(Light::kDirectional);
-        sun.GetShadowsForEditing().m_Type = 1;
-        sun.GetGameObject().QueryComponentTransform()->SetRotation(
-            AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.25f * 3.14159265f));
         casterNodes.assign(casters.size(), SceneNode());
         casterBounds.assign(casters.size(), AABB());
         for (size_t i = 0; i < casters.size(); ++i)
@@ -81,6 +84,17 @@ protected:
         IndexList& list = shadowed.visibleCasters.visible[kDynamicRenderers];
         for (size_t i = 0; i < casters.size(); ++i)
             list.indices[list.size++] = int32_t(i);
+        return shadowed;
+    }
+    // A sun shining down and ahead whose caster list holds the given renderers.
+    void AddShadowedSun(const std::vector<looptest::LoggingRenderer*>& casters)
+    {
+        Light& sun = OnObject<Light>();
+        sun.SetType(Light::kDirectional);
+        sun.GetShadowsForEditing().m_Type = 1;
+        sun.GetGameObject().QueryComponentTransform()->SetRotation(
+            AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.25f * 3.14159265f));
+        ShadowedLight& shadowed = AddCasterList(casters);
         ActiveLight& active = results.activeLights.lights.push_back_construct();
         active.light = &sun;
         active.lightType = Light::kDirectional;
@@ -91,6 +105,43 @@ protected:
         results.activeLights.numDirLights = 1;
         results.activeLights.hasMainLight = true;
         sunLight = &sun;
+    }
+    // A shadowed spot light at position looking down, range 20, an
+    // additional light of every node, whose caster list holds the given renderers.
+    Light& AddShadowedSpot(const Vector3f& position, const std::vector<looptest::LoggingRenderer*>& casters)
+    {
+        Light& spot = OnObject<Light>();
+        spot.SetType(Light::kSpot);
+        spot.SetRange(20.0f);
+        spot.SetSpotAngle(90.0f);
+        spot.GetShadowsForEditing().m_Type = 1;
+        Transform& transform = *spot.GetGameObject().QueryComponentTransform();
+        transform.SetPosition(position);
+        transform.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f * 3.14159265f));
+        spot.Precalc();
+        ShadowedLight& shadowed = AddCasterList(casters);
+        ActiveLight& active = results.activeLights.lights.push_back_construct();
+        active.light = &spot;
+        active.lightType = Light::kSpot;
+        active.lightRenderMode = 1;
+        active.cullingMask = 0xFFFFFFFFu;
+        active.insideShadowRange = true;
+        active.isVisible = true;
+        active.position = position;
+        active.range = 20.0f;
+        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        active.shadowedLight = &shadowed;
+        results.activeLights.numOnscreenSpotLights = 1;
+        // Every node sees the spot, as the per-object culling would list it.
+        results.perObjectLightOffsets.resize_uninitialized(0);
+        results.culledLights.resize_uninitialized(0);
+        for (size_t n = 0; n < nodes.size(); ++n)
+        {
+            results.perObjectLightOffsets.push_back(uint32_t(results.culledLights.size()));
+            results.culledLights.push_back(CulledLight {0u, 1.0f});
+        }
+        results.perObjectLightOffsets.push_back(uint32_t(results.culledLights.size()));
+        return spot;
     }
     void Draw()
     {
@@ -153,5 +204,33 @@ TEST_F(ForwardShadowsTest, TheSunsMapIsDrawnBeforeThePassesAndKeptForTheFrame)
     Draw();
     EXPECT_EQ(log, (std::vector<std::string> {"a", "b"}));
     EXPECT_EQ(FindShadowMapInCache(cache, sunLight), nullptr);
+}
+
+TEST_F(ForwardShadowsTest, AnAdditionalSpotLightsMapIsSampledByTheAdditivePassesWithinTheShadowDistance)
+{
+    Material* material = MakeMaterial(MakeShader(kAddShadowsText));
+    auto& a = MakeRenderer("a", {material});
+    auto& b = MakeRenderer("b", {material});
+    AddNode(a, Vector3f(0, 0, 6));
+    AddNode(b, Vector3f(0, 0, 7));
+    Light& spot = AddShadowedSpot(Vector3f(0, 5, 6), {&a, &b});
+    Draw();
+    // Both cast into the spot's map; then the base passes, then the additive ones.
+    EXPECT_EQ(log, (std::vector<std::string> {"a", "b", "a", "b", "a", "b"}));
+    const ShadowMapInfo* kept = FindShadowMapInCache(cache, &spot);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(GlobalTexture("_ShadowMapTexture"), kept->texture);
+    EXPECT_TRUE(Vendra::GetSharedPassContext().keywords.IsEnabled(kKeywordShadowsOff));
+    ClearShadowMapCache(cache);
+
+    // A spot whose whole range lies beyond the shadow distance (40) gets no map.
+    for (ShadowedLight& shadowed : results.shadowedLights)
+        DestroyCullingOutput(shadowed.visibleCasters);
+    results.shadowedLights.clear();
+    results.activeLights.Reset();
+    Light& far = AddShadowedSpot(Vector3f(0, 5, 70), {&a, &b});
+    Draw();
+    EXPECT_EQ(FindShadowMapInCache(cache, &far), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string> {"a", "b", "a", "b"}));
 }
 }  // namespace
