@@ -2,7 +2,9 @@
 // "HeadlessPlayerPlaysASourceAtHalfVolume" (tools/assetwriter/play-sound-data)
 // has this program write the tone its level's clip plays, runs the player
 // twice with SDL's disk driver, once with the source at volume 1 and once at
-// 0.5, and names both output files here; run by hand these are skipped.
+// 0.5, and names both output files here; "HeadlessPlayerPlaysThroughAMixer-
+// AndAFilter" (play-mixer-data) names the direct, the mixed and the filtered
+// runs' files the same way. Run by hand these are skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,7 +43,9 @@ std::vector<float> ReadFloats(const char* path)
 // fallen behind, which would lower the level of one run and not the other.
 // The tone's own zero crossings fall on the same samples of both runs, so
 // leaving them out changes both levels alike.
-double SoundingRms(const std::vector<float>& samples, size_t& sounding)
+// The first `settle` sounding samples are left out as well: a mixer group's
+// fader fades in over its first buffer.
+double SoundingRms(const std::vector<float>& samples, size_t& sounding, size_t settle = 0)
 {
     sounding = 0;
     double sum = 0;
@@ -49,6 +53,11 @@ double SoundingRms(const std::vector<float>& samples, size_t& sounding)
     {
         if (std::fabs(sample) < 1e-6f)
             continue;
+        if (settle > 0)
+        {
+            --settle;
+            continue;
+        }
         sum += double(sample) * sample;
         ++sounding;
     }
@@ -78,14 +87,39 @@ TEST(HeadlessSound, HalfTheVolumeIsHalfTheLevel)
     const char* half = Variable("LUDRA_SOUND_HALF");
     if (full == nullptr || half == nullptr)
         GTEST_SKIP() << "LUDRA_SOUND_FULL and LUDRA_SOUND_HALF name no files";
+    // LUDRA_SOUND_SETTLE: seconds of stereo 48 kHz sound to leave out first.
+    const char* settleSeconds = Variable("LUDRA_SOUND_SETTLE");
+    const size_t settle = settleSeconds != nullptr ? size_t(std::atof(settleSeconds) * 48000.0 * 2.0) : 0;
     size_t fullCount = 0, halfCount = 0;
-    const double fullRms = SoundingRms(ReadFloats(full), fullCount);
-    const double halfRms = SoundingRms(ReadFloats(half), halfCount);
+    const double fullRms = SoundingRms(ReadFloats(full), fullCount, settle);
+    const double halfRms = SoundingRms(ReadFloats(half), halfCount, settle);
     // At least 50 ms of stereo sound in each: fifty periods of the tone, so
     // that the part period at either end moves the level by well under 1 %.
     ASSERT_GT(fullCount, 4800u) << full;
     ASSERT_GT(halfCount, 4800u) << half;
     EXPECT_GT(fullRms, 0.05);
     EXPECT_NEAR(halfRms / fullRms, 0.5, 0.01) << fullRms << " and " << halfRms;
+}
+
+TEST(HeadlessSound, TheFilteredLevelIsBelowATenth)
+{
+    const char* unfiltered = Variable("LUDRA_SOUND_UNFILTERED");
+    const char* filtered = Variable("LUDRA_SOUND_FILTERED");
+    if (unfiltered == nullptr || filtered == nullptr)
+        GTEST_SKIP() << "LUDRA_SOUND_UNFILTERED and LUDRA_SOUND_FILTERED name no files";
+    size_t plainCount = 0, filteredCount = 0;
+    const std::vector<float> plainSamples = ReadFloats(unfiltered), filteredSamples = ReadFloats(filtered);
+    const double plainRms = SoundingRms(plainSamples, plainCount);
+    SoundingRms(filteredSamples, filteredCount);
+    ASSERT_GT(plainCount, 4800u) << unfiltered;
+    // The filtered run's level over as many samples as it wrote, silent ones
+    // included: a low-pass filter passes little, and what it passes is sound.
+    ASSERT_GT(filteredSamples.size(), 9600u) << filtered;
+    double sum = 0;
+    for (float sample : filteredSamples)
+        sum += double(sample) * sample;
+    const double filteredRms = std::sqrt(sum / double(filteredSamples.size()));
+    EXPECT_GT(plainRms, 0.05);
+    EXPECT_LT(filteredRms, 0.1 * plainRms) << plainRms << " and " << filteredRms;
 }
 }  // namespace

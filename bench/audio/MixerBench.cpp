@@ -20,6 +20,7 @@
 
 #include "Platform/Native/FMOD/fmod.h"
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
+#include "Runtime/Audio/mixer/AudioMixerConstantBuilder.h"
 #include "Runtime/Audio/mixer/AudioMixerDSP.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 
@@ -40,51 +41,37 @@ public:
     void Deallocate(void* p) override { ::operator delete(p, std::align_val_t(16)); }
 };
 
-template <class T>
-T* Array(HeapAllocator& allocator, size_t count)
-{
-    return allocator.ConstructArray<T>(count, 16);
-}
-
+// Groups in a tree of four children each; every effect a chorus unit.
 AudioMixerConstant* RestingConstant(HeapAllocator& allocator)
 {
-    auto* c = allocator.Construct<AudioMixerConstant>(16);
-    GroupConstant* groups = Array<GroupConstant>(allocator, kGroups);
+    AudioMixerConstantDescription d;
     for (uint32_t i = 0; i < kGroups; ++i)
     {
-        groups[i].parentConstantIndex = i == 0 ? -1 : int32_t((i - 1) / 4);
-        groups[i].volumeIndex = i * 2;
-        groups[i].pitchIndex = i * 2 + 1;
+        AudioMixerConstantDescription::Group group;
+        group.parent = i == 0 ? -1 : int32_t((i - 1) / 4);
+        group.volumeIndex = i * 2;
+        group.pitchIndex = i * 2 + 1;
+        group.name = "group";
+        group.guid.data[0] = i + 1;
+        d.groups.push_back(group);
     }
-    c->groupCount = kGroups;
-    c->groups = groups;
-    c->groupGUIDs = Array<LudraGUID>(allocator, kGroups);
-    EffectConstant* effects = Array<EffectConstant>(allocator, kEffects);
     uint32_t next = kGroups * 2;
     for (uint32_t i = 0; i < kEffects; ++i)
     {
-        effects[i].type = FMOD_DSP_TYPE_CHORUS;
-        effects[i].groupConstantIndex = i % kGroups;
-        effects[i].wetMixLevelIndex = next++;
-        uint32_t* parameters = Array<uint32_t>(allocator, kParametersPerEffect);
+        AudioMixerConstantDescription::Effect effect;
+        effect.type = FMOD_DSP_TYPE_CHORUS;
+        effect.group = i % kGroups;
+        effect.wetIndex = next++;
         for (uint32_t k = 0; k < kParametersPerEffect; ++k)
-            parameters[k] = next++;
-        effects[i].numParameters = kParametersPerEffect;
-        effects[i].parameterIndices = parameters;
+            effect.parameters.push_back(next++);
+        d.effects.push_back(effect);
     }
-    c->effectCount = kEffects;
-    c->effects = effects;
-    c->effectGUIDs = Array<LudraGUID>(allocator, kEffects);
-    SnapshotConstant* snapshot = Array<SnapshotConstant>(allocator, 1);
-    float* values = Array<float>(allocator, kValues);
+    AudioMixerConstantDescription::Snapshot snapshot;
+    snapshot.name = "Snapshot";
     for (uint32_t i = 0; i < kValues; ++i)
-        values[i] = i < kGroups * 2 ? float(i % 2) : -3.0f;
-    snapshot->numValues = kValues;
-    snapshot->values = values;
-    c->snapshotCount = 1;
-    c->snapshots = snapshot;
-    c->snapshotGUIDs = Array<LudraGUID>(allocator, 1);
-    return c;
+        snapshot.values.push_back(i < kGroups * 2 ? float(i % 2) : -3.0f);
+    d.snapshots.push_back(snapshot);
+    return BuildAudioMixerConstant(d, allocator);
 }
 
 double gClock = 0.0;

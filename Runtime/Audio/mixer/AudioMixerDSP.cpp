@@ -148,7 +148,7 @@ int AudioMixerFaderProcessCallback(LudraAudioEffectState* state, float* in, floa
     }
     if ((flags & FaderState::kTrackSuspend) != 0)
     {
-        float level = fader.suspendLevel;
+        float level = fader.suspendLevel.load(std::memory_order_relaxed);
         for (unsigned i = 0; i < length; ++i)
         {
             float m = 0.0f;
@@ -156,7 +156,7 @@ int AudioMixerFaderProcessCallback(LudraAudioEffectState* state, float* in, floa
                 m = std::max(m, std::fabs(out[size_t(i) * size_t(channels) + size_t(c)]));
             level += (m * m - level) * fader.meanSquareCoefficient + 1e-16f;
         }
-        fader.suspendLevel = level;
+        fader.suspendLevel.store(level, std::memory_order_relaxed);
         const int32_t countdown = fader.suspendCountdown.load(std::memory_order_relaxed);
         if (countdown > 0)
             fader.suspendCountdown.store(std::max<int32_t>(countdown - int32_t(length), 0), std::memory_order_relaxed);

@@ -41,7 +41,7 @@ struct FaderState
     float meanSquareCoefficient;
     float peakRelease;
     float holdDecay;
-    float suspendLevel;
+    std::atomic<float> suspendLevel;  // read by the main thread's update
     int32_t holdLength;
     std::atomic<uint32_t> flags;
     std::atomic<int32_t> suspendCountdown;  // -1 while suspended

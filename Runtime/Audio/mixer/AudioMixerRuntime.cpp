@@ -696,7 +696,7 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& c, AudioMixerMemory& m, fl
     }
     FaderState& master = m.groupFaderStates[0];
     if ((master.flags.load(std::memory_order_relaxed) & FaderState::kTrackSuspend) != 0 &&
-        master.suspendLevel < suspendThreshold && master.suspendCountdown.load(std::memory_order_relaxed) == 0)
+        master.suspendLevel.load(std::memory_order_relaxed) < suspendThreshold && master.suspendCountdown.load(std::memory_order_relaxed) == 0)
     {
         master.suspendCountdown.store(-1, std::memory_order_relaxed);
         SetSuspended(m, true);

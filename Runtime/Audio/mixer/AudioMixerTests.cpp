@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/mixer/AudioEffectPlugin.h"
 #include "Runtime/Audio/mixer/AudioMixer.h"
+#include "Runtime/Audio/mixer/AudioMixerConstantBuilder.h"
 #include "Runtime/Audio/mixer/AudioMixerDSP.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
 #include "Tests/AudioTestSupport.h"
@@ -179,107 +180,33 @@ public:
         std::set<void*> live;
     };
 
-    struct Effect
-    {
-        int32_t type = -1;
-        uint32_t group = 0, sendTarget = ~0u, wet = ~0u;
-        std::vector<uint32_t> parameters = {};
-        uint32_t previous = ~0u;
-        bool bypass = false;
-    };
-    struct Snapshot
-    {
-        const char* name;
-        std::vector<float> values;
-        std::vector<std::pair<uint32_t, uint32_t>> transitions;  // (curve, value index)
-    };
-
-    template <class T>
-    T* Array(size_t count)
-    {
-        return count == 0 ? nullptr : building->ConstructArray<T>(count, 16);
-    }
+    using Effect = AudioMixerConstantDescription::Effect;
+    using Snapshot = AudioMixerConstantDescription::Snapshot;
 
     AudioMixerConstant* Build() { return Build(allocator); }
     AudioMixerConstant* Build(cobrel::memory::Allocator& with)
     {
-        building = &with;
-        auto* c = with.Construct<AudioMixerConstant>(16);
-        c->groupCount = uint32_t(groups.size());
-        GroupConstant* g = Array<GroupConstant>(groups.size());
-        LudraGUID* guids = Array<LudraGUID>(groups.size());
+        AudioMixerConstantDescription d;
         for (size_t i = 0; i < groups.size(); ++i)
         {
-            g[i] = groups[i];
-            guids[i].data[0] = uint32_t(i + 1);
+            AudioMixerConstantDescription::Group g;
+            g.parent = groups[i].parentConstantIndex;
+            g.volumeIndex = groups[i].volumeIndex;
+            g.pitchIndex = groups[i].pitchIndex;
+            g.mute = groups[i].mute;
+            g.solo = groups[i].solo;
+            g.bypassEffects = groups[i].bypassEffects;
+            g.name = i < groupNames.size() ? groupNames[i] : "";
+            g.guid.data[0] = uint32_t(i + 1);
+            d.groups.push_back(g);
         }
-        c->groups = g;
-        c->groupGUIDs = guids;
-        c->effectCount = uint32_t(effects.size());
-        EffectConstant* e = Array<EffectConstant>(effects.size());
-        c->effects = e;
-        c->effectGUIDs = Array<LudraGUID>(effects.size());
-        for (size_t i = 0; i < effects.size(); ++i)
-        {
-            e[i].type = effects[i].type;
-            e[i].groupConstantIndex = effects[i].group;
-            e[i].sendTargetEffectIndex = effects[i].sendTarget;
-            e[i].wetMixLevelIndex = effects[i].wet;
-            e[i].prevEffectIndex = effects[i].previous;
-            e[i].bypass = effects[i].bypass;
-            e[i].numParameters = uint32_t(effects[i].parameters.size());
-            uint32_t* indices = Array<uint32_t>(effects[i].parameters.size());
-            std::copy(effects[i].parameters.begin(), effects[i].parameters.end(), indices);
-            e[i].parameterIndices = indices;
-        }
-        c->numSideChainBuffers = sideChains;
-        c->snapshotCount = uint32_t(snapshots.size());
-        SnapshotConstant* s = Array<SnapshotConstant>(snapshots.size());
-        c->snapshots = s;
-        c->snapshotGUIDs = Array<LudraGUID>(snapshots.size());
-        for (size_t i = 0; i < snapshots.size(); ++i)
-        {
-            s[i].nameHash = NameHash(snapshots[i].name);
-            s[i].numValues = uint32_t(snapshots[i].values.size());
-            float* values = Array<float>(snapshots[i].values.size());
-            std::copy(snapshots[i].values.begin(), snapshots[i].values.end(), values);
-            s[i].values = values;
-            s[i].numTransitions = uint32_t(snapshots[i].transitions.size());
-            uint32_t* types = Array<uint32_t>(snapshots[i].transitions.size());
-            uint32_t* indices = Array<uint32_t>(snapshots[i].transitions.size());
-            for (size_t k = 0; k < snapshots[i].transitions.size(); ++k)
-            {
-                types[k] = snapshots[i].transitions[k].first;
-                indices[k] = snapshots[i].transitions[k].second;
-            }
-            s[i].transitionTypes = types;
-            s[i].transitionIndices = indices;
-        }
-        std::string names;
-        for (const std::string& name : groupNames)
-            names += name + '\0';
-        c->groupNameBufferSize = uint32_t(names.size());
-        char* buffer = Array<char>(names.size());
-        std::memcpy(buffer, names.data(), names.size());
-        c->groupNameBuffer = buffer;
-        std::string plugins;
-        for (const std::string& name : pluginNames)
-            plugins += name + '\0';
-        c->pluginEffectNameBufferSize = uint32_t(plugins.size());
-        char* pluginBuffer = Array<char>(plugins.size());
-        std::memcpy(pluginBuffer, plugins.data(), plugins.size());
-        c->pluginEffectNameBuffer = pluginBuffer;
-        c->exposedParameterCount = uint32_t(exposed.size());
-        uint32_t* exposedNames = Array<uint32_t>(exposed.size());
-        uint32_t* exposedIndices = Array<uint32_t>(exposed.size());
-        for (size_t i = 0; i < exposed.size(); ++i)
-        {
-            exposedNames[i] = NameHash(exposed[i].first);
-            exposedIndices[i] = exposed[i].second;
-        }
-        c->exposedParameterNames = exposedNames;
-        c->exposedParameterIndices = exposedIndices;
-        return c;
+        d.effects = effects;
+        d.snapshots = snapshots;
+        d.plugins = pluginNames;
+        for (auto& [name, index] : exposed)
+            d.exposed.emplace_back(name, index);
+        d.sideChainBuffers = sideChains;
+        return BuildAudioMixerConstant(d, with);
     }
 
     // A master (volume 0, pitch 1) with one child (volume 2, pitch 1).
@@ -308,7 +235,6 @@ public:
     }
 
     CountingAllocator allocator;
-    cobrel::memory::Allocator* building = &allocator;
     std::vector<GroupConstant> groups;
     std::vector<std::string> groupNames;
     std::vector<Effect> effects;
@@ -601,7 +527,7 @@ public:
         }
         for (const Snapshot& s : snapshots)
         {
-            AudioMixerSnapshot& snapshot = Make<AudioMixerSnapshot>(s.name);
+            AudioMixerSnapshot& snapshot = Make<AudioMixerSnapshot>(s.name.c_str());
             snapshot.m_AudioMixer = &mixer;
             mixer.m_Snapshots.push_back(&snapshot);
         }

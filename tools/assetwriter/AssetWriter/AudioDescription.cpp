@@ -129,6 +129,7 @@ void RegisterAudioDescriptionSetters()
                               &SetWhole<AudioManager, int, &AudioManager::m_RealVoiceCount, 1, 255>);
     SetDescriptionFieldSetter("AudioManager", "disableAudio",
                               &SetWhole<AudioManager, bool, &AudioManager::m_DisableAudio, 0, 1>);
+    RegisterAudioMixerDescriptionSetters();
 }
 
 bool WriteSoundBankFile(const std::string& output, const std::vector<std::string>& inputs, std::string& error)

@@ -16,6 +16,9 @@
 #pragma once
 
 void RegisterAudioDescriptionSetters();
+// The mixers', their groups' and snapshots', the filters' and reverb zones'
+// (AudioMixerDescription.cpp); RegisterAudioDescriptionSetters calls it.
+void RegisterAudioMixerDescriptionSetters();
 
 #include <string>
 #include <vector>

@@ -33,6 +33,12 @@ std::map<std::pair<std::string, std::string>, DescriptionFieldSetter>& Setters()
     return setters;
 }
 
+std::map<std::string, DescriptionObjectCheck>& ObjectChecks()
+{
+    static std::map<std::string, DescriptionObjectCheck> checks;
+    return checks;
+}
+
 // The line as it may be shown: control bytes (a NUL above all) as \xNN.
 std::string Printable(const std::string& line)
 {
@@ -210,6 +216,17 @@ public:
                                          target == byFileID.end() ? "the local identifier of an object of the file"
                                                                   : "an object the field can hold",
                                          reference.line);
+                return false;
+            }
+        }
+        for (const auto& entry : objects)
+        {
+            auto check = ObjectChecks().find(entry.second->GetClassName());
+            std::string reason;
+            if (check != ObjectChecks().end() && !check->second(*entry.second, reason))
+            {
+                result.error = name + ": object " + std::to_string(entry.first) + " (" +
+                               entry.second->GetClassName() + ") is " + reason;
                 return false;
             }
         }
@@ -760,6 +777,11 @@ void SetDescriptionFieldSetter(const char* className, const char* field, Descrip
 void SetDescriptionReferenceSetter(const char* className, const char* field, DescriptionReferenceSetter setter)
 {
     ReferenceSetters()[{className, field}] = setter;
+}
+
+void SetDescriptionObjectCheck(const char* className, DescriptionObjectCheck check)
+{
+    ObjectChecks()[className] = check;
 }
 
 namespace

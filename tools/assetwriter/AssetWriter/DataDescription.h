@@ -85,6 +85,11 @@ void SetDescriptionFieldSetter(const char* className, const char* field, Descrip
 using DescriptionReferenceSetter = bool (*)(Object& object, Object& target);
 void SetDescriptionReferenceSetter(const char* className, const char* field, DescriptionReferenceSetter setter);
 
+// False, with what is wrong, when the object as described cannot be
+// written; run for each object of the class once its references are set.
+using DescriptionObjectCheck = bool (*)(Object& object, std::string& reason);
+void SetDescriptionObjectCheck(const char* className, DescriptionObjectCheck check);
+
 struct DataDescriptionResult
 {
     std::string error;    // empty on success; names the line that failed
