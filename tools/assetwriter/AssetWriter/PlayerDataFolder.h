@@ -36,6 +36,7 @@
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/LineDescription.h"
+#include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/Physics2DDescription.h"
@@ -127,6 +128,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterBillboardDescriptionSetters();
     RegisterGpuProgramDescriptionSetters();
     RegisterProceduralDescriptionSetters();
+    RegisterNavMeshDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
@@ -146,6 +148,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     RegisterRendererClasses();
     RegisterCameraFacingClasses();
     RegisterProceduralClasses();
+    RegisterNavMeshDescriptionClass();
     if (more != nullptr)
         more();
     RegisterAllClasses();

@@ -1,0 +1,115 @@
+#include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h"
+#include "Runtime/AI/NavMeshData.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
+
+namespace navmeshdescription
+{
+NavMeshData& AsNavMesh(Object& object)
+{
+    return static_cast<NavMeshData&>(object);
+}
+
+// A tile's coordinates are stored in 16 bits of a polygon reference's
+// neighbourhood; a writer's grid stays far below.
+const long long kMaxTiles = 64;
+const long long kMaxCells = 128;
+
+bool SetGrid(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string tilesWord, cellsWord, sizeWord, order;
+    long long tiles = 0, cells = 0;
+    float cellSize = 0.0f;
+    if (!(in >> tilesWord >> cellsWord >> sizeWord) || !ParseDescriptionIntIn(tilesWord, 1, kMaxTiles, tiles) ||
+        !ParseDescriptionIntIn(cellsWord, 1, kMaxCells, cells) || !ParseDescriptionFloat(sizeWord, cellSize) ||
+        !(cellSize > 0.0f))
+        return false;
+    if (!(in >> order))
+        order = "little";
+    std::string extra;
+    if ((order != "little" && order != "big") || (in >> extra))
+        return false;
+    // Blobs are built in the machine's (little-endian) order; a big-endian
+    // file's are stored swapped, and its reader swaps them back.
+    const bool swapped = order == "big";
+    NavMeshData& data = AsNavMesh(object);
+    data.GetNavMeshTiles().clear();
+    for (int y = 0; y < int(tiles); ++y)
+        for (int x = 0; x < int(tiles); ++x)
+        {
+            dtQuadGridTile desc;
+            desc.tileX = x;
+            desc.tileY = y;
+            desc.cells = int(cells);
+            desc.cellSize = cellSize;
+            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc), swapped);
+            data.GetNavMeshTiles().push_back(NavMeshTileData{std::vector<uint8_t>(blob.begin(), blob.end())});
+        }
+    NavMeshParams params = data.GetNavMeshParams();
+    params.tileSize = float(cells) * cellSize;
+    params.cellSize = cellSize;
+    data.SetNavMeshParams(params);
+    return true;
+}
+
+bool SetAgent(Object& object, const std::string& value)
+{
+    std::vector<float> v;
+    if (!ParseDescriptionFloats(value, 3, v) || v[0] < 0.0f || v[1] < 0.0f || v[2] < 0.0f)
+        return false;
+    NavMeshParams params = AsNavMesh(object).GetNavMeshParams();
+    params.walkableHeight = v[0];
+    params.walkableRadius = v[1];
+    params.walkableClimb = v[2];
+    AsNavMesh(object).SetNavMeshParams(params);
+    return true;
+}
+
+bool AddLink(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string words[2];
+    std::ostringstream numbers;
+    for (int i = 0; i < 7; ++i)
+    {
+        std::string word;
+        if (!(in >> word))
+            return false;
+        numbers << word << ' ';
+    }
+    std::vector<float> v;
+    long long area = 0, both = 0;
+    std::string extra;
+    if (!(in >> words[0] >> words[1]) || (in >> extra) || !ParseDescriptionFloats(numbers.str(), 7, v) ||
+        v[6] < 0.0f || !ParseDescriptionIntIn(words[0], 0, 255, area) || !ParseDescriptionIntIn(words[1], 0, 1, both))
+        return false;
+    AutoOffMeshLinkData link;
+    link.m_Start = Vector3f(v[0], v[1], v[2]);
+    link.m_End = Vector3f(v[3], v[4], v[5]);
+    link.m_Radius = v[6];
+    link.m_Area = uint8_t(area);
+    link.m_LinkDirection = uint8_t(both);
+    AsNavMesh(object).GetOffMeshLinks().push_back(link);
+    return true;
+}
+}  // namespace navmeshdescription
+
+void RegisterNavMeshDescriptionSetters()
+{
+    using namespace navmeshdescription;
+    SetDescriptionFieldSetter("NavMeshData", "grid", &SetGrid);
+    SetDescriptionFieldSetter("NavMeshData", "agent", &SetAgent);
+    SetDescriptionFieldSetter("NavMeshData", "link", &AddLink);
+}
+
+void RegisterNavMeshDescriptionClass()
+{
+    RegisterClass_NavMeshData();
+}

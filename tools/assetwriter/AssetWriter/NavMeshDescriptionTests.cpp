@@ -1,0 +1,95 @@
+#include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/AI/Internal/NavMesh/NavMesh.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
+#include "Runtime/AI/NavMeshData.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Tests/PersistentTestSupport.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace
+{
+// Before the test environment registers every class.
+const bool gNavMeshInstalled = (RegisterNavMeshDescriptionClass(), true);
+
+const char kGrid[] =
+    "object 7 NavMeshData\nset agent 2 0.5 0.25\nset link 1 0 1 3 0.5 1 0.4 3 1\n"
+    "set link 0 0 0 0 0 2 0 255 0\n";
+}  // namespace
+
+TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh)
+{
+    ASSERT_TRUE(gNavMeshInstalled);
+    RegisterNavMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::istringstream description(std::string("file little\n") + kGrid + "set grid 2 4 0.5\n" +
+                                   "file big\nbyteorder big\n" + kGrid + "set grid 2 4 0.5 big\n");
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    NavMeshData* little = persistenttest::ReadBackObject<NavMeshData>(folder.Path("little"), "little", 7);
+    NavMeshData* big = persistenttest::ReadBackObject<NavMeshData>(folder.Path("big"), "big", 7);
+    ASSERT_NE(little, nullptr);
+    ASSERT_NE(big, nullptr);
+    for (NavMeshData* data : {little, big})
+    {
+        const NavMeshParams& p = data->GetNavMeshParams();
+        EXPECT_EQ(p.tileSize, 2.0f);
+        EXPECT_EQ(p.cellSize, 0.5f);
+        EXPECT_EQ(p.walkableHeight, 2.0f);
+        EXPECT_EQ(p.walkableRadius, 0.5f);
+        EXPECT_EQ(p.walkableClimb, 0.25f);
+        ASSERT_EQ(data->GetOffMeshLinks().size(), 2u);
+        const AutoOffMeshLinkData& link = data->GetOffMeshLinks()[0];
+        EXPECT_EQ(link.m_End.y, 0.5f);
+        EXPECT_EQ(link.m_Radius, 0.4f);
+        EXPECT_EQ(link.m_Area, 3);
+        EXPECT_EQ(link.m_LinkDirection, 1);
+        EXPECT_EQ(data->GetOffMeshLinks()[1].m_Area, 255);
+        ASSERT_EQ(data->GetNavMeshTiles().size(), 4u);
+    }
+    // The big-endian file's blobs come back in the machine's order, byte for
+    // byte the little one's, and the four tiles join up into one walkable grid.
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(big->GetNavMeshTiles()[i].m_MeshData, little->GetNavMeshTiles()[i].m_MeshData) << i;
+    dtNavMesh mesh;
+    const dtNavMeshParams params = {2.0f, 2.0f, 0.5f, 0.25f, 0.5f};
+    ASSERT_FALSE(dtStatusFailed(mesh.init(params)));
+    for (NavMeshTileData& tile : big->GetNavMeshTiles())
+        ASSERT_FALSE(dtStatusFailed(mesh.addTile(tile.m_MeshData.data(), int(tile.m_MeshData.size()), 0, 0, nullptr)));
+    EXPECT_EQ(mesh.getTileCount(), 4);
+    dtNavMeshQuery query;
+    ASSERT_FALSE(dtStatusFailed(query.initPools(&mesh, 256)));
+    dtQueryFilter filter;
+    const float from[3] = {0.25f, 0.0f, 0.25f}, to[3] = {3.75f, 0.0f, 3.75f}, ext[3] = {0.25f, 1.0f, 0.25f};
+    dtPolyRef fromRef = 0, toRef = 0;
+    query.findNearestPoly(from, ext, &filter, &fromRef, nullptr);
+    query.findNearestPoly(to, ext, &filter, &toRef, nullptr);
+    ASSERT_NE(fromRef, 0u);
+    ASSERT_NE(toRef, 0u);
+    dtStatus status = query.initSlicedFindPath(fromRef, toRef, from, to, &filter);
+    while (dtStatusInProgress(status))
+        status = query.updateSlicedFindPath(256, nullptr);
+    int count = 0;
+    status = query.finalizeSlicedFindPath(&count);
+    EXPECT_TRUE(dtStatusSucceed(status) && (status & DT_PARTIAL_RESULT) == 0) << std::hex << status;
+    // Corner to corner of the 8 x 8 cells, across tile rims.
+    EXPECT_GE(count, 8);
+    DestroySingleObject(little);
+    DestroySingleObject(big);
+
+    for (const char* line : {"set grid 0 4 0.5", "set grid 65 4 0.5", "set grid 2 0 0.5", "set grid 2 4 0",
+                             "set grid 2 4 -1", "set grid 2 4 0.5 middle", "set grid 2 4 0.5 big 1",
+                             "set grid 2 4", "set agent 2 0.5", "set agent 2 -0.5 0.25",
+                             "set link 0 0 0 1 0 1 0.4 3", "set link 0 0 0 1 0 1 -1 3 1",
+                             "set link 0 0 0 1 0 1 0.4 256 1", "set link 0 0 0 1 0 1 0.4 3 2",
+                             "set link 0 0 0 1 0 1 0.4 3 1 0", "set link 0 0 0 1 0 x 0.4 3 1"})
+    {
+        std::istringstream bad(std::string("file a\nobject 7 NavMeshData\n") + line + "\n");
+        EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << line;
+    }
+}
