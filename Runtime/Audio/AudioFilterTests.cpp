@@ -259,6 +259,37 @@ TEST_F(AudioFilterTest, AClipLessSourceOnlyPlaysAScriptFilter)
     EXPECT_TRUE(testlog::Lines().empty());
 }
 
+TEST_F(AudioFilterTest, AListenersFilterShapesSourcesThatDoNotBypassIt)
+{
+    AudioManager& audio = Start();
+    MasterTap tap;
+    tap.Attach(audio);
+    TempFile wav("listener-tone.wav", ToneWav(1000.0f, 48000));
+    AudioClip& clip = Clip(wav);
+    GameObject& ears = MakeObject("ears");
+    Add<AudioListener>(ears);
+    auto& lowpass = AddLive<AudioLowPassFilter>(ears);
+    lowpass.SetCutoffFrequency(250.0f);
+    lowpass.Update();
+    uint64_t clock = 0;
+    auto level = [&](bool bypass) {
+        AudioSource& source = Add<AudioSource>(MakeObject("voice"));
+        source.SetAudioClip(&clip);
+        source.SetBypassListenerEffects(bypass);
+        source.Play();
+        audio.Update();
+        tap.Clear();
+        clock += 8192;
+        MixTo(clock);
+        const float rms = tap.Rms(2048);
+        source.Stop(true);
+        return rms;
+    };
+    const float around = level(true), through = level(false);
+    ASSERT_GT(around, 0.2f);
+    EXPECT_LT(through, 0.1f * around);
+}
+
 // --- Reverb zones ---
 
 TEST_F(AudioFilterTest, ReverbZonesClampTheirDistancesAndTakeTheirPresetOrTheirOwnFields)

@@ -471,6 +471,38 @@ TEST_F(AudioMixerRuntimeTest, TheRegistryListsEachPluginEffectOnceAndSweepsVanis
     Destroy(nullptr, constant);
 }
 
+// --- The bridge's side-chain rule, through the kit ---
+
+TEST_F(AudioMixerRuntimeTest, AReceiveHearsOnlyWhatWasSentForTheTickItPlays)
+{
+    AudioManager& audio = Start();
+    std::vector<float> side(1024 * 8, 0.0f);
+    AudioEffectInternalDefinition receive(&GetMixerEffectDefinition(kReceive), false);
+    FMOD::DSP* dsp = receive.CreateDSP(audio.GetFMODSystem(), nullptr, side.data());
+    ASSERT_NE(nullptr, dsp);
+    FMOD::ChannelGroup* master = nullptr;
+    audio.GetFMODSystem()->getMasterChannelGroup(&master);
+    ASSERT_EQ(FMOD_OK, master->addDSP(dsp, nullptr));
+    audiotest::MasterTap tap;  // after the receive; nothing plays, so it hears the buffer alone
+    tap.Attach(audio);
+    // The manager's master unit advances the tick before the receive runs,
+    // so each block follows the last: what was written is heard, then cleared.
+    std::fill(side.begin(), side.end(), 0.25f);
+    MixTo(1024);
+    EXPECT_FLOAT_EQ(0.25f, tap.Rms(0));
+    tap.Clear();
+    MixTo(2048);
+    EXPECT_EQ(0.0f, tap.Rms(0));
+    // A tick that does not follow the last one: the buffer is stale, cleared first.
+    tap.Clear();
+    std::fill(side.begin(), side.end(), 0.25f);
+    g_AudioMasterDSPInternal.dspTick.fetch_add(512);
+    MixTo(3072);
+    EXPECT_EQ(0.0f, tap.Rms(0));
+    EXPECT_EQ(0.0f, side[0]);
+    dsp->release();
+}
+
 // --- The asset ---
 
 class AudioMixerAssetTest : public AudioMixerRuntimeTest
