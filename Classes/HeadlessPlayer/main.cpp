@@ -210,6 +210,12 @@
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/drama/DramaActions.h"
+#include "vask/zuv/drama/DramaBoxes.h"
+#include "vask/zuv/drama/DramaManager.h"
+#include "vask/zuv/guide/GuideManager.h"
+#include "vask/zuv/guide/GuideModel.h"
+#include "vask/zuv/guide/GuideScreens.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
@@ -705,6 +711,7 @@ enum class RoadKind
     WARE,
     GUILD,
     ARENA_SCREENS,
+    NEW_PLAYER,
 };
 enum class RoadStep
 {
@@ -730,6 +737,7 @@ enum class RoadStep
     WARE,        // the ware road (WareStep says where)
     GUILD,       // the guild's road (GuildStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
+    GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
 };
 struct BattleRoad
@@ -808,6 +816,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::MAIL             ? "Mail"
            : gRoad.kind == RoadKind::WARE             ? "Ware"
            : gRoad.kind == RoadKind::GUILD            ? "Guild"
+           : gRoad.kind == RoadKind::NEW_PLAYER       ? "Guide"
                                                       : "First battle";
 }
 
@@ -1027,6 +1036,11 @@ bool ReadLoginInput(const std::string& path)
         {
             gRoad.kind = RoadKind::ARENA_SCREENS;
             gRoad.step = RoadStep::ARENA_SCREENS;
+        }
+        else if (text == "road=new-player")
+        {
+            gRoad.kind = RoadKind::NEW_PLAYER;
+            gRoad.step = RoadStep::GUIDE;
         }
         else if (text == "road=ware")
         {
@@ -4590,6 +4604,165 @@ void PrintHeader()
     Note("Header: %s", HeaderShows().c_str());
 }
 
+// A new player's first minutes: each line of the opening story tapped once
+// it has shown for a moment, the story's battle watched on the stage, and
+// ("road=new-player") in the main city the guide's pointer tapped where it
+// is drawn over its target, its operation seen done and the step seen
+// reported. "Story: <milestone>" and "Guide: <milestone>" lines.
+struct NewPlayerRun
+{
+    bool heard = false;           // the story's and the guide's events are watched
+    const void* line = nullptr;   // the dialogue line shown last, only compared
+    int lines = 0;                // dialogue lines shown
+    bool lineTapped = true;       // the line shown was tapped
+    bool inBattle = false;        // a battle shows on the stage
+    bool pointerTapped = false;
+    int32_t finished = 0;         // the guide's step finished last
+    bool menuOpened = false;
+    bool reportWaits = false;     // the finished step waits for its report
+};
+NewPlayerRun gNewPlayer;
+
+std::string StoryText(System::String* text)
+{
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+void HearTheStoryAndTheGuide()
+{
+    if (gNewPlayer.heard)
+        return;
+    gNewPlayer.heard = true;
+    using Story = vask::zuv::drama::DramaEvents;
+    Story* story = Story::get_INS();
+    story->onAfterDrama->Add(Story::AfterDrama::Handler::FromLambda([](Story::AfterDrama::Info* info) {
+        vask::zuv::drama::Drama* scene = info->Sender;
+        if (scene != nullptr)
+            Say("Story: scene %d played (%s)", scene->get_ID(), StoryText(scene->get_Desc()).c_str());
+    }));
+    story->onAfterGroup->Add(Story::AfterGroup::Handler::FromLambda([](Story::AfterGroup::Info* info) {
+        vask::zuv::drama::DramaGroup* group = info->Sender;
+        if (group != nullptr)
+            Say("Story: group %d played (%s)", group->get_ID(), StoryText(group->get_Desc()).c_str());
+    }));
+    using Guides = vask::zuv::basal::GuideEvents;
+    Guides* guides = Guides::get_INS();
+    guides->onGuideAppearing->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
+        if (info->Args != nullptr)
+            Say("Guide: step %d of guide %d shows", info->Args->get_GuideStepID(), info->Args->get_GuideID());
+    }));
+    guides->onGuideDisappeared->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
+        if (info->Args == nullptr)
+            return;
+        gNewPlayer.finished = info->Args->get_GuideStepID();
+        Note("The guide's step %d finished", gNewPlayer.finished);
+    }));
+}
+
+// A battle coming on the stage and leaving it while the story plays; a
+// story's battle sends no settlement.
+void WatchTheStoryBattle()
+{
+    const bool on = vask::zuv::battlestage::BattleStage::GetCurrent() != nullptr && vask::zuv::Zuv::IsInBattle;
+    if (on == gNewPlayer.inBattle)
+        return;
+    gNewPlayer.inBattle = on;
+    if (on)
+        Say("Story: the battle plays on the stage");
+    else
+        Say("Story: the battle closed, %s", SettlementText().empty() ? "no settlement sent" : "a settlement sent");
+}
+
+// The dialogue box as a player reads it: each new line printed, then the
+// box tapped once the line has shown for a moment.
+void TapTheStory(double now)
+{
+    try
+    {
+        WatchTheStoryBattle();
+        auto* box = ShownOne<vask::zuv::drama::DialogBoxController>();
+        vask::zuv::drama::DialogContent* line = box != nullptr ? box->get_Content() : nullptr;
+        if (line == nullptr)
+            return;
+        if (line != gNewPlayer.line)
+        {
+            gNewPlayer.line = line;
+            gNewPlayer.lineTapped = false;
+            ++gNewPlayer.lines;
+            using Box = vask::zuv::drama::DialogBoxController;
+            Say("Story: %s says \"%s\"", StoryText(Box::WithPlayerName(line->get_BustName())).c_str(),
+                StoryText(Box::WithPlayerName(line->get_Content())).c_str());
+        }
+        if (gNewPlayer.lineTapped)
+            return;
+        const std::string what = "the dialogue's line " + std::to_string(gNewPlayer.lines);
+        if (SeenLongEnough(box->boxBg, what))
+            gNewPlayer.lineTapped = PressOn(box->boxBg, what.c_str(), now);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The story could not be tapped");
+    }
+}
+
+// The pointer the guide's screen shows, or null.
+LudraEngine::GameObject* ShownGuidePointer()
+{
+    auto* screen = ShownOne<vask::zuv::basal::GuideUIController>();
+    if (screen == nullptr)
+        return nullptr;
+    for (LudraEngine::GameObject* pointer :
+         {screen->funOpenContainer.Get(), screen->identifyContainer.Get(), screen->emptyContainer.Get()})
+        if (pointer != nullptr && pointer->get_activeInHierarchy())
+            return pointer;
+    return nullptr;
+}
+
+// In the main city: the guide's first step points at the menu button; its
+// pointer is tapped once it has shown over the button for a moment, then
+// the menu opens (the step's operation) and the step is reported.
+void WalkTheNewPlayerRoad(double now)
+{
+    if (gRoad.step != RoadStep::GUIDE || !gLogin.entered)
+        return;
+    try
+    {
+        vask::zuv::basal::GuideManager* guides = vask::zuv::basal::GuideManager::get_Current();
+        if (guides == nullptr)
+            return;
+        if (!gNewPlayer.pointerTapped)
+        {
+            LudraEngine::GameObject* pointer = ShownGuidePointer();
+            LudraEngine::GameObject* target = LudraEngine::GameObject::Find(Kelto::Str(kMenuButtonName));
+            if (target == nullptr || !SeenLongEnough(pointer, "the guide's pointer"))
+                return;
+            const CGPoint at = ScreenPointOf(pointer), over = ScreenPointOf(target);
+            Say("Guide: the pointer shows at (%.0f, %.0f), %.0f points from the menu button's centre", at.x, at.y,
+                std::hypot(at.x - over.x, at.y - over.y));
+            gNewPlayer.pointerTapped = PressOn(pointer, "the guide's pointer", now);
+            return;
+        }
+        if (!gNewPlayer.menuOpened && guides->get_MenuOpend())
+        {
+            gNewPlayer.menuOpened = true;
+            Say("Guide: the menu opened");
+        }
+        // The report goes out within the interval and clears the waiting step.
+        if (gNewPlayer.finished != 0 && guides->sendStepID == gNewPlayer.finished)
+            gNewPlayer.reportWaits = true;
+        if (gNewPlayer.menuOpened && gNewPlayer.reportWaits && guides->sendStepID == 0)
+        {
+            Say("Guide: step %d done and reported", gNewPlayer.finished);
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The guide's road could not be walked");
+    }
+}
+
 // A rename from the main city, as the login input's player does it: the
 // header's background opens the player screen, its name button the
 // change-name box, whose text takes the name before its button is tapped;
@@ -4667,12 +4840,14 @@ void TapTheLoginScreen(double now)
         WalkTheWareRoad(now);
         WalkTheGuildRoad(now);
         WalkTheArenaScreensRoad(now);
+        WalkTheNewPlayerRoad(now);
         WalkTheMemberCentreRoad();
         TapTheRenameRoad(now);
         return;
     }
     if (gLogin.authorised)
     {
+        TapTheStory(now);
         TapTheRoleScreen(now);
         if (gLogin.role.empty() || gLogin.roleCreateTapped)
             TapTheNamePanel(now);
@@ -4741,6 +4916,7 @@ void StepLogin(const HeadlessHost* clock)
 {
     WatchTheTips();
     WatchTheMessageBoxes();
+    HearTheStoryAndTheGuide();
     ReadTheAnnouncements();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (gLogin.typed || gLogin.account.empty())

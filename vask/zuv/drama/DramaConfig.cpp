@@ -146,7 +146,13 @@ bool DramaBattleManager::CreateBattle(int64_t battlefieldID)
         Init();
     dto::BattlefieldDTO* field = nullptr;
     if (!bfDTOMap->TryGetValue(battlefieldID, field))
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str("The story asks for battlefield " + std::to_string(battlefieldID) +
+                                                  ", which the table " + L::kDramaBattlefieldTableName +
+                                                  " does not hold: no battle starts (" +
+                                                  std::to_string(bfDTOMap->get_Count()) + " rows)"));
         return false;
+    }
     Kelto::NotNull(Zuv::GetService<battle::LocalBattleService>())->CreateBattle(field);
     return true;
 }

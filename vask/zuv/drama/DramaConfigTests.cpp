@@ -104,8 +104,12 @@ TEST(DramaConfig, TheTestContentsStoryTablesRead)
     ASSERT_NE(groups, nullptr);
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(groups->get_Count(), 1);
-    for (int32_t id : {2223, 2293})
+    for (int32_t id : {2223, 2250, 2293})
         EXPECT_EQ(Kelto::NotNull(scenes->GetModel(id))->get_GroupID(), 1) << id;
+    // The opening battle's field is the one the story asks for, read whole.
+    dto::BattlefieldDTO* field = nullptr;
+    ASSERT_TRUE(DramaBattleManager::get_Current()->bfDTOMap->TryGetValue(9001, field));
+    EXPECT_EQ(Kelto::NotNull(field)->get_battleTeamList()->get_Count(), 2);
 }
 
 TEST(DramaBattleManager, ReadsItsTableOnTheFirstBattleAndStartsEveryOneAsAStoryBattle)

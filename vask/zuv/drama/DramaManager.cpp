@@ -60,6 +60,27 @@ Kelto::Enumerator Guarded(Kelto::Ref<IEnumerator> steps, Kelto::Ref<System::Stri
     }
 }
 
+// An action started when its delay has passed: most kinds act as their
+// Run is called (a battle made or closed, a curtain shown), so Run itself
+// waits for the fiber's start; one that raises there is passed over as a
+// failing step is.
+Kelto::Enumerator GuardedAction(Kelto::Ref<DramaAction> action, Kelto::Ref<System::String> desc)
+{
+    Kelto::Ref<IEnumerator> steps;
+    try
+    {
+        steps = action->Run();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("Drama " + Text(desc) + ": a step failed and is passed over: " +
+                                                Text(e.Get() != nullptr ? e.Get()->get_Message() : nullptr)));
+        co_return;
+    }
+    if (steps != nullptr)
+        co_yield static_cast<IEnumerator*>(Guarded(steps, desc));
+}
+
 ZuvDramaModelOwner* Scenes()
 {
     return basal::domain::DomainUtil::GD<ZuvDramaModelOwner>();
@@ -167,7 +188,7 @@ IEnumerator* Drama::Action()
         {
             DramaAction* action = scene->actionList->get_Item(i);
             const float delay = static_cast<float>(action->get_Delay()) / 1000.0f * LudraEngine::Time::get_timeScale();
-            co_yield FiberJoin::Create(static_cast<IEnumerator*>(Guarded(action->Run(), scene->get_Desc())))->SetDelay(delay);
+            co_yield FiberJoin::Create(static_cast<IEnumerator*>(GuardedAction(action, scene->get_Desc())))->SetDelay(delay);
         }
     }(self));
 }

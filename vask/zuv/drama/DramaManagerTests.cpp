@@ -43,9 +43,9 @@ void DeclareClasses()
     Kelto::ClassOf<assettest::FiberRoot>();
 }
 
-std::string Step(const char* name, int frames = 0, int delay = 0)
+std::string Step(const char* name, int frames = 0, int delay = 0, const char* kind = "TEST_STEP")
 {
-    return R"({"Type":"TEST_STEP","Delay":)" + std::to_string(delay) + R"(,"Param":{"PlayAudio":{"AudioName":")" + name +
+    return R"({"Type":")" + std::string(kind) + R"(","Delay":)" + std::to_string(delay) + R"(,"Param":{"PlayAudio":{"AudioName":")" + name +
            R"("},"TriggerAvatar":{"Duration":)" + std::to_string(frames) + "}}}";
 }
 
@@ -61,7 +61,7 @@ const std::string kGroups = R"({"ModelList":[{"ID":1,"Desc":"three flags","Crite
                             R"({"ID":4,"Desc":"skipped","CanBeSkipped":true}]})";
 const std::string kScenes = R"({"ModelList":[)"
                             R"({"ID":11,"GroupID":1,"Desc":"opening","ActionInfoList":[)" +
-                            Step("first", 2) + "," + Step("late", 1, 500) + R"(]},)"
+                            Step("first", 2) + "," + Step("late", 1, 500, "TEST_NOW") + R"(]},)"
                             R"({"ID":12,"GroupID":1,"Desc":"no actions","CriteriaInfoList":[)" + Flag(7) + R"(]},)"
                             R"({"ID":13,"GroupID":1,"Desc":"other lords","LordGender":0,"ActionInfoList":[)" + Step("female") + R"(]},)"
                             R"({"ID":21,"GroupID":2,"Desc":"fails","ActionInfoList":[)" + Step("x") +
@@ -109,8 +109,9 @@ int RunRuntime()
     harness.RunUntil([&] { return !Events().empty(); }, "the group plays once its last criterion is met", 60);
     harness.Check(stored() == R"({"LastGroupIndex":0,"IsInAction":true})", ("the start is saved: " + stored()).c_str());
 
-    // The actions start together, the later one 0.5 s after; the scene
-    // without actions follows at once, the other lords' scene never comes.
+    // The actions start together, the later one 0.5 s after (one that acts
+    // as it is run too); the scene without actions follows at once, the
+    // other lords' scene never comes.
     harness.RunUntil([&] { return std::find(after.begin(), after.end(), "group 1") != after.end(); }, "group 1 ends", 600);
     harness.Check(Events().size() >= 4 && Events()[0].rfind("start first ", 0) == 0 && Events()[2].rfind("start late ", 0) == 0,
                   ("both actions ran: " + std::to_string(Events().size()) + " " + (Events().empty() ? "" : Events()[0])).c_str());

@@ -4,6 +4,10 @@
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/sprite/UI2DSprite.h"
+#include "vask/zuv/drama/DramaBoxes.h"
+#include "vask/zuv/drama/DramaManager.h"
+#include "vask/zuv/guide/GuideScreens.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/main/entry/CreateRoleController.h"
@@ -66,5 +70,13 @@ void DeclareEntrySceneClasses()
     Kelto::ClassOf<player::TipItemController>();
     Kelto::ClassOf<player::PlayerFightersPowerController>();
     Kelto::ClassOf<player::PowerNumController>();
+    // The story's boxes and the guide's screens.
+    Kelto::ClassOf<drama::DialogBoxController>();
+    Kelto::ClassOf<drama::SkipDramaBoxController>();
+    Kelto::ClassOf<drama::DramaSceneEffectController>();
+    Kelto::ClassOf<basal::GuideUIController>();
+    Kelto::ClassOf<basal::GuideAnimeUIController>();
+    Kelto::ClassOf<basal::IntroduceBoxController>();
+    Kelto::ClassOf<vask::widgets::UI2DSprite>();
 }
 }  // namespace vask::zuv::main
