@@ -89,10 +89,18 @@ Kelto::Enumerator DialogDramaAction::DoRun()
     Kelto::Ref<DialogDramaAction> self = this;
     co_yield nullptr;
     basal::ViewManager* views = Kelto::NotNull(Zuv::get_ViewManager());
-    views->OpenView(Kelto::Str(ViewKeys::DIALOG_BOX), nullptr);
+    Kelto::Ref<basal::ViewResult> opened = views->OpenView(Kelto::Str(ViewKeys::DIALOG_BOX), nullptr);
     Kelto::Ref<LudraEngine::GameObject> root;
     while (root == nullptr)
     {
+        // A box that cannot open (not registered, its prefab missing) ends
+        // the dialogue: waiting for it would hold the story for ever.
+        if (opened != nullptr && opened->get_IsFinished() && !opened->get_IsSucceed())
+        {
+            LudraEngine::Debug::LogError(Kelto::Str(std::string("The dialogue box ") + ViewKeys::DIALOG_BOX +
+                                                    " did not open: the dialogue ends unshown"));
+            co_return;
+        }
         basal::View* view = Kelto::NotNull(Zuv::get_ViewManager())->GetView(Kelto::Str(ViewKeys::DIALOG_BOX));
         root = view != nullptr ? view->get_ViewRoot() : nullptr;
         co_yield nullptr;

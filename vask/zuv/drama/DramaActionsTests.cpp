@@ -54,6 +54,22 @@ void DeclareClasses()
     Kelto::ClassOf<assettest::FiberRoot>();
 }
 
+using Kelto::Game::kKeltoAssembly;
+// A box whose prefab does not load: its opening fails at once.
+class FailedRoot : public System::Object, public zuv::basal::ViewRootLoader
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<zuv::basal::ViewRootLoader>()))
+public:
+    zuv::basal::RootResult* Load() override
+    {
+        auto* result = Kelto::New<zuv::basal::RootResult>();
+        result->SetError();
+        return result;
+    }
+    void Unload(GameObject*) override {}
+};
+
 ScreenHarness& Start()
 {
     ScreenHarnessOptions options;
@@ -173,6 +189,19 @@ int RunKinds()
 {
     ScreenHarness& harness = Start();
     zuv::testing::FeatureTestContext ctx;
+
+    // A dialogue whose box cannot open ends, saying so, and the scene goes on.
+    harness.ExpectError("did not open: the dialogue ends unshown");
+    ctx.views->Register(Kelto::New<zuv::basal::View>(Kelto::Str(zuv::basal::ViewKeys::DIALOG_BOX), Kelto::New<FailedRoot>(),
+                                                    zuv::basal::ViewType::GUIDE));
+    bool unshown = false;
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>([](Kelto::Ref<DramaAction> action, bool* done) -> Kelto::Enumerator {
+        co_yield action->Run();
+        *done = true;
+    }(ActionOf(R"({"Type":")" + std::string(L::kDramaActionNames[0]) +
+                R"(","Param":{"Dialog":{"Contents":[{"BustID":"sage","BustName":"Sage","Side":0,"Content":"Hello."}]}}})"),
+      &unshown)));
+    harness.RunUntil([&] { return unshown; }, "a dialogue without its box ends", 60);
     auto run = [](DramaAction* action) {
         Kelto::Handle<System::Collections::IEnumerator> steps(action->Run());
         while (steps.Get() != nullptr && steps->MoveNext())
@@ -300,6 +329,7 @@ int RunCriteria()
     return harness.Finish();
 }
 }  // namespace dramaactions
+KELTO_DEFINE_NAMED(dramaactions::FailedRoot, "Tests", "DramaFailedRoot")
 
 TEST(DramaActions, ADialogueShowsItsLinesInTheBoxUntilTheLastTapClosesIt)
 {
