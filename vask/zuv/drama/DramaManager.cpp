@@ -36,6 +36,12 @@ void Log(const char* what, System::String* desc)
     LudraEngine::Debug::Log(Kelto::Str(std::string(what) + Text(desc)));
 }
 
+void PassOver(System::String* desc, const Kelto::ScriptThrow& e)
+{
+    LudraEngine::Debug::LogError(Kelto::Str("Drama " + Text(desc) + ": a step failed and is passed over: " +
+                                            Text(e.Get() != nullptr ? e.Get()->get_Message() : nullptr)));
+}
+
 // An error inside a criterion's or an action's steps is logged with the
 // scene's description; the criterion counts as met, the action as finished,
 // and the scene goes on.
@@ -50,8 +56,7 @@ Kelto::Enumerator Guarded(Kelto::Ref<IEnumerator> steps, Kelto::Ref<System::Stri
         }
         catch (const Kelto::ScriptThrow& e)
         {
-            LudraEngine::Debug::LogError(Kelto::Str("Drama " + Text(desc) + ": a step failed and is passed over: " +
-                                                    Text(e.Get() != nullptr ? e.Get()->get_Message() : nullptr)));
+            PassOver(desc, e);
             co_return;
         }
         if (!more)
@@ -73,8 +78,7 @@ Kelto::Enumerator GuardedAction(Kelto::Ref<DramaAction> action, Kelto::Ref<Syste
     }
     catch (const Kelto::ScriptThrow& e)
     {
-        LudraEngine::Debug::LogError(Kelto::Str("Drama " + Text(desc) + ": a step failed and is passed over: " +
-                                                Text(e.Get() != nullptr ? e.Get()->get_Message() : nullptr)));
+        PassOver(desc, e);
         co_return;
     }
     if (steps != nullptr)
