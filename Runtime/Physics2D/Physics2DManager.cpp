@@ -151,87 +151,214 @@ bool StartsInColliders()
     return settings == nullptr || settings->GetRaycastsStartInColliders();
 }
 
-class OverlapPointQuery2D final : public b2QueryCallback
+// What every query applies to a fixture it meets: triggers, layers, depths.
+class QueryFilter2D
+{
+protected:
+    QueryFilter2D(int layerMask, float minDepth, float maxDepth)
+        : m_LayerMask(layerMask),
+          m_Low(std::min(DepthBound(minDepth), DepthBound(maxDepth))),
+          m_High(std::max(DepthBound(minDepth), DepthBound(maxDepth))),
+          m_HitsTriggers(HitsTriggers())
+    {
+    }
+    Collider2D* Accepted(b2Fixture* fixture) const
+    {
+        if (fixture->IsSensor() && !m_HitsTriggers)
+            return nullptr;
+        Collider2D* collider = FixtureCollider(fixture);
+        if (collider == nullptr || !InMask(*collider, m_LayerMask))
+            return nullptr;
+        const float z = collider->GetDepth();
+        return z < m_Low || z > m_High ? nullptr : collider;
+    }
+
+    int m_LayerMask;
+    float m_Low;
+    float m_High;
+    bool m_HitsTriggers;
+};
+
+// Colliders holding a point, by depth; without a list, only the lowest.
+class OverlapPointQuery2D final : public b2QueryCallback, QueryFilter2D
 {
 public:
     OverlapPointQuery2D(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
-                        dynamic_array<Collider2D*>& results)
-        : m_Point(ToB2(point)), m_LayerMask(layerMask), m_Results(results)
+                        dynamic_array<Collider2D*>* results)
+        : QueryFilter2D(layerMask, minDepth, maxDepth), m_Point(ToB2(point)), m_Results(results)
     {
-        m_Low = std::min(DepthBound(minDepth), DepthBound(maxDepth));
-        m_High = std::max(DepthBound(minDepth), DepthBound(maxDepth));
     }
     int RunQuery()
     {
-        m_Results.clear();
+        if (m_Results != nullptr)
+            m_Results->clear();
         if (gState.world == nullptr)
             return 0;
-        m_HitsTriggers = HitsTriggers();
         b2AABB box;
         box.lowerBound = m_Point;
         box.upperBound = m_Point;
         gState.world->QueryAABB(this, box);
-        std::sort(m_Results.begin(), m_Results.end(),
+        if (m_Results == nullptr)
+            return m_Lowest != nullptr ? 1 : 0;
+        std::sort(m_Results->begin(), m_Results->end(),
                   [](const Collider2D* a, const Collider2D* b) { return a->GetDepth() < b->GetDepth(); });
-        return int(m_Results.size());
+        return int(m_Results->size());
     }
     bool ReportFixture(b2Fixture* fixture) override
     {
-        if (fixture->IsSensor() && !m_HitsTriggers)
+        Collider2D* collider = Accepted(fixture);
+        if (collider == nullptr || collider == m_Lowest)
             return true;
-        Collider2D* collider = FixtureCollider(fixture);
-        if (collider == nullptr || !InMask(*collider, m_LayerMask))
+        if (m_Results != nullptr && std::find(m_Results->begin(), m_Results->end(), collider) != m_Results->end())
             return true;
-        const float z = collider->GetDepth();
-        if (z < m_Low || z > m_High)
+        if (m_Results == nullptr && m_Lowest != nullptr && m_Lowest->GetDepth() <= collider->GetDepth())
             return true;
-        if (std::find(m_Results.begin(), m_Results.end(), collider) != m_Results.end())
+        if (!fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), m_Point))
             return true;
-        if (fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), m_Point))
-            m_Results.push_back(collider);
+        if (m_Results != nullptr)
+            m_Results->push_back(collider);
+        else
+            m_Lowest = collider;
         return true;
     }
+    Collider2D* Lowest() const { return m_Lowest; }
 
 private:
     b2Vec2 m_Point;
-    int m_LayerMask;
-    float m_Low;
-    float m_High;
-    bool m_HitsTriggers = true;
-    dynamic_array<Collider2D*>& m_Results;
+    dynamic_array<Collider2D*>* m_Results;
+    Collider2D* m_Lowest = nullptr;
 };
 
-class Raycast2DQuery final : public b2RayCastCallback
+RaycastHit2D StartInsideHit(const Vector2f& start, const Vector2f& end, Collider2D* collider)
+{
+    const Vector2f d = end - start;
+    const float lengthSquared = d.x * d.x + d.y * d.y;
+    Vector2f normal(0, 0);
+    if (lengthSquared > kEpsilonSquared)
+    {
+        const float length = std::sqrt(lengthSquared);
+        normal = Vector2f(-d.x / length, -d.y / length);
+    }
+    return RaycastHit2D{start, start, normal, 0, 0, collider};
+}
+
+RaycastHit2D SegmentHit(const Vector2f& start, const b2Vec2& point, const b2Vec2& normal, float fraction,
+                        Collider2D* collider)
+{
+    const Vector2f at = FromB2(point);
+    const Vector2f offset = at - start;
+    const float distance = fraction > 0 ? std::sqrt(offset.x * offset.x + offset.y * offset.y) : 0.0f;
+    return RaycastHit2D{at, at, FromB2(normal), distance, fraction, collider};
+}
+
+bool HasLength(const Vector2f& start, const Vector2f& end)
+{
+    const Vector2f d = end - start;
+    return d.x * d.x + d.y * d.y > kEpsilonSquared;
+}
+
+// The first hit alone, as the head of the full list would be: a collider
+// holding the start wins (the lowest by depth), else the nearest along the
+// segment. One walk of the broadphase tree does both: every proxy holding
+// the start overlaps the segment, and the segment is cut at each hit so the
+// walk stops short; no list is filled or sorted.
+class ClosestRaycast2DQuery final : QueryFilter2D
+{
+public:
+    ClosestRaycast2DQuery(int layerMask, float minDepth, float maxDepth, const Vector2f& start, const Vector2f& end)
+        : QueryFilter2D(layerMask, minDepth, maxDepth), m_Start(start), m_End(end)
+    {
+    }
+    bool RunQuery(RaycastHit2D& hit)
+    {
+        if (gState.world == nullptr)
+            return false;
+        const bool startInside = StartsInColliders();
+        if (!HasLength(m_Start, m_End))
+        {
+            if (!startInside)
+                return false;
+            OverlapPointQuery2D inside(m_Start, m_LayerMask, m_Low, m_High, nullptr);
+            m_Inside = inside.RunQuery() != 0 ? inside.Lowest() : nullptr;
+        }
+        else
+        {
+            m_TestsStart = startInside;
+            m_BroadPhase = &gState.world->GetContactManager().m_broadPhase;
+            b2RayCastInput input;
+            input.p1 = ToB2(m_Start);
+            input.p2 = ToB2(m_End);
+            input.maxFraction = 1;
+            m_BroadPhase->RayCast(this, input);
+        }
+        if (m_Inside != nullptr)
+            hit = StartInsideHit(m_Start, m_End, m_Inside);
+        else if (m_Nearest != nullptr)
+            hit = SegmentHit(m_Start, m_Point, m_Normal, m_Fraction, m_Nearest);
+        return m_Inside != nullptr || m_Nearest != nullptr;
+    }
+    // Called by the tree for each proxy the remaining segment overlaps; the
+    // answer is the fraction to cut the segment at (0 would end the walk).
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId)
+    {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(m_BroadPhase->GetUserData(proxyId));
+        b2Fixture* fixture = proxy->fixture;
+        Collider2D* collider = Accepted(fixture);
+        if (collider == nullptr)
+            return input.maxFraction;
+        if (m_TestsStart && (m_Inside == nullptr || collider->GetDepth() < m_Inside->GetDepth()) &&
+            fixture->TestPoint(input.p1))
+        {
+            m_Inside = collider;
+            return input.maxFraction;
+        }
+        b2RayCastOutput output;
+        if (!fixture->RayCast(&output, input, proxy->childIndex))
+            return input.maxFraction;
+        if (m_Nearest == nullptr || output.fraction < m_Fraction)
+        {
+            m_Nearest = collider;
+            m_Fraction = output.fraction;
+            m_Point = (1.0f - output.fraction) * input.p1 + output.fraction * input.p2;
+            m_Normal = output.normal;
+        }
+        // A hit on the start itself must not end the walk: a collider holding
+        // the start may still be ahead in the tree.
+        return std::max(m_Fraction, std::numeric_limits<float>::min());
+    }
+
+private:
+    Vector2f m_Start;
+    Vector2f m_End;
+    const b2BroadPhase* m_BroadPhase = nullptr;
+    bool m_TestsStart = false;
+    Collider2D* m_Inside = nullptr;
+    Collider2D* m_Nearest = nullptr;
+    b2Vec2 m_Point = b2Vec2(0, 0);
+    b2Vec2 m_Normal = b2Vec2(0, 0);
+    float m_Fraction = 1;
+};
+
+class Raycast2DQuery final : public b2RayCastCallback, QueryFilter2D
 {
 public:
     Raycast2DQuery(int layerMask, float minDepth, float maxDepth, const Vector2f& start, const Vector2f& end,
                    dynamic_array<RaycastHit2D>& hits)
-        : m_LayerMask(layerMask), m_Start(start), m_End(end), m_Hits(hits)
+        : QueryFilter2D(layerMask, minDepth, maxDepth), m_Start(start), m_End(end), m_Hits(hits)
     {
-        m_Low = std::min(DepthBound(minDepth), DepthBound(maxDepth));
-        m_High = std::max(DepthBound(minDepth), DepthBound(maxDepth));
     }
     int RunQuery()
     {
         if (gState.world == nullptr)
             return int(m_Hits.size());
-        m_HitsTriggers = HitsTriggers();
-        const Vector2f d = m_End - m_Start;
-        const float lengthSquared = d.x * d.x + d.y * d.y;
         if (StartsInColliders())
         {
             dynamic_array<Collider2D*> inside(kMemTempAlloc);
-            OverlapPointQuery2D(m_Start, m_LayerMask, m_Low, m_High, inside).RunQuery();
-            Vector2f normal(0, 0);
-            if (lengthSquared > kEpsilonSquared)
-            {
-                const float length = std::sqrt(lengthSquared);
-                normal = Vector2f(-d.x / length, -d.y / length);
-            }
+            OverlapPointQuery2D(m_Start, m_LayerMask, m_Low, m_High, &inside).RunQuery();
             for (Collider2D* collider : inside)
-                m_Hits.push_back(RaycastHit2D{m_Start, m_Start, normal, 0, 0, collider});
+                m_Hits.push_back(StartInsideHit(m_Start, m_End, collider));
         }
-        if (lengthSquared > kEpsilonSquared)
+        if (HasLength(m_Start, m_End))
         {
             gState.world->RayCast(this, ToB2(m_Start), ToB2(m_End));
             std::sort(m_Hits.begin(), m_Hits.end(),
@@ -241,18 +368,10 @@ public:
     }
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
     {
-        if (fixture->IsSensor() && !m_HitsTriggers)
+        Collider2D* collider = Accepted(fixture);
+        if (collider == nullptr)
             return -1;
-        Collider2D* collider = FixtureCollider(fixture);
-        if (collider == nullptr || !InMask(*collider, m_LayerMask))
-            return -1;
-        const float z = collider->GetDepth();
-        if (z < m_Low || z > m_High)
-            return -1;
-        const Vector2f at = FromB2(point);
-        const Vector2f offset = at - m_Start;
-        const float distance = fraction > 0 ? std::sqrt(offset.x * offset.x + offset.y * offset.y) : 0.0f;
-        const RaycastHit2D hit{at, at, FromB2(normal), distance, fraction, collider};
+        const RaycastHit2D hit = SegmentHit(m_Start, point, normal, fraction, collider);
         for (RaycastHit2D& stored : m_Hits)
         {
             // Several fixtures of one collider: the nearest stands for it.
@@ -268,12 +387,8 @@ public:
     }
 
 private:
-    int m_LayerMask;
-    float m_Low;
-    float m_High;
     Vector2f m_Start;
     Vector2f m_End;
-    bool m_HitsTriggers = true;
     dynamic_array<RaycastHit2D>& m_Hits;
 };
 
@@ -538,6 +653,16 @@ int Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction,
 {
     if (maxHits <= 0 || !IsFinite(origin) || !IsFinite(direction) || std::isnan(distance))
         return 0;
+    if (maxHits == 1)
+    {
+        Vector2f unit = direction;
+        const Vector2f end = SegmentEnd(origin, unit, distance);
+        if (!ClosestRaycast2DQuery(layerMask, minDepth, maxDepth, origin, end).RunQuery(*hits))
+            return 0;
+        if (std::isinf(distance))
+            hits->fraction *= kHugeSegment;
+        return 1;
+    }
     dynamic_array<RaycastHit2D> found(kMemTempAlloc);
     RaycastAll(origin, direction, distance, layerMask, minDepth, maxDepth, found);
     const int count = std::min(int(found.size()), maxHits);
@@ -580,7 +705,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, int layerMask, floa
     results.clear();
     if (!IsFinite(point))
         return 0;
-    return OverlapPointQuery2D(point, layerMask, minDepth, maxDepth, results).RunQuery();
+    return OverlapPointQuery2D(point, layerMask, minDepth, maxDepth, &results).RunQuery();
 }
 
 int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance,

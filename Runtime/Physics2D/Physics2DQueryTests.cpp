@@ -63,6 +63,67 @@ TEST_F(Scene, RaysReportDistancesFractionsAndStartInsideHits)
     EXPECT_EQ(Manager().OverlapPoint(Vector2f(0, INFINITY), -1, -kInf, kInf), nullptr);
 }
 
+// The single cast takes a shorter road than the full list; it must give the
+// list's first hit whatever stands on the way.
+TEST_F(Scene, ASingleRayGivesTheFirstHitOfTheFullList)
+{
+    At(Vector3f(4, 0, 0));
+    At(Vector3f(8, 0, 2));
+    At(Vector3f(2, 0, 0), Vector2f(0.5f, 0.5f)).SetIsTrigger(true);
+    At(Vector3f(2.5f, 0, 0), Vector2f(0.5f, 6)).GetGameObject().SetLayer(4);
+    At(Vector3f(0, 10, 1));
+    At(Vector3f(0, 10, -1), Vector2f(1, 1));
+    PolygonCollider2D& polygon = Add<PolygonCollider2D>(Object(Vector3f(0, -6, 0)));
+    PolygonCollider2D::Path circle;
+    for (int i = 0; i < 12; ++i)
+        circle.push_back(Vector2f(2 * std::cos(0.5235988f * float(i)), 2 * std::sin(0.5235988f * float(i))));
+    polygon.SetPaths({circle}, true);
+    struct
+    {
+        Vector2f origin, direction;
+        float distance;
+        int layerMask;
+        float minDepth, maxDepth;
+        bool triggers, startInside;
+    } cases[] = {
+        {Vector2f(0, 0), Vector2f(1, 0), kInf, -1, -kInf, kInf, true, true},       // the trigger first
+        {Vector2f(0, 0), Vector2f(1, 0), kInf, -1, -kInf, kInf, false, true},      // the layer-4 slab
+        {Vector2f(0, 0), Vector2f(1, 0), 20, 1, -kInf, kInf, false, true},         // the box behind it
+        {Vector2f(0, 0), Vector2f(1, 0), 20, 1, 1, 3, false, true},                // depths 1 to 3
+        {Vector2f(20, 0), Vector2f(-1, 0), 30, -1, -kInf, kInf, true, true},       // from the far side
+        {Vector2f(0, 0), Vector2f(1, 0), 1, -1, -kInf, kInf, true, true},          // short of everything
+        {Vector2f(0, 10), Vector2f(0, 1), 5, -1, -kInf, kInf, true, true},         // inside two: the lower
+        {Vector2f(0, 10), Vector2f(0, 1), 5, -1, 0, kInf, true, true},             // inside one in range
+        {Vector2f(0, 10), Vector2f(0, 1), 5, -1, -kInf, kInf, true, false},        // start-in off
+        {Vector2f(0, 10), Vector2f(0, 0), 5, -1, -kInf, kInf, true, true},         // no direction
+        {Vector2f(-5, -6), Vector2f(1, 0), 10, -1, -kInf, kInf, true, true},       // across polygon pieces
+        {Vector2f(0, -6), Vector2f(1, 0), 10, -1, -kInf, kInf, true, false},       // out of a polygon
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(index++);
+        Settings()->SetRaycastsHitTriggers(c.triggers);
+        Settings()->SetRaycastsStartInColliders(c.startInside);
+        dynamic_array<RaycastHit2D> all;
+        Manager().RaycastAll(c.origin, c.direction, c.distance, c.layerMask, c.minDepth, c.maxDepth, all);
+        RaycastHit2D hit;
+        const int count =
+            Manager().Raycast(c.origin, c.direction, c.distance, c.layerMask, c.minDepth, c.maxDepth, &hit, 1);
+        ASSERT_EQ(count, all.empty() ? 0 : 1);
+        if (count == 0)
+            continue;
+        EXPECT_EQ(hit.collider, all[0].collider);
+        EXPECT_NEAR(hit.fraction, all[0].fraction, 1e-4f);
+        EXPECT_NEAR(hit.distance, all[0].distance, 1e-4f);
+        EXPECT_NEAR(hit.point.x, all[0].point.x, 1e-4f);
+        EXPECT_NEAR(hit.point.y, all[0].point.y, 1e-4f);
+        EXPECT_EQ(hit.normal, all[0].normal);
+    }
+    Settings()->SetRaycastsHitTriggers(true);
+    Settings()->SetRaycastsStartInColliders(true);
+}
+
 TEST_F(Scene, TriggersAndMultiPieceColliders)
 {
     BoxCollider2D& trigger = At(Vector3f(5, 0, 0));

@@ -4,8 +4,8 @@
 // widget screen's touch targets) in a 40 x 25 grid 1.5 apart; 256
 // Physics2D.Raycast calls from script a pass, each from the gap left of a
 // box along +x over 1 unit, so each meets one box (the internal call, the
-// start-inside point test the settings ask for, the segment query with its
-// layer and depth filters, the wrapper of the hit). Anchor: b2World::RayCast
+// start-inside test the settings ask for, the segment query with its layer
+// and depth filters, the wrapper of the hit). Anchor: b2World::RayCast
 // with a closest-hit callback over the same 256 segments in the same world.
 //
 // Fixed update: 500 awake (never-sleeping) 1 x 1 boxes resting side by side
