@@ -1760,7 +1760,8 @@ ludra_library(ludra_dynamics
     BoxCollider.h CapsuleCollider.h ConstantForce.h MeshCollider.h MeshCooking.h PhysicMaterial.h PhysicsManager.h
     PhysicsModule.h Rigidbody.h SphereCollider.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
-       ludra_input ludra_mesh ludra_mesh_asset)
+       ludra_input ludra_mesh ludra_mesh_asset
+  TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
 
 # 2D physics over Box2D: the settings and the manager with its fixed step,
 # interpolation and contact filter, 2D rigid bodies, the box, circle, edge

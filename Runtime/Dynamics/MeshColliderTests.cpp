@@ -12,7 +12,11 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/PhysicsTestSupport.h"
@@ -265,6 +269,56 @@ TEST_F(MeshColliderTest, BakedBytesGiveKitMeshesAndDamagedBytesGiveNone)
     EXPECT_EQ(CreatePxMeshFromPxStream(false, lying.data(), lying.size()), nullptr);
     EXPECT_EQ(testlog::Lines().size(), 3u);
 }
+// A mesh loaded as not readable gives its vertices up once uploaded: its
+// colliders then live on the baked bytes alone, and without them only say why.
+TEST_F(MeshColliderTest, AnUploadedReadOnlyMeshNeedsItsBakedBytes)
+{
+    const GraphicsCaps caps = gGraphicsCaps;
+    InstallRecordingGfxDevice();
+    for (const bool baked : {true, false})
+    {
+        SCOPED_TRACE(baked);
+        Mesh& source = Cube();
+        if (baked)
+        {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(BakePxMeshStreamFromLudraMesh(source, true, false, bytes));
+            source.GetCollisionMeshData().bakedConvex.assign(bytes.data(), bytes.data() + bytes.size());
+            ASSERT_TRUE(BakePxMeshStreamFromLudraMesh(source, false, false, bytes));
+            source.GetCollisionMeshData().bakedTriangles.assign(bytes.data(), bytes.data() + bytes.size());
+        }
+        source.SetIsReadable(false);
+        dynamic_array<uint8_t> stored;
+        WriteObjectToVector(source, stored);
+        Mesh& loaded = NewMesh("Loaded");
+        ReadObjectFromVector(loaded, stored);
+        loaded.AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_FALSE(loaded.HasVertexData());
+
+        testlog::Clear();
+        MeshCollider& convex = Collider(Object(Vector3f(0, 0, 0)), loaded, true);
+        MeshCollider& concave = Collider(Object(Vector3f(5, 0, 0)), loaded, false);
+        const char* error = "CollisionMeshData couldn't be created because the mesh has been marked as non-accessible.";
+        if (baked)
+        {
+            ASSERT_NE(convex.GetShape(), nullptr);
+            ASSERT_NE(concave.GetShape(), nullptr);
+            EXPECT_EQ(convex.GetShape()->getGeometryType(), PxGeometryType::eCONVEXMESH);
+            EXPECT_EQ(concave.GetShape()->getGeometryType(), PxGeometryType::eTRIANGLEMESH);
+            EXPECT_EQ(testlog::Count(error), 0);
+        }
+        else
+        {
+            EXPECT_EQ(convex.GetShape(), nullptr);
+            EXPECT_EQ(concave.GetShape(), nullptr);
+            EXPECT_GE(testlog::Count(error), 1);
+        }
+    }
+    DestroyMeshVertexFormatManager();
+    DestroyRealGfxDevice();
+    gGraphicsCaps = caps;
+}
+
 // Writes the physics fuzz target's seeds into $PHYSICS_FUZZ_SEEDS: a cube
 // with baked bytes under a convex or a concave collider on a plain, pushed
 // or kinematic body, and one without baked bytes on a frozen body.
