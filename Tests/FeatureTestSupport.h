@@ -6,6 +6,8 @@
 // the view events, with their parameters. Installed for the object's life.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,6 +111,12 @@ public:
             out.push_back(sent);
         }
         return out;
+    }
+    // The requests queued after the first `from`, oldest first.
+    std::vector<Sent> RequestsSince(size_t from)
+    {
+        std::vector<Sent> all = Requests();
+        return std::vector<Sent>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
     std::vector<int32_t> RequestIDs()
     {

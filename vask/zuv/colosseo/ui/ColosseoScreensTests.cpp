@@ -18,6 +18,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBundleHarness.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/FeatureScreenTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/InterfaceRoot.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -65,7 +66,7 @@ using vask::zuv::basal::ZuvLudraUtil;
 using vask::zuv::basal::domain::ZuvColor;
 using vask::zuv::ranking::RankingFieldType;
 using vask::zuv::ranking::RankingItem;
-using vask::zuv::testing::FeatureTestContext;
+using namespace vask::zuv::testing;
 using namespace vask::zuv::colosseo;
 
 void DeclareClasses()
@@ -75,47 +76,10 @@ void DeclareClasses()
     DeclareColosseoScreenClasses();
 }
 
-// The body on the harness's engine, in a process of its own: its failures
-// end that process with 1.
+// The body on the harness's engine, in a process of its own.
 void InHarness(const std::function<void()>& body)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ScreenHarnessOptions options;
-            options.classes = &DeclareClasses;
-            ScreenHarness::Start(options);
-            body();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-GameObject* NewObject(const char* name, GameObject* parent = nullptr)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent = nullptr)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
-
-GameObject* Label(const char* name, GameObject* parent = nullptr)
-{
-    return NewWith<vask::widgets::UILabel>(name, parent);
-}
-
-std::string TextOf(GameObject* label)
-{
-    System::String* text = ZuvLudraUtil::GetLabelText(label);
-    return text != nullptr ? text->ToUTF8() : std::string();
+    vask::zuv::testing::InHarness(&DeclareClasses, body);
 }
 
 // Another player's text as the screens must show it: markup made inert.
@@ -134,21 +98,6 @@ bool Drawn(GameObject* label, ZuvColor color)
     const LudraEngine::Color drawn = label->GetComponent<vask::widgets::UILabel>()->get_color();
     const LudraEngine::Color want = vask::zuv::basal::domain::ZuvColors::GetColor(color);
     return drawn.r == want.r && drawn.g == want.g && drawn.b == want.b;
-}
-
-void Click(GameObject* button)
-{
-    Kelto::NotNull(vask::widgets::UIEventListener::Get(button)->onClick.Get())->Invoke(button);
-}
-
-// The shown sprites of a pool, in order.
-std::vector<std::string> ShownSprites(Objects* pool)
-{
-    std::vector<std::string> names;
-    for (int32_t i = 0; pool != nullptr && i < pool->get_Count(); ++i)
-        if (pool->get_Item(i)->get_activeSelf())
-            names.push_back(pool->get_Item(i)->GetComponent<vask::widgets::UISprite>()->get_spriteName()->ToUTF8());
-    return names;
 }
 
 RankingItem* Ranked(int64_t rank, const std::string& name, int32_t head = 7, int32_t gender = 1)
@@ -188,11 +137,6 @@ protected:
         awards = ctx.host.Register(Kelto::New<ColosseoRankAwardModelOwner>());
         channels = ctx.host.Register(Kelto::New<vask::zuv::chat::ChatChannelOwner>());
         vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
-    }
-    std::vector<FeatureTestContext::Sent> SentSince(size_t from)
-    {
-        auto all = ctx.Requests();
-        return std::vector<FeatureTestContext::Sent>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
 
     FeatureTestContext ctx;
@@ -254,8 +198,8 @@ TEST_F(ColosseoScreensTest, TheRankViewAsksForTheFightRankingOnceAShowingAndTheL
         go->SetActive(true);
         const size_t before = ctx.Requests().size();
         panel->GetRankInfo();
-        ASSERT_EQ(SentSince(before).size(), 1u);
-        EXPECT_EQ(SentSince(before).front().handlerID, RankService::OPERATION_ID_GetRanklist);
+        ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
+        EXPECT_EQ(ctx.RequestsSince(before).front().handlerID, RankService::OPERATION_ID_GetRanklist);
         EXPECT_TRUE(Drawn(fightCaption, ZuvColor::WHITE) && panel->fightRankPanel->get_activeSelf());
     });
 }
@@ -512,13 +456,13 @@ TEST_F(ColosseoScreensTest, EachShowingOfTheRecordsAsksForThemAndTheShareSpeaksO
         // the world button speaks with the channel's newest time and closes it.
         const size_t before = ctx.Requests().size();
         Click(share->unionBtn);
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
         EXPECT_EQ(closes, 0);
         channels->UpdateChannelTime(vask::zuv::chat::ChatChannelType::WORLD, 4242);
         Click(share->worldBtn);
         me->set_UnionID(12);
         Click(share->unionBtn);
-        std::vector<FeatureTestContext::Sent> spoken = SentSince(before);
+        std::vector<FeatureTestContext::Sent> spoken = ctx.RequestsSince(before);
         ASSERT_EQ(spoken.size(), 2u);
         EXPECT_EQ(spoken[0].handlerID, vask::zuv::server::ChatService::OPERATION_ID_Speak);
         EXPECT_EQ(spoken[0].params, (std::vector<int64_t>{105301, 0, 4242}));

@@ -23,6 +23,7 @@
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBuilderBundles.h"
 #include "Tests/ContentBundleHarness.h"
+#include "Tests/FeatureScreenTestSupport.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/InterfaceRoot.h"
 #include "Tests/KeltoTestSupport.h"
@@ -73,7 +74,7 @@ using vask::zuv::basal::ZuvLudraUtil;
 using vask::zuv::ranking::RankingFieldType;
 using vask::zuv::ranking::RankingItem;
 using vask::zuv::server::UnionService;
-using vask::zuv::testing::FeatureTestContext;
+using namespace vask::zuv::testing;
 using namespace vask::zuv::union_;
 
 void DeclareClasses()
@@ -82,68 +83,10 @@ void DeclareClasses()
     DeclareUnionSceneClasses();
 }
 
-// The body on the harness's engine, in a process of its own: its failures
-// end that process with 1.
+// The body on the harness's engine, in a process of its own.
 void InHarness(const std::function<void()>& body)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ScreenHarnessOptions options;
-            options.classes = &DeclareClasses;
-            ScreenHarness::Start(options);
-            body();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-GameObject* NewObject(const char* name, GameObject* parent = nullptr)
-{
-    auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-    if (parent != nullptr)
-        go->get_transform()->set_parent(parent->get_transform());
-    return go;
-}
-
-template <class T>
-GameObject* NewWith(const char* name, GameObject* parent = nullptr)
-{
-    GameObject* go = NewObject(name, parent);
-    go->AddComponent<T>();
-    return go;
-}
-
-GameObject* Label(const char* name, GameObject* parent = nullptr)
-{
-    return NewWith<vask::widgets::UILabel>(name, parent);
-}
-
-std::string TextOf(GameObject* label)
-{
-    System::String* text = ZuvLudraUtil::GetLabelText(label);
-    return text != nullptr ? text->ToUTF8() : std::string();
-}
-
-std::string SpriteOf(GameObject* go)
-{
-    System::String* name = go->GetComponent<vask::widgets::UISprite>()->get_spriteName();
-    return name != nullptr ? name->ToUTF8() : std::string();
-}
-
-void Click(GameObject* button)
-{
-    Kelto::NotNull(vask::widgets::UIEventListener::Get(button)->onClick.Get())->Invoke(button);
-}
-
-// The shown children's sprites of a pool, in order.
-std::vector<std::string> ShownSprites(Objects* pool)
-{
-    std::vector<std::string> names;
-    for (int32_t i = 0; pool != nullptr && i < pool->get_Count(); ++i)
-        if (pool->get_Item(i)->get_activeSelf())
-            names.push_back(SpriteOf(pool->get_Item(i)));
-    return names;
+    vask::zuv::testing::InHarness(&DeclareClasses, body);
 }
 
 RankingItem* Guild(int64_t id, int32_t rank, int32_t members = 10, int32_t most = 30, const std::string& notice = "")
@@ -198,11 +141,6 @@ protected:
         ASSERT_NE(confirm.Get(), nullptr);
         confirm->Invoke();
         confirm = Kelto::Handle<Kelto::Delegate<void()>>();
-    }
-    std::vector<FeatureTestContext::Sent> SentSince(size_t from)
-    {
-        auto all = ctx.Requests();
-        return std::vector<FeatureTestContext::Sent>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
 
     FeatureTestContext ctx;
@@ -358,10 +296,10 @@ TEST_F(UnionScreensTest, TheSearchAndTheCreateBoxRefuseEmptyTextAndSendATypedNam
         create->Start();
         create->CreateBtnHandler(nullptr);
         EXPECT_EQ(tips.back(), L::kUnionNameHint);
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
         create->inputUII->set_value(Kelto::Str("Oaks"));
         create->CreateBtnHandler(nullptr);
-        auto sent = SentSince(before);
+        auto sent = ctx.RequestsSince(before);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].handlerID, UnionService::OPERATION_ID_Create);
         EXPECT_EQ(sent[0].params.back(), 1014011000);
@@ -422,8 +360,8 @@ TEST_F(UnionScreensTest, TheInformationTabShowsTheButtonsThePositionAllows)
         ASSERT_EQ(questions.size(), 1u);
         const size_t before = ctx.Requests().size();
         Confirm();
-        ASSERT_EQ(SentSince(before).size(), 1u);
-        EXPECT_EQ(SentSince(before)[0].handlerID, UnionService::OPERATION_ID_Dismiss);
+        ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
+        EXPECT_EQ(ctx.RequestsSince(before)[0].handlerID, UnionService::OPERATION_ID_Dismiss);
         auto* ok = Kelto::New<vask::zuv::basal::ZuvResponse>();
         ok->result = 100;
         tab->DismissCallback(ok);
@@ -450,7 +388,7 @@ TEST_F(UnionScreensTest, AnEmptyNoticeSendsNothingAndAFailedAcceptanceAsksForThe
         const size_t before = ctx.Requests().size();
         box->SureBtnHandler(nullptr);
         EXPECT_EQ(tips, (std::vector<std::string>{L::kUnionAnnouncementEmptyTip}));
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
         EXPECT_EQ(box->inputUII->get_defaultText()->ToUTF8(), "Old notice");
 
         GameObject* rowGo = NewWith<UnionApplyListItemController>("applicant");
@@ -462,7 +400,7 @@ TEST_F(UnionScreensTest, AnEmptyNoticeSendsNothingAndAFailedAcceptanceAsksForThe
         auto* refused = Kelto::New<vask::zuv::basal::ZuvResponse>();
         refused->result = 200;
         row->AcceptCallback(refused);
-        auto sent = SentSince(before);
+        auto sent = ctx.RequestsSince(before);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].handlerID, UnionService::OPERATION_ID_GetApplicationList);
         EXPECT_EQ(owner->GetUnionApplicantPlayerList()->get_Count(), 1);
@@ -521,16 +459,16 @@ TEST_F(UnionScreensTest, TheActionBoxOffersWhatThePositionAllowsAndSendsEachActi
         size_t before = ctx.Requests().size();
         press(A::CHECK);
         press(A::KICK);
-        ASSERT_EQ(SentSince(before).size(), 1u);
-        EXPECT_EQ(SentSince(before)[0].handlerID, vask::zuv::server::FormationService::OPERATION_ID_GetColosseoTeamInfo);
-        EXPECT_EQ(SentSince(before)[0].params[0], 77);
+        ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
+        EXPECT_EQ(ctx.RequestsSince(before)[0].handlerID, vask::zuv::server::FormationService::OPERATION_ID_GetColosseoTeamInfo);
+        EXPECT_EQ(ctx.RequestsSince(before)[0].params[0], 77);
         Confirm();
         press(A::APPOINT);
         Confirm();
         press(A::TRANSFER);
-        EXPECT_EQ(SentSince(before).size(), 3u);
+        EXPECT_EQ(ctx.RequestsSince(before).size(), 3u);
         Confirm();
-        auto sent = SentSince(before);
+        auto sent = ctx.RequestsSince(before);
         ASSERT_EQ(sent.size(), 4u);
         EXPECT_EQ(sent[1].handlerID, UnionService::OPERATION_ID_Kick);
         EXPECT_EQ(sent[1].params[0], 7);
@@ -542,7 +480,7 @@ TEST_F(UnionScreensTest, TheActionBoxOffersWhatThePositionAllowsAndSendsEachActi
         box->set_UnionActionTypeList(UnionActionTypes::Allowed(UnionPosition::CHAIRMAN, 2));
         box->Update();
         press(A::RELIEVE);
-        EXPECT_EQ(SentSince(before).back().handlerID, UnionService::OPERATION_ID_Relieve);
+        EXPECT_EQ(ctx.RequestsSince(before).back().handlerID, UnionService::OPERATION_ID_Relieve);
         EXPECT_EQ(questions.size(), 3u);
     });
 }
@@ -566,11 +504,11 @@ TEST_F(UnionScreensTest, DonationsWithoutTimesLeftLookDisabledAndSendNothing)
         EXPECT_FALSE(row->diamondBuildBtn->get_activeSelf());
         const size_t before = ctx.Requests().size();
         row->BuildBtnHandler(nullptr);
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
         SetResource(vask::zuv::basal::domain::ResourcesType::UNION_BUILD_TIMES, 2);
         row->BuildBtnHandler(nullptr);
-        ASSERT_EQ(SentSince(before).size(), 1u);
-        EXPECT_EQ(SentSince(before)[0].params[0], 1014007000);
+        ASSERT_EQ(ctx.RequestsSince(before).size(), 1u);
+        EXPECT_EQ(ctx.RequestsSince(before)[0].params[0], 1014007000);
     });
 }
 
@@ -604,7 +542,7 @@ TEST_F(UnionScreensTest, OnlyLeadersHoldTheFeastAndOnlyWithTheBuildPoints)
         ASSERT_EQ(questions.size(), 1u);
         Confirm();
         EXPECT_EQ(tips.back(), L::kUnionFeastPointsTip);
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
     });
 }
 
@@ -657,7 +595,7 @@ TEST_F(UnionScreensTest, TheStarBarClampsAndTheCastlePanelPlacesTheTeam)
         row->UpdateLevelInfo(level);
         EXPECT_FALSE(row->repairBtn->GetComponent<vask::widgets::UIButton>()->get_isEnabled());
         row->RepairHandler(nullptr);
-        EXPECT_TRUE(SentSince(before).empty());
+        EXPECT_TRUE(ctx.RequestsSince(before).empty());
         EXPECT_TRUE(ctx.opened.empty());
     });
 }
