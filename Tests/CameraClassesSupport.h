@@ -12,6 +12,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
@@ -32,6 +34,8 @@ inline void StartCameraClasses()
     RegisterClass_RenderSettings();
     RegisterClass_GraphicsSettings();
     RegisterClass_Skybox();
+    RegisterClass_GUILayer();
+    RegisterClass_GUITexture();
     RegisterClass_ReflectionProbe();
     RegisterShaderClasses();
     RegisterGraphicsClasses();

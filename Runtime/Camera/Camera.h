@@ -21,6 +21,7 @@ class IntermediateRenderers;
 class Texture;
 class RenderLoop;
 class RenderEventsContext;
+struct ImageFilter;
 struct CullResults;
 struct CameraCullingParameters;
 struct SceneNode;
@@ -286,6 +287,11 @@ public:
     ShadowMapCache* GetShadowMapCache() const { return m_ShadowMapCache; }
     // The command buffers attached to the camera's render events.
     RenderEventsContext& GetRenderEventsContext() { return *m_RenderEvents; }
+    // The game object's GUI layer draws, when it has one and it is enabled.
+    void DoRenderGUILayer();
+    // Forwarded to the render loop's image filters.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     // Type 2 is the texture this render draws into; the others are the
     // render loop's textures of this frame (1 the active render texture).
     RenderTexture* GetBuiltinRenderTexture(int type) const;

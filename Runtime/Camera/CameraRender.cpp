@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
@@ -299,14 +300,21 @@ void Camera::Render(CullResults& results, Vendra::ShaderPassContext& passContext
     SetupRender(passContext, flags | kRenderPrepareFilters);
     DoRender(results, flags);
     const bool drawsLayers = (flags & kRenderStandalone) != 0 || GetEnabled();
-    if (drawsLayers && results.shaderReplaceData.replacementShader == nullptr)
-        DoRenderPostLayers();
-    // No image filters exist whose after-geometry pass would run here.
+    if (drawsLayers)
+    {
+        if (results.shaderReplaceData.replacementShader == nullptr)
+            DoRenderPostLayers();
+        if (m_RenderLoop != nullptr)
+            RenderImageFilters(*m_RenderLoop, GetTargetTexture(), false);
+    }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    // No GUI layer exists to draw before the last event's buffers.
     if (drawsLayers)
+    {
+        if ((flags & kRenderWithReplacement) == 0)
+            DoRenderGUILayer();
         m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterEverything, passContext);
+    }
 
     SyncFenceCullResults(results);
     if ((flags & kRenderKeepIntermediates) == 0)
@@ -331,6 +339,27 @@ void Camera::DoRender(CullResults& results, int flags)
 void Camera::DoRenderPostLayers()
 {
     // Neither flare layers nor behaviours drawing after the camera exist yet.
+}
+
+void Camera::DoRenderGUILayer()
+{
+    const GameObject* go = GetGameObjectPtr();
+    auto* layer = go != nullptr ? static_cast<GUILayer*>(go->QueryComponentExactTypeImplementation(ClassID_GUILayer))
+                                : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        layer->RenderGUILayer();
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    if (m_RenderLoop != nullptr)
+        GetRenderLoopImageFilters(*m_RenderLoop).AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (m_RenderLoop != nullptr)
+        GetRenderLoopImageFilters(*m_RenderLoop).RemoveImageFilter(filter);
 }
 
 void Camera::CleanupAfterRendering()
@@ -368,9 +397,26 @@ void Camera::SetupRender(Vendra::ShaderPassContext& passContext, int flags)
     else
         passContext.keywords.Disable(gammaKeyword);
 
-    // No image filters exist, so nothing is prepared and no filter target is
-    // chosen: the camera draws into its own target.
-    m_CurrentTargetTexture = GetTargetTexture();
+    const bool needsRT = CalculateNeedsToRenderIntoRT();
+    ImageFilters* filters = m_RenderLoop != nullptr ? &GetRenderLoopImageFilters(*m_RenderLoop) : nullptr;
+    if (filters != nullptr && (flags & kRenderPrepareFilters) != 0)
+        filters->Prepare(needsRT, m_UsingHDR, CalculateAntiAliasingForRT());
+    RenderTexture* filterTarget = nullptr;
+    if (filters != nullptr && !GetUsesScreenForCompositing(needsRT))
+    {
+        if ((flags & kRenderToFinalTarget) != 0)
+            filterTarget = filters->GetTargetFinal();
+        else
+        {
+            filterTarget = filters->GetTargetBeforeOpaque();
+            // A camera that draws over its target texture's picture starts from it.
+            RenderTexture* own = GetTargetTexture();
+            if (filterTarget != nullptr && own != nullptr &&
+                (m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear))
+                ImageFilters::Blit(own, filterTarget);
+        }
+    }
+    m_CurrentTargetTexture = filterTarget != nullptr ? filterTarget : GetTargetTexture();
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewPort(RectfToRectInt(GetCameraRect(false)));
 

@@ -244,6 +244,29 @@ void KeltoBehaviour::CallUpdateMethod(int slot)
     invocation.Invoke();
 }
 
+namespace
+{
+ScriptImageEffectHooks gImageEffectHooks;
+}  // namespace
+
+void SetScriptImageEffectHooks(const ScriptImageEffectHooks& hooks)
+{
+    gImageEffectHooks = hooks;
+}
+
+void KeltoBehaviour::InvokeOnRenderImage(Object* source, Object* destination)
+{
+    ScriptingMethod method = GetMethod(kSlotRenderImage);
+    if (method.IsNull() || !InstanceIsLive() || scripting_method_get_argument_count(method) != 2)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.objectInstanceIDContextForException = ContextID();
+    invocation.arguments.AddObject(Scripting::ScriptingWrapperFor(source));
+    invocation.arguments.AddObject(Scripting::ScriptingWrapperFor(destination));
+    invocation.Invoke();
+}
+
 void KeltoBehaviour::InvokeOnRenderObject()
 {
     if (GetInstance() == nullptr)
@@ -292,12 +315,20 @@ void KeltoBehaviour::AddToManager()
         if (!InstanceIsLive() || !GetEnabled())
             return;
     }
-    // Image effects join when the camera module exists.
+    if (ScriptingMethod renderImage = GetMethod(kSlotRenderImage);
+        !renderImage.IsNull() && gImageEffectHooks.add != nullptr)
+    {
+        const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+        gImageEffectHooks.add(*this, scripting_method_has_attribute(renderImage, classes.imageEffectOpaque),
+                              scripting_method_has_attribute(renderImage, classes.imageEffectTransformsToLDR));
+    }
     SetByPassOnDSP(false);
 }
 
 void KeltoBehaviour::RemoveFromManager()
 {
+    if (gImageEffectHooks.remove != nullptr && !GetMethod(kSlotRenderImage).IsNull())
+        gImageEffectHooks.remove(*this);
     BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);

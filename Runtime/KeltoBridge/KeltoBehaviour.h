@@ -52,6 +52,9 @@ public:
     // when the script destroyed the instance meanwhile.
     bool WillUnloadScriptableObject();
     void InvokeOnRenderObject();
+    // The script's "OnRenderImage" (source, destination); a script exception
+    // is logged here and the chain goes on.
+    void InvokeOnRenderImage(Object* source, Object* destination);
 
     const char* GetName() const override;
     void SetName(const char* name) override;
@@ -164,3 +167,13 @@ void CreateEngineScriptableObject(ScriptingObject* instance);
 void ResetAndApplyDefaultReferencesOnNewKeltoBehaviour(KeltoBehaviour& behaviour);
 
 void RegisterClass_KeltoBehaviour();
+
+// What becomes of a behaviour whose script has "OnRenderImage" when it enters
+// or leaves its managers: the cameras' script bindings, which sit above this
+// library, install them and turn the behaviour into its camera's image filter.
+struct ScriptImageEffectHooks
+{
+    void (*add)(KeltoBehaviour& behaviour, bool opaque, bool transformsToLDR) = nullptr;
+    void (*remove)(KeltoBehaviour& behaviour) = nullptr;
+};
+void SetScriptImageEffectHooks(const ScriptImageEffectHooks& hooks);

@@ -171,3 +171,55 @@ TEST_F(KeltoBehaviourCallsTest, AGameObjectSupportsTheMessagesItsScriptsClassesA
     }
 }
 }  // namespace
+
+namespace
+{
+// What the cameras' hooks were told, in order.
+std::vector<std::string> gEffectHookCalls;
+
+class ImageEffectHooksTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        gEffectHookCalls.clear();
+        ScriptImageEffectHooks hooks;
+        hooks.add = [](KeltoBehaviour& b, bool opaque, bool toLDR) {
+            gEffectHookCalls.push_back("add " + std::to_string(b.GetInstanceID()) + (opaque ? " opaque" : "") +
+                                       (toLDR ? " ldr" : ""));
+        };
+        hooks.remove = [](KeltoBehaviour& b) { gEffectHookCalls.push_back("remove " + std::to_string(b.GetInstanceID())); };
+        SetScriptImageEffectHooks(hooks);
+    }
+    void TearDown() override
+    {
+        SetScriptImageEffectHooks(ScriptImageEffectHooks());
+        BridgeTest::TearDown();
+    }
+};
+
+// A behaviour whose script renders images becomes its camera's filter while
+// it is in its managers; one without the method never does. The callback
+// hands the script both pictures, and a script exception stays in the script.
+TEST_F(ImageEffectHooksTest, ABehaviourWithOnRenderImageJoinsAndLeavesItsCameraAndRunsTheScript)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* effect = AddBehaviour(*go, Script("ImageEffect"));
+    AddBehaviour(*go, Script("OneArg"));
+    const std::string id = std::to_string(effect->GetInstanceID());
+    ASSERT_EQ((std::vector<std::string> {"add " + id}), gEffectHookCalls);
+    effect->SetEnabled(false);
+    ASSERT_EQ((std::vector<std::string> {"add " + id, "remove " + id}), gEffectHookCalls);
+
+    Calls().clear();
+    effect->InvokeOnRenderImage(go, effect);
+    EXPECT_EQ(Calls(), (std::vector<std::string> {id + ":image " + std::to_string(go->GetInstanceID()) + " " + id}));
+    Calls().clear();
+    Entries().clear();
+    effect->InvokeOnRenderImage(nullptr, effect);
+    EXPECT_EQ(Calls().size(), 1u);
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_NE(Entries()[0].text.find("no source"), std::string::npos) << Entries()[0].text;
+}
+}  // namespace

@@ -229,6 +229,20 @@ public:
     }
 };
 
+// An image effect: says which two objects it was handed.
+class ImageEffect : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnRenderImage, (LudraEngine::Object* source, LudraEngine::Object* destination))
+    {
+        Rec(this, "image " + std::to_string(source != nullptr ? source->m_InstanceID : 0) + " " +
+                      std::to_string(destination != nullptr ? destination->m_InstanceID : 0));
+        if (source == nullptr)
+            Kelto::Raise<System::InvalidOperationException>("no source");
+    }
+};
+
 // Not a behaviour at all.
 class Plain : public System::Object
 {
@@ -246,6 +260,7 @@ KELTO_DEFINE(Tests::Asset)
 KELTO_DEFINE(Tests::Routines)
 KELTO_DEFINE(Tests::Invoker)
 KELTO_DEFINE(Tests::OneArg)
+KELTO_DEFINE(Tests::ImageEffect)
 KELTO_DEFINE(Tests::Plain)
 KELTO_DEFINE(Tests::EventReceiver)
 KELTO_DEFINE(Tests::OtherEventReceiver)
@@ -275,6 +290,7 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<Tests::Routines>();
         Kelto::ClassOf<Tests::Invoker>();
         Kelto::ClassOf<Tests::OneArg>();
+        Kelto::ClassOf<Tests::ImageEffect>();
         Kelto::ClassOf<Tests::Plain>();
         Kelto::ClassOf<Tests::EventReceiver>();
         Kelto::ClassOf<Tests::OtherEventReceiver>();

@@ -29,6 +29,8 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -116,6 +118,8 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_Skybox();
+    RegisterClass_GUILayer();
+    RegisterClass_GUITexture();
     RegisterClass_RenderSettings();
     RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();

@@ -30,6 +30,11 @@ RenderLoopFrameCache* GetRenderLoopFrameCache(RenderLoop& loop);
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* cache,
                   bool skipCameraRenderables);
 
+// Runs the opaque or the final image filters of the loop's camera with the
+// command buffers around them (events 12 and 13, or 18 and 19); the chain
+// writes into destination (null: the screen).
+void RenderImageFilters(RenderLoop& loop, RenderTexture* destination, bool opaquePass);
+
 // Releases the frame's temporary render textures to the pool and forgets the
 // frame's grab-pass textures; the camera calls it when it has rendered.
 void CleanupAfterRenderLoop(RenderLoop& loop);

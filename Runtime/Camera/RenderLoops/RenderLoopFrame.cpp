@@ -1,11 +1,18 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/RenderStateVersion.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Graphics/Texture.h"
 
 namespace
@@ -87,8 +94,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     context.camera->RenderSkybox();
     device.SetSRGBWrite(false);
 
-    // The opaque image filters and the camera's command buffers around them
-    // run here once the camera can have them; with none the picture stays.
+    RenderImageFilters(loop, context.camera->GetTargetTexture(), true);
 
     context.firstQueue = kQueueTransparentFirst;
     context.endQueue = kQueueTransparentEnd;
@@ -112,3 +118,43 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     context.shadowMapCache = nullptr;
 }
 
+
+namespace
+{
+// Where the camera composites on the screen, the picture the filters read is
+// first grabbed from the current target.
+void GrabPictureForFilters(Camera& camera, RenderTexture* grabTarget)
+{
+    if (grabTarget == nullptr)
+        return;
+    GetGfxDevice().IgnoreNextUnresolveOnCurrentRenderTarget();
+    const RectInt rect = RectfToRectInt(camera.GetCameraRect(true));
+    grabTarget->GrabPixels(rect.x, rect.y, std::min(rect.width, grabTarget->GetDataWidth()),
+                           std::min(rect.height, grabTarget->GetDataHeight()));
+    grabTarget->CorrectVerticalTexelSize(false);
+}
+}  // namespace
+
+void RenderImageFilters(RenderLoop& loop, RenderTexture* destination, bool opaquePass)
+{
+    Camera& camera = *loop.context.camera;
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    RenderEventsContext& events = camera.GetRenderEventsContext();
+    events.ExecuteCommandBuffers(opaquePass ? kRenderEventBeforeImageEffectsOpaque : kRenderEventBeforeImageEffects,
+                                 passContext);
+    ImageFilters& filters = loop.imageFilters;
+    const bool needsRT = camera.CalculateNeedsToRenderIntoRT();
+    const bool composites = filters.HasAnyFilters() && camera.GetUsesScreenForCompositing(needsRT);
+    if (composites)
+    {
+        if (!opaquePass)
+            GrabPictureForFilters(camera, filters.GetTargetAfterOpaque(needsRT, true));
+        else if (filters.HasOpaqueFilters())
+            GrabPictureForFilters(camera, filters.GetTargetBeforeOpaque());
+    }
+    filters.DoRender(destination, needsRT, opaquePass, composites, camera.GetUsingHDR());
+    if (opaquePass && !composites)
+        camera.SetCurrentTargetTexture(filters.GetTargetAfterOpaque(needsRT, false));
+    events.ExecuteCommandBuffers(opaquePass ? kRenderEventAfterImageEffectsOpaque : kRenderEventAfterImageEffects,
+                                 passContext);
+}

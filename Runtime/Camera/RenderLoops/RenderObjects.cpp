@@ -160,6 +160,9 @@ void CleanupAfterRenderLoop(RenderLoop& loop)
             pool->ReleaseTempBuffer(slot);
         slot = nullptr;
     }
+    // A frame whose final filter pass did not run still gives its targets back.
+    if (pool != nullptr)
+        loop.imageFilters.ReleasePreparedTargets();
     Vendra::Pass::ClearGrabPassFrameState();
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindingsSupport.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -207,6 +209,41 @@ void FireOnPostRender(Camera& camera)
     FireCameraCallback("FireOnPostRender", method, camera);
 }
 
+// A script image effect: the behaviour's "OnRenderImage" as its camera's filter.
+void RunScriptImageEffect(Ludra::Component* component, RenderTexture* source, RenderTexture* destination)
+{
+    if (auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(component))
+        behaviour->InvokeOnRenderImage(source, destination);
+}
+
+Camera* ImageEffectCamera(KeltoBehaviour& behaviour)
+{
+    GameObject* go = behaviour.GetGameObjectPtr();
+    return go != nullptr ? static_cast<Camera*>(go->QueryComponentExactTypeImplementation(ClassID_Camera)) : nullptr;
+}
+
+ImageFilter ScriptImageFilter(KeltoBehaviour& behaviour, bool opaque, bool transformsToLDR)
+{
+    ImageFilter filter;
+    filter.component = &behaviour;
+    filter.callback = &RunScriptImageEffect;
+    filter.opaque = opaque;
+    filter.transformsToLDR = transformsToLDR;
+    return filter;
+}
+
+void AddScriptImageEffect(KeltoBehaviour& behaviour, bool opaque, bool transformsToLDR)
+{
+    if (Camera* camera = ImageEffectCamera(behaviour))
+        camera->AddImageFilter(ScriptImageFilter(behaviour, opaque, transformsToLDR));
+}
+
+void RemoveScriptImageEffect(KeltoBehaviour& behaviour)
+{
+    if (Camera* camera = ImageEffectCamera(behaviour))
+        camera->RemoveImageFilter(ScriptImageFilter(behaviour, false, false));
+}
+
 #define LUDRA_CAMERA_ICALL(Member_, Function_) LUDRA_GRAPHICS_ICALL("LudraEngine.Camera::" Member_, Function_)
 const Entry kCameraInternalCalls[] = {
     LUDRA_CAMERA_ICALL("get_fieldOfView()", Camera_Get_Custom_PropFieldOfView),
@@ -272,4 +309,8 @@ void RegisterCameraInternalCalls()
     callbacks.fireOnPreRender = &FireOnPreRender;
     callbacks.fireOnPostRender = &FireOnPostRender;
     SetCameraScriptCallbacks(callbacks);
+    ScriptImageEffectHooks effects;
+    effects.add = &AddScriptImageEffect;
+    effects.remove = &RemoveScriptImageEffect;
+    SetScriptImageEffectHooks(effects);
 }

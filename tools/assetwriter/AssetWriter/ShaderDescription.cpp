@@ -110,6 +110,48 @@ const std::string& SpriteShaderText()
     return text;
 }
 
+// The legacy screen overlay's textures: the texture times twice the vertex
+// colour (a tint of 0.5 shows the picture as it is), blended over the
+// picture, with no depth test or writes, both faces.
+const std::string& GUITextureShaderText()
+{
+    static const std::string text =
+        "Shader \"Hidden/Internal-GUITexture\" {\n"
+        "  Properties {\n"
+        "    _MainTex (\"Texture\", 2D) = \"white\" {}\n"
+        "  }\n"
+        "  SubShader {\n"
+        "    Pass {\n"
+        "    Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n"
+        "    Program \"vp\" {\n"
+        "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+        "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
+        "attribute mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+        "uniform highp vec4 _MainTex_ST;\nvarying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_COLOR = _glesColor; "
+        "xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw; "
+        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying lowp vec4 xlv_COLOR;\n"
+        "varying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR * 2.0; }\n#endif\n\" }\n"
+        "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+        "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin mediump vec4 _glesMultiTexCoord0;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 _MainTex_ST;\nout lowp vec4 xlv_COLOR;\n"
+        "out mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_COLOR = _glesColor; "
+        "xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw; "
+        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\nin lowp vec4 xlv_COLOR;\n"
+        "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
+        "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR * 2.0; }\n#endif\n\" }\n"
+        "    }\n"
+        "    }\n"
+        "  }\n"
+        "  Fallback Off\n"
+        "}\n";
+    return text;
+}
+
 // The reflection probes' cube map filters: each draws one face of one level
 // from the direction its quad's corners carry, reading one level of a cube
 // map. OpenGL ES 2 has no level reads in fragment programs: the hardware's
@@ -265,6 +307,8 @@ const char* GetBuiltinShaderText(const char* resourceName)
         return ClearShaderText().c_str();
     if (std::strcmp(resourceName, "Sprites-Default.shader") == 0)
         return SpriteShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-GUITexture.shader") == 0)
+        return GUITextureShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-CubeCopy.shader") == 0)
         return CubeCopyShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-CubeBlur.shader") == 0)

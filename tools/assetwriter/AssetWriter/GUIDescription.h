@@ -1,0 +1,10 @@
+// Description setters for the legacy GUI overlay:
+//   object <id> GUILayer                 (no fields: its camera draws the overlay)
+//   object <id> GUITexture
+//     set color r g b a                  floats; 0.5 shows the texture as it is
+//     set pixelInset x y width height    pixels added to the viewport box
+//     set borders left right top bottom  nine-slice borders in pixels
+//     ref texture <id>
+#pragma once
+
+void RegisterGUIDescriptionSetters();
