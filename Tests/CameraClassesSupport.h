@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
@@ -36,6 +37,7 @@ inline void StartCameraClasses()
     RegisterClass_Skybox();
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
+    RegisterClass_Halos();
     RegisterClass_ReflectionProbe();
     RegisterShaderClasses();
     RegisterGraphicsClasses();

@@ -114,7 +114,7 @@ ludra_library(ludra_assetwriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
     BillboardDescription.h FontDescription.h GpuProgramDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
-    GUIDescription.h NavMeshDescription.h ProceduralDescription.h
+    NavMeshDescription.h ProceduralDescription.h RenderLayersDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
     WebStreamWriter.h WidgetPrefabs.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
@@ -370,7 +370,7 @@ ludra_library(ludra_camera
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
     SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
     RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h RenderLayers/GUIElement.h RenderLayers/GUILayer.h
-    RenderLayers/GUITexture.h Runtime/Graphics/QualitySettings
+    RenderLayers/GUITexture.h RenderLayers/HaloManager.h Runtime/Graphics/QualitySettings
     Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules

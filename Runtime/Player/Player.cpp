@@ -31,6 +31,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -120,6 +121,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Skybox();
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
+    RegisterClass_Halos();
     RegisterClass_RenderSettings();
     RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();

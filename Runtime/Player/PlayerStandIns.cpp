@@ -82,6 +82,6 @@ void RegisterPlayerStandInClasses()
     // Physics, network, master server, navigation areas, 2D physics (the
     // physics modules take their managers' places where a front installs them).
     RegisterStandIns<GlobalGameManager, 55, 149, 155, 126, 19>();
-    // Halos, navigation settings.
-    RegisterStandIns<LevelGameManager, 127, 196>();
+    // Navigation settings (the cameras register the halo manager).
+    RegisterStandIns<LevelGameManager, 196>();
 }

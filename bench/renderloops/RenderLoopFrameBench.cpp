@@ -22,6 +22,7 @@
 // knows), so the loop's figure holds what it redoes for them beyond that.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -29,9 +30,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
@@ -40,6 +44,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
@@ -246,6 +251,110 @@ void BM_StraightDraws(benchmark::State& state)
     state.counters["draws"] = double(draws);
     state.SetItemsProcessed(state.iterations() * kRenderers);
 }
+// --- Halos ---
+//
+// BM_HaloRenderRenderable: the halo manager's draw of 3120 halos (the most
+// one draw takes) for the benchmark camera, into the recording device's
+// dynamic buffer with draw keeping off: the camera-space transform, the
+// fade and mask tests and the 21 strip vertices of each, the pass and one
+// draw. The anchor (BM_HaloTransformAndCopy) takes the same chunk, transforms
+// the same 3120 positions by the same world-to-camera matrix and writes 21
+// precomputed vertices for each, then releases the chunk: the least any
+// writer of these vertices must do, so the ratio is the manager's own cost
+// per halo (the tests, the colour and the vertex layout) over a plain copy.
+
+constexpr int kBenchHalos = HaloManager::kMaxHalos;
+
+struct HaloWorld
+{
+    HaloManager* manager = nullptr;
+};
+
+HaloWorld& Halos()
+{
+    static HaloWorld* halos = nullptr;
+    if (halos != nullptr)
+        return *halos;
+    FrameWorld& world = World();
+    halos = new HaloWorld();
+    auto* mapper = Produce<ScriptMapper>();
+    SetManagerPtrInContext(ManagerContext::kScriptMapper, mapper);
+    Shader* shader = Produce<Shader>();
+    shader->SetScript("Shader \"Hidden/Internal-Halo\" { SubShader { Pass { } } }");
+    mapper->AddShader(shader, "Hidden/Internal-Halo");
+    halos->manager = Produce<HaloManager>();
+    SetManagerPtrInContext(ManagerContext::kHaloManager, halos->manager);
+    for (int i = 0; i < kBenchHalos; ++i)
+    {
+        const int32_t handle = halos->manager->AddHalo();
+        halos->manager->UpdateHalo(handle, Vector3f(float(i % 60) - 30.0f, float(i / 60) * 0.5f - 12.0f, 40.0f),
+                                   ColorRGBA32(255, 200, 100, 255), 0.5f, 1);
+    }
+    GetRenderManager().SetCurrentCamera(world.camera);
+    return *halos;
+}
+
+void BM_HaloRenderRenderable(benchmark::State& state)
+{
+    FrameWorld& world = World();
+    HaloWorld& halos = Halos();
+    world.device->SetDrawKeeping(false);
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    CullResults results;
+    for (auto _ : state)
+    {
+        world.device->ClearLog();
+        halos.manager->RenderRenderable(results, context);
+        benchmark::ClobberMemory();
+    }
+    state.counters["draws"] = double(world.device->GetDrawCount());
+    state.SetItemsProcessed(state.iterations() * kBenchHalos);
+}
+
+void BM_HaloTransformAndCopy(benchmark::State& state)
+{
+    FrameWorld& world = World();
+    HaloWorld& halos = Halos();
+    world.device->SetDrawKeeping(false);
+    struct Vertex
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        float u, v;
+    };
+    Vertex precomputed[HaloManager::kVerticesPerHalo];
+    for (int k = 0; k < HaloManager::kVerticesPerHalo; ++k)
+        precomputed[k] = Vertex {Vector3f(float(k), 0.0f, 0.0f), ColorRGBA32(255, 200, 100, 255), 0.5f, 0.5f};
+    const std::vector<HaloManager::Entry>& entries = halos.manager->GetEntries();
+    DynamicVBO& vbo = world.device->GetDynamicVBO();
+    for (auto _ : state)
+    {
+        const Matrix4x4f worldToCamera = world.camera->GetWorldToCameraMatrix();
+        void* chunk = nullptr;
+        if (!vbo.GetChunk(sizeof(Vertex), uint32_t(kBenchHalos * HaloManager::kVerticesPerHalo), 0,
+                          kPrimitiveTriangleStrip, &chunk, nullptr))
+        {
+            state.SkipWithError("the chunk was refused");
+            return;
+        }
+        auto* out = static_cast<Vertex*>(chunk);
+        for (const HaloManager::Entry& entry : entries)
+        {
+            const Vector3f p = worldToCamera.MultiplyPoint3(entry.position);
+            std::memcpy(out, precomputed, sizeof(precomputed));
+            for (int k = 0; k < HaloManager::kVerticesPerHalo; ++k)
+            {
+                out[k].position.x += p.x;
+                out[k].position.y += p.y;
+                out[k].position.z += p.z;
+            }
+            out += HaloManager::kVerticesPerHalo;
+        }
+        vbo.ReleaseChunk(uint32_t(kBenchHalos * HaloManager::kVerticesPerHalo), 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBenchHalos);
+}
 }  // namespace
 
 // Counting sink static and moving, then draws kept static.
@@ -256,3 +365,5 @@ void FrameArgs(benchmark::internal::Benchmark* benchmark)
 }
 BENCHMARK(BM_CameraFrameOfMeshRenderers)->Apply(FrameArgs);
 BENCHMARK(BM_StraightDraws)->Apply(FrameArgs);
+BENCHMARK(BM_HaloRenderRenderable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HaloTransformAndCopy)->Unit(benchmark::kMicrosecond);

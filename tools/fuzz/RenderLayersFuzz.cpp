@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the stored forms of the camera's screen layers,
 // then writes each back.
-//   byte 0: bits 0-1 the class (GUITexture, GUILayer), bit 2 the
+//   byte 0: bits 0-1 the class (GUITexture, GUILayer, Halo, HaloLayer), bit 2 the
 //           byte-swapping reader
 //   the rest: the stored form
 // The forms hold no counts, so nothing allocates beyond the object.
@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
@@ -50,7 +51,9 @@ void Dispatch(int kind, const uint8_t* data, size_t size)
     switch (kind)
     {
         case 0: ReadAndWrite<GUITexture, kSwap>(data, size); break;
-        default: ReadAndWrite<GUILayer, kSwap>(data, size); break;
+        case 1: ReadAndWrite<GUILayer, kSwap>(data, size); break;
+        case 2: ReadAndWrite<Halo, kSwap>(data, size); break;
+        default: ReadAndWrite<HaloLayer, kSwap>(data, size); break;
     }
 }
 }  // namespace
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterShaderClasses();
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
+    RegisterClass_Halos();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();

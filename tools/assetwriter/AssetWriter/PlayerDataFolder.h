@@ -35,7 +35,7 @@
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
-#include "tools/assetwriter/AssetWriter/GUIDescription.h"
+#include "tools/assetwriter/AssetWriter/RenderLayersDescription.h"
 #include "tools/assetwriter/AssetWriter/LineDescription.h"
 #include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
@@ -127,7 +127,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterParticleDescriptionSetters();
     RegisterLineDescriptionSetters();
     RegisterBillboardDescriptionSetters();
-    RegisterGUIDescriptionSetters();
+    RegisterRenderLayersDescriptionSetters();
     RegisterGpuProgramDescriptionSetters();
     RegisterProceduralDescriptionSetters();
     RegisterNavMeshDescriptionSetters();

@@ -1,9 +1,10 @@
-#include "tools/assetwriter/AssetWriter/GUIDescription.h"
+#include "tools/assetwriter/AssetWriter/RenderLayersDescription.h"
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -52,10 +53,36 @@ bool SetGUITextureTexture(Object& object, Object& target)
     AsGUITexture(object).SetTexture(&static_cast<Texture&>(target));
     return true;
 }
+bool SetHaloColor(Object& object, const std::string& value)
+{
+    std::vector<float> c;
+    if (!ParseDescriptionFloats(value, 4, c))
+        return false;
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        if (c[size_t(i)] < 0.0f || c[size_t(i)] > 255.0f || c[size_t(i)] != float(int(c[size_t(i)])))
+            return false;
+        bytes[i] = uint8_t(c[size_t(i)]);
+    }
+    static_cast<Halo&>(object).SetColor(ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]));
+    return true;
+}
+
+bool SetHaloSize(Object& object, const std::string& value)
+{
+    float size = 0.0f;
+    if (!ParseDescriptionFloat(value, size))
+        return false;
+    static_cast<Halo&>(object).SetSize(size);
+    return true;
+}
 }  // namespace
 
-void RegisterGUIDescriptionSetters()
+void RegisterRenderLayersDescriptionSetters()
 {
+    SetDescriptionFieldSetter("Halo", "color", &SetHaloColor);
+    SetDescriptionFieldSetter("Halo", "size", &SetHaloSize);
     SetDescriptionFieldSetter("GUITexture", "color", &SetGUITextureColor);
     SetDescriptionFieldSetter("GUITexture", "pixelInset", &SetGUITextureInset);
     SetDescriptionFieldSetter("GUITexture", "borders", &SetGUITextureBorders);
