@@ -15,6 +15,8 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
+#include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
@@ -38,6 +40,8 @@ inline void StartCameraClasses()
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
     RegisterClass_Halos();
+    RegisterClass_Flares();
+    RegisterClass_Projector();
     RegisterClass_ReflectionProbe();
     RegisterShaderClasses();
     RegisterGraphicsClasses();

@@ -370,7 +370,7 @@ ludra_library(ludra_camera
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
     SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
     RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h RenderLayers/GUIElement.h RenderLayers/GUILayer.h
-    RenderLayers/GUITexture.h RenderLayers/HaloManager.h Runtime/Graphics/QualitySettings
+    RenderLayers/GUITexture.h RenderLayers/HaloManager.h RenderLayers/Flare.h Projector.h Runtime/Graphics/QualitySettings
     Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
@@ -2144,7 +2144,7 @@ ludra_library(ludra_screen_harness
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
-       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input)
+       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

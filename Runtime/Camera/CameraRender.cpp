@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLayers/Flare.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -338,7 +339,12 @@ void Camera::DoRender(CullResults& results, int flags)
 
 void Camera::DoRenderPostLayers()
 {
-    // Neither flare layers nor behaviours drawing after the camera exist yet.
+    const GameObject* go = GetGameObjectPtr();
+    const auto* flares = go != nullptr ? static_cast<const Behaviour*>(go->QueryComponentExactTypeImplementation(ClassID_FlareLayer))
+                                       : nullptr;
+    if (flares != nullptr && flares->GetEnabled())
+        FlareManager::Get().RenderFlares();
+    // No behaviours drawing after the camera exist yet.
 }
 
 void Camera::DoRenderGUILayer()

@@ -32,6 +32,8 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
+#include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -122,6 +124,8 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
     RegisterClass_Halos();
+    RegisterClass_Flares();
+    RegisterClass_Projector();
     RegisterClass_RenderSettings();
     RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();
@@ -136,6 +140,10 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
         return time != nullptr ? time->GetInvDeltaTime() : 0.0f;
     };
     SetCameraEnvironment(cameras);
+    FlareManager::SetDeltaTimeSource([] {
+        const TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0f;
+    });
     SetDynamicBatchingSettingSource(&BuildAllowsDynamicBatching);
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();

@@ -290,7 +290,8 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
                                       "ref texture 10103\nobject 10101 Shader\nset sample Text\n";
 
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
-                           const std::string& contentVersion, bool textShader)
+                           const std::string& contentVersion, bool textShader,
+                           const std::vector<const char*>& mappedShaders)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -306,6 +307,12 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
     {
         SetInSettings(settings, "ScriptMapper", "ref shader 1000000090");
         text = "object 1000000090 Shader\nset sample Text\n";
+    }
+    for (size_t i = 0; i < mappedShaders.size(); ++i)
+    {
+        const std::string id = std::to_string(1000000091 + i);
+        SetInSettings(settings, "ScriptMapper", "ref shader " + id);
+        text += "object " + id + " Shader\nset sample " + mappedShaders[i] + "\n";
     }
     std::string font = playerdata::BuiltinFontData();
     if (textShader)
@@ -450,6 +457,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_ContentVersion = options.contentVersion != nullptr ? options.contentVersion : "";
     harness.m_OnScreenKeyboard = options.onScreenKeyboard;
     harness.m_TextShader = options.textShader;
+    harness.m_MappedShaders = options.mappedShaders;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
     const bool mesa = options.graphics == ScreenGraphics::Gles3 || options.graphics == ScreenGraphics::Gles2;
     // Only golden checks read frames back.
@@ -540,7 +548,7 @@ bool ScreenHarness::WriteData()
         return false;
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
-                                             m_TextShader);
+                                             m_TextShader, m_MappedShaders);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

@@ -109,6 +109,10 @@ struct ScreenHarnessOptions
     // True: the script mapper also names the text shader, as the game's
     // data does, so that labels draw (off, a label makes no draw call).
     bool textShader = false;
+    // The asset writer's sample shaders (by sample name) the script mapper
+    // also names, under the names their texts declare: the camera layers'
+    // shaders ("Halo", "Flare") that the engine finds by name.
+    std::vector<const char*> mappedShaders;
 };
 
 class ScreenHarness
@@ -270,6 +274,7 @@ private:
     ScreenGraphics m_Graphics = ScreenGraphics::Recording;
     std::string m_ContentVersion;
     bool m_TextShader = false;
+    std::vector<const char*> m_MappedShaders;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.

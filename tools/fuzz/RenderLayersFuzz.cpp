@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes to the stored forms of the camera's screen layers,
 // then writes each back.
-//   byte 0: bits 0-1 the class (GUITexture, GUILayer, Halo, HaloLayer), bit 2 the
-//           byte-swapping reader
+//   byte 0: bits 0-2 the class (GUITexture, GUILayer, Halo, HaloLayer, Flare,
+//           LensFlare, FlareLayer, Projector), bit 3 the byte-swapping reader
 //   the rest: the stored form
-// The forms hold no counts, so nothing allocates beyond the object.
+// The flare's element count is bounded by the bytes left, so nothing
+// allocates much beyond the input.
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/Projector.h"
+#include "Runtime/Camera/RenderLayers/Flare.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -53,7 +56,11 @@ void Dispatch(int kind, const uint8_t* data, size_t size)
         case 0: ReadAndWrite<GUITexture, kSwap>(data, size); break;
         case 1: ReadAndWrite<GUILayer, kSwap>(data, size); break;
         case 2: ReadAndWrite<Halo, kSwap>(data, size); break;
-        default: ReadAndWrite<HaloLayer, kSwap>(data, size); break;
+        case 3: ReadAndWrite<HaloLayer, kSwap>(data, size); break;
+        case 4: ReadAndWrite<Flare, kSwap>(data, size); break;
+        case 5: ReadAndWrite<LensFlare, kSwap>(data, size); break;
+        case 6: ReadAndWrite<FlareLayer, kSwap>(data, size); break;
+        default: ReadAndWrite<Projector, kSwap>(data, size); break;
     }
 }
 }  // namespace
@@ -67,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterClass_GUILayer();
     RegisterClass_GUITexture();
     RegisterClass_Halos();
+    RegisterClass_Flares();
+    RegisterClass_Projector();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
@@ -77,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const int kind = data[0] & 3;
-    if ((data[0] & 4) != 0)
+    const int kind = data[0] & 7;
+    if ((data[0] & 8) != 0)
         Dispatch<true>(kind, data + 1, size - 1);
     else
         Dispatch<false>(kind, data + 1, size - 1);

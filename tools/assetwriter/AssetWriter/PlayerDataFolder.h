@@ -159,8 +159,8 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
 }
 
 // The engine's built-in resource file with the shaders the player loads at
-// graphics start-up, the render settings' default spot cookie and the sprite
-// renderers' default material.
+// graphics start-up (the GUI textures' among them), the render settings'
+// default spot cookie and the sprite renderers' default material.
 inline std::string BuiltinResourcesData()
 {
     return "file ludra default resources\n"
@@ -168,6 +168,8 @@ inline std::string BuiltinResourcesData()
            "set builtin Internal-ErrorShader.shader\n"
            "object 68 Shader\n"
            "set builtin Internal-Clear.shader\n"
+           "object 9002 Shader\n"
+           "set builtin Internal-GUITexture.shader\n"
            "object 10001 Texture2D\n"
            "set builtin Soft.psd\n"
            "object 10753 Shader\n"

@@ -9,6 +9,17 @@
 //     set color r g b a                  bytes 0..255
 //     set size <radius>                  world units
 //   object <id> HaloLayer                (no fields)
+//   object <id> Flare
+//     set element k image position size r g b a [useLightColor rotate zoom fade]
+//                                        element k replaced, or added when k is the count
+//     set layout <n>; set fog 0|1; ref texture <id>
+//   object <id> LensFlare
+//     ref flare <id>; set color r g b a; set brightness, fadeSpeed <float>
+//     set directional 0|1; set ignoreLayers <mask>
+//   object <id> FlareLayer               (no fields)
+//   object <id> Projector
+//     set clipPlanes <near> <far>; set fieldOfView, aspectRatio, orthographicSize <float>
+//     set orthographic 0|1; set ignoreLayers <mask>; ref material <id>
 #pragma once
 
 void RegisterRenderLayersDescriptionSetters();

@@ -581,10 +581,89 @@ std::string GlobalTextureShaderText()
     replace("_MainTex", "_CommandTexture");
     return text;
 }
+// Shaders of the camera's layers and effects, OpenGL ES 3 only (the screen
+// harness draws them on Mesa's ES3): name, render state, the vertex stage's
+// and the fragment stage's declarations and bodies. Every one takes position,
+// colour and the first texture coordinate.
+std::string LayerShaderText(const char* name, const char* properties, const char* state, const char* uniforms,
+                            const char* vertexBody, const char* fragmentBody)
+{
+    std::string text = std::string("Shader \"") + name + "\" {\n";
+    if (*properties != '\0')
+        text += std::string("  Properties { ") + properties + " }\n";
+    text += std::string("  SubShader {\n    Pass {\n    ") + state +
+            "\n    Program \"vp\" {\n      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+            "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin highp vec4 _glesMultiTexCoord0;\n"
+            "uniform highp mat4 glstate_matrix_mvp;\n" +
+            uniforms + "out lowp vec4 xlv_COLOR;\nout highp vec4 xlv_TEXCOORD0;\nvoid main() { " + vertexBody +
+            " }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n" + uniforms +
+            "in lowp vec4 xlv_COLOR;\nin highp vec4 xlv_TEXCOORD0;\n"
+            "layout(location = 0) out lowp vec4 _glesFragData;\nvoid main() { " +
+            fragmentBody + " }\n#endif\n\" }\n    }\n    }\n  }\n  Fallback Off\n}\n";
+    return text;
+}
+
+constexpr const char* kPlainVertex =
+    "xlv_COLOR = _glesColor; xlv_TEXCOORD0 = _glesMultiTexCoord0; gl_Position = glstate_matrix_mvp * _glesVertex;";
+
+// Halos: the vertex colour with a round falloff of its own, added to the picture.
+const std::string& HaloShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Hidden/Internal-Halo", "", "Cull Off ZWrite Off Blend One One", "", kPlainVertex,
+        "float r = clamp(1.0 - 2.0 * length(xlv_TEXCOORD0.xy - vec2(0.5)), 0.0, 1.0); "
+        "_glesFragData = xlv_COLOR * (r * r);");
+    return text;
+}
+
+// Flares: the flare texture times the vertex colour, added over everything.
+const std::string& FlareShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Hidden/Internal-Flare", "", "Cull Off ZWrite Off ZTest Always Blend One One",
+        "uniform lowp sampler2D _FlareTexture;\n", kPlainVertex,
+        "_glesFragData = texture(_FlareTexture, xlv_TEXCOORD0.xy) * xlv_COLOR;");
+    return text;
+}
+
+// A projector's decal: _Color where the receiver's point falls inside the
+// projector's frustum, fading towards its edges, blended over the receiver.
+const std::string& ProjectorShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Ludra/Sample Projector", "_Color (\"Colour\", Color) = (1, 1, 1, 1)",
+        "ZWrite Off Offset -1, -1 Blend SrcAlpha OneMinusSrcAlpha",
+        "uniform highp mat4 _Projector;\nuniform highp mat4 _ProjectorClip;\nuniform lowp vec4 _Color;\n",
+        "xlv_COLOR = _Color; xlv_TEXCOORD0 = _Projector * _glesVertex; "
+        "xlv_COLOR.a *= step(0.0, (_ProjectorClip * _glesVertex).x); gl_Position = glstate_matrix_mvp * _glesVertex;",
+        "vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w; "
+        "if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard; "
+        "float edge = clamp(1.0 - 2.0 * length(uv - vec2(0.5)), 0.0, 1.0); "
+        "_glesFragData = vec4(xlv_COLOR.rgb, xlv_COLOR.a * edge);");
+    return text;
+}
+
+// The image effect: the picture's colours turned over.
+const std::string& InvertShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Ludra/Sample Invert", "_MainTex (\"Picture\", 2D) = \"white\" {}", "Cull Off ZWrite Off ZTest Always",
+        "uniform lowp sampler2D _MainTex;\n", kPlainVertex,
+        "vec4 c = texture(_MainTex, xlv_TEXCOORD0.xy); _glesFragData = vec4(1.0 - c.rgb, 1.0);");
+    return text;
+}
 }  // namespace
 
 const char* GetSampleShaderText(const char* name)
 {
+    if (std::strcmp(name, "Halo") == 0)
+        return HaloShaderText().c_str();
+    if (std::strcmp(name, "Flare") == 0)
+        return FlareShaderText().c_str();
+    if (std::strcmp(name, "Projector") == 0)
+        return ProjectorShaderText().c_str();
+    if (std::strcmp(name, "Invert") == 0)
+        return InvertShaderText().c_str();
     if (std::strcmp(name, "Global Texture") == 0)
     {
         static const std::string global = GlobalTextureShaderText();
