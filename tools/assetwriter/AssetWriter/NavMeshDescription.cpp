@@ -99,6 +99,31 @@ bool AddLink(Object& object, const std::string& value)
     AsNavMesh(object).GetOffMeshLinks().push_back(link);
     return true;
 }
+// One height mesh of the triangles, three corners of x y z each: one leaf
+// over all of them.
+bool AddHeightMesh(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    size_t count = 0;
+    for (std::string word; in >> word;)
+        ++count;
+    std::vector<float> v;
+    if (count == 0 || count % 9 != 0 || !ParseDescriptionFloats(value, count, v))
+        return false;
+    HeightMeshData mesh;
+    MinMaxAABB bounds;
+    for (size_t i = 0; i < v.size(); i += 3)
+    {
+        mesh.m_Vertices.push_back(Vector3f(v[i], v[i + 1], v[i + 2]));
+        mesh.m_Indices.push_back(int32_t(mesh.m_Indices.size()));
+        bounds.Encapsulate(mesh.m_Vertices.back());
+    }
+    mesh.m_Bounds = AABB(bounds);
+    mesh.m_Nodes.push_back(
+        HeightMeshBVNode{bounds.GetMin(), bounds.GetMax(), 0, int32_t(mesh.m_Indices.size() / 3)});
+    AsNavMesh(object).GetHeightMeshes().push_back(mesh);
+    return true;
+}
 }  // namespace navmeshdescription
 
 void RegisterNavMeshDescriptionSetters()
@@ -107,6 +132,7 @@ void RegisterNavMeshDescriptionSetters()
     SetDescriptionFieldSetter("NavMeshData", "grid", &SetGrid);
     SetDescriptionFieldSetter("NavMeshData", "agent", &SetAgent);
     SetDescriptionFieldSetter("NavMeshData", "link", &AddLink);
+    SetDescriptionFieldSetter("NavMeshData", "heightmesh", &AddHeightMesh);
 }
 
 void RegisterNavMeshDescriptionClass()

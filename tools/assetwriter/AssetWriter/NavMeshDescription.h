@@ -8,6 +8,8 @@
 //     set agent <height> <radius> <climb>   the walkable bake parameters
 //     set link sx sy sz ex ey ez <radius> <area 0..255> <both ways 0|1>
 //                          adds an automatic off-mesh link
+//     set heightmesh x y z x y z x y z [...]
+//                          adds a height mesh of the triangles (one tree leaf)
 #pragma once
 
 void RegisterNavMeshDescriptionSetters();

@@ -19,7 +19,7 @@ const bool gNavMeshInstalled = (RegisterNavMeshDescriptionClass(), true);
 
 const char kGrid[] =
     "object 7 NavMeshData\nset agent 2 0.5 0.25\nset link 1 0 1 3 0.5 1 0.4 3 1\n"
-    "set link 0 0 0 0 0 2 0 255 0\n";
+    "set link 0 0 0 0 0 2 0 255 0\nset heightmesh 0 0 0 0 1 4 4 0.5 0 4 0 0 0 1 4 4 2 4\n";
 }  // namespace
 
 TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh)
@@ -51,6 +51,15 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
         EXPECT_EQ(link.m_LinkDirection, 1);
         EXPECT_EQ(data->GetOffMeshLinks()[1].m_Area, 255);
         ASSERT_EQ(data->GetNavMeshTiles().size(), 4u);
+        ASSERT_EQ(data->GetHeightMeshes().size(), 1u);
+        const HeightMeshData& heights = data->GetHeightMeshes()[0];
+        EXPECT_TRUE(IsHeightMeshSound(heights));
+        ASSERT_EQ(heights.m_Vertices.size(), 6u);
+        EXPECT_EQ(heights.m_Vertices[5].y, 2.0f);
+        ASSERT_EQ(heights.m_Nodes.size(), 1u);
+        EXPECT_EQ(heights.m_Nodes[0].n, 2);
+        EXPECT_EQ(heights.m_Nodes[0].max.y, 2.0f);
+        EXPECT_EQ(heights.m_Bounds.GetCenter().z, 2.0f);
     }
     // The big-endian file's blobs come back in the machine's order, byte for
     // byte the little one's, and the four tiles join up into one walkable grid.
@@ -87,7 +96,8 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
                              "set grid 2 4", "set agent 2 0.5", "set agent 2 -0.5 0.25",
                              "set link 0 0 0 1 0 1 0.4 3", "set link 0 0 0 1 0 1 -1 3 1",
                              "set link 0 0 0 1 0 1 0.4 256 1", "set link 0 0 0 1 0 1 0.4 3 2",
-                             "set link 0 0 0 1 0 1 0.4 3 1 0", "set link 0 0 0 1 0 x 0.4 3 1"})
+                             "set link 0 0 0 1 0 1 0.4 3 1 0", "set link 0 0 0 1 0 x 0.4 3 1",
+                             "set heightmesh", "set heightmesh 0 0 0 1 0 0 0 0", "set heightmesh 0 0 0 1 0 0 0 0 nan"})
     {
         std::istringstream bad(std::string("file a\nobject 7 NavMeshData\n") + line + "\n");
         EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << line;
