@@ -81,9 +81,11 @@
 // <milestone>" lines); "road=chat" the chat's (the
 // city's chat button, the world channel's rows, the "chat=" line posted and
 // the pause counting, the close button, the ticker's notice, "Chat:
-// <milestone>" lines); "road=shops" the shops' (the city's shop building,
-// one offer bought, back; the treasure-box building, one free gold draw
-// revealed, back; "Shops: <milestone>" lines); "road=ware" the wares' (the
+// <milestone>" lines); "road=shops" the shops' (the activity hub opened at
+// entry, one sign-in claimed, closed; the city's shop building, one offer
+// bought, back; the treasure-box building, one free gold draw revealed,
+// back; the totem building to the formation screen; "Shops: <milestone>"
+// lines); "road=ware" the wares' (the
 // menu's WARE entry, the crown put on, strengthened five times at one key
 // and enchanted with what auto-select chose; "Ware: <milestone>" lines);
 // "road=guild" the guild's (the city's guild building, the list of guilds,
@@ -256,6 +258,9 @@
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/Ware.h"
 #include "vask/zuv/package/ui/PackageSell.h"
+#include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/activity/ui/ActivitySceneClasses.h"
+#include "vask/zuv/activity/ui/ActivityScreens.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/handbook/Handbook.h"
 #include "vask/zuv/handbook/ui/HandbookScreens.h"
@@ -356,6 +361,7 @@ void DeclareGameAssembly()
         vask::zuv::package::DeclarePackageSceneClasses();
         vask::zuv::mission::DeclareMissionSceneClasses();
         vask::zuv::shop::DeclareShopSceneClasses();
+        vask::zuv::activity::DeclareActivitySceneClasses();
         vask::zuv::treasurebox::DeclareTreasureBoxSceneClasses();
         vask::zuv::totemsecret::DeclareTotemSecretSceneClasses();
         vask::zuv::trial::DeclareTrialSceneClasses();
@@ -3131,8 +3137,10 @@ void WalkTheChatRoad(double now)
     }
 }
 
-// The shops' road from the main city: the shop building, dragged on the
-// screen and tapped; the shop screen built by its reply (an auto-sell panel
+// The shops' road from the main city: the activity hub, opened by itself on
+// its announcements at entry, its sign-in tab, the claimable day's claim
+// button and the claim box's, until the calendar shows the day claimed, and
+// its close button; then the shop building, dragged on the screen and tapped; the shop screen built by its reply (an auto-sell panel
 // offered over it closed); the first offer with purchases left and the buy
 // dialog's buy button, until the reply has changed the diamonds; the back
 // button. Then the treasure-box building: the gold box's picture while it
@@ -3140,6 +3148,13 @@ void WalkTheChatRoad(double now)
 // sure button and the box screen's back button.
 enum class ShopsStep
 {
+    HUB,
+    HUB_SIGN_TAB,
+    HUB_SIGN_CELL,
+    HUB_CLAIM,
+    HUB_SIGNED,
+    HUB_CLOSE,
+    HUB_CLOSED,
     CITY,
     SCREEN,
     OFFER,
@@ -3160,7 +3175,8 @@ enum class ShopsStep
 };
 struct ShopsRoad
 {
-    ShopsStep step = ShopsStep::CITY;
+    ShopsStep step = ShopsStep::HUB;
+    int32_t signRow = 0;  // the sign-in row claimed
     int64_t offer = 0;  // the offer bought
     std::string name;   // its goods' name
     int32_t diamondsBefore = 0;
@@ -3223,6 +3239,33 @@ std::string ShownTotems(vask::zuv::totemsecret::TotemSecretPanelController* scre
     return listed;
 }
 
+// The shown announcements' titles; empty while the board has drawn none.
+std::string ShownAnnouncements(vask::zuv::activity::AnnouncementController* board)
+{
+    std::string listed;
+    for (int32_t i = 0; board->itemList != nullptr && i < board->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* row = board->itemList->get_Item(i);
+        auto* item = row->GetComponent<vask::zuv::activity::AnnouncementItemController>();
+        if (item != nullptr && row->get_activeSelf())
+            listed += (listed.empty() ? "" : ", ") + LabelText(item->title);
+    }
+    return listed;
+}
+
+// The calendar's first claimable day, or null.
+vask::zuv::activity::SignItemController* ClaimableDay(vask::zuv::activity::SignController* calendar)
+{
+    for (int32_t i = 0; calendar != nullptr && calendar->itemList != nullptr && i < calendar->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* cell = calendar->itemList->get_Item(i);
+        auto* day = cell->GetComponent<vask::zuv::activity::SignItemController>();
+        if (day != nullptr && cell->get_activeSelf() && day->get_Row() != nullptr && day->get_Row()->get_CanGetAward())
+            return day;
+    }
+    return nullptr;
+}
+
 void WalkTheShopsRoad(double now)
 {
     using namespace vask::zuv;
@@ -3234,6 +3277,72 @@ void WalkTheShopsRoad(double now)
         auto* screen = ShownOne<ShopPanelController>();
         switch (gShops.step)
         {
+        case ShopsStep::HUB:
+        {
+            // Entering the city with a new announcement opens the hub on it.
+            auto* board = ShownOne<activity::AnnouncementController>();
+            if (ShownOne<activity::ActivityController>() == nullptr || board == nullptr)
+                return;
+            const std::string shown = ShownAnnouncements(board);
+            if (shown.empty())
+                return;
+            PrintShopsStep("the activity hub on its announcements: " + shown);
+            gShops.step = ShopsStep::HUB_SIGN_TAB;
+            return;
+        }
+        case ShopsStep::HUB_SIGN_TAB:
+            if (PressNamed("ActivityTabSign", "the hub's sign-in tab", now))
+                gShops.step = ShopsStep::HUB_SIGN_CELL;
+            return;
+        case ShopsStep::HUB_SIGN_CELL:
+        {
+            auto* calendar = ShownOne<activity::SignController>();
+            activity::SignItemController* day = ClaimableDay(calendar);
+            if (day == nullptr || !SeenLongEnough(day->getBtn, "the claimable day"))
+                return;
+            PrintShopsStep("the sign-in: " + LabelText(calendar->descLabel));
+            if (PressOn(day->getBtn, "the day's claim button", now))
+            {
+                gShops.signRow = day->get_Row()->ItemID;
+                gShops.step = ShopsStep::HUB_CLAIM;
+            }
+            return;
+        }
+        case ShopsStep::HUB_CLAIM:
+        {
+            auto* box = ShownOne<activity::SignAwardController>();
+            if (box == nullptr || box->sign == nullptr || !SeenLongEnough(box->getBtn, "SignAwardClaimBtn"))
+                return;
+            if (PressOn(box->getBtn, "the claim box's claim button", now))
+            {
+                PrintShopsStep("the claim box: " + LabelText(box->nameLabel));
+                gShops.step = ShopsStep::HUB_SIGNED;
+            }
+            return;
+        }
+        case ShopsStep::HUB_SIGNED:
+        {
+            // The claim box closes at once; the calendar redraws on the
+            // record that follows the claim.
+            auto* calendar = ShownOne<activity::SignController>();
+            auto* signs = basal::domain::DomainUtil::GD<activity::SignOwner>();
+            if (ShownOne<activity::SignAwardController>() != nullptr || calendar == nullptr || signs == nullptr ||
+                !signs->HasSign(gShops.signRow) || !signs->GetSign(gShops.signRow)->get_Rewarded())
+                return;
+            PrintShopsStep("signed in: day " + std::to_string(gShops.signRow) + " claimed, " + LabelText(calendar->descLabel));
+            gShops.step = ShopsStep::HUB_CLOSE;
+            return;
+        }
+        case ShopsStep::HUB_CLOSE:
+            if (PressNamed("ActivityCloseBtn", "the hub's close button", now))
+                gShops.step = ShopsStep::HUB_CLOSED;
+            return;
+        case ShopsStep::HUB_CLOSED:
+            if (ShownOne<activity::ActivityController>() != nullptr)
+                return;
+            PrintShopsStep("the hub closed");
+            gShops.step = ShopsStep::CITY;
+            return;
         case ShopsStep::CITY:
         {
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kShopBuildingName));

@@ -20,8 +20,11 @@
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/MemoryLocalStore.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -29,12 +32,14 @@
 #include "vask/dto/MissionConditionDTO.h"
 #include "vask/dto/MissionDTO.h"
 #include "vask/dto/MissionPackDTO.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIButton.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityEventHandler.h"
@@ -44,7 +49,11 @@
 #include "vask/zuv/activity/ActivityTypes.h"
 #include "vask/zuv/activity/Announcement.h"
 #include "vask/zuv/activity/Sign.h"
+#include "vask/zuv/activity/ui/ActivitySceneClasses.h"
 #include "vask/zuv/activity/ui/ActivityScreens.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -59,6 +68,7 @@
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "ActivityScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "ActivityScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::MemoryLocalStore, "Tests", "ActivityScreensLocalStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "ActivityScreensIconPictures")
 
 namespace activity_screens_tests
 {
@@ -671,9 +681,69 @@ int RunMissions()
     harness.Check(world.Sent(103103).size() == 1 && world.Sent(103103)[0] == std::vector<int64_t>{1031000602}, "a row's claim");
     return harness.Finish();
 }
+
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareActivitySceneClasses();
+}
+
+// The hub from the bundle the running game loads (activity-bundles.txt) on
+// the interface root, drawn on Mesa: opened on its sign-in tab a second
+// after opening (the switch tab's button hidden, no switch known), the
+// sign-in tab's dot on, three days: claimed, claimable, locked.
+int RunHubGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "activity-bundles.txt", L::kActivityBundle))
+        return harness.Finish();
+    // The storage keeps loading on the game's fibers.
+    vask::zuv::basal::AssetHost::RunFiber* loads = vask::zuv::basal::AssetHost::runFiber;
+    FeatureTestContext ctx;
+    vask::zuv::basal::AssetHost::runFiber = loads;
+    FighterWorld fighters;
+    ActivityWorld world(ctx, fighters);
+    world.signs->SignNum = 2;
+    world.signs->AddSign(Row(1, SignState::REWARDED, 1));
+    world.signs->AddSign(Row(2, SignState::FINISHED, 2, 3));
+    world.signs->AddSign(Row(3, SignState::LOCK, 3));
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* root =
+        assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kActivityBundle), L::kActivityPrefab);
+    if (root == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* hub = root->GetComponent<ActivityController>();
+    harness.Check(hub != nullptr && hub->btnList->get_Count() == 4 && hub->typeList->get_Item(1) == ActivityType::SIGN,
+                  "the hub's tabs and their kinds from the buttons");
+    harness.RunFrames(2);
+    ActivityEventHandler::tabChoice->Invoke(ActivityType::SIGN);
+    Seconds(harness, 1.3f);
+    auto* calendar = Kelto::NotNull(root->GetComponentInChildren<SignController>());
+    harness.Check(calendar->get_gameObject()->get_activeInHierarchy() && ShownCount(calendar->itemList) == 3 &&
+                      !hub->btnList->get_Item(3)->get_activeSelf(),
+                  "the sign-in panel shown with three days; the switch tab hidden");
+    harness.MatchesGolden("activity-sign");
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
 }  // namespace activity_screens_tests
 
 using namespace activity_screens_tests;
+
+TEST(ActivityScreens, TheHubFromItsBundleOnTheSignInTabMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunHubGolden()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ActivityScreens, TheHubsTabsScrollButtonsAndRedDots)
 {
