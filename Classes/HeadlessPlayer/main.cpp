@@ -280,6 +280,7 @@
 #include "vask/zuv/union/ui/UnionWarScreens.h"
 #include "Runtime/Literals/ZuvTotemsecretLiterals.h"
 #include "vask/zuv/basal/Attr.h"
+#include "vask/zuv/battlestage/TotemSecretResultScreen.h"
 #include "vask/zuv/totemsecret/TotemSecret.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
@@ -328,6 +329,7 @@ void DeclareStageSceneClasses()
     Kelto::ClassOf<stage::BattleStopUIController>();
     Kelto::ClassOf<stage::BattleResultWinUIController>();
     Kelto::ClassOf<stage::BattleResultFailUIController>();
+    Kelto::ClassOf<stage::TotemSecretResultUIController>();
     Kelto::ClassOf<stage::BattleFailTipsItemController>();
     Kelto::ClassOf<stage::BattlerItemController>();
     Kelto::ClassOf<stage::BattleAwardItemController>();
@@ -341,6 +343,7 @@ void DeclareStageSceneClasses()
     Kelto::ClassOf<vask::widgets::UIButton>();
     Kelto::ClassOf<vask::widgets::UITable>();
     Kelto::ClassOf<vask::widgets::UISlider>();
+    Kelto::ClassOf<vask::widgets::UIProgressBar>();
 }
 
 // The game's assembly with the classes its first scene and bundles carry.
@@ -3172,11 +3175,15 @@ enum class ShopsStep
     TOTEMS,
     TOTEM_CHALLENGE,
     TOTEM_FORMATION,
+    TOTEM_BATTLE,
+    TOTEM_RESULT,
 };
 struct ShopsRoad
 {
     ShopsStep step = ShopsStep::HUB;
     int32_t signRow = 0;  // the sign-in row claimed
+    std::string claimBox;  // the claim box's name line
+    long risingFrom = -1;  // the frame the totem result's share began to rise
     int64_t offer = 0;  // the offer bought
     std::string name;   // its goods' name
     int32_t diamondsBefore = 0;
@@ -3185,6 +3192,8 @@ ShopsRoad gShops;
 constexpr const char* kShopBuildingName = "Shop";
 constexpr const char* kBoxBuildingName = "TreasureBox";
 constexpr const char* kTotemBuildingName = "TotemSecret";
+// Frames past the start of the totem result's rise (0.3 s) before it is read.
+constexpr long kTotemRiseFrames = 60;
 
 void PrintShopsStep(const std::string& milestone)
 {
@@ -3313,11 +3322,9 @@ void WalkTheShopsRoad(double now)
             auto* box = ShownOne<activity::SignAwardController>();
             if (box == nullptr || box->sign == nullptr || !SeenLongEnough(box->getBtn, "SignAwardClaimBtn"))
                 return;
+            gShops.claimBox = LabelText(box->nameLabel);
             if (PressOn(box->getBtn, "the claim box's claim button", now))
-            {
-                PrintShopsStep("the claim box: " + LabelText(box->nameLabel));
                 gShops.step = ShopsStep::HUB_SIGNED;
-            }
             return;
         }
         case ShopsStep::HUB_SIGNED:
@@ -3329,7 +3336,8 @@ void WalkTheShopsRoad(double now)
             if (ShownOne<activity::SignAwardController>() != nullptr || calendar == nullptr || signs == nullptr ||
                 !signs->HasSign(gShops.signRow) || !signs->GetSign(gShops.signRow)->get_Rewarded())
                 return;
-            PrintShopsStep("signed in: day " + std::to_string(gShops.signRow) + " claimed, " + LabelText(calendar->descLabel));
+            PrintShopsStep("the claim box's \"" + gShops.claimBox + "\": day " + std::to_string(gShops.signRow) + " claimed, " +
+                           LabelText(calendar->descLabel));
             gShops.step = ShopsStep::HUB_CLOSE;
             return;
         }
@@ -3515,9 +3523,38 @@ void WalkTheShopsRoad(double now)
             basal::Attr* bag = lineups != nullptr ? lineups->GetParam() : nullptr;
             if (panel == nullptr || bag == nullptr)
                 return;
+            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kOperationButtonName));
+            if (!SeenLongEnough(button, kOperationButtonName))
+                return;
             PrintShopsStep("the formation screen for totem " +
                            std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kTotemSecretIDKey), 0)) + ", kind " +
                            std::to_string(bag->Get<int32_t>(Kelto::Str(LudraLiterals::kFormationKindKey), 0)));
+            SeedTheBattles();
+            if (PressOn(button, "the formation's operation button", now))
+                gShops.step = ShopsStep::TOTEM_BATTLE;
+            return;
+        }
+        case ShopsStep::TOTEM_BATTLE:
+            if (battlestage::BattleStage::GetCurrent() == nullptr || ShownOne<battlestage::BattleWidgetUIController>() == nullptr)
+                return;
+            PrintShopsStep("the totem battle on the stage");
+            gShops.step = ShopsStep::TOTEM_RESULT;
+            return;
+        case ShopsStep::TOTEM_RESULT:
+        {
+            // Once the share has risen to the guard team's after the fight.
+            PrintSettlement();
+            auto* result = ShownOne<battlestage::TotemSecretResultUIController>();
+            auto* totems = basal::domain::DomainUtil::GD<totemsecret::TotemSecretOwner>();
+            totemsecret::TotemSecretInfo* totem = totems != nullptr ? totems->CurrTotemSecretInfo.Get() : nullptr;
+            if (result == nullptr || totem == nullptr || result->lineIcon == nullptr || !result->lineIcon->get_activeInHierarchy())
+                return;
+            if (gShops.risingFrom < 0)
+                gShops.risingFrom = gFrames;
+            if (gFrames - gShops.risingFrom < kTotemRiseFrames || !SeenLongEnough(result->sureBtn, "the totem result's button"))
+                return;
+            PrintShopsStep("the totem result: guard destroyed " + LabelText(result->numLabel) + ", " +
+                           LabelText(result->addLabel) + " in this fight");
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;

@@ -272,9 +272,10 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
 // scenario answers the level's battle request with this description's bytes
 // (the line is rewritten with LUDRA_UPDATE_GOLDEN=1), and the simulation of
 // it, seeded as the road's player seeds it (tools/fakeservers/play-login),
-// is a win with an A without a time-out. The arena's and the expedition's
-// roads (arena-road.txt, expedition-road.txt) answer their battle requests
-// with the same battle as an arena and an expedition battle.
+// is a win with an A without a time-out. The arena's, the expedition's and
+// the shops' roads (arena-road.txt, expedition-road.txt, shops-road.txt)
+// answer their battle requests with the same battle as an arena, an
+// expedition and a totem battle.
 TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWinsWithAnA)
 {
     namespace cp = battletest::campaign;
@@ -345,7 +346,8 @@ TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWins
         int64_t battlefield;
     } roads[] = {{"first-battle.txt", "102301", zuv::battle::BattleType::NORMAL_CAMP, 1004000101},
                  {"arena-road.txt", "102302", zuv::battle::BattleType::COLOSSEO, 880041},
-                 {"expedition-road.txt", "102304", zuv::battle::BattleType::EXPEDITION, 880051}};
+                 {"expedition-road.txt", "102304", zuv::battle::BattleType::EXPEDITION, 880051},
+                 {"shops-road.txt", "102307", zuv::battle::BattleType::TOTEM_SECRET, 880061}};
     for (const auto& road : roads)
     {
         message->set_battleType(static_cast<int32_t>(road.type));
