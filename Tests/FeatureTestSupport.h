@@ -34,6 +34,22 @@ public:
     void Unload(LudraEngine::GameObject*) override {}
 };
 
+// A root that is there at once, so that the view opens (and closes) at once.
+class ReadyRoot : public System::Object, public vask::zuv::basal::ViewRootLoader
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
+public:
+    vask::zuv::basal::RootResult* Load() override
+    {
+        auto* result = Kelto::New<vask::zuv::basal::RootResult>();
+        result->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("ReadyRoot")));
+        result->SetSucceed();
+        return result;
+    }
+    void Unload(LudraEngine::GameObject*) override {}
+};
+
 class FeatureTestContext
 {
 public:

@@ -80,29 +80,17 @@ int64_t ResultFighter::GetMaxExp(int32_t level)
 
 void BattleResultWinUIController::Start()
 {
-    runTime = Zuv::GetPValue()->GetFloat(Kelto::Str(L::kResultPopSecondsKey), 0);
-    intervalTime = Zuv::GetPValue()->GetFloat(Kelto::Str(L::kResultIntervalSecondsKey), 0);
-    if (battlerItemList == nullptr)
-        battlerItemList = Kelto::New<ObjectList>();
-    if (awardItemList == nullptr)
-        awardItemList = Kelto::New<ObjectList>();
+    screenparts::StartSequence(this, L::kResultPopSecondsKey, L::kResultIntervalSecondsKey);
 }
 
 void BattleResultWinUIController::Update()
 {
-    if (!changed)
-        return;
-    changed = false;
-    if (battlerItemList == nullptr)
-        Start();
-    animeID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(ShowSequence()));
+    screenparts::RunSequenceOnChange(this, [this] { return ShowSequence(); });
 }
 
 void BattleResultWinUIController::OnDisable()
 {
-    if (animeID != 0)
-        Zuv::StopFiber(animeID);
-    animeID = 0;
+    screenparts::StopSequence(this);
     for (GameObject* part : {effectContainer.Get(), winIcon.Get(), starIcon1.Get(), starIcon2.Get(), starIcon3.Get(),
                              lineIcon.Get(), battlerContainer.Get(), awardContainer.Get(), sureBtn.Get()})
         Show(part, false);

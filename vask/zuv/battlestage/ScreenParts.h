@@ -15,6 +15,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/context/Zuv.h"
@@ -104,6 +105,42 @@ inline void CloseBattle()
 {
     if (auto* service = Zuv::GetService<battle::LocalBattleService>())
         service->Close();
+}
+
+// A result screen's sequence, the same steps on the victory and the totem
+// result screens: its two timings from the game properties (a missing key
+// puts every step on the next frame) and its item lists made; run again on
+// the frame after new data (the lists made first when Start has not run);
+// stopped when the screen is disabled.
+template <class Screen>
+void StartSequence(Screen* screen, const char* popKey, const char* intervalKey)
+{
+    screen->runTime = Zuv::GetPValue()->GetFloat(Kelto::Str(popKey), 0);
+    screen->intervalTime = Zuv::GetPValue()->GetFloat(Kelto::Str(intervalKey), 0);
+    using Items = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    if (screen->battlerItemList == nullptr)
+        screen->battlerItemList = Kelto::New<Items>();
+    if (screen->awardItemList == nullptr)
+        screen->awardItemList = Kelto::New<Items>();
+}
+
+template <class Screen, class Sequence>
+void RunSequenceOnChange(Screen* screen, Sequence sequence)
+{
+    if (!screen->changed)
+        return;
+    screen->changed = false;
+    if (screen->battlerItemList == nullptr || screen->awardItemList == nullptr)
+        screen->Start();
+    screen->animeID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(sequence()));
+}
+
+template <class Screen>
+void StopSequence(Screen* screen)
+{
+    if (screen->animeID != 0)
+        Zuv::StopFiber(screen->animeID);
+    screen->animeID = 0;
 }
 
 // The click, then the battle abandoned.

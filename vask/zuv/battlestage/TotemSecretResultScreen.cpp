@@ -65,29 +65,17 @@ using namespace totemresult;
 
 void TotemSecretResultUIController::Start()
 {
-    runTime = Zuv::GetPValue()->GetFloat(Kelto::Str(L::kTotemResultPopSecondsKey), 0);
-    intervalTime = Zuv::GetPValue()->GetFloat(Kelto::Str(L::kTotemResultIntervalSecondsKey), 0);
-    if (battlerItemList == nullptr)
-        battlerItemList = Kelto::New<ObjectList>();
-    if (awardItemList == nullptr)
-        awardItemList = Kelto::New<ObjectList>();
+    screenparts::StartSequence(this, L::kTotemResultPopSecondsKey, L::kTotemResultIntervalSecondsKey);
 }
 
 void TotemSecretResultUIController::Update()
 {
-    if (!changed)
-        return;
-    changed = false;
-    if (awardItemList == nullptr)
-        Start();
-    animeID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoShow()));
+    screenparts::RunSequenceOnChange(this, [this] { return DoShow(); });
 }
 
 void TotemSecretResultUIController::OnDisable()
 {
-    if (animeID != 0)
-        Zuv::StopFiber(animeID);
-    animeID = 0;
+    screenparts::StopSequence(this);
     for (GameObject* part : {effectContainer.Get(), winIcon.Get(), bg1.Get(), progressContainer.Get(), lineIcon.Get(),
                              awardContainer.Get(), sureBtn.Get()})
         Show(part, false);

@@ -39,22 +39,8 @@
 namespace expedition_award_tests
 {
 using Kelto::Game::kKeltoAssembly;
-class ReadyRoot : public System::Object, public vask::zuv::basal::ViewRootLoader
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
-public:
-    vask::zuv::basal::RootResult* Load() override
-    {
-        auto* result = Kelto::New<vask::zuv::basal::RootResult>();
-        result->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("ListRoot")));
-        result->SetSucceed();
-        return result;
-    }
-    void Unload(LudraEngine::GameObject*) override {}
-};
 }  // namespace expedition_award_tests
-KELTO_DEFINE_NAMED(expedition_award_tests::ReadyRoot, "Tests", "ExpeditionAwardReadyRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "ExpeditionAwardReadyRoot")
 
 namespace expedition_award_tests
 {
@@ -74,7 +60,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIButton>();
     Kelto::ClassOf<vask::widgets::UIEventListener>();
     Kelto::ClassOf<package::PackageIconController>();
-    Kelto::ClassOf<ReadyRoot>();
+    Kelto::ClassOf<vask::zuv::testing::ReadyRoot>();
 }
 
 GameObject* NewObject(const char* name, GameObject* parent = nullptr)
@@ -98,7 +84,7 @@ struct World
     {
         owner = fighters.host.Register(Kelto::New<ExpeditionOwner>());
         ctx.AddView(ViewKeys::EXPEDITION_AWARD_BOX_VIEW);
-        ctx.views->Register(Kelto::New<basal::View>(Kelto::Str(ViewKeys::MYSTICAL_LEVEL_VIEW), Kelto::New<ReadyRoot>(),
+        ctx.views->Register(Kelto::New<basal::View>(Kelto::Str(ViewKeys::MYSTICAL_LEVEL_VIEW), Kelto::New<vask::zuv::testing::ReadyRoot>(),
                                                      basal::ViewType::BOX));
     }
     static ScreenHarness& Launch()

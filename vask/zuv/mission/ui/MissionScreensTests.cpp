@@ -71,24 +71,8 @@ namespace mission_screens_tests
 {
 using Kelto::Game::kKeltoAssembly;
 
-// A root that is there at once, so that the reward box's view opens and
-// closes.
-class ReadyRoot : public System::Object, public vask::zuv::basal::ViewRootLoader
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
-public:
-    vask::zuv::basal::RootResult* Load() override
-    {
-        auto* result = Kelto::New<vask::zuv::basal::RootResult>();
-        result->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("BoxRoot")));
-        result->SetSucceed();
-        return result;
-    }
-    void Unload(LudraEngine::GameObject*) override {}
-};
 }  // namespace mission_screens_tests
-KELTO_DEFINE_NAMED(mission_screens_tests::ReadyRoot, "Tests", "MissionScreensReadyRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "MissionScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "MissionScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "MissionScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "MissionScreensSounds")
@@ -141,7 +125,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::main::AwardItemListController>();
     Kelto::ClassOf<vask::zuv::main::AwardItemController>();
     Kelto::ClassOf<assettest::FiberRoot>();
-    Kelto::ClassOf<ReadyRoot>();
+    Kelto::ClassOf<vask::zuv::testing::ReadyRoot>();
     Kelto::ClassOf<MissionPanelController>();
     Kelto::ClassOf<MissionItemController>();
     Kelto::ClassOf<MissionRewardController>();
@@ -211,7 +195,7 @@ struct MissionWorld
         for (const char* key : {"FIGHTER_VIEW", ViewKeys::CAMPAIGN_VIEW, ViewKeys::SHOP_VIEW, ViewKeys::EXCHANGE_VIEW,
                                 ViewKeys::TRIAL_VIEW, ViewKeys::VIP_VIEW, ViewKeys::DAILY_MISSION_VIEW})
             ctx.AddView(key);
-        ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(ViewKeys::MISSION_REWARD_VIEW), Kelto::New<ReadyRoot>(),
+        ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(ViewKeys::MISSION_REWARD_VIEW), Kelto::New<vask::zuv::testing::ReadyRoot>(),
                                                                vask::zuv::basal::ViewType::BOX));
         vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     }

@@ -66,23 +66,8 @@ namespace package_screens_tests
 {
 using Kelto::Game::kKeltoAssembly;
 
-// A root that is there at once, so that the boxes' views open and close.
-class ReadyRoot : public System::Object, public vask::zuv::basal::ViewRootLoader
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
-public:
-    vask::zuv::basal::RootResult* Load() override
-    {
-        auto* result = Kelto::New<vask::zuv::basal::RootResult>();
-        result->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("BoxRoot")));
-        result->SetSucceed();
-        return result;
-    }
-    void Unload(LudraEngine::GameObject*) override {}
-};
 }  // namespace package_screens_tests
-KELTO_DEFINE_NAMED(package_screens_tests::ReadyRoot, "Tests", "PackageScreensReadyRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "PackageScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "PackageScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "PackageScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "PackageScreensIconPictures")
@@ -127,7 +112,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIToggle>();
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<assettest::FiberRoot>();
-    Kelto::ClassOf<ReadyRoot>();
+    Kelto::ClassOf<vask::zuv::testing::ReadyRoot>();
     Kelto::ClassOf<PackageIconController>();
     Kelto::ClassOf<PackagePanelController>();
     Kelto::ClassOf<PropPanelController>();
@@ -210,7 +195,7 @@ struct GoodsWorld
         GoodsOwner::InstallGoodsCount();
         using vask::zuv::basal::ViewKeys;
         for (const char* key : {ViewKeys::PROP_UESD_VIEW, ViewKeys::COMPOUND_VIEW, ViewKeys::BATCH_SELL_VIEW, ViewKeys::DETAILS_VIEW})
-            ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(key), Kelto::New<ReadyRoot>(),
+            ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(key), Kelto::New<vask::zuv::testing::ReadyRoot>(),
                                                                    vask::zuv::basal::ViewType::BOX));
         vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     }

@@ -74,23 +74,8 @@ namespace ware_screens_tests
 {
 using Kelto::Game::kKeltoAssembly;
 
-// A root that is there at once, so that a box opens and closes.
-class ReadyRoot : public System::Object, public vask::zuv::basal::ViewRootLoader
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::ViewRootLoader>()))
-public:
-    vask::zuv::basal::RootResult* Load() override
-    {
-        auto* result = Kelto::New<vask::zuv::basal::RootResult>();
-        result->SetResult(Kelto::New<LudraEngine::GameObject>(Kelto::Str("BoxRoot")));
-        result->SetSucceed();
-        return result;
-    }
-    void Unload(LudraEngine::GameObject*) override {}
-};
 }  // namespace ware_screens_tests
-KELTO_DEFINE_NAMED(ware_screens_tests::ReadyRoot, "Tests", "WareScreensReadyRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::ReadyRoot, "Tests", "WareScreensReadyRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "WareScreensNeverLoadedRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::HeardSounds, "Tests", "WareScreensSounds")
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "WareScreensFiberRoot")
@@ -184,7 +169,7 @@ void DeclareClasses()
     Kelto::ClassOf<vask::widgets::UIToggle>();
     Kelto::ClassOf<vask::zuv::common::UIEffectController>();
     Kelto::ClassOf<assettest::FiberRoot>();
-    Kelto::ClassOf<ware_screens_tests::ReadyRoot>();
+    Kelto::ClassOf<vask::zuv::testing::ReadyRoot>();
     Kelto::ClassOf<WareIconController>();
     Kelto::ClassOf<SelectWareController>();
     Kelto::ClassOf<WareEquipController>();
@@ -755,7 +740,7 @@ int RunMaterials()
 // A ready box under the key, so that it opens and closes.
 void AddReadyBox(FeatureTestContext& ctx, const char* key)
 {
-    ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(key), Kelto::New<ware_screens_tests::ReadyRoot>(),
+    ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(key), Kelto::New<vask::zuv::testing::ReadyRoot>(),
                                                             vask::zuv::basal::ViewType::BOX));
 }
 
@@ -1177,7 +1162,7 @@ int RunScreen()
     WareWorld wares;
     vask::zuv::Zuv::SetupLudraRoot(NewObject("Fibers", nullptr)->AddComponent<assettest::FiberRoot>());
     ctx.views->Register(Kelto::New<vask::zuv::basal::View>(Kelto::Str(vask::zuv::basal::ViewKeys::WEARWAREBOX_VIEW),
-                                                            Kelto::New<ware_screens_tests::ReadyRoot>(), vask::zuv::basal::ViewType::BOX));
+                                                            Kelto::New<vask::zuv::testing::ReadyRoot>(), vask::zuv::basal::ViewType::BOX));
     wares.world.Hold(1037000903, 1);
     auto* lord = wares.world.Own(FighterWorld::Message(fx::kLord, FighterType::LORD, 30));
     vask::zuv::fighter::Fighter* six = wares.Six();
