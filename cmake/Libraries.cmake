@@ -1227,7 +1227,7 @@ ludra_library(zuv_trial_ui
     TrialScreens.h TrialSceneClasses.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_common zuv_main_shared
        zuv_main_tips zuv_package_icon zuv_formation zuv_trial zuv_util vask_widgets
-  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model vask_dto vask_zuv)
+  TEST_DEPS ludra_screen_harness ludra_fake_servers zuv_fighter_model zuv_asset vask_dto vask_zuv)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
 # activity kinds with their offer and red-dot tests, the fund tables and the

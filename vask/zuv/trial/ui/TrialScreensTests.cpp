@@ -17,14 +17,19 @@
 #include "Runtime/Literals/ZuvTrialLiterals.h"
 #include "Runtime/Literals/ZuvTrialUiLiterals.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/ContentBundleHarness.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/GameObjectTree.h"
+#include "Tests/IconPictures.h"
+#include "Tests/InterfaceRoot.h"
 #include "Tests/RecordedBattleScenario.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenTestSteps.h"
 #include "vask/dto/TrialDTO.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Attr.h"
@@ -36,10 +41,15 @@
 #include "vask/zuv/trial/Trial.h"
 #include "vask/zuv/trial/TrialEvents.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
+#include "vask/zuv/basal/asset/AssetHost.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/trial/ui/TrialSceneClasses.h"
 #include "vask/zuv/trial/ui/TrialScreens.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "TrialScreensFiberRoot")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "TrialScreensNeverLoadedRoot")
+KELTO_DEFINE_NAMED(vask::zuv::testing::IconPictures, "Tests", "TrialScreensIconPictures")
 
 namespace trial_screens_tests
 {
@@ -305,9 +315,62 @@ int RunPreview()
                   "a grade without a team previews nothing");
     return harness.Finish();
 }
+
+void DeclareBundleClasses()
+{
+    Kelto::ClassOf<assettest::FiberRoot>();
+    Kelto::ClassOf<vask::zuv::basal::PrefabToken>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
+    DeclareTrialSceneClasses();
+}
+
+// The trial screen from the bundle the running game loads
+// (trial-bundles.txt) on the interface root, drawn on Mesa: the hunting
+// family's two trials, the castle open and cooling down with two of three
+// challenges left, the nest closed under its lock.
+int RunTrialGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchOver(harness, "trial-bundles.txt", L::kTrialBundle))
+        return harness.Finish();
+    // The storage keeps loading on the game's fibers.
+    vask::zuv::basal::AssetHost::RunFiber* loads = vask::zuv::basal::AssetHost::runFiber;
+    FeatureTestContext ctx;
+    vask::zuv::basal::AssetHost::runFiber = loads;
+    FighterWorld fighters;
+    TrialWorld world(ctx, fighters);
+    world.Trial(kCastle, true, 65000, 2);
+    world.Trial(kNest, false, 0, 3);
+    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+    GameObject* root = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kTrialBundle), L::kTrialBundle);
+    if (root == nullptr)
+        return harness.Finish();
+    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+    auto* screen = root->GetComponent<TrialPanelController>();
+    harness.RunFrames(1);
+    TrialEventsHandler::trialOpened->Invoke(root, Kelto::Box(TrialClassify::DAILY_HUNTING));
+    harness.RunFrames(4);
+    harness.Check(screen != nullptr && screen->huntingPanel->get_activeSelf() && screen->huntingController->itemList->get_Count() == 2,
+                  "the hunting panel with its two trials");
+    harness.MatchesGolden("trial-screen");
+    vask::zuv::Zuv::IconManager = nullptr;
+    return harness.Finish();
+}
 }  // namespace trial_screens_tests
 
 using namespace trial_screens_tests;
+
+TEST(TrialScreens, TheTrialScreenFromItsBundleMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTrialGolden()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(TrialScreens, TheFamilyPanelItsTrialsCoolDownsAndTheGuidesChoice)
 {
