@@ -33,6 +33,7 @@
 #include "vask/zuv/main/shared/ConfirmBoxManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/mission/ui/MissionOperationTypes.h"
 #include "vask/zuv/player/module/VIPOwner.h"
@@ -101,6 +102,20 @@ std::string ActivityDateText(int64_t serverMilliseconds)
         System::DateTime::FromUnixTimeMilliseconds(serverMilliseconds, System::DateTimeKind::Utc).ToLocalTime();
     return std::to_string(local.get_Month()) + L::kUnionCountSeparator + std::to_string(local.get_Day()) +
            L::kActivityDayMark + basal::CommonUtil::GetTimeTextByFormat_3(serverMilliseconds)->ToUTF8();
+}
+
+// --- ActivityMenuButton -----------------------------------------------------------
+
+void ActivityMenuButton::Start()
+{
+    SetOnClick(get_gameObject(), Click::Bind<&ActivityMenuButton::OnClickHandler>(this));
+}
+
+void ActivityMenuButton::OnClickHandler(GameObject*)
+{
+    PlaySound(ZuvAudioName::COMMON_OPENUI());
+    manor::ManorEvents::get_INS()->onManorMenuClick->Trigger(
+        this, manor::ManorMenuArgs::Create(manor::ManorMenuInfo::Create(static_cast<manor::ManorMenuType>(menuType))));
 }
 
 // --- ActivityController -----------------------------------------------------------
@@ -536,6 +551,7 @@ void ActivitySwitchController::UpdateData()
 }  // namespace vask::zuv::activity
 
 KELTO_DEFINE(vask::zuv::activity::ActivityTabButton)
+KELTO_DEFINE(vask::zuv::activity::ActivityMenuButton)
 KELTO_DEFINE(vask::zuv::activity::ActivityController)
 KELTO_DEFINE(vask::zuv::activity::AnnouncementItemController)
 KELTO_DEFINE(vask::zuv::activity::AnnouncementController)

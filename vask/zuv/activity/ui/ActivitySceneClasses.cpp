@@ -36,6 +36,7 @@ void DeclareActivitySceneClasses()
     Kelto::ClassOf<main::CommonIconController>();
     Kelto::ClassOf<package::PackageIconController>();
     Kelto::ClassOf<ActivityTabButton>();
+    Kelto::ClassOf<ActivityMenuButton>();
     Kelto::ClassOf<ActivityController>();
     Kelto::ClassOf<AnnouncementItemController>();
     Kelto::ClassOf<AnnouncementController>();

@@ -53,6 +53,20 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, redPoint);
 };
 
+// A button of the hub that stands for one of the city's menu entries (the
+// first charge's, which the city itself does not list): a tap raises the
+// city's menu event for that entry, so the module answering it opens its
+// screen as it would from the city.
+class ActivityMenuButton : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, OnClickHandler, (LudraEngine::GameObject * obj));
+
+    KELTO_MEMBER(int32_t, menuType);
+};
+
 class ActivityController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)

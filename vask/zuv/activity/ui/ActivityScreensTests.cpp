@@ -3,10 +3,11 @@
 // switch tab kept, the buttons of closed kinds hidden a second and a frame
 // later and the red dots; the announcement board's order and shown names;
 // the switch tab's order, values, rows without a table row and the level
-// of a link; the sign-in calendar's cells, month digits and claim box; the
-// opening gift's order and progress; the first charge's buttons by state;
-// a mission activity's held and other rows. Each scenario in a player of
-// its own.
+// of a link; the sign-in calendar's cells, month digits and claim box, and
+// its days' and rules' taps opening the bundles' boxes; the opening gift's
+// order and progress; the first charge's buttons by state and its screen
+// from the bundle, reached from the hub's button; a mission activity's held
+// and other rows. Each scenario in a player of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,8 @@
 #include "Runtime/Literals/ZuvActivityLiterals.h"
 #include "Runtime/Literals/ZuvActivityUiLiterals.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
+#include "Runtime/Literals/ZuvMainSharedLiterals.h"
+#include "Runtime/Literals/ZuvMainTipsLiterals.h"
 #include "Runtime/Literals/ZuvMissionLiterals.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ContentBundleHarness.h"
@@ -60,7 +63,9 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/util/LocalData.h"
@@ -585,6 +590,41 @@ GameObject* NewMissionRow(GameObject* parent)
     return row;
 }
 
+// The mission rows the first charge and a level-gift activity draw (the
+// first charge's four awards), with the reward rule giving ten of every
+// award; unloaded with the fixture.
+struct ActivityMissions
+{
+    explicit ActivityMissions(FighterWorld& fighters)
+    {
+        auto mission = [](int32_t id, const char* type, const char* awards) {
+            return std::string(R"({"ItemID":)") + std::to_string(id) + R"(,"Alias":"m)" + std::to_string(id) + R"(","Name":"Mission )" +
+                   std::to_string(id) + R"(","Desc":"","MissionType":")" + type +
+                   R"(","AutoAccept":"true","AcceptLevel":1,"Abandon":"false","SubmitImmediate":"false","FinishImmediate":"false",)"
+                   R"("AwardAliasList":[)" + awards +
+                   R"(],"OperationType":"","OperationParam":[],"SpecialType":"NORMAL","IconID":1,"Priority":1})";
+        };
+        fighters.host.AddTable("ActivityMissions", R"({"ModelList":[)" + mission(1031000500, "PAY_PLAN_ACTIVITY", R"("coin","pill_30","coin","pill_30")") +
+                                                       "," + mission(1031000601, "LEVEL_GIFT", R"("coin")") + "," +
+                                                       mission(1031000602, "LEVEL_GIFT", R"("pill_30")") + "," +
+                                                       mission(1031000603, "LEVEL_GIFT", R"("coin")") + "]}");
+        fighters.Load<vask::zuv::mission::MissionModelImpl>("ActivityMissions");
+        const std::string name = L::kMissionRewardRulesClass;
+        std::string rules =
+            name + " = {}\nfunction " + name + "." + L::kLuaConstructor + "(cls) return setmetatable({}, {__index = cls}) end\n";
+        for (auto [id, awards] : {std::pair{1031000500, 4}, std::pair{1031000601, 1}, std::pair{1031000602, 1}, std::pair{1031000603, 1}})
+            for (int32_t i = 0; i < awards; ++i)
+                rules += "function " + name + ":" + L::kMissionRewardPrefix + std::to_string(id) + L::kMissionRewardSeparator +
+                         std::to_string(i) + "(vip) return 10 end\n";
+        vask::core::LuaClass::AddSrc(Kelto::Str(name), Kelto::Str(rules));
+    }
+    ~ActivityMissions()
+    {
+        vask::zuv::mission::MissionModelImpl::lua = nullptr;
+        vask::core::LuaClass::UnloadAll();
+    }
+};
+
 int RunMissions()
 {
     using vask::zuv::mission::MissionState;
@@ -594,35 +634,7 @@ int RunMissions()
     FeatureTestContext ctx;
     FighterWorld fighters;
     ActivityWorld world(ctx, fighters);
-    auto mission = [](int32_t id, const char* type, const char* awards) {
-        return std::string(R"({"ItemID":)") + std::to_string(id) + R"(,"Alias":"m)" + std::to_string(id) + R"(","Name":"Mission )" +
-               std::to_string(id) + R"(","Desc":"","MissionType":")" + type +
-               R"(","AutoAccept":"true","AcceptLevel":1,"Abandon":"false","SubmitImmediate":"false","FinishImmediate":"false",)"
-               R"("AwardAliasList":[)" + awards +
-               R"(],"OperationType":"","OperationParam":[],"SpecialType":"NORMAL","IconID":1,"Priority":1})";
-    };
-    fighters.host.AddTable("ActivityMissions", R"({"ModelList":[)" + mission(1031000500, "PAY_PLAN_ACTIVITY", R"("coin","pill_30","coin","pill_30")") +
-                                                   "," + mission(1031000601, "LEVEL_GIFT", R"("coin")") + "," +
-                                                   mission(1031000602, "LEVEL_GIFT", R"("pill_30")") + "," +
-                                                   mission(1031000603, "LEVEL_GIFT", R"("coin")") + "]}");
-    fighters.Load<vask::zuv::mission::MissionModelImpl>("ActivityMissions");
-    // The reward rule: ten of every award.
-    const std::string name = L::kMissionRewardRulesClass;
-    std::string rules =
-        name + " = {}\nfunction " + name + "." + L::kLuaConstructor + "(cls) return setmetatable({}, {__index = cls}) end\n";
-    for (auto [id, awards] : {std::pair{1031000500, 4}, std::pair{1031000601, 1}, std::pair{1031000602, 1}, std::pair{1031000603, 1}})
-        for (int32_t i = 0; i < awards; ++i)
-            rules += "function " + name + ":" + L::kMissionRewardPrefix + std::to_string(id) + L::kMissionRewardSeparator +
-                     std::to_string(i) + "(vip) return 10 end\n";
-    vask::core::LuaClass::AddSrc(Kelto::Str(name), Kelto::Str(rules));
-    struct Unload
-    {
-        ~Unload()
-        {
-            vask::zuv::mission::MissionModelImpl::lua = nullptr;
-            vask::core::LuaClass::UnloadAll();
-        }
-    } unload;
+    ActivityMissions missions(fighters);
 
     // The first charge: the button of each state alone; four awards at
     // three a line scroll.
@@ -691,36 +703,60 @@ void DeclareBundleClasses()
     DeclareActivitySceneClasses();
 }
 
+// The harness drawn on Mesa with the bundles' classes, prepared.
+ScreenHarness& PrepareGolden()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareBundleClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    return ScreenHarness::Prepare(options);
+}
+
+// The activity world over a launched harness's storage, which keeps loading
+// on the game's fibers, with the icon pictures and the interface root the
+// loaded prefabs go under.
+struct BundleWorld
+{
+    BundleWorld() { vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>(); }
+    ~BundleWorld() { vask::zuv::Zuv::IconManager = nullptr; }
+    // The prefab loaded and put under the interface root; null where it did
+    // not load.
+    GameObject* Load(ScreenHarness& harness, const char* bundle, const char* prefab)
+    {
+        GameObject* root = assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(bundle), prefab);
+        if (root != nullptr)
+            vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
+        return root;
+    }
+
+    vask::zuv::basal::AssetHost::RunFiber* loads = vask::zuv::basal::AssetHost::runFiber;
+    FeatureTestContext ctx;
+    bool loading = (vask::zuv::basal::AssetHost::runFiber = loads, true);
+    FighterWorld fighters;
+    ActivityWorld world{ctx, fighters};
+    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
+};
+
 // The hub from the bundle the running game loads (activity-bundles.txt) on
 // the interface root, drawn on Mesa: opened on its sign-in tab a second
 // after opening (the switch tab's button hidden, no switch known), the
 // sign-in tab's dot on, three days: claimed, claimable, locked.
 int RunHubGolden()
 {
-    ScreenHarnessOptions options;
-    options.classes = &DeclareBundleClasses;
-    options.graphics = ScreenGraphics::Gles3;
-    options.textShader = true;
-    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    ScreenHarness& harness = PrepareGolden();
     if (!vask::zuv::testing::LaunchOver(harness, "activity-bundles.txt", L::kActivityBundle))
         return harness.Finish();
-    // The storage keeps loading on the game's fibers.
-    vask::zuv::basal::AssetHost::RunFiber* loads = vask::zuv::basal::AssetHost::runFiber;
-    FeatureTestContext ctx;
-    vask::zuv::basal::AssetHost::runFiber = loads;
-    FighterWorld fighters;
-    ActivityWorld world(ctx, fighters);
+    BundleWorld bundle;
+    ActivityWorld& world = bundle.world;
+    FeatureTestContext& ctx = bundle.ctx;
     world.signs->SignNum = 2;
     world.signs->AddSign(Row(1, SignState::REWARDED, 1));
     world.signs->AddSign(Row(2, SignState::FINISHED, 2, 3));
     world.signs->AddSign(Row(3, SignState::LOCK, 3));
-    vask::zuv::Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
-    const vask::zuv::testing::InterfaceRoot ui = vask::zuv::testing::NewInterfaceRoot();
-    GameObject* root =
-        assettest::LoadPrefab(harness, vask::zuv::Zuv::get_AS(), Kelto::Str(L::kActivityBundle), L::kActivityPrefab);
+    GameObject* root = bundle.Load(harness, L::kActivityBundle, L::kActivityPrefab);
     if (root == nullptr)
         return harness.Finish();
-    vask::zuv::basal::ZuvLudraUtil::AddChildAndReset(root, ui.root);
     auto* hub = root->GetComponent<ActivityController>();
     harness.Check(hub != nullptr && hub->btnList->get_Count() == 4 && hub->typeList->get_Item(1) == ActivityType::SIGN,
                   "the hub's tabs and their kinds from the buttons");
@@ -732,7 +768,120 @@ int RunHubGolden()
                       !hub->btnList->get_Item(3)->get_activeSelf(),
                   "the sign-in panel shown with three days; the switch tab hidden");
     harness.MatchesGolden("activity-sign");
-    vask::zuv::Zuv::IconManager = nullptr;
+
+    // The first-charge button raises the city's menu event for the first
+    // charge, which the module answers with that screen.
+    auto* handler = Kelto::New<ActivityEventHandler>();
+    std::vector<int32_t> menus;
+    using MenuEvent = vask::zuv::manor::ManorEvents::E<vask::zuv::manor::ManorMenuArgs*>;
+    vask::zuv::manor::ManorEvents::get_INS()->onManorMenuClick->Add(MenuEvent::Handler::FromLambda([&](MenuEvent::Info* info) {
+        menus.push_back(info->Args->get_Info()->GetID());
+        handler->OnManorMenuEvent(info);
+    }));
+    ctx.opened.clear();
+    Click(GameObject::Find(Kelto::Str("ActivityFirstChargeBtn")));
+    harness.Check(menus == std::vector<int32_t>{ActivityEventHandler::kFirstChargeMenu} &&
+                      ctx.OpenedKeys() == std::vector<std::string>{ViewKeys::FIRST_CHARGE_VIEW},
+                  "the hub's first-charge button: the city's menu event 10, the first-charge screen opened");
+    return harness.Finish();
+}
+
+// The first-charge screen from its bundle (first_charge_panel of
+// activity-bundles.txt) on the interface root, drawn on Mesa: the charge
+// not made yet, its four awards on one line of four (the strip does not
+// scroll), the charge button alone.
+int RunFirstChargeGolden()
+{
+    ScreenHarness& harness = PrepareGolden();
+    if (!vask::zuv::testing::LaunchOver(harness, "activity-bundles.txt", L::kFirstChargeBundle))
+        return harness.Finish();
+    BundleWorld bundle;
+    ActivityMissions missions(bundle.fighters);
+    Held(bundle.world, 1031000500, vask::zuv::mission::MissionState::ACCEPTED);
+    GameObject* root = bundle.Load(harness, L::kFirstChargeBundle, L::kFirstChargePrefab);
+    if (root == nullptr)
+        return harness.Finish();
+    auto* view = root->GetComponent<FirstChargePanelController>();
+    harness.RunFrames(2);
+    harness.Check(view != nullptr && ShownCount(view->itemList) == 4 && view->chargeBtn->get_activeSelf() &&
+                      !view->gainBtn->get_activeSelf() && !view->gainImg->get_activeSelf() && !view->uiSV->get_enabled(),
+                  "four awards on a line of four, not scrolling; the charge button alone");
+    harness.MatchesGolden("first-charge");
+    return harness.Finish();
+}
+
+void DeclareTipClasses()
+{
+    DeclareBundleClasses();
+    Kelto::ClassOf<vask::zuv::main::CommonGoodsTipController>();
+}
+
+// The common bundle's goods tip, bare but for its description.
+std::string GoodsTipBundle()
+{
+    return std::string("bundle ") + L::kCommonBundleName + "\nobject 2 GameObject\nset name " + L::kGoodsTipPrefab +
+           "\nset active 1\nref component 3\nref component 4\nobject 3 Transform\nbehaviour 4 Vask.dll vask.zuv.main "
+           "CommonGoodsTipController\nfield descLabel ref 5 GameObject\nobject 5 GameObject\nset name Desc\nset active 1\n"
+           "ref component 6\nref component 7\nobject 6 Transform\nref parent 3\nbehaviour 7 Vask.dll vask.widgets UILabel\n"
+           "asset " + L::kGoodsTipPrefab + " 2\n";
+}
+
+// The calendar's taps over the activity bundle's claim box and rules and
+// the common bundle's goods tip: a claimable cell loads the claim box as
+// box 1 filled with its row; a locked and a claimed cell open the goods
+// tip (box 10) of their first award with the count they need, never the
+// claim box; the rules button opens the rules as box 1, whose tap closes
+// box 1.
+int RunSignInTaps()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareTipClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!vask::zuv::testing::LaunchWith(harness, vask::zuv::testing::ContentBuilderBundle("activity-bundles.txt", L::kActivityBundle) +
+                                                     GoodsTipBundle()))
+        return harness.Finish();
+    BundleWorld bundle;
+    ActivityWorld& world = bundle.world;
+    world.signs->SignNum = 2;
+    world.signs->AddSign(Row(1, SignState::REWARDED, 1));
+    world.signs->AddSign(Row(2, SignState::FINISHED, 2));
+    world.signs->AddSign(Row(3, SignState::LOCK, 3));
+    std::vector<std::pair<int32_t, Kelto::Handle<GameObject>>> boxes;
+    using OpenEvent = vask::zuv::MainEvents::E<vask::zuv::RequestPopBoxOpenArgs*>;
+    vask::zuv::MainEvents::get_INS()->onRequestPopBoxOpen->Add(OpenEvent::Handler::FromLambda(
+        [&](OpenEvent::Info* info) { boxes.emplace_back(info->Args->get_ID(), Kelto::Handle<GameObject>(info->Args->get_Box())); }));
+    SignController* calendar = NewCalendar();
+    harness.RunFrames(1);
+    auto tap = [&](GameObject* target, const char* what) {
+        boxes.clear();
+        Click(target);
+        harness.RunUntil([&] { return !boxes.empty(); }, what, 600);
+        harness.RunFrames(1);
+    };
+    auto cell = [&](int32_t i) { return calendar->itemList->get_Item(i); };
+
+    tap(cell(1), "the claimable day's box opens");
+    auto* box = boxes.size() == 1 ? boxes[0].second->GetComponent<SignAwardController>() : nullptr;
+    harness.Check(boxes.size() == 1 && boxes[0].first == SignAwardController::kBoxID && box != nullptr &&
+                      box->sign == world.signs->GetSign(2) && TextOf(box->nameLabel).find("200") != std::string::npos,
+                  "a claimable day: the claim box from the bundle as box 1, filled with its row");
+    for (auto [index, need] : {std::pair{2, 3}, std::pair{0, 1}})
+    {
+        tap(cell(index), "the day's tip opens");
+        auto* tip = boxes.size() == 1 ? boxes[0].second->GetComponent<vask::zuv::main::CommonGoodsTipController>() : nullptr;
+        harness.Check(boxes.size() == 1 && boxes[0].first == vask::zuv::main::ToolTipsManager::kTipBoxID && tip != nullptr &&
+                          TextOf(tip->descLabel) == std::string(L::kSignTipText) + std::to_string(need),
+                      "a locked or a claimed day: the goods tip with the sign-ins it needs, no claim box");
+    }
+
+    tap(calendar->descBtn, "the rules open");
+    auto* rules = boxes.size() == 1 ? boxes[0].second->GetComponent<SignDescController>() : nullptr;
+    harness.Check(boxes.size() == 1 && boxes[0].first == SignAwardController::kBoxID && rules != nullptr &&
+                      TextOf(rules->label) == L::kSignRules,
+                  "the rules button: the rules from the bundle as box 1");
+    const int closedBefore = world.boxesClosed;
+    Click(rules->get_gameObject());
+    harness.Check(world.boxesClosed == closedBefore + 1, "a tap on the rules closes box 1");
     return harness.Finish();
 }
 }  // namespace activity_screens_tests
@@ -743,6 +892,18 @@ TEST(ActivityScreens, TheHubFromItsBundleOnTheSignInTabMatchesItsGolden)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunHubGolden()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ActivityScreens, TheFirstChargeScreenFromItsBundleMatchesItsGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFirstChargeGolden()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ActivityScreens, TheCalendarsDaysAndRulesOpenTheirBoxesFromTheBundles)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunSignInTaps()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ActivityScreens, TheHubsTabsScrollButtonsAndRedDots)
