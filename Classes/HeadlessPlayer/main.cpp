@@ -94,7 +94,10 @@
 // repaired; "Guild: <milestone>" lines); "road=arena-screens" the arena's
 // screens (the arena building, the rank button, the fight and lucky tabs, a
 // ranked player's card, the records, one shared to the world channel, the
-// rules; "Arena: <milestone>" lines); "road=member-centre" the
+// rules; "Arena: <milestone>" lines); "road=activities" the activity
+// road (the city's activity icon, the hub's first-charge button and that
+// screen, the hunting building's trial screen and an award preview;
+// "Activities: <milestone>" lines); "road=member-centre" the
 // channel's member centre (the floating assistant, its name item, the
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
@@ -285,6 +288,7 @@
 #include "vask/zuv/totemsecret/ui/TotemSecretSceneClasses.h"
 #include "vask/zuv/totemsecret/ui/TotemSecretScreens.h"
 #include "vask/zuv/trial/ui/TrialSceneClasses.h"
+#include "vask/zuv/trial/ui/TrialScreens.h"
 #include "vask/zuv/formation/Formation.h"
 #include "vask/zuv/formation/FormationLineup.h"
 #include "vask/zuv/formation/FormationOwner.h"
@@ -721,6 +725,7 @@ enum class RoadKind
     GUILD,
     ARENA_SCREENS,
     NEW_PLAYER,
+    ACTIVITIES,
 };
 enum class RoadStep
 {
@@ -746,6 +751,7 @@ enum class RoadStep
     WARE,        // the ware road (WareStep says where)
     GUILD,       // the guild's road (GuildStep says where)
     ARENA_SCREENS,  // the arena screens' road (ArenaScreensStep says where)
+    ACTIVITIES,  // the activity road (ActivitiesStep says where)
     GUIDE,       // a new player's road in the city: the guide's first step
     DONE,
 };
@@ -826,6 +832,7 @@ const char* RoadName()
            : gRoad.kind == RoadKind::WARE             ? "Ware"
            : gRoad.kind == RoadKind::GUILD            ? "Guild"
            : gRoad.kind == RoadKind::NEW_PLAYER       ? "Guide"
+           : gRoad.kind == RoadKind::ACTIVITIES       ? "Activities"
                                                       : "First battle";
 }
 
@@ -1035,6 +1042,11 @@ bool ReadLoginInput(const std::string& path)
         {
             gRoad.kind = RoadKind::SHOPS;
             gRoad.step = RoadStep::SHOPS;
+        }
+        else if (text == "road=activities")
+        {
+            gRoad.kind = RoadKind::ACTIVITIES;
+            gRoad.step = RoadStep::ACTIVITIES;
         }
         else if (text == "road=guild")
         {
@@ -3569,6 +3581,202 @@ void WalkTheShopsRoad(double now)
     }
 }
 
+// The activity road from the main city: the city's activity icon opens the
+// hub, whose first-charge button opens the first-charge screen over it; its
+// rewards and the button its mission's state shows, its close button back
+// to the hub and the hub's close button. Then the hunting building, dragged
+// on the screen and tapped: the trial screen's family as its reply draws
+// it, the first trial's award preview and its close button, the screen's
+// back button.
+enum class ActivitiesStep
+{
+    ICON,
+    HUB,
+    CHARGE,
+    CHARGE_CLOSED,
+    HUB_CLOSED,
+    TRIAL_CITY,
+    TRIALS,
+    PREVIEW,
+    PREVIEW_CLOSED,
+    TRIALS_CLOSED,
+};
+ActivitiesStep gActivities = ActivitiesStep::ICON;
+constexpr const char* kHuntingBuildingName = "DailyHunting";
+
+// The first-charge screen's rewards, "name xcount" each; empty while it has
+// still to draw them.
+std::string ShownCharge(vask::zuv::activity::FirstChargePanelController* screen)
+{
+    std::string listed;
+    for (int32_t i = 0; screen->itemList != nullptr && i < screen->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = screen->itemList->get_Item(i);
+        auto* icon = item->GetComponent<vask::zuv::package::PackageIconController>();
+        if (icon != nullptr && item->get_activeSelf())
+            listed += (listed.empty() ? "" : ", ") + LabelText(icon->nameLabel) + " x" + LabelText(icon->numLabel);
+    }
+    return listed;
+}
+
+// The shown family's trials: each one's name, open with its challenges
+// left or closed with its opening note; empty while one has still to draw.
+std::string ShownTrials(vask::zuv::trial::DailyContainerPanelController* family)
+{
+    std::string listed;
+    for (int32_t i = 0; family->itemList != nullptr && i < family->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = family->itemList->get_Item(i);
+        auto* trial = item->GetComponent<vask::zuv::trial::DailyItemController>();
+        if (trial == nullptr || !item->get_activeSelf() || trial->get_TrialInfo() == nullptr)
+            continue;
+        if (trial->isChanged)
+            return std::string();
+        vask::zuv::trial::TrialInfo* info = trial->get_TrialInfo();
+        listed += (listed.empty() ? "" : "; ") + info->GetTrialModel()->get_Name()->ToUTF8() +
+                  (info->Open ? " open, " + WithoutMarkup(LabelText(trial->challengeCountLabel))
+                              : " closed, " + LabelText(trial->openDescLabel));
+    }
+    return listed;
+}
+
+void WalkTheActivitiesRoad(double now)
+{
+    using namespace vask::zuv;
+    if (gRoad.step != RoadStep::ACTIVITIES || !gLogin.entered)
+        return;
+    try
+    {
+        switch (gActivities)
+        {
+        case ActivitiesStep::ICON:
+        {
+            auto* icons = ShownOne<manor::ActivityUIController>();
+            LudraEngine::GameObject* entry = nullptr;
+            if (icons == nullptr || !icons->btnMap->TryGetValue(manor::ManorMenuType::ACTIVITY, entry) ||
+                Showing(entry) == nullptr || !SeenLongEnough(entry, "the activity icon"))
+                return;
+            if (PressOn(entry, "the city's activity icon", now))
+                gActivities = ActivitiesStep::HUB;
+            return;
+        }
+        case ActivitiesStep::HUB:
+        {
+            if (ShownOne<activity::ActivityController>() == nullptr)
+                return;
+            LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str("ActivityFirstChargeBtn"));
+            if (!SeenLongEnough(Showing(button), "ActivityFirstChargeBtn"))
+                return;
+            PrintRoadStep("the activity hub with its first-charge button");
+            if (PressOn(button, "the hub's first-charge button", now))
+                gActivities = ActivitiesStep::CHARGE;
+            return;
+        }
+        case ActivitiesStep::CHARGE:
+        {
+            auto* screen = ShownOne<activity::FirstChargePanelController>();
+            if (screen == nullptr || screen->isChanged || ShownCharge(screen).empty())
+                return;
+            LudraEngine::GameObject* close = Showing(screen->closeBtn);
+            if (!SeenLongEnough(close, "the first charge's close button"))
+                return;
+            const std::string button = Showing(screen->chargeBtn) != nullptr ? "the charge button"
+                                       : Showing(screen->gainBtn) != nullptr ? "the claim button"
+                                       : Showing(screen->gainImg) != nullptr ? "claimed"
+                                                                             : "no button";
+            PrintRoadStep("the first charge: " + ShownCharge(screen) + "; " + button);
+            if (PressOn(close, "the first charge's close button", now))
+                gActivities = ActivitiesStep::CHARGE_CLOSED;
+            return;
+        }
+        case ActivitiesStep::CHARGE_CLOSED:
+            if (ShownOne<activity::FirstChargePanelController>() != nullptr ||
+                ShownOne<activity::ActivityController>() == nullptr)
+                return;
+            if (PressNamed("ActivityCloseBtn", "the hub's close button", now))
+                gActivities = ActivitiesStep::HUB_CLOSED;
+            return;
+        case ActivitiesStep::HUB_CLOSED:
+            if (ShownOne<activity::ActivityController>() != nullptr)
+                return;
+            PrintRoadStep("back on the hub, then its close button: the city");
+            gActivities = ActivitiesStep::TRIAL_CITY;
+            return;
+        case ActivitiesStep::TRIAL_CITY:
+        {
+            LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kHuntingBuildingName));
+            if (!SeenLongEnough(building, kHuntingBuildingName) || DragTheCityTowards(building, now))
+                return;
+            if (PressOn(building, "the hunting building", now))
+                gActivities = ActivitiesStep::TRIALS;
+            return;
+        }
+        case ActivitiesStep::TRIALS:
+        {
+            auto* screen = ShownOne<trial::TrialPanelController>();
+            trial::DailyContainerPanelController* family = screen != nullptr ? screen->huntingController.Get() : nullptr;
+            if (screen == nullptr || screen->IsChanged || family == nullptr || Showing(screen->huntingPanel) == nullptr ||
+                family->isChanged)
+                return;
+            const std::string shown = ShownTrials(family);
+            LudraEngine::GameObject* first = family->itemList != nullptr && family->itemList->get_Count() > 0
+                                                 ? family->itemList->get_Item(0)
+                                                 : nullptr;
+            auto* trial = first != nullptr ? first->GetComponent<trial::DailyItemController>() : nullptr;
+            LudraEngine::GameObject* preview = trial != nullptr ? Showing(trial->checkBtn) : nullptr;
+            if (shown.empty() || !SeenLongEnough(preview, "the trial's award preview button"))
+                return;
+            PrintRoadStep("the hunting trials: " + shown);
+            if (PressOn(preview, "the trial's award preview button", now))
+                gActivities = ActivitiesStep::PREVIEW;
+            return;
+        }
+        case ActivitiesStep::PREVIEW:
+        {
+            auto* preview = ShownOne<trial::TrialAwardPanelController>();
+            if (preview == nullptr || preview->isChanged || preview->itemList == nullptr || preview->trialInfo == nullptr)
+                return;
+            trial::TrialInfo::Awards* awards = preview->trialInfo->GetPreviewAwardList();
+            std::string shown;
+            for (int32_t i = 0; i < preview->itemList->get_Count() && i < awards->get_Count(); ++i)
+            {
+                LudraEngine::GameObject* item = preview->itemList->get_Item(i);
+                auto* icon = item->GetComponent<package::PackageIconController>();
+                if (icon == nullptr || !item->get_activeSelf())
+                    continue;
+                shown += (shown.empty() ? "" : ", ") + awards->get_Item(i)->get_Name()->ToUTF8() +
+                         (Showing(icon->limit) != nullptr ? " (" + LabelText(icon->limitLevel) + ")" : std::string());
+            }
+            if (shown.empty() || !SeenLongEnough(Showing(preview->closeBtn), "TrialAwardCloseBtn"))
+                return;
+            PrintRoadStep("the award preview: " + shown);
+            if (PressOn(preview->closeBtn, "the award preview's close button", now))
+                gActivities = ActivitiesStep::PREVIEW_CLOSED;
+            return;
+        }
+        case ActivitiesStep::PREVIEW_CLOSED:
+            if (ShownOne<trial::TrialAwardPanelController>() != nullptr)
+                return;
+            if (PressNamed("TrialBackBtn", "the trial screen's back button", now))
+                gActivities = ActivitiesStep::TRIALS_CLOSED;
+            return;
+        case ActivitiesStep::TRIALS_CLOSED:
+            if (ShownOne<trial::TrialPanelController>() != nullptr)
+                return;
+            PrintRoadStep("back in the city");
+            gRoad.step = RoadStep::DONE;
+            gRoad.framesAtEnd = gFrames;
+            return;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        Say("The activity road could not be walked");
+        gRoad.step = RoadStep::DONE;
+        gLogin.timedOut = true;
+    }
+}
+
 // --- The mail, handbook and ranking road ("road=mail"): the mail building,
 // --- the unread mail read and claimed, the reward pop-up confirmed, the
 // --- view closed; the header's player screen, its handbook on the fighter
@@ -4982,6 +5190,7 @@ void TapTheLoginScreen(double now)
         WalkTheInventoryRoad(now);
         WalkTheChatRoad(now);
         WalkTheShopsRoad(now);
+        WalkTheActivitiesRoad(now);
         WalkTheMailRoad(now);
         WalkTheWareRoad(now);
         WalkTheGuildRoad(now);
