@@ -84,8 +84,8 @@
 // <milestone>" lines); "road=shops" the shops' (the activity hub opened at
 // entry, one sign-in claimed, closed; the city's shop building, one offer
 // bought, back; the treasure-box building, one free gold draw revealed,
-// back; the totem building to the formation screen; "Shops: <milestone>"
-// lines); "road=ware" the wares' (the
+// back; the totem building to the totem battle, its result and its
+// button; "Shops: <milestone>" lines); "road=ware" the wares' (the
 // menu's WARE entry, the crown put on, strengthened five times at one key
 // and enchanted with what auto-select chose; "Ware: <milestone>" lines);
 // "road=guild" the guild's (the city's guild building, the list of guilds,
@@ -3160,7 +3160,9 @@ void WalkTheChatRoad(double now)
 // dialog's buy button, until the reply has changed the diamonds; the back
 // button. Then the treasure-box building: the gold box's picture while it
 // has a free draw, the award screen's reveal until its buttons show, its
-// sure button and the box screen's back button.
+// sure button and the box screen's back button. Then the totem building to
+// the totem battle, its result screen's share risen and its button, until
+// the battle has closed.
 enum class ShopsStep
 {
     HUB,
@@ -3189,6 +3191,7 @@ enum class ShopsStep
     TOTEM_FORMATION,
     TOTEM_BATTLE,
     TOTEM_RESULT,
+    TOTEM_LEFT,
 };
 struct ShopsRoad
 {
@@ -3567,10 +3570,18 @@ void WalkTheShopsRoad(double now)
                 return;
             PrintShopsStep("the totem result: guard destroyed " + LabelText(result->numLabel) + ", " +
                            LabelText(result->addLabel) + " in this fight");
+            if (PressOn(result->sureBtn, "the totem result's button", now))
+                gShops.step = ShopsStep::TOTEM_LEFT;
+            return;
+        }
+        case ShopsStep::TOTEM_LEFT:
+            // The result's button closes the battle; the road ends once the
+            // stage is gone.
+            if (battlestage::BattleStage::GetCurrent() != nullptr || ShownOne<battlestage::TotemSecretResultUIController>() != nullptr)
+                return;
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;
-        }
         }
     }
     catch (const Kelto::ScriptThrow&)

@@ -61,12 +61,15 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/netx/ZuvRequest.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/ZuvUI.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionGoodsReward.h"
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/util/LocalData.h"
 
@@ -814,6 +817,7 @@ void DeclareTipClasses()
 {
     DeclareBundleClasses();
     Kelto::ClassOf<vask::zuv::main::CommonGoodsTipController>();
+    Kelto::ClassOf<vask::zuv::mission::MissionGoodsRewardController>();
 }
 
 // The common bundle's goods tip, bare but for its description.
@@ -831,13 +835,15 @@ std::string GoodsTipBundle()
 // box 1 filled with its row; a locked and a claimed cell open the goods
 // tip (box 10) of their first award with the count they need, never the
 // claim box; the rules button opens the rules as box 1, whose tap closes
-// box 1.
+// box 1. Then an opening-gift claim's reply opens the missions' reward
+// pop-up with the claimed row's awards and asks for the gift's record.
 int RunSignInTaps()
 {
     ScreenHarnessOptions options;
     options.classes = &DeclareTipClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     if (!vask::zuv::testing::LaunchWith(harness, vask::zuv::testing::ContentBuilderBundle("activity-bundles.txt", L::kActivityBundle) +
+                                                     vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", L::kMissionBundle) +
                                                      GoodsTipBundle()))
         return harness.Finish();
     BundleWorld bundle;
@@ -882,6 +888,20 @@ int RunSignInTaps()
     const int closedBefore = world.boxesClosed;
     Click(rules->get_gameObject());
     harness.Check(world.boxesClosed == closedBefore + 1, "a tap on the rules closes box 1");
+
+    world.gift->AddSign(Row(4, SignState::FINISHED, 1));
+    auto* reply = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    reply->result = 100;
+    reply->request = Kelto::New<vask::zuv::basal::ZuvRequest>();
+    reply->request->paramList = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    reply->request->paramList->Add(Kelto::Box(4));
+    boxes.clear();
+    SignReplies::GetOpenGiftRewardHandler(reply);
+    harness.Check(world.Sent(107601).back() == std::vector<int64_t>{SignOwner::kOpenGiftKind}, "the gift's record asked for again");
+    harness.RunUntil([&] { return !boxes.empty(); }, "the gift's reward pop-up opens", 600);
+    auto* reward = boxes.size() == 1 ? boxes[0].second->GetComponent<vask::zuv::mission::MissionGoodsRewardController>() : nullptr;
+    harness.Check(reward != nullptr && boxes[0].first == vask::zuv::mission::MissionGoodsRewardController::kBoxID,
+                  "an opening-gift claim: the reward pop-up of the claimed row");
     return harness.Finish();
 }
 }  // namespace activity_screens_tests
