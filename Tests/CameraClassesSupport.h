@@ -16,6 +16,8 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -42,6 +44,8 @@ inline void StartCameraClasses()
     RegisterClass_Halos();
     RegisterClass_Flares();
     RegisterClass_Projector();
+    RegisterClass_OcclusionArea();
+    RegisterClass_OcclusionPortal();
     RegisterClass_ReflectionProbe();
     RegisterShaderClasses();
     RegisterGraphicsClasses();

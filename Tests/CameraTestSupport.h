@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -95,6 +96,16 @@ protected:
             go->Activate();
         m_Made.push_back(go);
         return *camera;
+    }
+    // A shadow-casting directional light shining straight down.
+    Light& MakeShadowedSun()
+    {
+        Light& sun = MakeComponent<Light>();
+        sun.SetType(Light::kDirectional);
+        sun.GetShadowsForEditing().m_Type = 1;
+        sun.GetGameObject().QueryComponentTransform()->SetRotation(
+            AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f * 3.14159265f));
+        return sun;
     }
     RenderTexture* MakeRenderTexture()
     {

@@ -2,6 +2,8 @@
 // visibility messages, and the class start-up of the renderer tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

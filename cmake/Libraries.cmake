@@ -192,6 +192,14 @@ ludra_library(ludra_tristripper
     Platform/Native/Tristripper
   DEPS meshoptimizer::meshoptimizer)
 
+# Our stand-in for the baked occlusion-culling kit. No baker exists, so it
+# refuses every tome; tests install a fake kit that answers from tables.
+ludra_library(ludra_umbra
+  FOLDERS
+    Platform/Native/Umbra
+  PUBLIC
+    Platform/Native/Umbra)
+
 # Vertex storage and layouts shared by meshes and the graphics device, packed
 # bit vectors, strips and welding, and the vertex kernels. Built without
 # floating-point contraction: the kernels must equal their formulas to the bit.
@@ -370,11 +378,23 @@ ludra_library(ludra_camera
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
     SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
     RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h RenderLayers/GUIElement.h RenderLayers/GUILayer.h
-    RenderLayers/GUITexture.h RenderLayers/HaloManager.h RenderLayers/Flare.h Projector.h Runtime/Graphics/QualitySettings
+    RenderLayers/GUITexture.h RenderLayers/HaloManager.h RenderLayers/Flare.h Projector.h OcclusionArea.h
+    OcclusionPortal.h Runtime/Graphics/QualitySettings
     Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
+
+# The occlusion-culling module: the engine's occlusion interface over the
+# occlusion kit (baked data, portal queries, light and shadow-caster culling).
+# Above the cameras, whose scene settings and portals it reads; the fronts
+# install it.
+ludra_library(ludra_umbra_module
+  FOLDERS
+    Runtime/Umbra
+  PUBLIC
+    Runtime/Umbra
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_modules ludra_renderers ludra_camera ludra_umbra)
 
 # Baked lighting: the light probe asset (class 258) with its tetrahedral
 # interpolation, the light probe groups (class 220), the lightmap settings
@@ -2108,7 +2128,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural
+       ludra_procedural ludra_umbra_module
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

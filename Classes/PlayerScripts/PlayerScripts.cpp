@@ -22,6 +22,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
+#include "Runtime/Umbra/UmbraModule.h"
 #include "Runtime/WWW/WWWConnection.h"
 
 namespace
@@ -89,6 +90,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallParticleSystemModule();
     // Procedural materials, generated on the Substance system's thread.
     InstallProceduralModule();
+    // Baked occlusion data, portals and occlusion queries.
+    InstallUmbraModule();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

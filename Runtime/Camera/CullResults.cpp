@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobSystem.h"
 
 // The arrays jobs write use the job-safe temporary label; the rest are
@@ -19,8 +20,8 @@ CullResults::CullResults()
       lodDataArrays(kMemTempAlloc),
       treeSceneNodes(kMemTempAlloc),
       treeBoundingBoxes(kMemTempAlloc),
-      shadowCasterIndices(kMemTempAlloc),
-      shadowCasterBounds(kMemTempAlloc)
+      shadowCasterIndices(kMemTempJobAlloc),
+      shadowCasterBounds(kMemTempJobAlloc)
 {
 }
 
@@ -29,11 +30,12 @@ CullResults::~CullResults()
     SyncFenceCullResults(*this);
     CompleteFenceInternal(outputReadyFence);
     CompleteFenceInternal(nodesReadyFence);
-    // No occlusion module frees visibility objects yet; a tome never reaches
-    // the culling output without one (the scene keeps none).
-    cullingOutput.occlusionVisibility = nullptr;
+    FreeOcclusionVisibility();
     for (ShadowedLight& shadowed : shadowedLights)
+    {
         DestroyCullingOutput(shadowed.visibleCasters);
+        DeleteShadowCuller(shadowed);
+    }
     DestroyCullingOutput(cullingOutput);
     if (shadowCullData != nullptr)
     {
@@ -42,11 +44,27 @@ CullResults::~CullResults()
     }
 }
 
-void CullResults::Init(const Umbra::Tome* /*tome*/, const RendererCullData* lists)
+void CullResults::Init(const Umbra::Tome* tome, const RendererCullData* lists)
 {
+    FreeOcclusionVisibility();
     DestroyCullingOutput(cullingOutput);
     CreateCullingOutput(lists, cullingOutput);
+    // The portal query writes the visible static objects straight into the static list.
+    IUmbra* umbra = GetIUmbra();
+    if (tome != nullptr && umbra != nullptr)
+        cullingOutput.occlusionVisibility =
+            umbra->AllocateVisibility(tome, cullingOutput.visible[kStaticRenderers].indices, kMemTempJobAlloc);
     activeLights.Reset();
+}
+
+void CullResults::FreeOcclusionVisibility()
+{
+    if (cullingOutput.occlusionVisibility == nullptr)
+        return;
+    if (IUmbra* umbra = GetIUmbra())
+        umbra->FreeVisibility(static_cast<Umbra::Visibility*>(cullingOutput.occlusionVisibility), false,
+                              kMemTempJobAlloc);
+    cullingOutput.occlusionVisibility = nullptr;
 }
 
 ShadowCullData& CullResults::CreateShadowCullData()
@@ -62,6 +80,7 @@ ShadowCullData& CullResults::CreateShadowCullData()
 void SyncFenceCullResults(CullResults& results)
 {
     CompleteFenceInternal(results.sceneCullingFence);
+    CompleteFenceInternal(results.combinedListFence);
     CompleteFenceInternal(results.perObjectLightsFence);
     CompleteFenceInternal(results.shadowFence);
     for (ShadowedLight& shadowed : results.shadowedLights)

@@ -32,6 +32,8 @@ struct CullResults
     void Init(const Umbra::Tome* tome, const RendererCullData* lists);
     // The shadow cull data of this render, made on first use and freed with the results.
     ShadowCullData& CreateShadowCullData();
+    // Gives the occlusion visibility (if any) back to the occlusion module.
+    void FreeOcclusionVisibility();
 
     JobFence sceneCullingFence;  // the culling jobs of the five lists
     JobFence outputReadyFence;   // completes when the culling output is final
@@ -57,7 +59,10 @@ struct CullResults
     dynamic_array<AABB> treeBoundingBoxes;
     ShadowCullData* shadowCullData = nullptr;  // created when lights are culled
     JobFence shadowFence;
-    // Filled by the shadow code.
+    // Filled by the shadow code: with occlusion, the visible renderers of
+    // the lists after the static one (indices over those lists end to end)
+    // and both corners of each of their renderers.
+    JobFence combinedListFence;
     dynamic_array<int32_t> shadowCasterIndices;
     dynamic_array<Vector3f> shadowCasterBounds;
     ShaderReplaceData shaderReplaceData;

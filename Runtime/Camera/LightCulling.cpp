@@ -13,6 +13,7 @@
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Geometry/BoundingUtils.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -35,6 +36,7 @@ struct LocalLightCullJobData
     IndexList* visible = nullptr;
     IndexList* nearView = nullptr;
     float* fades = nullptr;
+    UmbraLocalLightJob occlusion;  // output null: no occlusion
     BlockRange blocks[kMaximumBlockRangeCount];
     int visibleCount[kMaximumBlockRangeCount] = {};
     int nearViewCount[kMaximumBlockRangeCount] = {};
@@ -63,7 +65,16 @@ void FrustumCullLocalLightsJob(void* userData, unsigned blockIndex)
             nearView[nearCount++] = i;
         }
     }
-    // Without the occlusion bridge's light query every frustum-visible light stays.
+    IUmbra* umbra = data.occlusion.output != nullptr ? GetIUmbra() : nullptr;
+    if (umbra != nullptr && visibleCount > 0)
+    {
+        UmbraLocalLightJob job = data.occlusion;
+        job.visible = visible;
+        BlockRange kept = block;
+        kept.rangeSize = visibleCount;
+        umbra->OcclusionCullLocalLights(job, kept);
+        visibleCount = kept.rangeSize;
+    }
     data.visibleCount[blockIndex] = visibleCount;
     data.nearViewCount[blockIndex] = nearCount;
 }
@@ -408,7 +419,7 @@ void AddDirectionalLights(Light* const* lights, int count, ActiveLights& active)
 
 void CullLocalLights(JobFence& fence, const JobFence& dependsOn, const CullingParameters& cullingParameters,
                      const dynamic_array<Vector4f>& spheres, IndexList& visible, IndexList& nearView,
-                     dynamic_array<float>& fades)
+                     dynamic_array<float>& fades, const LocalLightOcclusion& occlusion)
 {
     const int count = static_cast<int>(spheres.size());
     visible.size = 0;
@@ -430,6 +441,14 @@ void CullLocalLights(JobFence& fence, const JobFence& dependsOn, const CullingPa
     data->visible = &visible;
     data->nearView = &nearView;
     data->fades = fades.begin();
+    if (occlusion.output != nullptr && occlusion.output->occlusionVisibility != nullptr)
+    {
+        data->occlusion.output = occlusion.output;
+        data->occlusion.tome = occlusion.tome;
+        data->occlusion.spheres = spheres.begin();
+        data->occlusion.sphereCount = count;
+        data->occlusion.lightFlags = occlusion.lightFlags;
+    }
     data->blockCount = ConfigureBlockRangesWithMinIndicesPerJob(data->blocks, count, kMinLightsPerCullingJob);
     ScheduleJobForEachDependsInternal(fence, FrustumCullLocalLightsJob, data, data->blockCount, dependsOn,
                                       FrustumCullLocalLightsCombineJob);

@@ -17,6 +17,11 @@
 class GfxDevice;
 class Light;
 class Matrix4x4f;
+namespace Umbra
+{
+class Tome;
+}
+struct CullingOutput;
 struct CullingParameters;
 struct IndexList;
 struct ShadowCullData;
@@ -58,13 +63,24 @@ void FindActiveLights(uint32_t cameraMask, dynamic_array<Light*>& dirLights, dyn
 
 void AddDirectionalLights(Light* const* lights, int count, ActiveLights& active);
 
+// With a culling output that uses occlusion, the visible lights are also
+// tested against its occlusion buffer (the jobs must depend on the output
+// being final). lightFlags, by light index: 0 for a light kept whenever its
+// box is visible.
+struct LocalLightOcclusion
+{
+    const CullingOutput* output = nullptr;
+    const Umbra::Tome* tome = nullptr;
+    const uint8_t* lightFlags = nullptr;
+};
+
 // Schedules the frustum test of every sphere; nothing without spheres (the
 // fence stays empty). visible and nearView need room for every sphere;
 // fades is sized to the sphere count and fades[k] belongs to nearView's
 // entry k. Complete the fence before reading the lists.
 void CullLocalLights(JobFence& fence, const JobFence& dependsOn, const CullingParameters& cullingParameters,
                      const dynamic_array<Vector4f>& spheres, IndexList& visible, IndexList& nearView,
-                     dynamic_array<float>& fades);
+                     dynamic_array<float>& fades, const LocalLightOcclusion& occlusion = LocalLightOcclusion());
 
 // Appends the local lights to active. Lights whose volume does not project
 // onto the view move to nearView with fade 1.

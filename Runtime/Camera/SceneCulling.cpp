@@ -59,7 +59,7 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
         renderPath == Camera::kRenderPathForward && !UseDualLightmapsInForward();
     parameters.renderPath = renderPath;
     parameters.cullShadowCasters = parameters.cullLights && cameraParameters.camera->CalculateCanDoShadows();
-    results.cullingOutput.useOcclusionCulling = tome != nullptr;
+    results.cullingOutput.useOcclusionCulling = results.cullingOutput.occlusionVisibility != nullptr;
     PrepareLODCullingData(results, false);
 }
 
@@ -269,6 +269,7 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     {
         CompleteFenceInternal(shadowed.cullFence);
         DestroyCullingOutput(shadowed.visibleCasters);
+        DeleteShadowCuller(shadowed);
     }
     results.shadowedLights.clear();
     ActiveLights& active = results.activeLights;
@@ -297,7 +298,19 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
     InitIndexList(nearView, sphereCount);
     dynamic_array<float> fades(kMemTempAlloc);
     JobFence lightsFence;
-    CullLocalLights(lightsFence, JobFence(), parameters, results.lightCullSpheres, visible, nearView, fades);
+    LocalLightOcclusion occlusion;
+    JobFence occlusionReady;
+    // The culling jobs may still switch occlusion off for this frame: the
+    // light jobs read the flag once the output is final.
+    if (results.cullingOutput.occlusionVisibility != nullptr)
+    {
+        occlusion.output = &results.cullingOutput;
+        occlusion.tome = parameters.umbraTome;
+        occlusion.lightFlags = shadowFlags.data();
+        occlusionReady = results.outputReadyFence;
+    }
+    CullLocalLights(lightsFence, occlusionReady, parameters, results.lightCullSpheres, visible, nearView, fades,
+                    occlusion);
     CompleteFenceInternal(lightsFence);
     AddActiveLocalLights(shadowCullData, localLights.data(), results.lightCullSpheres, visible, nearView, fades,
                          active);

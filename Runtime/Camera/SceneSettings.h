@@ -22,9 +22,9 @@ namespace Umbra
 class Tome;
 }
 
-// A reference to an occlusion portal (class 41). The portal component is not
-// built yet, so the reference is kept by instance identifier under its
-// stored type name.
+// A reference to an occlusion portal (class 41), kept by instance identifier
+// under its stored type name: the occlusion module resolves it without
+// loading when it maps gates to portals.
 struct OcclusionPortalReference
 {
     int32_t instanceID = 0;

@@ -8,15 +8,15 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
-#include "Runtime/Interfaces/IUmbra.h"
 #include "Tests/CameraTestSupport.h"
+#include "Tests/NullUmbra.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
 {
 // An occlusion module whose tome is a copy of its stored bytes: the first
 // byte counts the objects, object i names entry i of the static renderer list.
-class FakeOcclusionModule final : public IUmbra
+class FakeOcclusionModule final : public NullUmbra
 {
 public:
     const Umbra::Tome* LoadUmbraTome(const uint8_t* data, size_t size) override
@@ -39,8 +39,6 @@ public:
     size_t GetTomeSize(const Umbra::Tome* tome) override { return Find(tome).second; }
     int GetUmbraObjectCount(const Umbra::Tome* tome) override { return reinterpret_cast<const uint8_t*>(tome)[0]; }
     int GetObjectUserID(const Umbra::Tome*, int objectIndex) override { return objectIndex; }
-    void SetOcclusionPortalEnabled(const Umbra::Tome*, uint8_t*, int, bool) override {}
-    uint8_t* SetupPortals(const Umbra::Tome*) override { return nullptr; }
 
     const std::pair<const uint8_t*, size_t>& Find(const Umbra::Tome* tome) const
     {

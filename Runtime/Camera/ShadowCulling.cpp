@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Culling/RendererCulling.h"
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
@@ -432,6 +433,8 @@ struct ShadowCullingJobData
     int lightType = Light::kDirectional;
     int rendererListIndex = 0;
     IndexList* outputList = nullptr;
+    // A directional light's, while its camera culls with occlusion.
+    const Umbra::ShadowCuller* culler = nullptr;
     BlockRange blockRanges[kMaximumBlockRangeCount];
     int jobCount = 0;
 };
@@ -466,10 +469,26 @@ void CullLocalShadowCastersJob(void* userData, unsigned jobIndex)
 void CullDirectionalShadowCastersJob(void* userData, unsigned jobIndex)
 {
     ShadowCullingJobData& data = *static_cast<ShadowCullingJobData*>(userData);
-    // No occlusion module culls shadow casters: the planes do it all.
-    IndexList list = CullShadowCastersWithoutUmbraThreaded(data, jobIndex);
     const SceneCullingParameters& parameters = *data.cullingParameters;
     const RendererCullData& renderers = parameters.renderers[data.rendererListIndex];
+    const CullingOutput* cameraOutput = parameters.cullingOutput;
+    IUmbra* umbra = data.culler != nullptr ? GetIUmbra() : nullptr;
+    IndexList list;
+    if (umbra != nullptr && cameraOutput != nullptr && cameraOutput->useOcclusionCulling)
+    {
+        const BlockRange& range = data.blockRanges[jobIndex];
+        UmbraShadowCasterJob job;
+        job.parameters = &parameters;
+        job.culler = data.culler;
+        job.rendererListIndex = data.rendererListIndex;
+        job.output = data.outputList->indices;
+        list.indices = data.outputList->indices + range.startIndex;
+        list.reservedSize = range.rangeSize;
+        list.size = umbra->CullShadowCastersWithUmbraThreaded(job, range, static_cast<int>(jobIndex), data.jobCount);
+        ProcessIndexListIsNodeVisibleInOut(parameters, renderers.nodes, renderers.bounds, list);
+    }
+    else
+        list = CullShadowCastersWithoutUmbraThreaded(data, jobIndex);
     CullDirectionalShadows(list, renderers.nodes, renderers.bounds, data.context);
     if (data.callCustomCull && parameters.customCull != nullptr)
     {
@@ -506,7 +525,8 @@ bool ExcludeLightmappedCasters(const Light& light, const SceneCullingParameters&
 }
 
 void ScheduleShadowCasterJobs(ShadowedLight& shadowed, const ShadowCullContext& context, int lightType,
-                              const JobFence& dependsOn, JobForEachFunc job)
+                              const JobFence& dependsOn, JobForEachFunc job,
+                              const Umbra::ShadowCuller* culler = nullptr)
 {
     const SceneCullingParameters& parameters = shadowed.cullParameters;
     const int listCount = CountListsWithValidRendererCount(parameters.renderers);
@@ -526,6 +546,7 @@ void ScheduleShadowCasterJobs(ShadowedLight& shadowed, const ShadowCullContext& 
         data->lightType = lightType;
         data->rendererListIndex = l;
         data->outputList = &shadowed.visibleCasters.visible[l];
+        data->culler = culler;
         data->jobCount = ConfigureBlockRangesWithMinIndicesPerJob(data->blockRanges, count, kMinCastersPerCullingJob);
         if (!ScheduleJobForEachJobSetInternal(shadowed.cullFence, job, data, data->jobCount, dependsOn,
                                               CombineShadowCasterCullingIndexListsAndDestroyJob, JobPriority_Normal))
@@ -536,7 +557,69 @@ void ScheduleShadowCasterJobs(ShadowedLight& shadowed, const ShadowCullContext& 
     }
     EndJobSet(shadowed.cullFence, JobPriority_Normal);
 }
+// With occlusion: the visible renderers of the four lists after the static
+// one as one index range, and both corners of every renderer of those lists.
+void GenerateCombinedDynamicVisibleListJob(void* userData)
+{
+    CullResults& results = *static_cast<CullResults*>(userData);
+    const SceneCullingParameters& parameters = results.sceneCullParameters;
+    results.shadowCasterIndices.clear();
+    results.shadowCasterBounds.clear();
+    int offset = 0;
+    for (int l = kStaticRenderers + 1; l < kVisibleListCount; ++l)
+    {
+        const IndexList& visible = results.cullingOutput.visible[l];
+        for (int i = 0; i < visible.size; ++i)
+            results.shadowCasterIndices.push_back(visible.indices[i] + offset);
+        const RendererCullData& list = parameters.renderers[l];
+        for (int r = 0; r < list.rendererCount; ++r)
+        {
+            results.shadowCasterBounds.push_back(list.bounds[r].GetMin());
+            results.shadowCasterBounds.push_back(list.bounds[r].GetMax());
+        }
+        offset += list.rendererCount;
+    }
+}
+
+struct ShadowCullerJobData
+{
+    CullResults* results;
+    ShadowedLight* shadowed;
+};
+
+// Tells the light's shadow culler which receivers the camera sees.
+void CreateShadowCullerJob(void* userData)
+{
+    ShadowCullerJobData* data = static_cast<ShadowCullerJobData*>(userData);
+    CullResults& results = *data->results;
+    ShadowedLight& shadowed = *data->shadowed;
+    IUmbra* umbra = GetIUmbra();
+    if (umbra != nullptr && results.cullingOutput.useOcclusionCulling)
+    {
+        dynamic_array<Vector3f> corners(kMemTempJobAlloc);
+        corners.reserve(2 * results.shadowCasterIndices.size());
+        for (int32_t index : results.shadowCasterIndices)
+        {
+            corners.push_back(results.shadowCasterBounds[2 * size_t(index)]);
+            corners.push_back(results.shadowCasterBounds[2 * size_t(index) + 1]);
+        }
+        umbra->BuildMaskShadowCuller(static_cast<Umbra::ShadowCuller*>(shadowed.umbraShadowCuller),
+                                     static_cast<Umbra::Visibility*>(results.cullingOutput.occlusionVisibility),
+                                     shadowed.cullParameters, -shadowed.cullParameters.lightDirection,
+                                     corners.data(), static_cast<int>(corners.size() / 2));
+    }
+    free_alloc_internal(data, kMemTempJobAlloc);
+}
 }  // namespace
+
+void DeleteShadowCuller(ShadowedLight& shadowed)
+{
+    if (shadowed.umbraShadowCuller == nullptr)
+        return;
+    if (IUmbra* umbra = GetIUmbra())
+        umbra->DeleteShadowCuller(static_cast<Umbra::ShadowCuller*>(shadowed.umbraShadowCuller));
+    shadowed.umbraShadowCuller = nullptr;
+}
 
 void CullLocalLightShadowCasters(int begin, int end, CullResults& results)
 {
@@ -582,18 +665,41 @@ void CullDirectionalShadowCasters(int count, const SceneCullingParameters& camer
     if (count == 0 || !cameraParameters.cullShadowCasters || results.shadowCullData == nullptr)
         return;
     const ShadowCullData& data = *results.shadowCullData;
+    // The culling jobs may still switch occlusion off for this frame; the
+    // caster jobs read the flag after them.
+    IUmbra* umbra = results.cullingOutput.occlusionVisibility != nullptr ? GetIUmbra() : nullptr;
+    if (umbra != nullptr)
+        ScheduleJobDependsInternal(results.combinedListFence, GenerateCombinedDynamicVisibleListJob, &results,
+                                   results.sceneCullingFence, JobPriority_High);
     for (int i = 0; i < count; ++i)
     {
         ShadowedLight& shadowed = results.shadowedLights[i];
         const ActiveLight& active = results.activeLights.lights[shadowed.lightIndex];
         shadowed.cullParameters = cameraParameters;
         PrepareParametersCullShadowCasters(active, data, shadowed.cullParameters, shadowed);
+        if (CountListsWithValidRendererCount(shadowed.cullParameters.renderers) == 0)
+            continue;
         ShadowCullContext context;
         context.shadowCullData = &data;
         context.cullingMask = active.light->GetCullingMask() & cameraParameters.cullingMask;
         context.excludeLightmapped = ExcludeLightmappedCasters(*active.light, shadowed.cullParameters);
-        ScheduleShadowCasterJobs(shadowed, context, Light::kDirectional, results.sceneCullingFence,
-                                 CullDirectionalShadowCastersJob);
+        if (umbra == nullptr)
+        {
+            ScheduleShadowCasterJobs(shadowed, context, Light::kDirectional, results.sceneCullingFence,
+                                     CullDirectionalShadowCastersJob);
+            continue;
+        }
+        DeleteShadowCuller(shadowed);
+        Umbra::ShadowCuller* culler = umbra->CreateShadowCuller();
+        shadowed.umbraShadowCuller = culler;
+        void* memory = malloc_internal(sizeof(ShadowCullerJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
+        ShadowCullerJobData* job = new (memory) ShadowCullerJobData{&results, &shadowed};
+        JobFence cullerReady;
+        ScheduleJobDependsInternal(cullerReady, CreateShadowCullerJob, job, results.combinedListFence,
+                                   JobPriority_High);
+        ScheduleShadowCasterJobs(shadowed, context, Light::kDirectional, cullerReady, CullDirectionalShadowCastersJob,
+                                 culler);
+        ClearFenceWithoutSync(cullerReady);
     }
 }
 

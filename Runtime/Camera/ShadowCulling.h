@@ -127,6 +127,9 @@ void CullSpotShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds
 void CullShadowCastersWithoutUmbra(IndexList& list, const CullingParameters& parameters, const AABB* bounds,
                                    int begin, int end);
 
+// Gives the light's occlusion shadow culler back to the occlusion module.
+void DeleteShadowCuller(ShadowedLight& shadowed);
+
 // Appends a shadowed light for each active light in [begin, end) that may
 // cast shadows into the view (inside the shadow range, lighting something on
 // screen, with a shadow type) and links it; the others lose their link. Every

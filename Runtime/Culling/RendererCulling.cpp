@@ -12,6 +12,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobSystem.h"
 
 int CountListsWithValidRendererCount(const RendererCullData* lists)
@@ -403,6 +404,7 @@ int CullRangeBounds(const SceneCullingParameters& parameters, const BoundsPlanes
 struct RendererCullingJobData
 {
     const SceneCullingParameters* parameters;
+    CullingOutput* output;
     ListRanges lists[kVisibleListCount];
     int listCount;
     BlockRange ranges[kVisibleListCount * kMaximumBlockRangeCount];
@@ -412,6 +414,7 @@ struct RendererCullingJobData
     BoundsPlanes planes;
     bool hasPlanes;
 #endif
+    const Umbra::OcclusionBuffer* occlusionBuffer;
 };
 
 void CullRendererRangeJob(void* userData, unsigned rangeIndex)
@@ -420,14 +423,37 @@ void CullRendererRangeJob(void* userData, unsigned rangeIndex)
     const SceneCullingParameters& parameters = *data.parameters;
     const ListRanges& owner = data.lists[data.rangeList[rangeIndex]];
     BlockRange& range = data.ranges[rangeIndex];
+    const bool occlusion = data.output->useOcclusionCulling;
+    // The portal query has filled the static list already: its one range is the whole list.
+    if (occlusion && owner.output == &data.output->visible[kStaticRenderers])
+    {
+        range.rangeSize = owner.output->size;
+        return;
+    }
     int32_t* out = owner.output->indices + range.startIndex;
     int kept = CullRangeFast(parameters, *owner.list, range, out);
+    if (occlusion)
+    {
+        IndexList part;
+        part.indices = out;
+        part.size = kept;
+        part.reservedSize = range.rangeSize;
+        if (IUmbra* umbra = GetIUmbra())
+            umbra->CullDynamicObjectsUmbra(owner.list->bounds, data.occlusionBuffer, part);
+        CompactIndexList(part, [&](int32_t index) {
+            return IsNodeVisibleSlow(owner.list->nodes[index], owner.list->bounds[index], parameters);
+        });
+        kept = part.size;
+    }
+    else
+    {
 #if defined(__SSE2__)
-    const BoundsPlanes* planes = data.hasPlanes ? &data.planes : nullptr;
+        const BoundsPlanes* planes = data.hasPlanes ? &data.planes : nullptr;
 #else
-    const BoundsPlanes* planes = nullptr;
+        const BoundsPlanes* planes = nullptr;
 #endif
-    kept = CullRangeBounds(parameters, planes, *owner.list, out, kept);
+        kept = CullRangeBounds(parameters, planes, *owner.list, out, kept);
+    }
     if (parameters.customCull != nullptr)
     {
         IndexList part;
@@ -487,20 +513,101 @@ void CombineRendererRangesJob(void* userData)
 }
 }  // namespace
 
+namespace
+{
+// Up to six portal queries of one camera, each into its own visibility,
+// merged into the static list once all are done.
+struct PortalQueryJobData
+{
+    static constexpr int kMaxQueries = 6;
+    const SceneCullingParameters* parameters = nullptr;
+    CullingOutput* output = nullptr;
+    Umbra::Visibility* visibilities[kMaxQueries] = {};
+    bool failed[kMaxQueries] = {};
+    int count = 1;
+};
+
+void PortalQueryJob(void* userData, unsigned index)
+{
+    PortalQueryJobData& data = *static_cast<PortalQueryJobData*>(userData);
+    IUmbra* umbra = GetIUmbra();
+    data.failed[index] = umbra == nullptr ||
+                         umbra->QueryPortalVisibility(data.visibilities[index], *data.parameters,
+                                                      static_cast<uint32_t>(data.parameters->umbraQueryFlags),
+                                                      static_cast<int>(index), data.count);
+}
+
+void CombinePortalQueriesJob(void* userData)
+{
+    PortalQueryJobData* data = static_cast<PortalQueryJobData*>(userData);
+    IUmbra* umbra = GetIUmbra();
+    bool failed = umbra == nullptr;
+    for (int i = 0; i < data->count; ++i)
+        failed = failed || data->failed[i];
+    CullingOutput& output = *data->output;
+    if (failed)
+        output.useOcclusionCulling = false;
+    else
+    {
+        umbra->RemoveDuplicatesFromMultipleIndexLists(output, data->parameters->umbraTome, data->visibilities,
+                                                      data->count);
+        const RendererCullData& list = data->parameters->renderers[kStaticRenderers];
+        ProcessIndexListIsNodeVisibleInOut(*data->parameters, list.nodes, list.bounds,
+                                           output.visible[kStaticRenderers]);
+    }
+    if (umbra != nullptr)
+        for (int i = 1; i < data->count; ++i)
+            umbra->FreeVisibility(data->visibilities[i], true, kMemTempJobAlloc);
+    data->~PortalQueryJobData();
+    free_alloc_internal(data, kMemTempJobAlloc);
+}
+
+// Schedules the portal queries into portalFence; false (occlusion off for
+// this output) when there is nothing to query with.
+bool SchedulePortalQueries(JobFence& portalFence, const SceneCullingParameters& parameters, CullingOutput& output)
+{
+    IUmbra* umbra = GetIUmbra();
+    if (umbra == nullptr || output.occlusionVisibility == nullptr || parameters.umbraTome == nullptr)
+        return false;
+    void* memory = malloc_internal(sizeof(PortalQueryJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
+    PortalQueryJobData* data = new (memory) PortalQueryJobData();
+    data->parameters = &parameters;
+    data->output = &output;
+    data->count = GetJobQueueThreadCount() > 2 ? PortalQueryJobData::kMaxQueries : 1;
+    data->visibilities[0] = static_cast<Umbra::Visibility*>(output.occlusionVisibility);
+    for (int i = 1; i < data->count; ++i)
+        data->visibilities[i] = umbra->AllocateVisibility(parameters.umbraTome, nullptr, kMemTempJobAlloc);
+    ScheduleJobForEachInternal(portalFence, PortalQueryJob, data, data->count, CombinePortalQueriesJob);
+    return true;
+}
+}  // namespace
+
 void CullSceneJobs(JobFence& sceneCullingFence, JobFence& outputReadyFence, const SceneCullingParameters& parameters,
                    CullingOutput& output)
 {
     for (IndexList& list : output.visible)
         list.size = 0;
-    // No occlusion module answers portal queries yet: the static list is
-    // culled by planes like the others.
-    output.useOcclusionCulling = false;
+    // Once the queries are scheduled only their combine job writes the flag.
+    JobFence portalFence;
+    const bool occlusion = output.useOcclusionCulling && SchedulePortalQueries(portalFence, parameters, output);
+    if (!occlusion)
+        output.useOcclusionCulling = false;
     if (CountListsWithValidRendererCount(parameters.renderers) == 0)
+    {
+        sceneCullingFence = portalFence;
+        outputReadyFence = portalFence;
         return;
+    }
 
     void* memory = malloc_internal(sizeof(RendererCullingJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
     RendererCullingJobData* data = new (memory) RendererCullingJobData();
     data->parameters = &parameters;
+    data->output = &output;
+    IUmbra* umbra = GetIUmbra();
+    data->occlusionBuffer =
+        occlusion && umbra != nullptr
+            ? umbra->GetUmbraVisibilityOutputBuffer(static_cast<Umbra::Visibility*>(output.occlusionVisibility))
+            : nullptr;
 #if defined(__SSE2__)
     data->hasPlanes = parameters.layerCullMode != kLayerCullSpherical;
     if (data->hasPlanes)
@@ -517,12 +624,30 @@ void CullSceneJobs(JobFence& sceneCullingFence, JobFence& outputReadyFence, cons
         owner.list = &list;
         owner.output = &output.visible[i];
         owner.firstRange = rangeTotal;
-        owner.rangeCount = ConfigureBlockRangesWithMinIndicesPerJob(data->ranges + rangeTotal, list.rendererCount,
-                                                                    kMinimumRenderersPerCullingJob);
+        if (occlusion && i == kStaticRenderers)
+        {
+            // One range: the portal query's merged list, or the whole list
+            // culled by planes should the query fail.
+            data->ranges[rangeTotal] = BlockRange();
+            data->ranges[rangeTotal].rangeSize = list.rendererCount;
+            owner.rangeCount = 1;
+        }
+        else
+            owner.rangeCount = ConfigureBlockRangesWithMinIndicesPerJob(data->ranges + rangeTotal,
+                                                                        list.rendererCount,
+                                                                        kMinimumRenderersPerCullingJob);
         for (int r = 0; r < owner.rangeCount; ++r)
             data->rangeList[rangeTotal + r] = static_cast<uint8_t>(data->listCount - 1);
         rangeTotal += owner.rangeCount;
     }
-    ScheduleJobForEachInternal(sceneCullingFence, CullRendererRangeJob, data, rangeTotal, CombineRendererRangesJob);
+    if (occlusion)
+    {
+        ScheduleJobForEachDependsInternal(sceneCullingFence, CullRendererRangeJob, data, rangeTotal, portalFence,
+                                          CombineRendererRangesJob);
+        ClearFenceWithoutSync(portalFence);
+    }
+    else
+        ScheduleJobForEachInternal(sceneCullingFence, CullRendererRangeJob, data, rangeTotal,
+                                   CombineRendererRangesJob);
     outputReadyFence = sceneCullingFence;
 }

@@ -408,7 +408,7 @@ void Scene::InitializeUmbra()
             SwapNodes(p, m_Nodes[p].occlusionIndex);
     }
     m_StaticObjectCount = objects;
-    m_GateState = umbra->SetupPortals(data.tome);
+    m_GateState = umbra->SetupPortals();
 }
 
 void Scene::CleanupUmbra()

@@ -1,6 +1,6 @@
 #include "Runtime/Culling/Scene.h"
 
-#include "Runtime/Interfaces/IUmbra.h"
+#include "Tests/NullUmbra.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -190,16 +190,11 @@ TEST_F(SceneTest, DirtyBoundsFollowAMovedNode)
 namespace
 {
 // Occlusion data of three objects naming the static renderer list's entries 0, 1 and 2.
-class FakeUmbra final : public IUmbra
+class FakeUmbra final : public NullUmbra
 {
 public:
-    const Umbra::Tome* LoadUmbraTome(const uint8_t*, size_t) override { return nullptr; }
-    void CleanupUmbraTomeData(const Umbra::Tome*) override {}
-    size_t GetTomeSize(const Umbra::Tome*) override { return 0; }
     int GetUmbraObjectCount(const Umbra::Tome*) override { return 3; }
     int GetObjectUserID(const Umbra::Tome*, int objectIndex) override { return objectIndex; }
-    void SetOcclusionPortalEnabled(const Umbra::Tome*, uint8_t*, int, bool) override {}
-    uint8_t* SetupPortals(const Umbra::Tome*) override { return nullptr; }
 };
 
 PPtr<Renderer> gStaticRenderers[3];

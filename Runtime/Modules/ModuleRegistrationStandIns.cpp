@@ -21,4 +21,5 @@ void RegisterModule_AI() {}
 void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}
-void RegisterModule_Umbra() {}
+// Likewise the occlusion module's (Runtime/Umbra).
+__attribute__((weak)) void RegisterModule_Umbra() {}

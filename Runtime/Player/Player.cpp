@@ -33,6 +33,8 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
 #include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -126,6 +128,8 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Halos();
     RegisterClass_Flares();
     RegisterClass_Projector();
+    RegisterClass_OcclusionArea();
+    RegisterClass_OcclusionPortal();
     RegisterClass_RenderSettings();
     RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the stored forms of the camera's screen layers,
 // then writes each back.
 //   byte 0: bits 0-2 the class (GUITexture, GUILayer, Halo, HaloLayer, Flare,
-//           LensFlare, FlareLayer, Projector), bit 3 the byte-swapping reader
+//           LensFlare, FlareLayer, Projector), bit 3 the byte-swapping reader,
+//           bit 4 an occlusion box instead (bit 0: OcclusionArea or OcclusionPortal)
 //   the rest: the stored form
 // The flare's element count is bounded by the bytes left, so nothing
 // allocates much beyond the input.
@@ -10,6 +11,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderLayers/Flare.h"
 #include "Runtime/Camera/RenderLayers/HaloManager.h"
@@ -51,7 +54,15 @@ void ReadAndWrite(const uint8_t* data, size_t size)
 template <bool kSwap>
 void Dispatch(int kind, const uint8_t* data, size_t size)
 {
-    switch (kind)
+    if (kind >= 16)
+    {
+        if ((kind & 1) != 0)
+            ReadAndWrite<OcclusionPortal, kSwap>(data, size);
+        else
+            ReadAndWrite<OcclusionArea, kSwap>(data, size);
+        return;
+    }
+    switch (kind & 7)
     {
         case 0: ReadAndWrite<GUITexture, kSwap>(data, size); break;
         case 1: ReadAndWrite<GUILayer, kSwap>(data, size); break;
@@ -76,6 +87,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterClass_Halos();
     RegisterClass_Flares();
     RegisterClass_Projector();
+    RegisterClass_OcclusionArea();
+    RegisterClass_OcclusionPortal();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
@@ -86,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const int kind = data[0] & 7;
+    const int kind = data[0] & 0x17;
     if ((data[0] & 8) != 0)
         Dispatch<true>(kind, data + 1, size - 1);
     else

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderLayers/Flare.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
@@ -232,10 +234,35 @@ bool SetProjectorMaterial(Object& object, Object& target)
     static_cast<Projector&>(object).SetMaterial(&static_cast<Ludra::Material&>(target));
     return true;
 }
+template <class T, void (T::*Set)(const Vector3f&)>
+bool SetVector3(Object& object, const std::string& value)
+{
+    std::vector<float> v;
+    if (!ParseDescriptionFloats(value, 3, v))
+        return false;
+    (static_cast<T&>(object).*Set)(Vector3f(v[0], v[1], v[2]));
+    return true;
+}
+
+template <class T, void (T::*Set)(bool)>
+bool SetFlag(Object& object, const std::string& value)
+{
+    long long on = 0;
+    if (!ParseDescriptionIntIn(value, 0, 1, on))
+        return false;
+    (static_cast<T&>(object).*Set)(on == 1);
+    return true;
+}
 }  // namespace
 
 void RegisterRenderLayersDescriptionSetters()
 {
+    SetDescriptionFieldSetter("OcclusionArea", "size", &SetVector3<OcclusionArea, &OcclusionArea::SetSize>);
+    SetDescriptionFieldSetter("OcclusionArea", "center", &SetVector3<OcclusionArea, &OcclusionArea::SetCenter>);
+    SetDescriptionFieldSetter("OcclusionArea", "viewVolume", &SetFlag<OcclusionArea, &OcclusionArea::SetIsViewVolume>);
+    SetDescriptionFieldSetter("OcclusionPortal", "size", &SetVector3<OcclusionPortal, &OcclusionPortal::SetSize>);
+    SetDescriptionFieldSetter("OcclusionPortal", "center", &SetVector3<OcclusionPortal, &OcclusionPortal::SetCenter>);
+    SetDescriptionFieldSetter("OcclusionPortal", "open", &SetFlag<OcclusionPortal, &OcclusionPortal::SetOpen>);
     SetDescriptionFieldSetter("Flare", "element", &SetFlareElement);
     SetDescriptionFieldSetter("Flare", "layout", &SetFlareLayout);
     SetDescriptionFieldSetter("Flare", "fog", &SetFlareFog);

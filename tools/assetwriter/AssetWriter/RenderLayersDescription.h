@@ -1,4 +1,5 @@
-// Description setters for the camera's screen layers and halos:
+// Description setters for the camera's screen layers, halos, projectors and
+// occlusion boxes:
 //   object <id> GUILayer                 (no fields: its camera draws the overlay)
 //   object <id> GUITexture
 //     set color r g b a                  floats; 0.5 shows the texture as it is
@@ -20,6 +21,10 @@
 //   object <id> Projector
 //     set clipPlanes <near> <far>; set fieldOfView, aspectRatio, orthographicSize <float>
 //     set orthographic 0|1; set ignoreLayers <mask>; ref material <id>
+//   object <id> OcclusionArea
+//     set size x y z; set center x y z; set viewVolume 0|1
+//   object <id> OcclusionPortal
+//     set size x y z; set center x y z; set open 0|1
 #pragma once
 
 void RegisterRenderLayersDescriptionSetters();
