@@ -1551,17 +1551,24 @@ void WriteBattleFrame()
 }
 
 // The frames a login's road reads: the one under each tap, kept while the
-// target shows, and from the main city on every one (its taps, the
-// battle's frame, the last frame). Before the city the others are drawn but
-// not read back. A run over before its last frame was kept goes on for a
-// few frames with the store on; the run is over when this says so.
+// target shows, the battle's frame and the last frame. The others are
+// neither drawn nor read back (a frame the store does not keep is not
+// rasterised), which takes most of a road's processor time off. A run over
+// before its last frame was kept goes on for a few frames with the store
+// on; the run is over when this says so.
 bool KeepLoginFrames(bool over, HeadlessHost* clock)
 {
     constexpr int kMostLastFrameTurns = 5;
+    // The battle's frame reads the one presented before it: the store is on
+    // for a few frames up to it.
+    constexpr long kBattleFrameLead = 4;
     if (clock == nullptr)
         return over;
     const bool lastFrame = over && !gFramePNG.empty();
-    clock->KeepFrames(gLogin.watching || gLogin.entered || lastFrame);
+    const long intoBattle = gRoad.battleFrom >= 0 ? gFrames - gRoad.battleFrom : -1;
+    const bool battleFrame = !gRoad.battleFrame.empty() && intoBattle >= 0 &&
+                             intoBattle + kBattleFrameLead >= gRoad.battleFrameAt && intoBattle <= gRoad.battleFrameAt;
+    clock->KeepFrames(gLogin.watching || battleFrame || lastFrame);
     if (lastFrame && clock->GetCurrentFrame(UIScreen::MainScreen()) == nullptr &&
         gLogin.lastFrameTurns < kMostLastFrameTurns)
     {

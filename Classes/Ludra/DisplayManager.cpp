@@ -8,6 +8,7 @@
 #include "Classes/UI/LudraView.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
@@ -344,6 +345,15 @@ void DisplayManager::prepareFrameRendering()
     }
     if (LudraGLESSurfacesAvailable())
         PrepareFrameRenderingGLES();
+    // A frame whose screen no one reads (the host's frame store off, no
+    // screenshot or pixel buffer waiting for it) is not rasterised.
+    if (GfxDevice* device = GetUncheckedRealGfxDevice())
+    {
+        const ApplicationHost* host = GetApplicationHost();
+        const LudraDisplaySurfaceGLES* main = m_Main != nullptr ? m_Main->surfaceGLES() : nullptr;
+        device->SetScreenDrawsSkipped(host != nullptr && !host->KeepsFrames() && !IsScreenshotQueued() &&
+                                      main != nullptr && main->cvTextureCacheTexture == nullptr);
+    }
     for (auto& entry : m_Displays)
     {
         if (LudraDisplaySurfaceGLES* surface = entry.second->surfaceGLES())

@@ -75,6 +75,14 @@ public:
 
     // Bit 0 colour, bit 1 depth, bit 2 stencil; ignores the write masks.
     virtual void Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil) = 0;
+    // A front that reads none of a frame's screen pixels (a headless run
+    // whose frame store is off) has the draws and clears into the screen
+    // left out: the state they set, the buffers they use and the statistics
+    // are as if drawn, and render textures, which later frames may show,
+    // are drawn as always. A software rasteriser spends most of such a
+    // run's processor time on those pixels.
+    void SetScreenDrawsSkipped(bool skipped) { m_ScreenDrawsSkipped = skipped; }
+    bool GetScreenDrawsSkipped() const { return m_ScreenDrawsSkipped; }
     virtual void SetInvertProjectionMatrix(bool enable);
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
 
@@ -390,6 +398,7 @@ protected:
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
+    bool m_ScreenDrawsSkipped = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;

@@ -81,7 +81,7 @@ public:
     // reads it turns it off, and one that reads only some frames turns it
     // on only around them (KeepFrames): a present then does not read the
     // pixels back (the read, the turn upright and the copy, each a frame's
-    // size).
+    // size), and the frame's draws into the screen are skipped.
     bool keepFrames = true;
     struct Frame
     {

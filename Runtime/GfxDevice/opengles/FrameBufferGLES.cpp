@@ -467,6 +467,11 @@ void PrepareDrawIntoActiveFBO()
     g_LudraFBOWasRenderedInto = true;
 }
 
+bool ActiveFBOIsDefault()
+{
+    return SameAttachments(g_LudraFBO, g_DefaultFBO);
+}
+
 void SetActiveViewport(const int32_t rect[4])
 {
     std::memcpy(g_LudraFBOSetup.viewport, rect, sizeof(g_LudraFBOSetup.viewport));

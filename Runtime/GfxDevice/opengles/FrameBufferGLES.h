@@ -43,6 +43,8 @@ uint32_t GetFBOFromColorAttachment(RenderSurfaceBase* color);
 uint32_t GetFBOFromDepthAttachment(RenderSurfaceBase* depth);
 void SetActiveFBO(const GfxRenderTargetSetup& setup);
 void PrepareDrawIntoActiveFBO();
+// Whether the active setup is the default one: the screen the shell shows.
+bool ActiveFBOIsDefault();
 void SetGlesFBODirect(const GfxRenderTargetSetup& setup);
 void InvalidateCurrentFramebuffer();
 void InvalidateCurrentFramebuffer(const bool colorFlags[8], bool depth);

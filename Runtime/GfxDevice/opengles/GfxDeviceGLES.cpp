@@ -1054,6 +1054,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStreamSource* 
     DataBufferGLES* indexData = indices != nullptr ? static_cast<IndexBufferGLES*>(indices)->GetData() : nullptr;
     if (indices != nullptr && indexData == nullptr)
         return;
+    const bool draw = !m_ScreenDrawsSkipped || !gles::ActiveFBOIsDefault();
     for (int i = 0; i < rangeCount; ++i)
     {
         const DrawBuffersRange& range = ranges[i];
@@ -1063,11 +1064,12 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStreamSource* 
         if (indexData != nullptr)
         {
             gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexData->GetBuffer());
-            gl.glDrawElements(mode, GLsizei(range.indexCount), GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(uintptr_t(range.firstIndexByte)));
+            if (draw)
+                gl.glDrawElements(mode, GLsizei(range.indexCount), GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(uintptr_t(range.firstIndexByte)));
             primitiveSource = range.indexCount;
         }
-        else
+        else if (draw)
         {
             gl.glDrawArrays(mode, GLint(range.firstVertex), GLsizei(range.vertexCount));
         }
@@ -1283,7 +1285,7 @@ void GfxDeviceGLES::Clear(uint32_t flags, const ColorRGBAf& color, float depth, 
         gl.glClearStencil(stencil);
         bits |= GL_STENCIL_BUFFER_BIT;
     }
-    if (bits != 0)
+    if (bits != 0 && (!m_ScreenDrawsSkipped || !gles::ActiveFBOIsDefault()))
         gl.glClear(bits);
 }
 

@@ -200,10 +200,17 @@ TEST_F(DeviceGLES, TrilinearWithoutMipsFiltersLinearly)
 
 namespace
 {
+enum class DrawTarget
+{
+    RenderTexture,
+    Screen,  // the shell's framebuffer, the default setup
+};
+
 // Draws a quad over the left half of a 4x4 target cleared to black and
-// reads the target back.
+// reads the target back; the draw with the screen's draws skipped or not.
 std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceStats::DrawStats* stats = nullptr,
-                                  bool writeVertices = false)
+                                  bool writeVertices = false, DrawTarget into = DrawTarget::RenderTexture,
+                                  bool screenSkipped = false)
 {
     std::vector<uint8_t> pixels;
     // No program bound: the fixed-function emulation draws the colour.
@@ -213,7 +220,13 @@ std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceSt
     GfxRenderTargetSetup setup;
     setup.color[0] = target;
     setup.colorCount = 1;
-    device.SetRenderTargets(setup);
+    if (into == DrawTarget::Screen)
+    {
+        gles::SetAsDefaultFBO(target, nullptr);
+        gles::SetActiveFBO(gles::g_DefaultFBO);
+    }
+    else
+        device.SetRenderTargets(setup);
     device.SetViewport(RectT<int>(0, 0, 4, 4));
     device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
     GfxRasterState noCull;
@@ -258,13 +271,17 @@ std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceSt
         ranges[r].vertexCount = 4;
     }
     device.ResetFrameStats();
+    device.SetScreenDrawsSkipped(screenSkipped);
     device.DrawBuffers(ib, &stream, 1, ranges.data(), rangeCount, declaration, channels);
+    device.SetScreenDrawsSkipped(false);
     if (stats != nullptr)
         *stats = device.GetFrameStats().GetDrawStats();
     pixels.resize(4 * 4 * 4);
     device.CaptureScreenshot(0, 0, 4, 4, pixels.data());
     device.DeleteVertexBuffer(vb);
     device.DeleteIndexBuffer(ib);
+    if (into == DrawTarget::Screen)
+        gles::InitBackbuffer(nullptr, nullptr);
     device.DestroyRenderSurface(target);
     return pixels;
 }
@@ -292,6 +309,39 @@ TEST_F(DeviceGLES, DrawsIndexedRangesAndCountsThem)
     EXPECT_EQ(stats.triangles, 6);
     EXPECT_EQ(stats.trianglesCopy, 6);
     EXPECT_EQ(stats.batches, 1);
+}
+
+// A frame no one reads: the draws and clears into the screen are left out
+// and still counted; a render texture, which a later frame may show, is
+// drawn as always.
+TEST_F(DeviceGLES, SkippedScreenDrawsLeaveTheScreenAndStillDrawRenderTextures)
+{
+    GfxDevice& device = *fixture.device;
+    GfxDeviceStats::DrawStats stats;
+    ExpectLeftHalfDrawn(DrawLeftHalf(device, 1, &stats, false, DrawTarget::RenderTexture, true));
+    EXPECT_EQ(stats.calls, 1);
+    ExpectLeftHalfDrawn(DrawLeftHalf(device, 1, &stats, false, DrawTarget::Screen, false));
+
+    const std::vector<uint8_t> skipped = DrawLeftHalf(device, 2, &stats, false, DrawTarget::Screen, true);
+    for (size_t i = 0; i < skipped.size(); ++i)
+        EXPECT_EQ(skipped[i], i % 4 == 3 ? 255 : 0) << "the screen as cleared, byte " << i;
+    EXPECT_EQ(stats.calls, 2);
+    EXPECT_EQ(stats.triangles, 4);
+
+    RenderSurfaceHandle screen =
+        device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+    gles::SetAsDefaultFBO(screen, nullptr);
+    gles::SetActiveFBO(gles::g_DefaultFBO);
+    device.SetViewport(RectT<int>(0, 0, 4, 4));
+    device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    device.SetScreenDrawsSkipped(true);
+    device.Clear(kGfxClearColor, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
+    device.SetScreenDrawsSkipped(false);
+    uint8_t pixel[4] = {};
+    device.CaptureScreenshot(1, 1, 1, 1, pixel);
+    EXPECT_EQ((std::vector<int> {pixel[0], pixel[1], pixel[2], pixel[3]}), (std::vector<int> {0, 0, 255, 255}));
+    gles::InitBackbuffer(nullptr, nullptr);
+    device.DestroyRenderSurface(screen);
 }
 
 TEST_F(DeviceGLES, DrawsVerticesWrittenThroughAPointer)
