@@ -49,6 +49,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Font.h"
+#include "LudraEngine/GUIText.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
@@ -175,6 +176,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<FontStyle>();
         Kelto::ClassOf<CharacterInfo>();
         Kelto::ClassOf<Font>();
+        Kelto::ClassOf<GUIElement>();
+        Kelto::ClassOf<GUIText>();
         Kelto::ClassOf<TextAnchor>();
         Kelto::ClassOf<VerticalWrapMode>();
         Kelto::ClassOf<HorizontalWrapMode>();

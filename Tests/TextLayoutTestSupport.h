@@ -1,12 +1,20 @@
 // A fixed font made from code for the layout tests: every glyph a box of
-// its advance, so positions follow from the text alone.
+// its advance, so positions follow from the text alone; and the fixture of
+// the text mesh cache's tests, with a time manager and game objects.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Tests/GraphicsTestSupport.h"
 
 namespace textlayouttest
@@ -49,4 +57,52 @@ inline int Logged(const std::string& text)
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
+
+// The cache is flushed and the game objects destroyed after each test.
+class TextCacheTest : public graphicstest::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        time = Make<TimeManager>();
+        time->ResetTime(true);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+        font = Make<TextRenderingPrivate::Font>();
+        FillFixedFont(*font);
+    }
+    void TearDown() override
+    {
+        TextRenderingPrivate::TextMeshGenerator::Flush();
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DestroyMeshVertexFormatManager();
+        DeviceTest::TearDown();
+    }
+    // Active, with a transform.
+    GameObject& MakeGameObject()
+    {
+        GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        Transform* transform =
+            static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        go->Activate();
+        objects.push_back(go);
+        return *go;
+    }
+    template <class T>
+    T& Add(GameObject& go)
+    {
+        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        component->Reset();
+        go.AddComponentInternal(component);
+        return *component;
+    }
+
+    TimeManager* time = nullptr;
+    TextRenderingPrivate::Font* font = nullptr;
+    std::vector<GameObject*> objects;
+};
 }  // namespace textlayouttest

@@ -502,7 +502,7 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GameObject.h Input.h KeyCode.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUIText.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
@@ -1765,7 +1765,7 @@ ludra_library(ludra_text_rendering
     Runtime/TextRendering
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_modules ludra_graphics ludra_gfxdevice
        ludra_graphics_caps ludra_input ludra_player ludra_shaders ludra_mesh_asset ludra_renderers ludra_ui
-       Freetype::Freetype
+       ludra_camera Freetype::Freetype
   TEST_DEPS ludra_gfxdevice_recording)
 
 # 3D physics: the module and its manager over the physics kit, the collider
@@ -2164,7 +2164,8 @@ ludra_library(ludra_screen_harness
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
-       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics)
+       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
+  TEST_DEPS ludra_text_rendering ludra_mesh_asset)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

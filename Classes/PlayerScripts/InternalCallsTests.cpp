@@ -131,15 +131,15 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // and lights 10, materials, shaders and variant collections 21, textures 12, meshes, renderers
     // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
-    // 15 come with their native classes). Fonts add 7 (the GUI text's setter
-    // comes with the GUI text). Audio adds 17, all AudioSource's. Particle
+    // 15 come with their native classes). Fonts add 7, and the GUI text its
+    // setter. Audio adds 17, all AudioSource's. Particle
     // systems add 2. Animation curves add 4. Animators add 13: Animator 12,
     // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
     // AnimationCurve 6 more, AnimationState 6. Local notifications add 14:
     // LocalNotification 10, NotificationServices 4. Collisions add 9, text
     // generators 14. 2D physics adds 8: Physics2D 4, Collider2D 3,
     // BoxCollider2D 1.
-    constexpr size_t kRegisteredCalls = 215 + 122 + 10 + 7 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8;
+    constexpr size_t kRegisteredCalls = 215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

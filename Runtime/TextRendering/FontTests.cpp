@@ -22,6 +22,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaces.h"
 #include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Tests/GraphicsTestSupport.h"
@@ -46,6 +47,7 @@ public:
         RegisterRendererClasses();
         RegisterClass_TimeManager();
         RegisterClass_Font();
+        RegisterClass_GUIText();
         RegisterClass_TextMesh();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -127,7 +127,9 @@ size_t TextMeshGenerator::GetCacheSize()
 
 TextMeshGenerator::~TextMeshGenerator()
 {
-    if (m_Mesh != nullptr)
+    // The engine's shutdown destroys every object before the module's
+    // clean-up flushes the cache: the mesh may be gone already.
+    if (m_Mesh != nullptr && Object::IDToPointer(m_MeshID) == m_Mesh)
         DestroySingleObject(m_Mesh);
 }
 
@@ -163,6 +165,7 @@ void TextMeshGenerator::SetMeshData(const NativeTextGenerator& generator, const 
         m_Mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         m_Mesh->SetHideFlags(Object::kHideFlagsHideAndDontSave);
         m_Mesh->SetBufferLabel(kGfxBufferLabelInternal);
+        m_MeshID = m_Mesh->GetInstanceID();
     }
     else
         m_Mesh->Clear(false);

@@ -77,6 +77,7 @@ private:
     int m_FontStyle = 0;
 
     Mesh* m_Mesh = nullptr;
+    int32_t m_MeshID = 0;
     Rectf m_Rect = Rectf(0, 0, 0, 0);
     std::vector<Vector2f> m_CursorPositions;
     int m_LastUsedFrame = 0;

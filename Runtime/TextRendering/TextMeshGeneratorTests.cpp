@@ -23,27 +23,9 @@ namespace
 {
 using namespace TextRenderingPrivate;
 
-class TextMeshCacheTest : public graphicstest::DeviceTest
+class TextMeshCacheTest : public textlayouttest::TextCacheTest
 {
 protected:
-    void SetUp() override
-    {
-        DeviceTest::SetUp();
-        time = Make<TimeManager>();
-        time->ResetTime(true);
-        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-        font = Make<Font>();
-        textlayouttest::FillFixedFont(*font);
-    }
-    void TearDown() override
-    {
-        TextMeshGenerator::Flush();
-        for (GameObject* go : objects)
-            DestroyObjectHighLevel(go);
-        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
-        DestroyMeshVertexFormatManager();
-        DeviceTest::TearDown();
-    }
     TextMeshGenerator* Get(const std::string& text, int anchor = 0, int alignment = 0,
                            ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255), int fontSize = 0, Font* with = nullptr)
     {
@@ -55,29 +37,6 @@ protected:
         while (time->GetRenderFrameCount() < frame)
             time->Update();
     }
-    GameObject& MakeGameObject()
-    {
-        GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
-        Transform* transform =
-            static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        go->Activate();
-        objects.push_back(go);
-        return *go;
-    }
-    template <class T>
-    T& Add(GameObject& go)
-    {
-        T* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        component->Reset();
-        go.AddComponentInternal(component);
-        return *component;
-    }
-
-    TimeManager* time = nullptr;
-    Font* font = nullptr;
-    std::vector<GameObject*> objects;
 };
 
 TEST_F(TextMeshCacheTest, EqualRequestsShareAnEntryAndAnyAnchorFindsOne)
@@ -128,6 +87,12 @@ TEST_F(TextMeshCacheTest, EntriesLiveFiveFramesWithoutUseAndRebuildsFlushThem)
     Font::SetApplyToMeshesCallback([] { TextMeshGenerator::Flush(); });
     ApplyToMeshes();
     Font::SetApplyToMeshesCallback(nullptr);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0u);
+
+    // The engine's shutdown destroys every object before the module's
+    // clean-up flushes the cache: an entry whose mesh is gone leaves it be.
+    DestroySingleObject(Get("gone")->GetMesh());
+    TextMeshGenerator::Flush();
     EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0u);
 }
 

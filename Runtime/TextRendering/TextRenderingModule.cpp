@@ -8,6 +8,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 
@@ -84,6 +85,7 @@ void CleanupModule_TextRendering()
 void RegisterModuleClasses_TextRendering(ClassRegistrationContext&)
 {
     RegisterClass_Font();
+    RegisterClass_GUIText();
     RegisterClass_TextMesh();
 }
 

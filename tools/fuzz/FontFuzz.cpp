@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the font's stored form, then awakes the font (a
 // dynamic font opens the face of its stored font bytes through FreeType,
 // within the bound on font files) and reads every glyph the stored table
-// gives back.
+// gives back; or to the stored form of a text mesh or a GUI text.
 //   byte 0: bit 0 the byte-swapping reader, bit 1 the awake pass after a
-//           load from disk
+//           load from disk, bits 2-3 the class (0 the font, 1 a text mesh,
+//           2 a GUI text, 3 the font)
 //   the rest: the stored form
-// After the checks the font is written back.
+// After the checks the object is written back.
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaces.h"
+#include "Runtime/TextRendering/GUIText.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -26,6 +29,31 @@ using TextRenderingPrivate::Font;
 bool Quiet(LogType, const char*, va_list)
 {
     return true;
+}
+
+template <class T>
+void WriteBack(T& object)
+{
+    dynamic_array<uint8_t> out;
+    MemoryCacheWriter cacher(out);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    object.VirtualRedirectTransfer(write);
+    writer.CompleteWriting();
+}
+
+// The texts' stored forms: strings, small integers, a colour and pointers,
+// read and written back (their layout needs a game object, which a stored
+// form alone does not bring).
+template <bool kSwap>
+void ReadAndWriteText(int32_t classID, const uint8_t* data, size_t size)
+{
+    Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister);
+    object->Reset();
+    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { object->VirtualRedirectTransfer(read); });
+    WriteBack(*object);
+    DestroySingleObject(object);
 }
 
 template <bool kSwap>
@@ -44,15 +72,7 @@ void ReadAwakeAndWrite(const uint8_t* data, size_t size, bool fromDisk)
         font->GetCharacterWidth(character, info.size, info.style);
         font->HasCharacter(character, info.size, info.style);
     }
-    {
-        dynamic_array<uint8_t> out;
-        MemoryCacheWriter cacher(out);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        font->Transfer(write);
-        writer.CompleteWriting();
-    }
+    WriteBack(*font);
     DestroySingleObject(font);
 }
 }  // namespace
@@ -63,6 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterGraphicsClasses();
     RegisterClass_Font();
+    RegisterClass_GUIText();
+    RegisterClass_TextMesh();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
@@ -76,6 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const bool fromDisk = (data[0] & 2) != 0;
+    const int kind = (data[0] >> 2) & 3;
+    if (kind == 1 || kind == 2)
+    {
+        const int32_t classID = kind == 1 ? ClassID_TextMesh : ClassID_GUIText;
+        if (data[0] & 1)
+            ReadAndWriteText<true>(classID, data + 1, size - 1);
+        else
+            ReadAndWriteText<false>(classID, data + 1, size - 1);
+        return 0;
+    }
     if (data[0] & 1)
         ReadAwakeAndWrite<true>(data + 1, size - 1, fromDisk);
     else

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLayers/GUIElement.h"
 
+#include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 
@@ -10,8 +11,11 @@ void GUIElement::RegisterClass()
     RegisterObjectClass<GUIElement>("GUIElement", true);
 }
 
+// Each kind of element registers its base, so the second one finds it there.
 void RegisterClass_GUIElement()
 {
+    if (HasInitializeClassCallback(ClassID_GUIElement))
+        return;
     RegisterInitializeClassCallback(ClassID_GUIElement, &GUIElement::RegisterClass, nullptr, nullptr, nullptr);
 }
 

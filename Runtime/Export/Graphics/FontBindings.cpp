@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/GUIText.h"
 
 namespace
 {
@@ -89,6 +90,13 @@ int32_t Font_Get_Custom_PropFontSize(ScriptingObject* self)
     return CheckedFont(self).GetFontSize();
 }
 
+// A null text is the empty one.
+void GUIText_Set_Custom_PropText(ScriptingObject* self, ScriptingString* value)
+{
+    auto& text = *ReadOnlyScriptingObjectOfType<TextRenderingPrivate::GUIText>(self);
+    text.SetText(value != nullptr ? scripting_cpp_string_for(value) : std::string());
+}
+
 // Only a font scripts already hold hears of its rebuilt texture.
 void InvokeTextureRebuilt(Font& font)
 {
@@ -111,6 +119,7 @@ const Entry kFontInternalCalls[] = {
                      Font_CUSTOM_GetCharacterInfo),
     LUDRA_FONT_ICALL("get_dynamic()", Font_Get_Custom_PropDynamic),
     LUDRA_FONT_ICALL("get_fontSize()", Font_Get_Custom_PropFontSize),
+    LUDRA_GRAPHICS_ICALL("LudraEngine.GUIText::set_text(System.String)", GUIText_Set_Custom_PropText),
 };
 #undef LUDRA_FONT_ICALL
 }  // namespace

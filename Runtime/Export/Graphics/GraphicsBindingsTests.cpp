@@ -7,6 +7,7 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Font.h"
+#include "LudraEngine/GUIText.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
@@ -47,6 +48,7 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/ScriptingTextGenerator.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
@@ -62,6 +64,7 @@ const bool gGraphicsClassesRegistered = [] {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterClass_Font();
+    RegisterClass_GUIText();
     return true;
 }();
 }  // namespace
@@ -678,6 +681,17 @@ TEST_F(CameraBindingsTest, CullingCallsTheScriptListenersWithTheCamera)
 }
 // A dynamic font renders what scripts ask for and reads each glyph back;
 // its rebuilt texture reaches every listener and the font's own callback.
+TEST_F(GraphicsBindingsTest, AScriptSetsAGUITextsTextAndNullEmptiesIt)
+{
+    auto* native = Make<TextRenderingPrivate::GUIText>();
+    auto* script = Wrap<LE::GUIText>(native);
+    ASSERT_NE(script, nullptr);
+    script->set_text(S("caption \u00e9"));
+    EXPECT_EQ(native->GetText(), "caption \u00e9");
+    script->set_text(nullptr);
+    EXPECT_EQ(native->GetText(), "");
+}
+
 TEST_F(GraphicsBindingsTest, FontsRenderRequestedCharactersAndTellListenersOfRebuiltTextures)
 {
     using NativeFont = TextRenderingPrivate::Font;

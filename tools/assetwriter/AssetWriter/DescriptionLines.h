@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Math/Color.h"
+
 class Object;
 
 class DescriptionLineReader
@@ -104,6 +106,19 @@ inline bool ParseDescriptionFloat(const std::string& value, float& out)
 inline bool ParseDescriptionIntIn(const std::string& value, long long low, long long high, long long& out)
 {
     return ParseDescriptionInt(value, out) && out >= low && out <= high;
+}
+
+// Four whole numbers 0..255: r g b a.
+inline bool ParseDescriptionColor32(const std::string& value, ColorRGBA32& out)
+{
+    std::vector<float> c;
+    if (!ParseDescriptionFloats(value, 4, c))
+        return false;
+    for (float channel : c)
+        if (channel < 0.0f || channel > 255.0f || channel != std::floor(channel))
+            return false;
+    out = ColorRGBA32(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]));
+    return true;
 }
 
 // Field setters through a class's own float or flag (0|1) setter.

@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/CRC.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
 namespace meshdescription
 {
@@ -249,6 +250,18 @@ bool AddDescribedRendererMaterial(Object& object, Object& target)
     return true;
 }
 
+// "set emptyMaterials <n>": n slots more without a material, which a text
+// mesh on the game object fills with its font's.
+bool AddEmptyRendererMaterials(Object& object, const std::string& value)
+{
+    long long count = 0;
+    if (!ParseDescriptionIntIn(value, 1, 32, count))
+        return false;
+    Renderer& renderer = static_cast<Renderer&>(object);
+    renderer.SetMaterialCount(renderer.GetMaterialCount() + int(count));
+    return true;
+}
+
 void RegisterMeshDescriptionSetters()
 {
     using namespace meshdescription;
@@ -262,6 +275,7 @@ void RegisterMeshDescriptionSetters()
     SetDescriptionFieldSetter("Mesh", "readable", &SetReadable);
     SetDescriptionReferenceSetter("MeshFilter", "mesh", &SetFilterMesh);
     SetDescriptionReferenceSetter("MeshRenderer", "material", &AddDescribedRendererMaterial);
+    SetDescriptionFieldSetter("MeshRenderer", "emptyMaterials", &AddEmptyRendererMaterials);
     SetDescriptionFieldSetter("Mesh", "boneWeights", &SetBoneWeights);
     SetDescriptionFieldSetter("Mesh", "bindposes", &SetBindPoses);
     SetDescriptionFieldSetter("Mesh", "boneNames", &SetBoneNames);

@@ -12,6 +12,7 @@
 // and the references of the components that draw them:
 //   object <id> MeshFilter:   ref mesh <id of a Mesh>
 //   object <id> MeshRenderer: ref material <id of a Material>   (one line per slot)
+//     set emptyMaterials <n>      n slots more without a material (1..32)
 //   object <id> SkinnedMeshRenderer: ref mesh <id of a Mesh>, ref bone <id of a Transform> (one line per
 //     bone, in order), ref rootBone <id of a Transform>, ref material <id of a Material> (one line per
 //     slot), set quality 0|1|2|4, set updateWhenOffscreen 0|1

@@ -30,16 +30,7 @@ bool ReadFlag(const std::string& value, bool& out)
 
 bool ReadColor(const std::string& value, ColorRGBA32& out)
 {
-    std::vector<float> f;
-    if (!ParseDescriptionFloats(value, 4, f))
-        return false;
-    for (float c : f)
-    {
-        if (c < 0.0f || c > 255.0f || c != std::floor(c))
-            return false;
-    }
-    out = ColorRGBA32(uint8_t(f[0]), uint8_t(f[1]), uint8_t(f[2]), uint8_t(f[3]));
-    return true;
+    return ParseDescriptionColor32(value, out);
 }
 
 // What a field of the system is, reached from the system.

@@ -61,17 +61,10 @@ bool SetGUITextureTexture(Object& object, Object& target)
 }
 bool SetHaloColor(Object& object, const std::string& value)
 {
-    std::vector<float> c;
-    if (!ParseDescriptionFloats(value, 4, c))
+    ColorRGBA32 color;
+    if (!ParseDescriptionColor32(value, color))
         return false;
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        if (c[size_t(i)] < 0.0f || c[size_t(i)] > 255.0f || c[size_t(i)] != float(int(c[size_t(i)])))
-            return false;
-        bytes[i] = uint8_t(c[size_t(i)]);
-    }
-    static_cast<Halo&>(object).SetColor(ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]));
+    static_cast<Halo&>(object).SetColor(color);
     return true;
 }
 

@@ -643,6 +643,18 @@ const std::string& ProjectorShaderText()
     return text;
 }
 
+// Text meshes: the vertex colour (rich text's colour tags) times _Color,
+// with the glyph atlas's coverage, blended over the frame.
+const std::string& TextMeshShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Ludra/Sample Text Mesh", "_MainTex (\"Glyph Atlas\", 2D) = \"white\" {} _Color (\"Colour\", Color) = (1, 1, 1, 1)",
+        "Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", "uniform lowp sampler2D _MainTex;\nuniform lowp vec4 _Color;\n",
+        kPlainVertex,
+        "vec4 c = xlv_COLOR * _Color; _glesFragData = vec4(c.rgb, c.a * texture(_MainTex, xlv_TEXCOORD0.xy).a);");
+    return text;
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -664,6 +676,8 @@ const char* GetSampleShaderText(const char* name)
         return ProjectorShaderText().c_str();
     if (std::strcmp(name, "Invert") == 0)
         return InvertShaderText().c_str();
+    if (std::strcmp(name, "Text Mesh") == 0)
+        return TextMeshShaderText().c_str();
     if (std::strcmp(name, "Global Texture") == 0)
     {
         static const std::string global = GlobalTextureShaderText();

@@ -8,6 +8,8 @@
 // light), in both OpenGL ES dialects and in Metal; both faces are drawn.
 // "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
 // alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
+// "Text Mesh" ("Ludra/Sample Text Mesh", OpenGL ES 3 only): the vertex colour
+// times _Color, its alpha times _MainTex's, blended, no depth writes.
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
 // Lit, Text and Texture also carry Metal programs.
 // "Fixed" ("Ludra/Sample Fixed Function"): no programs; the device makes
