@@ -183,6 +183,16 @@ ludra_library(ludra_physics_kit
     Platform/Native/PhysicsKit
   DEPS PkgConfig::BULLET)
 
+# Our stand-in for the multiplayer transport: the bit stream of the wire
+# conventions, addresses, strings in call payloads and the peers over ENet.
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+ludra_library(ludra_net_transport
+  FOLDERS
+    Platform/NetTransport
+  PUBLIC
+    Platform/NetTransport
+  DEPS PkgConfig::ENET Threads::Threads)
+
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
 find_package(meshoptimizer CONFIG REQUIRED)
 ludra_library(ludra_tristripper
@@ -1783,6 +1793,16 @@ ludra_library(ludra_dynamics
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
        ludra_input ludra_mesh ludra_mesh_asset
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
+
+# The legacy multiplayer layer: view identifiers and their batches, the
+# state packer, and above them the manager, views, calls and the master
+# server interface over our transport.
+ludra_library(ludra_network
+  FOLDERS
+    Runtime/Network
+  PUBLIC
+    BitstreamPacker.h NetworkViewID.h NetworkViewIDAllocator.h
+  DEPS ludra_core ludra_math ludra_net_transport)
 
 # 2D physics over Box2D: the settings and the manager with its fixed step,
 # interpolation and contact filter, 2D rigid bodies, the box, circle, edge

@@ -1,0 +1,79 @@
+// The transport's bit stream: the wire conventions every multiplayer message
+// is built on.
+//
+// Bits fill bytes most significant first. Whole numbers go out as big-endian
+// bytes at whatever bit position the stream has reached; a raw n-bit field
+// sends the value's bytes from the least significant upward, the last partial
+// byte as its n mod 8 low bits. An address is its IPv4 word with every bit
+// inverted, then the port. Every read checks the unread bits first: a read
+// that does not fit returns false and moves nothing, so a reader of peer bytes
+// can never pass the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Platform/NetTransport/SystemAddress.h"
+
+class BitStream
+{
+public:
+    BitStream() = default;
+    // Reads a copy of the bytes (bit count = 8 × size).
+    BitStream(const uint8_t* data, size_t size) { SetData(data, size); }
+
+    // Empties the stream; its buffer is kept for the next message.
+    void Reset()
+    {
+        m_Bits = 0;
+        m_Read = 0;
+    }
+    void ResetReadPointer() { m_Read = 0; }
+    void SetData(const uint8_t* data, size_t size);
+
+    void WriteBit(bool value) { AppendBits(value ? 1u : 0u, 1); }
+    void Write8(uint8_t value) { AppendBits(value, 8); }
+    void Write16(uint16_t value) { AppendBits(value, 16); }
+    void Write32(uint32_t value) { AppendBits(value, 32); }
+    void Write64(uint64_t value) { AppendBits(value, 64); }
+    void WriteInt32(int32_t value) { AppendBits(uint32_t(value), 32); }
+    void WriteFloat(float value);
+    // The n low bits of value as a raw field (n at most 64).
+    void WriteRaw(uint64_t value, unsigned bits);
+    void WriteBytes(const void* data, size_t size);
+    void WriteAddress(const SystemAddress& address);
+    // Copies count bits of source, from its bit start, unchanged.
+    void WriteBitsFrom(const BitStream& source, size_t start, size_t count);
+
+    bool ReadBit(bool& value);
+    bool Read8(uint8_t& value);
+    bool Read16(uint16_t& value);
+    bool Read32(uint32_t& value);
+    bool Read64(uint64_t& value);
+    bool ReadInt32(int32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadRaw(uint64_t& value, unsigned bits);
+    bool ReadBytes(void* data, size_t size);
+    bool ReadAddress(SystemAddress& address);
+    bool IgnoreBits(size_t count);
+
+    size_t GetNumberOfBitsUsed() const { return m_Bits; }
+    size_t GetNumberOfBytesUsed() const { return (m_Bits + 7) / 8; }
+    size_t GetReadOffset() const { return m_Read; }
+    // Clamped to the bits written.
+    void SetReadOffset(size_t bit) { m_Read = bit < m_Bits ? bit : m_Bits; }
+    size_t GetNumberOfUnreadBits() const { return m_Bits - m_Read; }
+    const uint8_t* GetData() const { return m_Data.data(); }
+
+private:
+    void Reserve(size_t bits);
+    void AppendBits(uint64_t value, unsigned count);
+    // The caller has checked that count bits are unread.
+    uint64_t TakeBits(unsigned count);
+    uint64_t PeekBits(size_t at, unsigned count) const;
+
+    std::vector<uint8_t> m_Data;
+    size_t m_Bits = 0;
+    size_t m_Read = 0;
+};

@@ -1,0 +1,229 @@
+#include "Runtime/Network/BitstreamPacker.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Platform/NetTransport/BitStream.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkViewID.h"
+
+namespace
+{
+// The stateless form of each exactly compared kind.
+void WriteFull(BitStream& stream, uint32_t value) { stream.Write32(value); }
+void WriteFull(BitStream& stream, uint8_t value) { stream.Write8(value); }
+void WriteFull(BitStream& stream, const NetworkViewID& value) { value.Write(stream); }
+void WriteFull(BitStream& stream, bool value) { stream.WriteBit(value); }
+void WriteFull(BitStream& stream, float value) { stream.WriteFloat(value); }
+bool ReadFull(BitStream& stream, uint32_t& value) { return stream.Read32(value); }
+bool ReadFull(BitStream& stream, uint8_t& value) { return stream.Read8(value); }
+bool ReadFull(BitStream& stream, NetworkViewID& value) { return value.Read(stream); }
+bool ReadFull(BitStream& stream, bool& value) { return stream.ReadBit(value); }
+bool ReadFull(BitStream& stream, float& value) { return stream.ReadFloat(value); }
+
+// An identifier's record is its three words.
+struct IdRecord
+{
+    uint32_t prefix, id, type;
+};
+void ToRecord(const NetworkViewID& value, IdRecord& record)
+{
+    record = IdRecord{value.GetLevelPrefix(), value.GetIndex(), value.GetType()};
+}
+void ToRecord(uint32_t value, uint32_t& record) { record = value; }
+void ToRecord(uint8_t value, uint8_t& record) { record = value; }
+NetworkViewID FromRecord(const IdRecord& record) { return NetworkViewID(record.prefix, record.id, record.type); }
+uint32_t FromRecord(uint32_t record) { return record; }
+uint8_t FromRecord(uint8_t record) { return record; }
+
+template <class T>
+struct RecordOf
+{
+    using type = T;
+};
+template <>
+struct RecordOf<NetworkViewID>
+{
+    using type = IdRecord;
+};
+}
+
+BitstreamPacker::BitstreamPacker(BitStream& stream, bool reading) : m_Stream(stream), m_Reading(reading) {}
+
+BitstreamPacker::BitstreamPacker(BitStream& stream, dynamic_array<uint8_t>* newState, const uint8_t* previousState,
+                                 size_t previousSize, bool reading)
+    : m_Stream(stream), m_Reading(reading), m_PreviousState(previousState),
+      m_PreviousSize(previousState != nullptr ? previousSize : 0), m_NewState(newState)
+{
+}
+
+void BitstreamPacker::ReadPrevious(void* value, size_t size)
+{
+    if (m_PreviousPosition + size <= m_PreviousSize)
+        std::memcpy(value, m_PreviousState + m_PreviousPosition, size);
+    else
+        std::memset(value, 0, size);
+    m_PreviousPosition += size;
+}
+
+void BitstreamPacker::Record(const void* value, size_t size)
+{
+    if (m_NewState == nullptr)
+        return;
+    if (m_NewPosition + size > m_NewState->size())
+        m_NewState->resize_uninitialized(m_NewPosition + size, true);
+    std::memcpy(m_NewState->data() + m_NewPosition, value, size);
+    m_NewPosition += size;
+}
+
+template <class T>
+bool BitstreamPacker::SerializeStateless(T& value)
+{
+    if (IsDelta())
+        return false;
+    if (m_Reading)
+        m_Ok = ReadFull(m_Stream, value) && m_Ok;
+    else
+    {
+        WriteFull(m_Stream, value);
+        m_Written = true;
+    }
+    return true;
+}
+
+template <class T>
+void BitstreamPacker::SerializeExact(T& value)
+{
+    using R = typename RecordOf<T>::type;
+    if (SerializeStateless(value))
+        return;
+    R previousRecord;
+    ReadPrevious(&previousRecord, sizeof(R));
+    const T previous = FromRecord(previousRecord);
+    if (m_Reading)
+    {
+        bool changed = false;
+        if (!m_Stream.ReadBit(changed))
+        {
+            m_Ok = false;
+            value = previous;
+        }
+        else if (!changed)
+            value = previous;
+        else if (!ReadFull(m_Stream, value))
+        {
+            m_Ok = false;
+            value = previous;
+        }
+    }
+    else if (value == previous)
+        m_Stream.WriteBit(false);
+    else
+    {
+        m_Stream.WriteBit(true);
+        WriteFull(m_Stream, value);
+        m_Written = true;
+    }
+    R record;
+    ToRecord(value, record);
+    Record(&record, sizeof(R));
+}
+
+void BitstreamPacker::Serialize(uint32_t& value) { SerializeExact(value); }
+void BitstreamPacker::Serialize(uint8_t& value) { SerializeExact(value); }
+void BitstreamPacker::Serialize(NetworkViewID& value) { SerializeExact(value); }
+
+void BitstreamPacker::Serialize(bool& value)
+{
+    if (SerializeStateless(value))
+        return;
+    uint8_t previous;
+    ReadPrevious(&previous, 1);
+    if (m_Reading)
+    {
+        // A bool is its own bit: there is no change bit to spare it.
+        if (!m_Stream.ReadBit(value))
+            m_Ok = false;
+    }
+    else
+    {
+        m_Stream.WriteBit(value);
+        if (value != (previous != 0))
+            m_Written = true;
+    }
+    const uint8_t record = value ? 1 : 0;
+    Record(&record, 1);
+}
+
+void BitstreamPacker::Serialize(float& value, float precision)
+{
+    if (SerializeStateless(value))
+        return;
+    float previous;
+    ReadPrevious(&previous, sizeof(float));
+    if (m_Reading)
+    {
+        bool changed = false;
+        if (!m_Stream.ReadBit(changed))
+        {
+            m_Ok = false;
+            value = previous;
+        }
+        else if (!changed)
+            value = previous;
+        else if (!m_Stream.ReadFloat(value))
+        {
+            m_Ok = false;
+            value = previous;
+        }
+        Record(&value, sizeof(float));
+        return;
+    }
+    // The record keeps the last value actually sent, so that small steps
+    // add up until they pass the precision.
+    if (std::fabs(value - previous) <= precision)
+    {
+        m_Stream.WriteBit(false);
+        Record(&previous, sizeof(float));
+        return;
+    }
+    m_Stream.WriteBit(true);
+    m_Stream.WriteFloat(value);
+    m_Written = true;
+    Record(&value, sizeof(float));
+}
+
+void BitstreamPacker::Serialize(Vector3f& value, float precision)
+{
+    Serialize(value.x, precision);
+    Serialize(value.y, precision);
+    Serialize(value.z, precision);
+}
+
+void BitstreamPacker::Serialize(Quaternionf& value, float precision)
+{
+    Serialize(value.x, precision);
+    Serialize(value.y, precision);
+    Serialize(value.z, precision);
+    Serialize(value.w, precision);
+}
+
+void BitstreamPacker::Serialize(uint8_t* bytes, size_t size)
+{
+    if (m_Reading)
+        m_Ok = m_Stream.ReadBytes(bytes, size) && m_Ok;
+    else
+    {
+        m_Stream.WriteBytes(bytes, size);
+        m_Written = true;
+    }
+    if (IsDelta())
+    {
+        // Recorded so that the values after a block keep their slots.
+        const int32_t length = int32_t(size);
+        m_PreviousPosition += sizeof(length) + size;
+        Record(&length, sizeof(length));
+        Record(bytes, size);
+    }
+}
