@@ -12,29 +12,15 @@ void BitStream::SetData(const uint8_t* data, size_t size)
     m_Bits = size * 8;
 }
 
-void BitStream::Reserve(size_t bits)
+void BitStream::SetDataBits(const uint8_t* data, size_t bits)
 {
-    const size_t bytes = (bits + 7) / 8;
-    if (bytes > m_Data.size())
-        m_Data.resize(bytes > 2 * m_Data.size() ? bytes : 2 * m_Data.size());
+    SetData(data, (bits + 7) / 8);
+    m_Bits = bits;
 }
 
-void BitStream::AppendBits(uint64_t value, unsigned count)
+void BitStream::Grow(size_t bytes)
 {
-    Reserve(m_Bits + count);
-    while (count > 0)
-    {
-        const unsigned used = unsigned(m_Bits & 7);
-        const unsigned room = 8 - used;
-        const unsigned take = count < room ? count : room;
-        const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
-        uint8_t& byte = m_Data[m_Bits >> 3];
-        if (used == 0)
-            byte = 0;
-        byte = uint8_t(byte | (chunk << (room - take)));
-        m_Bits += take;
-        count -= take;
-    }
+    m_Data.resize(bytes > 2 * m_Data.size() ? bytes : 2 * m_Data.size());
 }
 
 uint64_t BitStream::PeekBits(size_t at, unsigned count) const
@@ -58,13 +44,6 @@ uint64_t BitStream::TakeBits(unsigned count)
     const uint64_t value = PeekBits(m_Read, count);
     m_Read += count;
     return value;
-}
-
-void BitStream::WriteFloat(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    Write32(bits);
 }
 
 void BitStream::WriteRaw(uint64_t value, unsigned bits)

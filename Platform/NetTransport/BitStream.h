@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Platform/NetTransport/SystemAddress.h"
@@ -31,14 +32,23 @@ public:
     }
     void ResetReadPointer() { m_Read = 0; }
     void SetData(const uint8_t* data, size_t size);
+    // Reads a copy of the first bits of the data (a call's payload).
+    void SetDataBits(const uint8_t* data, size_t bits);
 
-    void WriteBit(bool value) { AppendBits(value ? 1u : 0u, 1); }
-    void Write8(uint8_t value) { AppendBits(value, 8); }
-    void Write16(uint16_t value) { AppendBits(value, 16); }
-    void Write32(uint32_t value) { AppendBits(value, 32); }
-    void Write64(uint64_t value) { AppendBits(value, 64); }
-    void WriteInt32(int32_t value) { AppendBits(uint32_t(value), 32); }
-    void WriteFloat(float value);
+    // The writes are forced inline: a state's every value passes through
+    // them, and the tests' build inlines nothing by itself.
+    [[gnu::always_inline]] void WriteBit(bool value) { AppendBits(value ? 1u : 0u, 1); }
+    [[gnu::always_inline]] void Write8(uint8_t value) { AppendBits(value, 8); }
+    [[gnu::always_inline]] void Write16(uint16_t value) { AppendBits(value, 16); }
+    [[gnu::always_inline]] void Write32(uint32_t value) { AppendBits(value, 32); }
+    [[gnu::always_inline]] void Write64(uint64_t value) { AppendBits(value, 64); }
+    [[gnu::always_inline]] void WriteInt32(int32_t value) { AppendBits(uint32_t(value), 32); }
+    [[gnu::always_inline]] void WriteFloat(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        Write32(bits);
+    }
     // The n low bits of value as a raw field (n at most 64).
     void WriteRaw(uint64_t value, unsigned bits);
     void WriteBytes(const void* data, size_t size);
@@ -67,8 +77,28 @@ public:
     const uint8_t* GetData() const { return m_Data.data(); }
 
 private:
-    void Reserve(size_t bits);
-    void AppendBits(uint64_t value, unsigned count);
+    [[gnu::always_inline]] void Reserve(size_t bits)
+    {
+        const size_t bytes = (bits + 7) / 8;
+        if (bytes > m_Data.size())
+            Grow(bytes);
+    }
+    void Grow(size_t bytes);
+    [[gnu::always_inline]] void AppendBits(uint64_t value, unsigned count)
+    {
+        Reserve(m_Bits + count);
+        while (count > 0)
+        {
+            const unsigned used = unsigned(m_Bits & 7);
+            const unsigned room = 8 - used;
+            const unsigned take = count < room ? count : room;
+            const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
+            uint8_t& byte = m_Data[m_Bits >> 3];
+            byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (room - take)));
+            m_Bits += take;
+            count -= take;
+        }
+    }
     // The caller has checked that count bits are unread.
     uint64_t TakeBits(unsigned count);
     uint64_t PeekBits(size_t at, unsigned count) const;

@@ -121,6 +121,10 @@ public:
     SystemAddress GetExternalID() const;
     SystemAddress GetInternalID() const { return m_BoundAddress; }
     uint16_t GetPort() const { return m_Host != nullptr ? m_BoundAddress.port : 0; }
+    // The owner of the peer, for call handlers that reach it through
+    // RPCParameters::recipient.
+    void SetUserData(void* data) { m_UserData = data; }
+    void* GetUserData() const { return m_UserData; }
 
 private:
     struct Connection;
@@ -145,4 +149,5 @@ private:
     std::map<_ENetPeer*, std::unique_ptr<Connection>> m_Connections;
     std::deque<Packet*> m_Queue;
     std::map<std::string, RPCHandler> m_Calls;
+    void* m_UserData = nullptr;
 };

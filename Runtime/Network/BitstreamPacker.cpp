@@ -58,16 +58,30 @@ BitstreamPacker::BitstreamPacker(BitStream& stream, dynamic_array<uint8_t>* newS
 {
 }
 
-void BitstreamPacker::ReadPrevious(void* value, size_t size)
+// Forced inline with constant sizes: every value of a state passes here,
+// and the tests' build inlines nothing by itself.
+template <size_t kSize>
+[[gnu::always_inline]] inline void BitstreamPacker::ReadPrevious(void* value)
 {
-    if (m_PreviousPosition + size <= m_PreviousSize)
-        std::memcpy(value, m_PreviousState + m_PreviousPosition, size);
+    if (m_PreviousPosition + kSize <= m_PreviousSize)
+        std::memcpy(value, m_PreviousState + m_PreviousPosition, kSize);
     else
-        std::memset(value, 0, size);
-    m_PreviousPosition += size;
+        std::memset(value, 0, kSize);
+    m_PreviousPosition += kSize;
 }
 
-void BitstreamPacker::Record(const void* value, size_t size)
+template <size_t kSize>
+[[gnu::always_inline]] inline void BitstreamPacker::Record(const void* value)
+{
+    if (m_NewState == nullptr)
+        return;
+    if (m_NewPosition + kSize > m_NewState->size())
+        m_NewState->resize_uninitialized(m_NewPosition + kSize, true);
+    std::memcpy(m_NewState->data() + m_NewPosition, value, kSize);
+    m_NewPosition += kSize;
+}
+
+void BitstreamPacker::RecordBytes(const void* value, size_t size)
 {
     if (m_NewState == nullptr)
         return;
@@ -78,7 +92,7 @@ void BitstreamPacker::Record(const void* value, size_t size)
 }
 
 template <class T>
-bool BitstreamPacker::SerializeStateless(T& value)
+[[gnu::always_inline]] inline bool BitstreamPacker::SerializeStateless(T& value)
 {
     if (IsDelta())
         return false;
@@ -92,6 +106,26 @@ bool BitstreamPacker::SerializeStateless(T& value)
     return true;
 }
 
+// A change bit, then the full value when it is set; a read past the end
+// keeps the previous value and clears ok.
+template <class T>
+[[gnu::always_inline]] inline void BitstreamPacker::ReadChanged(T& value, const T& previous)
+{
+    bool changed = false;
+    if (!m_Stream.ReadBit(changed))
+    {
+        m_Ok = false;
+        value = previous;
+    }
+    else if (!changed)
+        value = previous;
+    else if (!ReadFull(m_Stream, value))
+    {
+        m_Ok = false;
+        value = previous;
+    }
+}
+
 template <class T>
 void BitstreamPacker::SerializeExact(T& value)
 {
@@ -99,24 +133,10 @@ void BitstreamPacker::SerializeExact(T& value)
     if (SerializeStateless(value))
         return;
     R previousRecord;
-    ReadPrevious(&previousRecord, sizeof(R));
+    ReadPrevious<sizeof(R)>(&previousRecord);
     const T previous = FromRecord(previousRecord);
     if (m_Reading)
-    {
-        bool changed = false;
-        if (!m_Stream.ReadBit(changed))
-        {
-            m_Ok = false;
-            value = previous;
-        }
-        else if (!changed)
-            value = previous;
-        else if (!ReadFull(m_Stream, value))
-        {
-            m_Ok = false;
-            value = previous;
-        }
-    }
+        ReadChanged(value, previous);
     else if (value == previous)
         m_Stream.WriteBit(false);
     else
@@ -127,7 +147,7 @@ void BitstreamPacker::SerializeExact(T& value)
     }
     R record;
     ToRecord(value, record);
-    Record(&record, sizeof(R));
+    Record<sizeof(R)>(&record);
 }
 
 void BitstreamPacker::Serialize(uint32_t& value) { SerializeExact(value); }
@@ -139,7 +159,7 @@ void BitstreamPacker::Serialize(bool& value)
     if (SerializeStateless(value))
         return;
     uint8_t previous;
-    ReadPrevious(&previous, 1);
+    ReadPrevious<1>(&previous);
     if (m_Reading)
     {
         // A bool is its own bit: there is no change bit to spare it.
@@ -153,7 +173,7 @@ void BitstreamPacker::Serialize(bool& value)
             m_Written = true;
     }
     const uint8_t record = value ? 1 : 0;
-    Record(&record, 1);
+    Record<1>(&record);
 }
 
 void BitstreamPacker::Serialize(float& value, float precision)
@@ -161,23 +181,11 @@ void BitstreamPacker::Serialize(float& value, float precision)
     if (SerializeStateless(value))
         return;
     float previous;
-    ReadPrevious(&previous, sizeof(float));
+    ReadPrevious<sizeof(float)>(&previous);
     if (m_Reading)
     {
-        bool changed = false;
-        if (!m_Stream.ReadBit(changed))
-        {
-            m_Ok = false;
-            value = previous;
-        }
-        else if (!changed)
-            value = previous;
-        else if (!m_Stream.ReadFloat(value))
-        {
-            m_Ok = false;
-            value = previous;
-        }
-        Record(&value, sizeof(float));
+        ReadChanged(value, previous);
+        Record<sizeof(float)>(&value);
         return;
     }
     // The record keeps the last value actually sent, so that small steps
@@ -185,13 +193,13 @@ void BitstreamPacker::Serialize(float& value, float precision)
     if (std::fabs(value - previous) <= precision)
     {
         m_Stream.WriteBit(false);
-        Record(&previous, sizeof(float));
+        Record<sizeof(float)>(&previous);
         return;
     }
     m_Stream.WriteBit(true);
     m_Stream.WriteFloat(value);
     m_Written = true;
-    Record(&value, sizeof(float));
+    Record<sizeof(float)>(&value);
 }
 
 void BitstreamPacker::Serialize(Vector3f& value, float precision)
@@ -223,7 +231,7 @@ void BitstreamPacker::Serialize(uint8_t* bytes, size_t size)
         // Recorded so that the values after a block keep their slots.
         const int32_t length = int32_t(size);
         m_PreviousPosition += sizeof(length) + size;
-        Record(&length, sizeof(length));
-        Record(bytes, size);
+        Record<sizeof(length)>(&length);
+        RecordBytes(bytes, size);
     }
 }

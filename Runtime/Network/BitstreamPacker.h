@@ -7,18 +7,29 @@
 // comparison. A record is the values in call order in the machine's own byte
 // order (4 bytes a uint32 or float, 1 a uint8 or bool, 12 an identifier) and
 // never travels. Reads never stop the sequence: a failed read clears ok and
-// leaves the previous value, and the caller checks ok at the end.
+// leaves the previous value, and the caller checks ok at the end. The new
+// state may be the previous state's own vector: every slot is read before it
+// is written, and a slot past the old end is never read, so a record can be
+// brought up to date in place without a second buffer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Network/NetworkViewID.h"
 
 class BitStream;
-class NetworkViewID;
 struct Quaternionf;
 struct Vector3f;
+
+// What scripts receive with a state, a call or an instantiation.
+struct NetworkMessageInfo
+{
+    double timestamp = -1;  // seconds; -1 when the message carried none
+    int sender = -1;        // player index
+    NetworkViewID viewID;
+};
 
 class BitstreamPacker
 {
@@ -42,16 +53,23 @@ public:
     bool HasWritten() const { return m_Written; }
     bool IsOk() const { return m_Ok; }
     BitStream& GetStream() { return m_Stream; }
+    // Bytes of the new state recorded so far.
+    size_t GetRecordedSize() const { return m_NewPosition; }
 
 private:
     bool IsDelta() const { return m_NewState != nullptr; }
     // The previous value of the next record slot (zero past the record's
     // end); the position moves on whether or not bytes were there.
-    void ReadPrevious(void* value, size_t size);
-    void Record(const void* value, size_t size);
+    template <size_t kSize>
+    void ReadPrevious(void* value);
+    template <size_t kSize>
+    void Record(const void* value);
+    void RecordBytes(const void* value, size_t size);
     // The full value when there is no previous state; false in delta mode.
     template <class T>
     bool SerializeStateless(T& value);
+    template <class T>
+    void ReadChanged(T& value, const T& previous);
     template <class T>
     void SerializeExact(T& value);
 

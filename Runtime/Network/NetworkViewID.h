@@ -49,6 +49,7 @@ public:
     }
     friend bool operator!=(const NetworkViewID& a, const NetworkViewID& b) { return !(a == b); }
 
+    static const char* GetTypeString() { return "NetworkViewID"; }
     // Serialized inside NetworkView as m_ViewID: m_ID then m_Type.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -27,6 +27,11 @@ void NetworkViewIDAllocator::FeedAvailableBatchOnClient(uint32_t batch)
     m_AvailableBatches.push_back(AvailableBatch{batch * uint32_t(m_BatchSize), uint32_t(m_BatchSize)});
 }
 
+void NetworkViewIDAllocator::FeedAvailableBatchOnServer(uint32_t batch)
+{
+    m_AvailableBatches.push_back(AvailableBatch{batch * uint32_t(m_BatchSize), uint32_t(m_BatchSize)});
+}
+
 int NetworkViewIDAllocator::FindOwner(const NetworkViewID& id) const
 {
     if (id.IsSceneID())

@@ -29,6 +29,8 @@ public:
     uint32_t AllocateBatch(int player);
     // Client: a batch the server handed to this player.
     void FeedAvailableBatchOnClient(uint32_t batch);
+    // Server: a batch of its own to draw from (its owner list says player 0).
+    void FeedAvailableBatchOnServer(uint32_t batch);
     // The player index that owns the identifier; -1 for a batch the server
     // never allocated.
     int FindOwner(const NetworkViewID& id) const;

@@ -1,7 +1,9 @@
 // Peer bytes through the multiplayer layer's readers: the first byte picks
 // the reader, the rest is the message. Identifiers, packed states (stateless
 // and against a previous record taken from the input), call strings and
-// addresses, call packets; every read must stay inside the bytes given.
+// addresses, call packets, and whole packets through a server's and a
+// client's dispatch and call entry (a view with scene identifier 1 on each
+// takes the state updates); every read must stay inside the bytes given.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,11 +12,19 @@
 #include "Platform/NetTransport/BitStream.h"
 #include "Platform/NetTransport/StringCompressor.h"
 #include "Platform/NetTransport/TransportPeer.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -23,6 +33,92 @@ void IgnoreCall(RPCParameters* parameters)
     BitStream payload(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
     NetworkViewID id;
     id.Read(payload);
+}
+
+bool DropLog(LogType, const char*, va_list)
+{
+    return false;
+}
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+bool InvokeNothing(GameObject&, const char*, BitStream& payload, const NetworkMessageInfo&, NetworkView&)
+{
+    uint32_t argument;
+    payload.Read32(argument);
+    return true;
+}
+
+// A server and a client manager, each with one view observing a transform.
+struct Peers
+{
+    NetworkManager* server;
+    NetworkManager* client;
+    Peers()
+    {
+        SetLogEntryHandler(&DropLog);
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterClass_NetworkManager();
+        RegisterClass_NetworkView();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
+        NetworkManager::RegisterScriptRPC("a");
+        NetworkManager::SetRPCInvoker(&InvokeNothing);
+        server = Make<NetworkManager>();
+        server->InitializeServer(4, 0);
+        client = Make<NetworkManager>();
+        Packet init;
+        init.systemAddress = SystemAddress(0x7f000001, 4000);
+        init.data = {129, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 2};
+        client->SetCurrentPacket(&init);
+        client->ProcessPacket(129);
+        client->SetCurrentPacket(nullptr);
+        for (NetworkManager* manager : {server, client})
+        {
+            SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
+            GameObject* go = Make<GameObject>();
+            Transform* transform = Make<Transform>();
+            GameObject::AddComponentInternal(*go, *transform);
+            transform->Reset();
+            NetworkView* view = Make<NetworkView>();
+            GameObject::AddComponentInternal(*go, *view);
+            view->Reset();
+            view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            go->Activate();
+            view->SetViewID(NetworkViewID(0, 1, NetworkViewID::kScene));
+        }
+    }
+};
+
+// A packet from the client's server address, through dispatch and then the
+// call entry; a server forgets the player the packet may have added.
+void Dispatch(NetworkManager& manager, const uint8_t* data, size_t size)
+{
+    Packet packet;
+    packet.systemAddress = SystemAddress(0x7f000001, 4000);
+    packet.data.assign(data, data + size);
+    uint8_t id = data[0];
+    if (id == 27)
+        id = size > 9 ? data[9] : 27;
+    manager.SetCurrentPacket(&packet);
+    manager.ProcessPacket(id);
+    std::string error;
+    manager.GetPeer().HandleRPCPacket(data, size, packet.systemAddress, error);
+    if (manager.IsServer())
+    {
+        packet.data.assign(1, 19);
+        manager.ProcessPacket(19);
+    }
+    manager.SetCurrentPacket(nullptr);
 }
 
 void ReadState(BitstreamPacker& packer)
@@ -56,6 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t mode = data[0];
     BitStream stream(data + 1, size - 1);
     stream.IgnoreBits(mode >> 5);
+    if ((mode & 4) != 0)
+    {
+        static Peers peers;
+        if (size > 1)
+            Dispatch((mode & 8) != 0 ? *peers.client : *peers.server, data + 1, size - 1);
+        return 0;
+    }
     switch (mode & 3)
     {
     case 0:

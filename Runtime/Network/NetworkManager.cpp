@@ -1,0 +1,801 @@
+#include "Runtime/Network/NetworkManager.h"
+
+#include <cstdio>
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+constexpr const char* kRPCNetworkInstantiate = "__RPCNetworkInstantiate";
+constexpr const char* kRPCReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
+constexpr const char* kRPCRequestViewIDBatch = "__RPCRequestViewIDBatch";
+constexpr const char* kRPCNetworkDestroy = "__RPCNetworkDestroy";
+constexpr unsigned kConnectAttempts = 12;
+constexpr unsigned kConnectInterval = 500;
+
+void NetworkUpdateStep()
+{
+    for (int slot : {int(ManagerContext::kNetworkManager), int(ManagerContext::kMasterServerInterface)})
+        if (auto* manager = static_cast<GameManager*>(GetManagerPtrFromContext(slot)))
+            manager->NetworkUpdate();
+}
+
+// The instantiation and destruction calls are handled where objects are
+// made; until a handler is installed they are refused with their name.
+void RefuseUnhandledCall(RPCParameters* parameters)
+{
+    ErrorString(std::string("No handler for ") + parameters->functionName);
+}
+}  // namespace
+
+bool NetworkManager::GroupInMask(uint32_t mask, uint32_t group)
+{
+    group %= 256;
+    return group < 32 && (mask & (1u << group)) != 0;
+}
+
+void NetworkManager::RegisterClass()
+{
+    RegisterObjectClass<NetworkManager>("NetworkManager", false);
+}
+
+void RegisterClass_NetworkManager()
+{
+    RegisterInitializeClassCallback(ClassID_NetworkManager, &NetworkManager::RegisterClass,
+                                    &NetworkManager::InitializeClass, nullptr, nullptr);
+}
+
+void NetworkManager::InitializeClass()
+{
+    static bool registered = false;
+    if (!registered)
+        registered = RegisterPlayerLoopStep(PlayerLoopPhase::kNetwork, PlayerLoopStep::networkUpdate,
+                                            &NetworkUpdateStep);
+}
+
+NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
+    : Super(label, mode), m_Peer(std::make_unique<TransportPeer>())
+{
+    m_Peer->SetUserData(this);
+    RegisterRPC(kRPCNetworkInstantiate, &RefuseUnhandledCall);
+    RegisterRPC(kRPCReceiveViewIDBatch, &RPCReceiveViewIDBatch);
+    RegisterRPC(kRPCRequestViewIDBatch, &RPCRequestViewIDBatch);
+    RegisterRPC(kRPCNetworkDestroy, &RefuseUnhandledCall);
+    RegisterScriptRPCs();
+    Disconnect(0, true);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+}
+
+const ObjectTransferRedirects<NetworkManager> NetworkManager::kTransferRedirects;
+
+void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+}
+
+void NetworkManager::MainThreadCleanup()
+{
+    if (m_Peer != nullptr)
+        m_Peer->Shutdown(0);
+    m_SyncViews.clear();
+    m_NonSyncViews.clear();
+    m_AllViews.clear();
+    Super::MainThreadCleanup();
+}
+
+// --- Logging ---
+
+void NetworkManager::LogAt(int32_t mode, const Object* object, const char* format, va_list args) const
+{
+    char text[2048];
+    std::vsnprintf(text, sizeof(text), format, args);
+    DebugStringToFile(text, 0, "", 0, mode, object != nullptr ? object->GetInstanceID() : 0);
+}
+
+// Each helper logs at or above its debug level, with its log kind.
+#define NETWORK_LOG_AT_LEVEL(minimumLevel, mode) \
+    if (m_DebugLevel < (minimumLevel))           \
+        return;                                  \
+    va_list args;                                \
+    va_start(args, format);                      \
+    LogAt(mode, object, format, args);           \
+    va_end(args)
+
+void NetworkManager::NetworkError(const Object* object, const char* format, ...) const
+{
+    NETWORK_LOG_AT_LEVEL(0, LogMode::Error);
+}
+
+void NetworkManager::NetworkWarning(const Object* object, const char* format, ...) const
+{
+    NETWORK_LOG_AT_LEVEL(0, LogMode::Error);
+}
+
+void NetworkManager::NetworkInfo(const Object* object, const char* format, ...) const
+{
+    NETWORK_LOG_AT_LEVEL(1, LogMode::Log);
+}
+
+void NetworkManager::NetworkLog(const Object* object, const char* format, ...) const
+{
+    NETWORK_LOG_AT_LEVEL(2, LogMode::Log);
+}
+
+#undef NETWORK_LOG_AT_LEVEL
+
+void NetworkManager::SendToAllNetworkViews(const MessageIdentifier& message)
+{
+    MessageData data;
+    SendMessageToEveryone(message, data);
+}
+
+void NetworkManager::SendToAllNetworkViews(const MessageIdentifier& message, int value)
+{
+    MessageData data;
+    data.SetInt(value);
+    SendMessageToEveryone(message, data);
+}
+
+// --- Settings and the peer ---
+
+void NetworkManager::RegisterRPC(const std::string& name, RPCHandler handler)
+{
+    m_Peer->RegisterAsRemoteProcedureCall(name, handler);
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    m_Peer->SetIncomingPassword(password);
+}
+
+bool NetworkManager::IsPasswordProtected() const
+{
+    return m_Peer->HasIncomingPassword();
+}
+
+uint16_t NetworkManager::GetPort() const
+{
+    return m_Peer->IsActive() ? m_Peer->GetExternalID().port : 0;
+}
+
+SystemAddress NetworkManager::GetPlayerAddress() const
+{
+    return m_Peer->GetExternalID();
+}
+
+double NetworkManager::GetRealTime() const
+{
+    if (m_RealTime != nullptr)
+        return m_RealTime();
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetRealtime() : double(TransportPeer::GetTime()) / 1000.0;
+}
+
+// --- Players ---
+
+int NetworkManager::GetIndexFromSystemAddress(const SystemAddress& address) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.address == address)
+            return player.playerIndex;
+    return -1;
+}
+
+SystemAddress NetworkManager::GetSystemAddressFromIndex(int playerIndex) const
+{
+    for (const PlayerTable& player : m_Players)
+        if (player.playerIndex == playerIndex)
+            return player.address;
+    return SystemAddress();
+}
+
+PlayerTable* NetworkManager::GetPlayerEntry(const SystemAddress& address)
+{
+    for (PlayerTable& player : m_Players)
+        if (player.address == address)
+            return &player;
+    return nullptr;
+}
+
+PlayerTable* NetworkManager::GetPlayerEntry(int playerIndex)
+{
+    for (PlayerTable& player : m_Players)
+        if (player.playerIndex == playerIndex)
+            return &player;
+    return nullptr;
+}
+
+bool NetworkManager::MayReceiveFromPlayer(const SystemAddress& address, uint32_t group)
+{
+    const PlayerTable* player = GetPlayerEntry(address);
+    return player != nullptr && GroupInMask(player->mayReceiveGroups, group);
+}
+
+bool NetworkManager::MaySendToPlayer(const SystemAddress& address, uint32_t group)
+{
+    const PlayerTable* player = GetPlayerEntry(address);
+    if (player == nullptr)
+    {
+        NetworkInfo(nullptr, "NetworkPlayer instance not found for address %s, probably not connected",
+                    address.ToString().c_str());
+        return false;
+    }
+    return GroupInMask(player->maySendGroups, group);
+}
+
+int NetworkManager::GetValidInitIndex()
+{
+    for (size_t i = 0; i < m_UsedInitIndices.size(); ++i)
+    {
+        if (m_UsedInitIndices[i])
+            continue;
+        // A reused index starts again: no initial state, in scope.
+        m_UsedInitIndices[i] = true;
+        for (ListNode<NetworkView>& node : m_AllViews)
+        {
+            node.GetData()->SetInitState(int(i), false);
+            node.GetData()->SetScope(int(i), true);
+        }
+        return int(i);
+    }
+    m_UsedInitIndices.push_back(true);
+    const int index = int(m_UsedInitIndices.size()) - 1;
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->SetScope(index, true);
+    return index;
+}
+
+// --- Life cycle ---
+
+int NetworkManager::InitializeServer(int connections, uint16_t port)
+{
+    if (connections < 0)
+        connections = 0;
+    // One more slot than players, so that the master server and the
+    // facilitator can still be reached at the limit.
+    if (!m_Peer->Startup(unsigned(connections) + 2, port))
+    {
+        NetworkError(nullptr, "Failed to initialize network interface. Is the listen port already in use?");
+        return -1;
+    }
+    m_Peer->SetMaximumIncomingConnections(unsigned(connections));
+    m_MaxConnections = connections;
+    m_Role = kServer;
+    m_PlayerID = kServerPlayer;
+    m_SendingGroups = 0xFFFFFFFFu;
+    m_Allocator.Clear(m_Allocator.GetBatchSize(), m_MinimumAllocatableViewIDs, kServerPlayer, kServerPlayer);
+    for (uint32_t i = 0, count = m_Allocator.GetInitialBatchCount(); i < count; ++i)
+        m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(kServerPlayer));
+    NetworkInfo(nullptr, "Running as server. Player ID is 0.");
+    SendToAllNetworkViews(kServerInitialized, kServerPlayer);
+    return 0;
+}
+
+int NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password)
+{
+    SystemAddress target;
+    if (!m_Peer->IsActive() && !m_Peer->Startup(2, 0))
+    {
+        NetworkError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                              "many existing connections.");
+        return -3;
+    }
+    if (!target.SetBinaryAddress(host.c_str()) ||
+        !m_Peer->Connect(host.c_str(), port, password, kConnectAttempts, kConnectInterval))
+    {
+        NetworkError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                              "many existing connections.");
+        return -3;
+    }
+    m_ConnectPassword = password;
+    NetworkInfo(nullptr, "Running as client. No player ID set yet.");
+    return 0;
+}
+
+void NetworkManager::Disconnect(int blockMilliseconds, bool resetParams)
+{
+    m_Peer->Shutdown(blockMilliseconds > 0 ? unsigned(blockMilliseconds) : 0u);
+    if (m_Role == kServer || m_Role == kClient)
+        SendToAllNetworkViews(kDisconnectedFromServer, TransportMessage::kDisconnectionNotification);
+    if (resetParams)
+        m_Peer->SetIncomingPassword(std::string());
+    m_Players.clear();
+    m_Role = kDisconnected;
+    m_MessageQueueRunning = true;
+    m_SendingGroups = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = SystemAddress();
+    m_ConnectPassword.clear();
+    m_PlayerID = -1;
+    m_HighestPlayerID = 0;
+    m_LastSendTime = -1;
+    m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->ClearInitStateAndOwner();
+}
+
+void NetworkManager::NetworkOnApplicationQuit()
+{
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->GetShouldQuit())
+        return;
+    Disconnect(100, true);
+    m_MinimumAllocatableViewIDs = 100;
+    m_MaxConnections = 0;
+}
+
+// --- The frame ---
+
+void NetworkManager::NetworkUpdate()
+{
+    while (m_MessageQueueRunning && m_Peer->IsActive())
+    {
+        m_Packet = m_Peer->ReceiveIgnoreRPC();
+        if (m_Packet == nullptr)
+            break;
+        const std::vector<uint8_t>& data = m_Packet->data;
+        uint8_t id = data[0];
+        if (id == TransportMessage::kTimestamp)
+            id = data.size() > 9 ? data[9] : TransportMessage::kTimestamp;
+        ProcessPacket(id);
+        m_Peer->DeallocatePacket(m_Packet);
+        m_Packet = nullptr;
+    }
+    if (!m_Peer->IsActive())
+        return;
+    const double now = GetRealTime();
+    if (now > m_LastSendTime + 1.0 / m_Sendrate && !m_Players.empty())
+    {
+        SendStatePass();
+        m_LastSendTime = now;
+    }
+}
+
+void NetworkManager::SendStatePass()
+{
+    const SystemAddress own = GetPlayerAddress();
+    for (ListNode<NetworkView>& node : m_SyncViews)
+    {
+        NetworkView& view = *node.GetData();
+        if (!GroupInMask(m_SendingGroups, view.GetGroup()))
+            continue;
+        if (IsClient())
+        {
+            if (view.GetOwnerAddress() == own)
+                view.Send(m_ServerAddress, false);
+        }
+        else
+            view.SendToAllButOwner();
+    }
+}
+
+// --- Views ---
+
+NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& id)
+{
+    for (List<ListNode<NetworkView>>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (ListNode<NetworkView>& node : *list)
+            if (node.GetData()->GetViewID() == id)
+                return node.GetData();
+    NetworkError(nullptr, "View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
+    return nullptr;
+}
+
+NetworkViewID NetworkManager::AllocateSceneViewID()
+{
+    uint32_t highest = 0;
+    for (ListNode<NetworkView>& node : m_AllViews)
+    {
+        const NetworkViewID& id = node.GetData()->GetViewID();
+        if (id.IsSceneID() && id.GetIndex() > highest)
+            highest = id.GetIndex();
+    }
+    NetworkInfo(nullptr, "Allocating scene view ID to new object");
+    NetworkViewID id;
+    id.SetSceneID(highest + 1);
+    return id;
+}
+
+void NetworkManager::ValidateSceneViewID(NetworkView& view, NetworkViewID& id)
+{
+    bool valid = id.IsSceneID() && id.GetIndex() != 0;
+    for (List<ListNode<NetworkView>>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (ListNode<NetworkView>& node : *list)
+            valid = valid && (node.GetData() == &view || node.GetData()->GetViewID() != id);
+    if (valid)
+        return;
+    LogString("Fixing invalid scene view ID " + id.ToString());
+    id = AllocateSceneViewID();
+}
+
+void NetworkManager::MsgStateUpdate(const SystemAddress& sender)
+{
+    BitStream& stream = m_BitStream;
+    uint8_t id = 0;
+    NetworkMessageInfo info;
+    info.sender = 0;
+    uint64_t timestamp = 0;
+    NetworkViewID viewID;
+    bool stamped = false;
+    if (stream.Read8(id) && id == TransportMessage::kTimestamp)
+        stamped = stream.Read64(timestamp) && stream.Read8(id);
+    if ((id == TransportMessage::kTimestamp && !stamped) || !viewID.Read(stream))
+    {
+        NetworkError(nullptr, "Malformed state update from %s", sender.ToString().c_str());
+        return;
+    }
+    if (stamped)
+        info.timestamp = double(timestamp) / 1000.0;
+    info.viewID = viewID;
+    info.sender = GetIndexFromSystemAddress(sender);
+    NetworkView* view = ViewIDToNetworkView(viewID);
+    if (view == nullptr)
+    {
+        NetworkWarning(nullptr, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                       viewID.ToString().c_str());
+        return;
+    }
+    if (!MayReceiveFromPlayer(sender, view->GetGroup()))
+    {
+        NetworkInfo(view, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), int(view->GetGroup()));
+        return;
+    }
+    if (IsClient())
+    {
+        if (!view->GetOwnerAddress().IsUnassigned())
+        {
+            NetworkError(view, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        if (sender != m_ServerAddress)
+        {
+            NetworkError(view, "State update was received from someone else than the server. Packet was ignored. "
+                               "Sender was %s",
+                         sender.ToString().c_str());
+            return;
+        }
+    }
+    else if (GetNetworkViewIDOwner(viewID) != info.sender)
+    {
+        // Only the owner may move a view; scene views belong to the server.
+        NetworkError(view, "State update for view '%s' from player %d, who does not own it. Packet was ignored.",
+                     viewID.ToString().c_str(), info.sender);
+        return;
+    }
+    view->Unpack(stream, info, id);
+}
+
+void NetworkManager::DispatchConnectionFailure(uint8_t id)
+{
+    SendToAllNetworkViews(kConnectionAttemptFailed, id);
+}
+
+void NetworkManager::ProcessPacket(uint8_t id)
+{
+    const SystemAddress sender = m_Packet->systemAddress;
+    const std::string from = sender.ToString();
+    switch (id)
+    {
+    case 1:
+        return;
+    case TransportMessage::kRemoteProcedureCall:
+    {
+        std::string error;
+        if (!m_Peer->HandleRPCPacket(m_Packet->data.data(), m_Packet->data.size(), sender, error))
+            NetworkError(nullptr, "%s", error.c_str());
+        return;
+    }
+    case TransportMessage::kConnectionRequestAccepted:
+        m_ServerAddress = sender;
+        SendClientInitRequest(sender);
+        NetworkInfo(nullptr, "Connected to %s\n", from.c_str());
+        return;
+    case TransportMessage::kConnectionAttemptFailed:
+        NetworkError(nullptr, "The connection request to %s failed. Are you sure the server can be connected to?",
+                     from.c_str());
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kAlreadyConnected:
+        NetworkError(nullptr,
+                     "Failed to connect to %s because this system is already connected. This can occur when the "
+                     "network connection is disconnected too quickly for the remote system to receive the disconnect "
+                     "notification, for example when using Network.Disconnect(0).",
+                     from.c_str());
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kNewIncomingConnection:
+        if (IsServer())
+        {
+            NetworkInfo(nullptr, "New connection established (%s)", from.c_str());
+            return;
+        }
+        m_Peer->CloseConnection(sender, true);
+        NetworkError(nullptr, "New incoming connection but not a server.");
+        return;
+    case TransportMessage::kNoFreeIncomingConnections:
+        NetworkError(nullptr, "The system we attempted to connect to is not accepting new connections.");
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kDisconnectionNotification:
+    case TransportMessage::kConnectionLost:
+        if (IsServer())
+        {
+            NetworkInfo(nullptr, "A client has disconnected from this server. Player ID %d, IP %s",
+                        GetIndexFromSystemAddress(sender), from.c_str());
+            MsgClientDidDisconnect(sender);
+        }
+        else
+        {
+            LogString("The server has disconnected from the client. Most likely the server has shut down.");
+            ClientConnectionDisconnected(id);
+        }
+        return;
+    case TransportMessage::kPublicKeyMismatch:
+        NetworkError(nullptr,
+                     "We preset an RSA public key which does not match what the system we connected to is using.");
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kConnectionBanned:
+        NetworkError(nullptr, "We are banned from the system we attempted to connect to.");
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kInvalidPassword:
+        NetworkError(nullptr, "The remote system is using a password and has refused our connection because we did "
+                              "not set the correct password.");
+        DispatchConnectionFailure(id);
+        return;
+    case TransportMessage::kModifiedPacket:
+        NetworkError(nullptr, "A packet has been tampered with in transit.");
+        return;
+    case TransportMessage::kPong:
+        LogString("Received pong from " + from);
+        return;
+    case kStateUpdate:
+    case kStateInitial:
+        m_BitStream.SetData(m_Packet->data.data(), m_Packet->data.size());
+        MsgStateUpdate(sender);
+        return;
+    case kClientInit:
+        MsgClientInit();
+        return;
+    case kRemoveRPCs:
+        MsgRemoveRPCs();
+        return;
+    case kRequestClientInit:
+        MsgNewConnection(SystemAddress());
+        return;
+    default:
+        NetworkError(nullptr, "Unhandled message %d from %s", int(m_Packet->data[0]), from.c_str());
+        return;
+    }
+}
+
+// --- Initialisation of a client ---
+
+void NetworkManager::SendClientInitRequest(const SystemAddress& server)
+{
+    BitStream request;
+    request.Write8(kRequestClientInit);
+    request.WriteInt32(kProtocolVersion);
+    if (!m_Peer->Send(request, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0, server, false))
+        NetworkError(nullptr, "Failed to send client init to server.");
+}
+
+void NetworkManager::MsgNewConnection(const SystemAddress& relayedAddress)
+{
+    const bool relayed = !relayedAddress.IsUnassigned();
+    BitStream request(m_Packet->data.data(), m_Packet->data.size());
+    int32_t version = 0;
+    if (!request.IgnoreBits(8) || !request.ReadInt32(version))
+    {
+        NetworkError(nullptr, "Malformed client initialization request from %s",
+                     m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    if (!IsServer())
+    {
+        NetworkError(nullptr, "Client initialization request received but this is not a server.");
+        return;
+    }
+    const int playerIndex = ++m_HighestPlayerID;
+    NetworkLog(nullptr, "Network protocol version %d connected", version);
+
+    m_BitStream.Reset();
+    PlayerTable player;
+    player.playerIndex = playerIndex;
+    player.initIndex = GetValidInitIndex();
+    player.guid = TransportPeer::GuidToString(m_Packet->guid);
+    player.address = relayed ? relayedAddress : m_Packet->systemAddress;
+    player.relayed = relayed;
+    m_Players.push_back(player);
+
+    const uint32_t count = m_Allocator.GetInitialBatchCount();
+    m_BitStream.Write8(kClientInit);
+    m_BitStream.WriteInt32(kProtocolVersion);
+    m_BitStream.WriteInt32(m_PlayerID);
+    m_BitStream.WriteInt32(playerIndex);
+    m_BitStream.Write32(uint32_t(m_Allocator.GetBatchSize()));
+    m_BitStream.Write32(count);
+    for (uint32_t i = 0; i < count; ++i)
+        m_BitStream.Write32(m_Allocator.AllocateBatch(playerIndex));
+    NetworkLog(nullptr, "Allocated %d batches of size %d for player %d", int(count), m_Allocator.GetBatchSize(),
+               playerIndex);
+    if (m_Peer->Send(m_BitStream, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0,
+                     m_Packet->systemAddress, false))
+        NetworkInfo(nullptr, "Sent initalization to player %d", playerIndex);
+    else
+        NetworkError(nullptr, "Failed to send initialization message to new client");
+    SendRPCBuffer(player);
+    SendToAllNetworkViews(kPlayerConnected, playerIndex);
+}
+
+void NetworkManager::MsgClientInit()
+{
+    m_BitStream.SetData(m_Packet->data.data(), m_Packet->data.size());
+    int32_t version = 0, serverPlayer = 0, ownPlayer = 0;
+    uint32_t batchSize = 0, batchCount = 0;
+    if (!m_BitStream.IgnoreBits(8) || !m_BitStream.ReadInt32(version) || !m_BitStream.ReadInt32(serverPlayer) ||
+        !m_BitStream.ReadInt32(ownPlayer) || !m_BitStream.Read32(batchSize) || !m_BitStream.Read32(batchCount))
+    {
+        NetworkError(nullptr, "Malformed client initialization from %s", m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    // A count the following numbers cannot hold leaves the client as it was.
+    if (batchCount > m_BitStream.GetNumberOfUnreadBits() / 32 || batchSize == 0 || batchSize > 0x7FFFFFFFu)
+    {
+        NetworkError(nullptr, "Client initialization from %s announces %u batches of size %u; refused",
+                     m_Packet->systemAddress.ToString().c_str(), batchCount, batchSize);
+        return;
+    }
+    m_PlayerID = ownPlayer;
+    m_Allocator.Clear(int(batchSize), m_MinimumAllocatableViewIDs, serverPlayer, ownPlayer);
+    for (uint32_t i = 0; i < batchCount; ++i)
+    {
+        uint32_t batch = 0;
+        m_BitStream.Read32(batch);
+        m_Allocator.FeedAvailableBatchOnClient(batch);
+    }
+    PlayerTable server;
+    server.playerIndex = serverPlayer;
+    server.initIndex = 0;
+    server.address = m_Packet->systemAddress;
+    m_Players.push_back(server);
+    m_Role = kClient;
+    m_SendingGroups = 0xFFFFFFFFu;
+    SendToAllNetworkViews(kConnectedToServer);
+    NetworkInfo(nullptr, "Set player ID to %d\n", m_PlayerID);
+}
+
+void NetworkManager::MsgClientDidDisconnect(const SystemAddress& address)
+{
+    for (auto it = m_Players.begin(); it != m_Players.end(); ++it)
+    {
+        if (it->address != address)
+            continue;
+        it->isDisconnected = true;
+        const int playerIndex = it->playerIndex;
+        const int initIndex = it->initIndex;
+        SendToAllNetworkViews(kPlayerDisconnected, playerIndex);
+        if (initIndex >= 0 && size_t(initIndex) < m_UsedInitIndices.size())
+            m_UsedInitIndices[size_t(initIndex)] = false;
+        // The message's receivers may have changed the list.
+        for (auto entry = m_Players.begin(); entry != m_Players.end(); ++entry)
+        {
+            if (entry->playerIndex == playerIndex)
+            {
+                m_Players.erase(entry);
+                break;
+            }
+        }
+        return;
+    }
+    NetworkError(nullptr, "A client which was not in the connected player list disconnected. ???");
+}
+
+void NetworkManager::ClientConnectionDisconnected(int reason)
+{
+    SendToAllNetworkViews(kDisconnectedFromServer, reason);
+    m_Role = kDisconnected;
+    m_Players.clear();
+}
+
+// --- View identifier batches ---
+
+NetworkManager* NetworkManager::FromParameters(const RPCParameters* parameters)
+{
+    return parameters->recipient != nullptr ? static_cast<NetworkManager*>(parameters->recipient->GetUserData())
+                                            : nullptr;
+}
+
+bool NetworkManager::AllocateViewID(NetworkViewID& id)
+{
+    // The server hands itself a further batch when its own run out.
+    if (IsServer() && m_Allocator.GetAvailableCount() == 0)
+        m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(kServerPlayer));
+    const bool drawn = m_Allocator.AllocateViewID(id);
+    if (IsClient())
+        while (m_Allocator.ShouldRequestBatch())
+            RequestViewIDBatch();
+    return drawn;
+}
+
+void NetworkManager::RequestViewIDBatch()
+{
+    BitStream empty;
+    m_Allocator.AddRequestedBatch();
+    if (!m_Peer->RPC(kRPCRequestViewIDBatch, empty, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0,
+                     m_ServerAddress, false, nullptr))
+        NetworkError(nullptr, "Failed to request a view ID batch from the server");
+}
+
+void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
+{
+    NetworkManager* manager = FromParameters(parameters);
+    if (manager == nullptr)
+        return;
+    const int player = manager->GetIndexFromSystemAddress(parameters->sender);
+    if (player == -1 || !manager->IsServer())
+    {
+        manager->NetworkError(nullptr, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    const uint32_t batch = manager->m_Allocator.AllocateBatch(player);
+    BitStream payload;
+    payload.Write32(batch);
+    if (manager->m_Peer->RPC(kRPCReceiveViewIDBatch, payload, PacketPriority::kHigh,
+                             PacketReliability::kReliableOrdered, 0, parameters->sender, false, nullptr))
+        manager->NetworkLog(nullptr, "Sent batch %d of size %d to %d\n", int(batch),
+                            manager->m_Allocator.GetBatchSize(), player);
+    else
+        manager->NetworkError(nullptr, "Failed to send RPC batch to client!");
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(RPCParameters* parameters)
+{
+    NetworkManager* manager = FromParameters(parameters);
+    if (manager == nullptr)
+        return;
+    BitStream payload(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+    uint32_t batch = 0;
+    if (parameters->numberOfBitsOfData < 32 || !payload.Read32(batch) ||
+        parameters->sender != manager->m_ServerAddress)
+    {
+        manager->NetworkError(nullptr, "Failed receiving RPC batch index");
+        return;
+    }
+    manager->m_Allocator.FeedAvailableBatchOnClient(batch);
+    manager->m_Allocator.ReceivedRequestedBatch();
+}
+
+// --- Context ---
+
+NetworkManager* GetNetworkManagerPtr()
+{
+    return static_cast<NetworkManager*>(GetManagerPtrFromContext(ManagerContext::kNetworkManager));
+}
+
+NetworkManager& GetNetworkManager()
+{
+    return *GetNetworkManagerPtr();
+}

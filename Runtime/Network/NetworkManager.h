@@ -1,0 +1,254 @@
+// The legacy multiplayer layer's manager: one transport peer, the role of
+// this process (none, server, client), the table of connected players, the
+// dispatch of the transport's messages once a frame, the initialisation of
+// new clients with their view-identifier batches, and the network messages
+// that scripts receive.
+//
+// Every peer byte is read through the bit stream's bounds: a message shorter
+// than its layout is dropped with its error, and a batch count larger than
+// the numbers that follow refuses the initialisation.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/NetTransport/BitStream.h"
+#include "Platform/NetTransport/SystemAddress.h"
+#include "Platform/NetTransport/TransportPeer.h"
+#include "Runtime/BaseClasses/BaseClassesFwd.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+
+struct MessageIdentifier;
+class NetworkView;
+struct NetworkMessageInfo;
+
+// One connected peer (on a client, the one entry is the server).
+struct PlayerTable
+{
+    int playerIndex = -1;
+    int initIndex = -1;
+    SystemAddress address;
+    uint32_t mayReceiveGroups = 0xFFFFFFFFu;
+    uint32_t maySendGroups = 0xFFFFFFFFu;
+    bool isDisconnected = false;
+    bool relayed = false;
+    std::string guid;
+};
+
+// A call the server keeps for players who join later, in arrival order.
+struct RPCMsg
+{
+    std::string name;
+    int sender = -1;
+    NetworkViewID viewID;
+    uint32_t group = 0;
+    BitStream payload;
+};
+
+class NetworkManager final : public GlobalGameManager
+{
+public:
+    static constexpr int32_t kClassID = ClassID_NetworkManager;
+    using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<NetworkManager> kTransferRedirects;
+    static void RegisterClass();
+    // Once a process: the manager's step in the player loop.
+    static void InitializeClass();
+
+    enum Role
+    {
+        kDisconnected = 0,
+        kServer = 1,
+        kClient = 2,
+    };
+    // Message identifiers of the layer's own messages.
+    static constexpr uint8_t kStateUpdate = 127;
+    static constexpr uint8_t kStateInitial = 128;
+    static constexpr uint8_t kClientInit = 129;
+    static constexpr uint8_t kRemoveRPCs = 130;
+    static constexpr uint8_t kRequestClientInit = 131;
+    static constexpr int kProtocolVersion = 1;
+    static constexpr int kServerPlayer = 0;
+
+    NetworkManager(MemLabelId label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void MainThreadCleanup() override;
+    void NetworkUpdate() override;
+    void NetworkOnApplicationQuit() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Server start (not script-facing): listens on 127.0.0.1 with the
+    // connection limit, becomes role 1 and player 0 with its own first
+    // batches, and raises the server-initialised message with 0. Returns 0,
+    // or -1 when the port cannot be opened.
+    int InitializeServer(int connections, uint16_t port);
+    // 0, or -3 when the attempt cannot start (the text is logged). The host
+    // is dotted text; names are resolved by whoever holds the setting.
+    int Connect(const std::string& host, uint16_t port, const std::string& password);
+    void Disconnect(int blockMilliseconds, bool resetParams = true);
+
+    void SetIncomingPassword(const std::string& password);
+    bool IsPasswordProtected() const;
+    uint16_t GetPort() const;
+    SystemAddress GetPlayerAddress() const;
+    int GetConnectionCount() const { return int(m_Players.size()); }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    uint64_t GetTimestamp() const { return TransportPeer::GetTime(); }
+    TransportPeer& GetPeer() { return *m_Peer; }
+    void RegisterRPC(const std::string& name, RPCHandler handler);
+
+    bool IsServer() const { return m_Role == kServer; }
+    bool IsClient() const { return m_Role == kClient; }
+    int GetRole() const { return m_Role; }
+    int GetPlayerID() const { return m_PlayerID; }
+    int GetHighestPlayerID() const { return m_HighestPlayerID; }
+    const SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(uint32_t prefix) { m_LevelPrefix = prefix; }
+    uint32_t GetSendingGroups() const { return m_SendingGroups; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    double GetLastSendTime() const { return m_LastSendTime; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    NetworkViewIDAllocator& GetAllocator() { return m_Allocator; }
+
+    // Players.
+    int GetIndexFromSystemAddress(const SystemAddress& address) const;
+    SystemAddress GetSystemAddressFromIndex(int playerIndex) const;
+    PlayerTable* GetPlayerEntry(const SystemAddress& address);
+    PlayerTable* GetPlayerEntry(int playerIndex);
+    std::vector<PlayerTable> GetPlayerAddresses() const { return m_Players; }
+    const std::vector<PlayerTable>& GetPlayers() const { return m_Players; }
+    // Group numbers are taken modulo 256; 32 and above never match a mask.
+    static bool GroupInMask(uint32_t mask, uint32_t group);
+    bool MayReceiveFromPlayer(const SystemAddress& address, uint32_t group);
+    bool MaySendToPlayer(const SystemAddress& address, uint32_t group);
+    int GetValidInitIndex();
+    int GetUsedInitIndexCount() const { return int(m_UsedInitIndices.size()); }
+
+    // Views: the synchronised and unsynchronised lists hold the active and
+    // enabled ones; the all-views list every view from its awake on.
+    void AddNetworkView(ListNode<NetworkView>& node) { m_SyncViews.push_back(node); }
+    void AddNonSyncNetworkView(ListNode<NetworkView>& node) { m_NonSyncViews.push_back(node); }
+    void AddAllNetworkView(ListNode<NetworkView>& node) { m_AllViews.push_back(node); }
+    // Null, with the error logged, when no active view has the identifier.
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& id);
+    NetworkViewID AllocateSceneViewID();
+    void ValidateSceneViewID(NetworkView& view, NetworkViewID& id);
+    // The reused stream of every message the manager parses or builds.
+    BitStream& GetScratchStream() { return m_BitStream; }
+
+    // Identifiers.
+    int GetNetworkViewIDOwner(const NetworkViewID& id) const { return m_Allocator.FindOwner(id); }
+    bool WasViewIdAllocatedByMe(const NetworkViewID& id) const { return GetNetworkViewIDOwner(id) == m_PlayerID; }
+    // Client: the next number of its ranges; asks the server for a batch
+    // while its free numbers fall below the minimum. False when none is free.
+    bool AllocateViewID(NetworkViewID& id);
+
+    // Calls. The script bridge installs the invoker that finds the method on
+    // the game object's scripts and reads its arguments from the payload
+    // (positioned after the header); it returns whether a method ran.
+    using RPCInvoker = bool (*)(GameObject& gameObject, const char* name, BitStream& payload,
+                                const NetworkMessageInfo& info, NetworkView& view);
+    static void SetRPCInvoker(RPCInvoker invoker);
+    // A script method with the RPC attribute: its name becomes a transport
+    // call of every manager.
+    static void RegisterScriptRPC(const char* name);
+    static constexpr size_t kMaxBufferedRPCs = 4096;
+    // Client: asks the server; server: removes the matching buffered calls
+    // (player -1 and an all-zero identifier match every call).
+    void RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<RPCMsg>& GetBufferedRPCs() const { return m_RPCBuffer; }
+
+    // Logging helpers; each names the object, when given, by its instance.
+    void NetworkError(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkWarning(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkInfo(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    void NetworkLog(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+
+    // Raises a script message on every object that handles it.
+    void SendToAllNetworkViews(const MessageIdentifier& message);
+    void SendToAllNetworkViews(const MessageIdentifier& message, int value);
+
+    // Dispatches one packet (the current packet) by its identifier.
+    void ProcessPacket(uint8_t id);
+    // The packet being dispatched; tests hand their own packets here.
+    void SetCurrentPacket(Packet* packet) { m_Packet = packet; }
+
+    // Real time in seconds for the send pass; the time manager's when unset.
+    using RealTimeSource = double (*)();
+    void SetRealTimeSource(RealTimeSource source) { m_RealTime = source; }
+
+private:
+    void MsgStateUpdate(const SystemAddress& sender);
+    static void NetworkViewRPCCallScript(RPCParameters* parameters);
+    void RegisterScriptRPCs();
+    void ReceiveScriptRPC(const RPCParameters& call);
+    void RelaySpecificFromPayload(const RPCParameters& call, const NetworkViewID& viewID, uint32_t mode,
+                                  BitStream& payload);
+    void PeformRPCRelayAll(const char* name, int mode, const NetworkViewID& viewID, uint32_t group,
+                           const uint64_t* timestamp, const SystemAddress& sender, BitStream& payload);
+    void BroadcastRPC(const char* name, const BitStream& payload, PacketPriority priority,
+                      const SystemAddress& excluded, const uint64_t* timestamp, uint32_t group);
+    void PerformRPCRelaySpecific(const char* name, const BitStream& payload, int playerIndex);
+    void AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group, const BitStream& payload);
+    void SendRPCBuffer(const PlayerTable& player);
+    void MsgRemoveRPCs();
+    void SendStatePass();
+    void MsgNewConnection(const SystemAddress& relayedAddress);
+    void MsgClientInit();
+    void MsgClientDidDisconnect(const SystemAddress& address);
+    void ClientConnectionDisconnected(int reason);
+    void SendClientInitRequest(const SystemAddress& server);
+    void RequestViewIDBatch();
+    double GetRealTime() const;
+    void LogAt(int32_t mode, const Object* object, const char* format, va_list args) const;
+    void DispatchConnectionFailure(uint8_t id);
+
+    static void RPCReceiveViewIDBatch(RPCParameters* parameters);
+    static void RPCRequestViewIDBatch(RPCParameters* parameters);
+    static NetworkManager* FromParameters(const RPCParameters* parameters);
+
+    // Persistent.
+    int m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+
+    int m_Role = kDisconnected;
+    bool m_MessageQueueRunning = true;
+    double m_LastSendTime = -1;
+    int m_PlayerID = -1;
+    int m_HighestPlayerID = 0;
+    int m_MinimumAllocatableViewIDs = 100;
+    int m_MaxConnections = 0;
+    std::unique_ptr<TransportPeer> m_Peer;
+    Packet* m_Packet = nullptr;
+    BitStream m_BitStream;
+    SystemAddress m_ServerAddress;
+    std::string m_ConnectPassword;
+    uint32_t m_LevelPrefix = 0;
+    uint32_t m_SendingGroups = 0;
+    std::vector<PlayerTable> m_Players;
+    std::vector<bool> m_UsedInitIndices;
+    NetworkViewIDAllocator m_Allocator;
+    RealTimeSource m_RealTime = nullptr;
+    std::vector<RPCMsg> m_RPCBuffer;
+    List<ListNode<NetworkView>> m_SyncViews;
+    List<ListNode<NetworkView>> m_NonSyncViews;
+    List<ListNode<NetworkView>> m_AllViews;
+};
+
+NetworkManager& GetNetworkManager();
+NetworkManager* GetNetworkManagerPtr();
+void RegisterClass_NetworkManager();

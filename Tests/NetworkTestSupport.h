@@ -1,0 +1,162 @@
+// The multiplayer layer's tests: engine class start-up with the network
+// manager, a listener game object that records the network messages, and
+// managers made fresh for each test that are pumped until a condition holds
+// (every peer on 127.0.0.1 with a system-picked port).
+#pragma once
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tests/LogCapture.h"
+
+namespace nettest
+{
+struct Heard
+{
+    std::string message;
+    int value;
+};
+inline std::vector<Heard>& HeardMessages()
+{
+    static std::vector<Heard> heard;
+    return heard;
+}
+
+// Hears every network message the manager raises to scripts.
+class NetworkListener : public Ludra::Component
+{
+public:
+    static constexpr int32_t kClassID = 7;
+    using Super = Ludra::Component;
+    static void RegisterClass() { RegisterObjectClass<NetworkListener>("NetworkListener", false); }
+    static void InitializeClass()
+    {
+        for (const MessageIdentifier* message :
+             {&kServerInitialized, &kPlayerConnected, &kPlayerDisconnected, &kDisconnectedFromServer,
+              &kConnectionAttemptFailed, &kMasterServerEvent, &kMasterServerConnectionAttemptFailed,
+              &kDisconnectedFromMasterServer})
+            GameObject::RegisterMessageHandler(kClassID, *message, &OnMessage, kMessageParameterInt);
+        GameObject::RegisterMessageHandler(kClassID, kConnectedToServer, &OnMessage, kMessageParameterNone);
+    }
+    static void OnMessage(Object*, int messageID, MessageData& data)
+    {
+        HeardMessages().push_back({GameObject::GetMessageHandler().MessageIDToName(messageID),
+                                   data.type == kMessageParameterInt ? data.GetInt() : 0});
+    }
+    NetworkListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+};
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+class NetworkEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        SetLogEntryHandler(&testlog::Record<false>);
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterClass_NetworkManager();
+        RegisterClass_NetworkView();
+        RegisterClass_TimeManager();
+        RegisterInitializeClassCallback(NetworkListener::kClassID, &NetworkListener::RegisterClass,
+                                        &NetworkListener::InitializeClass, nullptr, nullptr);
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
+    }
+};
+
+inline ::testing::Environment* const gNetworkEnvironment =
+    ::testing::AddGlobalTestEnvironment(new NetworkEnvironment);
+
+// Count of heard messages with that script name (and value, when given).
+inline int CountHeard(const std::string& message, int value = -100000)
+{
+    int count = 0;
+    for (const Heard& heard : HeardMessages())
+        count += heard.message == message && (value == -100000 || heard.value == value) ? 1 : 0;
+    return count;
+}
+
+class NetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        HeardMessages().clear();
+        m_Listener = Make<GameObject>();
+        GameObject::AddComponentInternal(*m_Listener, *Make<Transform>());
+        GameObject::AddComponentInternal(*m_Listener, *Make<NetworkListener>());
+        m_Listener->SetSupportedMessagesDirty();
+        m_Listener->Activate();
+    }
+    void TearDown() override
+    {
+        for (NetworkManager* manager : m_Managers)
+            DestroySingleObject(manager);
+        m_Managers.clear();
+        DestroyObjectHighLevel(m_Listener);
+    }
+    NetworkManager& NewManager()
+    {
+        NetworkManager* manager = Make<NetworkManager>();
+        m_Managers.push_back(manager);
+        return *manager;
+    }
+    NetworkManager& Server(int connections = 8)
+    {
+        NetworkManager& server = NewManager();
+        EXPECT_EQ(server.InitializeServer(connections, 0), 0);
+        return server;
+    }
+    // Runs every manager's frame until the condition holds (false after 3 s).
+    bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = 3000)
+    {
+        const uint64_t until = TransportPeer::GetTime() + milliseconds;
+        while (TransportPeer::GetTime() < until)
+        {
+            for (NetworkManager* manager : m_Managers)
+                manager->NetworkUpdate();
+            if (done())
+                return true;
+            usleep(1000);
+        }
+        return false;
+    }
+    NetworkManager& ConnectedClient(NetworkManager& server, const std::string& password = "")
+    {
+        NetworkManager& client = NewManager();
+        EXPECT_EQ(client.Connect("127.0.0.1", server.GetPort(), password), 0);
+        EXPECT_TRUE(PumpUntil([&] { return client.IsClient(); }));
+        return client;
+    }
+    GameObject* m_Listener = nullptr;
+    std::vector<NetworkManager*> m_Managers;
+};
+}  // namespace nettest

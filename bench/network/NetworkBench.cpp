@@ -1,0 +1,197 @@
+// One send pass of 100 synchronised transforms, half of them moving, packed
+// in delta mode: each view's message (timestamp marker, clock, identifier,
+// view, then the transform's change bits and changed floats) into the one
+// reused scratch stream, the new record kept for the next pass.
+//
+// Anchor and fairness: the same bits (the same header fields and, per float,
+// a change bit and the 32 bits of a changed value, in the same order and
+// widths) written by a plain most-significant-first bit writer into a reused
+// byte buffer, with the change decided by the same comparison against the
+// previous pass's values. Both read the transforms' current values each
+// pass, and both results go through DoNotOptimize. The record is brought up
+// to date in place, as the view's own send does. The goal is at most twice
+// the anchor. The counter "allocations" is the heap blocks one pass takes
+// after the first; it must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Platform/NetTransport/BitStream.h"
+#include "Runtime/Allocator/MemoryReport.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+constexpr int kViews = 100;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+struct Scene
+{
+    std::vector<NetworkView*> views;
+    std::vector<Transform*> transforms;
+    int pass = 0;
+
+    Scene()
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterClass_NetworkManager();
+        RegisterClass_NetworkView();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
+        SetManagerPtrInContext(ManagerContext::kNetworkManager, Make<NetworkManager>());
+        for (int i = 0; i < kViews; ++i)
+        {
+            GameObject* go = Make<GameObject>();
+            Transform* transform = Make<Transform>();
+            GameObject::AddComponentInternal(*go, *transform);
+            transform->Reset();
+            NetworkView* view = Make<NetworkView>();
+            GameObject::AddComponentInternal(*go, *view);
+            view->Reset();
+            view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            go->Activate();
+            view->SetViewID(NetworkViewID::Allocated(uint32_t(i)));
+            views.push_back(view);
+            transforms.push_back(transform);
+        }
+    }
+    // The even transforms move by a step each pass; the odd ones stay.
+    void Move()
+    {
+        ++pass;
+        for (int i = 0; i < kViews; i += 2)
+            transforms[size_t(i)]->SetLocalTRS(Vector3f(float(pass) * 0.5f, float(i), 0), Quaternionf(0, 0, 0, 1),
+                                               Vector3f(1, 1, 1));
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+// The anchor's writer: bits most significant first into a reused buffer.
+struct PlainBitWriter
+{
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(4096);
+    size_t bits = 0;
+    void Write(uint64_t value, unsigned count)
+    {
+        while (count > 0)
+        {
+            const unsigned used = unsigned(bits & 7);
+            const unsigned take = count < 8 - used ? count : 8 - used;
+            const uint8_t chunk = uint8_t((value >> (count - take)) & ((1u << take) - 1));
+            uint8_t& byte = bytes[bits >> 3];
+            byte = uint8_t((used == 0 ? 0 : byte) | (chunk << (8 - used - take)));
+            bits += take;
+            count -= take;
+        }
+    }
+};
+
+void WriteFloatDelta(PlainBitWriter& writer, float value, float& previous, float precision)
+{
+    if (std::fabs(value - previous) <= precision)
+    {
+        writer.Write(0, 1);
+        return;
+    }
+    uint32_t pattern;
+    std::memcpy(&pattern, &value, 4);
+    writer.Write(1, 1);
+    writer.Write(pattern, 32);
+    previous = value;
+}
+
+void BM_PackDeltaTransforms(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    BitStream& stream = GetNetworkManager().GetScratchStream();
+    std::vector<dynamic_array<uint8_t>> last(kViews);
+    size_t bits = 0;
+    uint64_t allocations = 0;
+    bool first = true;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.Move();
+        state.ResumeTiming();
+        const uint64_t before = GetThreadHeapAllocationCount();
+        bits = 0;
+        for (int i = 0; i < kViews; ++i)
+        {
+            dynamic_array<uint8_t>& record = last[size_t(i)];
+            scene.views[size_t(i)]->Pack(stream, &record, record.data(), record.size(), NetworkManager::kStateUpdate);
+            bits += stream.GetNumberOfBitsUsed();
+        }
+        if (!first)
+            allocations = std::max(allocations, GetThreadHeapAllocationCount() - before);
+        first = false;
+        benchmark::DoNotOptimize(bits);
+    }
+    state.counters["allocations"] = double(allocations);
+    state.counters["bits"] = double(bits);
+}
+BENCHMARK(BM_PackDeltaTransforms);
+
+void BM_PlainBitWriterAnchor(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    PlainBitWriter writer;
+    std::vector<float> previous(size_t(kViews) * 10, 0.0f);
+    size_t bits = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.Move();
+        state.ResumeTiming();
+        bits = 0;
+        for (int i = 0; i < kViews; ++i)
+        {
+            Transform& transform = *scene.transforms[size_t(i)];
+            writer.bits = 0;
+            writer.Write(27, 8);
+            writer.Write(TransportPeer::GetTime(), 64);
+            writer.Write(127, 8);
+            writer.Write(0x4000u | uint32_t(i), 16);
+            float* p = &previous[size_t(i) * 10];
+            const Vector3f& position = transform.GetLocalPosition();
+            const Quaternionf& rotation = transform.GetLocalRotation();
+            const Vector3f& scale = transform.GetLocalScale();
+            const float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                                      rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+            for (int k = 0; k < 10; ++k)
+                WriteFloatDelta(writer, values[k], p[k], k >= 3 && k < 7 ? 0.0001f : 0.00001f);
+            bits += writer.bits;
+        }
+        benchmark::DoNotOptimize(writer.bytes.data());
+        benchmark::DoNotOptimize(bits);
+    }
+    state.counters["bits"] = double(bits);
+}
+BENCHMARK(BM_PlainBitWriterAnchor);
+}  // namespace
+
+BENCHMARK_MAIN();
