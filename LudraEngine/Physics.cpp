@@ -116,6 +116,37 @@ void Collider::set_isTrigger(bool value)
     fn(this, value);
 }
 
+Rigidbody* Joint::get_connectedBody()
+{
+    LUDRA_ICALL(fn, Rigidbody* (*)(Joint*), "LudraEngine.Joint::get_connectedBody()");
+    return fn(this);
+}
+void Joint::set_connectedBody(Rigidbody* value)
+{
+    LUDRA_ICALL(fn, void (*)(Joint*, Rigidbody*), "LudraEngine.Joint::set_connectedBody(LudraEngine.Rigidbody)");
+    fn(this, value);
+}
+void Joint::INTERNAL_set_anchor(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Joint*, Vector3&), "LudraEngine.Joint::INTERNAL_set_anchor(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void SpringJoint::set_spring(float value)
+{
+    LUDRA_ICALL(fn, void (*)(SpringJoint*, float), "LudraEngine.SpringJoint::set_spring(System.Single)");
+    fn(this, value);
+}
+void SpringJoint::set_damper(float value)
+{
+    LUDRA_ICALL(fn, void (*)(SpringJoint*, float), "LudraEngine.SpringJoint::set_damper(System.Single)");
+    fn(this, value);
+}
+void SpringJoint::set_maxDistance(float value)
+{
+    LUDRA_ICALL(fn, void (*)(SpringJoint*, float), "LudraEngine.SpringJoint::set_maxDistance(System.Single)");
+    fn(this, value);
+}
+
 Vector3 BoxCollider::get_center()
 {
     Vector3 value{};

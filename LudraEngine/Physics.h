@@ -33,19 +33,28 @@ private:
     KELTO_METHOD_DECL(void, INTERNAL_set_angularVelocity, (Vector3& value));
 };
 
-// Joints between bodies; like the bodies, their members come with the simulation.
+// A joint between the component's body and a connected one (null: the world).
 class Joint : public Component
 {
     KELTO_SCRIPT_CLASS(Component)
 public:
     KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+    KELTO_PROPERTY_DECL(Rigidbody*, connectedBody, ;, ;)
+    KELTO_METHOD_DECL(void, set_anchor, (Vector3 value)) { INTERNAL_set_anchor(value); }
+
+private:
+    KELTO_METHOD_DECL(void, INTERNAL_set_anchor, (Vector3& value));
 };
 
+// Keeps the anchors within a distance band, pulled by a spring.
 class SpringJoint : public Joint
 {
     KELTO_SCRIPT_CLASS(Joint)
 public:
     KELTO_METHOD_DECL(void, Ctor, ()) { Joint::Ctor(); }
+    KELTO_METHOD_DECL(void, set_spring, (float value));
+    KELTO_METHOD_DECL(void, set_damper, (float value));
+    KELTO_METHOD_DECL(void, set_maxDistance, (float value));
 };
 
 // The engine's hit record, byte for byte: arrays of hits are copied as one

@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Dynamics/PhysXRaycast.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/TimeManager.h"
@@ -831,9 +833,14 @@ void PhysicsManager::onContact(const PxContactPairHeader& header, const PxContac
     }
 }
 
-void PhysicsManager::onConstraintBreak(PxConstraintInfo*, uint32_t)
+void PhysicsManager::onConstraintBreak(PxConstraintInfo* constraints, uint32_t count)
 {
-    // Joints come with the joint components; no constraint exists to break yet.
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto* joint = static_cast<const PxJoint*>(constraints[i].externalReference);
+        if (joint != nullptr && joint->userData != nullptr)
+            m_BrokenJoints.push_back(static_cast<Joint*>(joint->userData)->GetInstanceID());
+    }
 }
 
 void PhysicsManager::ProcessRecordedReports()
@@ -844,6 +851,7 @@ void PhysicsManager::ProcessRecordedReports()
     ProcessContacts();
     ProcessJointBreaks();
     SetDisableImmediateDestruction(false);
+    DestroyBrokenJoints();
 }
 
 void PhysicsManager::SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message)
@@ -944,10 +952,35 @@ void PhysicsManager::ProcessContacts()
     m_ContactCount = 0;
 }
 
+// The messages go out while destruction waits; the joints go after.
 void PhysicsManager::ProcessJointBreaks()
 {
-    // Joints come with the joint components: nothing can be recorded yet.
-    m_BrokenJoints.clear();
+    m_JointsToDestroy.clear();
+    m_JointsToDestroy.swap(m_BrokenJoints);
+    for (int32_t instanceID : m_JointsToDestroy)
+    {
+        Joint* joint = PPtr<Joint>::FromInstanceID(instanceID);
+        if (joint == nullptr || joint->GetGameObjectPtr() == nullptr || !joint->IsActive())
+            continue;
+        Vector3f force, torque;
+        joint->GetCurrentForces(force, torque);
+        MessageData data;
+        data.SetFloat(Magnitude(force));
+        joint->SendMessageAny(kJointBreak, data);
+    }
+}
+
+void PhysicsManager::DestroyBrokenJoints()
+{
+    std::vector<int32_t> broken;
+    broken.swap(m_JointsToDestroy);
+    for (int32_t instanceID : broken)
+    {
+        // A handler may have destroyed the joint or its game object already.
+        Joint* joint = PPtr<Joint>::FromInstanceID(instanceID);
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+            DestroyObjectHighLevel(joint);
+    }
 }
 
 uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const

@@ -137,7 +137,8 @@ public:
     // Off while interpolated poses are written: bodies then ignore them.
     bool GetBodyTransformMessageEnabled() const { return m_BodyTransformMessageEnabled; }
     double GetPhysicsTime() const { return m_PhysicsTime; }
-    // With immediate destruction forbidden: triggers, stays, contacts, joint breaks.
+    // With immediate destruction forbidden: triggers, stays, contacts, joint
+    // breaks; then the broken joints are destroyed.
     void ProcessRecordedReports();
     // The interpolation factor at a frame time after the last step: in [0, 1].
     static float InterpolationFactor(double now, double lastStep, float fixedStep, float& elapsed);
@@ -179,6 +180,7 @@ private:
     void ProcessTriggerStays();
     void ProcessContacts();
     void ProcessJointBreaks();
+    void DestroyBrokenJoints();
     void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
     void ReportSetupErrors();
 
@@ -201,7 +203,9 @@ private:
     // Reused between steps: the first m_ContactCount entries are this step's.
     std::vector<Collision> m_Contacts;
     size_t m_ContactCount = 0;
+    // Joints the kit broke in the step, then those whose messages went out.
     std::vector<int32_t> m_BrokenJoints;
+    std::vector<int32_t> m_JointsToDestroy;
 };
 
 PhysicsManager& GetPhysicsManager();

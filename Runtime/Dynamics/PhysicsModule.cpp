@@ -5,13 +5,19 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Modules/ModuleManager.h"
 
 namespace
@@ -109,7 +115,7 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 
 void RegisterModuleClasses_Physics()
 {
-    // In the module's order; joints, controllers and cloth join with their own issue.
+    // In the module's order; controllers, wheels and cloth come later.
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_Collider();
@@ -119,6 +125,12 @@ void RegisterModuleClasses_Physics()
     RegisterClass_CapsuleCollider();
     RegisterClass_MeshCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_Joint();
+    RegisterClass_HingeJoint();
+    RegisterClass_FixedJoint();
+    RegisterClass_SpringJoint();
+    RegisterClass_CharacterJoint();
+    RegisterClass_ConfigurableJoint();
 }
 
 void RegisterModule_Physics()

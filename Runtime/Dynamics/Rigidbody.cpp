@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/KitConversions.h"
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -27,23 +28,6 @@ void OnBodyTransformChanged(Object* receiver, int, MessageData& data)
     if (manager != nullptr && !manager->GetBodyTransformMessageEnabled())
         return;
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
-}
-
-PxVec3 ToKit(const Vector3f& v)
-{
-    return PxVec3{v.x, v.y, v.z};
-}
-Vector3f FromKit(const PxVec3& v)
-{
-    return Vector3f(v.x, v.y, v.z);
-}
-PxQuat ToKit(const Quaternionf& q)
-{
-    return PxQuat{q.x, q.y, q.z, q.w};
-}
-Quaternionf FromKit(const PxQuat& q)
-{
-    return Quaternionf(q.x, q.y, q.z, q.w);
 }
 
 // The kit's test of a usable rotation: finite and of unit length.

@@ -2,10 +2,12 @@
 // baked collision bytes go through the kit's checked reader), then the stored
 // forms of a rigid body, a constant force and a mesh collider on that mesh,
 // each bounded by its consistency check; the three join one game object over
-// a static floor and the scene steps 10 times with interpolation. Input: a
-// selector byte (bit 0: byte-swapping readers), then four parts, each a
-// 16-bit little-endian length and its bytes. Seeds:
-// MeshColliderTest.DISABLED_WriteFuzzSeeds.
+// a static floor, followed by a hinge, a fixed, a spring, a character and a
+// configurable joint (the hinge bound to a second body, the others to the
+// world), and the scene steps 10 times with interpolation. Input: a selector
+// byte (bit 0: byte-swapping readers), then up to nine parts, each a 16-bit
+// little-endian length and its bytes; missing parts leave the defaults.
+// Seeds: MeshColliderTest.DISABLED_WriteFuzzSeeds.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -15,11 +17,16 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
@@ -156,6 +163,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     collider->SetSharedMesh(PPtr<Mesh>(mesh));
     Attach(go, *collider);
 
+    GameObject& otherObject = NewObject(Vector3f(0, 4, 0));
+    auto* other = Make<Rigidbody>();
+    other->Reset();
+    Attach(otherObject, *other);
+    // Stored connected bodies name nothing here: the second body or the world.
+    auto joint = [&](auto* made, Rigidbody* connected) {
+        made->Reset();
+        Read(*made, Next(cursor, end), swap);
+        Attach(go, *made);
+        made->SetConnectedBody(connected);
+    };
+    joint(Make<HingeJoint>(), other);
+    joint(Make<FixedJoint>(), nullptr);
+    joint(Make<SpringJoint>(), nullptr);
+    joint(Make<CharacterJoint>(), nullptr);
+    joint(Make<ConfigurableJoint>(), nullptr);
+
     for (int i = 0; i < 10; ++i)
     {
         if (force->IsActiveAndEnabled())
@@ -164,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gManager->Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
     }
     DestroyObjectHighLevel(&go);
+    DestroyObjectHighLevel(&otherObject);
     DestroyObjectHighLevel(&floorObject);
     DestroySingleObject(mesh);
     return 0;

@@ -1,5 +1,7 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 
+#include "Platform/Native/PhysicsKit/PhysicsKitInternal.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -217,6 +219,7 @@ void PxPhysics::Free(void* pointer) const
 void PxPhysics::release()
 {
     Record("PxPhysics::release");
+    PxJointsPhysicsReleased(*this);
     while (m_MaterialCount > 0)
         m_Materials[m_MaterialCount - 1]->release();
     Free(m_Materials);
@@ -986,6 +989,7 @@ void PxRigidActor::RefreshShapes()
 void PxRigidActor::release()
 {
     Record("PxRigidActor::release");
+    PxJointsActorReleased(*this);
     if (m_Scene != nullptr)
         m_Scene->removeActor(*this);
     while (m_ShapeCount > 0)
@@ -1054,6 +1058,7 @@ void PxScene::release()
     // Actors outlive the scene only in the caller's hands; take their shapes out.
     if (m_State->simulating)
         fetchResults(true);
+    PxJointsSceneReleased(*this);
     for (PxRigidDynamic* body : m_State->bodies)
     {
         for (uint32_t i = 0; i < body->getNbShapes(); ++i)
@@ -2383,6 +2388,19 @@ int32_t PxLightCpuTask::getReference() const
 
 // --- The step ---
 
+btRigidBody& PxKitBulletBody(const PxRigidDynamic& actor)
+{
+    return *PxKitAccess::Body(actor).body;
+}
+btDiscreteDynamicsWorld& PxKitBulletWorld(const PxScene& scene)
+{
+    return PxKitAccess::Scene(scene).world;
+}
+bool PxKitIsSimulating(const PxScene& scene)
+{
+    return PxKitAccess::Scene(scene).simulating;
+}
+
 PxTaskManager* PxScene::getTaskManager() const
 {
     return &m_State->taskManager;
@@ -2393,6 +2411,7 @@ void PxScene::simulate(float elapsed, PxBaseTask* completion, void*, uint32_t, b
     Record("simulate %.9g", elapsed);
     if (m_State->simulating)
         return;
+    PxJointsBeforeStep(*this, elapsed);
     m_State->simulating = true;
     m_State->stepDone.store(false);
     m_State->elapsed = elapsed;
@@ -2586,6 +2605,7 @@ void StepTask::run()
     PrepareBodies(state, state.elapsed);
     if (state.elapsed > 0)
         state.world.stepSimulation(state.elapsed, 0, state.elapsed);
+    PxJointsAfterStep(*scene, state.elapsed);
     FinishBodies(state);
     ComparePairs(state);
 }
@@ -2620,6 +2640,7 @@ bool PxScene::fetchResults(bool block)
     PxSimulationEventCallback* callback = m_State->callback;
     if (callback == nullptr)
         return true;
+    PxJointsReportBreaks(*this, *callback);
     if (!m_State->triggerEvents.empty())
         callback->onTrigger(m_State->triggerEvents.data(), uint32_t(m_State->triggerEvents.size()));
     for (PxSceneState::ContactEvent& event : m_State->contactEvents)

@@ -1,5 +1,7 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 
+#include "Tests/PhysicsKitTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,62 +13,11 @@
 
 namespace
 {
-struct CountingAllocator : PxAllocatorCallback
-{
-    void* allocate(size_t size, const char*, const char*, int) override
-    {
-        ++live;
-        return std::aligned_alloc(16, (size + 15) / 16 * 16);
-    }
-    void deallocate(void* pointer) override
-    {
-        --live;
-        std::free(pointer);
-    }
-    int live = 0;
-};
+using namespace kittest;
 
-struct Errors : PxErrorCallback
-{
-    void reportError(int32_t code, const char* message, const char*, int) override
-    {
-        codes.push_back(code);
-        messages.push_back(message);
-    }
-    std::vector<int32_t> codes;
-    std::vector<std::string> messages;
-};
-
-PxTransform At(float x, float y, float z)
-{
-    PxTransform pose;
-    pose.p = {x, y, z};
-    return pose;
-}
-
-class PhysicsKitTest : public ::testing::Test
+class PhysicsKitTest : public KitTest
 {
 protected:
-    void SetUp() override
-    {
-        foundation = PxCreateFoundation(kPxKitVersion, allocator, errors);
-        ASSERT_NE(foundation, nullptr);
-        physics = PxCreateBasePhysics(kPxKitVersion, *foundation, PxTolerancesScale(), false, nullptr);
-        ASSERT_NE(physics, nullptr);
-        material = physics->createMaterial(0.6f, 0.6f, 0);
-        scene = physics->createScene(PxSceneDesc(physics->getTolerancesScale()));
-    }
-    void TearDown() override
-    {
-        PxSetCallRecorder(nullptr, nullptr);
-        for (PxRigidActor* actor : actors)
-            actor->release();
-        scene->release();
-        physics->release();
-        foundation->release();
-        // Bullet's allocations went through the foundation's allocator too.
-        EXPECT_EQ(allocator.live, 0);
-    }
     PxShape& Add(const PxGeometry& geometry, const PxTransform& pose, uint8_t flags = 0xB)
     {
         PxRigidStatic* actor = physics->createRigidStatic(pose);
@@ -75,13 +26,6 @@ protected:
         actors.push_back(actor);
         return *shape;
     }
-    CountingAllocator allocator;
-    Errors errors;
-    PxFoundation* foundation = nullptr;
-    PxPhysics* physics = nullptr;
-    PxMaterial* material = nullptr;
-    PxScene* scene = nullptr;
-    std::vector<PxRigidActor*> actors;
 };
 
 TEST(PhysicsKit, OneFoundationOfTheKitsVersionAProcess)

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/Joint.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Geometry/Ray.h"
@@ -153,6 +155,43 @@ void BoxCollider_CUSTOM_INTERNAL_set_size(ScriptingObject* self, const Vector3f*
     CheckedBox(self).SetSize(*value);
 }
 
+Joint& CheckedJoint(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<Joint>(self);
+}
+SpringJoint& CheckedSpring(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<SpringJoint>(self);
+}
+ScriptingObject* Joint_CUSTOM_get_connectedBody(ScriptingObject* self)
+{
+    Rigidbody* body = CheckedJoint(self).GetConnectedBody();
+    return body != nullptr ? Scripting::ScriptingWrapperFor(body) : nullptr;
+}
+// A null wrapper, or one whose body is gone, connects to the world.
+void Joint_CUSTOM_set_connectedBody(ScriptingObject* self, ScriptingObject* value)
+{
+    Joint& joint = CheckedJoint(self);
+    Rigidbody* body = value != nullptr ? ReadOnlyScriptingObjectOfType<Rigidbody>(value).GetPtr() : nullptr;
+    joint.SetConnectedBody(body);
+}
+void Joint_CUSTOM_INTERNAL_set_anchor(ScriptingObject* self, const Vector3f* value)
+{
+    CheckedJoint(self).SetAnchor(*value);
+}
+void SpringJoint_CUSTOM_set_spring(ScriptingObject* self, float value)
+{
+    CheckedSpring(self).SetSpring(value);
+}
+void SpringJoint_CUSTOM_set_damper(ScriptingObject* self, float value)
+{
+    CheckedSpring(self).SetDamper(value);
+}
+void SpringJoint_CUSTOM_set_maxDistance(ScriptingObject* self, float value)
+{
+    CheckedSpring(self).SetMaxDistance(value);
+}
+
 struct PhysicsCall
 {
     const char* name;
@@ -185,6 +224,15 @@ const PhysicsCall kPhysicsInternalCalls[] = {
      reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_isKinematic)},
     {"LudraEngine.Rigidbody::set_useGravity(System.Boolean)",
      reinterpret_cast<const void*>(&Rigidbody_CUSTOM_set_useGravity)},
+    {"LudraEngine.Joint::get_connectedBody()", reinterpret_cast<const void*>(&Joint_CUSTOM_get_connectedBody)},
+    {"LudraEngine.Joint::set_connectedBody(LudraEngine.Rigidbody)",
+     reinterpret_cast<const void*>(&Joint_CUSTOM_set_connectedBody)},
+    {"LudraEngine.Joint::INTERNAL_set_anchor(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&Joint_CUSTOM_INTERNAL_set_anchor)},
+    {"LudraEngine.SpringJoint::set_spring(System.Single)", reinterpret_cast<const void*>(&SpringJoint_CUSTOM_set_spring)},
+    {"LudraEngine.SpringJoint::set_damper(System.Single)", reinterpret_cast<const void*>(&SpringJoint_CUSTOM_set_damper)},
+    {"LudraEngine.SpringJoint::set_maxDistance(System.Single)",
+     reinterpret_cast<const void*>(&SpringJoint_CUSTOM_set_maxDistance)},
     {"LudraEngine.BoxCollider::INTERNAL_get_center(LudraEngine.Vector3&)",
      reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_get_center)},
     {"LudraEngine.BoxCollider::INTERNAL_set_center(LudraEngine.Vector3&)",

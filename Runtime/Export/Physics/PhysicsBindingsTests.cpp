@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -191,5 +192,47 @@ TEST_F(PhysicsBindingsTest, BodiesTakeTheirSettingsAndVelocitiesFromScripts)
     DestroyObjectHighLevel(body);
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->get_drag(); }), "NullReferenceException");
     DestroyObjectHighLevel(box.GetGameObjectPtr());
+}
+
+TEST_F(PhysicsBindingsTest, ASpringJointTakesItsBodyAnchorAndSpringFromScripts)
+{
+    auto body = [&](const Vector3f& position) -> ::Rigidbody& {
+        ::BoxCollider& box = Box(position);
+        auto* made = static_cast<::Rigidbody*>(Object::Produce(ClassID_Rigidbody, 0, kMemBaseObject, kCreateAndRegister));
+        made->Reset();
+        box.GetGameObject().AddComponentInternal(made);
+        made->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return *made;
+    };
+    ::Rigidbody& own = body(Vector3f(0, 0, 0));
+    ::Rigidbody& other = body(Vector3f(0, 3, 0));
+    auto* joint = static_cast<::SpringJoint*>(Object::Produce(ClassID_SpringJoint, 0, kMemBaseObject, kCreateAndRegister));
+    joint->Reset();
+    own.GetGameObject().AddComponentInternal(joint);
+    joint->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    auto* wrapper = Kelto::Cast<script::SpringJoint>(Scripting::ScriptingWrapperFor(joint));
+    ASSERT_NE(wrapper, nullptr);
+    auto* otherWrapper = Kelto::Cast<script::Rigidbody>(Scripting::ScriptingWrapperFor(&other));
+    EXPECT_EQ(wrapper->get_connectedBody(), nullptr);
+    wrapper->set_connectedBody(otherWrapper);
+    EXPECT_EQ(wrapper->get_connectedBody(), otherWrapper);
+    wrapper->set_connectedBody(Kelto::Cast<script::Rigidbody>(Scripting::ScriptingWrapperFor(&own)));
+    EXPECT_EQ(wrapper->get_connectedBody(), otherWrapper);
+    wrapper->set_anchor(script::Vector3{0, 1, 0});
+    wrapper->set_spring(20);
+    wrapper->set_damper(1);
+    wrapper->set_maxDistance(2);
+    EXPECT_EQ(joint->GetAnchor(), Vector3f(0, 1, 0));
+    auto* kit = static_cast<PxDistanceJoint*>(joint->GetKitJoint());
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->getStiffness(), 20.0f);
+    EXPECT_EQ(kit->getDamping(), 1.0f);
+    EXPECT_EQ(kit->getMaxDistance(), 2.0f);
+    wrapper->set_connectedBody(nullptr);
+    EXPECT_EQ(joint->GetConnectedBody(), PPtr<::Rigidbody>());
+    DestroyObjectHighLevel(joint);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->set_spring(1); }), "NullReferenceException");
+    DestroyObjectHighLevel(own.GetGameObjectPtr());
+    DestroyObjectHighLevel(other.GetGameObjectPtr());
 }
 }  // namespace

@@ -8,13 +8,18 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -140,6 +145,160 @@ bool BakeCollision(Object& object, const std::string& value)
     return true;
 }
 
+// --- Joints ---
+
+bool SetConnectedBody(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_Rigidbody)
+        return false;
+    static_cast<Joint&>(object).SetConnectedBody(static_cast<Rigidbody*>(&target));
+    return true;
+}
+
+// A value type from count numbers.
+template <class T, size_t Count, void (*Fill)(const std::vector<float>&, T&), class Owner, void (Owner::*Set)(const T&)>
+bool SetNumbers(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, Count, f))
+        return false;
+    T v;
+    Fill(f, v);
+    (static_cast<Owner&>(object).*Set)(v);
+    return true;
+}
+void FillLimits(const std::vector<float>& f, JointLimits& v)
+{
+    v.min = f[0];
+    v.max = f[1];
+    v.minBounce = f[2];
+    v.maxBounce = f[3];
+    v.contactDistance = f[4];
+}
+void FillSpring(const std::vector<float>& f, JointSpring& v)
+{
+    v = JointSpring{f[0], f[1], f[2]};
+}
+void FillMotor(const std::vector<float>& f, JointMotor& v)
+{
+    v = JointMotor{f[0], f[1], f[2] != 0 ? 1 : 0};
+}
+void FillSoftLimit(const std::vector<float>& f, SoftJointLimit& v)
+{
+    v = SoftJointLimit{f[0], f[1], f[2]};
+}
+void FillSoftSpring(const std::vector<float>& f, SoftJointLimitSpring& v)
+{
+    v = SoftJointLimitSpring{f[0], f[1]};
+}
+
+// "<axis 0..5> <motion 0..2>"
+bool SetMotion(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string axisText, motionText;
+    long long axis, motion;
+    if (!(in >> axisText >> motionText) || !(in >> std::ws).eof() || !ParseDescriptionIntIn(axisText, 0, 5, axis) ||
+        !ParseDescriptionIntIn(motionText, 0, 2, motion))
+        return false;
+    static_cast<ConfigurableJoint&>(object).SetMotion(int(axis), int(motion));
+    return true;
+}
+
+// "<index 0..5> <mode 0..3> <spring> <damper> <maximum force>"
+bool SetDrive(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 5, f) || f[0] < 0 || f[0] > 5 || f[0] != std::floor(f[0]) || f[1] < 0 ||
+        f[1] > 3 || f[1] != std::floor(f[1]))
+        return false;
+    static_cast<ConfigurableJoint&>(object).SetDrive(int(f[0]), JointDrive{int32_t(f[1]), f[2], f[3], f[4]});
+    return true;
+}
+
+// "<low limit> <bounciness> <contact distance> <high ...>" and the y-z pair alike.
+template <void (ConfigurableJoint::*Set)(const SoftJointLimit&, const SoftJointLimit&)>
+bool SetLimitPair(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 6, f))
+        return false;
+    (static_cast<ConfigurableJoint&>(object).*Set)(SoftJointLimit{f[0], f[1], f[2]}, SoftJointLimit{f[3], f[4], f[5]});
+    return true;
+}
+
+// The fixed joint stores neither anchors nor axis; the spring joint no axis.
+void RegisterJointSetters(const char* className, JointHead head)
+{
+    SetDescriptionReferenceSetter(className, "connectedBody", &SetConnectedBody);
+    if (head != JointHead::kConnectedOnly)
+    {
+        SetDescriptionFieldSetter(className, "anchor", &SetVector<Joint, &Joint::SetAnchor>);
+        SetDescriptionFieldSetter(className, "connectedAnchor", &SetVector<Joint, &Joint::SetConnectedAnchor>);
+        SetDescriptionFieldSetter(className, "autoConfigureConnectedAnchor",
+                                  &SetDescriptionFlag<Joint, &Joint::SetAutoConfigureConnectedAnchor>);
+    }
+    if (head == JointHead::kFull)
+        SetDescriptionFieldSetter(className, "axis", &SetVector<Joint, &Joint::SetAxis>);
+    SetDescriptionFieldSetter(className, "breakForce", &SetDescriptionFloat<Joint, &Joint::SetBreakForce>);
+    SetDescriptionFieldSetter(className, "breakTorque", &SetDescriptionFloat<Joint, &Joint::SetBreakTorque>);
+    SetDescriptionFieldSetter(className, "enableCollision", &SetDescriptionFlag<Joint, &Joint::SetEnableCollision>);
+    SetDescriptionFieldSetter(className, "enablePreprocessing",
+                              &SetDescriptionFlag<Joint, &Joint::SetEnablePreprocessing>);
+}
+
+void RegisterJointClassSetters()
+{
+    RegisterJointSetters("HingeJoint", JointHead::kFull);
+    SetDescriptionFieldSetter("HingeJoint", "useLimits", &SetDescriptionFlag<HingeJoint, &HingeJoint::SetUseLimits>);
+    SetDescriptionFieldSetter("HingeJoint", "useMotor", &SetDescriptionFlag<HingeJoint, &HingeJoint::SetUseMotor>);
+    SetDescriptionFieldSetter("HingeJoint", "useSpring", &SetDescriptionFlag<HingeJoint, &HingeJoint::SetUseSpring>);
+    SetDescriptionFieldSetter("HingeJoint", "limits",
+                              &SetNumbers<JointLimits, 5, &FillLimits, HingeJoint, &HingeJoint::SetLimits>);
+    SetDescriptionFieldSetter("HingeJoint", "spring",
+                              &SetNumbers<JointSpring, 3, &FillSpring, HingeJoint, &HingeJoint::SetSpring>);
+    SetDescriptionFieldSetter("HingeJoint", "motor",
+                              &SetNumbers<JointMotor, 3, &FillMotor, HingeJoint, &HingeJoint::SetMotor>);
+    RegisterJointSetters("FixedJoint", JointHead::kConnectedOnly);
+    RegisterJointSetters("SpringJoint", JointHead::kWithoutAxis);
+    SetDescriptionFieldSetter("SpringJoint", "spring", &SetDescriptionFloat<SpringJoint, &SpringJoint::SetSpring>);
+    SetDescriptionFieldSetter("SpringJoint", "damper", &SetDescriptionFloat<SpringJoint, &SpringJoint::SetDamper>);
+    SetDescriptionFieldSetter("SpringJoint", "minDistance",
+                              &SetDescriptionFloat<SpringJoint, &SpringJoint::SetMinDistance>);
+    SetDescriptionFieldSetter("SpringJoint", "maxDistance",
+                              &SetDescriptionFloat<SpringJoint, &SpringJoint::SetMaxDistance>);
+    RegisterJointSetters("CharacterJoint", JointHead::kFull);
+    SetDescriptionFieldSetter("CharacterJoint", "swingAxis", &SetVector<CharacterJoint, &CharacterJoint::SetSwingAxis>);
+    using CJ = CharacterJoint;
+    SetDescriptionFieldSetter("CharacterJoint", "lowTwistLimit",
+                              &SetNumbers<SoftJointLimit, 3, &FillSoftLimit, CJ, &CJ::SetLowTwistLimit>);
+    SetDescriptionFieldSetter("CharacterJoint", "highTwistLimit",
+                              &SetNumbers<SoftJointLimit, 3, &FillSoftLimit, CJ, &CJ::SetHighTwistLimit>);
+    SetDescriptionFieldSetter("CharacterJoint", "swing1Limit",
+                              &SetNumbers<SoftJointLimit, 3, &FillSoftLimit, CJ, &CJ::SetSwing1Limit>);
+    SetDescriptionFieldSetter("CharacterJoint", "swing2Limit",
+                              &SetNumbers<SoftJointLimit, 3, &FillSoftLimit, CJ, &CJ::SetSwing2Limit>);
+    SetDescriptionFieldSetter("CharacterJoint", "twistLimitSpring",
+                              &SetNumbers<SoftJointLimitSpring, 2, &FillSoftSpring, CJ, &CJ::SetTwistLimitSpring>);
+    SetDescriptionFieldSetter("CharacterJoint", "swingLimitSpring",
+                              &SetNumbers<SoftJointLimitSpring, 2, &FillSoftSpring, CJ, &CJ::SetSwingLimitSpring>);
+    SetDescriptionFieldSetter("CharacterJoint", "enableProjection", &SetDescriptionFlag<CJ, &CJ::SetEnableProjection>);
+    RegisterJointSetters("ConfigurableJoint", JointHead::kFull);
+    using CF = ConfigurableJoint;
+    SetDescriptionFieldSetter("ConfigurableJoint", "secondaryAxis", &SetVector<CF, &CF::SetSecondaryAxis>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "motion", &SetMotion);
+    SetDescriptionFieldSetter("ConfigurableJoint", "linearLimit",
+                              &SetNumbers<SoftJointLimit, 3, &FillSoftLimit, CF, &CF::SetLinearLimit>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "angularXLimits", &SetLimitPair<&CF::SetAngularXLimits>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "angularYZLimits", &SetLimitPair<&CF::SetAngularYZLimits>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "drive", &SetDrive);
+    SetDescriptionFieldSetter("ConfigurableJoint", "rotationDriveMode",
+                              &SetMode<CF, &CF::SetRotationDriveMode>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "configuredInWorldSpace",
+                              &SetDescriptionFlag<CF, &CF::SetConfiguredInWorldSpace>);
+    SetDescriptionFieldSetter("ConfigurableJoint", "swapBodies", &SetDescriptionFlag<CF, &CF::SetSwapBodies>);
+}
+
 template <class T>
 void RegisterColliderSetters(const char* className)
 {
@@ -196,4 +355,5 @@ void RegisterPhysicsDescriptionSetters()
     SetDescriptionReferenceSetter("MeshCollider", "material", &SetMaterial);
     SetDescriptionFieldSetter("Mesh", "usageFlags", &SetUsageFlags);
     SetDescriptionFieldSetter("Mesh", "bakeCollision", &BakeCollision);
+    RegisterJointClassSetters();
 }

@@ -17,6 +17,23 @@
 //   object <id> MeshCollider: ref mesh <id>; set convex 0|1
 //   object <id> Mesh: set usageFlags <int>; set bakeCollision convex|triangles
 //     (cooks the vertices and triangles given so far into the baked bytes)
+//   each joint: ref connectedBody <Rigidbody id>; set enableCollision,
+//     enablePreprocessing 0|1; set breakForce, breakTorque <float>; all but
+//     FixedJoint: set anchor, connectedAnchor x y z, set
+//     autoConfigureConnectedAnchor 0|1; Hinge, Character and Configurable
+//     joints: set axis x y z
+//   object <id> HingeJoint: set useLimits, useMotor, useSpring 0|1; set limits
+//     min max minBounce maxBounce contactDistance; set spring spring damper
+//     target; set motor velocity force freeSpin
+//   object <id> SpringJoint: set spring, damper, minDistance, maxDistance <float>
+//   object <id> CharacterJoint: set swingAxis x y z; set lowTwistLimit,
+//     highTwistLimit, swing1Limit, swing2Limit limit bounciness contactDistance;
+//     set twistLimitSpring, swingLimitSpring spring damper; set enableProjection 0|1
+//   object <id> ConfigurableJoint: set secondaryAxis x y z; set motion <axis
+//     0..5> <0..2>; set linearLimit limit bounciness contactDistance; set
+//     angularXLimits, angularYZLimits <two limits of three numbers>; set drive
+//     <index 0..5> <mode 0..3> spring damper maximumForce; set
+//     rotationDriveMode 0..3; set configuredInWorldSpace, swapBodies 0|1
 #pragma once
 
 void RegisterPhysicsDescriptionSetters();
