@@ -1841,7 +1841,12 @@ ludra_library(ludra_navigation
     Runtime/AI/Internal/Crowd/ObstacleAvoidance.h
     Runtime/AI/Internal/Crowd/PathCorridor.h Runtime/AI/Internal/Crowd/PathQueue.h
     Runtime/AI/Internal/Crowd/ProximityGrid.h Runtime/AI/NavMeshData.h
-  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules
+    Runtime/AI/NavMeshManager.h Runtime/AI/NavMeshModule.h Runtime/AI/NavMeshSettings.h
+    Runtime/AI/Internal/Components/NavMeshAgent.h Runtime/AI/Internal/Components/NavMeshObstacle.h
+    Runtime/AI/Internal/Components/OffMeshLink.h Runtime/AI/Internal/Obstacles/NavMeshCarveData.h
+    Runtime/AI/Internal/Obstacles/NavMeshCarving.h Runtime/AI/Internal/Obstacles/NavMeshTileCarving.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_persistent
+       ludra_input
   TEST_DEPS ludra_files)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
@@ -2150,7 +2155,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural ludra_umbra_module
+       ludra_procedural ludra_umbra_module ludra_navigation
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 
@@ -2187,6 +2192,7 @@ ludra_library(ludra_screen_harness
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
+       ludra_navigation
   TEST_DEPS ludra_text_rendering ludra_mesh_asset)
 
 # The process: the headless front, or the SDL2 window where a display exists.

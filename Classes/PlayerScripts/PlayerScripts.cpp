@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/AI/NavMeshModule.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -84,6 +85,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     // Colliders answer the touch road's ray casts.
     InstallPhysicsModule();
     InstallPhysics2DModule();
+    // Scenes' navigation data, agents, links and carving obstacles.
+    InstallNavigationModule();
     // Fonts: labels ask the dynamic fonts for their glyphs.
     InstallTextRenderingModule();
     // Particle systems, updated around the late script updates.

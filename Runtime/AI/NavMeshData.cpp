@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshTile.h"
+#include "Runtime/AI/NavMeshManager.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
@@ -94,6 +95,13 @@ void NavMeshData::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_OffMeshLinks, "m_OffMeshLinks");
 }
 const ObjectTransferRedirects<NavMeshData> NavMeshData::kTransferRedirects;
+
+void NavMeshData::MainThreadCleanup()
+{
+    if (NavMeshManager* manager = GetNavMeshManagerPtr())
+        manager->PurgeData(*this);
+    Super::MainThreadCleanup();
+}
 
 void RegisterClass_NavMeshData()
 {

@@ -57,6 +57,9 @@ public:
 
     NavMeshData(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    // The navigation mesh reads the blobs in place: every layer of this data
+    // leaves the mesh first.
+    void MainThreadCleanup() override;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -13,23 +13,10 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
+#include "Tests/NavigationSceneTestSupport.h"
 
 namespace
 {
-class NavigationClasses : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterClass_NavMeshData();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-    }
-};
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new NavigationClasses);
-
 NavMeshData* Make()
 {
     return static_cast<NavMeshData*>(Object::Produce(ClassID_NavMeshData, 0, kMemBaseObject, kCreateAndRegister));

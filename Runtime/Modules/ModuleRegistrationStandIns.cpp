@@ -15,9 +15,10 @@ __attribute__((weak)) void RegisterModule_Animation() {}
 __attribute__((weak)) void RegisterModule_ParticleSystem() {}
 // Likewise the 2D physics module's (Runtime/Physics2D).
 __attribute__((weak)) void RegisterModule_Physics2D() {}
+// Likewise the navigation module's (Runtime/AI).
+__attribute__((weak)) void RegisterModule_AI() {}
 
 void RegisterModule_UI() {}
-void RegisterModule_AI() {}
 void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}

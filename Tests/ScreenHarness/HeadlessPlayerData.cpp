@@ -15,6 +15,7 @@
 #include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "Runtime/AI/NavMeshModule.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
@@ -71,6 +72,7 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder scene, bool bigEn
         RegisterKeltoBridgeClasses();
         InstallPhysicsModule();
         InstallPhysics2DModule();
+        InstallNavigationModule();
         RegisterPlayerClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

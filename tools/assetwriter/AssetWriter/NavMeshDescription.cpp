@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h"
+#include "Runtime/AI/Internal/Components/NavMeshAgent.h"
+#include "Runtime/AI/Internal/Components/NavMeshObstacle.h"
+#include "Runtime/AI/Internal/Components/OffMeshLink.h"
 #include "Runtime/AI/NavMeshData.h"
+#include "Runtime/AI/NavMeshModule.h"
+#include "Runtime/AI/NavMeshSettings.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
@@ -124,6 +130,103 @@ bool AddHeightMesh(Object& object, const std::string& value)
     AsNavMesh(object).GetHeightMeshes().push_back(mesh);
     return true;
 }
+
+// The scene's settings name their baked data.
+bool SetSettingsData(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_NavMeshData))
+        return false;
+    static_cast<NavMeshSettings&>(object).SetNavMeshData(static_cast<NavMeshData*>(&target));
+    return true;
+}
+
+// The areas as a project made from code starts them.
+bool SetAreaDefaults(Object& object, const std::string& value)
+{
+    if (!value.empty() && value != "1")
+        return false;
+    object.Reset();
+    return true;
+}
+
+// <area 0..31> <cost>
+bool SetAreaCost(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string areaWord, costWord, extra;
+    long long area = 0;
+    float cost = 0.0f;
+    if (!(in >> areaWord >> costWord) || (in >> extra) || !ParseDescriptionIntIn(areaWord, 0, 31, area) ||
+        !ParseDescriptionFloat(costWord, cost))
+        return false;
+    static_cast<NavMeshAreas&>(object).SetAreaCost(unsigned(area), cost);
+    return true;
+}
+
+bool SetAgentBaseOffset(Object& object, const std::string& value)
+{
+    float v;
+    if (!ParseDescriptionFloat(value, v))
+        return false;
+    static_cast<NavMeshAgent&>(object).SetBaseOffset(v);
+    return true;
+}
+
+template <void (NavMeshAgent::*Set)(int), long long kLow, long long kHigh>
+bool SetAgentInt(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, kLow, kHigh, v))
+        return false;
+    (static_cast<NavMeshAgent&>(object).*Set)(int(v));
+    return true;
+}
+
+bool SetAgentMask(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, 0, 0xFFFFFFFFll, v))
+        return false;
+    static_cast<NavMeshAgent&>(object).SetWalkableMask(uint32_t(v));
+    return true;
+}
+
+template <void (OffMeshLink::*Set)(Transform*)>
+bool SetLinkEnd(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Transform))
+        return false;
+    (static_cast<OffMeshLink&>(object).*Set)(static_cast<Transform*>(&target));
+    return true;
+}
+
+bool SetLinkArea(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, 0, 0xFFFFFFFFll, v))
+        return false;
+    static_cast<OffMeshLink&>(object).SetAreaIndex(unsigned(v));
+    return true;
+}
+
+// box | capsule
+bool SetObstacleShape(Object& object, const std::string& value)
+{
+    if (value != "box" && value != "capsule")
+        return false;
+    static_cast<NavMeshObstacle&>(object).SetShape(value == "box" ? kObstacleShapeBox : kObstacleShapeCapsule);
+    return true;
+}
+
+template <void (NavMeshObstacle::*Set)(const Vector3f&)>
+bool SetObstacleVector(Object& object, const std::string& value)
+{
+    std::vector<float> v;
+    if (!ParseDescriptionFloats(value, 3, v))
+        return false;
+    (static_cast<NavMeshObstacle&>(object).*Set)(Vector3f(v[0], v[1], v[2]));
+    return true;
+}
 }  // namespace navmeshdescription
 
 void RegisterNavMeshDescriptionSetters()
@@ -133,9 +236,52 @@ void RegisterNavMeshDescriptionSetters()
     SetDescriptionFieldSetter("NavMeshData", "agent", &SetAgent);
     SetDescriptionFieldSetter("NavMeshData", "link", &AddLink);
     SetDescriptionFieldSetter("NavMeshData", "heightmesh", &AddHeightMesh);
+
+    SetDescriptionReferenceSetter("NavMeshSettings", "data", &SetSettingsData);
+    SetDescriptionFieldSetter("NavMeshAreas", "defaults", &SetAreaDefaults);
+    SetDescriptionFieldSetter("NavMeshAreas", "cost", &SetAreaCost);
+
+    SetDescriptionFieldSetter("NavMeshAgent", "radius", &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetRadius>);
+    SetDescriptionFieldSetter("NavMeshAgent", "height", &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetHeight>);
+    SetDescriptionFieldSetter("NavMeshAgent", "baseOffset", &SetAgentBaseOffset);
+    SetDescriptionFieldSetter("NavMeshAgent", "speed", &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetSpeed>);
+    SetDescriptionFieldSetter("NavMeshAgent", "angularSpeed",
+                              &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetAngularSpeed>);
+    SetDescriptionFieldSetter("NavMeshAgent", "acceleration",
+                              &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetAcceleration>);
+    SetDescriptionFieldSetter("NavMeshAgent", "stoppingDistance",
+                              &SetDescriptionFloat<NavMeshAgent, &NavMeshAgent::SetStoppingDistance>);
+    SetDescriptionFieldSetter("NavMeshAgent", "avoidance",
+                              &SetAgentInt<&NavMeshAgent::SetObstacleAvoidanceType, 0, 4>);
+    SetDescriptionFieldSetter("NavMeshAgent", "priority", &SetAgentInt<&NavMeshAgent::SetAvoidancePriority, 0, 99>);
+    SetDescriptionFieldSetter("NavMeshAgent", "walkableMask", &SetAgentMask);
+    SetDescriptionFieldSetter("NavMeshAgent", "autoTraverse",
+                              &SetDescriptionFlag<NavMeshAgent, &NavMeshAgent::SetAutoTraverseOffMeshLink>);
+
+    SetDescriptionReferenceSetter("OffMeshLink", "start", &SetLinkEnd<&OffMeshLink::SetStartTransform>);
+    SetDescriptionReferenceSetter("OffMeshLink", "end", &SetLinkEnd<&OffMeshLink::SetEndTransform>);
+    SetDescriptionFieldSetter("OffMeshLink", "area", &SetLinkArea);
+    SetDescriptionFieldSetter("OffMeshLink", "costOverride",
+                              &SetDescriptionFloat<OffMeshLink, &OffMeshLink::SetCostOverride>);
+    SetDescriptionFieldSetter("OffMeshLink", "biDirectional",
+                              &SetDescriptionFlag<OffMeshLink, &OffMeshLink::SetBiDirectional>);
+    SetDescriptionFieldSetter("OffMeshLink", "activated", &SetDescriptionFlag<OffMeshLink, &OffMeshLink::SetActivated>);
+    SetDescriptionFieldSetter("OffMeshLink", "autoUpdate",
+                              &SetDescriptionFlag<OffMeshLink, &OffMeshLink::SetAutoUpdatePositions>);
+
+    SetDescriptionFieldSetter("NavMeshObstacle", "shape", &SetObstacleShape);
+    SetDescriptionFieldSetter("NavMeshObstacle", "extents", &SetObstacleVector<&NavMeshObstacle::SetExtents>);
+    SetDescriptionFieldSetter("NavMeshObstacle", "center", &SetObstacleVector<&NavMeshObstacle::SetCenter>);
+    SetDescriptionFieldSetter("NavMeshObstacle", "carve", &SetDescriptionFlag<NavMeshObstacle, &NavMeshObstacle::SetCarving>);
+    SetDescriptionFieldSetter("NavMeshObstacle", "carveOnlyStationary",
+                              &SetDescriptionFlag<NavMeshObstacle, &NavMeshObstacle::SetCarveOnlyStationary>);
+    SetDescriptionFieldSetter("NavMeshObstacle", "moveThreshold",
+                              &SetDescriptionFloat<NavMeshObstacle, &NavMeshObstacle::SetMoveThreshold>);
+    SetDescriptionFieldSetter("NavMeshObstacle", "timeToStationary",
+                              &SetDescriptionFloat<NavMeshObstacle, &NavMeshObstacle::SetTimeToStationary>);
 }
 
 void RegisterNavMeshDescriptionClass()
 {
-    RegisterClass_NavMeshData();
+    InstallNavigationModule();
 }

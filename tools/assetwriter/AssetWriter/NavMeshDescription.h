@@ -10,8 +10,21 @@
 //                          adds an automatic off-mesh link
 //     set heightmesh x y z x y z x y z [...]
 //                          adds a height mesh of the triangles (one tree leaf)
+//   object <id> NavMeshSettings      ref data <NavMeshData>
+//   object <id> NavMeshAreas         set defaults; set cost <area 0..31> <cost>
+//   object <id> NavMeshAgent         set radius|height|baseOffset|speed|
+//                          angularSpeed|acceleration|stoppingDistance <float>,
+//                          avoidance <0..4>, priority <0..99>, walkableMask <n>,
+//                          autoTraverse <0|1>
+//   object <id> OffMeshLink          ref start|end <Transform>; set area <n>,
+//                          costOverride <float>, biDirectional|activated|
+//                          autoUpdate <0|1>
+//   object <id> NavMeshObstacle      set shape box|capsule, extents|center
+//                          x y z, carve|carveOnlyStationary <0|1>,
+//                          moveThreshold|timeToStationary <float>
 #pragma once
 
 void RegisterNavMeshDescriptionSetters();
-// The navigation asset's class, for descriptions that make one.
+// The navigation module's classes (the asset, the settings and areas, the
+// three components), for descriptions that make them.
 void RegisterNavMeshDescriptionClass();

@@ -7,7 +7,11 @@
 
 #include "Runtime/AI/Internal/NavMesh/NavMesh.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshQuery.h"
+#include "Runtime/AI/Internal/Components/NavMeshAgent.h"
+#include "Runtime/AI/Internal/Components/NavMeshObstacle.h"
+#include "Runtime/AI/Internal/Components/OffMeshLink.h"
 #include "Runtime/AI/NavMeshData.h"
+#include "Runtime/AI/NavMeshSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -101,5 +105,72 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
     {
         std::istringstream bad(std::string("file a\nobject 7 NavMeshData\n") + line + "\n");
         EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << line;
+    }
+}
+
+TEST(NavMeshDescriptionTest, TheNavigationObjectsReadBackFromBothByteOrders)
+{
+    RegisterNavMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    const std::string objects =
+        "object 1 NavMeshAreas\nset defaults\nset cost 4 3.5\n"
+        "object 2 NavMeshData\nset grid 1 2 1\n"
+        "object 3 NavMeshSettings\nref data 2\n"
+        "object 4 Transform\nobject 5 Transform\n"
+        "object 6 NavMeshAgent\nset radius 0.3\nset baseOffset 0.5\nset speed 2\nset priority 20\n"
+        "set avoidance 0\n"
+        "object 7 OffMeshLink\nref start 4\nref end 5\nset area 2\nset biDirectional 0\nset autoUpdate 1\n"
+        "object 8 NavMeshObstacle\nset shape capsule\nset extents 0.4 1.5 0.4\nset center 0 1 0\nset carve 1\n"
+        "set moveThreshold 0.2\n";
+    std::istringstream description("file little\n" + objects + "file big\nbyteorder big\n" +
+                                   std::string(objects).replace(objects.find("set grid 1 2 1"), 14,
+                                                                "set grid 1 2 1 big"));
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    for (const char* name : {"little", "big"})
+    {
+        auto* areas = persistenttest::ReadBackObject<NavMeshAreas>(folder.Path(name), name, 1);
+        ASSERT_NE(areas, nullptr) << name;
+        EXPECT_EQ(areas->GetAreaName(2), "Jump");
+        EXPECT_EQ(areas->GetAreaCost(4), 3.5f);
+        // The settings' reference resolves only in a loaded file; it reads at all.
+        ASSERT_NE(persistenttest::ReadBackObject<NavMeshSettings>(folder.Path(name), name, 3), nullptr);
+        auto* agent = persistenttest::ReadBackObject<NavMeshAgent>(folder.Path(name), name, 6);
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->GetRadius(), 0.3f);
+        EXPECT_EQ(agent->GetBaseOffset(), 0.5f);
+        EXPECT_EQ(agent->GetSpeed(), 2.0f);
+        EXPECT_EQ(agent->GetAvoidancePriority(), 20);
+        EXPECT_EQ(agent->GetObstacleAvoidanceType(), 0);
+        auto* link = persistenttest::ReadBackObject<OffMeshLink>(folder.Path(name), name, 7);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetAreaIndex(), 2u);
+        EXPECT_FALSE(link->GetBiDirectional());
+        EXPECT_TRUE(link->GetAutoUpdatePositions());
+        auto* obstacle = persistenttest::ReadBackObject<NavMeshObstacle>(folder.Path(name), name, 8);
+        ASSERT_NE(obstacle, nullptr);
+        EXPECT_EQ(obstacle->GetShape(), kObstacleShapeCapsule);
+        EXPECT_EQ(obstacle->GetExtents(), Vector3f(0.4f, 1.5f, 0.4f));
+        EXPECT_EQ(obstacle->GetCenter().y, 1.0f);
+        EXPECT_TRUE(obstacle->GetCarving());
+        EXPECT_EQ(obstacle->GetMoveThreshold(), 0.2f);
+    }
+}
+
+TEST(NavMeshDescriptionTest, BadNavigationLinesAreRefused)
+{
+    RegisterNavMeshDescriptionSetters();
+    const char* bad[] = {
+        "object 1 NavMeshAreas\nset cost 32 1\n",      "object 1 NavMeshAreas\nset cost 1\n",
+        "object 1 NavMeshAgent\nset priority 100\n",   "object 1 NavMeshAgent\nset avoidance 5\n",
+        "object 1 NavMeshObstacle\nset shape cone\n",  "object 1 NavMeshObstacle\nset extents 1 2\n",
+        "object 1 OffMeshLink\nset biDirectional 2\n", "object 1 Transform\nobject 2 NavMeshSettings\nref data 1\n",
+    };
+    for (const char* lines : bad)
+    {
+        persistenttest::TempFolder folder;
+        std::istringstream description(std::string("file f\n") + lines);
+        DataDescriptionResult result;
+        EXPECT_FALSE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << lines;
     }
 }

@@ -135,8 +135,8 @@ inline void RegisterAllDescriptionSetters()
 
 // The classes a description may make, registered and initialised: `first`
 // before the player's (the script bridge's, whose assembly manager the
-// player's stand-in gives way to), then physics (whose manager's stored form
-// the player reads), the player's, textures, meshes and their renderers,
+// player's stand-in gives way to), then physics and navigation (whose
+// managers' stored forms the player reads), the player's, textures, meshes and their renderers,
 // then `more`.
 inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)() = nullptr)
 {
@@ -144,13 +144,14 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
         first();
     InstallPhysicsModule();
     InstallPhysics2DModule();
+    // Navigation's managers too: the player reads their stored forms.
+    RegisterNavMeshDescriptionClass();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterCameraFacingClasses();
     RegisterProceduralClasses();
-    RegisterNavMeshDescriptionClass();
     if (more != nullptr)
         more();
     RegisterAllClasses();
