@@ -14,15 +14,42 @@
 // queue), which is the walk the search cannot do with less.
 //
 // Tiles: adding and removing 100 tiles of 2 x 2 cells (recorded, no goal).
+//
+// Carving: one baked tile of 16 x 16 unit cells (256 polygons) carved under
+// 1, 4 and 8 boxes of 1 x 1 x 1 spread over it, as a carve job does
+// (CarveNavMeshTile, freeing the result). Anchor: copying the same blob and
+// adding it back in place of the live tile, the cheapest restore a carving
+// pass makes.
+//
+// Agent write-back: 1000 registered agents standing on a 4 x 4-tile mesh,
+// each frame's write of the crowd's positions and turns to their transforms
+// and the change messages after it (the manager's transform step), on 3 job
+// workers against none. Wall time, as the crowd frame.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include <list>
 #include <vector>
 
+#include "Runtime/AI/Internal/Components/NavMeshAgent.h"
 #include "Runtime/AI/Internal/Crowd/Crowd.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshAlloc.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshNode.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h"
+#include "Runtime/AI/Internal/Obstacles/NavMeshTileCarving.h"
+#include "Runtime/AI/NavMeshManager.h"
+#include "Runtime/AI/NavMeshModule.h"
+#include "Runtime/AI/NavMeshSettings.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -186,4 +213,164 @@ void BM_AddAndRemove100Tiles(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddAndRemove100Tiles)->Unit(benchmark::kMicrosecond);
+
+std::vector<unsigned char>& CarveTile()
+{
+    static std::vector<unsigned char> blob = [] {
+        dtQuadGridTile desc;
+        desc.cells = 16;
+        return dtWriteTileBlob(dtQuadGridSections(desc));
+    }();
+    return blob;
+}
+
+NavMeshCarveData Box(float x, float z)
+{
+    NavMeshCarveData c;
+    c.shape = kObstacleShapeBox;
+    c.center = Vector3f(x, 0.5f, z);
+    c.extents = Vector3f(0.5f, 0.5f, 0.5f);
+    c.xAxis = Vector3f(1, 0, 0);
+    c.yAxis = Vector3f(0, 1, 0);
+    c.zAxis = Vector3f(0, 0, 1);
+    c.bounds = MinMaxAABB(c.center - c.extents, c.center + c.extents);
+    return c;
+}
+
+void BM_CarveTile256Polygons(benchmark::State& state)
+{
+    const std::vector<unsigned char>& blob = CarveTile();
+    std::vector<NavMeshCarveData> boxes;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        boxes.push_back(Box(2.5f + float(i % 4) * 3.7f, 3.0f + float(i / 4) * 8.0f));
+    int code = -1, size = 0;
+    for (auto _ : state)
+    {
+        unsigned char* out = nullptr;
+        code = CarveNavMeshTile(&out, &size, blob.data(), int(blob.size()), int(boxes.size()), boxes.data(), 2.0f,
+                                0.5f, 16.0f);
+        dtFree(out);
+    }
+    state.counters["code"] = float(code);
+    state.counters["bytes"] = float(size);
+}
+BENCHMARK(BM_CarveTile256Polygons)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyTileAndAddItBack(benchmark::State& state)
+{
+    const std::vector<unsigned char>& blob = CarveTile();
+    dtNavMeshParams params = {16.0f, 2.0f, 0.5f, 0.5f, 1.0f};
+    dtNavMesh mesh;
+    mesh.init(params);
+    dtTileRef ref = 0;
+    for (auto _ : state)
+    {
+        unsigned char* copy = static_cast<unsigned char*>(dtAlloc(blob.size()));
+        std::memcpy(copy, blob.data(), blob.size());
+        if (ref != 0)
+            mesh.removeTile(ref, nullptr, nullptr);
+        mesh.addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, &ref);
+    }
+}
+BENCHMARK(BM_CopyTileAndAddItBack)->Unit(benchmark::kMicrosecond);
+
+bool Quiet(LogType, const char*, va_list)
+{
+    return true;
+}
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+// The navigation classes started once, as the engine starts them.
+void StartNavigationClasses()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterModuleClasses_AI();
+    RegisterClass_TimeManager();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    InitializeModule_AI();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    ManagerContextInitializeClasses();
+    SetManagerPtrInContext(ManagerContext::kTimeManager, Make<TimeManager>());
+    NavMeshAreas* areas = Make<NavMeshAreas>();
+    areas->Reset();
+    SetManagerPtrInContext(ManagerContext::kNavMeshAreas, areas);
+}
+
+void AgentWriteBack(benchmark::State& state, int cores)
+{
+    StartNavigationClasses();
+    CreateJobSystem(cores);
+    NavMeshData* data = Make<NavMeshData>();
+    NavMeshParams params;
+    params.tileSize = 8.0f;
+    params.walkableHeight = 2.0f;
+    params.walkableRadius = 0.5f;
+    params.walkableClimb = 0.4f;
+    params.cellSize = 0.1f;
+    data->SetNavMeshParams(params);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            dtQuadGridTile desc;
+            desc.tileX = x;
+            desc.tileY = y;
+            desc.cells = 8;
+            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc));
+            NavMeshTileData tile;
+            tile.m_MeshData.assign(blob.begin(), blob.end());
+            data->GetNavMeshTiles().push_back(tile);
+        }
+    NavMeshManager& manager = GetNavMeshManager();
+    manager.LoadData(*data);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 1000; ++i)
+    {
+        GameObject* go = Make<GameObject>();
+        Transform* transform = Make<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        transform->SetPosition(Vector3f(0.5f + float(i % 40) * 0.8f, 0, 0.5f + float(i / 40) * 0.4f));
+        go->Activate();
+        NavMeshAgent* agent = Make<NavMeshAgent>();
+        agent->Reset();
+        GameObject::AddComponentInternal(*go, *agent);
+        go->SetSupportedMessagesDirty();
+        agent->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        objects.push_back(go);
+    }
+    for (auto _ : state)
+        manager.WriteBackAgentTransforms(1.0f / 30.0f);
+    state.counters["jobs"] = float(manager.GetLastTransformJobs().size());
+    for (GameObject* go : objects)
+        DestroyObjectHighLevel(go);
+    manager.Cleanup();
+    DestroyObjectHighLevel(data);
+    DestroyJobSystem();
+}
+
+void BM_AgentWriteBack1000AgentsThreeWorkers(benchmark::State& state)
+{
+    AgentWriteBack(state, 4);
+}
+BENCHMARK(BM_AgentWriteBack1000AgentsThreeWorkers)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AgentWriteBack1000AgentsNoWorkers(benchmark::State& state)
+{
+    AgentWriteBack(state, 1);
+}
+BENCHMARK(BM_AgentWriteBack1000AgentsNoWorkers)->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace
