@@ -13,6 +13,9 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/RenderLayers/Flare.h"
+#include "Runtime/Camera/RenderLayers/HaloManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
@@ -58,12 +61,6 @@ void ShadowSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Strength, "m_Strength");
     transfer.Transfer(m_Bias, "m_Bias");
     transfer.Transfer(m_NormalBias, "m_NormalBias");
-}
-
-template <class TransferFunction>
-void FlareReference::Transfer(TransferFunction& transfer)
-{
-    TransferPersistentReference<LocalSerializedObjectIdentifier>(instanceID, transfer);
 }
 
 template <class TransferFunction>
@@ -234,13 +231,123 @@ void Light::AddToManager()
 {
     RefreshWorldTransform();
     GetLightManager().AddLight(this);
-    // Without halo and flare managers a light takes no slots.
+    SetupHalo();
+    SetupFlare();
 }
 
 void Light::RemoveFromManager()
 {
     if (m_ListNode.IsInList())
         GetLightManager().RemoveLight(this);
+    if (m_HaloHandle != 0)
+    {
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->DeleteHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+    if (m_FlareHandle != -1)
+    {
+        FlareManager::Get().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
+}
+
+namespace
+{
+// What the render settings give lights' halos and flares; their defaults
+// while no scene has settings.
+struct HaloAndFlareSettings
+{
+    float haloStrength = 0.5f;
+    float flareStrength = 1.0f;
+    float flareFadeSpeed = 3.0f;
+};
+
+HaloAndFlareSettings CurrentHaloAndFlareSettings()
+{
+    HaloAndFlareSettings out;
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+    {
+        out.haloStrength = settings->GetHaloStrength();
+        out.flareStrength = settings->GetFlareStrength();
+        out.flareFadeSpeed = settings->GetFlareFadeSpeed();
+    }
+    return out;
+}
+
+// A flare of a light is hidden by what a lens flare's defaults let hide it:
+// every layer but "TransparentFX" and "Ignore Raycast".
+constexpr uint32_t kLightFlareIgnoreLayers = 6;
+}  // namespace
+
+void Light::SetupHalo()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr;
+    if (!m_DrawHalo || !IsActiveAndEnabled() || transform == nullptr)
+    {
+        if (m_HaloHandle != 0)
+        {
+            if (HaloManager* halos = GetHaloManagerPtr())
+                halos->DeleteHalo(m_HaloHandle);
+            m_HaloHandle = 0;
+        }
+        return;
+    }
+    // Without the scene's halo manager there is nothing to draw into.
+    HaloManager* halos = GetHaloManagerPtr();
+    if (halos == nullptr)
+        return;
+    const float strength = CurrentHaloAndFlareSettings().haloStrength;
+    if (m_HaloHandle == 0)
+        m_HaloHandle = halos->AddHalo();
+    if (m_HaloHandle == 0)
+        return;
+    // The strength scales the colour in gamma space whatever the project's colour space.
+    const ColorRGBA32 color = ToColorRGBA32(m_Color * (m_Intensity * LinearToGammaSpace(strength)));
+    halos->UpdateHalo(m_HaloHandle, transform->GetPosition(), color, strength * m_Range,
+                     1u << (gameObject->GetLayer() & 31u));
+}
+
+void Light::SetupFlare()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr;
+    Flare* flare = m_Flare;
+    if (flare == nullptr || !IsActiveAndEnabled() || transform == nullptr)
+    {
+        if (m_FlareHandle != -1)
+        {
+            FlareManager::Get().DeleteFlare(m_FlareHandle);
+            m_FlareHandle = -1;
+        }
+        return;
+    }
+    const bool directional = m_Type == kDirectional;
+    const Vector3f position = directional ? transform->TransformDirection(Vector3f(0, 0, 1)) : transform->GetPosition();
+    const HaloAndFlareSettings settings = CurrentHaloAndFlareSettings();
+    FlareManager& flares = FlareManager::Get();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = flares.AddFlare();
+    flares.UpdateFlare(m_FlareHandle, flare, position, directional, settings.flareStrength, m_Color * m_Intensity,
+                       settings.flareFadeSpeed, 1u << (gameObject->GetLayer() & 31u), kLightFlareIgnoreLayers);
+}
+
+void Light::SetDrawHalo(bool draw)
+{
+    m_DrawHalo = draw;
+    SetupHalo();
+}
+
+Flare* Light::GetFlare() const
+{
+    return m_Flare;
+}
+
+void Light::SetFlare(Flare* flare)
+{
+    m_Flare = flare;
+    SetupFlare();
 }
 
 void Light::SetColor(const ColorRGBAf& color)
@@ -264,6 +371,8 @@ void Light::Precalc()
     m_CotanHalfSpotAngle = std::cos(half) / std::sin(half);
     m_InvCosHalfSpotAngle = 1.0f / std::cos(half);
     SetupAttenuation();
+    SetupHalo();
+    SetupFlare();
 }
 
 void Light::SetupAttenuation()

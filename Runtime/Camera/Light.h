@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/BitField.h"
 
+class Flare;
 class Texture;
 
 struct ShadowSettings
@@ -27,15 +28,6 @@ struct ShadowSettings
 
     void Reset() { *this = ShadowSettings(); }
     static const char* GetTypeString() { return "ShadowSettings"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-// A stored reference to a lens flare asset, kept by identity until flares exist.
-struct FlareReference
-{
-    int32_t instanceID = 0;
-    static const char* GetTypeString() { return "PPtr<Flare>"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 };
@@ -114,6 +106,16 @@ public:
     float GetBounceIntensity() const { return m_BounceIntensity; }
     void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     bool GetDrawHalo() const { return m_DrawHalo; }
+    void SetDrawHalo(bool draw);
+    Flare* GetFlare() const;
+    void SetFlare(Flare* flare);
+    // The light's own halo and lens flare: slots held while the light is
+    // enabled, active and has the halo flag or a flare, refreshed from its
+    // colour, transform and the render settings' strengths.
+    void SetupHalo();
+    void SetupFlare();
+    int32_t GetHaloHandle() const { return m_HaloHandle; }
+    int32_t GetFlareHandle() const { return m_FlareHandle; }
 
     const ColorRGBAf& GetFinalColor() const { return m_FinalColor; }
     float GetCotanHalfSpotAngle() const { return m_CotanHalfSpotAngle; }
@@ -161,7 +163,7 @@ private:
     PPtr<Texture> m_Cookie;
     bool m_DrawHalo = false;
     bool m_ActuallyLightmapped = false;
-    FlareReference m_Flare;
+    PPtr<Flare> m_Flare;
     int32_t m_RenderMode = 0;
     BitField m_CullingMask = BitField(0xFFFFFFFFu);
     int32_t m_Lightmapping = kLightmappingRealtime;
@@ -178,6 +180,8 @@ private:
     int32_t m_KeywordMode = kKeywordDirectional;
     bool m_GfxLightValid = false;
     GfxVertexLight m_CachedGfxLight;
+    int32_t m_HaloHandle = 0;    // 0: no halo slot
+    int32_t m_FlareHandle = -1;  // -1: no flare slot
 };
 
 // The render settings' default spot cookie, installed by them.

@@ -290,7 +290,7 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->DisableLights(0);
     if ((mode & kDidLoadFromDisk) == 0)
-        ApplyLightChanges(0);
+        ApplyLightChanges(kLightChangesAll);
     UpdateDefaultReflection();
 }
 
@@ -419,13 +419,18 @@ void RenderSettings::ApplyHaloTexture() const
 
 void RenderSettings::ApplyLightChanges(int kind) const
 {
-    // Halos and flares have no managers yet: only the attenuation changes.
-    if (kind != 0)
-        return;
     std::vector<Object*> lights;
     Object::FindObjectsOfType(ClassID_Light, &lights);
     for (Object* object : lights)
-        static_cast<Light*>(object)->SetupAttenuation();
+    {
+        Light& light = *static_cast<Light*>(object);
+        if (kind == kLightChangesAll)
+            light.SetupAttenuation();
+        if (kind == kLightChangesAll || kind == kLightChangesHalos)
+            light.SetupHalo();
+        if (kind == kLightChangesAll || kind == kLightChangesFlares)
+            light.SetupFlare();
+    }
 }
 
 RenderSettings& GetRenderSettings()

@@ -76,6 +76,14 @@ public:
     Texture2D* GetDefaultSpotCookie() const;
     // The halo falloff texture shaders read: the scene's own or the built-in one.
     void ApplyHaloTexture() const;
+    // Every light's attenuation, halo and flare (kLightChangesAll), or only
+    // the halos or the flares.
+    enum LightChanges : int
+    {
+        kLightChangesAll = 0,
+        kLightChangesHalos = 1,
+        kLightChangesFlares = 2,
+    };
     void ApplyLightChanges(int kind) const;
     // The custom cube map (mode 1) or the one generated from the skybox
     // becomes the reflection probes' default, with the reflection intensity.

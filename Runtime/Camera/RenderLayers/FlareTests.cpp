@@ -200,3 +200,34 @@ TEST_F(FlareTest, AFlareAtTheCentreDrawsEveryElementThere)
     EXPECT_FLOAT_EQ(-1.4f * s, v[5].y);
 }
 }  // namespace
+
+// A light's own flare takes a slot as a lens flare does: a directional light
+// puts it along its direction, the render settings give brightness and fade.
+TEST_F(FlareTest, ALightWithAFlareHoldsASlotAlongItsDirection)
+{
+    Flare& flare = MakeFlare();
+    Light& sun = MakeComponent<Light>();
+    sun.SetType(Light::kDirectional);
+    sun.SetColor(ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    sun.SetIntensity(2.0f);
+    EXPECT_EQ(sun.GetFlareHandle(), -1);
+    sun.SetFlare(&flare);
+    const int slot = sun.GetFlareHandle();
+    ASSERT_GE(slot, 0);
+    const FlareManager::Slot& written = FlareManager::Get().GetSlots()[size_t(slot)];
+    EXPECT_TRUE(written.directional);
+    EXPECT_EQ(written.position, Vector3f(0, 0, 1));
+    EXPECT_EQ(static_cast<Flare*>(written.flare), &flare);
+    EXPECT_FLOAT_EQ(written.brightness, 1.0f);
+    EXPECT_FLOAT_EQ(written.fadeSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(written.color.g, 1.0f);
+    EXPECT_EQ(written.ignoreLayers, 6u);
+
+    sun.GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_EQ(sun.GetFlareHandle(), -1);
+    EXPECT_FALSE(FlareManager::Get().GetSlots()[size_t(slot)].used);
+    sun.GetGameObject().Activate();
+    EXPECT_EQ(sun.GetFlareHandle(), slot);
+    sun.SetFlare(nullptr);
+    EXPECT_EQ(sun.GetFlareHandle(), -1);
+}

@@ -208,3 +208,34 @@ TEST_F(HaloTest, TheComponentRegistersWhileEnabledAndFollowsItsTransform)
     EXPECT_STREQ("float", cameratest::FindChild(tree, "m_Size").Type());
 }
 }  // namespace
+
+// A light's own halo: the colour times the intensity and the halo strength
+// taken to gamma space, the size the strength times the range; the slot goes
+// with the halo flag or the light.
+TEST_F(HaloTest, ALightWithTheHaloFlagHoldsOneSlotWhileEnabled)
+{
+    Light& light = MakeComponent<Light>();
+    light.SetColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+    light.SetIntensity(0.5f);
+    light.SetRange(4.0f);
+    light.GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(1, 2, 3));
+    EXPECT_EQ(light.GetHaloHandle(), 0);
+    light.SetDrawHalo(true);
+    ASSERT_NE(light.GetHaloHandle(), 0);
+    ASSERT_EQ(manager->GetEntries().size(), 1u);
+    const HaloManager::Entry& entry = manager->GetEntries()[0];
+    // The default strength 0.5 is 0.7354 in gamma space.
+    EXPECT_EQ(entry.color, ToColorRGBA32(ColorRGBAf(0.5f, 0.25f, 0.0f, 0.5f) * LinearToGammaSpace(0.5f)));
+    EXPECT_FLOAT_EQ(entry.size, 2.0f);
+    EXPECT_EQ(entry.position, Vector3f(1, 2, 3));
+    EXPECT_EQ(entry.layerBit, 1u);
+
+    light.SetEnabled(false);
+    EXPECT_EQ(light.GetHaloHandle(), 0);
+    EXPECT_TRUE(manager->GetEntries().empty());
+    light.SetEnabled(true);
+    EXPECT_NE(light.GetHaloHandle(), 0);
+    light.SetDrawHalo(false);
+    EXPECT_EQ(light.GetHaloHandle(), 0);
+    EXPECT_TRUE(manager->GetEntries().empty());
+}
