@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -79,6 +80,7 @@ public:
         RegisterClass_NetworkManager();
         RegisterClass_NetworkView();
         RegisterClass_TimeManager();
+        RegisterClass_DelayedCallManager();
         RegisterInitializeClassCallback(NetworkListener::kClassID, &NetworkListener::RegisterClass,
                                         &NetworkListener::InitializeClass, nullptr, nullptr);
         RegisterAllClasses();
@@ -110,6 +112,8 @@ protected:
     {
         testlog::Clear();
         HeardMessages().clear();
+        if (GetDelayedCallManagerPtr() == nullptr)
+            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, Make<DelayedCallManager>());
         m_Listener = Make<GameObject>();
         GameObject::AddComponentInternal(*m_Listener, *Make<Transform>());
         GameObject::AddComponentInternal(*m_Listener, *Make<NetworkListener>());
@@ -118,6 +122,10 @@ protected:
     }
     void TearDown() override
     {
+        for (GameObject* go : m_Objects)
+            DestroyObjectHighLevel(go);
+        m_Objects.clear();
+        SetManagerPtrInContext(ManagerContext::kNetworkManager, nullptr);
         for (NetworkManager* manager : m_Managers)
             DestroySingleObject(manager);
         m_Managers.clear();
@@ -158,5 +166,7 @@ protected:
     }
     GameObject* m_Listener = nullptr;
     std::vector<NetworkManager*> m_Managers;
+    // Game objects a test made; destroyed before the managers.
+    std::vector<GameObject*> m_Objects;
 };
 }  // namespace nettest

@@ -1804,7 +1804,7 @@ ludra_library(ludra_network
   PUBLIC
     BitstreamPacker.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
   DEPS ludra_core ludra_math ludra_net_transport ludra_baseclasses ludra_modules ludra_input ludra_player
-       ludra_animation ludra_dynamics)
+       ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto_bridge)
 
 # 2D physics over Box2D: the settings and the manager with its fixed step,
 # interpolation and contact filter, 2D rigid bodies, the box, circle, edge

@@ -12,6 +12,7 @@
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -28,13 +29,6 @@ void NetworkUpdateStep()
     for (int slot : {int(ManagerContext::kNetworkManager), int(ManagerContext::kMasterServerInterface)})
         if (auto* manager = static_cast<GameManager*>(GetManagerPtrFromContext(slot)))
             manager->NetworkUpdate();
-}
-
-// The instantiation and destruction calls are handled where objects are
-// made; until a handler is installed they are refused with their name.
-void RefuseUnhandledCall(RPCParameters* parameters)
-{
-    ErrorString(std::string("No handler for ") + parameters->functionName);
 }
 }  // namespace
 
@@ -67,10 +61,10 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode), m_Peer(std::make_unique<TransportPeer>())
 {
     m_Peer->SetUserData(this);
-    RegisterRPC(kRPCNetworkInstantiate, &RefuseUnhandledCall);
+    RegisterRPC(kRPCNetworkInstantiate, &RPCNetworkInstantiate);
     RegisterRPC(kRPCReceiveViewIDBatch, &RPCReceiveViewIDBatch);
     RegisterRPC(kRPCRequestViewIDBatch, &RPCRequestViewIDBatch);
-    RegisterRPC(kRPCNetworkDestroy, &RefuseUnhandledCall);
+    RegisterRPC(kRPCNetworkDestroy, &RPCNetworkDestroy);
     RegisterScriptRPCs();
     Disconnect(0, true);
 }
@@ -83,6 +77,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_DebugLevel, "m_DebugLevel");
     transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab", 1);
 }
 
 const ObjectTransferRedirects<NetworkManager> NetworkManager::kTransferRedirects;
@@ -90,6 +85,7 @@ const ObjectTransferRedirects<NetworkManager> NetworkManager::kTransferRedirects
 void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    RebuildPrefabToAsset();
 }
 
 void NetworkManager::MainThreadCleanup()

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,17 @@
 #include "Platform/NetTransport/TransportPeer.h"
 #include "Runtime/BaseClasses/BaseClassesFwd.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Utilities/GUID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 
 struct MessageIdentifier;
 class NetworkView;
+class Transform;
 struct NetworkMessageInfo;
+struct Quaternionf;
+struct Vector3f;
 
 // One connected peer (on a client, the one entry is the server).
 struct PlayerTable
@@ -172,6 +178,21 @@ public:
     void RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<RPCMsg>& GetBufferedRPCs() const { return m_RPCBuffer; }
 
+    // Instantiation. The prefabs that may be copied over the network, by
+    // their asset's GUID (the stored map; the reverse map is rebuilt).
+    void SetAssetToPrefab(const LudraGUID& asset, GameObject* prefab);
+    // Internal senders (not script-facing): a copy of a registered prefab
+    // on every peer, with identifiers drawn from this peer's batches, and a
+    // destruction by view.
+    GameObject* NetworkInstantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                   uint32_t group);
+    void NetworkDestroy(const NetworkViewID& id);
+    // Reads an instantiation payload and makes the copy; null on failure.
+    Object* NetworkInstantiateImpl(BitStream& payload, const SystemAddress& sender, double timestamp);
+    // The script bridge's OnNetworkInstantiate for one script behaviour.
+    using InstantiateNotifier = void (*)(Ludra::Component& behaviour, const NetworkMessageInfo& info);
+    static void SetInstantiateNotifier(InstantiateNotifier notifier);
+
     // Logging helpers; each names the object, when given, by its instance.
     void NetworkError(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkWarning(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
@@ -206,6 +227,11 @@ private:
     void AddRPC(const char* name, int sender, const NetworkViewID& viewID, uint32_t group, const BitStream& payload);
     void SendRPCBuffer(const PlayerTable& player);
     void MsgRemoveRPCs();
+    static void RPCNetworkInstantiate(RPCParameters* parameters);
+    static void RPCNetworkDestroy(RPCParameters* parameters);
+    void DestroyByViewID(const NetworkViewID& id, const SystemAddress& sender, const BitStream& payload);
+    void RecursiveOnNetworkInstantiate(Transform& root, double timestamp, const SystemAddress& sender);
+    void RebuildPrefabToAsset();
     void SendStatePass();
     void MsgNewConnection(const SystemAddress& relayedAddress);
     void MsgClientInit();
@@ -220,10 +246,13 @@ private:
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
     static NetworkManager* FromParameters(const RPCParameters* parameters);
+    static NetworkManager* BeginCall(const RPCParameters* parameters, BitStream& payload);
 
     // Persistent.
     int m_DebugLevel = 0;
     float m_Sendrate = 15.0f;
+    std::map<LudraGUID, PPtr<GameObject>> m_AssetToPrefab;
+    std::map<int32_t, LudraGUID> m_PrefabToAsset;
 
     int m_Role = kDisconnected;
     bool m_MessageQueueRunning = true;
@@ -248,6 +277,11 @@ private:
     List<ListNode<NetworkView>> m_NonSyncViews;
     List<ListNode<NetworkView>> m_AllViews;
 };
+
+// Counts (set clear) or assigns (set) the network views of a hierarchy in
+// its order: components, then children depth first. A view met with no
+// identifier left sets the count to -1.
+void GetSetNetworkViewIDs(Transform& root, NetworkViewID*& cursor, int& count, bool set);
 
 NetworkManager& GetNetworkManager();
 NetworkManager* GetNetworkManagerPtr();

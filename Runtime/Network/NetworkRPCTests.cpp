@@ -54,10 +54,6 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go);
-        m_Objects.clear();
-        SetManagerPtrInContext(ManagerContext::kNetworkManager, nullptr);
         NetworkManager::SetRPCInvoker(nullptr);
         NetworkTest::TearDown();
     }
@@ -108,7 +104,6 @@ protected:
         return {server, first, second};
     }
     static inline const NetworkViewID kViewID = NetworkViewID(0, 3, NetworkViewID::kScene);
-    std::vector<GameObject*> m_Objects;
 };
 }  // namespace
 

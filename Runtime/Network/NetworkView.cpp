@@ -109,6 +109,14 @@ void NetworkView::SetupSceneViewID()
 
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
+    // A copy gets its identifier before its awake binds it.
+    if (m_Manager == nullptr)
+        m_Manager = GetNetworkManagerPtr();
+    if (m_Manager == nullptr)
+    {
+        m_ViewID = id;
+        return;
+    }
     NetworkManager& manager = *m_Manager;
     manager.NetworkLog(this, "Assigning a view ID: old view ID '%s', new view ID '%s'\n", m_ViewID.ToString().c_str(),
                        id.ToString().c_str());

@@ -14,14 +14,6 @@ namespace
 class NetworkViewTest : public NetworkTest
 {
 protected:
-    void TearDown() override
-    {
-        for (GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go);
-        m_Objects.clear();
-        SetManagerPtrInContext(ManagerContext::kNetworkManager, nullptr);
-        NetworkTest::TearDown();
-    }
     // A game object with a transform and a view bound to the manager.
     NetworkView& View(NetworkManager& manager, const NetworkViewID& id, int synchronization = 1)
     {
@@ -45,7 +37,6 @@ protected:
     {
         return std::fabs(a.x - b.x) <= 0.00001f && std::fabs(a.y - b.y) <= 0.00001f && std::fabs(a.z - b.z) <= 0.00001f;
     }
-    std::vector<GameObject*> m_Objects;
 };
 
 // A stateless 127 or 128 message of the view's transform.

@@ -3,7 +3,8 @@
 // and against a previous record taken from the input), call strings and
 // addresses, call packets, and whole packets through a server's and a
 // client's dispatch and call entry (a view with scene identifier 1 on each
-// takes the state updates); every read must stay inside the bytes given.
+// takes the state updates and is the prefab instantiations copy); every
+// read must stay inside the bytes given.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,13 @@ struct Peers
         server = Make<NetworkManager>();
         server->InitializeServer(4, 0);
         client = Make<NetworkManager>();
+        // Accepted by 127.0.0.1:4000, which becomes the client's server, so
+        // that state updates from it reach the view.
+        Packet accepted;
+        accepted.systemAddress = SystemAddress(0x7f000001, 4000);
+        accepted.data = {14};
+        client->SetCurrentPacket(&accepted);
+        client->ProcessPacket(14);
         Packet init;
         init.systemAddress = SystemAddress(0x7f000001, 4000);
         init.data = {129, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 2};
@@ -95,6 +103,8 @@ struct Peers
             view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
             go->Activate();
             view->SetViewID(NetworkViewID(0, 1, NetworkViewID::kScene));
+            // The prefab of instantiations: the same object, under GUID 1, 2, 3, 4.
+            manager->SetAssetToPrefab(LudraGUID(1, 2, 3, 4), go);
         }
     }
 };
