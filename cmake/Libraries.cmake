@@ -33,7 +33,8 @@ ludra_library(ludra_core
     Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h DateTime.h DynamicLibrary.h GUID.h
     GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h LogWriter.h MemoryPool.h MurmurHash2A.h
     PathNameUtility.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
-    Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/MemoryManager.h Runtime/Allocator/MemoryReport.h
+    Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/LinearAllocator.h Runtime/Allocator/MemoryManager.h
+    Runtime/Allocator/MemoryReport.h
     Runtime/Allocator/STLAllocator.h Runtime/Containers/CommonStringBuffer.h
     Runtime/Containers/CommonStringTable.h Runtime/Containers/ConstantString.h
     Runtime/Containers/DenseHashMap.h Runtime/Containers/HashFunctions.h Runtime/Containers/LinkedList.h
@@ -1914,7 +1915,8 @@ ludra_library(ludra_kelto_bridge
     Runtime/KeltoBridge
   PUBLIC
     CommonScriptingClasses.h ComponentSearch.h Coroutine.h DelayedInvoke.h KeltoBehaviour.h KeltoBridge.h
-    KeltoManager.h KeltoScript.h ScriptComponents.h ScriptingManager.h ScriptingMessages.h ScriptingWrappers.h
+    KeltoManager.h KeltoScript.h KeltoScriptCache.h ScriptComponents.h ScriptingManager.h ScriptingMessages.h
+    ScriptingWrappers.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules

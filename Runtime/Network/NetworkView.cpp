@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/StatePackers.h"
@@ -15,9 +16,16 @@ void NetworkView::RegisterClass()
     RegisterObjectClass<NetworkView>("NetworkView", false);
 }
 
+void NetworkView::InitializeClass()
+{
+    // Every script method with the RPC attribute becomes a transport call.
+    RegisterKeltoRPC(&NetworkManager::RegisterScriptRPC);
+}
+
 void RegisterClass_NetworkView()
 {
-    RegisterInitializeClassCallback(ClassID_NetworkView, &NetworkView::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(ClassID_NetworkView, &NetworkView::RegisterClass, &NetworkView::InitializeClass,
+                                    nullptr, nullptr);
 }
 
 NetworkView::NetworkView(MemLabelId label, ObjectCreationMode mode)

@@ -30,6 +30,7 @@ public:
     using Super = Behaviour;
     static const ObjectTransferRedirects<NetworkView> kTransferRedirects;
     static void RegisterClass();
+    static void InitializeClass();
 
     enum Synchronization
     {
