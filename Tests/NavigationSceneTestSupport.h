@@ -86,29 +86,18 @@ inline NavMeshData& GridData(int tiles = 1, int cells = 4, uint8_t area = 0, flo
 {
     NavMeshData* data = MakeObject<NavMeshData>();
     NavMeshParams params;
-    params.tileSize = float(cells);
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.5f;
     params.walkableClimb = 0.4f;
-    params.cellSize = 0.1f;
     data->SetNavMeshParams(params);
     static float height = 0.0f;
     height = y;
-    for (int ty = 0; ty < tiles; ++ty)
-        for (int tx = 0; tx < tiles; ++tx)
-        {
-            dtQuadGridTile desc;
-            desc.tileX = tx;
-            desc.tileY = ty;
-            desc.cells = cells;
-            desc.area = area;
-            desc.height = [](float, float) { return height; };
-            desc.borderLinks = linked;
-            NavMeshTileData tile;
-            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc));
-            tile.m_MeshData.assign(blob.begin(), blob.end());
-            data->GetNavMeshTiles().push_back(tile);
-        }
+    dtQuadGridTile desc;
+    desc.cells = cells;
+    desc.area = area;
+    desc.height = [](float, float) { return height; };
+    desc.borderLinks = linked;
+    SetQuadGridTiles(*data, tiles, desc);
     return *data;
 }
 

@@ -96,6 +96,23 @@ void NavMeshData::Transfer(TransferFunction& transfer)
 }
 const ObjectTransferRedirects<NavMeshData> NavMeshData::kTransferRedirects;
 
+void SetQuadGridTiles(NavMeshData& data, int tiles, dtQuadGridTile desc, bool swapped)
+{
+    data.GetNavMeshTiles().clear();
+    for (int y = 0; y < tiles; ++y)
+        for (int x = 0; x < tiles; ++x)
+        {
+            desc.tileX = x;
+            desc.tileY = y;
+            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc), swapped);
+            data.GetNavMeshTiles().push_back(NavMeshTileData{std::vector<uint8_t>(blob.begin(), blob.end())});
+        }
+    NavMeshParams params = data.GetNavMeshParams();
+    params.tileSize = float(desc.cells) * desc.cellSize;
+    params.cellSize = desc.cellSize;
+    data.SetNavMeshParams(params);
+}
+
 void NavMeshData::MainThreadCleanup()
 {
     if (NavMeshManager* manager = GetNavMeshManagerPtr())

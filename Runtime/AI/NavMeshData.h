@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/AI/Internal/HeightMesh/HeightMeshData.h"
+#include "Runtime/AI/Internal/NavMesh/NavMeshTileBuilder.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -79,5 +80,10 @@ private:
     std::vector<HeightMeshData> m_HeightMeshes;
     std::vector<AutoOffMeshLinkData> m_OffMeshLinks;
 };
+
+// For tools and tests: replaces the tiles with tiles x tiles quad-grid tiles
+// made from the description (each with its own tile x and y), the blobs in
+// the other byte order when swapped; the tile and cell size follow it.
+void SetQuadGridTiles(NavMeshData& data, int tiles, dtQuadGridTile desc, bool swapped = false);
 
 void RegisterClass_NavMeshData();

@@ -316,24 +316,13 @@ void AgentWriteBack(benchmark::State& state, int cores)
     CreateJobSystem(cores);
     NavMeshData* data = Make<NavMeshData>();
     NavMeshParams params;
-    params.tileSize = 8.0f;
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.5f;
     params.walkableClimb = 0.4f;
-    params.cellSize = 0.1f;
     data->SetNavMeshParams(params);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-        {
-            dtQuadGridTile desc;
-            desc.tileX = x;
-            desc.tileY = y;
-            desc.cells = 8;
-            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc));
-            NavMeshTileData tile;
-            tile.m_MeshData.assign(blob.begin(), blob.end());
-            data->GetNavMeshTiles().push_back(tile);
-        }
+    dtQuadGridTile desc;
+    desc.cells = 8;
+    SetQuadGridTiles(*data, 4, desc);
     NavMeshManager& manager = GetNavMeshManager();
     manager.LoadData(*data);
     std::vector<GameObject*> objects;

@@ -144,24 +144,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetManagerPtrInContext(ManagerContext::kNavMeshAreas, areas);
     gGrid = Make<NavMeshData>();
     NavMeshParams params;
-    params.tileSize = 4.0f;
     params.walkableHeight = 2.0f;
     params.walkableRadius = 0.5f;
     params.walkableClimb = 0.4f;
-    params.cellSize = 0.1f;
     gGrid->SetNavMeshParams(params);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-        {
-            dtQuadGridTile desc;
-            desc.tileX = x;
-            desc.tileY = y;
-            desc.cells = 4;
-            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc));
-            NavMeshTileData tile;
-            tile.m_MeshData.assign(blob.begin(), blob.end());
-            gGrid->GetNavMeshTiles().push_back(tile);
-        }
+    dtQuadGridTile desc;
+    desc.cells = 4;
+    SetQuadGridTiles(*gGrid, 2, desc);
     return 0;
 }
 

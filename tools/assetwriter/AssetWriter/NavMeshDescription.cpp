@@ -45,23 +45,10 @@ bool SetGrid(Object& object, const std::string& value)
     // Blobs are built in the machine's (little-endian) order; a big-endian
     // file's are stored swapped, and its reader swaps them back.
     const bool swapped = order == "big";
-    NavMeshData& data = AsNavMesh(object);
-    data.GetNavMeshTiles().clear();
-    for (int y = 0; y < int(tiles); ++y)
-        for (int x = 0; x < int(tiles); ++x)
-        {
-            dtQuadGridTile desc;
-            desc.tileX = x;
-            desc.tileY = y;
-            desc.cells = int(cells);
-            desc.cellSize = cellSize;
-            const std::vector<unsigned char> blob = dtWriteTileBlob(dtQuadGridSections(desc), swapped);
-            data.GetNavMeshTiles().push_back(NavMeshTileData{std::vector<uint8_t>(blob.begin(), blob.end())});
-        }
-    NavMeshParams params = data.GetNavMeshParams();
-    params.tileSize = float(cells) * cellSize;
-    params.cellSize = cellSize;
-    data.SetNavMeshParams(params);
+    dtQuadGridTile desc;
+    desc.cells = int(cells);
+    desc.cellSize = cellSize;
+    SetQuadGridTiles(AsNavMesh(object), int(tiles), desc, swapped);
     return true;
 }
 
