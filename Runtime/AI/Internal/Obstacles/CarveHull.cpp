@@ -193,8 +193,16 @@ int SplitPolyByPlane(CarvePolygon3D& out, const CarvePolygon3D& in, const Plane&
     const size_t n = in.size();
     if (n == 0)
         return -1;
-    dynamic_array<float> dist(kMemTempAlloc);
-    dist.resize_uninitialized(n);
+    // Triangles gain at most one corner a plane: the fixed buffer holds every
+    // polygon the carver clips; larger ones take the heap.
+    float fixed[64];
+    dynamic_array<float> heap(kMemTempAlloc);
+    float* dist = fixed;
+    if (n > 64)
+    {
+        heap.resize_uninitialized(n);
+        dist = heap.data();
+    }
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     for (size_t i = 0; i < n; ++i)
     {

@@ -98,9 +98,9 @@ void DynamicMesh::Intersection(Polygon& out, const Polygon& in, const Plane* pla
     for (size_t i = 0; i < in.size(); ++i)
         edgeFlags[i] = int(i);
 
-    Polygon clipped(kMemTempAlloc);
-    dynamic_array<int> clippedFlags(kMemTempAlloc);
-    dynamic_array<float> dist(kMemTempAlloc);
+    Polygon& clipped = m_Clipped;
+    dynamic_array<int>& clippedFlags = m_ClippedFlags;
+    dynamic_array<float>& dist = m_Distances;
     for (int p = 0; p < planeCount; ++p)
     {
         const int n = int(out.size());

@@ -171,6 +171,10 @@ private:
     void BuildEdgeConnections(dynamic_array<Edge>& edges) const;
     void ConnectPolygons();
 
+    // Scratch of Intersection, kept between calls.
+    mutable Polygon m_Clipped{kMemTempAlloc};
+    mutable dynamic_array<int> m_ClippedFlags{kMemTempAlloc};
+    mutable dynamic_array<float> m_Distances{kMemTempAlloc};
     dynamic_array<Poly> m_Polys{kMemTempAlloc};
     dynamic_array<Vector3f> m_Vertices{kMemTempAlloc};
     dynamic_array<int> m_Data{kMemTempAlloc};

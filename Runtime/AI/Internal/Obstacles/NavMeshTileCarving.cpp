@@ -19,6 +19,8 @@ namespace
 struct DetailMeshPoly
 {
     int vertBase, vertCount, triBase, triCount, nodeBase, nodeCount;
+    // The bounds of all its vertices, as every record's overlap test asks.
+    AABB bounds;
 };
 
 struct DetailMeshBVNode
@@ -322,6 +324,9 @@ void UnpackDetailMesh(DetailMesh& mesh, const SourceTile& s, const Vector3f& off
             dp.triBase = int(mesh.tris.size());
             dp.triCount = poly.vertCount - 2;
         }
+        Vector3f bmin, bmax;
+        PolyBounds(mesh, dp, bmin, bmax);
+        dp.bounds = AABB(MinMaxAABB(bmin, bmax));
         mesh.polys.push_back(dp);
         if (!hasDetail)
             for (int k = 0; k + 2 < poly.vertCount; ++k)
@@ -387,11 +392,7 @@ void BuildDetailHulls(std::vector<DynamicMesh::DetailHull>& hulls, const DetailM
     const int polyCount = s.header.polyCount;
     dynamic_array<uint8_t> touched(size_t(polyCount), uint8_t(0), kMemTempAlloc);
     for (int i = 0; i < polyCount; ++i)
-    {
-        Vector3f bmin, bmax;
-        PolyBounds(mesh, mesh.polys[size_t(i)], bmin, bmax);
-        touched[size_t(i)] = IntersectAABBAABB(AABB(MinMaxAABB(bmin, bmax)), hullBox) ? 1 : 0;
-    }
+        touched[size_t(i)] = IntersectAABBAABB(mesh.polys[size_t(i)].bounds, hullBox) ? 1 : 0;
 
     dynamic_array<uint8_t> claimed(size_t(polyCount), uint8_t(0), kMemTempAlloc);
     dynamic_array<int> island(kMemTempAlloc);
