@@ -11,9 +11,14 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/GUIText.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Tests/GraphicsTestSupport.h"
 
@@ -57,6 +62,31 @@ inline int Logged(const std::string& text)
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
+
+// A text test program's start: meshes, renderers, game objects, the time
+// manager and the text classes.
+class Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterGraphicsClasses();
+        RegisterShaderClasses();
+        RegisterMeshClasses();
+        RegisterRendererClasses();
+        RegisterClass_TimeManager();
+        RegisterClass_Font();
+        RegisterClass_GUIText();
+        RegisterClass_TextMesh();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+    }
+};
 
 // The cache is flushed and the game objects destroyed after each test.
 class TextCacheTest : public graphicstest::DeviceTest

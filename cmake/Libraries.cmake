@@ -1681,7 +1681,7 @@ ludra_library(ludra_gui_events
   FOLDERS
     Runtime/IMGUI/Events
   PUBLIC
-    GUIEventManager.h
+    GUIEventManager.h InputEvent.h
   DEPS ludra_math)
 
 
@@ -1693,6 +1693,20 @@ ludra_library(ludra_imgui
   PUBLIC
     Runtime/IMGUI
   DEPS ludra_math ludra_serialize ludra_baseclasses)
+
+# The immediate-mode GUI at run time: the GUI state, control IDs, the clip
+# stack, windows, style drawing, the controls and the GUI manager. Nested
+# under the stored styles, which the script serializer reads, so that
+# those stay below the device and the text module.
+ludra_library(ludra_imgui_runtime
+  FOLDERS
+    Runtime/IMGUI/Runtime
+  PUBLIC
+    GUIClip.h GUIControls.h GUIManager.h GUIState.h GUIStyleDrawing.h GUIWindows.h
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_modules ludra_scripting ludra_imgui ludra_gui_events
+       ludra_gfxdevice ludra_graphics ludra_builtin_textures ludra_shaders ludra_mesh_asset ludra_camera ludra_input
+       ludra_player ludra_text_rendering
+  TEST_DEPS ludra_gfxdevice_recording ludra_renderers)
 
 # The game clock (the time manager), the input manager with its axes and
 # mouse simulation, and the platform input layer of touches and sensors.
@@ -2157,7 +2171,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural ludra_umbra_module ludra_navigation
+       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

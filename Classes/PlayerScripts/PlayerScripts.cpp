@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
@@ -89,6 +90,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallNavigationModule();
     // Fonts: labels ask the dynamic fonts for their glyphs.
     InstallTextRenderingModule();
+    // The immediate-mode GUI: its dispatch and repaint each frame.
+    InstallIMGUIModule();
     // Particle systems, updated around the late script updates.
     InstallParticleSystemModule();
     // Procedural materials, generated on the Substance system's thread.

@@ -25,6 +25,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
+#include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Tests/ScreenHarness/HeadlessPlayerData.h"
@@ -418,6 +419,29 @@ int32_t RefreshUntilHeard(HeadlessHost& host, int limit)
     return LudraEngine::Time::get_frameCount();
 }
 
+// The GUI taking the mouse as a control under the pointer does: while it
+// holds it, its repaint says so, and the next frame's mouse messages see
+// the GUI's flag. A behaviour of the GUI manager's own list (one with
+// layout: the repaint walks those after clearing the flag).
+class GUIStandIn : public Object
+{
+public:
+    GUIStandIn() : Object(kMemBaseObject, kCreateDeferRegistration) {}
+    int32_t GetClassIDVirtualInternal() const override { return 0; }
+    static bool DoGUI(Object&, int)
+    {
+        if (hasMouse && GetGUIState().GetCurrentEvent().type == InputEvent::kRepaint)
+            GetGUIState().m_MouseUsed = 1;
+        return false;
+    }
+    static ObjectGUIState& State(Object&) { return state; }
+    static bool UsesLayout(Object&) { return true; }
+
+    static inline bool hasMouse = false;
+    static inline ObjectGUIState state;
+    GUIScriptNode node {this};
+};
+
 int RunTap(bool bigEndian)
 {
     gBigEndian = bigEndian;
@@ -477,12 +501,18 @@ int RunTap(bool bigEndian)
     gEventCount = 0;
     touches.PointerDown(4, 240, 160, host.Now());
     host.Refresh(2);
-    SetGUIMouseUsed(true);
-    host.Refresh(2);
+    GUIStandIn gui;
+    GUIManager::SetObjectOperations({&GUIStandIn::DoGUI, &GUIStandIn::State, &GUIStandIn::UsesLayout});
+    GetGUIManager().AddGUIScript(gui.node);
+    GUIStandIn::hasMouse = true;
+    // The repaint takes the mouse; the next frame's mouse messages see it.
+    host.Refresh(4);
     Check(Count("OnMouseExit") == 1 && Count("OnMouseDrag") >= 1, "left once the GUI has the mouse, still held");
     touches.PointerUp(4, 240, 160, host.Now());
     host.Refresh(2);
-    SetGUIMouseUsed(false);
+    GUIStandIn::hasMouse = false;
+    gui.node.RemoveFromList();
+    GUIManager::SetObjectOperations({});
     Check(Count("OnMouseUp") == 1 && Count("OnMouseUpAsButton") == 0, "released, not as a button");
     host.Terminate();
     if (gFailures != 0)

@@ -26,6 +26,7 @@
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Tests/GraphicsTestSupport.h"
+#include "Tests/TextLayoutTestSupport.h"
 
 namespace
 {
@@ -33,31 +34,8 @@ using namespace TextRenderingPrivate;
 
 const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
 
-// The text meshes' tests share the program: meshes, renderers and game
-// objects start up too.
-class TextRenderingEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterGraphicsClasses();
-        RegisterShaderClasses();
-        RegisterMeshClasses();
-        RegisterRendererClasses();
-        RegisterClass_TimeManager();
-        RegisterClass_Font();
-        RegisterClass_GUIText();
-        RegisterClass_TextMesh();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        GameObject::InitializeMessageIdentifiers();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        GameObject::InitializeMessageHandlers();
-    }
-};
-::testing::Environment* const gFontEnvironment = ::testing::AddGlobalTestEnvironment(new TextRenderingEnvironment);
+// The text meshes' tests share the program.
+::testing::Environment* const gFontEnvironment = ::testing::AddGlobalTestEnvironment(new textlayouttest::Environment);
 
 std::vector<char> ReadBytes(const std::string& path)
 {

@@ -77,8 +77,6 @@ Object* Find(const char* name)
     return nullptr;
 }
 
-using TexelFunction = void (*)(uint8_t* texel, int x, int y, int width, int height);
-
 void ApplyClamp(Texture& texture)
 {
     texture.GetSettingsForLoad().m_WrapMode = kTexWrapClamp;
@@ -106,15 +104,6 @@ Texture2D* BuildFilledTexture(const char* name, int width, int height, int forma
     return t;
 }
 
-Texture2D* BuildTexture(const char* name, int width, int height, int format, TexelFunction function, int colorSpace,
-                        bool mipMaps)
-{
-    return BuildFilledTexture(name, width, height, format, colorSpace, mipMaps, [&](uint8_t* texel, int bytes) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x, texel += bytes)
-                function(texel, x, y, width, height);
-    });
-}
 
 Cubemap* BuildCubeTexture(const char* name, int size, int format, const uint8_t texelValue[4], int colorSpace)
 {
@@ -318,6 +307,16 @@ TextureID IDOf(Object* object)
     return object != nullptr ? static_cast<Texture*>(object)->GetTextureID() : 0;
 }
 }  // namespace
+
+Texture2D* BuildTexture(const char* name, int width, int height, int format, TexelFunction function, int colorSpace,
+                        bool mipMaps)
+{
+    return BuildFilledTexture(name, width, height, format, colorSpace, mipMaps, [&](uint8_t* texel, int bytes) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, texel += bytes)
+                function(texel, x, y, width, height);
+    });
+}
 
 void GenerateBuiltinTextures(AttenuationCurve attenuate)
 {

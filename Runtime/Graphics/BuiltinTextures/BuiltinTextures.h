@@ -5,6 +5,8 @@
 // device's built-in slots; engine code through the accessors below.
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class Cubemap;
@@ -40,4 +42,12 @@ TextureID GetDefaultTexture(TextureDimension dimension);
 Texture2D* FindBuiltin2D(const char* name);
 Texture3D* FindBuiltin3D(const char* name);
 Cubemap* FindBuiltinCube(const char* name);
+
+// Writes one texel of a texture being built.
+using TexelFunction = void (*)(uint8_t* texel, int x, int y, int width, int height);
+// A texture made from code (hide flags 61, named, found by FindBuiltin2D)
+// whose texels the function writes, applied; the built-in textures and the
+// GUI's clip texture are made so.
+Texture2D* BuildTexture(const char* name, int width, int height, int format, TexelFunction function, int colorSpace,
+                        bool mipMaps);
 }  // namespace builtintex
