@@ -152,6 +152,62 @@ const std::string& GUITextureShaderText()
     return text;
 }
 
+// The immediate-mode GUI's two shaders: what they draw, with the alpha of
+// the GUI clip texture ("_GUIClipTexture", a global) where the clip texture
+// matrix puts the point; blended, no depth, both faces.
+std::string GUIClipShaderText(const char* name, const char* properties, const char* uniforms, const char* colour)
+{
+    const std::string vertex = std::string("uniform highp mat4 glstate_matrix_mvp;\n"
+                                           "uniform highp mat4 glstate_matrix_modelview0;\n"
+                                           "uniform highp mat4 _GUIClipTextureMatrix;\n") +
+                               uniforms;
+    const std::string body = "void main() { xlv_COLOR = _glesColor; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+                             "xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy; "
+                             "gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+    return std::string("Shader \"") + name + "\" {\n  Properties {\n" + properties +
+           "  }\n  SubShader {\n    Tags { \"Queue\" = \"Transparent\" }\n    Pass {\n"
+           "    Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n    Program \"vp\" {\n"
+           "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+           "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
+           "attribute mediump vec4 _glesMultiTexCoord0;\n" + vertex +
+           "varying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\nvarying highp vec2 xlv_TEXCOORD1;\n" +
+           body + "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _GUIClipTexture;\n" +
+           uniforms + "varying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\nvarying highp vec2 xlv_TEXCOORD1;\n"
+           "void main() { lowp vec4 c = " + colour + "; "
+           "c.a *= texture2D(_GUIClipTexture, xlv_TEXCOORD1).a; gl_FragColor = c; }\n#endif\n\" }\n"
+           "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+           "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin mediump vec4 _glesMultiTexCoord0;\n" + vertex +
+           "out lowp vec4 xlv_COLOR;\nout mediump vec2 xlv_TEXCOORD0;\nout highp vec2 xlv_TEXCOORD1;\n" + body +
+           "#endif\n#ifdef FRAGMENT\n#version 300 es\n#define texture2D texture\nuniform lowp sampler2D _MainTex;\n"
+           "uniform lowp sampler2D _GUIClipTexture;\n" + uniforms +
+           "in lowp vec4 xlv_COLOR;\nin mediump vec2 xlv_TEXCOORD0;\nin highp vec2 xlv_TEXCOORD1;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { lowp vec4 c = " + colour + "; "
+           "c.a *= texture(_GUIClipTexture, xlv_TEXCOORD1).a; _glesFragData = c; }\n#endif\n\" }\n"
+           "    }\n    }\n  }\n  Fallback Off\n}\n";
+}
+
+// Backgrounds and images: the texture times the vertex colour.
+const std::string& GUITextureClipShaderText()
+{
+    static const std::string text = GUIClipShaderText("Hidden/Internal-GUITextureClip",
+                                                      "    _MainTex (\"Texture\", 2D) = \"white\" {}\n", "",
+                                                      "texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR");
+    return text;
+}
+
+// Text: the vertex colour (the text's) times _Color, as opaque as the
+// glyph atlas's coverage.
+const std::string& GUITextureClipTextShaderText()
+{
+    static const std::string text = GUIClipShaderText(
+        "Hidden/Internal-GUITextureClipText",
+        "    _MainTex (\"Font\", 2D) = \"white\" {}\n    _Color (\"Text Color\", Color) = (1, 1, 1, 1)\n",
+        "uniform lowp vec4 _Color;\n",
+        "vec4(xlv_COLOR.rgb * _Color.rgb, xlv_COLOR.a * _Color.a * texture2D(_MainTex, xlv_TEXCOORD0).a)");
+    return text;
+}
+
 // The reflection probes' cube map filters: each draws one face of one level
 // from the direction its quad's corners carry, reading one level of a cube
 // map. OpenGL ES 2 has no level reads in fragment programs: the hardware's
@@ -309,6 +365,10 @@ const char* GetBuiltinShaderText(const char* resourceName)
         return SpriteShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-GUITexture.shader") == 0)
         return GUITextureShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-GUITextureClip.shader") == 0)
+        return GUITextureClipShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-GUITextureClipText.shader") == 0)
+        return GUITextureClipTextShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-CubeCopy.shader") == 0)
         return CubeCopyShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-CubeBlur.shader") == 0)

@@ -1,4 +1,4 @@
-// The built-in clear shader on the OpenGL ES device over Mesa.
+// The built-in clear, sprite and GUI clip shaders on the OpenGL ES device over Mesa.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,6 +38,42 @@ std::vector<int> Pixel(GfxDevice& device, int x, int y)
     uint8_t p[4] = {};
     device.CaptureScreenshot(x, y, 1, 1, p);
     return {p[0], p[1], p[2], p[3]};
+}
+// A quad over the whole target, position, colour bytes and texture
+// coordinate (24 bytes a vertex), every vertex of one colour.
+void DrawFullQuad(GfxDevice& device, const ChannelAssigns& channels, const uint8_t rgba[4])
+{
+    struct Vertex
+    {
+        float x, y, z;
+        uint8_t rgba[4];
+        float u, v;
+    };
+    const Vertex vertices[] = {{-1, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 0},
+                               {1, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 0},
+                               {1, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 1},
+                               {-1, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 1}};
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    VertexBuffer* vb = device.CreateVertexBuffer();
+    IndexBuffer* ib = device.CreateIndexBuffer();
+    device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices, 0);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex].dimension = 3;
+    layout.channels[kShaderChannelColor].offset = 12;
+    layout.channels[kShaderChannelColor].format = kChannelFormatColor;
+    layout.channels[kShaderChannelColor].dimension = 4;
+    layout.channels[kShaderChannelTexCoord0].offset = 16;
+    layout.channels[kShaderChannelTexCoord0].dimension = 2;
+    VertexStreamSource stream;
+    stream.buffer = vb;
+    stream.stride = sizeof(Vertex);
+    DrawBuffersRange range;
+    range.indexCount = 6;
+    range.vertexCount = 4;
+    device.DrawBuffers(ib, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
+    device.DeleteVertexBuffer(vb);
+    device.DeleteIndexBuffer(ib);
 }
 }  // namespace
 
@@ -137,45 +173,13 @@ void DrawsTheTextureTimesTheVertexColour(int version)
             ASSERT_NE(channels, nullptr);
             EXPECT_TRUE(device->IsShaderActive(kShaderFragment));
 
-            // Position, colour bytes, texture coordinate: 24 bytes a vertex.
-            struct Vertex
-            {
-                float x, y, z;
-                uint8_t rgba[4];
-                float u, v;
-            };
-            const Vertex vertices[] = {{-1, -1, 0, {255, 0, 255, 255}, 0, 0},
-                                       {1, -1, 0, {255, 0, 255, 255}, 1, 0},
-                                       {1, 1, 0, {255, 0, 255, 255}, 1, 1},
-                                       {-1, 1, 0, {255, 0, 255, 255}, 0, 1}};
-            const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-            VertexBuffer* vb = device->CreateVertexBuffer();
-            IndexBuffer* ib = device->CreateIndexBuffer();
-            device->UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices),
-                                       vertices, 0);
-            device->UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices,
-                                      0);
-            VertexChannelsInfo layout;
-            layout.channels[kShaderChannelVertex].dimension = 3;
-            layout.channels[kShaderChannelColor].offset = 12;
-            layout.channels[kShaderChannelColor].format = kChannelFormatColor;
-            layout.channels[kShaderChannelColor].dimension = 4;
-            layout.channels[kShaderChannelTexCoord0].offset = 16;
-            layout.channels[kShaderChannelTexCoord0].dimension = 2;
-            VertexStreamSource stream;
-            stream.buffer = vb;
-            stream.stride = sizeof(Vertex);
-            DrawBuffersRange range;
-            range.indexCount = 6;
-            range.vertexCount = 4;
-            device->DrawBuffers(ib, &stream, 1, &range, 1, device->GetVertexDeclaration(layout), *channels);
+            const uint8_t magenta[4] = {255, 0, 255, 255};
+            DrawFullQuad(*device, *channels, magenta);
             const std::vector<int> expected[4] = {
                 {255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}};
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
                     EXPECT_EQ(Pixel(*device, x, y), expected[(y / 2) * 2 + x / 2]) << version << ": " << x << "," << y;
-            device->DeleteVertexBuffer(vb);
-            device->DeleteIndexBuffer(ib);
             device->DestroyRenderSurface(surface);
             device->DeleteTexture(texture);
             sheet->Release();
@@ -195,4 +199,98 @@ TEST(BuiltinSpriteShaderGLES3, DrawsTheTextureTimesTheVertexColour)
 TEST(BuiltinSpriteShaderGLES2, DrawsTheTextureTimesTheVertexColour)
 {
     DrawsTheTextureTimesTheVertexColour(2);
+}
+
+// The immediate-mode GUI's clip shaders on both levels: what they draw
+// keeps only where the clip texture matrix maps the point inside the clip
+// texture's opaque middle. The matrix takes the target's left half (x from
+// -1 to 0) onto 1/16 to 15/16; the right half falls on the transparent
+// border, and the black target shows through.
+namespace
+{
+void GUIClipShadersDrawOnlyInsideTheClip(int version)
+{
+    MesaGLES mesa {version};
+    ASSERT_MESA_CONTEXT(mesa);
+    std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    for (const char* name : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader"})
+    {
+        const char* text = GetBuiltinShaderText(name);
+        ASSERT_NE(text, nullptr) << name;
+        ShaderErrors errors;
+        ShaderDependencies deps;
+        std::unique_ptr<ParserShader> tree;
+        std::unique_ptr<IntShader> shader(
+            ParseShader(text, std::strlen(text), deps, false, tree, errors, int(device->GetRenderer()), nullptr));
+        ASSERT_NE(shader, nullptr) << name;
+        shader->PostLoad();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        const TextureID image = GfxDevice::CreateTextureID();
+        device->UploadTexture2D(image, kTexDim2D, white, sizeof(white), 1, 1, kTexFormatRGBA32, 1, 0, 0, 0);
+        device->SetTextureParams(image, kTexDim2D, 0, 1, 1, false, 0);
+        uint8_t clipTexels[16 * 16];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                clipTexels[y * 16 + x] = x == 0 || y == 0 || x == 15 || y == 15 ? 0 : 255;
+        const TextureID clip = GfxDevice::CreateTextureID();
+        device->UploadTexture2D(clip, kTexDim2D, clipTexels, sizeof(clipTexels), 16, 16, kTexFormatAlpha8, 1, 0, 0, 0);
+        device->SetTextureParams(clip, kTexDim2D, 0, 1, 1, false, 0);
+        RenderSurfaceHandle surface =
+            device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+        GfxRenderTargetSetup setup;
+        setup.color[0] = surface;
+        setup.colorCount = 1;
+        device->SetRenderTargets(setup);
+        device->SetViewport(RectT<int>(0, 0, 4, 4));
+        device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        device->SetViewMatrix(Matrix4x4f::identity);
+        device->SetWorldMatrix(Matrix4x4f::identity);
+        Matrix4x4f toClip = Matrix4x4f::identity;
+        toClip.Get(0, 0) = 0.875f;
+        toClip.Get(0, 3) = 0.9375f;
+        toClip.Get(1, 1) = 0.4375f;
+        toClip.Get(1, 3) = 0.5f;
+        toClip.Get(2, 2) = 0;
+        toClip.Get(2, 3) = 1;
+        device->GetBuiltinParamValues().SetMatrixParam(13, toClip);  // "_GUIClipTextureMatrix"
+        PropertySheet* sheet = shader->MakeProperties();
+        sheet->SetRectTextureID(FastPropertyName("_MainTex"), image, 1, 1, 1, 1, 1, 1);
+        sheet->SetRectTextureID(FastPropertyName("_GUIClipTexture"), clip, 16, 16, 1, 1, 1, 1);
+        const ChannelAssigns* channels =
+            shader->GetSubShader(0).GetPass(0)->ApplyPass(0, *sheet, GetSharedPassContext(), nullptr, 0);
+        ASSERT_NE(channels, nullptr) << name;
+        const uint8_t orange[4] = {255, 128, 0, 255};
+        DrawFullQuad(*device, *channels, orange);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const std::vector<int> expected = x < 2 ? std::vector<int> {255, 128, 0, 255} : std::vector<int> {0, 0, 0, 255};
+                const std::vector<int> seen = Pixel(*device, x, y);
+                EXPECT_NEAR(seen[0], expected[0], 1) << name << " " << version << ": " << x << "," << y;
+                EXPECT_NEAR(seen[1], expected[1], 1) << name << " " << version << ": " << x << "," << y;
+                EXPECT_NEAR(seen[2], expected[2], 1) << name << " " << version << ": " << x << "," << y;
+            }
+        device->DestroyRenderSurface(surface);
+        device->DeleteTexture(image);
+        device->DeleteTexture(clip);
+        sheet->Release();
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+}  // namespace
+
+TEST(BuiltinGUIClipShadersGLES3, DrawOnlyInsideTheClip)
+{
+    GUIClipShadersDrawOnlyInsideTheClip(3);
+}
+
+TEST(BuiltinGUIClipShadersGLES2, DrawOnlyInsideTheClip)
+{
+    GUIClipShadersDrawOnlyInsideTheClip(2);
 }
