@@ -197,6 +197,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Collider2D>();
         Kelto::ClassOf<BoxCollider2D>();
         Kelto::ClassOf<RaycastHit2D>();
+        Kelto::ClassOf<ContactPoint2D>();
+        Kelto::ClassOf<Collision2D>();
         Kelto::ClassOf<Physics2D>();
         Kelto::ClassOf<AudioSettings>();
         Kelto::ClassOf<AudioClip>();

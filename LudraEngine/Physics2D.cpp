@@ -15,6 +15,11 @@ static_assert(offsetof(RaycastHit2D, m_Distance) == 24);
 static_assert(offsetof(RaycastHit2D, m_Fraction) == 28);
 static_assert(offsetof(RaycastHit2D, m_Collider) == 32);
 static_assert(sizeof(RaycastHit2D) == 40);
+static_assert(offsetof(ContactPoint2D, point) == 0);
+static_assert(offsetof(ContactPoint2D, normal) == 8);
+static_assert(offsetof(ContactPoint2D, collider) == 16);
+static_assert(offsetof(ContactPoint2D, otherCollider) == 24);
+static_assert(sizeof(ContactPoint2D) == 32);
 
 namespace
 {
@@ -140,4 +145,6 @@ KELTO_DEFINE(LudraEngine::Rigidbody2D)
 KELTO_DEFINE(LudraEngine::Collider2D)
 KELTO_DEFINE(LudraEngine::BoxCollider2D)
 KELTO_DEFINE(LudraEngine::RaycastHit2D)
+KELTO_DEFINE(LudraEngine::ContactPoint2D)
+KELTO_DEFINE(LudraEngine::Collision2D)
 KELTO_DEFINE(LudraEngine::Physics2D)

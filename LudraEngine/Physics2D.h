@@ -73,6 +73,34 @@ public:
     KELTO_PROPERTY_GET_DECL(Transform*, transform, const;)
 };
 
+// One point of a 2D collision as its receiver sees it: collider is the other
+// side's, otherCollider the receiver's own. The engine fills elements in
+// place (32 bytes: the two references take the host's 8-byte pointers).
+struct ContactPoint2D
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(Vector2, point);
+    KELTO_MEMBER(Vector2, normal);
+    KELTO_MEMBER(Collider2D*, collider);
+    KELTO_MEMBER(Collider2D*, otherCollider);
+};
+
+// What a 2D collision message hands its handler: the other side's body
+// (null when its collider has none) and collider, the contact points, the
+// velocity of the other side relative to the receiver, and whether the
+// contact is solved (false while an effector has switched it off).
+class Collision2D : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Rigidbody2D*, rigidbody);
+    KELTO_MEMBER(Collider2D*, collider);
+    KELTO_MEMBER(Kelto::Array<ContactPoint2D>*, contacts);
+    KELTO_MEMBER(Vector2, relativeVelocity);
+    KELTO_MEMBER(bool, enabled);
+};
+
 // Every query here counts all depths: −∞ to +∞.
 class Physics2D : public System::Object
 {

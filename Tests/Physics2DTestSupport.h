@@ -4,6 +4,9 @@
 // each test destroys at its end.
 #pragma once
 
+#include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Physics2D/Collision2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -27,6 +31,62 @@ template <class T>
 T* MakeObject()
 {
     return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+// Hears the six 2D contact messages its game object gets, in order, with a
+// copy of the record (seen as the flipped flag was then) or the other collider.
+class MessageListener2D : public Ludra::Component
+{
+public:
+    static constexpr int32_t kClassID = 32;
+    struct Heard
+    {
+        std::string message;
+        Object* other = nullptr;
+        Collision2D collision;
+    };
+    static void RegisterClass() { RegisterObjectClass<MessageListener2D>("Physics2DMessageListener", false); }
+    static void InitializeClass()
+    {
+        for (const MessageIdentifier* message : {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D,
+                                                 &kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
+            GameObject::RegisterMessageHandler(kClassID, *message, &OnMessage, 0);
+    }
+    static void OnMessage(Object* receiver, int index, MessageData& data)
+    {
+        auto& self = *static_cast<MessageListener2D*>(receiver);
+        Heard heard;
+        heard.message = GameObject::GetMessageHandler().MessageIDToName(index);
+        if (data.type == kMessageParameterCollision2D)
+            heard.collision = *static_cast<const Collision2D*>(data.GetPointer());
+        else
+            heard.other = data.GetObject();
+        self.heard.push_back(heard);
+        if (self.onHeard)
+            self.onHeard(self, data);
+    }
+    MessageListener2D(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> names;
+        for (const Heard& h : heard)
+            names.push_back(h.message);
+        return names;
+    }
+    std::vector<Heard> heard;
+    std::function<void(MessageListener2D&, MessageData&)> onHeard;
+};
+inline const bool gMessageListener2DRegistered =
+    (RegisterInitializeClassCallback(MessageListener2D::kClassID, &MessageListener2D::RegisterClass,
+                                     &MessageListener2D::InitializeClass, nullptr, nullptr),
+     true);
+
+// A turn about Z by the given degrees.
+inline Quaternionf ZTurn(float degrees)
+{
+    const float half = 0.5f * degrees * 0.017453292f;
+    return Quaternionf(0, 0, std::sin(half), std::cos(half));
 }
 
 inline Physics2DSettings*& Settings()

@@ -119,7 +119,7 @@ constexpr ClassEntry kOptionalClasses[] = {
     {"LudraEngine", "ContactPoint", nullptr},
     {"LudraEngine", "ControllerColliderHit", nullptr},
     {"LudraEngine", "Collision2D", &CommonScriptingClasses::collision2D},
-    {"LudraEngine", "ContactPoint2D", nullptr},
+    {"LudraEngine", "ContactPoint2D", &CommonScriptingClasses::contactPoint2D},
     {"LudraEngine", "ClothSphereColliderPair", nullptr},
     {"LudraEngine", "RPC", &CommonScriptingClasses::rpc},
     {"LudraEngine", "HostData", nullptr},

@@ -28,6 +28,7 @@ struct CommonScriptingClasses
     ScriptingClass* collision = nullptr;
     ScriptingClass* raycastHit = nullptr;
     ScriptingClass* collision2D = nullptr;
+    ScriptingClass* contactPoint2D = nullptr;
     ScriptingClass* www = nullptr;
     ScriptingClass* bitStream = nullptr;
     ScriptingClass* networkMessageInfo = nullptr;

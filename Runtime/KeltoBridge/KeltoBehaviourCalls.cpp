@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageParameters.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
@@ -235,8 +236,14 @@ void KeltoBehaviour::HandleNotification(int messageIndex, MessageData& data)
                 return;
             break;
         case kMessageParameterCollision2D:
-            // The 2D physics module makes these objects; none exists yet.
-            return;
+        {
+            IPhysics2D* physics = GetIPhysics2D();
+            auto* record = static_cast<Collision2D*>(const_cast<void*>(data.GetPointer()));
+            argument = physics != nullptr ? physics->ConvertCollision2DToScripting(record) : nullptr;
+            if (argument == nullptr)
+                return;
+            break;
+        }
         default: argument = Scripting::ScriptingWrapperFor(data.GetObject()); break;
     }
     ScriptingInvocation invocation(method);

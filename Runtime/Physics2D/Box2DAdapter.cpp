@@ -3,9 +3,19 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+#include <algorithm>
+
+#include "Runtime/Containers/dynamic_array.h"
+
 namespace
 {
 Box2DTuning gTuning;
+// Few at a time (bodies passing one-way platforms): a plain list.
+dynamic_array<const b2Contact*>& SwitchedOff()
+{
+    static dynamic_array<const b2Contact*> contacts(kMemPhysics2D);
+    return contacts;
+}
 }  // namespace
 
 Box2DTuning& MutableBox2DTuning()
@@ -111,8 +121,52 @@ void ApplyMassData2D(b2Body& body)
     body.SetMassData(&result);
 }
 
+b2WorldManifold ContactWorldManifold2D(const b2Contact& contact)
+{
+    const b2Fixture* a = contact.GetFixtureA();
+    const b2Fixture* b = contact.GetFixtureB();
+    b2WorldManifold world;
+    world.Initialize(contact.GetManifold(), a->GetBody()->GetTransform(), a->GetShape()->m_radius,
+                     b->GetBody()->GetTransform(), b->GetShape()->m_radius);
+    return world;
+}
+
+b2Vec2 ShapeBoxCentre2D(const b2Fixture& fixture, const b2Body& body, int32_t childIndex)
+{
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, body.GetTransform(), childIndex);
+    return box.GetCenter();
+}
+
 void SetPolygonShape2D(b2PolygonShape& shape, const b2Vec2* points, int count)
 {
     shape.Set(points, count);
     shape.m_radius = gTuning.polygonRadius;
+}
+
+void SwitchOffContact2D(b2Contact& contact)
+{
+    contact.SetEnabled(false);
+    if (!IsContactSwitchedOff2D(contact))
+        SwitchedOff().push_back(&contact);
+}
+
+bool IsContactSwitchedOff2D(const b2Contact& contact)
+{
+    const dynamic_array<const b2Contact*>& contacts = SwitchedOff();
+    return std::find(contacts.begin(), contacts.end(), &contact) != contacts.end();
+}
+
+void ForgetSwitchedOffContact2D(b2Contact& contact)
+{
+    dynamic_array<const b2Contact*>& contacts = SwitchedOff();
+    auto it = std::find(contacts.begin(), contacts.end(), &contact);
+    if (it != contacts.end())
+        contacts.erase(it);
+    contact.SetEnabled(true);
+}
+
+void ForgetAllSwitchedOffContacts2D()
+{
+    SwitchedOff().clear();
 }

@@ -13,6 +13,9 @@
 class Collider2D;
 class Rigidbody2D;
 
+// Degrees to Box2D's radians: π/180 as a float.
+inline constexpr float kDegreesToRadians = 0.017453292f;
+
 Box2DTuning& MutableBox2DTuning();
 
 b2Fixture* CreateFixture2D(b2Body& body, b2FixtureDef& definition);
@@ -22,6 +25,22 @@ void SetFixedRotation2D(b2Body& body, bool fixed);
 void ResetMassData2D(b2Body& body);
 // The rigid body's mass, inertia and centre into a dynamic body.
 void ApplyMassData2D(b2Body& body);
+
+// Contacts switched off until they end. Box2D 2.4.1 re-enables every contact
+// at each update and keeps its flags out of reach, so the mark lives here:
+// the listener's pre-solve disables each marked contact again and its end
+// drops the mark.
+void SwitchOffContact2D(b2Contact& contact);
+bool IsContactSwitchedOff2D(const b2Contact& contact);
+// Drops the mark and enables the contact.
+void ForgetSwitchedOffContact2D(b2Contact& contact);
+// The world is going: its contacts end without callbacks.
+void ForgetAllSwitchedOffContacts2D();
+
+// The contact's manifold in world space, with its bodies' transforms and shapes' radii.
+b2WorldManifold ContactWorldManifold2D(const b2Contact& contact);
+// The centre of the world box of one child of a fixture's shape, on the given body.
+b2Vec2 ShapeBoxCentre2D(const b2Fixture& fixture, const b2Body& body, int32_t childIndex);
 
 // Set (points, count) with the recorded polygon skin as radius.
 void SetPolygonShape2D(b2PolygonShape& shape, const b2Vec2* points, int count);

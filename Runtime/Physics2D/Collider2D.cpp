@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
@@ -34,6 +35,20 @@ void OnLayerChanged(Object* receiver, int, MessageData&)
     static_cast<Collider2D*>(receiver)->RecalculateContacts();
 }
 
+void OnDidAddComponent(Object* receiver, int, MessageData& data)
+{
+    const Object* added = data.GetObject();
+    if (added != nullptr && added->IsDerivedFrom(ClassID_Effector2D))
+        static_cast<Collider2D*>(receiver)->FindEffector();
+}
+
+void OnDidRemoveComponent(Object* receiver, int, MessageData& data)
+{
+    const Object* removed = data.GetObject();
+    if (removed != nullptr && removed->IsDerivedFrom(ClassID_Effector2D))
+        static_cast<Collider2D*>(receiver)->ForgetEffector(*static_cast<const Effector2D*>(removed));
+}
+
 // Rz(angle) as a matrix.
 Matrix4x4f ZRotation(float angle)
 {
@@ -57,9 +72,43 @@ float FiniteOr(float value, float fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+float ClampedOr(float value, float fallback, float low, float high)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return value < low ? low : (value > high ? high : value);
+}
+
 Vector2f FiniteOr(const Vector2f& value, const Vector2f& fallback)
 {
     return std::isfinite(value.x) && std::isfinite(value.y) ? value : fallback;
+}
+
+Collider2D::ColliderPair Collider2D::MakeColliderPair(Collider2D* a, Collider2D* b)
+{
+    if (b != nullptr && (a == nullptr || b->GetInstanceID() < a->GetInstanceID()))
+        return ColliderPair(b, a);
+    return ColliderPair(a, b);
+}
+
+Collider2D::ColliderPair Collider2D::DeletedColliderPair()
+{
+    Collider2D* const allOnes = reinterpret_cast<Collider2D*>(~uintptr_t(0));
+    return ColliderPair(allOnes, allOnes);
+}
+
+size_t Collider2D::ColliderPairHashFunctor::operator()(const ColliderPair& pair) const
+{
+    Collider2D* const allOnes = reinterpret_cast<Collider2D*>(~uintptr_t(0));
+    auto id = [allOnes](const Collider2D* c) {
+        return c == nullptr || c == allOnes ? 0u : uint32_t(c->GetInstanceID());
+    };
+    const uint32_t a = id(pair.first);
+    const uint32_t b = id(pair.second);
+    uint32_t h = a + 0x7ed55d16u + (a << 12);
+    h = h ^ (h >> 19) ^ b ^ 0xc761c23cu;
+    h = h + 0x165667b1u + (h << 5);
+    return (h + 0xd3a2646cu) ^ (h << 9);
 }
 
 void Collider2D::RegisterClass()
@@ -72,6 +121,9 @@ void Collider2D::InitializeClass()
     GameObject::RegisterMessageHandler(ClassID_Collider2D, kTransformChanged, &OnTransformChanged,
                                        kMessageParameterInt);
     GameObject::RegisterMessageHandler(ClassID_Collider2D, kLayerChanged, &OnLayerChanged, 0);
+    GameObject::RegisterMessageHandler(ClassID_Collider2D, kDidAddComponent, &OnDidAddComponent, ClassID_Component);
+    GameObject::RegisterMessageHandler(ClassID_Collider2D, kDidRemoveComponent, &OnDidRemoveComponent,
+                                       ClassID_Component);
 }
 
 void RegisterClass_Collider2D()
@@ -121,6 +173,41 @@ void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode)
         return;
     if (mode == kDefaultAwakeFromLoad || (mode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
         RecreateCollider(false, nullptr);
+    FindEffector();
+}
+
+void Collider2D::FindEffector()
+{
+    m_Effector = GetGameObjectPtr() != nullptr ? GetGameObject().QueryComponent<Effector2D>() : nullptr;
+}
+
+void Collider2D::ForgetEffector(const Effector2D& effector)
+{
+    if (m_Effector != &effector)
+        return;
+    m_Effector = nullptr;
+    // Another effector of the game object may take over.
+    if (GetGameObjectPtr() != nullptr)
+    {
+        const GameObject& go = GetGameObject();
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+        {
+            Component* component = go.GetComponentPtrAtIndex(i);
+            if (component != &effector && component != nullptr && component->IsDerivedFrom(ClassID_Effector2D))
+            {
+                m_Effector = static_cast<Effector2D*>(component);
+                break;
+            }
+        }
+    }
+}
+
+void Collider2D::SetUsedByEffector(bool used)
+{
+    if (used == m_UsedByEffector)
+        return;
+    m_UsedByEffector = used;
+    RecalculateContacts();
 }
 
 void Collider2D::AddToManager()
@@ -169,7 +256,7 @@ void Collider2D::Cleanup(bool keepContacts)
     if (!m_Fixtures.empty())
     {
         if (Physics2DManager* manager = GetPhysicsManager2D())
-            manager->SetColliderCollisions(*this, keepContacts ? ContactMode2D::kKeep : ContactMode2D::kDestroy);
+            manager->SetColliderCollisions(*this, keepContacts ? Collision2D::kContactRecreated : Collision2D::kContactNone);
         if (GetPhysicsWorld2D() != nullptr)
         {
             for (b2Fixture* fixture : m_Fixtures)

@@ -4,7 +4,9 @@
 // transform or body changes, and answers point tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -36,6 +38,19 @@ public:
     static void RegisterClass();
     static void InitializeClass();
 
+    // A pair ordered so the lower instance identifier comes first; the key
+    // of the listener's records and the manager's ignored pairs.
+    using ColliderPair = std::pair<Collider2D*, Collider2D*>;
+    static ColliderPair MakeColliderPair(Collider2D* a, Collider2D* b);
+    // The two instance identifiers mixed, so a map's order is the same in
+    // every run; the sentinel keys (null, all ones) hash without a read.
+    struct ColliderPairHashFunctor
+    {
+        size_t operator()(const ColliderPair& pair) const;
+    };
+    static ColliderPair EmptyColliderPair() { return ColliderPair(nullptr, nullptr); }
+    static ColliderPair DeletedColliderPair();
+
     Collider2D(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~Collider2D() override;
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
@@ -60,6 +75,10 @@ public:
     void SetMaterial(PPtr<PhysicsMaterial2D> material) { m_Material = material; }
     bool GetUsedByEffector() const { return m_UsedByEffector; }
     Effector2D* GetEffector() const { return m_Effector; }
+    void SetUsedByEffector(bool used);
+    // The game object's first effector, or null.
+    void FindEffector();
+    void ForgetEffector(const Effector2D& effector);
 
     b2Body* GetBody() const;
     // The body's rigid body unless the fixtures sit on a static body.
@@ -93,6 +112,8 @@ protected:
 
 // Outside input: a non-finite value takes the fallback.
 float FiniteOr(float value, float fallback);
+// The same, and a finite value clamped to [low, high].
+float ClampedOr(float value, float fallback, float low, float high);
 Vector2f FiniteOr(const Vector2f& value, const Vector2f& fallback);
 
 void RegisterClass_Collider2D();

@@ -13,6 +13,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
@@ -26,20 +28,7 @@ namespace
 constexpr float kHugeSegment = 100000.0f;
 constexpr float kEpsilonSquared = 1.4210855e-14f;  // FLT_EPSILON²
 
-// Contacts and their messages come with the next issue; until then the step
-// reports nothing.
-class CollisionListener2D final : public b2ContactListener
-{
-public:
-    void BeginContact(b2Contact*) override {}
-    void EndContact(b2Contact*) override {}
-    void PreSolve(b2Contact*, const b2Manifold*) override {}
-    void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
-    void ReportCollisions() {}
-};
-
-// Layers, triggers, enabled flags and ignored pairs; effector masks join
-// with the effectors (none is attached yet).
+// Layers or effector masks, triggers, enabled flags and ignored pairs.
 class ContactFilter2D final : public b2ContactFilter
 {
 public:
@@ -67,7 +56,9 @@ struct Physics2DState
         if (world == nullptr)
             return;
         world->DestroyBody(ground);
+        // Deleting the world ends its contacts without callbacks.
         delete world;
+        ForgetAllSwitchedOffContacts2D();
         world = nullptr;
         ground = nullptr;
     }
@@ -96,11 +87,6 @@ void Physics2DUpdate()
         gState.manager->DynamicUpdate();
 }
 
-bool UsesEffectorMask(const Collider2D&)
-{
-    return false;
-}
-
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
     if (fixtureA->GetBody()->GetType() != b2_dynamicBody && fixtureB->GetBody()->GetType() != b2_dynamicBody &&
@@ -110,13 +96,15 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
     Collider2D* b = FixtureCollider(fixtureB);
     if (a == nullptr || b == nullptr || !a->GetEnabled() || !b->GetEnabled())
         return false;
-    if (!UsesEffectorMask(*a) && !UsesEffectorMask(*b))
+    if (!Effector2D::UsesColliderMask(*a) && !Effector2D::UsesColliderMask(*b))
     {
         const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
         if (settings != nullptr && a->GetGameObjectPtr() != nullptr && b->GetGameObjectPtr() != nullptr &&
             settings->GetIgnoreLayerCollision(int(a->GetGameObject().GetLayer()), int(b->GetGameObject().GetLayer())))
             return false;
     }
+    else if (!Effector2D::CheckEffectorColliderMask(*a, *b))
+        return false;
     const Physics2DManager* manager = GetPhysicsManager2D();
     return manager == nullptr || !manager->GetIgnoreCollision(a, b);
 }
@@ -416,16 +404,12 @@ Quaternionf WithZAngle(const Quaternionf& q, float angle)
 
 struct Physics2DManager::IgnoredPairs
 {
-    using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
-    struct Hash
+    IgnoredPairs()
     {
-        size_t operator()(const ColliderPair& pair) const
-        {
-            return std::hash<const void*>()(pair.first) * 31 ^ std::hash<const void*>()(pair.second);
-        }
-    };
-    IgnoredPairs() { map.set_empty_key(ColliderPair(nullptr, nullptr)); map.set_deleted_key(ColliderPair(nullptr, reinterpret_cast<const Collider2D*>(1))); }
-    dense_hash_map<ColliderPair, uint32_t, Hash> map;
+        map.set_empty_key(Collider2D::EmptyColliderPair());
+        map.set_deleted_key(Collider2D::DeletedColliderPair());
+    }
+    dense_hash_map<Collider2D::ColliderPair, uint32_t, Collider2D::ColliderPairHashFunctor> map;
 };
 
 Physics2DManager::Physics2DManager() : m_IgnoredPairs(NewWithLabel<IgnoredPairs>(kMemPhysics2D)) {}
@@ -436,6 +420,7 @@ Physics2DManager::~Physics2DManager()
     for (auto& list : m_DepthLists)
         list.clear();
     m_Interpolated.clear();
+    m_Effectors.clear();
 }
 
 // --- World life cycle ---
@@ -498,6 +483,18 @@ void Physics2DManager::AddRigidbodyUpdates(Rigidbody2D& body)
     m_InterpolationDirty = true;
 }
 
+void Physics2DManager::AddEffectorUpdates(Effector2D& effector)
+{
+    ListNode<Effector2D>& node = effector.GetUpdateNode();
+    node.RemoveFromList();
+    m_Effectors.push_back(node);
+}
+
+void Physics2DManager::RemoveEffectorUpdates(Effector2D& effector)
+{
+    effector.GetUpdateNode().RemoveFromList();
+}
+
 void Physics2DManager::RemoveRigidbodyUpdates(Rigidbody2D& body)
 {
     body.GetDepthNode().RemoveFromList();
@@ -509,9 +506,8 @@ bool Physics2DManager::GetIgnoreCollision(const Collider2D* a, const Collider2D*
 {
     if (a == nullptr || b == nullptr || a == b)
         return false;
-    if (b->GetInstanceID() < a->GetInstanceID())
-        std::swap(a, b);
-    return m_IgnoredPairs->map.count(IgnoredPairs::ColliderPair(a, b)) != 0;
+    return m_IgnoredPairs->map.count(
+               Collider2D::MakeColliderPair(const_cast<Collider2D*>(a), const_cast<Collider2D*>(b))) != 0;
 }
 
 void Physics2DManager::DestroyColliderIgnoreCollisions(const Collider2D& collider)
@@ -522,6 +518,33 @@ void Physics2DManager::DestroyColliderIgnoreCollisions(const Collider2D& collide
         if (it->first.first == &collider || it->first.second == &collider)
             map.erase(it);
     }
+}
+
+// --- Contacts ---
+
+void Physics2DManager::SetColliderCollisions(Collider2D& collider, Collision2D::ContactMode mode)
+{
+    gState.listener.SetColliderCollisions(collider, mode);
+}
+
+void Physics2DManager::DestroyColliderCollisions(Collider2D& collider)
+{
+    gState.listener.DestroyColliderCollisions(collider);
+}
+
+void Physics2DManager::DestroyRigidbodyCollisions(Rigidbody2D& rigidbody)
+{
+    gState.listener.DestroyRigidbodyCollisions(rigidbody);
+}
+
+ScriptingObject* Physics2DManager::ConvertCollision2DToScripting(Collision2D* collision)
+{
+    return collision != nullptr ? ::ConvertCollision2DToScripting(*collision) : nullptr;
+}
+
+const CollisionListener2D& GetCollisionListener2D()
+{
+    return gState.listener;
 }
 
 // --- The step ---
@@ -535,6 +558,12 @@ void Physics2DManager::Step(float dt)
 {
     if (gState.world == nullptr)
         return;
+    for (ListNode<Effector2D>& node : m_Effectors)
+    {
+        Effector2D& effector = *node.GetData();
+        if (!effector.GetContacts().empty())
+            effector.ContactUpdateCallback(dt);
+    }
     for (ListNode<RigidbodyMovementState2D>& node : m_Interpolated)
     {
         RigidbodyMovementState2D& state = *node.GetData();

@@ -10,6 +10,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Physics2D/Collision2D.h"
 
 class b2Body;
 class b2World;
@@ -17,13 +18,6 @@ class Collider2D;
 class Effector2D;
 class Rigidbody2D;
 struct RigidbodyMovementState2D;
-
-// Collision2D's contact modes, as the listener will number them.
-enum class ContactMode2D : int
-{
-    kDestroy = 0,
-    kKeep = 4,
-};
 
 class Physics2DManager final : public IPhysics2D
 {
@@ -33,8 +27,8 @@ public:
 
     void FixedUpdate() override;
     void DynamicUpdate() override;
-    // Contacts come with the next issue's listener; until then there is none to convert.
-    ScriptingObject* ConvertCollision2DToScripting(Collision2D*) override { return nullptr; }
+    // Through the converter the script bridge installs; null without one.
+    ScriptingObject* ConvertCollision2DToScripting(Collision2D* collision) override;
     bool Raycast(const Ray& ray, float distance, int layerMask, RaycastHit2D& hit) override;
     Ludra::GameObject* GetGameObjectForRaycastHit(const RaycastHit2D& hit) override;
 
@@ -45,12 +39,14 @@ public:
     // A body's place in the write-back order: depths above 62 share the last list.
     void AddRigidbodyUpdates(Rigidbody2D& body);
     void RemoveRigidbodyUpdates(Rigidbody2D& body);
-    void AddEffectorUpdates(Effector2D&) {}
-    void RemoveEffectorUpdates(Effector2D&) {}
+    // Effectors that take one contact update a step, in the order they came.
+    void AddEffectorUpdates(Effector2D& effector);
+    void RemoveEffectorUpdates(Effector2D& effector);
 
-    void SetColliderCollisions(Collider2D&, ContactMode2D) {}
-    void DestroyColliderCollisions(Collider2D&) {}
-    void DestroyRigidbodyCollisions(Rigidbody2D&) {}
+    // The contact listener's bookkeeping.
+    void SetColliderCollisions(Collider2D& collider, Collision2D::ContactMode mode);
+    void DestroyColliderCollisions(Collider2D& collider);
+    void DestroyRigidbodyCollisions(Rigidbody2D& rigidbody);
 
     // False for null or identical colliders; pairs are never added, only consulted and purged.
     bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
@@ -86,6 +82,7 @@ private:
     IgnoredPairs* m_IgnoredPairs;
     List<ListNode<Rigidbody2D>> m_DepthLists[kDepthListCount];
     List<ListNode<RigidbodyMovementState2D>> m_Interpolated;
+    List<ListNode<Effector2D>> m_Effectors;
     bool m_TransformMessageEnabled = true;
     bool m_BodyTransformMessageEnabled = true;
     bool m_InterpolationDirty = true;

@@ -14,12 +14,6 @@ namespace
 {
 using Physics2DManagerTest = Physics2DTest;
 
-Quaternionf ZTurn(float degrees)
-{
-    const float half = 0.5f * degrees * 0.017453292f;
-    return Quaternionf(0, 0, std::sin(half), std::cos(half));
-}
-
 TEST_F(Physics2DManagerTest, DeepBodiesShareTheLastDepthList)
 {
     Transform* parent = nullptr;

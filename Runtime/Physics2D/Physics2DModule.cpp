@@ -3,15 +3,20 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/PhysicsUpdateBehaviour2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
 
 namespace
 {
@@ -28,8 +33,7 @@ void RegisterModuleICalls_Physics2D() {}
 
 void RegisterModuleClasses_Physics2D()
 {
-    // In the module's order; joints, the constant force and the effectors
-    // take their places with their own issue.
+    // In the module's order; the surface effector's callback comes last.
     RegisterClass_Physics2DSettings();
     RegisterClass_Rigidbody2D();
     RegisterClass_PhysicsMaterial2D();
@@ -39,6 +43,11 @@ void RegisterModuleClasses_Physics2D()
     RegisterClass_BoxCollider2D();
     RegisterClass_EdgeCollider2D();
     RegisterClass_PhysicsUpdateBehaviour2D();
+    RegisterClass_Effector2D();
+    RegisterClass_AreaEffector2D();
+    RegisterClass_PointEffector2D();
+    RegisterClass_PlatformEffector2D();
+    RegisterClass_SurfaceEffector2D();
 }
 
 void RegisterModule_Physics2D()

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kLayerCount = 32;
 
 float Clamped(float value, float fallback, float low, float high)

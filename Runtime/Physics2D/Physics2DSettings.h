@@ -75,6 +75,7 @@ public:
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
     void SetRaycastsStartInColliders(bool value) { m_RaycastsStartInColliders = value; }
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
+    void SetChangeStopsCallbacks(bool value) { m_ChangeStopsCallbacks = value; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMatrix(const std::vector<uint32_t>& matrix) { m_LayerCollisionMatrix = matrix; }
     // Entry layer (0..31) of the matrix; a short matrix grows to 32 entries first.

@@ -36,13 +36,6 @@ void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
         static_cast<Rigidbody2D*>(receiver)->ApplyRootMotionBuiltin(*motion);
 }
 
-float ClampedOr(float value, float fallback, float low, float high)
-{
-    if (!std::isfinite(value))
-        return fallback;
-    return value < low ? low : (value > high ? high : value);
-}
-
 float Drag(float value, float fallback)
 {
     if (!std::isfinite(value))

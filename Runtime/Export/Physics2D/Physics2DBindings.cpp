@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Physics2D/Collision2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -116,6 +118,64 @@ void BoxCollider2D_CUSTOM_INTERNAL_set_size(ScriptingObject* self, const Vector2
     ReadOnlyScriptingObjectOfType<BoxCollider2D>(self)->SetSize(*value);
 }
 
+// The script ContactPoint2D's layout (checked on the script side).
+struct ScriptContactPoint2D
+{
+    Vector2f point;
+    Vector2f normal;
+    ScriptingObject* collider;
+    ScriptingObject* otherCollider;
+};
+static_assert(sizeof(ScriptContactPoint2D) == 32);
+
+template <class T>
+void StoreField(ScriptingObject* object, ScriptingField* field, const T& value)
+{
+    std::memcpy(reinterpret_cast<char*>(object) + scripting_field_get_offset(field), &value, sizeof(T));
+}
+
+void StoreReference(ScriptingObject* object, ScriptingField* field, const void* value)
+{
+    Kelto::StorePointer(reinterpret_cast<char*>(object) + scripting_field_get_offset(field), value);
+}
+
+// The record from the receiver's side: when flipped, A receives and B is the
+// other; velocity and normals then turn round.
+ScriptingObject* ConvertCollision2D(const Collision2D& record)
+{
+    const CommonScriptingClasses& c = GetCommonScriptingClasses();
+    if (c.collision2D == nullptr || c.contactPoint2D == nullptr)
+        return nullptr;
+    ScriptingField* body = scripting_class_get_field_from_name(c.collision2D, "rigidbody");
+    ScriptingField* collider = scripting_class_get_field_from_name(c.collision2D, "collider");
+    ScriptingField* contacts = scripting_class_get_field_from_name(c.collision2D, "contacts");
+    ScriptingField* velocity = scripting_class_get_field_from_name(c.collision2D, "relativeVelocity");
+    ScriptingField* enabled = scripting_class_get_field_from_name(c.collision2D, "enabled");
+    if (body == nullptr || collider == nullptr || contacts == nullptr || velocity == nullptr || enabled == nullptr)
+        return nullptr;
+    const bool flipped = record.flipped;
+    const float sign = flipped ? -1.0f : 1.0f;
+    ScriptingObject* other = WrapperOrNull(flipped ? record.colliderB : record.colliderA);
+    ScriptingObject* own = WrapperOrNull(flipped ? record.colliderA : record.colliderB);
+    ScriptingObject* object = scripting_object_new(c.collision2D);
+    StoreReference(object, body, WrapperOrNull(flipped ? record.rigidbodyB : record.rigidbodyA));
+    StoreReference(object, collider, other);
+    const int count = record.contactCount < 0 ? 0 : (record.contactCount > 2 ? 2 : record.contactCount);
+    ScriptingArray* points = scripting_array_new(c.contactPoint2D, sizeof(ScriptContactPoint2D), count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* point = static_cast<ScriptContactPoint2D*>(scripting_array_element_ptr(points, i, sizeof(ScriptContactPoint2D)));
+        point->point = record.manifold.points[i];
+        point->normal = record.manifold.normal * sign;
+        Kelto::StorePointer(&point->collider, other);
+        Kelto::StorePointer(&point->otherCollider, own);
+    }
+    StoreReference(object, contacts, points);
+    StoreField(object, velocity, record.relativeVelocity * sign);
+    StoreField(object, enabled, uint8_t(record.enabled ? 1 : 0));
+    return object;
+}
+
 struct Physics2DCall
 {
     const char* name;
@@ -149,4 +209,5 @@ void RegisterPhysics2DInternalCalls()
 {
     for (const Physics2DCall& call : kPhysics2DInternalCalls)
         AddEngineInternalCall(call.name, call.function);
+    SetCollision2DScriptConverter(&ConvertCollision2D);
 }

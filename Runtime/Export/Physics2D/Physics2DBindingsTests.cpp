@@ -11,6 +11,7 @@
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collision2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -155,5 +156,51 @@ TEST_F(Physics2DBindingsTest, ColliderMembersReachTheirNativeComponents)
     EXPECT_EQ(wrapper->get_attachedRigidbody(), Wrapper<script::Rigidbody2D>(body));
     DestroyObjectHighLevel(&box);
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->set_isTrigger(false); }), "NullReferenceException");
+}
+TEST_F(Physics2DBindingsTest, ACollisionIsSeenFromTheReceiversSide)
+{
+    ::BoxCollider2D& a = Box(Vector3f(0, 0, 0));
+    ::BoxCollider2D& b = Box(Vector3f(1, 0, 0));
+    ::Rigidbody2D& bodyB = Add<::Rigidbody2D>(b.GetGameObject());
+    Collision2D record;
+    record.colliderA = &a;
+    record.colliderB = &b;
+    record.rigidbodyB = &bodyB;
+    record.contactCount = 2;
+    record.manifold.normal = Vector2f(1, 0);
+    record.manifold.points[0] = Vector2f(0.5f, 0.5f);
+    record.manifold.points[1] = Vector2f(0.5f, -0.5f);
+    record.relativeVelocity = Vector2f(2, 3);
+    record.enabled = false;
+    const struct
+    {
+        bool flipped;
+        Object* body;
+        ::BoxCollider2D* other;
+        ::BoxCollider2D* own;
+        float sign;
+    } cases[] = {{true, &bodyB, &b, &a, -1}, {false, nullptr, &a, &b, 1}};
+    for (const auto& c : cases)
+    {
+        record.flipped = c.flipped;
+        auto* collision = Kelto::Cast<script::Collision2D>(GetIPhysics2D()->ConvertCollision2DToScripting(&record));
+        ASSERT_NE(collision, nullptr);
+        EXPECT_EQ(static_cast<script::Rigidbody2D*>(collision->rigidbody),
+                  c.body != nullptr ? Wrapper<script::Rigidbody2D>(*c.body) : nullptr);
+        EXPECT_EQ(static_cast<script::Collider2D*>(collision->collider), Wrapper<script::Collider2D>(*c.other));
+        EXPECT_EQ(collision->relativeVelocity.x, 2 * c.sign);
+        EXPECT_EQ(collision->relativeVelocity.y, 3 * c.sign);
+        EXPECT_FALSE(collision->enabled);
+        Kelto::Array<script::ContactPoint2D>* points = collision->contacts;
+        ASSERT_EQ(points->m_Length, 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            const script::ContactPoint2D& point = points->begin()[i];
+            EXPECT_EQ(point.point.y, i == 0 ? 0.5f : -0.5f);
+            EXPECT_EQ(point.normal.x, c.sign);
+            EXPECT_EQ(static_cast<script::Collider2D*>(point.collider), Wrapper<script::Collider2D>(*c.other));
+            EXPECT_EQ(static_cast<script::Collider2D*>(point.otherCollider), Wrapper<script::Collider2D>(*c.own));
+        }
+    }
 }
 }  // namespace
