@@ -1832,8 +1832,8 @@ ludra_library(ludra_physics2d
   FOLDERS
     Runtime/Physics2D
   PUBLIC
-    AreaEffector2D.h BoxCollider2D.h CircleCollider2D.h Collider2D.h Collision2D.h EdgeCollider2D.h Effector2D.h
-    Physics2DManager.h Physics2DModule.h Physics2DSettings.h PhysicsMaterial2D.h PhysicsUpdateBehaviour2D.h
+    AreaEffector2D.h BoxCollider2D.h CircleCollider2D.h Collider2D.h Collision2D.h ConstantForce2D.h
+    EdgeCollider2D.h Effector2D.h Joint2D.h Joints2D.h Physics2DManager.h Physics2DModule.h Physics2DSettings.h PhysicsMaterial2D.h PhysicsUpdateBehaviour2D.h
     PlatformEffector2D.h PointEffector2D.h PolygonCollider2D.h Rigidbody2D.h SurfaceEffector2D.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_input
        ludra_animation ludra_sprite_mesh box2d::box2d)

@@ -15,6 +15,7 @@ public:
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
     void AddToManager() override;
     void RemoveFromManager() override;
+    bool IsInFixedUpdates() const { return m_FixedNode.IsInList(); }
 
 private:
     BehaviourListNode m_FixedNode;

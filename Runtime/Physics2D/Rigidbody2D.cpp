@@ -11,6 +11,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
@@ -20,6 +21,16 @@
 namespace
 {
 constexpr float kRadiansToDegrees = 57.29578f;
+
+// The joint components on a body, collected first: cleaning one up unlinks it.
+void AttachedJoints(const b2Body& body, dynamic_array<Joint2D*>& joints)
+{
+    for (const b2JointEdge* edge = const_cast<b2Body&>(body).GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (auto* joint = reinterpret_cast<Joint2D*>(edge->joint->GetUserData().pointer))
+            joints.push_back(joint);
+    }
+}
 
 void OnTransformChanged2D(Object* receiver, int, MessageData& data)
 {
@@ -261,7 +272,7 @@ void Rigidbody2D::Deactivate(DeactivateOperation operation)
     Cleanup(operation);
 }
 
-void Rigidbody2D::Cleanup(DeactivateOperation)
+void Rigidbody2D::Cleanup(DeactivateOperation operation)
 {
     if (m_Body == nullptr)
         return;
@@ -281,6 +292,11 @@ void Rigidbody2D::Cleanup(DeactivateOperation)
     Physics2DManager* manager = GetPhysicsManager2D();
     if (manager != nullptr)
         manager->DestroyRigidbodyCollisions(*this);
+    // Joints drop theirs before Box2D would free them with the body.
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    AttachedJoints(*m_Body, joints);
+    for (Joint2D* joint : joints)
+        joint->Cleanup(operation != kNormalDeactivate);
     // Fixtures of colliders that could not move on die with the body.
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = m_Body->GetFixtureList())
     {
@@ -299,6 +315,16 @@ void Rigidbody2D::Cleanup(DeactivateOperation)
         m_DepthNode.RemoveFromList();
         m_MovementState.node.RemoveFromList();
     }
+}
+
+void Rigidbody2D::RecreateJoints()
+{
+    if (m_Body == nullptr)
+        return;
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    AttachedJoints(*m_Body, joints);
+    for (Joint2D* joint : joints)
+        joint->ReCreate(!IsWorldPlaying());
 }
 
 // --- Queries of the body ---

@@ -123,8 +123,8 @@ public:
     // The distinct colliders with fixtures on the body, appended; returns how many.
     int GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const;
     void InformCollidersOfNewBody();
-    // Joints come with the next issue: nothing is attached yet.
-    void RecreateJoints() {}
+    // Every joint on the body re-created (destroying outside play).
+    void RecreateJoints();
     // A non-finite pose: the origin, angle 0, no velocity.
     void CorrectBodyState();
     void TransformChanged(int mask);

@@ -15,6 +15,15 @@
 // of the same boxes and floor, then a plain loop writing each body's pose
 // into the transform of one of 500 other game objects.
 //
+// Contact messages: the same 500 boxes, each with a script that hears
+// "OnCollisionStay2D" (it sums the collision's relative velocity); one
+// Physics2DManager::Step, so the step, the write-back and, per box, the
+// listener's record, its message and the script Collision2D made for it.
+// Anchor: b2World::Step (0.02, 8, 3) of the same world with no listener,
+// then the same 500 calls of the same script method through the script
+// runtime's invocation, each with one prebuilt Collision2D: what the step
+// would cost if the messages came for free.
+//
 // Each sums what it found into the result, so no pass can be dropped.
 #include <benchmark/benchmark.h>
 
@@ -33,8 +42,13 @@
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
+#include "Runtime/Physics2D/Collision2D.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -43,6 +57,25 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+namespace BenchScripts
+{
+using Kelto::Game::kKeltoAssembly;
+
+class Stayer : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(float, heard);
+    KELTO_METHOD_DECL(void, OnCollisionStay2D, (LudraEngine::Collision2D * collision))
+    {
+        heard += collision->relativeVelocity.y + 1.0f;
+        benchmark::DoNotOptimize(heard);
+    }
+};
+}  // namespace BenchScripts
+
+KELTO_DEFINE(BenchScripts::Stayer)
 
 namespace
 {
@@ -83,7 +116,8 @@ void StartEngine()
     RegisterObjectInternalCalls();
     RegisterPhysics2DInternalCalls();
     DeclareLudraEngineAssembly();
-    MakeKeltoManager({"LudraEngine.dll"});
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::Stayer>(); });
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
     InitializeKeltoBridge();
 }
 
@@ -221,10 +255,9 @@ void BM_EngineFixedUpdate500RestingBoxes(benchmark::State& state)
 }
 BENCHMARK(BM_EngineFixedUpdate500RestingBoxes)->Unit(benchmark::kMicrosecond);
 
-void BM_Box2DStepAndPlainWriteBack500RestingBoxes(benchmark::State& state)
+// The engine's floor and never-sleeping boxes as Box2D's own bodies.
+std::vector<b2Body*> MakeBox2DBoxes(b2World& world)
 {
-    StartEngine();
-    b2World world(b2Vec2(0, -9.81f));
     b2BodyDef groundDefinition;
     b2Body* ground = world.CreateBody(&groundDefinition);
     b2EdgeShape edge;
@@ -234,7 +267,6 @@ void BM_Box2DStepAndPlainWriteBack500RestingBoxes(benchmark::State& state)
     box.SetAsBox(0.5f, 0.5f);
     box.m_radius = 0.01f;
     std::vector<b2Body*> bodies;
-    std::vector<Transform*> transforms;
     for (int i = 0; i < kBoxes; ++i)
     {
         b2BodyDef definition;
@@ -249,8 +281,18 @@ void BM_Box2DStepAndPlainWriteBack500RestingBoxes(benchmark::State& state)
         fixture.friction = 0.4f;
         body->CreateFixture(&fixture);
         bodies.push_back(body);
-        transforms.push_back(NewObject(Vector3f(BoxX(i), 0.52f, 0)).QueryComponentTransform());
     }
+    return bodies;
+}
+
+void BM_Box2DStepAndPlainWriteBack500RestingBoxes(benchmark::State& state)
+{
+    StartEngine();
+    b2World world(b2Vec2(0, -9.81f));
+    const std::vector<b2Body*> bodies = MakeBox2DBoxes(world);
+    std::vector<Transform*> transforms;
+    for (int i = 0; i < kBoxes; ++i)
+        transforms.push_back(NewObject(Vector3f(BoxX(i), 0.52f, 0)).QueryComponentTransform());
     for (int i = 0; i < 100; ++i)
         world.Step(kStep, 8, 3);
     double sum = 0;
@@ -271,4 +313,102 @@ void BM_Box2DStepAndPlainWriteBack500RestingBoxes(benchmark::State& state)
         DestroyObjectHighLevel(transform->GetGameObjectPtr());
 }
 BENCHMARK(BM_Box2DStepAndPlainWriteBack500RestingBoxes)->Unit(benchmark::kMicrosecond);
+KeltoScript* StayerScript()
+{
+    static KeltoScript* script = nullptr;
+    if (script == nullptr)
+    {
+        script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
+        script->InitializeAndRegisterScript("", "Stayer", "BenchScripts", ::Kelto::kGameAssembly, false);
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    }
+    return script;
+}
+
+KeltoBehaviour& AddStayer(GameObject& go)
+{
+    auto* b =
+        static_cast<KeltoBehaviour*>(Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
+    go.AddComponentInternal(b);
+    b->SetScript(StayerScript());
+    b->AwakeFromLoad(kDefaultAwakeFromLoad);
+    go.SetSupportedMessagesDirty();
+    return *b;
+}
+
+float StayerSum(const KeltoBehaviour& behaviour)
+{
+    return Kelto::Cast<BenchScripts::Stayer>(behaviour.GetInstance())->heard;
+}
+
+void BM_EngineFixedUpdate500BoxesHearingStays(benchmark::State& state)
+{
+    StartEngine();
+    GameObject& floor = NewObject(Vector3f(0, 0, 0));
+    const Vector2f ends[] = {Vector2f(-2010, 0), Vector2f(-1390, 0)};
+    Add<EdgeCollider2D>(floor).SetPoints(ends, 2);
+    std::vector<GameObject*> boxes;
+    std::vector<KeltoBehaviour*> stayers;
+    for (int i = 0; i < kBoxes; ++i)
+    {
+        GameObject& go = NewObject(Vector3f(BoxX(i), 0.52f, 0));
+        Add<Rigidbody2D>(go).SetSleepMode(kNeverSleep2D);
+        Add<BoxCollider2D>(go);
+        stayers.push_back(&AddStayer(go));
+        boxes.push_back(&go);
+    }
+    Physics2DManager& manager = *GetPhysicsManager2D();
+    for (int i = 0; i < 100; ++i)
+        manager.Step(kStep);
+    const float before = StayerSum(*stayers[7]);
+    for (auto _ : state)
+        manager.Step(kStep);
+    // Every box heard a stay each step.
+    if (StayerSum(*stayers[7]) == before)
+        state.SkipWithError("the scripts heard no stays");
+    state.SetItemsProcessed(state.iterations() * kBoxes);
+    for (GameObject* go : boxes)
+        DestroyObjectHighLevel(go);
+    DestroyObjectHighLevel(&floor);
+}
+BENCHMARK(BM_EngineFixedUpdate500BoxesHearingStays)->Unit(benchmark::kMicrosecond);
+
+void BM_Box2DStepAnd500DirectStayCalls(benchmark::State& state)
+{
+    StartEngine();
+    b2World world(b2Vec2(0, -9.81f));
+    MakeBox2DBoxes(world);
+    std::vector<GameObject*> holders;
+    std::vector<KeltoBehaviour*> stayers;
+    for (int i = 0; i < kBoxes; ++i)
+    {
+        holders.push_back(&NewObject(Vector3f(0, 5000, 0)));
+        stayers.push_back(&AddStayer(*holders.back()));
+    }
+    for (int i = 0; i < 100; ++i)
+        world.Step(kStep, 8, 3);
+    // One collision as a receiver would get it, made once.
+    Collision2D record;
+    record.contactCount = 2;
+    ScriptingObject* collision = ConvertCollision2DToScripting(record);
+    ScriptingMethod method = scripting_class_get_method_from_name(
+        scripting_object_get_class(stayers[0]->GetInstance()), "OnCollisionStay2D", 1);
+    for (auto _ : state)
+    {
+        world.Step(kStep, 8, 3);
+        for (KeltoBehaviour* stayer : stayers)
+        {
+            ScriptingInvocation invocation(method);
+            invocation.object = stayer->GetInstance();
+            invocation.arguments.AddObject(collision);
+            ScriptingException* exception = nullptr;
+            invocation.Invoke(&exception);
+        }
+    }
+    benchmark::DoNotOptimize(StayerSum(*stayers[7]));
+    state.SetItemsProcessed(state.iterations() * kBoxes);
+    for (GameObject* go : holders)
+        DestroyObjectHighLevel(go);
+}
+BENCHMARK(BM_Box2DStepAnd500DirectStayCalls)->Unit(benchmark::kMicrosecond);
 }  // namespace

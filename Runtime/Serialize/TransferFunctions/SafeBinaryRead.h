@@ -57,6 +57,7 @@ public:
     bool IsVersionSmallerOrEqual(int version) const { return StoredVersion() <= version; }
 
     void OverrideRootTypeName(const char* typeName) { m_CurrentStackInfo->currentTypeName = typeName; }
+    const char* GetRootTypeName() const { return m_CurrentStackInfo->currentTypeName; }
     bool WasLastFieldRead() const { return m_DidReadLastProperty; }
     const TypeTreeIterator& GetActiveTypeTreeIterator() const { return m_CurrentStackInfo->type; }
     int64_t GetCurrentPosition() const { return m_CurrentStackInfo->bytePosition; }

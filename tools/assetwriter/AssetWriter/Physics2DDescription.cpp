@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
@@ -125,8 +131,187 @@ bool SetColliderEnabled(Object& object, const std::string& value)
     return true;
 }
 
+// An enumeration's number within [0, high].
+template <class T, void (T::*Set)(int), int high>
+bool SetChoice(Object& object, const std::string& value)
+{
+    long long choice;
+    if (!ParseDescriptionIntIn(value, 0, high, choice))
+        return false;
+    (static_cast<T&>(object).*Set)(int(choice));
+    return true;
+}
+
+bool SetColliderMask(Object& object, const std::string& value)
+{
+    long long mask;
+    if (!ParseDescriptionIntIn(value, 0, 0xFFFFFFFFll, mask))
+        return false;
+    static_cast<Effector2D&>(object).SetColliderMask(uint32_t(mask));
+    return true;
+}
+
+bool SetConnectedBody(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_Rigidbody2D)
+        return false;
+    static_cast<Joint2D&>(object).SetConnectedRigidBody(static_cast<Rigidbody2D*>(&target));
+    return true;
+}
+
+// "speed maximumForce".
+template <class T>
+bool SetMotor(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 2, f))
+        return false;
+    JointMotor2D motor;
+    motor.m_MotorSpeed = f[0];
+    motor.m_MaximumMotorForce = f[1];
+    static_cast<T&>(object).SetMotor(motor);
+    return true;
+}
+
+// "lower upper": degrees for a hinge, units for a slider.
+template <class T, class Limits>
+bool SetLimits(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 2, f))
+        return false;
+    Limits limits;
+    if constexpr (std::is_same_v<Limits, JointAngleLimits2D>)
+    {
+        limits.m_LowerAngle = f[0];
+        limits.m_UpperAngle = f[1];
+    }
+    else
+    {
+        limits.m_LowerTranslation = f[0];
+        limits.m_UpperTranslation = f[1];
+    }
+    static_cast<T&>(object).SetLimits(limits);
+    return true;
+}
+
+// "dampingRatio frequency angle".
+bool SetSuspension(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 3, f))
+        return false;
+    JointSuspension2D suspension;
+    suspension.m_DampingRatio = f[0];
+    suspension.m_Frequency = f[1];
+    suspension.m_Angle = f[2];
+    static_cast<WheelJoint2D&>(object).SetSuspension(suspension);
+    return true;
+}
+
+void RegisterEffectorSetters()
+{
+    for (const char* name : {"AreaEffector2D", "PointEffector2D", "SurfaceEffector2D", "PlatformEffector2D"})
+    {
+        SetDescriptionFieldSetter(name, "useColliderMask",
+                                  &SetDescriptionFlag<Effector2D, &Effector2D::SetUseColliderMask>);
+        SetDescriptionFieldSetter(name, "colliderMask", &SetColliderMask);
+    }
+    SetDescriptionFieldSetter("AreaEffector2D", "useGlobalAngle",
+                              &SetDescriptionFlag<AreaEffector2D, &AreaEffector2D::SetUseGlobalAngle>);
+    SetDescriptionFieldSetter("AreaEffector2D", "forceAngle",
+                              &SetDescriptionFloat<AreaEffector2D, &AreaEffector2D::SetForceAngle>);
+    SetDescriptionFieldSetter("AreaEffector2D", "forceMagnitude",
+                              &SetDescriptionFloat<AreaEffector2D, &AreaEffector2D::SetForceMagnitude>);
+    SetDescriptionFieldSetter("AreaEffector2D", "forceVariation",
+                              &SetDescriptionFloat<AreaEffector2D, &AreaEffector2D::SetForceVariation>);
+    SetDescriptionFieldSetter("AreaEffector2D", "drag", &SetDescriptionFloat<AreaEffector2D, &AreaEffector2D::SetDrag>);
+    SetDescriptionFieldSetter("AreaEffector2D", "angularDrag",
+                              &SetDescriptionFloat<AreaEffector2D, &AreaEffector2D::SetAngularDrag>);
+    SetDescriptionFieldSetter("AreaEffector2D", "forceTarget",
+                              &SetChoice<AreaEffector2D, &AreaEffector2D::SetForceTarget, 1>);
+    SetDescriptionFieldSetter("PointEffector2D", "forceMagnitude",
+                              &SetDescriptionFloat<PointEffector2D, &PointEffector2D::SetForceMagnitude>);
+    SetDescriptionFieldSetter("PointEffector2D", "forceVariation",
+                              &SetDescriptionFloat<PointEffector2D, &PointEffector2D::SetForceVariation>);
+    SetDescriptionFieldSetter("PointEffector2D", "distanceScale",
+                              &SetDescriptionFloat<PointEffector2D, &PointEffector2D::SetDistanceScale>);
+    SetDescriptionFieldSetter("PointEffector2D", "drag", &SetDescriptionFloat<PointEffector2D, &PointEffector2D::SetDrag>);
+    SetDescriptionFieldSetter("PointEffector2D", "angularDrag",
+                              &SetDescriptionFloat<PointEffector2D, &PointEffector2D::SetAngularDrag>);
+    SetDescriptionFieldSetter("PointEffector2D", "forceSource",
+                              &SetChoice<PointEffector2D, &PointEffector2D::SetForceSource, 1>);
+    SetDescriptionFieldSetter("PointEffector2D", "forceTarget",
+                              &SetChoice<PointEffector2D, &PointEffector2D::SetForceTarget, 1>);
+    SetDescriptionFieldSetter("PointEffector2D", "forceMode",
+                              &SetChoice<PointEffector2D, &PointEffector2D::SetForceMode, 2>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "speed",
+                              &SetDescriptionFloat<SurfaceEffector2D, &SurfaceEffector2D::SetSpeed>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "speedVariation",
+                              &SetDescriptionFloat<SurfaceEffector2D, &SurfaceEffector2D::SetSpeedVariation>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "forceScale",
+                              &SetDescriptionFloat<SurfaceEffector2D, &SurfaceEffector2D::SetForceScale>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "useContactForce",
+                              &SetDescriptionFlag<SurfaceEffector2D, &SurfaceEffector2D::SetUseContactForce>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "useFriction",
+                              &SetDescriptionFlag<SurfaceEffector2D, &SurfaceEffector2D::SetUseFriction>);
+    SetDescriptionFieldSetter("SurfaceEffector2D", "useBounce",
+                              &SetDescriptionFlag<SurfaceEffector2D, &SurfaceEffector2D::SetUseBounce>);
+    SetDescriptionFieldSetter("PlatformEffector2D", "useOneWay",
+                              &SetDescriptionFlag<PlatformEffector2D, &PlatformEffector2D::SetUseOneWay>);
+    SetDescriptionFieldSetter("PlatformEffector2D", "useSideFriction",
+                              &SetDescriptionFlag<PlatformEffector2D, &PlatformEffector2D::SetUseSideFriction>);
+    SetDescriptionFieldSetter("PlatformEffector2D", "useSideBounce",
+                              &SetDescriptionFlag<PlatformEffector2D, &PlatformEffector2D::SetUseSideBounce>);
+    SetDescriptionFieldSetter("PlatformEffector2D", "sideAngleVariance",
+                              &SetDescriptionFloat<PlatformEffector2D, &PlatformEffector2D::SetSideAngleVariance>);
+}
+
+void RegisterJointSetters()
+{
+    for (const char* name : {"DistanceJoint2D", "SpringJoint2D", "HingeJoint2D", "SliderJoint2D", "WheelJoint2D"})
+    {
+        SetDescriptionFieldSetter(name, "enableCollision", &SetDescriptionFlag<Joint2D, &Joint2D::SetEnableCollision>);
+        SetDescriptionReferenceSetter(name, "connectedBody", &SetConnectedBody);
+        SetDescriptionFieldSetter(name, "anchor", &SetVector<AnchoredJoint2D, &AnchoredJoint2D::SetAnchor>);
+        SetDescriptionFieldSetter(name, "connectedAnchor",
+                                  &SetVector<AnchoredJoint2D, &AnchoredJoint2D::SetConnectedAnchor>);
+    }
+    SetDescriptionFieldSetter("DistanceJoint2D", "distance",
+                              &SetDescriptionFloat<DistanceJoint2D, &DistanceJoint2D::SetDistance>);
+    SetDescriptionFieldSetter("DistanceJoint2D", "maxDistanceOnly",
+                              &SetDescriptionFlag<DistanceJoint2D, &DistanceJoint2D::SetMaxDistanceOnly>);
+    SetDescriptionFieldSetter("SpringJoint2D", "distance",
+                              &SetDescriptionFloat<SpringJoint2D, &SpringJoint2D::SetDistance>);
+    SetDescriptionFieldSetter("SpringJoint2D", "dampingRatio",
+                              &SetDescriptionFloat<SpringJoint2D, &SpringJoint2D::SetDampingRatio>);
+    SetDescriptionFieldSetter("SpringJoint2D", "frequency",
+                              &SetDescriptionFloat<SpringJoint2D, &SpringJoint2D::SetFrequency>);
+    SetDescriptionFieldSetter("HingeJoint2D", "useMotor", &SetDescriptionFlag<HingeJoint2D, &HingeJoint2D::SetUseMotor>);
+    SetDescriptionFieldSetter("HingeJoint2D", "motor", &SetMotor<HingeJoint2D>);
+    SetDescriptionFieldSetter("HingeJoint2D", "useLimits", &SetDescriptionFlag<HingeJoint2D, &HingeJoint2D::SetUseLimits>);
+    SetDescriptionFieldSetter("HingeJoint2D", "limits", &SetLimits<HingeJoint2D, JointAngleLimits2D>);
+    SetDescriptionFieldSetter("SliderJoint2D", "angle", &SetDescriptionFloat<SliderJoint2D, &SliderJoint2D::SetAngle>);
+    SetDescriptionFieldSetter("SliderJoint2D", "useMotor",
+                              &SetDescriptionFlag<SliderJoint2D, &SliderJoint2D::SetUseMotor>);
+    SetDescriptionFieldSetter("SliderJoint2D", "motor", &SetMotor<SliderJoint2D>);
+    SetDescriptionFieldSetter("SliderJoint2D", "useLimits",
+                              &SetDescriptionFlag<SliderJoint2D, &SliderJoint2D::SetUseLimits>);
+    SetDescriptionFieldSetter("SliderJoint2D", "limits", &SetLimits<SliderJoint2D, JointTranslationLimits2D>);
+    SetDescriptionFieldSetter("WheelJoint2D", "suspension", &SetSuspension);
+    SetDescriptionFieldSetter("WheelJoint2D", "useMotor", &SetDescriptionFlag<WheelJoint2D, &WheelJoint2D::SetUseMotor>);
+    SetDescriptionFieldSetter("WheelJoint2D", "motor", &SetMotor<WheelJoint2D>);
+    SetDescriptionFieldSetter("ConstantForce2D", "force", &SetVector<ConstantForce2D, &ConstantForce2D::SetForce>);
+    SetDescriptionFieldSetter("ConstantForce2D", "relativeForce",
+                              &SetVector<ConstantForce2D, &ConstantForce2D::SetRelativeForce>);
+    SetDescriptionFieldSetter("ConstantForce2D", "torque",
+                              &SetDescriptionFloat<ConstantForce2D, &ConstantForce2D::SetTorque>);
+}
+
 void RegisterColliderSetters(const char* className)
 {
+    SetDescriptionFieldSetter(className, "usedByEffector",
+                              &SetDescriptionFlag<Collider2D, &Collider2D::SetUsedByEffector>);
     SetDescriptionFieldSetter(className, "isTrigger", &SetDescriptionFlag<Collider2D, &Collider2D::SetIsTrigger>);
     SetDescriptionFieldSetter(className, "enabled", &SetColliderEnabled);
     SetDescriptionFieldSetter(className, "offset", &SetVector<Collider2D, &Collider2D::SetOffset>);
@@ -161,4 +346,6 @@ void RegisterPhysics2DDescriptionSetters()
     SetDescriptionFieldSetter("CircleCollider2D", "radius", &SetDescriptionFloat<CircleCollider2D, &CircleCollider2D::SetRadius>);
     SetDescriptionFieldSetter("EdgeCollider2D", "points", &SetEdgePoints);
     SetDescriptionFieldSetter("PolygonCollider2D", "paths", &SetPaths);
+    RegisterEffectorSetters();
+    RegisterJointSetters();
 }
