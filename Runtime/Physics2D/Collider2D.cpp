@@ -135,6 +135,13 @@ void RegisterClass_Collider2D()
 Collider2D::~Collider2D()
 {
     Cleanup(false);
+    // A collider destroyed without a deactivation leaves no record behind:
+    // a later rehash of the listener's map would read it.
+    if (Physics2DManager* manager = GetPhysicsManager2D())
+    {
+        manager->DestroyColliderCollisions(*this);
+        manager->DestroyColliderIgnoreCollisions(*this);
+    }
 }
 
 template <class TransferFunction>
