@@ -32,7 +32,7 @@ ludra_library(ludra_core
   PUBLIC
     Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h DateTime.h DynamicLibrary.h GUID.h
     GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h LogWriter.h MemoryPool.h MurmurHash2A.h
-    PathNameUtility.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
+    PathNameUtility.h SpatialHash.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
     Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/LinearAllocator.h Runtime/Allocator/MemoryManager.h
     Runtime/Allocator/MemoryReport.h
     Runtime/Allocator/STLAllocator.h Runtime/Containers/CommonStringBuffer.h

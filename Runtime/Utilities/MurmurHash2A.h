@@ -7,3 +7,6 @@
 #include <cstdint>
 
 uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed);
+
+// The published 64-bit MurmurHash64A over a byte range (little-endian reads).
+uint64_t MurmurHash64A(const void* data, size_t length, uint64_t seed);
