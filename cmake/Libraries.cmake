@@ -449,7 +449,7 @@ ludra_library(ludra_particles
   PUBLIC
     ParticleSystem.h ParticleSystemGeometry.h ParticleSystemParticle.h ParticleSystemRenderer.h WindManager.h
     Modules/ClampVelocityModule.h Modules/ColorBySpeedModule.h Modules/ColorModule.h Modules/EmissionModule.h
-    Modules/ExternalForcesModule.h Modules/ForceModule.h Modules/InitialModule.h
+    Modules/CollisionModule.h Modules/ExternalForcesModule.h Modules/ForceModule.h Modules/InitialModule.h
     Modules/RotationBySpeedModule.h Modules/RotationModule.h Modules/ShapeModule.h Modules/SizeBySpeedModule.h
     Modules/SizeModule.h Modules/UVModule.h Modules/VelocityModule.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules ludra_input ludra_player

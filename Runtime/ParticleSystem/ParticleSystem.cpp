@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -345,6 +346,7 @@ bool ParticleSystem::DetermineSupportsProcedural(const ParticleSystem& s)
            s.m_EmissionModule.GetEmissionDataRef().type != ParticleSystemEmissionData::kEmissionTypeDistance &&
            !s.m_ExternalForcesModule.GetEnabled() && !s.m_ClampVelocityModule.GetEnabled() &&
            !s.m_RotationBySpeedModule.GetEnabled() && !s.m_SubModule.GetEnabled() &&
+           !s.m_CollisionModule.GetEnabled() &&
            (!s.m_RotationModule.GetEnabled() || curveOK(m.m_RotationModule.GetCurve())) &&
            (!s.m_VelocityModule.GetEnabled() || xyzOK(m.m_VelocityModule)) &&
            (!s.m_ForceModule.GetEnabled() || (xyzOK(m.m_ForceModule) && !m.m_ForceModule.RandomizePerFrame()));
@@ -579,6 +581,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
         system.m_ExternalForcesModule.AllocateAndCache(system.m_ReadOnlyState, state,
                                                        time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f);
     }
+    if (system.m_CollisionModule.GetEnabled())
+        system.m_CollisionModule.AllocateAndCache(system.m_ReadOnlyState, state);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps, float dt, bool fixedTimeStep,
@@ -754,6 +758,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
     }
     if (system.m_SubModule.GetEnabled())
         SubModule::Update(system.m_ReadOnlyState, system.m_State, ps, fromIndex, ps.array_size(), dt);
+    if (system.m_CollisionModule.GetEnabled())
+        system.m_CollisionModule.Update(system.m_ReadOnlyState, system.m_State, ps, fromIndex, dt);
 }
 
 void ParticleSystem::KillParticle(ParticleSystem& system, ParticleSystemParticles& ps, size_t index)
@@ -900,6 +906,7 @@ void ParticleSystem::Update2(ParticleSystem& system)
     if (system.m_State.subEmitterCommands.count > 0)
         PlaybackSubEmitterCommandBuffer(system, system.m_State);
     system.m_State.ClearSubEmitterCommandBuffer();
+    CollisionModule::FreeCache(system.m_State);
     ExternalForcesModule::FreeCache(system.m_State);
     AddStagingBuffer(system);
     if (ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>())
@@ -944,17 +951,84 @@ void ParticleSystem::BeginUpdateAll()
         ++i;
     }
     manager.jobsPending = true;
-    // The collision module joins later, so every system is in the ordinary
-    // group; its ray budget stays 0.
-    dynamic_array<Job> jobs(kMemTempAlloc);
+    AssignRayBudgets();
+    // Systems with collision cast rays: they run in a group of their own that
+    // is done before this returns, so no ray overlaps the rest of the frame.
+    dynamic_array<Job> collisionJobs(kMemTempAlloc), jobs(kMemTempAlloc);
+    collisionJobs.reserve(list.size());
     jobs.reserve(list.size());
     for (ParticleSystem* system : list)
     {
         system->m_FrameDelta = dt;
-        system->m_RayBudget = 0;
-        jobs.push_back(Job{&UpdateFunction, system});
+        (system->m_CollisionModule.GetEnabled() ? collisionJobs : jobs).push_back(Job{&UpdateFunction, system});
+    }
+    if (!collisionJobs.empty())
+    {
+        ScheduleDifferentJobsConcurrent(manager.collisionJobFence, collisionJobs.data(), int(collisionJobs.size()),
+                                        JobPriority_High);
+        CompleteFenceInternal(manager.collisionJobFence);
     }
     ScheduleDifferentJobsConcurrent(manager.jobFence, jobs.data(), int(jobs.size()), JobPriority_Normal);
+}
+
+void ParticleSystem::AssignRayBudgets()
+{
+    dynamic_array<ParticleSystem*>& list = GetParticleSystemManager().activeSystems;
+    int limited = 0;
+    auto wantsRays = [](const ParticleSystem& s)
+    {
+        const CollisionModule& c = s.m_CollisionModule;
+        return HasActiveGameObject(s) && c.GetEnabled() && c.GetType() == CollisionModule::kWorldCollision &&
+               s.m_RaySkipCountdown == 0;
+    };
+    for (ParticleSystem* system : list)
+    {
+        ParticleSystem& s = *system;
+        const int32_t q = s.m_CollisionModule.GetQuality();
+        if (q != s.m_LastCollisionQuality)
+        {
+            s.m_RaySkipInterval = s.m_RaySkipCountdown = q == 2 ? 4 : 0;
+            s.m_LastCollisionQuality = q;
+        }
+        s.m_RayBudget = 0;
+        if (!wantsRays(s))
+            continue;
+        if (q <= 0)
+            s.m_RayBudget = s.GetParticleCount();
+        else
+            ++limited;
+    }
+    if (limited > 0)
+    {
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        int64_t budget = quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0;
+        const int64_t share = std::max<int64_t>(budget / limited, 0);
+        for (ParticleSystem* system : list)
+        {
+            ParticleSystem& s = *system;
+            if (s.m_CollisionModule.GetQuality() <= 0 || !wantsRays(s))
+                continue;
+            s.m_RayBudget = int32_t(std::min<int64_t>(share, s.GetParticleCount()));
+            budget = std::max<int64_t>(budget - s.m_RayBudget, 0);
+        }
+        for (ParticleSystem* system : list)
+        {
+            ParticleSystem& s = *system;
+            if (s.m_CollisionModule.GetQuality() <= 0 || !wantsRays(s))
+                continue;
+            const int64_t more = std::min<int64_t>(s.GetParticleCount() - s.m_RayBudget, budget);
+            s.m_RayBudget += int32_t(more);
+            budget -= more;
+        }
+    }
+    for (ParticleSystem* system : list)
+    {
+        ParticleSystem& s = *system;
+        if (s.m_RaySkipCountdown != 0)
+            --s.m_RaySkipCountdown;
+        else
+            s.m_RaySkipCountdown = s.m_RaySkipInterval;
+    }
 }
 
 void ParticleSystem::SyncJobs()
@@ -975,6 +1049,26 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& list = GetParticleSystemManager().activeSystems;
+    // A handler may destroy systems, which leave the list: each is looked up
+    // again by its ID before its turn.
+    if (!list.empty())
+    {
+        dynamic_array<int32_t> withMessages(kMemTempAlloc);
+        for (ParticleSystem* system : list)
+        {
+            if (HasActiveGameObject(*system) && system->m_CollisionModule.GetCollisionMessages())
+                withMessages.push_back(system->GetInstanceID());
+        }
+        for (int32_t id : withMessages)
+        {
+            ParticleSystem* system = dynamic_pptr_cast<ParticleSystem*>(Object::IDToPointer(id));
+            if (system == nullptr || !HasActiveGameObject(*system))
+                continue;
+            CollisionEvents& events = system->m_Particles.collisionEvents;
+            events.SwapCollisionEventArrays();
+            events.SendCollisionEvents(*system);
+        }
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem& system = *list[i];
@@ -1019,6 +1113,8 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     m_RotationBySpeedModule.CheckConsistency();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_CollisionModule, "CollisionModule");
+    m_CollisionModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
     if (transfer.IsReading())
     {

@@ -11,6 +11,7 @@
 #include "Runtime/Jobs/JobTypes.h"
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
@@ -133,6 +134,7 @@ public:
     SizeBySpeedModule& GetSizeBySpeedModule() { return m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return m_ColorBySpeedModule; }
+    CollisionModule& GetCollisionModule() { return m_CollisionModule; }
     SubModule& GetSubModule() { return m_SubModule; }
     const SubModule& GetSubModule() const { return m_SubModule; }
 
@@ -156,6 +158,9 @@ public:
     static void BeginUpdateAll();
     static void SyncJobs();
     static void EndUpdateAll();
+    // Shares the frame's rays between the listed systems with world collision.
+    static void AssignRayBudgets();
+    int32_t GetRayBudget() const { return m_RayBudget; }
     // All three phases on the caller's thread.
     static void Update(ParticleSystem& system, float dt, bool fixedTimeStep, bool useProcedural, int rayBudget = 0);
     static float GetTimeStep(float dt, bool fixedTimeStep);
@@ -230,9 +235,13 @@ private:
     SizeBySpeedModule m_SizeBySpeedModule;
     RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
+    CollisionModule m_CollisionModule;
     SubModule m_SubModule;
     float m_FrameDelta = 1.0f;
     int32_t m_RayBudget = 0;
+    int32_t m_LastCollisionQuality = -1;
+    int32_t m_RaySkipInterval = 0;
+    int32_t m_RaySkipCountdown = 0;
     int32_t m_ManagerIndex = -1;
     bool m_WarnedParticleLimit = false;
     bool m_WarnedStepLimit = false;

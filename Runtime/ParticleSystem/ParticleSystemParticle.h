@@ -27,10 +27,30 @@ struct ParticleCollisionEvent
     }
 };
 
+namespace Ludra
+{
+class Component;
+}
+
+// Two arrays of events: the running update writes the current one, the other
+// holds the previous update's, which are the ones delivered.
 struct CollisionEvents
 {
-    dynamic_array<ParticleCollisionEvent> events;
-    void Clear() { events.clear(); }
+    dynamic_array<ParticleCollisionEvent> events[2]{dynamic_array<ParticleCollisionEvent>(kMemDynamicArray),
+                                                    dynamic_array<ParticleCollisionEvent>(kMemDynamicArray)};
+    int current = 0;
+
+    void Clear();
+    void AddEvent(const ParticleCollisionEvent& event) { events[current].push_back(event); }
+    // Flips the arrays and empties the one that becomes current.
+    void SwapCollisionEventArrays();
+    // By ascending rigid-body-or-collider ID, so each body hit is one run.
+    void SortCollisionEventThreadArray();
+    // Main thread: "OnParticleCollision" to the system's game object and the
+    // one hit, once per body, for the array that is not current.
+    void SendCollisionEvents(Ludra::Component& system);
+    const dynamic_array<ParticleCollisionEvent>& GetCurrent() const { return events[current]; }
+    const dynamic_array<ParticleCollisionEvent>& GetDelivered() const { return events[current ^ 1]; }
 };
 
 struct ParticleSystemParticles

@@ -29,7 +29,7 @@
 namespace
 {
 double gNow = 0.0;
-float gDelta = 0.02f;
+float gRendererDelta = 0.02f;
 
 class ParticleRendererTest : public ::testing::Test
 {
@@ -38,7 +38,7 @@ protected:
     {
         CreateJobSystem(2);
         SetParticleSystemClock(
-            ParticleSystemClock{[] { return gDelta; }, [] { return 0.02f; }, [] { return gNow; }});
+            ParticleSystemClock{[] { return gRendererDelta; }, [] { return 0.02f; }, [] { return gNow; }});
         m_Caps = gGraphicsCaps;
         device = InstallRecordingGfxDevice();
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);

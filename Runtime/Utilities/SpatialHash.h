@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "Runtime/Containers/DenseHashMap.h"
 #include "Runtime/Containers/HashFunctions.h"
@@ -35,6 +36,7 @@ public:
               float cellSize) const;
 
     template <class Vector, class Plane>
+        requires std::is_class_v<Vector>
     bool Replace(const Vector& position, const Vector& direction, const Plane& plane, int32_t value1,
                  int32_t value2, float cellSize)
     {
@@ -44,6 +46,7 @@ public:
         return Replace(p, d, q, value1, value2, cellSize);
     }
     template <class Vector, class Plane>
+        requires std::is_class_v<Vector>
     bool Find(const Vector& position, const Vector& direction, Plane& plane, int32_t& value1, int32_t& value2,
               float cellSize) const
     {

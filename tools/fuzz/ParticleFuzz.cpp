@@ -5,12 +5,15 @@
 // a whole system is played on a game object for ten frames instead, and a
 // system with a renderer read from the input as well is also simulated to a
 // time and drawn on the recording device (the renderer's bytes first, after
-// their two-byte length).
+// their two-byte length). The collision module collides the store with a
+// floor plane and, as world collision, with walls that a stand-in ray caster
+// puts half way along the rays of the layers it is asked for.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
@@ -29,6 +32,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
@@ -63,7 +67,33 @@ struct Modules
     SizeBySpeedModule sizeBySpeed;
     RotationBySpeedModule rotationBySpeed;
     ColorBySpeedModule colorBySpeed;
+    CollisionModule collision;
 };
+
+// Every ray of non-zero length hits a wall half way, facing back along it.
+class WallRaycast : public IRaycast
+{
+public:
+    GameObject* RaycastGameObject(const Ray&, float, uint32_t) override { return nullptr; }
+    int BatchIntersect(const dynamic_array<BatchedRaycast>& rays, dynamic_array<BatchedRaycastResult>& results,
+                       uint32_t layerMask, bool) override
+    {
+        for (size_t r = 0; r < rays.size(); ++r)
+        {
+            const Vector3f d = rays[r].end - rays[r].start;
+            const float length = Magnitude(d);
+            if (!(length > 0.0f) || (layerMask & (1u << (r & 31))) == 0)
+                continue;
+            results.push_back(BatchedRaycastResult{int32_t(r), rays[r].start + d * 0.5f, -d / length,
+                                                   int32_t(r % 3) + 1, int32_t(r % 2) + 1});
+        }
+        return int(results.size());
+    }
+    bool Raycast(const Ray&, float, int, RaycastHit&) override { return false; }
+    void RaycastAll(const Ray&, float, int, dynamic_array<RaycastHit>&) override {}
+    GameObject* GetGameObjectForRaycastHit(const RaycastHit&) override { return nullptr; }
+};
+WallRaycast gWall;
 
 template <bool kSwap, class T>
 void Read(T& object, const uint8_t* data, size_t size)
@@ -79,6 +109,8 @@ void Read(T& object, bool swap, const uint8_t* data, size_t size)
     else
         Read<false>(object, data, size);
 }
+
+constexpr int kCollision = 17;
 
 void ReadOne(Modules& m, int which, bool swap, const uint8_t* data, size_t size)
 {
@@ -98,6 +130,7 @@ void ReadOne(Modules& m, int which, bool swap, const uint8_t* data, size_t size)
         case 11: Read(m.clamp, swap, data, size); m.clamp.CheckConsistency(); break;
         case 12: Read(m.sizeBySpeed, swap, data, size); m.sizeBySpeed.CheckConsistency(); break;
         case 13: Read(m.rotationBySpeed, swap, data, size); m.rotationBySpeed.CheckConsistency(); break;
+        case kCollision: Read(m.collision, swap, data, size); m.collision.CheckConsistency(); break;
         default: Read(m.colorBySpeed, swap, data, size); m.colorBySpeed.CheckConsistency(); break;
     }
 }
@@ -165,6 +198,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
     GameObject::InitializeMessageHandlers();
+    SetRaycastInterface(&gWall);
     RecordingGfxDevice* device = InstallRecordingGfxDevice();
     device->SetCallLogging(false);
     device->SetDrawKeeping(false);
@@ -197,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zone.m_WindMain = 1.0f;
     zone.AddToManager();
 
-    const int which = (data[0] & 0x7F) % 17;
+    const int which = (data[0] & 0x7F) % 18;
     const bool swap = (data[0] & 0x80) != 0;
     if (which == kWholeSystem)
     {
@@ -252,5 +286,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     m.rotation.UpdateProcedural(state, ps);
     m.velocity.UpdateProcedural(m.ro, state, ps);
     m.force.UpdateProcedural(m.ro, state, ps);
+    // Last: collisions may kill particles.
+    {
+        ParticleSystemCollisionCacheEntry floor;
+        floor.normal = Vector3f(0.0f, 1.0f, 0.0f);
+        floor.distance = 0.0f;
+        state.collisionCache.data = &floor;
+        state.collisionCache.count = 1;
+        for (int32_t budget : {0, 7, 100})
+        {
+            state.rayBudget = budget;
+            m.collision.Update(m.ro, state, ps, 0, dt);
+        }
+        ps.collisionEvents.SwapCollisionEventArrays();
+        state.collisionCache.data = nullptr;
+        state.collisionCache.count = 0;
+    }
     return 0;
 }

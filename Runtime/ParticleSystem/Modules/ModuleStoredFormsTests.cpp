@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/ParticleSystem/Modules/ClampVelocityModule.h"
+#include "Runtime/ParticleSystem/Modules/CollisionModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorBySpeedModule.h"
 #include "Runtime/ParticleSystem/Modules/ColorModule.h"
 #include "Runtime/ParticleSystem/Modules/EmissionModule.h"
@@ -112,6 +114,17 @@ void Prepare(InitialModule& m)
     m.SetGravityModifier(0.5f);
     m.SetMaxNumParticles(77);
 }
+void Prepare(CollisionModule& m)
+{
+    m.SetEnabled(true);
+    m.Type() = CollisionModule::kWorldCollision;
+    m.Bounce() = 0.5f;
+    m.MinKillSpeed() = 2.0f;
+    m.CollidesWith().m_Bits = 0x30005u;
+    m.Quality() = 2;
+    m.VoxelSize() = 0.75f;
+    m.CollisionMessages() = true;
+}
 void Prepare(ShapeModule& m)
 {
     m.SetType(ShapeModule::kCircle);
@@ -122,7 +135,7 @@ void Prepare(ShapeModule& m)
 
 using ModuleList = std::tuple<InitialModule, ShapeModule, EmissionModule, SizeModule, RotationModule, ColorModule,
                               UVModule, VelocityModule, ForceModule, ExternalForcesModule, ClampVelocityModule,
-                              SizeBySpeedModule, RotationBySpeedModule, ColorBySpeedModule>;
+                              SizeBySpeedModule, RotationBySpeedModule, ColorBySpeedModule, CollisionModule>;
 
 template <class T>
 class ModuleStoredFormTest : public ::testing::Test
@@ -141,7 +154,7 @@ protected:
 using ModuleTypes = ::testing::Types<InitialModule, ShapeModule, EmissionModule, SizeModule, RotationModule,
                                      ColorModule, UVModule, VelocityModule, ForceModule, ExternalForcesModule,
                                      ClampVelocityModule, SizeBySpeedModule, RotationBySpeedModule,
-                                     ColorBySpeedModule>;
+                                     ColorBySpeedModule, CollisionModule>;
 TYPED_TEST_SUITE(ModuleStoredFormTest, ModuleTypes);
 
 TYPED_TEST(ModuleStoredFormTest, ReadsBackInBothByteOrders)
@@ -150,8 +163,8 @@ TYPED_TEST(ModuleStoredFormTest, ReadsBackInBothByteOrders)
     Prepare(m);
     particletest::ExpectRoundTrip(m);
     // LUDRA_PARTICLE_CORPUS=<folder> writes the fuzz target's seeds: a byte
-    // naming the module (1 + its place in ModuleTypes; the top bit for the
-    // swapped order), then its stored form.
+    // naming the module (1 + its place in ModuleTypes, 17 for the collision
+    // module; the top bit for the swapped order), then its stored form.
     const char* folder = std::getenv("LUDRA_PARTICLE_CORPUS");
     if (folder == nullptr)
         return;
@@ -160,7 +173,7 @@ TYPED_TEST(ModuleStoredFormTest, ReadsBackInBothByteOrders)
     GenerateTypeTree(m, tree, 0);
     std::vector<uint8_t> swapped = bytes;
     ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
-    const int index = 1 + this->template IndexOf<TypeParam>();
+    const int index = std::is_same_v<TypeParam, CollisionModule> ? 17 : 1 + this->template IndexOf<TypeParam>();
     for (bool swap : {false, true})
     {
         const std::string path = std::string(folder) + "/" + TypeParam::GetTypeString() + (swap ? "-swapped" : "");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
@@ -124,7 +125,8 @@ bool SetModule(Object& object, const std::string& value)
         &system.GetSizeModule(), &system.GetRotationModule(), &system.GetColorModule(),
         &system.GetUVModule(), &system.GetVelocityModule(), &system.GetForceModule(),
         &system.GetExternalForcesModule(), &system.GetClampVelocityModule(), &system.GetSizeBySpeedModule(),
-        &system.GetRotationBySpeedModule(), &system.GetColorBySpeedModule(), &system.GetSubModule()};
+        &system.GetRotationBySpeedModule(), &system.GetColorBySpeedModule(), &system.GetCollisionModule(),
+        &system.GetSubModule()};
     const char* names[] = {InitialModule::GetTypeString(),         ShapeModule::GetTypeString(),
                            EmissionModule::GetTypeString(),        SizeModule::GetTypeString(),
                            RotationModule::GetTypeString(),        ColorModule::GetTypeString(),
@@ -132,7 +134,7 @@ bool SetModule(Object& object, const std::string& value)
                            ForceModule::GetTypeString(),           ExternalForcesModule::GetTypeString(),
                            ClampVelocityModule::GetTypeString(),   SizeBySpeedModule::GetTypeString(),
                            RotationBySpeedModule::GetTypeString(), ColorBySpeedModule::GetTypeString(),
-                           SubModule::GetTypeString()};
+                           CollisionModule::GetTypeString(),       SubModule::GetTypeString()};
     for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i)
     {
         if (name == names[i])
@@ -241,6 +243,37 @@ Vector2f& SpeedSizeRange(ParticleSystem& s) { return s.GetSizeBySpeedModule().Ra
 MinMaxCurve& LifetimeRotation(ParticleSystem& s) { return s.GetRotationModule().GetCurve(); }
 MinMaxCurve& SpeedRotation(ParticleSystem& s) { return s.GetRotationBySpeedModule().GetCurve(); }
 Vector2f& SpeedRotationRange(ParticleSystem& s) { return s.GetRotationBySpeedModule().Range(); }
+void CollisionType(ParticleSystem& s, long long v) { s.GetCollisionModule().Type() = int32_t(v); }
+void CollisionQuality(ParticleSystem& s, long long v) { s.GetCollisionModule().Quality() = int32_t(v); }
+void CollidesWith(ParticleSystem& s, long long v) { s.GetCollisionModule().CollidesWith().m_Bits = uint32_t(v); }
+float& CollisionDampen(ParticleSystem& s) { return s.GetCollisionModule().Dampen(); }
+float& CollisionBounce(ParticleSystem& s) { return s.GetCollisionModule().Bounce(); }
+float& CollisionEnergyLoss(ParticleSystem& s) { return s.GetCollisionModule().EnergyLossOnCollision(); }
+float& CollisionMinKillSpeed(ParticleSystem& s) { return s.GetCollisionModule().MinKillSpeed(); }
+float& CollisionParticleRadius(ParticleSystem& s) { return s.GetCollisionModule().ParticleRadius(); }
+float& CollisionVoxelSize(ParticleSystem& s) { return s.GetCollisionModule().VoxelSize(); }
+bool& CollisionMessages(ParticleSystem& s) { return s.GetCollisionModule().CollisionMessages(); }
+
+// Each "collisionPlane" line fills the next of the six plane slots with a
+// transform (a game object gives its own).
+bool AddCollisionPlane(Object& object, Object& target)
+{
+    Object* transform = &target;
+    if (target.IsDerivedFrom(ClassID_GameObject))
+        transform = static_cast<GameObject&>(target).QueryComponent<Transform>();
+    if (transform == nullptr || !transform->IsDerivedFrom(ClassID_Transform))
+        return false;
+    CollisionModule& collision = AsSystem(object).GetCollisionModule();
+    for (int slot = 0; slot < CollisionModule::kMaxPlanes; ++slot)
+    {
+        if (collision.PlaneReference(slot).GetInstanceID() == 0)
+        {
+            collision.PlaneReference(slot) = PPtr<Transform>(static_cast<Transform*>(transform));
+            return true;
+        }
+    }
+    return false;
+}
 
 // A sub-emitter slot names another particle system (a cycle is refused when
 // the player awakes the systems).
@@ -336,6 +369,17 @@ void RegisterParticleDescriptionSetters()
     SetDescriptionFieldSetter(kClass, "rotationBySpeed", &SetCurve<&SpeedRotation>);
     SetDescriptionFieldSetter(kClass, "rotationBySpeedRange", &SetRange<&SpeedRotationRange>);
     SetDescriptionFieldSetter(kClass, "textureSheet", &SetTextureSheet);
+    SetDescriptionFieldSetter(kClass, "collisionType", &SetWhole<0, 1, &CollisionType>);
+    SetDescriptionFieldSetter(kClass, "dampen", &SetFloat<&CollisionDampen>);
+    SetDescriptionFieldSetter(kClass, "bounce", &SetFloat<&CollisionBounce>);
+    SetDescriptionFieldSetter(kClass, "energyLossOnCollision", &SetFloat<&CollisionEnergyLoss>);
+    SetDescriptionFieldSetter(kClass, "minKillSpeed", &SetFloat<&CollisionMinKillSpeed>);
+    SetDescriptionFieldSetter(kClass, "particleRadius", &SetFloat<&CollisionParticleRadius>);
+    SetDescriptionFieldSetter(kClass, "collidesWith", &SetWhole<0, 0xFFFFFFFFll, &CollidesWith>);
+    SetDescriptionFieldSetter(kClass, "quality", &SetWhole<0, 2, &CollisionQuality>);
+    SetDescriptionFieldSetter(kClass, "voxelSize", &SetFloat<&CollisionVoxelSize>);
+    SetDescriptionFieldSetter(kClass, "collisionMessages", &SetFlag<&CollisionMessages>);
+    SetDescriptionReferenceSetter(kClass, "collisionPlane", &AddCollisionPlane);
     SetDescriptionReferenceSetter(kClass, "subEmitterBirth", &SetSubEmitter<0>);
     SetDescriptionReferenceSetter(kClass, "subEmitterBirth1", &SetSubEmitter<1>);
     SetDescriptionReferenceSetter(kClass, "subEmitterCollision", &SetSubEmitter<2>);

@@ -44,7 +44,10 @@ const char kSystem[] =
     "set module SizeBySpeedModule 1\nset sizeBySpeed 2\nset sizeBySpeedRange 0 4\n"
     "set module RotationModule 1\nset rotationOverLifetime 0.5\n"
     "set module RotationBySpeedModule 1\nset rotationBySpeed 1.5\nset rotationBySpeedRange 2 3\n"
-    "set module UVModule 1\nset textureSheet 4 2 3\n";
+    "set module UVModule 1\nset textureSheet 4 2 3\n"
+    "set module CollisionModule 1\nset collisionType 1\nset dampen 0.25\nset bounce 1.5\n"
+    "set energyLossOnCollision 0.125\nset minKillSpeed 3\nset particleRadius 0.5\nset collidesWith 4294901760\n"
+    "set quality 2\nset voxelSize 0.75\nset collisionMessages 1\n";
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
@@ -100,7 +103,8 @@ void ExpectDescribedFields(ParticleSystem& s, const std::string& form)
           static_cast<ParticleSystemModule*>(&s.GetSizeBySpeedModule()),
           static_cast<ParticleSystemModule*>(&s.GetRotationModule()),
           static_cast<ParticleSystemModule*>(&s.GetRotationBySpeedModule()),
-          static_cast<ParticleSystemModule*>(&s.GetUVModule())})
+          static_cast<ParticleSystemModule*>(&s.GetUVModule()),
+          static_cast<ParticleSystemModule*>(&s.GetCollisionModule())})
         EXPECT_TRUE(module->GetEnabled());
     EXPECT_EQ(s.GetVelocityModule().GetYCurve().GetScalar(), -2.0f);
     EXPECT_EQ(s.GetForceModule().GetZCurve().GetScalar(), -1.0f);
@@ -119,6 +123,17 @@ void ExpectDescribedFields(ParticleSystem& s, const std::string& form)
     EXPECT_EQ(s.GetUVModule().TilesX(), 4);
     EXPECT_EQ(s.GetUVModule().TilesY(), 2);
     EXPECT_EQ(s.GetUVModule().Cycles(), 3.0f);
+    CollisionModule& collision = s.GetCollisionModule();
+    EXPECT_EQ(collision.Type(), 1);
+    EXPECT_EQ(collision.Dampen(), 0.25f);
+    EXPECT_EQ(collision.Bounce(), 1.5f);
+    EXPECT_EQ(collision.EnergyLossOnCollision(), 0.125f);
+    EXPECT_EQ(collision.MinKillSpeed(), 3.0f);
+    EXPECT_EQ(collision.ParticleRadius(), 0.5f);
+    EXPECT_EQ(collision.CollidesWith().m_Bits, 0xFFFF0000u);
+    EXPECT_EQ(collision.Quality(), 2);
+    EXPECT_EQ(collision.VoxelSize(), 0.75f);
+    EXPECT_TRUE(collision.CollisionMessages());
 }
 
 ParticleSystem* NewSystem()
@@ -256,4 +271,25 @@ TEST(ParticleDescriptionTest, SubEmitterSlotsTakeParticleSystemsOnly)
     std::istringstream bad("file b\nobject 1 ParticleSystem\nref subEmitterDeath 2\n"
                            "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\n");
     EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result));
+}
+
+TEST(ParticleDescriptionTest, CollisionPlanesTakeSixTransforms)
+{
+    ASSERT_TRUE(gParticlesInstalled);
+    RegisterParticleDescriptionSetters();
+    RegisterMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    DataDescriptionResult result;
+    std::string six = "file a\nobject 1 ParticleSystem\n";
+    for (int i = 0; i < 6; ++i)
+        six += "ref collisionPlane 2\n";
+    std::istringstream good(six + "object 2 Transform\n");
+    EXPECT_TRUE(WriteDataFolderFromDescription(good, folder.Path(""), result)) << result.error;
+    for (const std::string& bad : {six + "ref collisionPlane 2\nobject 2 Transform\n",
+                                   std::string("file b\nobject 1 ParticleSystem\nref collisionPlane 2\n"
+                                               "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\n")})
+    {
+        std::istringstream in(bad);
+        EXPECT_FALSE(WriteDataFolderFromDescription(in, folder.Path(""), result)) << bad;
+    }
 }
