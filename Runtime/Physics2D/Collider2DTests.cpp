@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/ConstantForce2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joints2D.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PlatformEffector2D.h"
+#include "Runtime/Physics2D/PointEffector2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/SurfaceEffector2D.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/Physics2DTestSupport.h"
@@ -200,6 +206,51 @@ TEST_F(Collider2DTest, DISABLED_WriteFuzzSeeds)
         part(seed, *circle);
         part(seed, *edge);
         part(seed, *polygon);
+        // The joints, the constant force and the effectors.
+        DistanceJoint2D* distance = MakeObject<DistanceJoint2D>();
+        distance->Reset();
+        distance->SetMaxDistanceOnly(index == 1);
+        SpringJoint2D* spring = MakeObject<SpringJoint2D>();
+        spring->Reset();
+        spring->SetFrequency(index == 2 ? 0.0f : 3.0f);
+        HingeJoint2D* hinge = MakeObject<HingeJoint2D>();
+        hinge->Reset();
+        hinge->SetUseLimits(index != 0);
+        hinge->SetUseMotor(index == 2);
+        SliderJoint2D* slider = MakeObject<SliderJoint2D>();
+        slider->Reset();
+        slider->SetUseLimits(index == 1);
+        WheelJoint2D* wheel = MakeObject<WheelJoint2D>();
+        wheel->Reset();
+        wheel->SetUseMotor(index == 1);
+        ConstantForce2D* force = MakeObject<ConstantForce2D>();
+        force->Reset();
+        force->SetTorque(float(index) * 10);
+        AreaEffector2D* area = MakeObject<AreaEffector2D>();
+        area->Reset();
+        area->SetForceVariation(float(index));
+        PointEffector2D* point = MakeObject<PointEffector2D>();
+        point->Reset();
+        point->SetForceMode(index);
+        SurfaceEffector2D* surface = MakeObject<SurfaceEffector2D>();
+        surface->Reset();
+        surface->SetUseFriction(index != 1);
+        PlatformEffector2D* platform = MakeObject<PlatformEffector2D>();
+        platform->Reset();
+        platform->SetSideAngleVariance(float(index) * 20);
+        part(seed, *distance);
+        part(seed, *spring);
+        part(seed, *hinge);
+        part(seed, *slider);
+        part(seed, *wheel);
+        part(seed, *force);
+        part(seed, *area);
+        part(seed, *point);
+        part(seed, *surface);
+        part(seed, *platform);
+        for (::Object* object : std::initializer_list<::Object*>{distance, spring, hinge, slider, wheel, force, area,
+                                                                 point, surface, platform})
+            DestroySingleObject(object);
         const std::string path = std::string(folder) + "/seed-" + std::to_string(index);
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
