@@ -1817,7 +1817,7 @@ ludra_library(ludra_network
   FOLDERS
     Runtime/Network
   PUBLIC
-    BitstreamPacker.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
+    BitstreamPacker.h ConnectionTester.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
   DEPS ludra_core ludra_math ludra_net_transport ludra_baseclasses ludra_modules ludra_input ludra_player
        ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto_bridge)
 

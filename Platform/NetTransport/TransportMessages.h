@@ -20,6 +20,10 @@ inline constexpr uint8_t kInvalidPassword = 23;
 inline constexpr uint8_t kModifiedPacket = 26;
 inline constexpr uint8_t kTimestamp = 27;
 inline constexpr uint8_t kPong = 28;
+// Our NAT type detection: a request to the tester, answered by 108 with the
+// type code as its second byte.
+inline constexpr uint8_t kNatTypeDetectionRequest = 107;
+inline constexpr uint8_t kNatTypeDetectionResult = 108;
 }
 
 enum class PacketPriority : uint8_t

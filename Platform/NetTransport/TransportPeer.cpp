@@ -130,10 +130,19 @@ void TransportPeer::Shutdown(unsigned blockMilliseconds)
 {
     if (m_Host == nullptr)
         return;
-    for (auto& [peer, connection] : m_Connections)
+    // Only a connected peer has anyone to tell; attempts still under way end
+    // at once, so that a shutdown never waits on them.
+    for (auto it = m_Connections.begin(); it != m_Connections.end();)
     {
-        connection->closing = true;
-        enet_peer_disconnect(peer, kCloseNotify);
+        if (it->first->state != ENET_PEER_STATE_CONNECTED)
+        {
+            enet_peer_reset(it->first);
+            it = m_Connections.erase(it);
+            continue;
+        }
+        it->second->closing = true;
+        enet_peer_disconnect(it->first, kCloseNotify);
+        ++it;
     }
     const uint64_t until = GetTime() + blockMilliseconds;
     ENetEvent event;

@@ -10,6 +10,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
@@ -69,6 +70,7 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
     Disconnect(0, true);
 }
 
+// Out of line: the connection tester is complete only here.
 NetworkManager::~NetworkManager() = default;
 
 template <class TransferFunction>
@@ -338,12 +340,22 @@ void NetworkManager::NetworkOnApplicationQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_ConnectionTester.reset();
+    m_TestStatus = -1;
 }
 
 // --- The frame ---
 
+void NetworkManager::StartConnectionTest(const SystemAddress& tester, int testKind)
+{
+    m_ConnectionTester = std::make_unique<ConnectionTester>(*this, tester, testKind);
+    m_TestStatus = m_ConnectionTester->GetStatus();
+}
+
 void NetworkManager::NetworkUpdate()
 {
+    if (m_ConnectionTester != nullptr)
+        m_TestStatus = m_ConnectionTester->Update();
     while (m_MessageQueueRunning && m_Peer->IsActive())
     {
         m_Packet = m_Peer->ReceiveIgnoreRPC();
@@ -521,6 +533,13 @@ void NetworkManager::ProcessPacket(uint8_t id)
         DispatchConnectionFailure(id);
         return;
     case TransportMessage::kNewIncomingConnection:
+        // The tester reaching this peer from outside: it is reachable.
+        if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
+        {
+            m_ConnectionTester->ReportConnectedBack();
+            m_TestStatus = 2;
+            return;
+        }
         if (IsServer())
         {
             NetworkInfo(nullptr, "New connection established (%s)", from.c_str());
@@ -535,6 +554,8 @@ void NetworkManager::ProcessPacket(uint8_t id)
         return;
     case TransportMessage::kDisconnectionNotification:
     case TransportMessage::kConnectionLost:
+        if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
+            return;
         if (IsServer())
         {
             NetworkInfo(nullptr, "A client has disconnected from this server. Player ID %d, IP %s",

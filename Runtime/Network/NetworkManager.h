@@ -27,6 +27,7 @@
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 
 struct MessageIdentifier;
+class ConnectionTester;
 class NetworkView;
 class Transform;
 struct NetworkMessageInfo;
@@ -193,6 +194,12 @@ public:
     using InstantiateNotifier = void (*)(Ludra::Component& behaviour, const NetworkMessageInfo& info);
     static void SetInstantiateNotifier(InstantiateNotifier notifier);
 
+    // Connection test (not script-facing): a test of the given kind against
+    // the tester service (port 10737 by default); each frame updates the
+    // test status (-1 until a result).
+    void StartConnectionTest(const SystemAddress& tester, int testKind);
+    int GetTestStatus() const { return m_TestStatus; }
+
     // Logging helpers; each names the object, when given, by its instance.
     void NetworkError(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkWarning(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
@@ -273,6 +280,8 @@ private:
     NetworkViewIDAllocator m_Allocator;
     RealTimeSource m_RealTime = nullptr;
     std::vector<RPCMsg> m_RPCBuffer;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_TestStatus = -1;
     List<ListNode<NetworkView>> m_SyncViews;
     List<ListNode<NetworkView>> m_NonSyncViews;
     List<ListNode<NetworkView>> m_AllViews;

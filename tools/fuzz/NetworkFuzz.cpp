@@ -3,7 +3,8 @@
 // and against a previous record taken from the input), call strings and
 // addresses, call packets, and whole packets through a server's and a
 // client's dispatch and call entry (a view with scene identifier 1 on each
-// takes the state updates and is the prefab instantiations copy); every
+// takes the state updates and is the prefab instantiations copy), and
+// packets from the connection tester service; every
 // read must stay inside the bytes given.
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -165,6 +167,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((mode & 4) != 0)
     {
         static Peers peers;
+        if ((mode & 16) != 0)
+        {
+            // A packet from the tester service, to a port test in progress.
+            ConnectionTester tester(*peers.server, SystemAddress(0x7f000001, 1), 2);
+            Packet packet;
+            packet.data.assign(data + 1, data + size);
+            if (!packet.data.empty())
+                tester.HandlePacket(packet);
+            return 0;
+        }
         if (size > 1)
             Dispatch((mode & 8) != 0 ? *peers.client : *peers.server, data + 1, size - 1);
         return 0;
