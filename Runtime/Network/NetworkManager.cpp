@@ -11,6 +11,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
@@ -71,7 +72,10 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
 }
 
 // Out of line: the connection tester is complete only here.
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager()
+{
+    StopPings();
+}
 
 template <class TransferFunction>
 void NetworkManager::Transfer(TransferFunction& transfer)
@@ -94,6 +98,7 @@ void NetworkManager::MainThreadCleanup()
 {
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
+    StopPings();
     m_SyncViews.clear();
     m_NonSyncViews.clear();
     m_AllViews.clear();
@@ -342,9 +347,43 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_MaxConnections = 0;
     m_ConnectionTester.reset();
     m_TestStatus = -1;
+    m_PingThread.WaitForExit(false);
 }
 
 // --- The frame ---
+
+void NetworkManager::QueuePing(Ping* ping)
+{
+    ping->Retain();
+    m_PingQueue.push_back(ping);
+}
+
+void* NetworkManager::PingThreadEntry(void* ping)
+{
+    PingImpl(static_cast<Ping*>(ping));
+    return nullptr;
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // The finished thread is joined before the next one starts.
+    m_PingThread.WaitForExit(false);
+    Ping* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingThread.SetName("Ping");
+    if (!m_PingThread.Run(&PingThreadEntry, ping))
+        ping->Release();
+}
+
+void NetworkManager::StopPings()
+{
+    m_PingThread.WaitForExit(false);
+    for (Ping* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+}
 
 void NetworkManager::StartConnectionTest(const SystemAddress& tester, int testKind)
 {
@@ -356,6 +395,7 @@ void NetworkManager::NetworkUpdate()
 {
     if (m_ConnectionTester != nullptr)
         m_TestStatus = m_ConnectionTester->Update();
+    StartQueuedPing();
     while (m_MessageQueueRunning && m_Peer->IsActive())
     {
         m_Packet = m_Peer->ReceiveIgnoreRPC();

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,11 +24,13 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/GUID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 
 struct MessageIdentifier;
 class ConnectionTester;
+class Ping;
 class NetworkView;
 class Transform;
 struct NetworkMessageInfo;
@@ -200,6 +203,11 @@ public:
     void StartConnectionTest(const SystemAddress& tester, int testKind);
     int GetTestStatus() const { return m_TestStatus; }
 
+    // Pings (not script-facing): the queue holds a reference to each ping;
+    // the ping thread runs them one at a time, the first queued first.
+    void QueuePing(Ping* ping);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+
     // Logging helpers; each names the object, when given, by its instance.
     void NetworkError(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void NetworkWarning(const Object* object, const char* format, ...) const __attribute__((format(printf, 3, 4)));
@@ -249,6 +257,9 @@ private:
     double GetRealTime() const;
     void LogAt(int32_t mode, const Object* object, const char* format, va_list args) const;
     void DispatchConnectionFailure(uint8_t id);
+    void StartQueuedPing();
+    void StopPings();
+    static void* PingThreadEntry(void* ping);
 
     static void RPCReceiveViewIDBatch(RPCParameters* parameters);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -282,6 +293,8 @@ private:
     std::vector<RPCMsg> m_RPCBuffer;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TestStatus = -1;
+    std::deque<Ping*> m_PingQueue;
+    Thread m_PingThread;
     List<ListNode<NetworkView>> m_SyncViews;
     List<ListNode<NetworkView>> m_NonSyncViews;
     List<ListNode<NetworkView>> m_AllViews;

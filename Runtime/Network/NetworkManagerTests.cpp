@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Network/NetworkUtility.h"
 #include "Tests/NetworkTestSupport.h"
 
 using namespace nettest;
@@ -243,6 +244,45 @@ TEST_F(NetworkManagerTest, AClientAsksForABatchBelowItsMinimumAndTheServerRecord
     ASSERT_TRUE(client.GetPeer().HandleRPCPacket(call.GetData(), call.GetNumberOfBytesUsed(), forged.sender, error));
     EXPECT_TRUE(testlog::Contains("Failed receiving RPC batch index"));
     EXPECT_EQ(client.GetAllocator().GetAvailableCount(), 149u);
+}
+
+namespace
+{
+// An echo socket that never answers, for pings on the ping thread.
+class UnansweredSocket final : public IcmpSocket
+{
+public:
+    bool Open() override { return true; }
+    bool SetReceiveTimeout(int) override { return true; }
+    bool Connect(const std::string&) override { return true; }
+    bool Send(const uint8_t*, size_t) override { return true; }
+    int Receive(uint8_t*, size_t) override { return -1; }
+    bool Close() override { return true; }
+    std::string LastError() const override { return "timed out"; }
+};
+IcmpSocket* MakeUnansweredSocket()
+{
+    return new UnansweredSocket;
+}
+}  // namespace
+
+TEST_F(NetworkManagerTest, QueuedPingsRunOneAtATimeOnThePingThread)
+{
+    SetIcmpSocketFactory(&MakeUnansweredSocket);
+    NetworkManager& manager = NewManager();
+    Ping* first = new Ping("127.0.0.1");
+    Ping* second = new Ping("127.0.0.1");
+    manager.QueuePing(first);
+    manager.QueuePing(second);
+    EXPECT_EQ(manager.GetQueuedPingCount(), 2u);
+    manager.NetworkUpdate();
+    EXPECT_EQ(manager.GetQueuedPingCount(), 1u);  // one at a time
+    ASSERT_TRUE(PumpUntil([&] { return first->IsDone() && second->IsDone(); }));
+    EXPECT_EQ(first->GetTime(), -1);
+    EXPECT_EQ(second->GetTime(), -1);
+    first->Release();
+    second->Release();
+    SetIcmpSocketFactory(nullptr);
 }
 
 TEST_F(NetworkManagerTest, GroupTestsNeedAnEntryAndTakeTheGroupModulo256)
