@@ -246,7 +246,22 @@ TEST(GameFakeTest, AStarParameterTakesTheRequestsOwnValueAndTheRestIsStillMatche
         game.Start();
         Client client(game);
         const bool same = std::string(key) == "\"t1\"";
-        EXPECT_EQ(client.LogIn(), same) << Faults(game);
+        if (same)
+            EXPECT_TRUE(client.LogIn()) << Faults(game);
+        else
+        {
+            // The fake finds the other value a fault and answers nothing: the
+            // login is not authorised when it says so, nor half a second
+            // later (waiting for the login to give up would take the runner's
+            // whole bound, 20 s).
+            ASSERT_TRUE(client.c.client->get_Connected() || client.c.client->Connect());
+            Kelto::Ref<vask::zuv::basal::SimpleCResult> auth = client.c.server->Authorized();
+            ASSERT_TRUE(auth != nullptr);
+            ASSERT_TRUE(client.c.RunUntil([&] { return !game.Faults().empty(); }));
+            const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            client.c.RunUntil([&] { return auth->get_IsFinished() || std::chrono::steady_clock::now() > later; });
+            EXPECT_FALSE(auth->get_IsFinished() && auth->get_IsSucceed()) << Faults(game);
+        }
         ASSERT_TRUE(client.c.RunUntil([&] { return same || !game.Faults().empty(); }));
         std::lock_guard<std::mutex> hold(lock);
         const bool took = std::find(log.begin(), log.end(), "request 100001 #1 takes ok as parameter 2") != log.end();
