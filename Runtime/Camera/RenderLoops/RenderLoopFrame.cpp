@@ -6,7 +6,9 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -45,6 +47,36 @@ void RenderLoop::PrepareFrame(bool skipCameraRenderables, bool hasReplacementSha
         slot = nullptr;
 }
 
+namespace
+{
+// The objects a deferred loop could not draw go through the forward loop
+// onto what it drew, without fog for deferred shading.
+void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results,
+                                                  bool linear, RenderObjectDataContainer& remaining)
+{
+    if (remaining.empty())
+        return;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    const bool fog = settings != nullptr && settings->GetUseFog();
+    if (renderingPath == 3 && settings != nullptr)
+        settings->SetUseFogNoDirty(false);
+    DoForwardShaderRenderLoop(loop.context, remaining, true, true, results.activeLights, linear, false);
+    if (renderingPath == 3 && settings != nullptr)
+        settings->SetUseFogNoDirty(fog);
+}
+
+void DoPrePassAndRemaining(RenderLoop& loop, CullResults& results, bool linear)
+{
+    RenderObjectDataContainer remaining(kMemTempAlloc);
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    bool resolved = false;
+    DoPrePassRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights, linear,
+                        resolved);
+    RenderRemainingObjectsThatCantHandleDeferred(2, loop, results, linear, remaining);
+}
+}  // namespace
+
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* cache,
                   bool skipCameraRenderables)
 {
@@ -75,13 +107,14 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 
     const bool linear = Texture::GetActiveColorSpace() == 1;
 
-    // Opaque stage. The light pre-pass and deferred loops need multiple
-    // render targets, which the OpenGL ES devices lack: the camera resolves
-    // those paths to forward there, and should one arrive it draws forward.
+    // Opaque stage. The camera resolves the deferred paths to forward where
+    // the device lacks their loops; deferred shading still draws forward here.
     const bool shaderPath = renderingPath >= 1 && renderingPath <= 3;
     context.firstQueue = 0;
     context.endQueue = kQueueTransparentFirst;
-    if (shaderPath)
+    if (renderingPath == 2)
+        DoPrePassAndRemaining(loop, results, linear);
+    else if (shaderPath)
     {
         context.forwardStage = &kept.Stage(true);
         DoForwardShaderRenderLoop(context, loop.opaqueObjects, true, false, results.activeLights, linear, true);

@@ -1,0 +1,784 @@
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettingsInterface.h"
+#include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Culling/VisibleNode.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
+#include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderState.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
+
+namespace
+{
+constexpr int kPrePassPathSubShader = 3;
+constexpr int kStencilNonBackground = 128;
+constexpr int kStencilUnlit = 64;
+constexpr int kStencilNoShadows = 32;
+constexpr int kStencilLightVolume = 16;
+constexpr int kMeshClassID = 43;
+
+uint32_t FloatBits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof(bits));
+    return bits;
+}
+
+// Lights and sorting keys first, then coarse depth, so the base pass draws
+// material runs front to back.
+bool PrePassObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
+{
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    const uint32_t coarseA = FloatBits(a.sortDistance) >> 24, coarseB = FloatBits(b.sortDistance) >> 24;
+    if (coarseA != coarseB)
+        return coarseA < coarseB;
+    if (a.lightmapIndices != b.lightmapIndices)
+        return a.lightmapIndices < b.lightmapIndices;
+    if (a.staticBatchIndex != b.staticBatchIndex)
+        return a.staticBatchIndex > b.staticBatchIndex;
+    if (a.material != b.material)
+        return a.material->GetInstanceID() < b.material->GetInstanceID();
+    if (a.sortDistance != b.sortDistance)
+        return a.sortDistance > b.sortDistance;
+    return uint16_t(a.distanceSortPriority) > uint16_t(b.distanceSortPriority);
+}
+
+void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    const int index = FindBuiltinVectorParam(name);
+    if (index >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+{
+    int index = -1;
+    if (IsMatrixBuiltinParam(name, &index) && index >= 0)
+        device.GetBuiltinParamValues().SetMatrixParam(index, value);
+}
+
+RenderTexture* MakeTempBuffer(const char* name, int width, int height, int depthFormat, int colorFormat,
+                              uint32_t flags)
+{
+    RenderTexture* texture =
+        GetRenderBufferManager().GetTempBuffer(width, height, depthFormat, colorFormat, flags, 1, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(0);
+    return texture;
+}
+
+void BindWithDepth(RenderTexture* color, RenderTexture* target, uint32_t flags)
+{
+    RenderSurfaceHandle surface = color->GetColorSurface();
+    RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+    RenderTexture::SetActive(1, &surface, depth, color, 0, -1, flags);
+}
+
+GfxStencilState BaseStencilState()
+{
+    GfxStencilState state;
+    state.stencilEnable = 1;
+    state.readMask = 255;
+    state.writeMask = 239;
+    state.stencilFuncFront = state.stencilFuncBack = kFuncAlways;
+    state.stencilPassOpFront = state.stencilPassOpBack = 2;
+    return state;
+}
+
+float ExtentAlongView(const Matrix4x4f& view, const AABB& bounds)
+{
+    const Vector3f extent = bounds.GetExtent();
+    return std::fabs(view.Get(2, 0)) * extent.x + std::fabs(view.Get(2, 1)) * extent.y +
+           std::fabs(view.Get(2, 2)) * extent.z;
+}
+
+int PrePassSubShader(const RenderObjectData& o)
+{
+    if (o.GetSubShaderIndex() >= 0)
+        return o.GetSubShaderIndex();
+    const Vendra::IntShader* runtime = o.shader != nullptr ? o.shader->GetIntShader() : nullptr;
+    return runtime != nullptr && runtime->GetSubShaderCount() > 0 ? runtime->GetPathSubShader(kPrePassPathSubShader)
+                                                                   : -1;
+}
+
+// A pass of the material's own shader, in its active sub-shader.
+const ChannelAssigns* SetMaterialPass(Material& material, int pass, Vendra::ShaderPassContext& context)
+{
+    Shader* shader = material.GetShader();
+    return shader != nullptr ? material.SetPass(pass, context, shader->GetActiveSubShaderIndex()) : nullptr;
+}
+
+struct LightMeshes
+{
+    Mesh* coarseSphere = nullptr;
+    Mesh* fineSphere = nullptr;
+    Mesh* pyramid = nullptr;
+    bool loaded = false;
+};
+
+LightMeshes& InitLightMeshes()
+{
+    static LightMeshes meshes;
+    if (!meshes.loaded)
+    {
+        meshes.coarseSphere = dynamic_pptr_cast<Mesh*>(GetBuiltinResourceObject(kMeshClassID, "icosahedron.fbx"));
+        meshes.fineSphere = dynamic_pptr_cast<Mesh*>(GetBuiltinResourceObject(kMeshClassID, "icosphere.fbx"));
+        meshes.pyramid = dynamic_pptr_cast<Mesh*>(GetBuiltinResourceObject(kMeshClassID, "pyramid.fbx"));
+        meshes.loaded = true;
+    }
+    return meshes;
+}
+
+// A light as a screen quad over its rectangle: each corner's normal is the
+// camera-space point it covers just past the near plane, which the light
+// shader extends to the pixel's depth.
+void DrawLightQuad(Camera& camera, const ActiveLight& active, const ChannelAssigns& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Rectf& r = active.screenRect;
+    const float corners[4][2] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height},
+                                 {r.x + r.width, r.y}};
+    const float depth = camera.GetNear() * 1.001f;
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    Matrix4x4f ortho;
+    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, camera.GetFar());
+    device.SetProjectionMatrix(ortho);
+    device.SetViewMatrix(Matrix4x4f::identity);
+    device.SetWorldMatrix(Matrix4x4f::identity);
+    device.ImmediateBegin(kPrimitiveQuads, &channels);
+    for (const auto& c : corners)
+    {
+        const Vector3f point = camera.ViewportToCameraPoint(Vector3f(c[0], c[1], depth));
+        device.ImmediateNormal(point.x, point.y, point.z);
+        device.ImmediateVertex(c[0], c[1], 0.0f);
+    }
+    device.ImmediateEnd();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+}
+
+void RenderLightGeom(Camera& camera, const ActiveLight& active, const Matrix4x4f& lightMatrix, bool asQuad,
+                     const ChannelAssigns* channels)
+{
+    if (channels == nullptr)
+        return;
+    const Light& light = *active.light;
+    LightMeshes& meshes = InitLightMeshes();
+    const float range = light.GetRange();
+    if (!asQuad && active.lightType == Light::kPoint)
+    {
+        Mesh* mesh = active.screenRect.height > 0.25f ? meshes.fineSphere : meshes.coarseSphere;
+        if (mesh == nullptr)
+            return;
+        Matrix4x4f matrix;
+        matrix.SetTranslate(active.position);
+        matrix.Scale(Vector3f(range, range, range));
+        DrawUtil::DrawMesh(*channels, *mesh, matrix);
+        return;
+    }
+    if (!asQuad && active.lightType == Light::kSpot)
+    {
+        if (meshes.pyramid == nullptr)
+            return;
+        const float side = range / light.GetCotanHalfSpotAngle();
+        Matrix4x4f matrix = lightMatrix;
+        matrix.Scale(Vector3f(side, side, range));
+        DrawUtil::DrawMesh(*channels, *meshes.pyramid, matrix);
+        return;
+    }
+    DrawLightQuad(camera, active, *channels);
+}
+
+void AssignCookieToMaterial(const Light& light, Material& material)
+{
+    static const Vendra::FastPropertyName cookieName("_LightTexture0");
+    Texture* cookie = light.GetCookie();
+    if (cookie == nullptr && light.GetType() == Light::kSpot)
+    {
+        static Texture2D* defaultSpot = nullptr;
+        static bool looked = false;
+        if (!looked)
+        {
+            const RenderSettings* settings = GetRenderSettingsPtr();
+            defaultSpot = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
+            looked = true;
+        }
+        cookie = defaultSpot;
+    }
+    if (cookie != nullptr)
+        material.SetTexture(cookieName, cookie);
+}
+
+class PrePassRenderLoop
+{
+public:
+    PrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
+        : m_Context(context), m_Objects(objects), m_Device(GetGfxDevice()),
+          m_PassContext(Vendra::GetSharedPassContext())
+    {
+    }
+
+    RenderTexture* RenderBasePass(RenderTexture* target, const LightingLayers& layers,
+                                  RenderObjectDataContainer& remaining);
+    RenderTexture* RenderLighting(ActiveLights& lights, RenderTexture* target, RenderTexture* normals,
+                                  const Vector4f& fade, const LightingLayers& layers);
+    void RenderFinalPass(RenderTexture* target, RenderTexture* lightBuffer, bool hdr, bool linearLighting);
+
+private:
+    void RenderLight(const ActiveLight& active, Material& material, RenderTexture*& lightBuffer,
+                     RenderTexture* target, const Vector4f& fade, const LightingLayers& layers);
+
+    // Whether o's basic state differs from current; a new one draws the
+    // batch, becomes current and sets o's LOD fade.
+    bool EnterObjectState(const RenderObjectData& o, BasicShaderRenderState& current, BatchRenderer& batch)
+    {
+        BasicShaderRenderState state;
+        state.Init(o);
+        if (!IsDifferent(state, current))
+            return false;
+        batch.Flush();
+        current = state;
+        SetupLODFade(m_Device, m_PassContext, o.visibleNode->lodFade);
+        return true;
+    }
+
+    RenderLoopContext& m_Context;
+    RenderObjectDataContainer& m_Objects;
+    GfxDevice& m_Device;
+    Vendra::ShaderPassContext& m_PassContext;
+    int m_LegacyMode = 0;
+};
+
+RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const LightingLayers& layers,
+                                                 RenderObjectDataContainer& remaining)
+{
+    Camera& camera = *m_Context.camera;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const float shadowDistance = quality != nullptr ? quality->GetShadowDistanceForRendering() : 0.0f;
+    m_Device.SetBackfaceMode(false);
+    const DeviceStencilState* stencil = m_Device.CreateStencilState(BaseStencilState());
+
+    RenderTexture* normals = MakeTempBuffer("Deferred NormalsSpec", -1, -1, 0, 0, 0);
+    if (normals == nullptr)
+        return nullptr;
+    const bool keepContents = camera.GetClearFlags() == Camera::kDontClear;
+    BindWithDepth(normals, target, keepContents ? 4 : 12);
+    AddRenderLoopTempBuffer(m_Context.renderLoop, 7, normals);
+    m_Device.Clear(keepContents ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    m_Device.SetViewMatrix(m_Context.worldToCamera);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeGBuffer, m_PassContext);
+
+    const bool probesInUse = AreLightProbesBaked();
+    const bool probesUsable = probesInUse && HasLightProbeTetrahedra();
+    remaining.reserve(m_Objects.size() / 16);
+
+    RenderLoopStats stats;
+    BatchRenderer batch(stats);
+    ReflectionProbeCache reflections(batch);
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
+    ReflectionSample sample;
+    BasicShaderRenderState current;
+    int currentPass = -1, currentReference = -1;
+    const ChannelAssigns* channels = nullptr;
+    const Matrix4x4f& view = m_Context.worldToCamera;
+
+    for (RenderObjectData& o : m_Objects)
+    {
+        VisibleNode& node = *o.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        const bool within = o.viewDepth <= shadowDistance ||
+                            o.viewDepth - ExtentAlongView(view, node.worldAABB) <= shadowDistance;
+        const int sub = PrePassSubShader(o);
+        if (sub < 0)
+        {
+            remaining.push_back(o);
+            continue;
+        }
+        o.subShaderIndex = uint16_t(sub);
+        const bool changed = EnterObjectState(o, current, batch);
+        GetReflectionSample(renderer, node.worldAABB, defaultSample, &sample);
+        reflections.Apply(sample);
+
+        const bool lightmapped = o.GetStaticLightmapIndex() < 0xFFFE;
+        const bool lit = lightmapped || IsUsingLightProbesForRendering(renderer, probesUsable, probesInUse);
+        const int reference = CalculateBaseStencilReference(lit, within, layers, int(renderer.GetLayer()));
+
+        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModePrePassBase)
+                continue;
+            if (changed || p != currentPass || reference != currentReference)
+            {
+                batch.Flush();
+                channels = o.material->SetPassWithShader(p, o.shader, m_PassContext, sub);
+                m_Device.SetStencilState(stencil, reference);
+                currentPass = p;
+                currentReference = reference;
+            }
+            if (channels != nullptr)
+                batch.Add(&renderer, node, o.subsetIndex, channels);
+        }
+    }
+    batch.Flush();
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterGBuffer, m_PassContext);
+    return normals;
+}
+
+void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& material, RenderTexture*& lightBuffer,
+                                    RenderTexture* target, const Vector4f& fade, const LightingLayers& layers)
+{
+    Camera& camera = *m_Context.camera;
+    const Light& light = *active.light;
+    const int type = active.lightType;
+    const int bakeMode = type == 3 ? 2 : (active.bakedState == kLightRealtime ? 0 : (active.bakedState == 1 ? 1 : 2));
+
+    if (lightBuffer == nullptr)
+    {
+        lightBuffer = MakeTempBuffer("Light Buffer", -1, -1, 0, camera.GetUsingHDR() ? m_Device.GetDefaultHDRRTFormat() : 0, 0);
+        if (lightBuffer == nullptr)
+            return;
+        BindWithDepth(lightBuffer, target, 4);
+        const float c = camera.GetUsingHDR() ? 0.0f : 1.0f;
+        m_Device.Clear(kGfxClearColor, ColorRGBAf(c, c, c, c), 1.0f, 0);
+    }
+
+    light.SetLightKeyword();
+    const Matrix4x4f& worldToLight = light.GetWorldToLocalMatrix();
+    Matrix4x4f lightMatrix = worldToLight;
+    if (type == Light::kDirectional)
+    {
+        const float inverse = light.GetCookieSize() != 0.0f ? 1.0f / light.GetCookieSize() : 0.0f;
+        lightMatrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        lightMatrix.Scale(Vector3f(inverse, inverse, 0.0f));
+        lightMatrix *= worldToLight;
+    }
+    else if (type == Light::kSpot)
+    {
+        Matrix4x4f perspective;
+        perspective.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), 0.0f, light.GetRange());
+        lightMatrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        lightMatrix.Scale(Vector3f(-0.5f, -0.5f, 1.0f));
+        lightMatrix *= perspective;
+        lightMatrix *= worldToLight;
+    }
+    SetBuiltinMatrix(m_Device, "_LightMatrix0", lightMatrix);
+    AssignCookieToMaterial(light, material);
+
+    const bool asQuad = (active.intersectsNear && active.intersectsFar) || type == Light::kDirectional;
+    Vendra::PropertySheet& globals = *m_PassContext.properties;
+    static const Vendra::FastPropertyName asQuadName("_LightAsQuad"), posName("_LightPos"), dirName("_LightDir"),
+        colorName("_LightColor"), attenName("_LightTextureB0");
+    globals.SetFloat(asQuadName, asQuad ? 1.0f : 0.0f);
+    const float range = light.GetRange();
+    const Vector3f position = active.position;
+    // The world-to-light matrix's third row is the light's forward axis.
+    Vector3f forward(worldToLight.Get(2, 0), worldToLight.Get(2, 1), worldToLight.Get(2, 2));
+    const float length = Magnitude(forward);
+    if (length > 0.0f)
+        forward = forward / length;
+    globals.SetVector(posName, Vector4f(position.x, position.y, position.z, range != 0.0f ? 1.0f / (range * range) : 0.0f));
+    globals.SetVector(dirName, Vector4f(forward.x, forward.y, forward.z, 0.0f));
+    const ColorRGBAf& color = light.GetFinalColor();
+    globals.SetVector(colorName, Vector4f(color.r, color.g, color.b, color.a));
+    material.SetTexture(attenName, builtintex::GetAttenuationTexture());
+
+    // This path draws no shadow maps yet: a shadowed light lights as one without.
+    SetNoShadowsKeywords(m_PassContext);
+
+    const uint32_t lightMask = LightMask(light, layers);
+    const bool volume = !active.intersectsNear && !active.intersectsFar && bakeMode == 0 &&
+                        (type == Light::kPoint || type == Light::kSpot);
+    if (volume)
+    {
+        // Mark the pixels in front of the volume's back and behind its front:
+        // only those can be lit.
+        const ChannelAssigns* channels = SetMaterialPass(*Material::GetDefault(), 0, m_PassContext);
+        GfxBlendState noColor;
+        noColor.renderTargetWriteMask = 0;
+        m_Device.SetBlendState(m_Device.CreateBlendState(noColor), 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        m_Device.SetRasterState(m_Device.CreateRasterState(raster));
+        GfxDepthState depth;
+        depth.depthWrite = 0;
+        depth.depthFunc = kFuncLEqual;
+        m_Device.SetDepthState(m_Device.CreateDepthState(depth));
+        GfxStencilState mark;
+        mark.stencilEnable = 1;
+        mark.readMask = 255;
+        mark.writeMask = kStencilLightVolume;
+        mark.stencilFuncFront = mark.stencilFuncBack = lightMask != 0 ? kFuncNotEqual : kFuncAlways;
+        mark.stencilZFailOpFront = mark.stencilZFailOpBack = 5;
+        m_Device.SetStencilState(m_Device.CreateStencilState(mark), int(lightMask | 192));
+        RenderLightGeom(camera, active, lightMatrix, false, channels);
+        GfxBlendState allColor;
+        m_Device.SetBlendState(m_Device.CreateBlendState(allColor), 0.0f);
+    }
+
+    const int passCount = bakeMode == 0 || (bakeMode == 1 && m_LegacyMode != 1) ? 1 : 2;
+    const int firstValue = bakeMode == 0 ? 0 : 64;
+    const int readBase = bakeMode == 1 ? 192 : 128;
+    const float strength = light.GetShadows().m_Strength;
+    for (int i = 0; i < passCount; ++i)
+    {
+        const bool first = i == 0 || bakeMode == 0;
+        SetBuiltinVector(m_Device, "ludra_LightmapFade",
+                         first ? Vector4f(fade.x, fade.y, 0, 0) : Vector4f(fade.x, fade.y, fade.z, fade.w));
+        SetBuiltinVector(m_Device, "_LightShadowData",
+                         first ? Vector4f(1 - strength, fade.y, fade.z, fade.w) : Vector4f(1 - strength, fade.y, 0, 0));
+        const ChannelAssigns* channels = SetMaterialPass(material, camera.GetUsingHDR() ? 1 : 0, m_PassContext);
+
+        const int value = i == 0 ? firstValue : 0;
+        GfxStencilState lit;
+        lit.stencilEnable = 1;
+        lit.writeMask = 255;
+        lit.stencilFuncFront = lit.stencilFuncBack = kFuncEqual;
+        int readMask = readBase | int(lightMask);
+        if (bakeMode == 1 && i == 1)
+            readMask |= kStencilNoShadows;
+        int reference = value + kStencilNonBackground;
+        if (volume)
+        {
+            reference |= kStencilLightVolume;
+            readMask |= kStencilLightVolume;
+            lit.writeMask = kStencilLightVolume;
+            lit.stencilPassOpFront = lit.stencilPassOpBack = 1;
+            lit.stencilFailOpFront = lit.stencilFailOpBack = 1;
+            lit.stencilZFailOpFront = lit.stencilZFailOpBack = 1;
+        }
+        lit.readMask = uint8_t(readMask);
+        m_Device.SetStencilState(m_Device.CreateStencilState(lit), reference);
+
+        GfxDepthState depth;
+        depth.depthWrite = 0;
+        depth.depthFunc = kFuncLEqual;
+        GfxRasterState raster;
+        raster.cullMode = kCullBack;
+        if ((type == Light::kPoint || type == Light::kSpot) && active.intersectsNear && !active.intersectsFar)
+        {
+            // The camera is inside the volume: its back faces bound the light.
+            depth.depthFunc = kFuncGreater;
+            raster.cullMode = kCullFront;
+        }
+        m_Device.SetDepthState(m_Device.CreateDepthState(depth));
+        m_Device.SetRasterState(m_Device.CreateRasterState(raster));
+        RenderLightGeom(camera, active, lightMatrix, asQuad, channels);
+    }
+}
+
+RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTexture* target, RenderTexture* normals,
+                                                 const Vector4f& fade, const LightingLayers& layers)
+{
+    Camera& camera = *m_Context.camera;
+    m_LegacyMode = LightmapsAreDual() ? 1 : 0;
+
+    // Kept by reference: a project that replaces the shader's object makes it anew.
+    static PPtr<Material> kept;
+    Material* material = kept;
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->GetLegacyDeferred().CreateMaterialIfNeeded(material, 2);
+    kept = material;
+    if (material == nullptr)
+        return nullptr;
+    InitLightMeshes();
+
+    Vendra::PropertySheet& globals = *m_PassContext.properties;
+    static const Vendra::FastPropertyName depthName("_CameraDepthTexture"), normalsName("_CameraNormalsTexture");
+    if (normals != nullptr)
+    {
+        globals.SetTexture(depthName, normals);
+        globals.SetTexture(normalsName, normals);
+    }
+
+    const bool wireframe = m_Device.GetWireframe();
+    m_Device.SetWireframe(false);
+    m_Device.SetBackfaceMode(false);
+    GfxStencilState off;
+    const DeviceStencilState* stencilOff = m_Device.CreateStencilState(off);
+    const Matrix4x4f world = m_Device.GetWorldMatrix(), view = m_Device.GetViewMatrix(),
+                     projection = m_Device.GetProjectionMatrix();
+    m_Device.SetWorldMatrix(Matrix4x4f::identity);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeLighting, m_PassContext);
+
+    RenderTexture* lightBuffer = nullptr;
+    const ActiveLight* mainLight = lights.hasMainLight && !lights.lights.empty() ? &lights.lights[0] : nullptr;
+    for (const ActiveLight& active : lights.lights)
+        if (active.isVisible && &active != mainLight && active.light != nullptr)
+            RenderLight(active, *material, lightBuffer, target, fade, layers);
+    if (mainLight != nullptr && mainLight->isVisible && mainLight->light != nullptr)
+        RenderLight(*mainLight, *material, lightBuffer, target, fade, layers);
+
+    SetNoShadowsKeywords(m_PassContext);
+    SetBuiltinVector(m_Device, "ludra_LightmapFade",
+                     m_LegacyMode == 1 ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    m_Device.SetStencilState(stencilOff, 0);
+
+    if (lightBuffer == nullptr)
+    {
+        lightBuffer = MakeTempBuffer("Fake Light Buffer", 16, 16, 0, 0, 0);
+        if (lightBuffer != nullptr)
+        {
+            RenderTexture::SetActive(lightBuffer);
+            const float c = camera.GetUsingHDR() ? 0.0f : 1.0f;
+            m_Device.Clear(kGfxClearColor, ColorRGBAf(c, c, c, c), 1.0f, 0);
+            if (target != nullptr)
+                m_Device.IgnoreNextUnresolveOnRS(target->GetDepthSurface());
+        }
+    }
+    AddRenderLoopTempBuffer(m_Context.renderLoop, 8, lightBuffer);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterLighting, m_PassContext);
+    m_Device.SetWorldMatrix(world);
+    m_Device.SetViewMatrix(view);
+    m_Device.SetProjectionMatrix(projection);
+    m_Device.SetWireframe(wireframe);
+    return lightBuffer;
+}
+
+void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* lightBuffer, bool hdr,
+                                        bool linearLighting)
+{
+    Camera& camera = *m_Context.camera;
+    m_Device.SetBackfaceMode(false);
+    RenderTexture::SetActive(target);
+    m_Device.SetSRGBWrite(!hdr && linearLighting && (target == nullptr || target->GetSRGBReadWrite()));
+    camera.ClearNoSkybox(true);
+
+    Vendra::PropertySheet& globals = *m_PassContext.properties;
+    static const Vendra::FastPropertyName lightBufferName("_LightBuffer");
+    if (lightBuffer != nullptr)
+        globals.SetTexture(lightBufferName, lightBuffer);
+    else
+        globals.SetTextureWithPlacement(lightBufferName, hdr ? builtintex::GetBlackTexture() : builtintex::GetWhiteTexture(),
+                                        Vector2f(1, 1), Vector2f(0, 0));
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeFinalPass, m_PassContext);
+    const ILightmapSettings* lightmaps = GetILightmapSettings();
+    SetupLightmaps(lightmaps, m_Device);
+
+    const bool probesBaked = AreLightProbesBaked();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const SphericalHarmonicsL2 ambient = settings != nullptr ? settings->GetFinalAmbientProbe() : SphericalHarmonicsL2{};
+    RenderLoopStats stats;
+    BatchRenderer batch(stats);
+    SHConstantCache shCache(batch);
+    LightmapSTCache lightmapST(batch);
+    BasicShaderRenderState current;
+    int currentPass = -1;
+    const ChannelAssigns* channels = nullptr;
+    m_Device.SetViewMatrix(m_Context.worldToCamera);
+    for (const RenderObjectData& o : m_Objects)
+    {
+        const int sub = PrePassSubShader(o);
+        if (sub < 0)
+            continue;
+        VisibleNode& node = *o.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        const bool changed = EnterObjectState(o, current, batch);
+        lightmapST.Apply(renderer, o.staticBatchIndex);
+        SphericalHarmonicsL2 sh;
+        GetAmbientAndLightProbeSHConstants(node, ambient, probesBaked, sh);
+        shCache.Apply(sh);
+        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModePrePassFinal)
+                continue;
+            if (changed || p != currentPass)
+            {
+                batch.Flush();
+                SetupObjectLightmaps(lightmaps, o.lightmapIndices, m_PassContext.keywords);
+                channels = o.material->SetPassWithShader(p, o.shader, m_PassContext, sub);
+                currentPass = p;
+            }
+            if (channels != nullptr)
+                batch.Add(&renderer, node, o.subsetIndex, channels);
+        }
+    }
+    batch.Flush();
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterFinalPass, m_PassContext);
+    m_Device.SetSRGBWrite(false);
+}
+
+RenderTexture* CombineDepthNormalsTexture(RenderLoopContext& context)
+{
+    static PPtr<Material> kept;
+    Material* material = kept;
+    if (material == nullptr)
+    {
+        ScriptMapper* mapper = GetScriptMapper();
+        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-CombineDepthNormals") : nullptr;
+        if (shader != nullptr)
+            material = Material::CreateMaterial(*shader, 61);
+        kept = material;
+    }
+    if (material == nullptr)
+        return nullptr;
+    RenderTexture* texture = MakeTempBuffer("Camera DepthNormals", -1, -1, 0, 0, 0);
+    if (texture == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(texture);
+    GetGfxDevice().Clear(kGfxClearColor, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    ImageFilters::Blit(nullptr, texture, material, 0, true, -1);
+    AddRenderLoopTempBuffer(context.renderLoop, 4, texture);
+    static const Vendra::FastPropertyName name("_CameraDepthNormalsTexture");
+    Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
+    return texture;
+}
+}  // namespace
+
+LightingLayers::LightingLayers(uint32_t layerMask) : mask(layerMask), count(0)
+{
+    int next = 3;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        stencilBit[layer] = -1;
+        if ((layerMask & (1u << layer)) == 0)
+            continue;
+        if (next >= 0)
+            stencilBit[layer] = next--;
+        ++count;
+    }
+}
+
+uint32_t CalculateLightingLayers()
+{
+    uint32_t lit = ~0u;
+    bool any = false;
+    for (ListNode<Light>& node : GetLightManager().GetLights())
+    {
+        const uint32_t mask = node.GetData()->GetCullingMask();
+        if (mask == 0)
+            continue;
+        lit &= mask;
+        any = true;
+    }
+    return any ? ~lit : 0u;
+}
+
+uint32_t LightMask(const Light& light, const LightingLayers& layers)
+{
+    const uint32_t culling = light.GetCullingMask();
+    if (culling == ~0u)
+        return 0;
+    uint32_t bits = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((culling & (1u << layer)) == 0 && layers.stencilBit[layer] >= 0)
+            bits |= 1u << layers.stencilBit[layer];
+    return bits;
+}
+
+int CalculateBaseStencilReference(bool lightmappedOrProbes, bool withinShadowDistance, const LightingLayers& layers,
+                                  int layer)
+{
+    int reference = lightmappedOrProbes ? kStencilNonBackground : kStencilNonBackground | kStencilUnlit;
+    if (!withinShadowDistance)
+        reference |= kStencilNoShadows;
+    if (layer >= 0 && layer < 32 && layers.stencilBit[layer] >= 0)
+        reference |= 1 << layers.stencilBit[layer];
+    return reference;
+}
+
+ColorRGBAf DeferredAmbientColor(const ColorRGBAf& flat, bool linearLighting)
+{
+    return linearLighting ? GammaToLinearSpace(flat) : flat;
+}
+
+void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects,
+                         RenderObjectDataContainer& remaining, RenderTexture*& depthTexture,
+                         RenderTexture*& depthNormalsTexture, ActiveLights& lights, bool linearLighting,
+                         bool& depthWasResolved)
+{
+    depthTexture = nullptr;
+    depthNormalsTexture = nullptr;
+    depthWasResolved = false;
+    std::stable_sort(objects.begin(), objects.end(), PrePassObjectBefore);
+
+    Camera& camera = *context.camera;
+    GfxDevice& device = GetGfxDevice();
+    Vector4f centerAndType, fade;
+    float shadowDistance = 0.0f, shadowRange = 0.0f;
+    CalculateLightShadowCenterAndType(camera, centerAndType, shadowDistance, shadowRange);
+    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
+    SetBuiltinVector(device, "ludra_ShadowFadeCenterAndType", centerAndType);
+    SetBuiltinVector(device, "ludra_LightmapFade", fade);
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf ambient =
+        DeferredAmbientColor(settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0, 0, 0, 0),
+                             linearLighting);
+    SetBuiltinVector(device, "ludra_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const LightingLayers layers(CalculateLightingLayers());
+    // The passes' own stencil states would undo the marks the loop relies on.
+    Vendra::g_GlobalAllowShaderStencil = false;
+
+    PrePassRenderLoop loop(context, objects);
+    RenderTexture* normals = loop.RenderBasePass(target, layers, remaining);
+    depthTexture = normals;
+
+    if (device.GetRenderer() == kGfxRendererOpenGLES3x && target != nullptr)
+    {
+        RenderTexture* depth = MakeTempBuffer("Deferred Depth", -1, -1, target->GetDepthFormat(), 1, kRBSampledDepth);
+        if (depth != nullptr)
+        {
+            AddRenderLoopTempBuffer(context.renderLoop, 5, depth);
+            device.ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
+            depthTexture = depth;
+            depthWasResolved = true;
+        }
+    }
+
+    RenderTexture* lightBuffer = loop.RenderLighting(lights, target, normals, fade, layers);
+    Vendra::g_GlobalAllowShaderStencil = true;
+
+    loop.RenderFinalPass(target, lightBuffer, camera.GetUsingHDR(), linearLighting);
+
+    if ((camera.GetDepthTextureMode() & 2) != 0)
+    {
+        depthNormalsTexture = CombineDepthNormalsTexture(context);
+        RenderTexture::SetActive(target);
+    }
+    device.SetViewMatrix(context.worldToCamera);
+    device.SetBackfaceMode(false);
+}

@@ -1,0 +1,253 @@
+// The light pre-pass loop: the stencil marks of its base pass, the layers a
+// light skips, the ambient it sends, and on the recording device what a
+// frame clears and where the objects it cannot draw go.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TextureSizing.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/RenderLoopTestSupport.h"
+
+namespace
+{
+TEST(PrePassStencil, FourLowestExcludedLayersGetBitsAndReferencesAddThem)
+{
+    // Layers 1, 4, 5, 8 and 9 are not lit by some light: the fifth gets no bit.
+    const LightingLayers layers((1u << 1) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9));
+    EXPECT_EQ(layers.count, 5);
+    EXPECT_EQ(layers.stencilBit[1], 3);
+    EXPECT_EQ(layers.stencilBit[4], 2);
+    EXPECT_EQ(layers.stencilBit[5], 1);
+    EXPECT_EQ(layers.stencilBit[8], 0);
+    EXPECT_EQ(layers.stencilBit[9], -1);
+    EXPECT_EQ(layers.stencilBit[0], -1);
+
+    struct Case
+    {
+        bool lit;
+        bool within;
+        int layer;
+        int reference;
+    };
+    const Case cases[] = {
+        {true, true, 0, 128},          // lightmapped or lit by probes
+        {false, true, 0, 192},         // neither
+        {true, false, 0, 128 + 32},    // beyond the shadow distance
+        {false, false, 4, 192 + 32 + 4},
+        {true, true, 8, 128 + 1},
+        {true, true, 9, 128},          // the fifth excluded layer has no bit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalculateBaseStencilReference(c.lit, c.within, layers, c.layer), c.reference)
+            << c.lit << c.within << " layer " << c.layer;
+}
+
+TEST(PrePassAmbient, LinearLightingConvertsTheFlatAmbient)
+{
+    const ColorRGBAf linear = DeferredAmbientColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), true);
+    EXPECT_NEAR(linear.r, 0.214041f, 1e-6f);
+    EXPECT_NEAR(linear.b, 0.214041f, 1e-6f);
+    EXPECT_FLOAT_EQ(linear.a, 0.5f);
+    const ColorRGBAf gamma = DeferredAmbientColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), false);
+    EXPECT_FLOAT_EQ(gamma.r, 0.5f);
+}
+
+const char* const kPrePassText =
+    "Shader \"PrePassLit\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"PrePassBase\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } BindChannels { Bind \"vertex\", vertex } } } }";
+const char* const kForwardText =
+    "Shader \"ForwardOnly\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } } }";
+
+const char* const kLightText =
+    "Shader \"Hidden/Internal-PrePassLighting\" { SubShader { "
+    "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } } "
+    "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } } } }";
+
+class PrePassLoopTest : public looptest::LoopTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopTest::SetUp();
+        gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.npotRT = kNPOTFull;
+        gGraphicsCaps.maxRenderTextureSize = 2048;
+        for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
+            supported = true;
+        RenderBufferManager::InitRenderBufferManager();
+        camera = Make<Camera>();
+        GetRenderManager().SetCurrentCamera(camera);
+        loop = CreateRenderLoop(*camera);
+        loop->context.cullResults = &results;
+        loop->context.camera = camera;
+        // The light material comes from the graphics settings' pre-pass shader.
+        settings = Make<GraphicsSettings>();
+        settings->GetLegacyDeferred().m_Shader = MakeShader(kLightText);
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, settings);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+        CleanupAfterRenderLoop(*loop);
+        DeleteRenderLoop(loop);
+        GetRenderManager().SetCurrentCamera(nullptr);
+        GetRenderBufferManager().Cleanup();
+        RenderBufferManager::CleanupRenderBufferManager();
+        LoopTest::TearDown();
+    }
+    void BuildRecords()
+    {
+        results.nodes.resize_uninitialized(0);
+        for (VisibleNode& node : nodes)
+            results.nodes.push_back(node);
+        loop->opaqueObjects.resize_uninitialized(0);
+        loop->transparentObjects.resize_uninitialized(0);
+        for (VisibleNode& node : results.nodes)
+            AddRenderObjectsForNode(*loop, node, nullptr, -1);
+    }
+    // The Clear calls of the device's log, as "flags r g b a depth stencil".
+    std::vector<std::string> Clears() const
+    {
+        std::vector<std::string> out;
+        for (const RecordedCall& call : device->GetCalls())
+            if (call.name == "Clear")
+                out.push_back(call.detail);
+        return out;
+    }
+    std::vector<std::string> StencilReferences() const
+    {
+        std::vector<std::string> out;
+        for (const RecordedCall& call : device->GetCalls())
+            if (call.name == "SetStencilState")
+                out.push_back(call.detail);
+        return out;
+    }
+    void Draw()
+    {
+        RenderTexture* depth = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool resolved = true;
+        DoPrePassRenderLoop(loop->context, loop->opaqueObjects, remaining, depth, depthNormals, results.activeLights,
+                            false, resolved);
+        normals = depth;
+        EXPECT_FALSE(resolved);
+        EXPECT_EQ(depthNormals, nullptr);
+    }
+
+    struct JobSystemScope
+    {
+        JobSystemScope() { CreateJobSystem(1); }
+        ~JobSystemScope() { DestroyJobSystem(); }
+    };
+    JobSystemScope m_Jobs;
+    Camera* camera = nullptr;
+    GraphicsSettings* settings = nullptr;
+    RenderLoop* loop = nullptr;
+    CullResults results;
+    RenderObjectDataContainer remaining{kMemTempAlloc};
+    RenderTexture* normals = nullptr;
+};
+
+TEST_F(PrePassLoopTest, WithoutLightsTheFinalPassReadsAWhiteFakeLightBuffer)
+{
+    Material* prePass = MakeMaterial(MakeShader(kPrePassText));
+    Material* forward = MakeMaterial(MakeShader(kForwardText));
+    auto& a = MakeRenderer("a", {prePass});
+    auto& b = MakeRenderer("b", {forward});
+    a.SetReceiveShadows(false);
+    AddNode(a, Vector3f(0, 0, 5));
+    AddNode(b, Vector3f(0, 0, 6));
+    BuildRecords();
+    device->ClearLog();
+    log.clear();
+    Draw();
+
+    // a is drawn by its base and its final pass; b is left to the forward loop.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a"}));
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining[0].visibleNode->renderer, &b);
+    ASSERT_NE(normals, nullptr);
+    EXPECT_EQ(std::string(normals->GetName()), "Deferred NormalsSpec");
+    EXPECT_EQ(GetRenderLoopTempBuffer(loop, 7), normals);
+
+    RenderTexture* fake = GetRenderLoopTempBuffer(loop, 8);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(std::string(fake->GetName()), "Fake Light Buffer");
+    EXPECT_EQ(fake->GetDataWidth(), 16);
+    EXPECT_EQ(fake->GetDataHeight(), 16);
+    // The camera clears with its skybox: the normals buffer's colour, depth
+    // and stencil; then the fake buffer to white for an LDR camera.
+    const std::vector<std::string> clears = Clears();
+    ASSERT_GE(clears.size(), 2u);
+    EXPECT_EQ(clears[0], "7 0 0 0 0 1 0");
+    EXPECT_EQ(clears[1], "1 1 1 1 1 1 0");
+    // Unlit by probes or lightmaps, within the shadow distance: 192.
+    const std::vector<std::string> references = StencilReferences();
+    ASSERT_FALSE(references.empty());
+    EXPECT_EQ(references[0], "192");
+}
+
+TEST_F(PrePassLoopTest, ACameraThatDoesNotClearClearsOnlyTheNormalsColour)
+{
+    Material* prePass = MakeMaterial(MakeShader(kPrePassText));
+    AddNode(MakeRenderer("a", {prePass}), Vector3f(0, 0, 5));
+    BuildRecords();
+    camera->SetClearFlags(Camera::kDontClear);
+    device->ClearLog();
+    Draw();
+    const std::vector<std::string> clears = Clears();
+    ASSERT_GE(clears.size(), 2u);
+    EXPECT_EQ(clears[0], "1 0 0 0 0 1 0");
+    EXPECT_EQ(clears[1], "1 1 1 1 1 1 0");
+}
+}  // namespace
+
+namespace
+{
+TEST_F(PrePassLoopTest, APointLightAroundTheCameraIsOneScreenQuadIntoTheLightBuffer)
+{
+    Material* prePass = MakeMaterial(MakeShader(kPrePassText));
+    AddNode(MakeRenderer("a", {prePass}), Vector3f(0, 0, 5));
+    BuildRecords();
+    Light* light = Make<Light>();
+    light->SetType(Light::kPoint);
+    light->SetRange(100.0f);
+    ActiveLight& active = results.activeLights.lights.push_back_construct();
+    active.light = light;
+    active.lightType = Light::kPoint;
+    active.isVisible = true;
+    active.intersectsNear = active.intersectsFar = true;
+    active.range = 100.0f;
+    active.screenRect = Rectf(0, 0, 1, 1);
+    device->ClearLog();
+    Draw();
+
+    RenderTexture* buffer = GetRenderLoopTempBuffer(loop, 8);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(buffer->GetName()), "Light Buffer");
+    // No volume to mark: the base pass's reference, then the light's one
+    // pass (non-background, unlit by lightmaps), then the stencil switched off.
+    const std::vector<std::string> references = StencilReferences();
+    ASSERT_GE(references.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(references.begin(), references.begin() + 3),
+              (std::vector<std::string>{"192", "128", "0"}));
+    // The objects draw through their renderers; the one device draw is the light's quad.
+    ASSERT_EQ(device->GetDraws().size(), 1u);
+    EXPECT_EQ(device->GetDraws()[0].ranges[0].indexCount, 6u);
+}
+}  // namespace
