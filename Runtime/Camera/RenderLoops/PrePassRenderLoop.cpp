@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
@@ -40,16 +42,19 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 
 namespace
 {
 constexpr int kPrePassPathSubShader = 3;
+constexpr int kDeferredPathSubShader = 4;
 constexpr int kStencilNonBackground = 128;
 constexpr int kStencilUnlit = 64;
 constexpr int kStencilNoShadows = 32;
 constexpr int kStencilLightVolume = 16;
 constexpr int kMeshClassID = 43;
+const char* const kDeferredShaderName = "Hidden/Internal-DeferredShading";
 
 uint32_t FloatBits(float f)
 {
@@ -80,6 +85,16 @@ bool PrePassObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
     return uint16_t(a.distanceSortPriority) > uint16_t(b.distanceSortPriority);
 }
 
+// As the pre-pass order, but for the distance sort priority, which deferred
+// shading does not read.
+bool DeferredObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
+{
+    if (a.sortDistance == b.sortDistance && a.material == b.material && a.sortingKey == b.sortingKey &&
+        a.queue == b.queue && a.lightmapIndices == b.lightmapIndices && a.staticBatchIndex == b.staticBatchIndex)
+        return false;
+    return PrePassObjectBefore(a, b);
+}
+
 void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
 {
     const int index = FindBuiltinVectorParam(name);
@@ -106,10 +121,12 @@ RenderTexture* MakeTempBuffer(const char* name, int width, int height, int depth
     return texture;
 }
 
+// color (null: the back buffer) with the depth of target (null: the back buffer's).
 void BindWithDepth(RenderTexture* color, RenderTexture* target, uint32_t flags)
 {
-    RenderSurfaceHandle surface = color->GetColorSurface();
-    RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle surface = color != nullptr ? color->GetColorSurface() : device.GetBackBufferColorSurface();
+    RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurface() : device.GetBackBufferDepthSurface();
     RenderTexture::SetActive(1, &surface, depth, color, 0, -1, flags);
 }
 
@@ -131,13 +148,19 @@ float ExtentAlongView(const Matrix4x4f& view, const AABB& bounds)
            std::fabs(view.Get(2, 2)) * extent.z;
 }
 
-int PrePassSubShader(const RenderObjectData& o)
+// The record's sub-shader, else the shader's for the path (3 light
+// pre-pass, 4 deferred shading); -1 for none.
+int PathSubShader(const RenderObjectData& o, int path)
 {
     if (o.GetSubShaderIndex() >= 0)
         return o.GetSubShaderIndex();
     const Vendra::IntShader* runtime = o.shader != nullptr ? o.shader->GetIntShader() : nullptr;
-    return runtime != nullptr && runtime->GetSubShaderCount() > 0 ? runtime->GetPathSubShader(kPrePassPathSubShader)
-                                                                   : -1;
+    return runtime != nullptr && runtime->GetSubShaderCount() > 0 ? runtime->GetPathSubShader(path) : -1;
+}
+
+int PrePassSubShader(const RenderObjectData& o)
+{
+    return PathSubShader(o, kPrePassPathSubShader);
 }
 
 // A pass of the material's own shader, in its active sub-shader.
@@ -249,12 +272,14 @@ void AssignCookieToMaterial(const Light& light, Material& material)
         material.SetTexture(cookieName, cookie);
 }
 
+// One call of either deferred path; deferred shading (deferred true) draws
+// its lights straight into its light target instead of a light buffer.
 class PrePassRenderLoop
 {
 public:
-    PrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
+    PrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool deferred)
         : m_Context(context), m_Objects(objects), m_Device(GetGfxDevice()),
-          m_PassContext(Vendra::GetSharedPassContext())
+          m_PassContext(Vendra::GetSharedPassContext()), m_Deferred(deferred)
     {
     }
 
@@ -264,7 +289,23 @@ public:
                                   const Vector4f& fade, const LightingLayers& layers);
     void RenderFinalPass(RenderTexture* target, RenderTexture* lightBuffer, bool hdr, bool linearLighting);
 
+    // Deferred shading: the G-buffer pass into targets (target 3 null for an
+    // HDR camera, which the camera target stands in for).
+    void RenderGBuffer(RenderTexture* target, const LightingLayers& layers, RenderObjectDataContainer& remaining,
+                       RenderTexture* targets[4], bool hdr, bool linearLighting);
+    void RenderDeferredLighting(ActiveLights& lights, Material& material, RenderTexture* target,
+                                RenderTexture* targets[4], RenderTexture* lightTarget, const Vector4f& fade,
+                                const LightingLayers& layers);
+    void RenderDeferredFinalPass(Material& material, RenderTexture* target, RenderTexture* light,
+                                 bool linearLighting);
+
 private:
+    // Every light of a lighting pass, the main directional light last, after
+    // the command buffers of event 6; FinishLights runs those of event 7 and
+    // gives the device back the matrices and wireframe DrawLights found.
+    void DrawLights(ActiveLights& lights, Material& material, RenderTexture*& lightBuffer, RenderTexture* target,
+                    const Vector4f& fade, const LightingLayers& layers);
+    void FinishLights();
     void RenderLight(const ActiveLight& active, Material& material, RenderTexture*& lightBuffer,
                      RenderTexture* target, const Vector4f& fade, const LightingLayers& layers);
 
@@ -286,6 +327,13 @@ private:
     RenderObjectDataContainer& m_Objects;
     GfxDevice& m_Device;
     Vendra::ShaderPassContext& m_PassContext;
+    const bool m_Deferred;
+    RenderTexture* m_LightTarget = nullptr;
+    struct SavedLightingState
+    {
+        Matrix4x4f world, view, projection;
+        bool wireframe = false;
+    } m_Saved;
     int m_LegacyMode = 0;
 };
 
@@ -374,7 +422,7 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
     const int type = active.lightType;
     const int bakeMode = type == 3 ? 2 : (active.bakedState == kLightRealtime ? 0 : (active.bakedState == 1 ? 1 : 2));
 
-    if (lightBuffer == nullptr)
+    if (lightBuffer == nullptr && !m_Deferred)
     {
         lightBuffer = MakeTempBuffer("Light Buffer", -1, -1, 0, camera.GetUsingHDR() ? m_Device.GetDefaultHDRRTFormat() : 0, 0);
         if (lightBuffer == nullptr)
@@ -424,8 +472,17 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
     globals.SetVector(colorName, Vector4f(color.r, color.g, color.b, color.a));
     material.SetTexture(attenName, builtintex::GetAttenuationTexture());
 
-    // This path draws no shadow maps yet: a shadowed light lights as one without.
+    // These paths draw no shadow maps yet: a shadowed light lights as one without.
     SetNoShadowsKeywords(m_PassContext);
+    if (m_Deferred)
+    {
+        if (RenderTexture::GetActive() != m_LightTarget)
+            BindWithDepth(m_LightTarget, target, 0);
+        // Multiplied into the encoded light of an LDR target, added into an HDR one.
+        static const Vendra::FastPropertyName srcBlend("_SrcBlend"), dstBlend("_DstBlend");
+        material.SetFloat(srcBlend, camera.GetUsingHDR() ? 1.0f : 2.0f);
+        material.SetFloat(dstBlend, camera.GetUsingHDR() ? 1.0f : 0.0f);
+    }
 
     const uint32_t lightMask = LightMask(light, layers);
     const bool volume = !active.intersectsNear && !active.intersectsFar && bakeMode == 0 &&
@@ -468,7 +525,8 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
                          first ? Vector4f(fade.x, fade.y, 0, 0) : Vector4f(fade.x, fade.y, fade.z, fade.w));
         SetBuiltinVector(m_Device, "_LightShadowData",
                          first ? Vector4f(1 - strength, fade.y, fade.z, fade.w) : Vector4f(1 - strength, fade.y, 0, 0));
-        const ChannelAssigns* channels = SetMaterialPass(material, camera.GetUsingHDR() ? 1 : 0, m_PassContext);
+        const ChannelAssigns* channels =
+            SetMaterialPass(material, !m_Deferred && camera.GetUsingHDR() ? 1 : 0, m_PassContext);
 
         const int value = i == 0 ? firstValue : 0;
         GfxStencilState lit;
@@ -532,28 +590,10 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
         globals.SetTexture(normalsName, normals);
     }
 
-    const bool wireframe = m_Device.GetWireframe();
-    m_Device.SetWireframe(false);
-    m_Device.SetBackfaceMode(false);
-    GfxStencilState off;
-    const DeviceStencilState* stencilOff = m_Device.CreateStencilState(off);
-    const Matrix4x4f world = m_Device.GetWorldMatrix(), view = m_Device.GetViewMatrix(),
-                     projection = m_Device.GetProjectionMatrix();
-    m_Device.SetWorldMatrix(Matrix4x4f::identity);
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeLighting, m_PassContext);
-
     RenderTexture* lightBuffer = nullptr;
-    const ActiveLight* mainLight = lights.hasMainLight && !lights.lights.empty() ? &lights.lights[0] : nullptr;
-    for (const ActiveLight& active : lights.lights)
-        if (active.isVisible && &active != mainLight && active.light != nullptr)
-            RenderLight(active, *material, lightBuffer, target, fade, layers);
-    if (mainLight != nullptr && mainLight->isVisible && mainLight->light != nullptr)
-        RenderLight(*mainLight, *material, lightBuffer, target, fade, layers);
-
-    SetNoShadowsKeywords(m_PassContext);
+    DrawLights(lights, *material, lightBuffer, target, fade, layers);
     SetBuiltinVector(m_Device, "ludra_LightmapFade",
                      m_LegacyMode == 1 ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
-    m_Device.SetStencilState(stencilOff, 0);
 
     if (lightBuffer == nullptr)
     {
@@ -568,12 +608,43 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
         }
     }
     AddRenderLoopTempBuffer(m_Context.renderLoop, 8, lightBuffer);
-    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterLighting, m_PassContext);
-    m_Device.SetWorldMatrix(world);
-    m_Device.SetViewMatrix(view);
-    m_Device.SetProjectionMatrix(projection);
-    m_Device.SetWireframe(wireframe);
+    FinishLights();
     return lightBuffer;
+}
+
+void PrePassRenderLoop::DrawLights(ActiveLights& lights, Material& material, RenderTexture*& lightBuffer,
+                                   RenderTexture* target, const Vector4f& fade, const LightingLayers& layers)
+{
+    Camera& camera = *m_Context.camera;
+    const bool wireframe = m_Device.GetWireframe();
+    m_Device.SetWireframe(false);
+    m_Device.SetBackfaceMode(false);
+    GfxStencilState off;
+    const DeviceStencilState* stencilOff = m_Device.CreateStencilState(off);
+    const Matrix4x4f world = m_Device.GetWorldMatrix(), view = m_Device.GetViewMatrix(),
+                     projection = m_Device.GetProjectionMatrix();
+    m_Device.SetWorldMatrix(Matrix4x4f::identity);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeLighting, m_PassContext);
+
+    const ActiveLight* mainLight = lights.hasMainLight && !lights.lights.empty() ? &lights.lights[0] : nullptr;
+    for (const ActiveLight& active : lights.lights)
+        if (active.isVisible && &active != mainLight && active.light != nullptr)
+            RenderLight(active, material, lightBuffer, target, fade, layers);
+    if (mainLight != nullptr && mainLight->isVisible && mainLight->light != nullptr)
+        RenderLight(*mainLight, material, lightBuffer, target, fade, layers);
+
+    SetNoShadowsKeywords(m_PassContext);
+    m_Device.SetStencilState(stencilOff, 0);
+    m_Saved = SavedLightingState{world, view, projection, wireframe};
+}
+
+void PrePassRenderLoop::FinishLights()
+{
+    m_Context.camera->GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterLighting, m_PassContext);
+    m_Device.SetWorldMatrix(m_Saved.world);
+    m_Device.SetViewMatrix(m_Saved.view);
+    m_Device.SetProjectionMatrix(m_Saved.projection);
+    m_Device.SetWireframe(m_Saved.wireframe);
 }
 
 void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* lightBuffer, bool hdr,
@@ -640,6 +711,162 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* target, RenderTexture* li
     m_Device.SetSRGBWrite(false);
 }
 
+void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayers& layers,
+                                      RenderObjectDataContainer& remaining, RenderTexture* targets[4], bool hdr,
+                                      bool linearLighting)
+{
+    Camera& camera = *m_Context.camera;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const float shadowDistance = quality != nullptr ? quality->GetShadowDistanceForRendering() : 0.0f;
+    m_Device.SetBackfaceMode(false);
+    const DeviceStencilState* stencil = m_Device.CreateStencilState(BaseStencilState());
+
+    const int wideFormat = gGraphicsCaps.supportsRenderTextureFormat[8] ? 8 : 0;
+    const int count = hdr ? 3 : 4;
+    for (int i = 0; i < count; ++i)
+    {
+        targets[i] = GetRenderBufferManager().GetTempBuffer(-1, -1, 0, i < 2 ? 0 : wideFormat, 0, i < 2 ? 0 : 1, 1);
+        if (targets[i] == nullptr)
+            return;
+        targets[i]->SetName("Deferred GBuffer");
+        targets[i]->SetFilterMode(0);
+        AddRenderLoopTempBuffer(m_Context.renderLoop, 10 + i, targets[i]);
+    }
+    const bool keepContents = camera.GetClearFlags() == Camera::kDontClear;
+    uint32_t flags = keepContents ? 4 : 12;
+    if (hdr)
+    {
+        // The lights add into the camera's target: it starts from the camera's clear colour.
+        RenderTexture::SetActive(target, 0, -1, 1);
+        camera.ClearNoSkybox(true);
+        flags |= 1;
+    }
+    RenderSurfaceHandle colors[4];
+    for (int i = 0; i < count; ++i)
+        colors[i] = targets[i]->GetColorSurface();
+    if (hdr)
+        colors[3] = target != nullptr ? target->GetColorSurface() : m_Device.GetBackBufferColorSurface();
+    RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurface() : m_Device.GetBackBufferDepthSurface();
+    RenderTexture::SetActive(hdr ? 4 : count, colors, depth, targets[0], 0, -1, flags);
+    m_Device.Clear(keepContents ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    m_Device.SetSRGBWrite(linearLighting);
+    m_Device.SetViewMatrix(m_Context.worldToCamera);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeGBuffer, m_PassContext);
+
+    const bool probesInUse = AreLightProbesBaked();
+    const bool probesUsable = probesInUse && HasLightProbeTetrahedra();
+    const ILightmapSettings* lightmaps = GetILightmapSettings();
+    SetupLightmaps(lightmaps, m_Device);
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const SphericalHarmonicsL2 ambient = settings != nullptr ? settings->GetFinalAmbientProbe() : SphericalHarmonicsL2{};
+    RenderLoopStats stats;
+    BatchRenderer batch(stats);
+    SHConstantCache shCache(batch);
+    ReflectionProbeCache reflections(batch);
+    LightmapSTCache lightmapST(batch);
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
+    ReflectionSample sample;
+    remaining.reserve(m_Objects.size() / 16);
+    BasicShaderRenderState current;
+    int currentPass = -1, currentReference = -1;
+    const ChannelAssigns* channels = nullptr;
+    for (RenderObjectData& o : m_Objects)
+    {
+        VisibleNode& node = *o.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        const int sub = PathSubShader(o, kDeferredPathSubShader);
+        if (sub < 0)
+        {
+            remaining.push_back(o);
+            continue;
+        }
+        o.subShaderIndex = uint16_t(sub);
+        const bool within = o.viewDepth <= shadowDistance ||
+                            o.viewDepth - ExtentAlongView(m_Context.worldToCamera, node.worldAABB) <= shadowDistance;
+        const bool changed = EnterObjectState(o, current, batch);
+        lightmapST.Apply(renderer, o.staticBatchIndex);
+        const bool useProbes = IsUsingLightProbesForRendering(renderer, probesUsable, probesInUse);
+        SphericalHarmonicsL2 sh;
+        GetAmbientAndLightProbeSHConstants(node, ambient, useProbes, sh);
+        shCache.Apply(sh);
+        GetReflectionSample(renderer, node.worldAABB, defaultSample, &sample);
+        reflections.Apply(sample);
+        const bool lit = o.GetStaticLightmapIndex() < 0xFFFE || useProbes;
+        const int reference = CalculateBaseStencilReference(lit, within, layers, int(renderer.GetLayer()));
+        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModeDeferred)
+                continue;
+            if (changed || p != currentPass || reference != currentReference)
+            {
+                batch.Flush();
+                SetupObjectLightmaps(lightmaps, o.lightmapIndices, m_PassContext.keywords);
+                channels = o.material->SetPassWithShader(p, o.shader, m_PassContext, sub);
+                m_Device.SetStencilState(stencil, reference);
+                currentPass = p;
+                currentReference = reference;
+            }
+            if (channels != nullptr)
+                batch.Add(&renderer, node, o.subsetIndex, channels);
+        }
+    }
+    batch.Flush();
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterGBuffer, m_PassContext);
+    m_Device.SetSRGBWrite(false);
+}
+
+void PrePassRenderLoop::RenderDeferredLighting(ActiveLights& lights, Material& material, RenderTexture* target,
+                                               RenderTexture* targets[4], RenderTexture* lightTarget,
+                                               const Vector4f& fade, const LightingLayers& layers)
+{
+    m_LegacyMode = LightmapsAreDual() ? 1 : 0;
+    InitLightMeshes();
+    Vendra::PropertySheet& globals = *m_PassContext.properties;
+    for (int i = 0; i < 4; ++i)
+    {
+        char name[] = "_CameraGBufferTexture0";
+        name[sizeof(name) - 2] = char('0' + i);
+        if (targets[i] != nullptr)
+            globals.SetTexture(Vendra::FastPropertyName(name), targets[i]);
+    }
+    static const Vendra::FastPropertyName depthName("_CameraDepthTexture"), normalsName("_CameraNormalsTexture");
+    if (targets[0] != nullptr)
+        globals.SetTexture(depthName, targets[0]);
+    if (targets[2] != nullptr)
+        globals.SetTexture(normalsName, targets[2]);
+    m_LightTarget = lightTarget;
+    RenderTexture* unused = nullptr;
+    DrawLights(lights, material, unused, target, fade, layers);
+    FinishLights();
+}
+
+void PrePassRenderLoop::RenderDeferredFinalPass(Material& material, RenderTexture* target, RenderTexture* light,
+                                                bool linearLighting)
+{
+    Camera& camera = *m_Context.camera;
+    m_Device.SetBackfaceMode(false);
+    RenderTexture::SetActive(target);
+    const bool wireframe = m_Device.GetWireframe();
+    m_Device.SetWireframe(false);
+    Vendra::PropertySheet& globals = *m_PassContext.properties;
+    static const Vendra::FastPropertyName nonBackground("_StencilNonBackground"), lightBufferName("_LightBuffer");
+    globals.SetFloat(nonBackground, float(kStencilNonBackground));
+    m_Device.SetSRGBWrite(linearLighting && (target == nullptr || target->GetSRGBReadWrite()));
+    camera.ClearNoSkybox(true);
+    if (light != nullptr)
+        globals.SetTexture(lightBufferName, light);
+    else
+        globals.SetTextureWithPlacement(lightBufferName, builtintex::GetWhiteTexture(), Vector2f(1, 1),
+                                        Vector2f(0, 0));
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeFinalPass, m_PassContext);
+    ImageFilters::Blit(nullptr, target, &material, 1, true, -1);
+    camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterFinalPass, m_PassContext);
+    m_Device.SetSRGBWrite(false);
+    m_Device.SetWireframe(wireframe);
+}
+
 RenderTexture* CombineDepthNormalsTexture(RenderLoopContext& context)
 {
     static PPtr<Material> kept;
@@ -665,6 +892,42 @@ RenderTexture* CombineDepthNormalsTexture(RenderLoopContext& context)
     Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
     return texture;
 }
+
+// "ludra_ShadowFadeCenterAndType" and the flat ambient, as both deferred
+// paths send them; the shadow fade vector they pass on.
+Vector4f SetupDeferredFrame(Camera& camera, bool linearLighting)
+{
+    GfxDevice& device = GetGfxDevice();
+    Vector4f centerAndType, fade;
+    float shadowDistance = 0.0f, shadowRange = 0.0f;
+    CalculateLightShadowCenterAndType(camera, centerAndType, shadowDistance, shadowRange);
+    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
+    SetBuiltinVector(device, "ludra_ShadowFadeCenterAndType", centerAndType);
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf ambient =
+        DeferredAmbientColor(settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0, 0, 0, 0),
+                             linearLighting);
+    SetBuiltinVector(device, "ludra_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    return fade;
+}
+
+// OpenGL ES 3 samples no depth buffer it draws into: the depth is copied
+// into "Deferred Depth", which then serves as the depth texture.
+void ResolveDepthIntoTextureIfNeeded(RenderLoopContext& context, RenderTexture* target, RenderTexture*& depthTexture,
+                                     bool& resolved)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.GetRenderer() != kGfxRendererOpenGLES3x || target == nullptr)
+        return;
+    RenderTexture* depth = MakeTempBuffer("Deferred Depth", -1, -1, target->GetDepthFormat(), 1, kRBSampledDepth);
+    if (depth == nullptr)
+        return;
+    AddRenderLoopTempBuffer(context.renderLoop, 5, depth);
+    device.ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
+    depthTexture = depth;
+    resolved = true;
+}
+
 }  // namespace
 
 LightingLayers::LightingLayers(uint32_t layerMask) : mask(layerMask), count(0)
@@ -719,6 +982,16 @@ int CalculateBaseStencilReference(bool lightmappedOrProbes, bool withinShadowDis
     return reference;
 }
 
+Material* GetDeferredShadingMaterial()
+{
+    static PPtr<Material> kept;
+    Material* material = kept;
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->GetDeferred().CreateMaterialIfNeeded(material, 2);
+    kept = material;
+    return material;
+}
+
 ColorRGBAf DeferredAmbientColor(const ColorRGBAf& flat, bool linearLighting)
 {
     return linearLighting ? GammaToLinearSpace(flat) : flat;
@@ -736,38 +1009,17 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
 
     Camera& camera = *context.camera;
     GfxDevice& device = GetGfxDevice();
-    Vector4f centerAndType, fade;
-    float shadowDistance = 0.0f, shadowRange = 0.0f;
-    CalculateLightShadowCenterAndType(camera, centerAndType, shadowDistance, shadowRange);
-    CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
-    SetBuiltinVector(device, "ludra_ShadowFadeCenterAndType", centerAndType);
+    const Vector4f fade = SetupDeferredFrame(camera, linearLighting);
     SetBuiltinVector(device, "ludra_LightmapFade", fade);
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    const ColorRGBAf ambient =
-        DeferredAmbientColor(settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0, 0, 0, 0),
-                             linearLighting);
-    SetBuiltinVector(device, "ludra_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
-
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const LightingLayers layers(CalculateLightingLayers());
     // The passes' own stencil states would undo the marks the loop relies on.
     Vendra::g_GlobalAllowShaderStencil = false;
 
-    PrePassRenderLoop loop(context, objects);
+    PrePassRenderLoop loop(context, objects, false);
     RenderTexture* normals = loop.RenderBasePass(target, layers, remaining);
     depthTexture = normals;
-
-    if (device.GetRenderer() == kGfxRendererOpenGLES3x && target != nullptr)
-    {
-        RenderTexture* depth = MakeTempBuffer("Deferred Depth", -1, -1, target->GetDepthFormat(), 1, kRBSampledDepth);
-        if (depth != nullptr)
-        {
-            AddRenderLoopTempBuffer(context.renderLoop, 5, depth);
-            device.ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
-            depthTexture = depth;
-            depthWasResolved = true;
-        }
-    }
+    ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
 
     RenderTexture* lightBuffer = loop.RenderLighting(lights, target, normals, fade, layers);
     Vendra::g_GlobalAllowShaderStencil = true;
@@ -779,6 +1031,74 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
         depthNormalsTexture = CombineDepthNormalsTexture(context);
         RenderTexture::SetActive(target);
     }
+    device.SetViewMatrix(context.worldToCamera);
+    device.SetBackfaceMode(false);
+}
+
+void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects,
+                          RenderObjectDataContainer& remaining, RenderTexture*& depthTexture,
+                          RenderTexture*& depthNormalsTexture, ActiveLights& lights, bool linearLighting,
+                          bool& depthWasResolved)
+{
+    depthTexture = nullptr;
+    depthNormalsTexture = nullptr;
+    depthWasResolved = false;
+    // Told once each time the shader goes missing, not every frame.
+    static bool reported = false;
+    Material* material = GetDeferredShadingMaterial();
+    if (material != nullptr)
+        reported = false;
+    else
+    {
+        // Drawing nothing would lose the opaque picture: the forward loop draws it all.
+        if (!reported)
+        {
+            std::string message = "Deferred shading needs the graphics settings' deferred shader \"";
+            message += kDeferredShaderName;
+            message += "\", which is missing: objects are drawn by the forward loop.";
+            ErrorString(message);
+            reported = true;
+        }
+        for (const RenderObjectData& o : objects)
+            remaining.push_back(o);
+        return;
+    }
+    std::stable_sort(objects.begin(), objects.end(), DeferredObjectBefore);
+
+    Camera& camera = *context.camera;
+    GfxDevice& device = GetGfxDevice();
+    const Vector4f fade = SetupDeferredFrame(camera, linearLighting);
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const LightingLayers layers(CalculateLightingLayers());
+    Vendra::g_GlobalAllowShaderStencil = false;
+    const bool hdr = camera.GetUsingHDR();
+    SetBuiltinVector(device, "ludra_LightmapFade",
+                     LightmapsAreDual() ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+
+    PrePassRenderLoop loop(context, objects, true);
+    RenderTexture* targets[4] = {};
+    loop.RenderGBuffer(target, layers, remaining, targets, hdr, linearLighting);
+    depthTexture = targets[0];
+    ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
+
+    SetBuiltinVector(device, "ludra_LightmapFade", fade);
+    RenderTexture* lightTarget = hdr ? target : targets[3];
+    loop.RenderDeferredLighting(lights, *material, target, targets, lightTarget, fade, layers);
+    Vendra::g_GlobalAllowShaderStencil = true;
+
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    if (hdr)
+    {
+        // The lights went straight into the camera's target: nothing to combine.
+        camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeFinalPass, passContext);
+        camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterFinalPass, passContext);
+    }
+    else
+        loop.RenderDeferredFinalPass(*material, target, targets[3], linearLighting);
+
+    if ((camera.GetDepthTextureMode() & 2) != 0)
+        depthNormalsTexture = CombineDepthNormalsTexture(context);
+    RenderTexture::SetActive(target);
     device.SetViewMatrix(context.worldToCamera);
     device.SetBackfaceMode(false);
 }

@@ -1,8 +1,10 @@
-// The light pre-pass path: a base pass writes normals, depth and stencil
-// marks, every light adds into a light buffer restricted by those marks, and a
-// final pass draws the objects again reading the buffer. What the deferred
-// shading loop shares with it (stencil references, lighting layers, light
-// volumes, the light geometry) is declared here too.
+// The two deferred paths. Light pre-pass: a base pass writes normals, depth
+// and stencil marks, every light adds into a light buffer restricted by those
+// marks, and a final pass draws the objects again reading the buffer.
+// Deferred shading: one pass fills a G-buffer of up to four targets, the
+// lights accumulate into its fourth (or straight into an HDR camera's target)
+// and, for LDR, one blit combines it into the camera's target. Both share the
+// stencil marks, lighting layers, light volumes and light drawing.
 #pragma once
 
 #include <cstdint>
@@ -47,3 +49,14 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
                          RenderObjectDataContainer& remaining, RenderTexture*& depthTexture,
                          RenderTexture*& depthNormalsTexture, ActiveLights& lights, bool linearLighting,
                          bool& depthWasResolved);
+
+// The material deferred shading lights with, made from the graphics
+// settings' deferred shader when needed; null without one.
+Ludra::Material* GetDeferredShadingMaterial();
+
+// Deferred shading's loop, with the same arguments. Without the graphics
+// settings' deferred shader it draws nothing and hands every object to remaining.
+void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects,
+                          RenderObjectDataContainer& remaining, RenderTexture*& depthTexture,
+                          RenderTexture*& depthNormalsTexture, ActiveLights& lights, bool linearLighting,
+                          bool& depthWasResolved);

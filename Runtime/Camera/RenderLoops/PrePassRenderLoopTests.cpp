@@ -19,6 +19,8 @@
 #include "Runtime/Graphics/TextureSizing.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Tests/LogCapture.h"
 #include "Tests/RenderLoopTestSupport.h"
 
 namespace
@@ -69,6 +71,9 @@ const char* const kPrePassText =
     "Shader \"PrePassLit\" { SubShader { "
     "Pass { Tags { \"LightMode\" = \"PrePassBase\" } BindChannels { Bind \"vertex\", vertex } } "
     "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } BindChannels { Bind \"vertex\", vertex } } } }";
+const char* const kDeferredText =
+    "Shader \"DeferredLit\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"Deferred\" } BindChannels { Bind \"vertex\", vertex } } } }";
 const char* const kForwardText =
     "Shader \"ForwardOnly\" { SubShader { "
     "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } } }";
@@ -89,6 +94,8 @@ protected:
         gGraphicsCaps.maxRenderTextureSize = 2048;
         for (bool& supported : gGraphicsCaps.supportsRenderTextureFormat)
             supported = true;
+        // Shaders keep their deferred passes only where the device has the path.
+        gGraphicsCaps.hasDeferredShading = true;
         RenderBufferManager::InitRenderBufferManager();
         camera = Make<Camera>();
         GetRenderManager().SetCurrentCamera(camera);
@@ -98,11 +105,14 @@ protected:
         // The light material comes from the graphics settings' pre-pass shader.
         settings = Make<GraphicsSettings>();
         settings->GetLegacyDeferred().m_Shader = MakeShader(kLightText);
+        settings->GetDeferred().m_Shader = MakeShader(kLightText);
         SetManagerPtrInContext(ManagerContext::kGraphicsSettings, settings);
     }
     void TearDown() override
     {
         SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+        gGraphicsCaps.hasDeferredShading = false;
+        gGraphicsCaps.hasRenderTargetArrayMixedBPP = false;
         CleanupAfterRenderLoop(*loop);
         DeleteRenderLoop(loop);
         GetRenderManager().SetCurrentCamera(nullptr);
@@ -136,6 +146,30 @@ protected:
             if (call.name == "SetStencilState")
                 out.push_back(call.detail);
         return out;
+    }
+    // A point light around the camera: one screen quad.
+    void AddLightAroundCamera()
+    {
+        Light* light = Make<Light>();
+        light->SetType(Light::kPoint);
+        light->SetRange(100.0f);
+        ActiveLight& active = results.activeLights.lights.push_back_construct();
+        active.light = light;
+        active.lightType = Light::kPoint;
+        active.isVisible = true;
+        active.intersectsNear = active.intersectsFar = true;
+        active.range = 100.0f;
+        active.screenRect = Rectf(0, 0, 1, 1);
+    }
+    void DrawDeferred()
+    {
+        RenderTexture* depth = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool resolved = true;
+        DoDeferredRenderLoop(loop->context, loop->opaqueObjects, remaining, depth, depthNormals, results.activeLights,
+                             false, resolved);
+        normals = depth;
+        EXPECT_FALSE(resolved);
     }
     void Draw()
     {
@@ -224,16 +258,7 @@ TEST_F(PrePassLoopTest, APointLightAroundTheCameraIsOneScreenQuadIntoTheLightBuf
     Material* prePass = MakeMaterial(MakeShader(kPrePassText));
     AddNode(MakeRenderer("a", {prePass}), Vector3f(0, 0, 5));
     BuildRecords();
-    Light* light = Make<Light>();
-    light->SetType(Light::kPoint);
-    light->SetRange(100.0f);
-    ActiveLight& active = results.activeLights.lights.push_back_construct();
-    active.light = light;
-    active.lightType = Light::kPoint;
-    active.isVisible = true;
-    active.intersectsNear = active.intersectsFar = true;
-    active.range = 100.0f;
-    active.screenRect = Rectf(0, 0, 1, 1);
+    AddLightAroundCamera();
     device->ClearLog();
     Draw();
 
@@ -249,5 +274,82 @@ TEST_F(PrePassLoopTest, APointLightAroundTheCameraIsOneScreenQuadIntoTheLightBuf
     // The objects draw through their renderers; the one device draw is the light's quad.
     ASSERT_EQ(device->GetDraws().size(), 1u);
     EXPECT_EQ(device->GetDraws()[0].ranges[0].indexCount, 6u);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(PrePassLoopTest, DeferredLDRMultipliesLightsIntoTarget3AndCombinesIntoTheTarget)
+{
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 5));
+    auto& forward = MakeRenderer("b", {MakeMaterial(MakeShader(kForwardText))});
+    AddNode(forward, Vector3f(0, 0, 6));
+    BuildRecords();
+    AddLightAroundCamera();
+    device->ClearLog();
+    log.clear();
+    DrawDeferred();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining[0].visibleNode->renderer, &forward);
+    for (int slot = 10; slot < 14; ++slot)
+    {
+        ASSERT_NE(GetRenderLoopTempBuffer(loop, slot), nullptr) << slot;
+        EXPECT_EQ(std::string(GetRenderLoopTempBuffer(loop, slot)->GetName()), "Deferred GBuffer");
+    }
+    EXPECT_EQ(normals, GetRenderLoopTempBuffer(loop, 10));
+    Material* material = GetDeferredShadingMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetFloat(Vendra::FastPropertyName("_SrcBlend")), 2.0f);
+    EXPECT_EQ(material->GetFloat(Vendra::FastPropertyName("_DstBlend")), 0.0f);
+    // The light's quad, then the combining blit.
+    EXPECT_EQ(device->GetDraws().size(), 2u);
+}
+
+TEST_F(PrePassLoopTest, DeferredHDRAddsLightsIntoTheCameraTargetWithoutAFinalPass)
+{
+    gGraphicsCaps.hasRenderTargetArrayMixedBPP = true;
+    camera->SetRenderingPath(Camera::kRenderPathDeferred);
+    camera->SetHDR(true);
+    camera->SetupRender(Vendra::GetSharedPassContext(), 0);
+    ASSERT_TRUE(camera->GetUsingHDR());
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 5));
+    BuildRecords();
+    AddLightAroundCamera();
+    device->ClearLog();
+    DrawDeferred();
+
+    EXPECT_NE(GetRenderLoopTempBuffer(loop, 12), nullptr);
+    EXPECT_EQ(GetRenderLoopTempBuffer(loop, 13), nullptr);
+    Material* material = GetDeferredShadingMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetFloat(Vendra::FastPropertyName("_SrcBlend")), 1.0f);
+    EXPECT_EQ(material->GetFloat(Vendra::FastPropertyName("_DstBlend")), 1.0f);
+    // Only the light's quad: no combining blit.
+    EXPECT_EQ(device->GetDraws().size(), 1u);
+}
+
+TEST_F(PrePassLoopTest, WithoutTheDeferredShaderEveryObjectGoesToTheForwardLoopWithOneError)
+{
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 5));
+    AddNode(MakeRenderer("b", {MakeMaterial(MakeShader(kForwardText))}), Vector3f(0, 0, 6));
+    BuildRecords();
+    // A frame with the shader, then the shader gone (with the material the
+    // process kept of it).
+    DrawDeferred();
+    CleanupAfterRenderLoop(*loop);
+    remaining.resize_uninitialized(0);
+    settings->GetDeferred().m_Shader = PPtr<Shader>();
+    if (Material* earlier = GetDeferredShadingMaterial())
+        DestroySingleObject(earlier);
+    testlog::Clear();
+    log.clear();
+    DrawDeferred();
+    DrawDeferred();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(remaining.size(), 4u);
+    EXPECT_EQ(normals, nullptr);
+    EXPECT_EQ(testlog::Count("Hidden/Internal-DeferredShading"), 1);
 }
 }  // namespace

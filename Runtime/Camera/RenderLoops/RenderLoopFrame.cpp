@@ -65,15 +65,20 @@ void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop&
         settings->SetUseFogNoDirty(fog);
 }
 
-void DoPrePassAndRemaining(RenderLoop& loop, CullResults& results, bool linear)
+// The deferred path's loop, then the forward loop over what it could not draw.
+void DoDeferredPathAndRemaining(int renderingPath, RenderLoop& loop, CullResults& results, bool linear)
 {
     RenderObjectDataContainer remaining(kMemTempAlloc);
     RenderTexture* depth = nullptr;
     RenderTexture* depthNormals = nullptr;
     bool resolved = false;
-    DoPrePassRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights, linear,
-                        resolved);
-    RenderRemainingObjectsThatCantHandleDeferred(2, loop, results, linear, remaining);
+    if (renderingPath == 2)
+        DoPrePassRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights,
+                            linear, resolved);
+    else
+        DoDeferredRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights,
+                             linear, resolved);
+    RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, linear, remaining);
 }
 }  // namespace
 
@@ -108,12 +113,12 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     const bool linear = Texture::GetActiveColorSpace() == 1;
 
     // Opaque stage. The camera resolves the deferred paths to forward where
-    // the device lacks their loops; deferred shading still draws forward here.
+    // the device lacks their loops.
     const bool shaderPath = renderingPath >= 1 && renderingPath <= 3;
     context.firstQueue = 0;
     context.endQueue = kQueueTransparentFirst;
-    if (renderingPath == 2)
-        DoPrePassAndRemaining(loop, results, linear);
+    if (renderingPath == 2 || renderingPath == 3)
+        DoDeferredPathAndRemaining(renderingPath, loop, results, linear);
     else if (shaderPath)
     {
         context.forwardStage = &kept.Stage(true);

@@ -210,8 +210,8 @@ Program* CreateFromParsedProgram(const ParserProgram& parsed, ShaderType kind, i
 
 Pass* CreateFromParsedPass(const ParserPass& parsed, const Shader* owner)
 {
-    // This device has no deferred rendering: passes for it are left out.
-    if (TagIs(parsed.state.tags, shadertag::LightMode(), "Deferred"))
+    // Without deferred shading on the device its passes are left out.
+    if (!gGraphicsCaps.hasDeferredShading && TagIs(parsed.state.tags, shadertag::LightMode(), "Deferred"))
         return nullptr;
     auto* pass = new Pass(Pass::kPassNormal);
     PropertyNamesSet& names = pass->GetPropertyNames();
