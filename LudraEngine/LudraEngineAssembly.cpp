@@ -193,6 +193,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Physics>();
         Kelto::ClassOf<Collider>();
         Kelto::ClassOf<BoxCollider>();
+        Kelto::ClassOf<CharacterController>();
+        Kelto::ClassOf<ControllerColliderHit>();
         Kelto::ClassOf<Rigidbody2D>();
         Kelto::ClassOf<Collider2D>();
         Kelto::ClassOf<BoxCollider2D>();

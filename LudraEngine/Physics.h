@@ -165,6 +165,36 @@ public:
     KELTO_METHOD_DECL(void, set_isTrigger, (bool value));
 };
 
+// Moves its game object as a capsule through Move (the members come with scripts that need them).
+class CharacterController : public Collider
+{
+    KELTO_SCRIPT_CLASS(Collider)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Collider::Ctor(); }
+};
+
+// What "OnControllerColliderHit" hands its handler: one touch of a
+// controller's move, filled by the physics module.
+class ControllerColliderHit : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(CharacterController*, m_Controller, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Collider*, m_Collider, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_Point, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_Normal, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_MoveDirection, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(float, m_MoveLength, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_Push, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(CharacterController*, controller, const { return m_Controller; })
+    KELTO_PROPERTY_GET_DECL(Collider*, collider, const { return m_Collider; })
+    KELTO_PROPERTY_GET_DECL(Vector3, point, const { return m_Point; })
+    KELTO_PROPERTY_GET_DECL(Vector3, normal, const { return m_Normal; })
+    KELTO_PROPERTY_GET_DECL(Vector3, moveDirection, const { return m_MoveDirection; })
+    KELTO_PROPERTY_GET_DECL(float, moveLength, const { return m_MoveLength; })
+};
+
 class BoxCollider : public Collider
 {
     KELTO_SCRIPT_CLASS(Collider)

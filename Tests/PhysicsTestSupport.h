@@ -44,24 +44,28 @@ public:
         Collision collision;  // a copy, for collision messages
         Vector3f velocity;
         float force;
+        ScriptingObject* script = nullptr;
     };
     static void RegisterClass() { RegisterObjectClass<MessageListener>("PhysicsMessageListener", false); }
     static void InitializeClass()
     {
         for (const MessageIdentifier* message : {&kEnterTrigger, &kExitTrigger, &kStayTrigger, &kEnterContact,
-                                                 &kExitContact, &kStayContact, &kDidVelocityChange, &kJointBreak})
+                                                 &kExitContact, &kStayContact, &kDidVelocityChange, &kJointBreak,
+                                                 &kControllerColliderHit})
             GameObject::RegisterMessageHandler(kClassID, *message, &OnMessage, 0);
     }
     static void OnMessage(Object* receiver, int index, MessageData& data)
     {
         auto& self = *static_cast<MessageListener*>(receiver);
-        Heard heard{GameObject::GetMessageHandler().MessageIDToName(index), nullptr, {}, Vector3f(0, 0, 0), 0};
+        Heard heard{GameObject::GetMessageHandler().MessageIDToName(index), nullptr, {}, Vector3f(0, 0, 0), 0, nullptr};
         if (data.type == kMessageParameterCollision)
             heard.collision = *static_cast<const Collision*>(data.GetPointer());
         else if (data.type == kMessageParameterVelocityChange)
             heard.velocity = *static_cast<const Vector3f*>(data.GetPointer());
         else if (data.type == kMessageParameterFloat)
             heard.force = data.GetFloat();
+        else if (data.type == kMessageParameterScriptObject)
+            heard.script = data.scriptData;
         else
             heard.argument = data.GetObject();
         self.heard.push_back(heard);

@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/GameCode/DestroyObject.h"
@@ -341,6 +342,8 @@ void PhysicsManager::InitializeClass()
         // default material is copied into it.
         gDefaultMaterial = gPhysics->createMaterial(0.6f, 0.6f, 0);
         gScene = CreateDynamicsScene(false);
+        if (gScene != nullptr)
+            CharacterController::CreateControllerManager(*gScene);
         PxCookingParams params(gPhysics->getTolerancesScale());
         params.targetPlatform = 3;
         gCooking = PxCreateCooking(kPxKitVersion, *gFoundation, params);
@@ -367,6 +370,7 @@ void PhysicsManager::CleanupClass()
         return;
     }
     ReleasePxMaterials(LoadedMaterials());
+    CharacterController::CleanupControllerManager();
     if (gScene != nullptr)
     {
         gScene->setSimulationEventCallback(nullptr);
@@ -571,6 +575,7 @@ void PhysicsManager::RecreateScene()
     gScene = CreateDynamicsScene(m_EnableAdaptiveForce);
     if (gScene != nullptr)
         gScene->setSimulationEventCallback(this);
+    CharacterController::UpdateControllerManager(gScene);
     for (PhysicMaterial* material : materials)
         material->AwakeFromLoad(kDefaultAwakeFromLoad);
     AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
@@ -115,7 +116,7 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 
 void RegisterModuleClasses_Physics()
 {
-    // In the module's order; controllers, wheels and cloth come later.
+    // In the module's order; wheels and cloth come later.
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_Collider();
@@ -125,6 +126,7 @@ void RegisterModuleClasses_Physics()
     RegisterClass_CapsuleCollider();
     RegisterClass_MeshCollider();
     RegisterClass_ConstantForce();
+    RegisterClass_CharacterController();
     RegisterClass_Joint();
     RegisterClass_HingeJoint();
     RegisterClass_FixedJoint();

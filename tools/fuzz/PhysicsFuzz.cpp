@@ -4,8 +4,10 @@
 // each bounded by its consistency check; the three join one game object over
 // a static floor, followed by a hinge, a fixed, a spring, a character and a
 // configurable joint (the hinge bound to a second body, the others to the
-// world), and the scene steps 10 times with interpolation. Input: a selector
-// byte (bit 0: byte-swapping readers), then up to nine parts, each a 16-bit
+// world), and a character controller on a game object of its own that moves
+// into them at every step; the scene steps 10 times with interpolation.
+// Input: a selector byte (bit 0: byte-swapping readers), then up to ten
+// parts, each a 16-bit
 // little-endian length and its bytes; missing parts leave the defaults.
 // Seeds: MeshColliderTest.DISABLED_WriteFuzzSeeds.
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
@@ -180,15 +183,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     joint(Make<CharacterJoint>(), nullptr);
     joint(Make<ConfigurableJoint>(), nullptr);
 
+    GameObject& walkerObject = NewObject(Vector3f(-2, 1, 0));
+    auto* walker = Make<CharacterController>();
+    walker->Reset();
+    Read(*walker, Next(cursor, end), swap);
+    Attach(walkerObject, *walker);
+
     for (int i = 0; i < 10; ++i)
     {
         if (force->IsActiveAndEnabled())
             force->FixedUpdate();
+        walker->Move(Vector3f(0.3f, -0.1f, 0.05f));
         gManager->Step(0.02f);
         gManager->Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
     }
     DestroyObjectHighLevel(&go);
     DestroyObjectHighLevel(&otherObject);
+    DestroyObjectHighLevel(&walkerObject);
     DestroyObjectHighLevel(&floorObject);
     DestroySingleObject(mesh);
     return 0;

@@ -457,6 +457,7 @@ struct PxSceneState
     uint32_t staticActors = 0;
     uint32_t dynamicActors = 0;
     std::vector<PxRigidDynamic*> bodies;  // in the scene, in the order they joined
+    PxPhysics* physics = nullptr;
 
     // The step between simulate and fetchResults.
     StepTask stepTask;
@@ -1038,6 +1039,7 @@ PxScene* PxPhysics::createScene(const PxSceneDesc& desc)
     // Bullet's own objects come from the foundation's allocator through its hooks.
     scene->m_State = new PxSceneState();
     scene->m_State->gravity = desc.gravity;
+    scene->m_State->physics = this;
     scene->m_State->bounceThreshold = desc.bounceThresholdVelocity;
     scene->m_State->flags = desc.flags;
     scene->m_State->filterShader = desc.filterShader;
@@ -1268,6 +1270,7 @@ public:
 private:
     static float TouchDistance(const PxRaycastHit& hit) { return hit.distance; }
     static float TouchDistance(const PxOverlapHit&) { return 0.0f; }
+    static float TouchDistance(const PxSweepHit& hit) { return hit.distance; }
     PxHitCallback<Hit>& m_Callback;
     float m_BlockDistance = 0;
     bool m_Done = false;
@@ -1336,7 +1339,10 @@ struct OverlapContact : btCollisionWorld::ContactResultCallback
     bool touching = false;
 };
 
-struct SceneOverlapCallback : btBroadphaseAabbCallback
+// A broadphase walk over the scene-query shapes the pre-filter lets
+// through: Meet makes the exact test and fills the hit's own part.
+template <class Hit>
+struct SceneShapeWalk : btBroadphaseAabbCallback
 {
     bool process(const btBroadphaseProxy* proxy) override
     {
@@ -1349,11 +1355,10 @@ struct SceneOverlapCallback : btBroadphaseAabbCallback
         PxQueryHitType::Enum type = PreFilter(*shape, *filterData, filter);
         if (type == PxQueryHitType::eNONE)
             return true;
-        OverlapContact contact;
-        world->contactPairTest(query, object, contact);
-        if (!contact.touching)
+        Hit hit;
+        float distance = 0;
+        if (!Meet(*object, hit, distance))
             return true;
-        PxOverlapHit hit;
         hit.shape = const_cast<PxShape*>(shape);
         hit.actor = shape->getActor();
         if (filter != nullptr && (filterData->flags & PxQueryFlag::ePOSTFILTER) != 0)
@@ -1362,13 +1367,57 @@ struct SceneOverlapCallback : btBroadphaseAabbCallback
             if (type == PxQueryHitType::eNONE)
                 return true;
         }
-        return gatherer->Add(hit, type, 0.0f);
+        return gatherer->Add(hit, type, distance);
+    }
+    virtual bool Meet(btCollisionObject& object, Hit& hit, float& distance) = 0;
+    const PxQueryFilterData* filterData = nullptr;
+    PxQueryFilterCallback* filter = nullptr;
+    HitGatherer<Hit>* gatherer = nullptr;
+};
+
+struct SceneOverlapCallback : SceneShapeWalk<PxOverlapHit>
+{
+    bool Meet(btCollisionObject& object, PxOverlapHit&, float&) override
+    {
+        OverlapContact contact;
+        world->contactPairTest(query, &object, contact);
+        return contact.touching;
     }
     btCollisionWorld* world = nullptr;
     btCollisionObject* query = nullptr;
-    const PxQueryFilterData* filterData = nullptr;
-    PxQueryFilterCallback* filter = nullptr;
-    HitGatherer<PxOverlapHit>* gatherer = nullptr;
+};
+
+// The closest first contact of a convex shape cast against one candidate
+// shape object; a start already touching it does not count.
+struct SweepContact : btCollisionWorld::ClosestConvexResultCallback
+{
+    SweepContact() : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        if (result.m_hitFraction <= 0)
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+struct SceneSweepCallback : SceneShapeWalk<PxSweepHit>
+{
+    bool Meet(btCollisionObject& object, PxSweepHit& hit, float& met) override
+    {
+        SweepContact contact;
+        btCollisionWorld::objectQuerySingle(cast, from, to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), contact, 0);
+        if (!contact.hasHit())
+            return false;
+        met = hit.distance = float(contact.m_closestHitFraction) * distance;
+        hit.position = FromBullet(contact.m_hitPointWorld);
+        hit.normal = FromBullet(contact.m_hitNormalWorld.normalized());
+        hit.flags = PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE;
+        return true;
+    }
+    const btConvexShape* cast = nullptr;
+    btTransform from, to;
+    float distance = 0;
 };
 
 // Rays further than this are cut for the broadphase walk only: Bullet
@@ -1420,6 +1469,58 @@ bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOve
     callback.gatherer = &gatherer;
     const btVector3 low(bounds.minimum.x, bounds.minimum.y, bounds.minimum.z);
     const btVector3 high(bounds.maximum.x, bounds.maximum.y, bounds.maximum.z);
+    m_State->broadphase.aabbTest(low, high, callback);
+    m_State->queryTree.aabbTest(low, high, callback);
+    return gatherer.Finish();
+}
+
+bool PxScene::sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDirection, float distance,
+                    PxSweepCallback& hits, uint16_t, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter)
+{
+    char text[160];
+    GeometryText(geometry, text, sizeof(text));
+    Record("sweep %s at %g %g %g dir %g %g %g distance %g queryFlags 0x%x", text, pose.p.x, pose.p.y, pose.p.z,
+           unitDirection.x, unitDirection.y, unitDirection.z, distance, unsigned(filterData.flags));
+    HitGatherer<PxSweepHit> gatherer(hits);
+    if (!(distance > 0.0f) || !(distance < kLongestBroadphaseRay))
+        return gatherer.Finish();
+    std::unique_ptr<btConvexShape> cast;
+    switch (geometry.getType())
+    {
+        case PxGeometryType::eCAPSULE:
+        {
+            const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
+            cast = std::make_unique<btCapsuleShapeX>(capsule.radius, 2 * capsule.halfHeight);
+            break;
+        }
+        case PxGeometryType::eSPHERE:
+            cast = std::make_unique<btSphereShape>(static_cast<const PxSphereGeometry&>(geometry).radius);
+            break;
+        case PxGeometryType::eBOX:
+        {
+            const PxVec3& half = static_cast<const PxBoxGeometry&>(geometry).halfExtents;
+            cast = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+            cast->setMargin(0);
+            break;
+        }
+        default: return gatherer.Finish();
+    }
+    PxTransform end = pose;
+    end.p = Add(pose.p, Scale(unitDirection, distance));
+    const PxBounds3 a = PxGeometryQuery::getWorldBounds(geometry, pose, 1.0f);
+    const PxBounds3 b = PxGeometryQuery::getWorldBounds(geometry, end, 1.0f);
+    const btVector3 low(std::min(a.minimum.x, b.minimum.x), std::min(a.minimum.y, b.minimum.y),
+                        std::min(a.minimum.z, b.minimum.z));
+    const btVector3 high(std::max(a.maximum.x, b.maximum.x), std::max(a.maximum.y, b.maximum.y),
+                         std::max(a.maximum.z, b.maximum.z));
+    SceneSweepCallback callback;
+    callback.cast = cast.get();
+    callback.from = ToBullet(pose);
+    callback.to = ToBullet(end);
+    callback.distance = distance;
+    callback.filterData = &filterData;
+    callback.filter = filter;
+    callback.gatherer = &gatherer;
     m_State->broadphase.aabbTest(low, high, callback);
     m_State->queryTree.aabbTest(low, high, callback);
     return gatherer.Finish();
@@ -2399,6 +2500,11 @@ btDiscreteDynamicsWorld& PxKitBulletWorld(const PxScene& scene)
 bool PxKitIsSimulating(const PxScene& scene)
 {
     return PxKitAccess::Scene(scene).simulating;
+}
+
+PxPhysics& PxScene::getPhysics() const
+{
+    return *m_State->physics;
 }
 
 PxTaskManager* PxScene::getTaskManager() const

@@ -279,6 +279,9 @@ struct PxRaycastHit : PxLocationHit
 struct PxOverlapHit : PxQueryHit
 {
 };
+struct PxSweepHit : PxLocationHit
+{
+};
 
 // Receives a query's hits: the closest blocking hit, and touches in a buffer
 // of the caller's, handed to processTouches whenever it is full and once at
@@ -310,6 +313,8 @@ using PxRaycastCallback = PxHitCallback<PxRaycastHit>;
 using PxRaycastBuffer = PxHitBuffer<PxRaycastHit>;
 using PxOverlapCallback = PxHitCallback<PxOverlapHit>;
 using PxOverlapBuffer = PxHitBuffer<PxOverlapHit>;
+using PxSweepCallback = PxHitCallback<PxSweepHit>;
+using PxSweepBuffer = PxHitBuffer<PxSweepHit>;
 
 struct PxQueryFilterData
 {
@@ -743,6 +748,7 @@ public:
     bool fetchResults(bool block = false);
     bool checkResults(bool block = false) const;
     PxTaskManager* getTaskManager() const;
+    PxPhysics& getPhysics() const;
 
     // The ray from origin along the unit direction up to distance, against
     // every scene-query shape the filter lets through. A ray that starts
@@ -752,6 +758,14 @@ public:
     // The scene-query shapes that overlap the geometry (a box) at the pose.
     bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hits,
                  const PxQueryFilterData& filterData, PxQueryFilterCallback* filter);
+
+    // The geometry (a capsule, sphere or box) moved from the pose along the
+    // unit direction up to distance: the closest shape the filter lets
+    // through, with the point and normal of first contact. Shapes it
+    // overlaps at the start are not met.
+    bool sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDirection, float distance,
+               PxSweepCallback& hits, uint16_t hitFlags, const PxQueryFilterData& filterData,
+               PxQueryFilterCallback* filter);
 
     // The collision world under the scene, for comparisons with Bullet's own queries.
     void* getBulletWorld() const;

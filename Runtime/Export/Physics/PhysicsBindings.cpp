@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -192,6 +193,38 @@ void SpringJoint_CUSTOM_set_maxDistance(ScriptingObject* self, float value)
     CheckedSpring(self).SetMaxDistance(value);
 }
 
+// The script object of a controller's touch: wrappers of the controller and
+// the collider, then the numbers as the record has them; push is false.
+ScriptingObject* NewScriptControllerHit(const ControllerColliderHitRecord& hit)
+{
+    ScriptingClass* klass = scripting_class_from_fullname(kEngineAssemblyName, "LudraEngine", "ControllerColliderHit");
+    if (klass == nullptr)
+        return nullptr;
+    const char* names[] = {"m_Controller", "m_Collider", "m_Point", "m_Normal", "m_MoveDirection", "m_MoveLength",
+                           "m_Push"};
+    ScriptingField* fields[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        fields[i] = scripting_class_get_field_from_name(klass, names[i]);
+        if (fields[i] == nullptr)
+            return nullptr;
+    }
+    ScriptingObject* object = scripting_object_new(klass);
+    char* base = reinterpret_cast<char*>(object);
+    // Stores of references go through the collector's barrier.
+    *reinterpret_cast<Kelto::Ref<ScriptingObject>*>(base + scripting_field_get_offset(fields[0])) =
+        Scripting::ScriptingWrapperFor(hit.controller);
+    *reinterpret_cast<Kelto::Ref<ScriptingObject>*>(base + scripting_field_get_offset(fields[1])) =
+        Scripting::ScriptingWrapperFor(hit.collider);
+    std::memcpy(base + scripting_field_get_offset(fields[2]), &hit.point, sizeof(Vector3f));
+    std::memcpy(base + scripting_field_get_offset(fields[3]), &hit.normal, sizeof(Vector3f));
+    std::memcpy(base + scripting_field_get_offset(fields[4]), &hit.moveDirection, sizeof(Vector3f));
+    std::memcpy(base + scripting_field_get_offset(fields[5]), &hit.moveLength, sizeof(float));
+    const int32_t push = 0;
+    std::memcpy(base + scripting_field_get_offset(fields[6]), &push, sizeof(push));
+    return object;
+}
+
 struct PhysicsCall
 {
     const char* name;
@@ -260,4 +293,5 @@ void RegisterPhysicsInternalCalls()
 {
     for (const PhysicsCall& call : kPhysicsInternalCalls)
         AddEngineInternalCall(call.name, call.function);
+    SetControllerColliderHitMaker(&NewScriptControllerHit);
 }

@@ -6,6 +6,7 @@
 #include "LudraEngine/Physics.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -234,5 +235,28 @@ TEST_F(PhysicsBindingsTest, ASpringJointTakesItsBodyAnchorAndSpringFromScripts)
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->set_spring(1); }), "NullReferenceException");
     DestroyObjectHighLevel(own.GetGameObjectPtr());
     DestroyObjectHighLevel(other.GetGameObjectPtr());
+}
+
+// A controller's touch as scripts see it: the wrappers and the numbers, no push.
+TEST_F(PhysicsBindingsTest, AControllersTouchReachesScriptsAsItsHitObject)
+{
+    ::BoxCollider& box = Box(Vector3f(0, 0, 0));
+    ControllerColliderHitMaker maker = GetControllerColliderHitMaker();
+    ASSERT_NE(maker, nullptr);
+    ControllerColliderHitRecord record;
+    record.collider = &box;
+    record.point = Vector3f(1, 2, 3);
+    record.normal = Vector3f(0, 1, 0);
+    record.moveDirection = Vector3f(1, 0, 0);
+    record.moveLength = 0.25f;
+    auto* hit = Kelto::Cast<script::ControllerColliderHit>(maker(record));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->get_collider(), Wrapper(box));
+    EXPECT_EQ(hit->get_controller(), nullptr);
+    EXPECT_EQ(hit->get_point().y, 2.0f);
+    EXPECT_EQ(hit->get_normal().y, 1.0f);
+    EXPECT_EQ(hit->get_moveDirection().x, 1.0f);
+    EXPECT_EQ(hit->get_moveLength(), 0.25f);
+    EXPECT_EQ(hit->m_Push, 0);
 }
 }  // namespace

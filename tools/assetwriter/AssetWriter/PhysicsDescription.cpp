@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
@@ -356,4 +357,11 @@ void RegisterPhysicsDescriptionSetters()
     SetDescriptionFieldSetter("Mesh", "usageFlags", &SetUsageFlags);
     SetDescriptionFieldSetter("Mesh", "bakeCollision", &BakeCollision);
     RegisterJointClassSetters();
+    using CC = CharacterController;
+    SetDescriptionFieldSetter("CharacterController", "center", &SetVector<CC, &CC::SetCenter>);
+    SetDescriptionFieldSetter("CharacterController", "height", &SetDescriptionFloat<CC, &CC::SetHeight>);
+    SetDescriptionFieldSetter("CharacterController", "radius", &SetDescriptionFloat<CC, &CC::SetRadius>);
+    SetDescriptionFieldSetter("CharacterController", "slopeLimit", &SetDescriptionFloat<CC, &CC::SetSlopeLimit>);
+    SetDescriptionFieldSetter("CharacterController", "stepOffset", &SetDescriptionFloat<CC, &CC::SetStepOffset>);
+    SetDescriptionFieldSetter("CharacterController", "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
 }

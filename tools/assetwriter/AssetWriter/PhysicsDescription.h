@@ -34,6 +34,8 @@
 //     angularXLimits, angularYZLimits <two limits of three numbers>; set drive
 //     <index 0..5> <mode 0..3> spring damper maximumForce; set
 //     rotationDriveMode 0..3; set configuredInWorldSpace, swapBodies 0|1
+//   object <id> CharacterController: set center x y z; set height, radius,
+//     slopeLimit, stepOffset <float>; set enabled 0|1
 #pragma once
 
 void RegisterPhysicsDescriptionSetters();
