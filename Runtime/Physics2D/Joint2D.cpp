@@ -242,15 +242,16 @@ void AnchoredJoint2D::CheckConsistency()
     m_ConnectedAnchor = FiniteOr(m_ConnectedAnchor, Vector2f(0, 0));
 }
 
+// A non-finite anchor is mended as the consistency check would: it never reaches Box2D.
 void AnchoredJoint2D::SetAnchor(const Vector2f& anchor)
 {
-    m_Anchor = anchor;
+    m_Anchor = FiniteOr(anchor, Vector2f(0, 0));
     SettingsChanged();
 }
 
 void AnchoredJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
-    m_ConnectedAnchor = anchor;
+    m_ConnectedAnchor = FiniteOr(anchor, Vector2f(0, 0));
     SettingsChanged();
 }
 

@@ -19,6 +19,28 @@ namespace
 {
 constexpr float kDegree = 0.017453292f;
 
+// An anchor stored as (NaN, 1).
+struct StoredAnchor
+{
+    Vector2f anchor = Vector2f(NAN, 1);
+    static const char* GetTypeString() { return "DistanceJoint2D"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(anchor, "m_Anchor");
+    }
+};
+
+template <class Stored, class Target>
+void SafeRead(Stored& stored, Target& target)
+{
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    GenerateTypeTree(stored, tree, 0);
+    WriteObjectToVector(stored, bytes);
+    SafeReadObjectFromVector(target, tree, bytes);
+}
+
 class Joint2DTest : public Physics2DTest
 {
 protected:
@@ -99,8 +121,12 @@ TEST_F(Joint2DTest, AnchorsRebuildOnlyLiveJointsAndWakeBothBodies)
     EXPECT_TRUE(a.GetBody()->IsAwake());
     EXPECT_TRUE(b.GetBody()->IsAwake());
 
-    // An anchor of (NaN, 1) is mended.
+    // An anchor of (NaN, 1) is mended, stored or set, and never reaches Box2D.
     joint.SetAnchor(Vector2f(NAN, 1));
+    EXPECT_EQ(joint.GetAnchor(), Vector2f(0, 0));
+    EXPECT_EQ(Live<b2DistanceJoint>(joint)->GetLocalAnchorA().x, 0);
+    StoredAnchor stored;
+    SafeRead(stored, joint);
     joint.CheckConsistency();
     EXPECT_EQ(joint.GetAnchor(), Vector2f(0, 0));
 }
@@ -242,16 +268,6 @@ struct StoredCollide
         transfer.Align();
     }
 };
-
-template <class Stored, class Target>
-void SafeRead(Stored& stored, Target& target)
-{
-    TypeTree tree;
-    dynamic_array<uint8_t> bytes;
-    GenerateTypeTree(stored, tree, 0);
-    WriteObjectToVector(stored, bytes);
-    SafeReadObjectFromVector(target, tree, bytes);
-}
 
 TEST_F(Joint2DTest, OlderStoredFormsLoadIntoTheCurrentSettings)
 {
