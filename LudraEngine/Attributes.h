@@ -36,6 +36,10 @@ LUDRA_MARKER_ATTRIBUTE(PropertyAttribute, System::Attribute)
 LUDRA_MARKER_ATTRIBUTE(WrapperlessIcall, System::Attribute)
 LUDRA_MARKER_ATTRIBUTE(WritableAttribute, System::Attribute)
 LUDRA_MARKER_ATTRIBUTE(AssemblyIsEditorAssembly, System::Attribute)
+// On "OnRenderImage": the effect runs on the opaque picture, before
+// transparent objects; it turns an HDR picture into LDR.
+LUDRA_MARKER_ATTRIBUTE(ImageEffectOpaque, System::Attribute)
+LUDRA_MARKER_ATTRIBUTE(ImageEffectTransformsToLDR, System::Attribute)
 
 class AddComponentMenu : public System::Attribute
 {

@@ -49,6 +49,7 @@
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Font.h"
+#include "LudraEngine/GUILayer.h"
 #include "LudraEngine/GUIText.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/RectTransform.h"
@@ -178,6 +179,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Font>();
         Kelto::ClassOf<GUIElement>();
         Kelto::ClassOf<GUIText>();
+        Kelto::ClassOf<GUILayer>();
         Kelto::ClassOf<TextAnchor>();
         Kelto::ClassOf<VerticalWrapMode>();
         Kelto::ClassOf<HorizontalWrapMode>();
@@ -314,6 +316,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<WrapperlessIcall>();
         Kelto::ClassOf<RuntimeStructAlignmentAttribute>();
         Kelto::ClassOf<WritableAttribute>();
+        Kelto::ClassOf<ImageEffectOpaque>();
+        Kelto::ClassOf<ImageEffectTransformsToLDR>();
         Kelto::ClassOf<AssemblyIsEditorAssembly>();
         Kelto::ClassOf<Internal::DefaultValueAttribute>();
         Kelto::ClassOf<Internal::ExcludeFromDocsAttribute>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "LudraEngine/GUILayer.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Rect.h"
@@ -54,7 +55,14 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
                 continue;
             if (!camera->get_pixelRect().Contains(pointer))
                 continue;
-            // Slot 0 waits for the GUI layer's hit test.
+            GUILayer* layer = camera->GetComponent<GUILayer>();
+            if (LudraEngine::Object::op_Inequality(layer, nullptr))
+            {
+                GUIElement* element = layer->HitTest(pointer);
+                (*m_CurrentHit)[m_HitIndexGUI] = LudraEngine::Object::op_Inequality(element, nullptr)
+                                                     ? HitInfo{element->get_gameObject(), camera}
+                                                     : HitInfo{};
+            }
             if (camera->get_eventMask() == 0)
                 continue;
             const Ray ray = camera->ScreenPointToRay(pointer);

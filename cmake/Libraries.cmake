@@ -513,7 +513,7 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUIText.h GameObject.h Input.h KeyCode.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
@@ -1934,7 +1934,7 @@ ludra_library(ludra_kelto_bridge
     ScriptingWrappers.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
-       ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules
+       ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules ludra_camera
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components

@@ -344,7 +344,7 @@ void Camera::DoRenderPostLayers()
                                        : nullptr;
     if (flares != nullptr && flares->GetEnabled())
         FlareManager::Get().RenderFlares();
-    // No behaviours drawing after the camera exist yet.
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
 }
 
 void Camera::DoRenderGUILayer()

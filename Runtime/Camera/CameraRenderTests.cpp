@@ -342,6 +342,27 @@ TEST_F(CameraRenderTest, TheCamerasOneFrameRequestsGoAfterItsRender)
     Ludra::GetScene().ClearIntermediateRenderers();
 }
 
+// Behaviours that draw with "OnRenderObject" are called once by each
+// camera render, after its layers.
+TEST_F(CameraRenderTest, EachRenderCallsTheRenderObjectBehaviours)
+{
+    static std::vector<int32_t> called;
+    called.clear();
+    RenderManager::SetRenderObjectInvoker([](Object& behaviour) { called.push_back(behaviour.GetInstanceID()); });
+    Camera& camera = MakeCamera();
+    RenderManager::RenderObjectNode node(&camera);
+    GetRenderManager().AddOnRenderObject(node);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        CullResults results;
+        camera.Cull(results);
+        camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    }
+    node.RemoveFromList();
+    RenderManager::SetRenderObjectInvoker(nullptr);
+    EXPECT_EQ(called, (std::vector<int32_t> {camera.GetInstanceID(), camera.GetInstanceID()}));
+}
+
 // On demand the camera renders even when disabled, and the device's
 // viewport, matrices and current camera are as they were afterwards.
 TEST_F(CameraRenderTest, StandaloneRenderPutsTheDeviceStateBack)

@@ -223,6 +223,31 @@ void RenderManager::SetWindowRect(const Rectf& rect)
     }
 }
 
+namespace
+{
+RenderManager::RenderObjectInvoker gRenderObjectInvoker = nullptr;
+}
+
+void RenderManager::SetRenderObjectInvoker(RenderObjectInvoker invoker)
+{
+    gRenderObjectInvoker = invoker;
+}
+
+void RenderManager::AddOnRenderObject(RenderObjectNode& node)
+{
+    if (!node.IsInList())
+        m_OnRenderObjectCallbacks.push_back(node);
+}
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    if (m_OnRenderObjectCallbacks.empty() || gRenderObjectInvoker == nullptr)
+        return;
+    SafeIterator<RenderObjectNode> walk(m_OnRenderObjectCallbacks);
+    while (RenderObjectNode* node = walk.Next())
+        gRenderObjectInvoker(**node);
+}
+
 void RenderManager::AddCameraRenderable(Renderable* renderable, int key)
 {
     m_Renderables.insert(std::make_pair(key, renderable));

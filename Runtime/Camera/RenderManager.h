@@ -1,7 +1,8 @@
 // The process-wide registry of cameras: the enabled ones in two lists by
 // depth (drawing into render textures, drawing to the screen), the window
 // rectangle and current viewport, the current camera, and the renderables
-// drawn by every camera at fixed points.
+// drawn by every camera at fixed points, and the behaviours that draw with
+// "OnRenderObject" after each camera's layers.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Math/Rect.h"
 
 class Camera;
+class Object;
 class Renderable;
 class Shader;
 
@@ -63,6 +66,17 @@ public:
     void RemoveCameraRenderable(Renderable* renderable);
     const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
 
+    // Script behaviours that implement "OnRenderObject" link themselves here;
+    // the script bridge installs how one is called.
+    using RenderObjectNode = ListNode<Object>;
+    using RenderObjectInvoker = void (*)(Object& behaviour);
+    static void SetRenderObjectInvoker(RenderObjectInvoker invoker);
+    void AddOnRenderObject(RenderObjectNode& node);
+    // Calls every linked behaviour in link order; one that unlinks itself or
+    // another during the walk is safe.
+    void InvokeOnRenderObjectCallbacks();
+    bool HasOnRenderObjectCallbacks() const { return !m_OnRenderObjectCallbacks.empty(); }
+
 private:
     PPtr<Camera> m_CurrentCamera;
     CameraContainer m_Cameras;
@@ -73,6 +87,7 @@ private:
     Rectf m_WindowRect = Rectf(0.0f, 0.0f, 128.0f, 128.0f);
     RectInt m_CurrentViewPort = RectInt(0, 0, 128, 128);
     std::multimap<int, Renderable*> m_Renderables;
+    List<RenderObjectNode> m_OnRenderObjectCallbacks;
 };
 
 RenderManager& GetRenderManager();

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/KeltoBridge/AnimationEventCall.h"
@@ -39,7 +40,8 @@ std::string Formatted(const char* format, const char* a, const char* b = "", int
 }  // namespace
 
 KeltoBehaviour::KeltoBehaviour(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_RenderObjectNode(this)
 {
 }
 
@@ -72,10 +74,13 @@ void KeltoBehaviour::InitializeClass()
     InstallAnimationEventCall();
     InstallAnimationBindingSupport();
     InstallScriptAudioFilters();
+    RenderManager::SetRenderObjectInvoker(
+        [](Object& behaviour) { static_cast<KeltoBehaviour&>(behaviour).InvokeOnRenderObject(); });
 }
 
 void KeltoBehaviour::CleanupClass()
 {
+    RenderManager::SetRenderObjectInvoker(nullptr);
     UninstallAnimationEventCall();
     UninstallAnimationBindingSupport();
     UninstallScriptAudioFilters();
@@ -301,7 +306,10 @@ void KeltoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (!GetMethod(kSlotLateUpdate).IsNull())
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
-    // The render-object and GUI lists join here when those managers exist.
+    if (!GetMethod(kSlotRenderObject).IsNull())
+        if (RenderManager* renders = GetRenderManagerPtr())
+            renders->AddOnRenderObject(m_RenderObjectNode);
+    // The GUI list joins here when its manager exists.
     if (!m_DidAwake)
     {
         CallAwake();
@@ -332,6 +340,7 @@ void KeltoBehaviour::RemoveFromManager()
     BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
+    m_RenderObjectNode.RemoveFromList();
     SetByPassOnDSP(true);
     if (IsSkippedAsSharedStateAsset())
         return;
@@ -401,6 +410,7 @@ void KeltoBehaviour::MainThreadCleanup()
     BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
+    m_RenderObjectNode.RemoveFromList();
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();

@@ -149,6 +149,8 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // In the render manager's "OnRenderObject" list while in the managers.
+    ListNode<Object> m_RenderObjectNode;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;

@@ -2,6 +2,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Tests/KeltoBridgeTestSupport.h"
@@ -211,6 +212,10 @@ TEST_F(ImageEffectHooksTest, ABehaviourWithOnRenderImageJoinsAndLeavesItsCameraA
     ASSERT_EQ((std::vector<std::string> {"add " + id}), gEffectHookCalls);
     effect->SetEnabled(false);
     ASSERT_EQ((std::vector<std::string> {"add " + id, "remove " + id}), gEffectHookCalls);
+    // The method's attributes say where the effect runs and what it makes.
+    KeltoBehaviour* opaque = AddBehaviour(*go, Script("OpaqueEffect"));
+    EXPECT_EQ(gEffectHookCalls.back(), "add " + std::to_string(opaque->GetInstanceID()) + " opaque ldr");
+    opaque->SetEnabled(false);
 
     Calls().clear();
     effect->InvokeOnRenderImage(go, effect);
@@ -221,5 +226,37 @@ TEST_F(ImageEffectHooksTest, ABehaviourWithOnRenderImageJoinsAndLeavesItsCameraA
     EXPECT_EQ(Calls().size(), 1u);
     ASSERT_EQ(Entries().size(), 1u);
     EXPECT_NE(Entries()[0].text.find("no source"), std::string::npos) << Entries()[0].text;
+}
+}  // namespace
+
+namespace
+{
+// Behaviours whose script draws with "OnRenderObject" are called after each
+// camera in the order they joined, while they are in their managers.
+TEST_F(BridgeTest, RenderObjectBehavioursAreCalledInJoinOrderWhileEnabled)
+{
+    RenderManager::InitializeClass();
+    RenderManager& renders = GetRenderManager();
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* first = AddBehaviour(*go, Script("RenderObjectDrawer"));
+    AddBehaviour(*go, Script("OneArg"));
+    KeltoBehaviour* second = AddBehaviour(*NewGameObject(true), Script("RenderObjectDrawer"));
+    const std::string a = std::to_string(first->GetInstanceID());
+    const std::string b = std::to_string(second->GetInstanceID());
+    Calls().clear();
+    renders.InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(Calls(), (std::vector<std::string> {a + ":render object", b + ":render object"}));
+
+    first->SetEnabled(false);
+    Calls().clear();
+    renders.InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(Calls(), (std::vector<std::string> {b + ":render object"}));
+    first->SetEnabled(true);
+    DestroyObjectHighLevel(&second->GetGameObject());
+    Calls().clear();
+    renders.InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(Calls(), (std::vector<std::string> {a + ":render object"}));
+    first->SetEnabled(false);
+    EXPECT_FALSE(renders.HasOnRenderObjectCallbacks());
 }
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "LudraEngine/AnimationEvent.h"
+#include "LudraEngine/Attributes.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -243,6 +244,27 @@ public:
     }
 };
 
+// An effect on the opaque picture that turns HDR into LDR.
+class OpaqueEffect : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_WITH_DECL(void, OnRenderImage, (LudraEngine::Object*, LudraEngine::Object*),
+                           (.Attribute<LudraEngine::ImageEffectOpaque>()
+                                .Attribute<LudraEngine::ImageEffectTransformsToLDR>()))
+    {
+        Rec(this, "opaque image");
+    }
+};
+
+// Draws after each camera.
+class RenderObjectDrawer : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnRenderObject, ()) { Rec(this, "render object"); }
+};
+
 // Not a behaviour at all.
 class Plain : public System::Object
 {
@@ -261,6 +283,8 @@ KELTO_DEFINE(Tests::Routines)
 KELTO_DEFINE(Tests::Invoker)
 KELTO_DEFINE(Tests::OneArg)
 KELTO_DEFINE(Tests::ImageEffect)
+KELTO_DEFINE(Tests::RenderObjectDrawer)
+KELTO_DEFINE(Tests::OpaqueEffect)
 KELTO_DEFINE(Tests::Plain)
 KELTO_DEFINE(Tests::EventReceiver)
 KELTO_DEFINE(Tests::OtherEventReceiver)
@@ -291,6 +315,8 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<Tests::Invoker>();
         Kelto::ClassOf<Tests::OneArg>();
         Kelto::ClassOf<Tests::ImageEffect>();
+        Kelto::ClassOf<Tests::RenderObjectDrawer>();
+        Kelto::ClassOf<Tests::OpaqueEffect>();
         Kelto::ClassOf<Tests::Plain>();
         Kelto::ClassOf<Tests::EventReceiver>();
         Kelto::ClassOf<Tests::OtherEventReceiver>();

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLayers/GUIElement.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
@@ -164,6 +166,12 @@ ScriptingObject* RaycastTry(ScriptingObject* self, const Ray& ray, float distanc
     const uint32_t mask = camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2);
     return WrapperOrNull(cast(normalised, distance, mask));
 }
+ScriptingObject* GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObject* self, const Vector3f* screenPosition)
+{
+    GUILayer& layer = *ReadOnlyScriptingObjectOfType<GUILayer>(self);
+    return WrapperOrNull(layer.HitTest(Vector2f(screenPosition->x, screenPosition->y)));
+}
+
 ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry(ScriptingObject* self, const Ray* ray, float distance, int32_t)
 {
     IRaycast* physics = GetRaycastInterface();
@@ -298,6 +306,8 @@ const Entry kCameraInternalCalls[] = {
                        Camera_CUSTOM_INTERNAL_CALL_RaycastTry),
     LUDRA_CAMERA_ICALL("INTERNAL_CALL_RaycastTry2D(LudraEngine.Camera,LudraEngine.Ray&,System.Single,System.Int32)",
                        Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D),
+    LUDRA_GRAPHICS_ICALL("LudraEngine.GUILayer::INTERNAL_CALL_HitTest(LudraEngine.GUILayer,LudraEngine.Vector3&)",
+                         GUILayer_CUSTOM_INTERNAL_CALL_HitTest),
 };
 }  // namespace
 

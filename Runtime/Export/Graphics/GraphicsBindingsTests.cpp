@@ -7,6 +7,7 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Font.h"
+#include "LudraEngine/GUILayer.h"
 #include "LudraEngine/GUIText.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
@@ -19,6 +20,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TextAsset.h"
@@ -521,6 +524,23 @@ protected:
         return camera;
     }
 };
+
+// A script asks the camera's GUI layer what lies under a screen point.
+TEST_F(CameraBindingsTest, TheGUILayerFindsTheElementUnderAScreenPoint)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    GUILayer* layer = AddComponent<GUILayer>(camera->GetGameObject());
+    GameObject* go = NewGameObject(false);
+    auto* element = AddComponent<GUITexture>(*go);
+    go->QueryComponentTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, 1.0f));
+    go->QueryComponentTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+    go->Activate();
+    layer->RenderGUILayer();  // a drawing applies the elements queued since the last
+    auto* script = Wrap<LE::GUILayer>(layer);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->HitTest(LE::Vector3{100.0f, 50.0f, 0.0f}), Wrap<LE::GUIElement>(element));
+    EXPECT_EQ(script->HitTest(LE::Vector3{250.0f, 50.0f, 0.0f}), nullptr);
+}
 
 TEST_F(CameraBindingsTest, PointerRayCastsUseTheCamerasMasksAndRefuseDegenerateRays)
 {

@@ -543,6 +543,7 @@ void AddFieldAttributeObject(ScriptField* field, System::Object* instance);
 void AddPropertyAttributeObject(ScriptProperty* property, System::Object* instance);
 void AddInterface(ScriptClass* klass, ScriptClass* interfaceClass);
 void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass);
+void AddMethodAttribute(ScriptMethod* method, ScriptClass* attributeClass);
 void AddClassAttributeObject(ScriptClass* klass, System::Object* instance);
 void AddClassFlags(ScriptClass* klass, uint32_t flags);
 void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace);
@@ -614,6 +615,27 @@ public:
 
 private:
     ScriptField* m_Field;
+};
+
+// A method's options: the attributes it carries.
+class MethodBuilder
+{
+public:
+    explicit MethodBuilder(ScriptMethod* method) : m_Method(method) {}
+    template <class A>
+    MethodBuilder& Attribute()
+    {
+        AddMethodAttribute(m_Method, ClassOf<A>());
+        return *this;
+    }
+    MethodBuilder& Attribute(ScriptClass* attributeClass)
+    {
+        AddMethodAttribute(m_Method, attributeClass);
+        return *this;
+    }
+
+private:
+    ScriptMethod* m_Method;
 };
 
 class PropertyBuilder
@@ -1548,6 +1570,14 @@ public:                                                                         
 //   KELTO_METHOD_DECL(int32_t, Count, ()) const { return count; }
 #define KELTO_METHOD_DECL(Ret_, Name_, Params_)                                  \
     KELTO_METHOD_ENTRY_(Name_, MethodEntry, &KeltoSelf_::Name_)        \
+    Ret_ Name_ Params_
+// The same with options applied to the method's builder, in parentheses:
+//   KELTO_METHOD_WITH_DECL(void, OnRenderImage, (RenderTexture* source, RenderTexture* destination),
+//                          (.Attribute<ImageEffectOpaque>()));
+#define KELTO_METHOD_WITH_DECL(Ret_, Name_, Params_, Options_)                                              \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::MethodBuilder(::Kelto::AddMethod(                                  \
+                                     klass, #Name_, ::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::Name_>::kShape)) \
+                                     KELTO_UNPAREN_ Options_)                                                \
     Ret_ Name_ Params_
 // One of several overloads of a name, picked by its type: the result is a
 // type alone (KELTO_STATIC_OVERLOAD_DECL for a static one) and the

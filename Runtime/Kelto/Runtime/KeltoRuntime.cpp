@@ -2152,6 +2152,11 @@ void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass)
     klass->attributes.push_back(attributeClass);
 }
 
+void AddMethodAttribute(ScriptMethod* method, ScriptClass* attributeClass)
+{
+    method->attributes.push_back(attributeClass);
+}
+
 void AddClassAttributeObject(ScriptClass* klass, System::Object* instance)
 {
     AddAttributeObject(klass->attributes, klass->attributeObjects, instance);
