@@ -272,6 +272,46 @@ void AssignCookieToMaterial(const Light& light, Material& material)
         material.SetTexture(cookieName, cookie);
 }
 
+// The passes of one light mode that the base and G-buffer passes draw with
+// their stencil reference; a pass and reference are set again only when
+// they or the object's state change.
+class MarkedPasses
+{
+public:
+    explicit MarkedPasses(const DeviceStencilState* stencil) : m_Stencil(stencil) {}
+
+    // lightmaps: set up each object's lightmaps with its pass (null: not).
+    void Draw(const RenderObjectData& o, int sub, int lightMode, int reference, bool changed,
+              const ILightmapSettings* lightmaps, BatchRenderer& batch)
+    {
+        Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != lightMode)
+                continue;
+            if (changed || p != m_Pass || reference != m_Reference)
+            {
+                batch.Flush();
+                if (lightmaps != nullptr)
+                    SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
+                m_Channels = o.material->SetPassWithShader(p, o.shader, passContext, sub);
+                GetGfxDevice().SetStencilState(m_Stencil, reference);
+                m_Pass = p;
+                m_Reference = reference;
+            }
+            if (m_Channels != nullptr)
+                batch.Add(o.visibleNode->renderer, *o.visibleNode, o.subsetIndex, m_Channels);
+        }
+    }
+
+private:
+    const DeviceStencilState* m_Stencil;
+    int m_Pass = -1;
+    int m_Reference = -1;
+    const ChannelAssigns* m_Channels = nullptr;
+};
+
 // One call of either deferred path; deferred shading (deferred true) draws
 // its lights straight into its light target instead of a light buffer.
 class PrePassRenderLoop
@@ -367,8 +407,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
     const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
     ReflectionSample sample;
     BasicShaderRenderState current;
-    int currentPass = -1, currentReference = -1;
-    const ChannelAssigns* channels = nullptr;
+    MarkedPasses marked(stencil);
     const Matrix4x4f& view = m_Context.worldToCamera;
 
     for (RenderObjectData& o : m_Objects)
@@ -392,22 +431,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
         const bool lit = lightmapped || IsUsingLightProbesForRendering(renderer, probesUsable, probesInUse);
         const int reference = CalculateBaseStencilReference(lit, within, layers, int(renderer.GetLayer()));
 
-        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
-        for (int p = 0; p < subShader.GetPassCount(); ++p)
-        {
-            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModePrePassBase)
-                continue;
-            if (changed || p != currentPass || reference != currentReference)
-            {
-                batch.Flush();
-                channels = o.material->SetPassWithShader(p, o.shader, m_PassContext, sub);
-                m_Device.SetStencilState(stencil, reference);
-                currentPass = p;
-                currentReference = reference;
-            }
-            if (channels != nullptr)
-                batch.Add(&renderer, node, o.subsetIndex, channels);
-        }
+        marked.Draw(o, sub, Vendra::kLightModePrePassBase, reference, changed, nullptr, batch);
     }
     batch.Flush();
     camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterGBuffer, m_PassContext);
@@ -769,8 +793,7 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
     ReflectionSample sample;
     remaining.reserve(m_Objects.size() / 16);
     BasicShaderRenderState current;
-    int currentPass = -1, currentReference = -1;
-    const ChannelAssigns* channels = nullptr;
+    MarkedPasses marked(stencil);
     for (RenderObjectData& o : m_Objects)
     {
         VisibleNode& node = *o.visibleNode;
@@ -794,23 +817,7 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
         reflections.Apply(sample);
         const bool lit = o.GetStaticLightmapIndex() < 0xFFFE || useProbes;
         const int reference = CalculateBaseStencilReference(lit, within, layers, int(renderer.GetLayer()));
-        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
-        for (int p = 0; p < subShader.GetPassCount(); ++p)
-        {
-            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModeDeferred)
-                continue;
-            if (changed || p != currentPass || reference != currentReference)
-            {
-                batch.Flush();
-                SetupObjectLightmaps(lightmaps, o.lightmapIndices, m_PassContext.keywords);
-                channels = o.material->SetPassWithShader(p, o.shader, m_PassContext, sub);
-                m_Device.SetStencilState(stencil, reference);
-                currentPass = p;
-                currentReference = reference;
-            }
-            if (channels != nullptr)
-                batch.Add(&renderer, node, o.subsetIndex, channels);
-        }
+        marked.Draw(o, sub, Vendra::kLightModeDeferred, reference, changed, lightmaps, batch);
     }
     batch.Flush();
     camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventAfterGBuffer, m_PassContext);

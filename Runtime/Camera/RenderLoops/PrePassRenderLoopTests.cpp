@@ -130,23 +130,18 @@ protected:
         for (VisibleNode& node : results.nodes)
             AddRenderObjectsForNode(*loop, node, nullptr, -1);
     }
-    // The Clear calls of the device's log, as "flags r g b a depth stencil".
-    std::vector<std::string> Clears() const
+    // The details of the device's calls of that name, in order ("Clear":
+    // "flags r g b a depth stencil"; "SetStencilState": the reference).
+    std::vector<std::string> CallDetails(const char* name) const
     {
         std::vector<std::string> out;
         for (const RecordedCall& call : device->GetCalls())
-            if (call.name == "Clear")
+            if (call.name == name)
                 out.push_back(call.detail);
         return out;
     }
-    std::vector<std::string> StencilReferences() const
-    {
-        std::vector<std::string> out;
-        for (const RecordedCall& call : device->GetCalls())
-            if (call.name == "SetStencilState")
-                out.push_back(call.detail);
-        return out;
-    }
+    std::vector<std::string> Clears() const { return CallDetails("Clear"); }
+    std::vector<std::string> StencilReferences() const { return CallDetails("SetStencilState"); }
     // A point light around the camera: one screen quad.
     void AddLightAroundCamera()
     {
