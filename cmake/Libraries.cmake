@@ -457,6 +457,15 @@ ludra_library(ludra_particles
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_graphics_caps ludra_gfxdevice_gles ludra_eagl
             ludra_shaders ludra_graphics)
 
+# The legacy particle components: emitters that own one game object's
+# particles and their animator, updated once a frame by the player loop.
+ludra_library(ludra_particles_legacy
+  FOLDERS
+    Runtime/ParticlesLegacy
+  PUBLIC
+    EllipsoidParticleEmitter.h ParticleAnimator.h ParticleEmitter.h ParticleStruct.h ParticlesLegacyModule.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_input ludra_modules ludra_player)
+
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the
 # mesh renderer, LOD groups and their manager, the sprite renderer.
@@ -2172,7 +2181,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime
+       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

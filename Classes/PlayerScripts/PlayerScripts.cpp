@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -94,6 +95,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallIMGUIModule();
     // Particle systems, updated around the late script updates.
     InstallParticleSystemModule();
+    // Legacy emitters and their animators, updated after the late script updates.
+    InstallParticlesLegacyModule();
     // Procedural materials, generated on the Substance system's thread.
     InstallProceduralModule();
     // Baked occlusion data, portals and occlusion queries.

@@ -19,7 +19,8 @@ __attribute__((weak)) void RegisterModule_Physics2D() {}
 __attribute__((weak)) void RegisterModule_AI() {}
 
 void RegisterModule_UI() {}
-void RegisterModule_ParticlesLegacy() {}
+// Likewise the legacy particles' (Runtime/ParticlesLegacy).
+__attribute__((weak)) void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}
 // Likewise the occlusion module's (Runtime/Umbra).

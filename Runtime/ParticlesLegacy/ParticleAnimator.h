@@ -1,0 +1,60 @@
+// The legacy emitter's companion that ages, colours, pushes, turns, moves
+// and grows its particles each frame, and can destroy the game object once
+// they are gone.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/ParticlesLegacy/ParticleStruct.h"
+
+class ParticleAnimator : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID_ParticleAnimator;
+    using Super = Component;
+    static void RegisterClass() { RegisterObjectClass<ParticleAnimator>("ParticleAnimator", false); }
+    static void InitializeClass();
+    static void CleanupClass();
+
+    ParticleAnimator(MemLabelId label, ObjectCreationMode mode);
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+
+    void UpdateAnimator(ParticleArray& particles, PrivateParticleInfo& info, float dt);
+    bool WillAutoDestructIfNoParticles(const PrivateParticleInfo& info) const;
+    void UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt) const;
+
+    Vector3f& WorldRotationAxis() { return m_WorldRotationAxis; }
+    Vector3f& LocalRotationAxis() { return m_LocalRotationAxis; }
+    Vector3f& RndForce() { return m_RndForce; }
+    Vector3f& Force() { return m_Force; }
+    float& Damping() { return m_Damping; }
+    float& SizeGrow() { return m_SizeGrow; }
+    ColorRGBA32& ColorAnimation(int key) { return m_ColorAnimation[key]; }
+    int32_t& Autodestruct() { return m_Autodestruct; }
+    bool& DoesAnimateColor() { return m_DoesAnimateColor; }
+    bool& StopSimulation() { return m_StopSimulation; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<ParticleAnimator> kTransferRedirects;
+
+private:
+    Vector3f m_WorldRotationAxis;
+    Vector3f m_LocalRotationAxis;
+    Vector3f m_RndForce;
+    Vector3f m_Force;
+    float m_Damping = 1.0f;
+    float m_SizeGrow = 0.0f;
+    ColorRGBA32 m_ColorAnimation[5] = {{255, 255, 255, 10},
+                                       {255, 255, 255, 180},
+                                       {255, 255, 255, 255},
+                                       {255, 255, 255, 180},
+                                       {255, 255, 255, 10}};
+    // 0 off, 1 armed, 2 armed and particles have existed.
+    int32_t m_Autodestruct = 0;
+    bool m_DoesAnimateColor = true;
+    bool m_StopSimulation = false;
+};
+
+void RegisterClass_ParticleAnimator();

@@ -1,0 +1,377 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/ParticlesLegacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticlesLegacy/ParticleAnimator.h"
+#include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tests/TransferTestSupport.h"
+
+namespace legacyparticlestest
+{
+// Installs the module's classes and runs the engine's class start-up once
+// per test process.
+class LegacyParticlesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InstallParticlesLegacyModule();
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
+    }
+};
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new LegacyParticlesEnvironment);
+
+class LegacyParticlesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GlobalCallbacks::Get().levelLoadRandomReset.Invoke();
+    }
+    void TearDown() override
+    {
+        for (int32_t id : objects)
+        {
+            if (Object* go = Object::IDToPointer(id))
+                DestroyObjectHighLevel(go);
+        }
+        if (delayed != nullptr)
+        {
+            DestroySingleObject(delayed);
+            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
+        }
+    }
+    // An active game object at the origin with an ellipsoid emitter (no
+    // emission until told) and, if asked, an animator.
+    EllipsoidParticleEmitter& Emitter(bool withAnimator = false)
+    {
+        GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        transform = static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        auto* emitter = static_cast<EllipsoidParticleEmitter*>(
+            Object::Produce(ClassID_EllipsoidParticleEmitter, 0, kMemBaseObject, kCreateAndRegister));
+        go->AddComponentInternal(emitter);
+        if (withAnimator)
+        {
+            animator = static_cast<ParticleAnimator*>(
+                Object::Produce(ClassID_ParticleAnimator, 0, kMemBaseObject, kCreateAndRegister));
+            go->AddComponentInternal(animator);
+        }
+        go->Activate();
+        emitter->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        objects.push_back(go->GetInstanceID());
+        return *emitter;
+    }
+    void DelayedCalls()
+    {
+        delayed = static_cast<DelayedCallManager*>(
+            Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, delayed);
+    }
+
+    std::vector<int32_t> objects;
+    Transform* transform = nullptr;
+    ParticleAnimator* animator = nullptr;
+    DelayedCallManager* delayed = nullptr;
+};
+
+TEST_F(LegacyParticlesTest, CapacityIsReservedFromTheWorstCaseAndTheListStopsAt16250)
+{
+    EllipsoidParticleEmitter& e = Emitter();
+    e.UpdateParticleSystem(0.02f);
+    EXPECT_EQ(e.GetParticles().capacity(), 151u);
+    EXPECT_EQ(e.GetParticles().size(), 1u);
+
+    EllipsoidParticleEmitter& big = Emitter();
+    big.MinEmission() = big.MaxEmission() = 20000.0f;
+    big.MinEnergy() = big.MaxEnergy() = 1.0f;
+    big.UpdateParticleSystem(1.0f);
+    EXPECT_EQ(big.GetParticles().capacity(), 16251u);
+    EXPECT_EQ(big.GetParticles().size(), 16250u);
+    big.UpdateParticleSystem(1.0f);
+    EXPECT_EQ(big.GetParticles().size(), 16250u);
+}
+
+TEST_F(LegacyParticlesTest, AStreamCarriesItsFractionAndAOneShotBurstsOnlyWhenEmpty)
+{
+    EllipsoidParticleEmitter& stream = Emitter();
+    stream.MinEmission() = 28.0f;
+    stream.MaxEmission() = 32.0f;
+    stream.MinEnergy() = stream.MaxEnergy() = 100.0f;
+    Rand replay(5);
+    double expected = 0.0;
+    size_t last = 0;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        stream.UpdateParticleSystem(0.05f);
+        expected += double(RandomRange(replay, 28.0f, 32.0f)) * 0.05;
+        const size_t now = stream.GetParticles().size();
+        EXPECT_TRUE(now - last == 1 || now - last == 2) << frame;
+        EXPECT_LT(std::fabs(double(now) - expected), 1.0) << frame;
+        last = now;
+    }
+
+    EllipsoidParticleEmitter& shot = Emitter();
+    shot.OneShot() = true;
+    shot.MinEmission() = shot.MaxEmission() = 7.4f;
+    shot.UpdateParticleSystem(0.02f);
+    EXPECT_EQ(shot.GetParticles().size(), 7u);
+    shot.UpdateParticleSystem(0.02f);
+    EXPECT_EQ(shot.GetParticles().size(), 7u);
+    shot.GetParticles().resize_uninitialized(0);
+    shot.UpdateParticleSystem(0.02f);
+    EXPECT_EQ(shot.GetParticles().size(), 7u);
+}
+
+TEST_F(LegacyParticlesTest, TinyFramesFreezeAndTheFirstEmissionHasNoEmitterVelocity)
+{
+    EllipsoidParticleEmitter& e = Emitter();
+    e.Ellipsoid() = Vector3f::zero;
+    e.EmitterVelocityScale() = 1.0f;
+    // The emitter moved before its first emission: no velocity from that.
+    transform->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    ParticleEmitter::UpdateAllParticleSystems(0.00005f);
+    EXPECT_TRUE(e.GetParticles().empty());
+    ParticleEmitter::UpdateAllParticleSystems(0.1f);
+    ASSERT_FALSE(e.GetParticles().empty());
+    for (const Particle& p : e.GetParticles())
+    {
+        EXPECT_EQ(p.velocity, Vector3f::zero);
+        EXPECT_EQ(p.position, Vector3f(10.0f, 0.0f, 0.0f));
+    }
+    // Moving on gives the next batch the emitter's velocity.
+    transform->SetPosition(Vector3f(11.0f, 0.0f, 0.0f));
+    const size_t before = e.GetParticles().size();
+    ParticleEmitter::UpdateAllParticleSystems(0.1f);
+    ASSERT_GT(e.GetParticles().size(), before);
+    EXPECT_NEAR(e.GetParticles()[before].velocity.x, 10.0f, 1e-4f);
+}
+
+TEST_F(LegacyParticlesTest, ALevelLoadReplaysTheSameParticles)
+{
+    auto emitOnce = [&]
+    {
+        EllipsoidParticleEmitter& e = Emitter(true);
+        e.RndVelocity() = Vector3f(1.0f, 2.0f, 3.0f);
+        e.RndAngularVelocity() = 30.0f;
+        e.MinSize() = 0.5f;
+        animator->RndForce() = Vector3f(1.0f, 1.0f, 1.0f);
+        e.UpdateParticleSystem(0.1f);
+        return std::vector<Particle>(e.GetParticles().begin(), e.GetParticles().end());
+    };
+    const std::vector<Particle> first = emitOnce();
+    GlobalCallbacks::Get().levelLoadRandomReset.Invoke();
+    const std::vector<Particle> again = emitOnce();
+    ASSERT_EQ(first.size(), again.size());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::memcmp(first.data(), again.data(), first.size() * sizeof(Particle)), 0);
+}
+
+TEST_F(LegacyParticlesTest, EllipsoidShellsAndTangentialVelocity)
+{
+    EllipsoidParticleEmitter& surface = Emitter();
+    surface.Ellipsoid() = Vector3f(2.0f, 2.0f, 2.0f);
+    surface.MinEmitterRange() = 1.0f;
+    surface.UpdateParticleSystem(0.2f);
+    ASSERT_GE(surface.GetParticles().size(), 5u);
+    for (const Particle& p : surface.GetParticles())
+        EXPECT_NEAR(Magnitude(p.position), 2.0f, 1e-4f);
+
+    EllipsoidParticleEmitter& radial = Emitter();
+    radial.TangentVelocity() = Vector3f(0.0f, 0.0f, 5.0f);
+    radial.UpdateParticleSystem(0.2f);
+    ASSERT_GE(radial.GetParticles().size(), 5u);
+    for (const Particle& p : radial.GetParticles())
+    {
+        EXPECT_NEAR(Magnitude(p.velocity), 5.0f, 1e-4f);
+        EXPECT_NEAR(Dot(p.velocity, p.position), 5.0f * Magnitude(p.position), 1e-3f);
+    }
+
+    EllipsoidParticleEmitter& point = Emitter();
+    point.Ellipsoid() = Vector3f::zero;
+    point.TangentVelocity() = Vector3f(3.0f, 4.0f, 5.0f);
+    point.UpdateParticleSystem(0.2f);
+    for (const Particle& p : point.GetParticles())
+    {
+        EXPECT_EQ(p.position, Vector3f::zero);
+        EXPECT_EQ(p.velocity, Vector3f::zero);
+    }
+}
+
+TEST_F(LegacyParticlesTest, AnEllipsoidParticleTakesElevenDrawsAndTwelveWithRandomRotation)
+{
+    for (bool rotation : {false, true})
+    {
+        EllipsoidParticleEmitter& e = Emitter();
+        e.RndRotation() = rotation;
+        Particle p{};
+        Matrix3x3f identity;
+        identity.SetIdentity();
+        ResetEllipsoidEmitterRand();
+        e.SetupParticle(p, Vector3f::zero, identity, 0.02f);
+        Rand expected(3);
+        for (int i = 0; i < (rotation ? 12 : 11); ++i)
+            expected.Get();
+        EXPECT_EQ(EllipsoidEmitterRand().Get(), expected.Get()) << rotation;
+    }
+}
+
+TEST_F(LegacyParticlesTest, TheAnimatorDampsGrowsAndRemovesByMovingTheLast)
+{
+    EllipsoidParticleEmitter& e = Emitter(true);
+    e.EmitFlag() = false;
+    animator->Damping() = 0.0f;
+    animator->Force() = Vector3f(0.0f, -10.0f, 0.0f);
+    animator->SizeGrow() = 1.0f;
+    ParticleArray& ps = e.GetParticles();
+    ps.resize_initialized(4, Particle{});
+    const float energies[4] = {0.05f, 2.0f, 3.0f, 0.05f};
+    for (int i = 0; i < 4; ++i)
+    {
+        ps[size_t(i)].energy = energies[i];
+        ps[size_t(i)].startEnergy = 4.0f;
+        ps[size_t(i)].size = 1.0f;
+        ps[size_t(i)].velocity = Vector3f(5.0f, 0.0f, 0.0f);
+        ps[size_t(i)].position = Vector3f(float(i), 0.0f, 0.0f);
+    }
+    e.MaxSize() = 0.5f;
+    e.MaxEnergy() = 3.0f;
+    e.UpdateParticleSystem(0.1f);
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_EQ(ps[0].startEnergy, 4.0f);
+    EXPECT_NEAR(ps[0].energy, 2.9f, 1e-6f);  // C, then B
+    EXPECT_NEAR(ps[1].energy, 1.9f, 1e-6f);
+    // Only the force is left of the velocity.
+    EXPECT_NEAR(ps[0].velocity.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(ps[0].velocity.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(ps[0].size, std::pow(2.0f, 0.1f), 1e-6f);
+    EXPECT_NEAR(e.GetPrivateInfo().maxParticleSize, 0.5f * 8.0f, 1e-5f);
+
+    animator->StopSimulation() = true;
+    const PrivateParticleInfo before = e.GetPrivateInfo();
+    e.UpdateParticleSystem(0.1f);
+    EXPECT_NEAR(ps[0].energy, 2.9f, 1e-6f);
+    EXPECT_EQ(e.GetPrivateInfo().bounds.m_Min, before.bounds.m_Min);
+}
+
+TEST_F(LegacyParticlesTest, ColourKeysRunFromBirthToDeath)
+{
+    EllipsoidParticleEmitter& e = Emitter(true);
+    e.EmitFlag() = false;
+    ParticleArray& ps = e.GetParticles();
+    ps.resize_initialized(2, Particle{});
+    ps[0].startEnergy = 1.0f;
+    ps[0].energy = 1.0f + 0.01f;  // just born
+    ps[1].startEnergy = 1.0f;
+    ps[1].energy = 0.01f + 0.001f;  // about to die
+    e.UpdateParticleSystem(0.01f);
+    ASSERT_EQ(ps.size(), 2u);
+    // Key 1 (alpha 180) moved 255/256 of the way to key 0 (alpha 10).
+    EXPECT_EQ(ps[0].color.a, 180 - 170);
+    EXPECT_EQ(ps[1].color.a, 10);
+}
+
+TEST_F(LegacyParticlesTest, AnArmedOneShotDestroysItsObjectAfterTheLastParticleWithoutASecondBurst)
+{
+    DelayedCalls();
+    EllipsoidParticleEmitter& e = Emitter(true);
+    const int32_t go = e.GetGameObjectInstanceID();
+    e.OneShot() = true;
+    e.MinEmission() = e.MaxEmission() = 3.0f;
+    e.MinEnergy() = e.MaxEnergy() = 0.05f;
+    animator->Autodestruct() = 1;
+    e.EmitFlag() = true;
+    e.UpdateParticleSystem(0.02f);
+    ASSERT_EQ(e.GetParticles().size(), 3u);
+    EXPECT_EQ(animator->Autodestruct(), 2);
+    e.UpdateParticleSystem(0.1f);  // the burst dies
+    EXPECT_TRUE(e.GetParticles().empty());
+    e.UpdateParticleSystem(0.1f);  // no second burst; destruction requested
+    EXPECT_TRUE(e.GetParticles().empty());
+    delayed->Update(DelayedCallManager::kDelayedCallFramePhase);
+    EXPECT_EQ(Object::IDToPointer(go), nullptr);
+
+    // An emitter that never emitted is never destroyed.
+    EllipsoidParticleEmitter& quiet = Emitter(true);
+    const int32_t quietGo = quiet.GetGameObjectInstanceID();
+    quiet.EmitFlag() = false;
+    animator->Autodestruct() = 1;
+    quiet.UpdateParticleSystem(0.1f);
+    delayed->Update(DelayedCallManager::kDelayedCallFramePhase);
+    EXPECT_NE(Object::IDToPointer(quietGo), nullptr);
+}
+
+TEST_F(LegacyParticlesTest, StoredFormsClampDampingAndKeepAutodestructArmed)
+{
+    EllipsoidParticleEmitter& e = Emitter(true);
+    struct Case
+    {
+        float in, stored;
+    };
+    for (const Case& c : {Case{2.5f, 1.0f}, Case{-1.0f, 0.0f}, Case{0.25f, 0.25f}})
+    {
+        animator->Damping() = c.in;
+        const std::vector<uint8_t> bytes = transfertest::Write(*animator);
+        EXPECT_EQ(animator->Damping(), c.stored) << c.in;
+    }
+    animator->Autodestruct() = 2;
+    ParticleAnimator& read = *static_cast<ParticleAnimator*>(
+        Object::Produce(ClassID_ParticleAnimator, 0, kMemBaseObject, kCreateAndRegister));
+    transfertest::Read(read, transfertest::Write(*animator));
+    EXPECT_EQ(read.Autodestruct(), 1);
+    EXPECT_EQ(read.Damping(), 0.25f);
+    DestroySingleObject(&read);
+
+    e.EmitterVelocityScale() = 0.5f;
+    e.MinSize() = 0.25f;
+    auto& copy = *static_cast<EllipsoidParticleEmitter*>(
+        Object::Produce(ClassID_EllipsoidParticleEmitter, 0, kMemBaseObject, kCreateAndRegister));
+    transfertest::Read(copy, transfertest::Write(e));
+    EXPECT_EQ(copy.EmitterVelocityScale(), 0.5f);
+    EXPECT_EQ(copy.MinSize(), 0.25f);
+    DestroySingleObject(&copy);
+
+    // LUDRA_LEGACY_PARTICLE_CORPUS=<folder> writes the fuzz target's seeds:
+    // the emitter alone (byte 0) and the emitter with the animator (byte 1,
+    // the emitter's two-byte length, both forms).
+    if (const char* folder = std::getenv("LUDRA_LEGACY_PARTICLE_CORPUS"))
+    {
+        const std::vector<uint8_t> emitter = transfertest::Write(e);
+        const std::vector<uint8_t> anim = transfertest::Write(*animator);
+        std::vector<uint8_t> alone = {0};
+        alone.insert(alone.end(), emitter.begin(), emitter.end());
+        std::vector<uint8_t> both = {1, uint8_t(emitter.size() & 0xFF), uint8_t(emitter.size() >> 8)};
+        both.insert(both.end(), emitter.begin(), emitter.end());
+        both.insert(both.end(), anim.begin(), anim.end());
+        for (const auto& [name, bytes] : {std::pair{"Emitter", &alone}, std::pair{"EmitterAndAnimator", &both}})
+        {
+            FILE* file = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(bytes->data(), 1, bytes->size(), file);
+            std::fclose(file);
+        }
+    }
+}
+}  // namespace legacyparticlestest
