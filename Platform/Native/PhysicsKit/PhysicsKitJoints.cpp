@@ -882,6 +882,61 @@ float PxDistanceJoint::getDistance() const
     return float((ToBt(b.p) - ToBt(a.p)).length());
 }
 
+namespace
+{
+// Projection of a six-axis joint whose linear axes are all locked: past the
+// linear tolerance the moving body of actor 1 (else of actor 0) is put back
+// onto the other's joint point; with all angular axes locked too, past the
+// angular tolerance its turn is put back as well.
+void Project(PxJoint& joint, PxJointState& state)
+{
+    if (joint.getConcreteType() != PxJointConcreteType::eD6 ||
+        (joint.getConstraintFlags() & PxConstraintFlag::ePROJECTION) == 0)
+        return;
+    const PxD6Joint& d6 = PxJointAccess::D6(joint);
+    const PxD6Motion::Enum* motions = PxJointAccess::Motions(d6);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (motions[axis] != PxD6Motion::eLOCKED)
+            return;
+    }
+    btRigidBody* bodies[2] = {&state.bullet->getRigidBodyA(), &state.bullet->getRigidBodyB()};
+    const int moved = bodies[1]->getInvMass() > 0 ? 1 : 0;
+    btRigidBody& body = *bodies[moved];
+    if (body.getInvMass() <= 0)
+        return;
+    const btTransform frames[2] = {bodies[0]->getCenterOfMassTransform() * BodyFrame(joint, 0),
+                                   bodies[1]->getCenterOfMassTransform() * BodyFrame(joint, 1)};
+    const btTransform& target = frames[1 - moved];
+    const btTransform& current = frames[moved];
+    btTransform pose = body.getCenterOfMassTransform();
+    bool changed = false;
+    const bool turnLocked = motions[3] == PxD6Motion::eLOCKED && motions[4] == PxD6Motion::eLOCKED &&
+                            motions[5] == PxD6Motion::eLOCKED;
+    if (turnLocked)
+    {
+        const btQuaternion error = target.getRotation() * current.getRotation().inverse();
+        if (error.getAngleShortestPath() > d6.getProjectionAngularTolerance())
+        {
+            pose.setRotation((error * pose.getRotation()).normalized());
+            changed = true;
+        }
+    }
+    // The joint point again after any turn, then the offset to the target.
+    const btVector3 point = (pose * BodyFrame(joint, moved)).getOrigin();
+    const btVector3 offset = target.getOrigin() - point;
+    if (changed || offset.length() > d6.getProjectionLinearTolerance())
+    {
+        pose.setOrigin(pose.getOrigin() + offset);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    body.setCenterOfMassTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+}
+}  // namespace
+
 // --- The step's side ---
 
 void PxJointsBeforeStep(PxScene& scene, float elapsed)
@@ -913,6 +968,7 @@ void PxJointsAfterStep(PxScene& scene, float)
             torque -= (point - a.getCenterOfMassPosition()).cross(force);
         }
         PxJointAccess::SetForce(*joint, FromBt(force), FromBt(torque));
+        Project(*joint, state);
         float breakForce = 0, breakTorque = 0;
         PxJointAccess::Breaks(*joint, breakForce, breakTorque);
         if (force.length() > breakForce || torque.length() > breakTorque)

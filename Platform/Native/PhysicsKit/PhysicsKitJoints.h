@@ -219,7 +219,10 @@ struct PxD6JointDrive
 // Each of the three linear and three angular axes locked, limited or free;
 // a linear limit, a twist range and a swing cone; drives towards a pose and
 // velocities. Bullet measures angles as x-y-z Euler angles, so its swing
-// about y stays inside a quarter turn.
+// about y stays inside a quarter turn. With projection on and every linear
+// axis locked, a step that leaves the joint points further apart than the
+// linear tolerance puts the moving body back (its turn too, past the angular
+// tolerance, when every angular axis is locked).
 class PxD6Joint : public PxJoint
 {
 public:

@@ -203,4 +203,31 @@ TEST_F(PhysicsKitJointTest, AReleasedActorLeavesItsJointOnTheWorld)
     EXPECT_NEAR(body.getGlobalPose().p.y, 3.0f, 0.03f);
     joint->release();
 }
+
+// A body put two away from its joint point: with projection the joint
+// points end the step together; without, the solver closes a part of it.
+TEST_F(PhysicsKitJointTest, ProjectionPutsALockedJointBackTogether)
+{
+    float gaps[2];
+    for (int projected = 0; projected < 2; ++projected)
+    {
+        PxRigidDynamic& anchor = Body(At(10.0f * projected, 5, 0), false);
+        anchor.setRigidDynamicFlag(PxRigidDynamicFlag::eKINEMATIC, true);
+        PxRigidDynamic& heavy = Body(At(10.0f * projected, 3, 0), false);
+        heavy.setMass(1000);
+        PxD6Joint* joint = PxD6JointCreate(*physics, &anchor, At(0, -2, 0), &heavy, At(0, 0, 0));
+        joint->setMotion(PxD6Axis::eTWIST, PxD6Motion::eFREE);
+        joint->setMotion(PxD6Axis::eSWING1, PxD6Motion::eFREE);
+        joint->setMotion(PxD6Axis::eSWING2, PxD6Motion::eFREE);
+        joint->setProjectionLinearTolerance(0.01f);
+        joint->setConstraintFlag(PxConstraintFlag::ePROJECTION, projected == 1);
+        Steps(1);
+        heavy.setGlobalPose(At(10.0f * projected, 1, 0));
+        Steps(1);
+        gaps[projected] = std::fabs(heavy.getGlobalPose().p.y - 3.0f);
+        joint->release();
+    }
+    EXPECT_GT(gaps[0], 0.5f);
+    EXPECT_LT(gaps[1], 0.011f);
+}
 }  // namespace jointtest
