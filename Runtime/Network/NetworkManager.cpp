@@ -352,6 +352,84 @@ void NetworkManager::NetworkOnApplicationQuit()
 
 // --- The frame ---
 
+void NetworkManager::SetProxy(bool useProxy, const SystemAddress& proxy)
+{
+    m_UseProxy = useProxy;
+    m_ProxyAddress = proxy;
+}
+
+// The proxy's answer to the server's relay request: int32 version, uint16
+// relay port (0: none available).
+void NetworkManager::MsgProxyServerInit()
+{
+    BitStream answer(m_Packet->data.data(), m_Packet->data.size());
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!answer.IgnoreBits(8) || !answer.ReadInt32(version) || !answer.Read16(port))
+    {
+        NetworkError(nullptr, "Malformed relay answer from %s", m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    NetworkLog(nullptr, "Proxy version %d", version);
+    if (port == 0)
+    {
+        NetworkLog(nullptr, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAllNetworkViews(kServerInitialized, -1);
+        return;
+    }
+    m_RelayPort = port;
+    NetworkLog(nullptr, "Successfully initialized relay service from proxy server. Using port %u.", unsigned(port));
+    SendToAllNetworkViews(kServerInitialized, -2);
+}
+
+// A player's message relayed by the proxy: 135, the player's address, then
+// the message, whose identifier is byte 7 (byte 16 behind a timestamp).
+void NetworkManager::MsgRelayedByProxy()
+{
+    const std::vector<uint8_t>& data = m_Packet->data;
+    BitStream header(data.data(), data.size());
+    SystemAddress player;
+    if (!header.IgnoreBits(8) || !header.ReadAddress(player) || data.size() < 8)
+    {
+        NetworkError(nullptr, "Malformed relayed message from %s", m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    m_ProxyAddress = m_Packet->systemAddress;
+    uint8_t id = data[7];
+    if (id == TransportMessage::kTimestamp)
+        id = data.size() > 16 ? data[16] : TransportMessage::kTimestamp;
+    switch (id)
+    {
+    case TransportMessage::kRemoteProcedureCall:
+    {
+        std::string error;
+        if (!m_Peer->HandleRPCPacket(data.data() + 7, data.size() - 7, player, error))
+            NetworkError(nullptr, "Error receiving proxy RPC: %s", error.c_str());
+        return;
+    }
+    case TransportMessage::kDisconnectionNotification:
+        NetworkInfo(nullptr, "A proxied client has disconnected from this server. Player ID %d, IP %s",
+                    GetIndexFromSystemAddress(player), player.ToString().c_str());
+        MsgClientDidDisconnect(player);
+        return;
+    case kStateUpdate:
+    case kStateInitial:
+        NetworkLog(nullptr, "State update from client %s, through proxy", player.ToString().c_str());
+        m_BitStream.SetData(data.data() + 7, data.size() - 7);
+        MsgStateUpdate(player);
+        return;
+    case kRequestClientInit:
+        // Replies to a relayed player would need the relay prefix on every
+        // later message; this build does not register such players.
+        NetworkError(nullptr, "A client connecting through the proxy (%s) is not supported by this build",
+                     player.ToString().c_str());
+        return;
+    default:
+        NetworkError(nullptr, "Unhandled relayed message %d from %s", int(data[7]), player.ToString().c_str());
+        return;
+    }
+}
+
 void NetworkManager::QueuePing(Ping* ping)
 {
     ping->Retain();
@@ -635,6 +713,12 @@ void NetworkManager::ProcessPacket(uint8_t id)
         return;
     case kClientInit:
         MsgClientInit();
+        return;
+    case kProxyServerInit:
+        MsgProxyServerInit();
+        return;
+    case kProxyRelayedMessage:
+        MsgRelayedByProxy();
         return;
     case kRemoveRPCs:
         MsgRemoveRPCs();

@@ -82,6 +82,8 @@ public:
     static constexpr uint8_t kClientInit = 129;
     static constexpr uint8_t kRemoveRPCs = 130;
     static constexpr uint8_t kRequestClientInit = 131;
+    static constexpr uint8_t kProxyRelayedMessage = 135;
+    static constexpr uint8_t kProxyServerInit = 136;
     static constexpr int kProtocolVersion = 1;
     static constexpr int kServerPlayer = 0;
 
@@ -201,6 +203,11 @@ public:
     // the tester service (port 10737 by default); each frame updates the
     // test status (-1 until a result).
     void StartConnectionTest(const SystemAddress& tester, int testKind);
+    // The proxy relay (not script-facing): its address (port 10746 by
+    // default) and whether this peer uses it; the relay port it reported.
+    void SetProxy(bool useProxy, const SystemAddress& proxy);
+    bool GetUseProxy() const { return m_UseProxy; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
     int GetTestStatus() const { return m_TestStatus; }
 
     // Pings (not script-facing): the queue holds a reference to each ping;
@@ -257,6 +264,8 @@ private:
     double GetRealTime() const;
     void LogAt(int32_t mode, const Object* object, const char* format, va_list args) const;
     void DispatchConnectionFailure(uint8_t id);
+    void MsgProxyServerInit();
+    void MsgRelayedByProxy();
     void StartQueuedPing();
     void StopPings();
     static void* PingThreadEntry(void* ping);
@@ -293,6 +302,9 @@ private:
     std::vector<RPCMsg> m_RPCBuffer;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TestStatus = -1;
+    bool m_UseProxy = false;
+    SystemAddress m_ProxyAddress = SystemAddress(0, 10746);
+    uint16_t m_RelayPort = 0;
     std::deque<Ping*> m_PingQueue;
     Thread m_PingThread;
     List<ListNode<NetworkView>> m_SyncViews;

@@ -285,6 +285,52 @@ TEST_F(NetworkManagerTest, QueuedPingsRunOneAtATimeOnThePingThread)
     SetIcmpSocketFactory(nullptr);
 }
 
+TEST_F(NetworkManagerTest, TheProxysAnswerAndRelayedMessagesDispatchByTheirLayout)
+{
+    NetworkManager& server = Server();
+    HeardMessages().clear();
+    struct Answer
+    {
+        std::vector<uint8_t> bytes;
+        int heard;
+    };
+    const Answer answers[] = {
+        {{136, 0, 0, 0, 1, 0x00, 0x00}, -1},  // no relay port
+        {{136, 0, 0, 0, 1, 0x13, 0x88}, -2},  // port 5000
+    };
+    for (const Answer& answer : answers)
+    {
+        Packet packet = MakePacket(answer.bytes);
+        server.SetCurrentPacket(&packet);
+        server.ProcessPacket(136);
+        EXPECT_EQ(CountHeard("OnServerInitialized", answer.heard), 1) << answer.heard;
+    }
+    EXPECT_EQ(server.GetRelayPort(), 5000);
+
+    // The player's address (127.0.0.1:6000 inverted), then its message: the
+    // identifier is byte 7, or byte 16 when byte 7 is the timestamp marker.
+    const std::vector<uint8_t> address = {0x80, 0xff, 0xff, 0xfe, 0x17, 0x70};
+    std::vector<uint8_t> plain = {135};
+    plain.insert(plain.end(), address.begin(), address.end());
+    plain.push_back(200);
+    std::vector<uint8_t> stamped = {135};
+    stamped.insert(stamped.end(), address.begin(), address.end());
+    stamped.insert(stamped.end(), {27, 0, 0, 0, 0, 0, 0, 0, 1, 127, 0x41, 0x40});
+    testlog::Clear();
+    Packet first = MakePacket(plain);
+    server.SetCurrentPacket(&first);
+    server.ProcessPacket(135);
+    EXPECT_TRUE(testlog::Contains("Unhandled relayed message 200 from 127.0.0.1|6000"));
+    Packet second = MakePacket(stamped);
+    server.SetCurrentPacket(&second);
+    server.ProcessPacket(135);
+    EXPECT_TRUE(testlog::Contains("Received state update for view id' AllocatedID: 5' but the NetworkView doesn't"));
+    Packet cut = MakePacket({135, 0x80, 0xff});
+    server.SetCurrentPacket(&cut);
+    server.ProcessPacket(135);
+    EXPECT_TRUE(testlog::Contains("Malformed relayed message"));
+}
+
 TEST_F(NetworkManagerTest, GroupTestsNeedAnEntryAndTakeTheGroupModulo256)
 {
     NetworkManager& server = Server();
