@@ -81,6 +81,18 @@ bool PhysicsModule::BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool 
     return BakePxMeshStreamFromLudraMesh(mesh, convex, platformFlag, bytes);
 }
 
+void PhysicsModule::ReleaseHeightField(PxHeightField* field)
+{
+    if (field != nullptr && PhysicsManager::GetDynamicsSDK() != nullptr)
+        field->release();
+}
+
+PxHeightField* PhysicsModule::CreateNxHeightField(const PxHeightFieldDesc& desc)
+{
+    PxPhysics* sdk = PhysicsManager::GetDynamicsSDK();
+    return sdk != nullptr ? sdk->createHeightField(desc) : nullptr;
+}
+
 void PhysicsModule::ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh)
 {
     if (mesh != nullptr && PhysicsManager::GetDynamicsSDK() != nullptr)

@@ -18,6 +18,8 @@ public:
                                                  int transformType) override;
     bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
                                        std::vector<uint8_t>& bytes) override;
+    void ReleaseHeightField(PxHeightField* field) override;
+    PxHeightField* CreateNxHeightField(const PxHeightFieldDesc& desc) override;
     void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override;
     void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) override;
     PhysicsModuleMesh* CreateNxMeshFromNxStream(bool convex, const uint8_t* data, size_t size) override;

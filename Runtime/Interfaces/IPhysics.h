@@ -1,7 +1,8 @@
 // The interface the physics module publishes, for subsystems that must not
-// depend on physics classes (meshes, audio, the script bridge); the core
-// only stores and returns it. Kit meshes cross it as opaque pointers. Height
-// fields and cloth buffers join with the terrain and cloth that they serve.
+// depend on physics classes (meshes, audio, the script bridge, the terrain);
+// the core only stores and returns it. Kit meshes cross it as opaque
+// pointers, kit height fields as the kit's own (declared) types. Cloth
+// buffers join with the cloth that they serve.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ class Matrix4x4f;
 class Mesh;
 class MeshCollider;
 class PhysicsModuleMesh;
+class PxHeightField;
+struct PxHeightFieldDesc;
 class Rigidbody;
 
 class IPhysics
@@ -45,6 +48,10 @@ public:
     // The cooked bytes of the mesh, trimmed to their length; false (emptied) on failure.
     virtual bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
                                                std::vector<uint8_t>& bytes) = 0;
+    // A null field is ignored.
+    virtual void ReleaseHeightField(PxHeightField* field) = 0;
+    // A kit height field of the description; null (logged by the kit) when the kit refuses it or is not running.
+    virtual PxHeightField* CreateNxHeightField(const PxHeightFieldDesc& desc) = 0;
     virtual void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) = 0;
     virtual void ReleaseNxConvexMesh(PhysicsModuleMesh* mesh) = 0;
     // A kit mesh from cooked bytes; null (logged by the kit) for bytes it refuses.

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHull.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -328,6 +329,25 @@ struct PxTriangleMeshState
     btBvhTriangleMeshShape* bvh = nullptr;
 };
 
+// Heights in Bullet's order (column after column of rows: sample (row,
+// column) at column × rows + row), so that Bullet's x is the kit's row axis
+// and its z the column axis.
+struct PxHeightFieldState
+{
+    PxPhysics* physics = nullptr;
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    std::vector<PxHeightFieldSample> samples;  // the kit's order: row × columns + column
+    std::vector<short> heights;
+    short lowest = 0;
+    short highest = 0;
+    bool tessellated = false;
+    float thickness = -1.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint16_t flags = 0;
+    uint32_t references = 1;
+};
+
 struct PxShapeState
 {
     PxRigidActor* actor = nullptr;
@@ -337,6 +357,7 @@ struct PxShapeState
     PxCapsuleGeometry capsule;
     PxConvexMeshGeometry convex;
     PxTriangleMeshGeometry triangles;
+    PxHeightFieldGeometry heightField;
     uint8_t flags = 0;
     PxFilterData simulation;
     PxFilterData query;
@@ -358,6 +379,7 @@ struct PxShapeState
             case PxGeometryType::eCAPSULE: return capsule;
             case PxGeometryType::eCONVEXMESH: return convex;
             case PxGeometryType::eTRIANGLEMESH: return triangles;
+            case PxGeometryType::eHEIGHTFIELD: return heightField;
             default: return box;
         }
     }
@@ -499,6 +521,8 @@ struct PxKitAccess
     static btConvexHullShape* Hull(const PxConvexMesh& mesh) { return static_cast<btConvexHullShape*>(mesh.m_Bullet); }
     static void Acquire(PxConvexMesh& mesh) { ++mesh.m_References; }
     static void Acquire(PxTriangleMesh& mesh) { ++mesh.m_State->references; }
+    static PxHeightFieldState& Field(const PxHeightField& field) { return *field.m_State; }
+    static void Acquire(PxHeightField& field) { ++field.m_State->references; }
 };
 
 namespace
@@ -529,6 +553,41 @@ btVector3 MeshScaleOf(const PxMeshScale& scale)
     return btVector3(scale.scale.x, scale.scale.y, scale.scale.z);
 }
 
+// Bullet centres its height field on the middle of its bounds; the
+// compound puts sample (0, 0) at height 0 on the shape's origin instead.
+class HeightFieldShape final : public btCompoundShape
+{
+public:
+    HeightFieldShape(const PxHeightFieldGeometry& geometry)
+        : btCompoundShape(false, 1), m_Field(MakeField(PxKitAccess::Field(*geometry.heightField)))
+    {
+        const PxHeightFieldState& state = PxKitAccess::Field(*geometry.heightField);
+        m_Field.setLocalScaling(btVector3(geometry.rowScale, geometry.heightScale, geometry.columnScale));
+        btTransform offset;
+        offset.setIdentity();
+        offset.setOrigin(btVector3(0.5f * float(state.rows - 1) * geometry.rowScale,
+                                   0.5f * (float(state.lowest) + float(Highest(state))) * geometry.heightScale,
+                                   0.5f * float(state.columns - 1) * geometry.columnScale));
+        addChildShape(offset, &m_Field);
+        // Widens the bounds only, so that rays along the far borders are candidates.
+        setMargin(0.01f);
+    }
+    ~HeightFieldShape() override { removeChildShapeByIndex(0); }
+
+private:
+    // A flat field gets one unit of height so that its bounds are not empty.
+    static float Highest(const PxHeightFieldState& state)
+    {
+        return state.highest > state.lowest ? float(state.highest) : float(state.lowest) + 1.0f;
+    }
+    static btHeightfieldTerrainShape MakeField(const PxHeightFieldState& state)
+    {
+        return btHeightfieldTerrainShape(int(state.rows), int(state.columns), state.heights.data(), 1.0f,
+                                         float(state.lowest), Highest(state), 1, state.tessellated);
+    }
+    btHeightfieldTerrainShape m_Field;
+};
+
 btCollisionShape* MakeBulletShape(const PxShapeState& state)
 {
     btCollisionShape* shape = nullptr;
@@ -551,6 +610,7 @@ btCollisionShape* MakeBulletShape(const PxShapeState& state)
             shape = new btScaledBvhTriangleMeshShape(PxKitAccess::Mesh(*state.triangles.triangleMesh).bvh,
                                                      MeshScaleOf(state.triangles.scale));
             break;
+        case PxGeometryType::eHEIGHTFIELD: shape = new HeightFieldShape(state.heightField); break;
         default:
         {
             const PxVec3& h = state.box.halfExtents;
@@ -570,6 +630,8 @@ void ReleaseMeshes(PxShapeState& state)
         state.convex.convexMesh->release();
     if (state.type == PxGeometryType::eTRIANGLEMESH && state.triangles.triangleMesh != nullptr)
         state.triangles.triangleMesh->release();
+    if (state.type == PxGeometryType::eHEIGHTFIELD && state.heightField.heightField != nullptr)
+        state.heightField.heightField->release();
 }
 
 bool StoreGeometry(PxShapeState& state, const PxGeometry& geometry)
@@ -603,6 +665,16 @@ bool StoreGeometry(PxShapeState& state, const PxGeometry& geometry)
             PxKitAccess::Acquire(*mesh.triangleMesh);
             ReleaseMeshes(state);
             state.triangles = mesh;
+            break;
+        }
+        case PxGeometryType::eHEIGHTFIELD:
+        {
+            const auto& field = static_cast<const PxHeightFieldGeometry&>(geometry);
+            if (field.heightField == nullptr)
+                return false;
+            PxKitAccess::Acquire(*field.heightField);
+            ReleaseMeshes(state);
+            state.heightField = field;
             break;
         }
         default: return false;
@@ -713,6 +785,12 @@ void GeometryText(const PxGeometry& geometry, char* text, size_t size)
         {
             const PxVec3& k = static_cast<const PxTriangleMeshGeometry&>(geometry).scale.scale;
             std::snprintf(text, size, "trianglemesh scale %.9g %.9g %.9g", k.x, k.y, k.z);
+            break;
+        }
+        case PxGeometryType::eHEIGHTFIELD:
+        {
+            const auto& f = static_cast<const PxHeightFieldGeometry&>(geometry);
+            std::snprintf(text, size, "heightfield scale %.9g %.9g %.9g", f.rowScale, f.heightScale, f.columnScale);
             break;
         }
         default: std::snprintf(text, size, "%s", GeometryName(geometry.getType())); break;
@@ -848,6 +926,13 @@ bool PxShape::getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const
     if (m_State->type != PxGeometryType::eTRIANGLEMESH)
         return false;
     out = m_State->triangles;
+    return true;
+}
+bool PxShape::getHeightFieldGeometry(PxHeightFieldGeometry& out) const
+{
+    if (m_State->type != PxGeometryType::eHEIGHTFIELD)
+        return false;
+    out = m_State->heightField;
     return true;
 }
 void PxShape::setLocalPose(const PxTransform& pose)
@@ -1717,7 +1802,8 @@ namespace
 {
 bool IsMesh(const PxGeometry& geometry)
 {
-    return geometry.getType() == PxGeometryType::eCONVEXMESH || geometry.getType() == PxGeometryType::eTRIANGLEMESH;
+    return geometry.getType() == PxGeometryType::eCONVEXMESH || geometry.getType() == PxGeometryType::eTRIANGLEMESH ||
+           geometry.getType() == PxGeometryType::eHEIGHTFIELD;
 }
 
 // Mesh geometries are Bullet's to test: a shape made for the query.
@@ -1726,11 +1812,14 @@ btCollisionShape* MakeMeshShape(const PxGeometry& geometry)
     PxShapeState state;
     if (geometry.getType() == PxGeometryType::eCONVEXMESH)
         state.convex = static_cast<const PxConvexMeshGeometry&>(geometry);
+    else if (geometry.getType() == PxGeometryType::eHEIGHTFIELD)
+        state.heightField = static_cast<const PxHeightFieldGeometry&>(geometry);
     else
         state.triangles = static_cast<const PxTriangleMeshGeometry&>(geometry);
     state.type = geometry.getType();
     if ((state.type == PxGeometryType::eCONVEXMESH && state.convex.convexMesh == nullptr) ||
-        (state.type == PxGeometryType::eTRIANGLEMESH && state.triangles.triangleMesh == nullptr))
+        (state.type == PxGeometryType::eTRIANGLEMESH && state.triangles.triangleMesh == nullptr) ||
+        (state.type == PxGeometryType::eHEIGHTFIELD && state.heightField.heightField == nullptr))
         return nullptr;
     return MakeBulletShape(state);
 }
@@ -1808,10 +1897,135 @@ PxBounds3 PxGeometryQuery::getWorldBounds(const PxShape& shape, const PxTransfor
     return Bounds(Hold(shape.m_State->Geometry()), pose, inflation);
 }
 
+namespace
+{
+// The first crossing of the ray with the triangle, both sides; false for none.
+bool RayTriangle(const PxVec3& o, const PxVec3& d, const PxVec3& a, const PxVec3& b, const PxVec3& c, float& t)
+{
+    const PxVec3 e1 = Sub(b, a), e2 = Sub(c, a);
+    const PxVec3 p = Cross(d, e2);
+    const float det = Dot(e1, p);
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const float inverse = 1.0f / det;
+    const PxVec3 s = Sub(o, a);
+    const float u = Dot(s, p) * inverse;
+    constexpr float kEdge = 1e-6f;
+    if (u < -kEdge || u > 1 + kEdge)
+        return false;
+    const PxVec3 q = Cross(s, e1);
+    const float v = Dot(d, q) * inverse;
+    if (v < -kEdge || u + v > 1 + kEdge)
+        return false;
+    t = Dot(e2, q) * inverse;
+    return t >= 0;
+}
+
+// Ours rather than Bullet's, whose grid walk misses rays on the far
+// borders: the cells under the ray's track, nearest first, each tested as
+// its two triangles.
+uint32_t HeightFieldRaycast(const PxVec3& origin, const PxVec3& direction, const PxHeightFieldGeometry& g,
+                            const PxTransform& pose, float maxDistance, uint16_t hitFlags, uint32_t maxHits,
+                            PxRaycastHit* hit)
+{
+    if (maxHits == 0 || hit == nullptr || g.heightField == nullptr || !(maxDistance >= 0))
+        return 0;
+    const PxHeightFieldState& field = PxKitAccess::Field(*g.heightField);
+    const PxVec3 o = RotateInverse(pose.q, Sub(origin, pose.p));
+    const PxVec3 d = RotateInverse(pose.q, direction);
+    const float last[2] = {float(field.rows - 1), float(field.columns - 1)};
+    const float start[2] = {o.x / g.rowScale, o.z / g.columnScale};
+    const float step[2] = {d.x / g.rowScale, d.z / g.columnScale};
+    // The part of the ray over the field.
+    float enter = 0, leave = std::min(maxDistance, 1e18f);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (std::fabs(step[axis]) < 1e-12f)
+        {
+            if (start[axis] < 0 || start[axis] > last[axis])
+                return 0;
+            continue;
+        }
+        float t0 = (0 - start[axis]) / step[axis], t1 = (last[axis] - start[axis]) / step[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave)
+        return 0;
+    auto vertex = [&](uint32_t r, uint32_t c) {
+        return PxVec3{float(r) * g.rowScale, float(field.heights[size_t(c) * field.rows + r]) * g.heightScale,
+                      float(c) * g.columnScale};
+    };
+    int cell[2], direction2[2];
+    float next[2], delta[2];
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float at = start[axis] + step[axis] * enter;
+        cell[axis] = std::clamp(int(std::floor(at)), 0, int(last[axis]) - 1);
+        direction2[axis] = step[axis] > 0 ? 1 : (step[axis] < 0 ? -1 : 0);
+        if (direction2[axis] == 0)
+        {
+            next[axis] = delta[axis] = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        const float boundary = float(cell[axis] + (direction2[axis] > 0 ? 1 : 0));
+        next[axis] = (boundary - start[axis]) / step[axis];
+        delta[axis] = 1.0f / std::fabs(step[axis]);
+    }
+    for (;;)
+    {
+        const uint32_t r = uint32_t(cell[0]), c = uint32_t(cell[1]);
+        const PxVec3 a = vertex(r, c), b = vertex(r + 1, c), e = vertex(r + 1, c + 1), f = vertex(r, c + 1);
+        PxVec3 triangles[2][3] = {{a, b, e}, {a, e, f}};
+        if (!field.tessellated)
+        {
+            triangles[0][0] = a, triangles[0][1] = b, triangles[0][2] = f;
+            triangles[1][0] = b, triangles[1][1] = e, triangles[1][2] = f;
+        }
+        float best = std::numeric_limits<float>::infinity();
+        PxVec3 normal;
+        for (const auto& t : triangles)
+        {
+            float distance;
+            if (RayTriangle(o, d, t[0], t[1], t[2], distance) && distance < best && distance <= maxDistance)
+            {
+                best = distance;
+                normal = Cross(Sub(t[2], t[0]), Sub(t[1], t[0]));
+            }
+        }
+        if (best < std::numeric_limits<float>::infinity())
+        {
+            if (normal.y < 0)
+                normal = Scale(normal, -1);
+            const float length = std::sqrt(Dot(normal, normal));
+            hit->distance = best;
+            hit->position = Add(origin, Scale(direction, best));
+            hit->normal = Rotate(pose.q, length > 0 ? Scale(normal, 1.0f / length) : PxVec3{0, 1, 0});
+            hit->faceIndex = 2 * (r * (field.columns - 1) + c);
+            hit->u = hit->v = 0;
+            hit->flags = hitFlags;
+            return 1;
+        }
+        const int axis = next[0] < next[1] ? 0 : 1;
+        if (next[axis] > leave)
+            return 0;
+        cell[axis] += direction2[axis];
+        if (cell[axis] < 0 || cell[axis] > int(last[axis]) - 1)
+            return 0;
+        next[axis] += delta[axis];
+    }
+}
+}  // namespace
+
 uint32_t PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDirection, const PxGeometry& geometry,
                                   const PxTransform& pose, float maxDistance, uint16_t hitFlags, uint32_t maxHits,
                                   PxRaycastHit* hit)
 {
+    if (geometry.getType() == PxGeometryType::eHEIGHTFIELD)
+        return HeightFieldRaycast(origin, unitDirection, static_cast<const PxHeightFieldGeometry&>(geometry), pose,
+                                  maxDistance, hitFlags, maxHits, hit);
     if (IsMesh(geometry))
     {
         btCollisionShape* shape = MakeMeshShape(geometry);
@@ -1828,6 +2042,9 @@ uint32_t PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDirect
                                   const PxTransform& pose, float maxDistance, uint16_t hitFlags, uint32_t maxHits,
                                   PxRaycastHit* hit)
 {
+    if (shape.m_State->type == PxGeometryType::eHEIGHTFIELD)
+        return HeightFieldRaycast(origin, unitDirection, shape.m_State->heightField, pose, maxDistance, hitFlags,
+                                  maxHits, hit);
     if (IsMesh(shape.m_State->Geometry()))
         return MeshRaycast(origin, unitDirection, *shape.m_State->bulletShape, pose, maxDistance, hitFlags, maxHits,
                            hit);
@@ -2354,7 +2571,7 @@ bool MassOfShape(const PxShapeState& state, ShapeMass& out)
                 const float r = state.capsule.radius, h = state.capsule.halfHeight;
                 volume = float(M_PI) * r * r * (2.0f * h + 4.0f / 3.0f * r);
             }
-            if (state.type != PxGeometryType::eTRIANGLEMESH)
+            if (state.type != PxGeometryType::eTRIANGLEMESH && state.type != PxGeometryType::eHEIGHTFIELD)
                 state.bulletShape->calculateLocalInertia(1.0f, unitInertia);
             else
                 unitInertia = btVector3(size.y() * size.y() + size.z() * size.z(),
@@ -3131,5 +3348,110 @@ void PxTriangleMesh::release()
     delete m_State->arrays;
     delete m_State;
     this->~PxTriangleMesh();
+    physics.Free(this);
+}
+
+// --- Height fields ---
+
+bool PxHeightFieldDesc::isValid() const
+{
+    return nbRows >= 2 && nbColumns >= 2 && format == PxHeightFieldFormat::eS16_TM && samples.data != nullptr &&
+           samples.stride >= sizeof(PxHeightFieldSample) && std::isfinite(thickness) &&
+           std::isfinite(convexEdgeThreshold);
+}
+
+PxHeightField* PxPhysics::createHeightField(const PxHeightFieldDesc& desc)
+{
+    Record("createHeightField %u x %u thickness %.9g", desc.nbRows, desc.nbColumns, desc.thickness);
+    // Bullet indexes its samples with ints.
+    if (!desc.isValid() || uint64_t(desc.nbRows) * desc.nbColumns > uint64_t(1) << 30)
+    {
+        gFoundation->report(PxErrorCode::eINVALID_PARAMETER, "createHeightField: invalid description", __FILE__,
+                            __LINE__);
+        return nullptr;
+    }
+    auto state = std::make_unique<PxHeightFieldState>();
+    state->physics = this;
+    state->rows = desc.nbRows;
+    state->columns = desc.nbColumns;
+    state->thickness = desc.thickness;
+    state->convexEdgeThreshold = desc.convexEdgeThreshold;
+    state->flags = desc.flags;
+    const size_t count = size_t(desc.nbRows) * desc.nbColumns;
+    state->samples.resize(count);
+    state->heights.resize(count);
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(&state->samples[i], bytes + i * desc.samples.stride, sizeof(PxHeightFieldSample));
+    state->tessellated = state->samples[0].tessFlag();
+    state->lowest = state->highest = state->samples[0].height;
+    for (uint32_t row = 0; row < state->rows; ++row)
+    {
+        for (uint32_t column = 0; column < state->columns; ++column)
+        {
+            const PxHeightFieldSample& sample = state->samples[size_t(row) * state->columns + column];
+            // Bullet splits every cell the same way: a field whose cells
+            // differ cannot be shown faithfully, so it is refused.
+            if (sample.tessFlag() != state->tessellated && row + 1 < state->rows && column + 1 < state->columns)
+            {
+                gFoundation->report(PxErrorCode::eINVALID_PARAMETER,
+                                    "createHeightField: cells with different tessellation flags", __FILE__, __LINE__);
+                return nullptr;
+            }
+            state->heights[size_t(column) * state->rows + row] = sample.height;
+            state->lowest = std::min(state->lowest, sample.height);
+            state->highest = std::max(state->highest, sample.height);
+        }
+    }
+    void* memory = Allocate(sizeof(PxHeightField));
+    if (memory == nullptr)
+        return nullptr;
+    auto* field = new (memory) PxHeightField();
+    field->m_State = state.release();
+    return field;
+}
+
+uint32_t PxHeightField::getNbRows() const
+{
+    return m_State->rows;
+}
+uint32_t PxHeightField::getNbColumns() const
+{
+    return m_State->columns;
+}
+PxHeightFieldFormat::Enum PxHeightField::getFormat() const
+{
+    return PxHeightFieldFormat::eS16_TM;
+}
+float PxHeightField::getThickness() const
+{
+    return m_State->thickness;
+}
+float PxHeightField::getConvexEdgeThreshold() const
+{
+    return m_State->convexEdgeThreshold;
+}
+uint16_t PxHeightField::getFlags() const
+{
+    return m_State->flags;
+}
+PxHeightFieldSample PxHeightField::getSample(uint32_t row, uint32_t column) const
+{
+    row = std::min(row, m_State->rows - 1);
+    column = std::min(column, m_State->columns - 1);
+    return m_State->samples[size_t(row) * m_State->columns + column];
+}
+uint32_t PxHeightField::getReferenceCount() const
+{
+    return m_State->references;
+}
+void PxHeightField::release()
+{
+    if (--m_State->references != 0)
+        return;
+    Record("PxHeightField::release");
+    PxPhysics& physics = *m_State->physics;
+    delete m_State;
+    this->~PxHeightField();
     physics.Free(this);
 }

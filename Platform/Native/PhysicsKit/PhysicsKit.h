@@ -46,6 +46,8 @@ struct PxTolerancesScale
 
 class PxConvexMesh;
 class PxTriangleMesh;
+class PxHeightField;
+struct PxHeightFieldDesc;
 class PxInputStream;
 
 // The composition of two frames: b applied first.
@@ -122,6 +124,22 @@ struct PxTriangleMeshGeometry : PxGeometry
     }
     PxMeshScale scale;
     PxTriangleMesh* triangleMesh = nullptr;
+};
+// Sample (row, column) of the field lies at (row × rowScale, its height ×
+// heightScale, column × columnScale) of the shape's frame.
+struct PxHeightFieldGeometry : PxGeometry
+{
+    PxHeightFieldGeometry() : PxGeometry(PxGeometryType::eHEIGHTFIELD) {}
+    PxHeightFieldGeometry(PxHeightField* field, uint8_t flags, float height, float row, float column)
+        : PxGeometry(PxGeometryType::eHEIGHTFIELD), heightField(field), heightScale(height), rowScale(row),
+          columnScale(column), heightFieldFlags(flags)
+    {
+    }
+    PxHeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint8_t heightFieldFlags = 0;
 };
 
 namespace PxShapeFlag
@@ -441,6 +459,7 @@ public:
     bool getCapsuleGeometry(PxCapsuleGeometry& out) const;
     bool getConvexMeshGeometry(PxConvexMeshGeometry& out) const;
     bool getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const;
+    bool getHeightFieldGeometry(PxHeightFieldGeometry& out) const;
     void setLocalPose(const PxTransform& pose);
     PxTransform getLocalPose() const;
     PxRigidActor* getActor() const;
@@ -789,6 +808,9 @@ public:
     // Null (reported) when the bytes are not a cooked mesh of this kit.
     PxConvexMesh* createConvexMesh(PxInputStream& stream);
     PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
+    // Null (reported) for a description that is not valid, or whose cells
+    // do not all split along the same diagonal.
+    PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
     PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     uint32_t getNbMaterials() const { return m_MaterialCount; }
     // Copies up to `size` materials, oldest first; returns how many.
@@ -915,6 +937,77 @@ private:
     friend struct PxKitAccess;
     PxTriangleMesh() = default;
     PxTriangleMeshState* m_State = nullptr;
+};
+
+// --- Height fields ---
+
+namespace PxHeightFieldFormat
+{
+enum Enum : int32_t
+{
+    // A 16-bit signed height and two triangle material bytes a sample.
+    eS16_TM = 1
+};
+}
+namespace PxHeightFieldFlag
+{
+enum Enum : uint16_t
+{
+    eNO_BOUNDARY_EDGES = 0x1
+};
+}
+// One sample word: the height, then the materials of the cell's two
+// triangles; the top bit of the first is the tessellation flag, set when the
+// cell splits along the diagonal from (row, column) to (row + 1, column + 1).
+struct PxHeightFieldSample
+{
+    int16_t height = 0;
+    uint8_t materialIndex0 = 0;
+    uint8_t materialIndex1 = 0;
+    bool tessFlag() const { return (materialIndex0 & 0x80) != 0; }
+};
+static_assert(sizeof(PxHeightFieldSample) == 4, "a sample is one 32-bit word");
+struct PxStridedData
+{
+    uint32_t stride = 0;
+    const void* data = nullptr;
+};
+struct PxHeightFieldDesc
+{
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    PxHeightFieldFormat::Enum format = PxHeightFieldFormat::eS16_TM;
+    // nbRows × nbColumns samples, row after row.
+    PxStridedData samples;
+    // How far below (negative) or above the surface the field is solid.
+    float thickness = -1.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint16_t flags = 0;
+    // At least 2 × 2 samples of at least 4 bytes each, with samples given.
+    bool isValid() const;
+};
+struct PxHeightFieldState;
+// The samples, copied at creation; shapes hold references, and the
+// creator's reference goes with release.
+class PxHeightField
+{
+public:
+    uint32_t getNbRows() const;
+    uint32_t getNbColumns() const;
+    PxHeightFieldFormat::Enum getFormat() const;
+    float getThickness() const;
+    float getConvexEdgeThreshold() const;
+    uint16_t getFlags() const;
+    // The sample at (row, column), clamped to the field.
+    PxHeightFieldSample getSample(uint32_t row, uint32_t column) const;
+    void release();
+    uint32_t getReferenceCount() const;
+
+private:
+    friend class PxPhysics;
+    friend struct PxKitAccess;
+    PxHeightField() = default;
+    PxHeightFieldState* m_State = nullptr;
 };
 
 // Cooked bytes are this kit's own: a magic, a version and the payload's

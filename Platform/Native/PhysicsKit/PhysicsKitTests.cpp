@@ -239,3 +239,114 @@ TEST_F(PhysicsKitTest, TheRecorderGetsALinePerCall)
     EXPECT_EQ(lines, expected);
 }
 }  // namespace
+
+namespace
+{
+// Samples of a rows × columns field, row after row, each cell split along
+// the diagonal from (row, column) to (row + 1, column + 1).
+std::vector<PxHeightFieldSample> FieldSamples(uint32_t rows, uint32_t columns, int16_t (*height)(uint32_t, uint32_t))
+{
+    std::vector<PxHeightFieldSample> samples(size_t(rows) * columns);
+    for (uint32_t r = 0; r < rows; ++r)
+    {
+        for (uint32_t c = 0; c < columns; ++c)
+        {
+            samples[size_t(r) * columns + c].height = height(r, c);
+            samples[size_t(r) * columns + c].materialIndex0 = 0x80;
+        }
+    }
+    return samples;
+}
+
+PxHeightFieldDesc FieldDesc(const std::vector<PxHeightFieldSample>& samples, uint32_t rows, uint32_t columns)
+{
+    PxHeightFieldDesc desc;
+    desc.nbRows = rows;
+    desc.nbColumns = columns;
+    desc.samples.data = samples.data();
+    desc.samples.stride = sizeof(PxHeightFieldSample);
+    desc.thickness = -2.0f;
+    return desc;
+}
+}  // namespace
+
+// Sample (row, column) stands at (row × rowScale, height × heightScale,
+// column × columnScale) of the shape's frame, and the ray meets the two
+// triangles of each cell as the diagonal from (r, c) to (r+1, c+1) splits it.
+TEST_F(PhysicsKitTest, RaysMeetAHeightFieldOnTheTrianglesOfItsCells)
+{
+    const auto samples = FieldSamples(3, 3, [](uint32_t r, uint32_t c) { return int16_t(r == 1 && c == 1 ? 100 : 10 * r); });
+    PxHeightField* field = physics->createHeightField(FieldDesc(samples, 3, 3));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getNbRows(), 3u);
+    EXPECT_FLOAT_EQ(field->getThickness(), -2.0f);
+    EXPECT_EQ(field->getSample(9, 9).height, 20);  // clamped to the last sample
+    const float rowScale = 2, heightScale = 0.1f, columnScale = 3;
+    Add(PxHeightFieldGeometry(field, 0, heightScale, rowScale, columnScale), At(10, 5, 20));
+    EXPECT_EQ(field->getReferenceCount(), 2u);
+    field->release();
+
+    // The height a cell's triangles give at (row, column) fractions.
+    auto expected = [&](float r, float c) {
+        const uint32_t ir = std::min(uint32_t(r), 1u), ic = std::min(uint32_t(c), 1u);
+        const float dr = r - float(ir), dc = c - float(ic);
+        auto h = [&](uint32_t a, uint32_t b) { return float(samples[a * 3 + b].height); };
+        const float value = dr > dc ? h(ir, ic) + dr * (h(ir + 1, ic) - h(ir, ic)) + dc * (h(ir + 1, ic + 1) - h(ir + 1, ic))
+                                    : h(ir, ic) + dr * (h(ir + 1, ic + 1) - h(ir, ic + 1)) + dc * (h(ir, ic + 1) - h(ir, ic));
+        return 5 + value * heightScale;
+    };
+    const float points[][2] = {{0, 0}, {1, 1}, {0.25f, 0.75f}, {0.75f, 0.25f}, {1.5f, 1.2f}, {1.9f, 0.1f}, {1.999f, 1.999f}, {2, 1}, {1, 2}};
+    PxQueryFilterData data;
+    for (const auto& point : points)
+    {
+        const PxVec3 origin{10 + point[0] * rowScale, 50, 20 + point[1] * columnScale};
+        PxRaycastBuffer hit;
+        ASSERT_TRUE(scene->raycast(origin, {0, -1, 0}, 100, hit, 0xF, data, nullptr)) << point[0] << ", " << point[1];
+        EXPECT_NEAR(hit.block.position.y, expected(point[0], point[1]), 1e-4f) << point[0] << ", " << point[1];
+        EXPECT_GT(hit.block.normal.y, 0.0f);
+    }
+    PxRaycastBuffer outside;
+    EXPECT_FALSE(scene->raycast({9, 50, 20}, {0, -1, 0}, 100, outside, 0xF, data, nullptr));
+}
+
+TEST_F(PhysicsKitTest, ABallComesToRestOnAFlatHeightField)
+{
+    const auto samples = FieldSamples(5, 5, [](uint32_t, uint32_t) { return int16_t(0); });
+    PxHeightField* field = physics->createHeightField(FieldDesc(samples, 5, 5));
+    ASSERT_NE(field, nullptr);
+    Add(PxHeightFieldGeometry(field, 0, 1, 1, 1), At(0, 0, 0), PxShapeFlag::eSIMULATION_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE);
+    field->release();
+    scene->setGravity({0, -9.81f, 0});
+    PxRigidDynamic* ball = physics->createRigidDynamic(At(2, 1, 2));
+    ball->createShape(PxSphereGeometry(0.5f), *material, PxShapeFlag::eSIMULATION_SHAPE);
+    scene->addActor(*ball);
+    actors.push_back(ball);
+    for (int step = 0; step < 150; ++step)
+    {
+        scene->simulate(0.02f);
+        scene->fetchResults(true);
+    }
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsKitTest, HeightFieldsTheKitCannotShowAreRefused)
+{
+    auto samples = FieldSamples(3, 3, [](uint32_t, uint32_t) { return int16_t(0); });
+    PxHeightFieldDesc tooSmall = FieldDesc(samples, 1, 3);
+    PxHeightFieldDesc noSamples = FieldDesc(samples, 3, 3);
+    noSamples.samples.data = nullptr;
+    PxHeightFieldDesc narrowStride = FieldDesc(samples, 3, 3);
+    narrowStride.samples.stride = 2;
+    for (const PxHeightFieldDesc* desc : {&tooSmall, &noSamples, &narrowStride})
+        EXPECT_EQ(physics->createHeightField(*desc), nullptr);
+    // One cell split the other way.
+    samples[4].materialIndex0 = 0;
+    EXPECT_EQ(physics->createHeightField(FieldDesc(samples, 3, 3)), nullptr);
+    EXPECT_EQ(errors.codes.size(), 4u);
+    // The last row and column start no cell: their flags do not matter.
+    samples[4].materialIndex0 = 0x80;
+    samples[8].materialIndex0 = 0;
+    PxHeightField* field = physics->createHeightField(FieldDesc(samples, 3, 3));
+    ASSERT_NE(field, nullptr);
+    field->release();
+}
