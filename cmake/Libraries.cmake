@@ -116,13 +116,13 @@ ludra_library(ludra_assetwriter
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
     BillboardDescription.h FontDescription.h GpuProgramDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
     NavMeshDescription.h ProceduralDescription.h RenderLayersDescription.h
-    SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TextureDescription.h
-    WebStreamWriter.h WidgetPrefabs.h
+    SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TerrainDescription.h
+    TextureDescription.h WebStreamWriter.h WidgetPrefabs.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_procedural
-       ludra_substance_kit ludra_image_files ludra_navigation
+       ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics
        LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
@@ -170,7 +170,7 @@ ludra_library(ludra_modules
     Runtime/Modules Runtime/Interfaces/IAnimation.h Runtime/Interfaces/IAnimationStateNetworkProvider.h
     Runtime/Interfaces/IAudio.h Runtime/Interfaces/IParticleSystem.h Runtime/Interfaces/IPhysics.h
     Runtime/Interfaces/IPhysics2D.h Runtime/Interfaces/IRaycast.h Runtime/Interfaces/ITerrainManager.h
-    Runtime/Interfaces/ITextRendering.h Runtime/Interfaces/IUmbra.h Runtime/Interfaces/IEnlighten.h
+    Runtime/Interfaces/ITerrainPhysics.h Runtime/Interfaces/ITextRendering.h Runtime/Interfaces/IUmbra.h Runtime/Interfaces/IEnlighten.h
   DEPS ludra_core ludra_math)
 
 # Our stand-in for the 3D physics kit, over Bullet's collision world with a
@@ -1812,7 +1812,7 @@ ludra_library(ludra_dynamics
   FOLDERS
     Runtime/Dynamics
   PUBLIC
-    BoxCollider.h CapsuleCollider.h CharacterController.h CharacterJoint.h ConfigurableJoint.h ConstantForce.h FixedJoint.h HingeJoint.h
+    BoxCollider.h CapsuleCollider.h CharacterController.h CharacterJoint.h Collider.h ConfigurableJoint.h ConstantForce.h FixedJoint.h HingeJoint.h
     Joint.h MeshCollider.h MeshCooking.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h Rigidbody.h
     SphereCollider.h SpringJoint.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
@@ -1829,6 +1829,28 @@ ludra_library(ludra_network
     BitstreamPacker.h ConnectionTester.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
   DEPS ludra_core ludra_math ludra_net_transport ludra_baseclasses ludra_modules ludra_input ludra_player
        ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto_bridge)
+
+# Terrain: the terrain data asset with its heightmap (heights, normals,
+# patch tables and the physics height field its colliders share), texture
+# layers, detail and tree records, and the terrain manager behind the module
+# interface.
+ludra_library(ludra_terrain
+  FOLDERS
+    Runtime/Terrain
+  PUBLIC
+    DetailDatabase.h Heightmap.h SplatDatabase.h TerrainData.h TerrainManager.h TreeDatabase.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
+  TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset)
+
+# Terrain physics: the terrain collider (the heightmap's height field and the
+# trees' static actors) and the module that attaches it to terrains.
+ludra_library(ludra_terrain_physics
+  FOLDERS
+    Runtime/TerrainPhysics
+  PUBLIC
+    TerrainCollider.h TerrainPhysicsModule.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_dynamics ludra_terrain
+  TEST_DEPS ludra_assetwriter ludra_mesh_asset ludra_physics_kit)
 
 # 2D physics over Box2D: the settings and the manager with its fixed step,
 # interpolation and contact filter, 2D rigid bodies, the box, circle, edge
@@ -2181,7 +2203,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy
+       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 
@@ -2218,7 +2240,7 @@ ludra_library(ludra_screen_harness
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
-       ludra_navigation
+       ludra_navigation ludra_terrain ludra_terrain_physics
   TEST_DEPS ludra_text_rendering ludra_mesh_asset)
 
 # The process: the headless front, or the SDL2 window where a display exists.

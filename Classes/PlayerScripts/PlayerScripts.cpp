@@ -9,6 +9,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Export/Audio/AudioBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -89,6 +91,9 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallPhysics2DModule();
     // Scenes' navigation data, agents, links and carving obstacles.
     InstallNavigationModule();
+    // Terrain data, and the terrain colliders that script rays hit.
+    InstallTerrainModule();
+    InstallTerrainPhysicsModule();
     // Fonts: labels ask the dynamic fonts for their glyphs.
     InstallTextRenderingModule();
     // The immediate-mode GUI: its dispatch and repaint each frame.

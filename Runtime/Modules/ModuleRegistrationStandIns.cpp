@@ -21,7 +21,9 @@ __attribute__((weak)) void RegisterModule_AI() {}
 void RegisterModule_UI() {}
 // Likewise the legacy particles' (Runtime/ParticlesLegacy).
 __attribute__((weak)) void RegisterModule_ParticlesLegacy() {}
-void RegisterModule_Terrain() {}
-void RegisterModule_TerrainPhysics() {}
+// Likewise the terrain module's (Runtime/Terrain) and the terrain-physics
+// module's (Runtime/TerrainPhysics).
+__attribute__((weak)) void RegisterModule_Terrain() {}
+__attribute__((weak)) void RegisterModule_TerrainPhysics() {}
 // Likewise the occlusion module's (Runtime/Umbra).
 __attribute__((weak)) void RegisterModule_Umbra() {}

@@ -20,6 +20,8 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -73,6 +75,8 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder scene, bool bigEn
         InstallPhysicsModule();
         InstallPhysics2DModule();
         InstallNavigationModule();
+        InstallTerrainModule();
+        InstallTerrainPhysicsModule();
         RegisterPlayerClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

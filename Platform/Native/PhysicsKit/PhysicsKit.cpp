@@ -851,6 +851,10 @@ void PxShape::setRestOffset(float offset)
     Record("setRestOffset %g", offset);
     m_State->restOffset = offset;
 }
+float PxShape::getRestOffset() const
+{
+    return m_State->restOffset;
+}
 void PxShape::setContactOffset(float offset)
 {
     Record("setContactOffset %g", offset);

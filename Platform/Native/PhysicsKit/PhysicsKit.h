@@ -447,6 +447,7 @@ public:
     void setQueryFilterData(const PxFilterData& data);
     PxFilterData getQueryFilterData() const;
     void setRestOffset(float offset);
+    float getRestOffset() const;
     void setContactOffset(float offset);
     float getContactOffset() const;
     void setMaterials(PxMaterial* const* materials, uint16_t count);

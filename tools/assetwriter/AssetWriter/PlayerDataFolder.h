@@ -36,6 +36,7 @@
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/RenderLayersDescription.h"
+#include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 #include "tools/assetwriter/AssetWriter/LineDescription.h"
 #include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
@@ -131,6 +132,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterGpuProgramDescriptionSetters();
     RegisterProceduralDescriptionSetters();
     RegisterNavMeshDescriptionSetters();
+    RegisterTerrainDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
@@ -152,6 +154,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     RegisterRendererClasses();
     RegisterCameraFacingClasses();
     RegisterProceduralClasses();
+    RegisterTerrainDescriptionClasses();
     if (more != nullptr)
         more();
     RegisterAllClasses();

@@ -11,6 +11,8 @@ class FlatTerrain : public ITerrainManager
 {
 public:
     explicit FlatTerrain(float y) : m_Height(y) {}
+    PxHeightField* Heightmap_GetPxHeightField(Heightmap&) const override { return nullptr; }
+    Vector3f Heightmap_GetSize(const Heightmap&) const override { return Vector3f(10, 0, 10); }
     AABB GetWorldAABB(Ludra::Component&) const override { return AABB(); }
     bool GetInterpolatedHeight(const Object*, const Vector3f& origin, const Vector3f& p, float& h) const override
     {

@@ -1,0 +1,76 @@
+// A terrain's texture layers and their blend (alpha) maps: layer k's weight
+// is channel k mod 4 (R, G, B, A) of alpha map k / 4, one byte a texel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector4.h"
+
+class TerrainData;
+class Texture2D;
+
+struct SplatPrototype
+{
+    PPtr<Texture2D> texture;
+    PPtr<Texture2D> normalMap;
+    // World size of one repetition and its offset, x along the terrain's x axis, y along its z axis.
+    Vector2f tileSize{15, 15};
+    Vector2f tileOffset{0, 0};
+    // x, y, z: the specular colour; w: the metallic value.
+    Vector4f specularMetallic{0, 0, 0, 0};
+    float smoothness = 0.0f;
+
+    static const char* GetTypeString() { return "SplatPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class SplatDatabase
+{
+public:
+    // Alpha-map and base-map sizes a loaded database may have; others are clamped into it.
+    static constexpr int32_t kSmallestResolution = 16;
+    static constexpr int32_t kLargestResolution = 4096;
+
+    explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
+    SplatDatabase(const SplatDatabase&) = delete;
+    SplatDatabase& operator=(const SplatDatabase&) = delete;
+
+    static const char* GetTypeString() { return "SplatDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    std::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
+    const std::vector<SplatPrototype>& GetSplatPrototypes() const { return m_Splats; }
+    std::vector<PPtr<Texture2D>>& GetAlphaTextures() { return m_AlphaTextures; }
+    int32_t GetAlphamapResolution() const { return m_AlphamapResolution; }
+    int32_t GetBaseMapResolution() const { return m_BaseMapResolution; }
+    void SetAlphamapResolution(int32_t resolution) { m_AlphamapResolution = resolution; }
+    void SetBaseMapResolution(int32_t resolution) { m_BaseMapResolution = resolution; }
+    int32_t GetColorSpace() const { return m_ColorSpace; }
+    bool GetMaterialRequiresMetallic() const { return m_MaterialRequiresMetallic; }
+    bool GetMaterialRequiresSmoothness() const { return m_MaterialRequiresSmoothness; }
+    // The number of alpha maps the layers need: ceil(layers / 4).
+    size_t GetNeededAlphaTextureCount() const { return (m_Splats.size() + 3) / 4; }
+
+    // Store the flag; a changed value makes the derived maps dirty.
+    void SetMaterialRequiresMetallic(bool value);
+    void SetMaterialRequiresSmoothness(bool value);
+    bool IsBasemapDirty() const { return m_BasemapDirty; }
+
+private:
+    void ClampResolutions();
+
+    std::vector<SplatPrototype> m_Splats;
+    std::vector<PPtr<Texture2D>> m_AlphaTextures;
+    TerrainData* m_Owner;
+    int32_t m_AlphamapResolution = 512;
+    int32_t m_BaseMapResolution = 512;
+    int32_t m_ColorSpace = -1;
+    bool m_MaterialRequiresMetallic = true;
+    bool m_MaterialRequiresSmoothness = true;
+    bool m_BasemapDirty = true;
+};

@@ -1,0 +1,71 @@
+// Terrain data made as the asset writer makes it (heights from a formula,
+// with their error and min/max tables), the terrain classes enrolled before
+// the class registry is built, and the terrain manager installed.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "tools/assetwriter/AssetWriter/TerrainDescription.h"
+
+namespace terraintest
+{
+inline const bool gTerrainClassesEnrolled = (RegisterClass_TerrainData(), true);
+
+inline TerrainData* MakeTerrainData(const char* name = "Hill")
+{
+    auto* data = static_cast<TerrainData*>(Object::Produce(ClassID_TerrainData, 0, kMemBaseObject, kCreateAndRegister));
+    data->SetName(name);
+    return data;
+}
+
+// The heightmap of a formula ("flat", "slope", "hill") at the scale.
+inline void FillHeightmap(TerrainData& data, const std::string& formula, int levels, const Vector3f& scale,
+                          float thickness = 1.0f)
+{
+    std::vector<int16_t> heights = MakeHeightmapSamples(formula, levels);
+    std::vector<float> errors, minMax;
+    ComputeHeightmapTables(levels, heights, scale.y, errors, minMax);
+    data.GetHeightmap().SetData((Heightmap::kPatchCells << levels) + 1, levels, scale, thickness, std::move(heights),
+                                std::move(errors), std::move(minMax));
+}
+
+// Terrain data made here is destroyed at the end of each test, after the
+// game objects (whose colliders may use it).
+template <class Base>
+class TerrainDataFixture : public Base
+{
+protected:
+    void TearDown() override
+    {
+        Base::TearDown();
+        for (TerrainData* data : m_Data)
+            DestroySingleObject(data);
+        m_Data.clear();
+    }
+    TerrainData& Data(const char* name = "Hill")
+    {
+        m_Data.push_back(MakeTerrainData(name));
+        return *m_Data.back();
+    }
+    TerrainData& Terrain(const std::string& formula, int levels, const Vector3f& scale)
+    {
+        TerrainData& data = Data();
+        FillHeightmap(data, formula, levels, scale);
+        return data;
+    }
+    std::vector<TerrainData*> m_Data;
+};
+
+// The manager behind GetITerrainManager for the test's lifetime.
+struct ManagerScope
+{
+    ManagerScope() { InitializeModule_Terrain(); }
+    ~ManagerScope() { CleanupModule_Terrain(); }
+};
+}  // namespace terraintest

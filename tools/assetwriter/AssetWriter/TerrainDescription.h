@@ -1,0 +1,35 @@
+// Description setters for terrain data and terrain colliders:
+//   object <id> TerrainData:
+//     set heightmap flat|slope|hill <levels 0..8> <scale x> <scale y> <scale z>
+//       (16·2^levels + 1 samples a side from the formula: flat 0, slope
+//       rising along x, hill a round bump in the middle)
+//     set heights <levels> <scale x> <scale y> <scale z> <samples...>
+//       (the samples as a list, 0..32766, x after x with z fastest)
+//     set thickness <t>; set alphamapResolution <n>; set baseMapResolution <n>
+//     set layer <tile x> <tile z> <offset x> <offset z> <smoothness>
+//       (a texture layer); ref layerTexture, layerNormalMap <Texture2D>
+//       (the last layer's)
+//     ref alphaTexture <Texture2D> (appends an alpha map)
+//     ref treePrototype <GameObject>; set tree <x> <y> <z> <width> <height> <prototype>
+//     set detailPrototype <min width> <max width> <min height> <max height>;
+//       ref detailTexture <Texture2D> (the last one's); set detailPatch <layer> <count>
+//   Every heightmap gets its error and min/max tables (ComputeHeightmapTables).
+//   object <id> TerrainCollider: ref terrainData <id>; set enableTreeColliders 0|1
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The samples of a formula ("flat", "slope", "hill"); empty for another name.
+std::vector<int16_t> MakeHeightmapSamples(const std::string& formula, int levels);
+
+// Each patch's error: the largest vertical distance (world units, for the
+// scale's y) between its level's surface, split along each cell's
+// (x, z) → (x+1, z+1) diagonal, and the full-resolution samples it covers;
+// its min and max: those samples' extremes as fractions of the full height.
+void ComputeHeightmapTables(int levels, const std::vector<int16_t>& heights, float scaleY, std::vector<float>& errors,
+                            std::vector<float>& minMax);
+
+void RegisterTerrainDescriptionSetters();
+void RegisterTerrainDescriptionClasses();
