@@ -389,7 +389,7 @@ ludra_library(ludra_camera
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
     SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
     RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h RenderLayers/GUIElement.h RenderLayers/GUILayer.h
-    RenderLayers/GUITexture.h RenderLayers/HaloManager.h RenderLayers/Flare.h Projector.h OcclusionArea.h
+    RenderLayers/GUITexture.h RenderLayers/HaloManager.h RenderLayers/Flare.h Projector.h IntermediateRequests.h OcclusionArea.h
     OcclusionPortal.h Runtime/Graphics/QualitySettings
     Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
@@ -1832,15 +1832,17 @@ ludra_library(ludra_network
 
 # Terrain: the terrain data asset with its heightmap (heights, normals,
 # patch tables and the physics height field its colliders share), texture
-# layers, detail and tree records, and the terrain manager behind the module
-# interface.
+# layers, detail and tree records, the patch renderer with its stitched
+# index buffers, and the terrain manager behind the module interface.
 ludra_library(ludra_terrain
   FOLDERS
     Runtime/Terrain
   PUBLIC
-    DetailDatabase.h Heightmap.h SplatDatabase.h TerrainData.h TerrainManager.h TreeDatabase.h
+    DetailDatabase.h Heightmap.h SplatDatabase.h TerrainData.h TerrainIndexGenerator.h TerrainManager.h
+    TerrainRenderer.h TreeDatabase.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
-  TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset)
+       ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders
+  TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset ludra_gfxdevice_recording)
 
 # Terrain physics: the terrain collider (the heightmap's height field and the
 # trees' static actors) and the module that attaches it to terrains.

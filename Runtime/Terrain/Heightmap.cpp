@@ -10,6 +10,7 @@
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -176,6 +177,80 @@ Vector3f Heightmap::GetInterpolatedNormal(float x, float y) const
                          dy * ((1 - dx) * n(ix, iy + 1) + dx * n(ix + 1, iy + 1));
     const float length = Magnitude(sum);
     return length > 0 ? sum / length : sum;
+}
+
+namespace
+{
+const Heightmap* NeighborHeightmap(const TerrainRenderer* renderer, TerrainRenderer::Direction direction,
+                                   const TerrainRenderer*& next)
+{
+    next = renderer != nullptr ? renderer->GetNeighbor(direction) : nullptr;
+    if (next == nullptr)
+        return nullptr;
+    TerrainData* data = next->GetTerrainData();
+    // A neighbour without heights is no neighbour: the own border is read.
+    return data != nullptr && !data->GetHeightmap().IsEmpty() ? &data->GetHeightmap() : nullptr;
+}
+}  // namespace
+
+float Heightmap::GetHeightRespectingNeighbors(int x, int y, const TerrainRenderer* renderer) const
+{
+    const Heightmap* current = this;
+    const TerrainRenderer* next = nullptr;
+    if (x < 0)
+    {
+        if (const Heightmap* h = NeighborHeightmap(renderer, TerrainRenderer::kLeft, next))
+            x += h->m_Width - 1, current = h, renderer = next;
+    }
+    else if (x >= current->m_Width)
+    {
+        if (const Heightmap* h = NeighborHeightmap(renderer, TerrainRenderer::kRight, next))
+            x += 1 - current->m_Width, current = h, renderer = next;
+    }
+    if (y < 0)
+    {
+        if (const Heightmap* h = NeighborHeightmap(renderer, TerrainRenderer::kBottom, next))
+            y += h->m_Height - 1, current = h;
+    }
+    else if (y >= current->m_Height)
+    {
+        if (const Heightmap* h = NeighborHeightmap(renderer, TerrainRenderer::kTop, next))
+            y += 1 - current->m_Height, current = h;
+    }
+    return current->GetHeight(x, y);
+}
+
+Vector3f Heightmap::CalculateNormalSobelRespectingNeighbors(int x, int y, const TerrainRenderer* renderer) const
+{
+    auto h = [&](int i, int j) { return GetHeightRespectingNeighbors(i, j, renderer); };
+    const float gx = ((h(x + 1, y - 1) + 2 * h(x + 1, y) + h(x + 1, y + 1)) -
+                      (h(x - 1, y - 1) + 2 * h(x - 1, y) + h(x - 1, y + 1))) /
+                     m_Scale.x;
+    const float gz = ((h(x - 1, y + 1) + 2 * h(x, y + 1) + h(x + 1, y + 1)) -
+                      (h(x - 1, y - 1) + 2 * h(x, y - 1) + h(x + 1, y - 1))) /
+                     m_Scale.z;
+    return Vector3f(-gx, 8.0f, -gz) / std::sqrt(gx * gx + 64.0f + gz * gz);
+}
+
+void Heightmap::FillPatchVertices(StrideIterator<Vector3f> positions, StrideIterator<Vector3f> normals,
+                                  StrideIterator<Vector2f> uvs, int patchX, int patchY, int level,
+                                  const TerrainRenderer* renderer) const
+{
+    if (IsEmpty() || level < 0 || level > m_Levels)
+        return;
+    const int step = 1 << level;
+    for (int i = 0; i <= kPatchCells; ++i)
+    {
+        for (int j = 0; j <= kPatchCells; ++j, ++positions, ++normals, ++uvs)
+        {
+            // Within the grid for every patch of the tables (CheckLoaded).
+            const int xs = std::min((kPatchCells * patchX + i) * step, m_Width - 1);
+            const int ys = std::min((kPatchCells * patchY + j) * step, m_Height - 1);
+            *positions = Vector3f(float(xs) * m_Scale.x, Sample(xs, ys) * m_Scale.y / kMaxHeight, float(ys) * m_Scale.z);
+            *uvs = Vector2f(float(xs) / float(m_Width - 1), float(ys) / float(m_Height - 1));
+            *normals = CalculateNormalSobelRespectingNeighbors(xs, ys, renderer);
+        }
+    }
 }
 
 Vector3f Heightmap::GetSize() const

@@ -9,12 +9,15 @@
 
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Mesh/VertexData.h"
 
 class PxHeightField;
 struct PxHeightFieldDesc;
 struct PxHeightFieldSample;
 class TerrainData;
+class TerrainRenderer;
 
 // What the heightmap knows of a collider on its height field: a node of its
 // list, and the rebuild it asks for once new heights have made a new field.
@@ -75,6 +78,15 @@ public:
     Vector3f GetInterpolatedNormal(float x, float y) const;
     static Vector3f CalculateNormalSobel(int x, int y, int width, int height, const int16_t* heights,
                                          const Vector3f& scale);
+    // Like GetHeight, but indices outside the grid read the renderer's
+    // neighbouring terrains (their shared border samples counted once).
+    float GetHeightRespectingNeighbors(int x, int y, const TerrainRenderer* renderer) const;
+    Vector3f CalculateNormalSobelRespectingNeighbors(int x, int y, const TerrainRenderer* renderer) const;
+    // The 289 vertices of a patch, x outer and z inner, through strided
+    // writers; normals read across terrain borders through the renderer.
+    void FillPatchVertices(StrideIterator<Vector3f> positions, StrideIterator<Vector3f> normals,
+                           StrideIterator<Vector2f> uvs, int patchX, int patchY, int level,
+                           const TerrainRenderer* renderer) const;
     Vector3f GetSize() const;
     AABB GetBounds() const;
     AABB GetBounds(int patchX, int patchY, int level) const;

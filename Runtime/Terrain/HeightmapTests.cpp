@@ -11,6 +11,7 @@
 #include "Tests/PhysicsTestSupport.h"
 #include "Tests/TerrainTestSupport.h"
 #include "Tests/TransferTestSupport.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 
 using namespace terraintest;
 
@@ -211,4 +212,37 @@ TEST_F(HeightmapTest, ADamagedHeightmapLoadsEmptyWithItsError)
     EXPECT_FALSE(testlog::Contains("damaged"));
     EXPECT_EQ(data.GetHeightmap().GetWidth(), 33);
     EXPECT_EQ(transfertest::Write(data.GetHeightmap()), transfertest::Write(stored));
+}
+
+// The border column is shared: x = -1 beside a -X neighbour is its column
+// width - 2, and a diagonal sample is found through the X neighbour's Z one.
+TEST_F(HeightmapTest, HeightsAcrossBordersReadTheNeighbours)
+{
+    TerrainData& here = Terrain("slope", 1, Vector3f(1, 100, 1));
+    TerrainData& west = Terrain("hill", 1, Vector3f(1, 100, 1));
+    TerrainData& southWest = Terrain("slope", 1, Vector3f(1, 50, 1));
+    TerrainRenderer hereRenderer(&here, Vector3f(0, 0, 0));
+    TerrainRenderer westRenderer(&west, Vector3f(-32, 0, 0));
+    TerrainRenderer southWestRenderer(&southWest, Vector3f(-32, 0, -32));
+    hereRenderer.SetNeighbors(&westRenderer, nullptr, nullptr, nullptr);
+    westRenderer.SetNeighbors(nullptr, nullptr, &hereRenderer, &southWestRenderer);
+    const Heightmap& h = here.GetHeightmap();
+    EXPECT_EQ(h.GetHeightRespectingNeighbors(-1, 5, &hereRenderer), west.GetHeightmap().GetHeight(31, 5));
+    EXPECT_EQ(h.GetHeightRespectingNeighbors(-1, -1, &hereRenderer), southWest.GetHeightmap().GetHeight(31, 31));
+    // Without a neighbour: the own border.
+    EXPECT_EQ(h.GetHeightRespectingNeighbors(40, 5, &hereRenderer), h.GetHeight(32, 5));
+    EXPECT_EQ(h.GetHeightRespectingNeighbors(3, -2, nullptr), h.GetHeight(3, 0));
+    // A patch's vertices: positions, coordinates and normals at its samples.
+    std::vector<float> vertices(289 * 8);
+    h.FillPatchVertices(StrideIterator<Vector3f>(vertices.data(), 32), StrideIterator<Vector3f>(vertices.data() + 3, 32),
+                        StrideIterator<Vector2f>(vertices.data() + 6, 32), 1, 0, 0, &hereRenderer);
+    const float* last = &vertices[288 * 8];  // vertex 16·17 + 16: sample (32, 16)
+    EXPECT_EQ(last[0], 32.0f);
+    EXPECT_FLOAT_EQ(last[1], h.GetHeight(32, 16));
+    EXPECT_EQ(last[2], 16.0f);
+    EXPECT_EQ(last[6], 1.0f);
+    EXPECT_EQ(last[7], 0.5f);
+    const float* first = &vertices[0];
+    EXPECT_EQ(first[0], 16.0f);
+    EXPECT_NEAR(first[3] * first[3] + first[4] * first[4] + first[5] * first[5], 1.0f, 1e-5f);
 }

@@ -1,0 +1,216 @@
+#include "Runtime/Terrain/TerrainIndexGenerator.h"
+
+#include "Runtime/Mesh/Stripify.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+enum : int
+{
+    kMinusX = 1,
+    kPlusX = 2,
+    kPlusZ = 4,
+    kMinusZ = 8
+};
+
+uint32_t V(int x, int z)
+{
+    return uint32_t(TerrainIndexGenerator::kPatchVertices * x + z);
+}
+
+struct Triangles
+{
+    std::vector<uint32_t>& out;
+    void Add(uint32_t a, uint32_t b, uint32_t c)
+    {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(c);
+    }
+};
+
+// Three triangles per segment, fanning from the inner vertex at t + 1 to the
+// edge vertices at t and t + 2 (edge coordinates 2 … 14).
+void AddSlivers(Triangles& t, int edge)
+{
+    for (int s = 2; s <= 12; s += 2)
+    {
+        switch (edge)
+        {
+            case kMinusX:
+                t.Add(V(1, s), V(0, s), V(1, s + 1));
+                t.Add(V(0, s), V(0, s + 2), V(1, s + 1));
+                t.Add(V(0, s + 2), V(1, s + 2), V(1, s + 1));
+                break;
+            case kPlusX:
+                t.Add(V(15, s), V(15, s + 1), V(16, s));
+                t.Add(V(16, s), V(15, s + 1), V(16, s + 2));
+                t.Add(V(16, s + 2), V(15, s + 1), V(15, s + 2));
+                break;
+            case kPlusZ:
+                t.Add(V(s, 16), V(s + 1, 15), V(s, 15));
+                t.Add(V(s + 1, 15), V(s, 16), V(s + 2, 16));
+                t.Add(V(s + 2, 16), V(s + 2, 15), V(s + 1, 15));
+                break;
+            default:
+                t.Add(V(s, 0), V(s, 1), V(s + 1, 1));
+                t.Add(V(s + 1, 1), V(s + 2, 0), V(s, 0));
+                t.Add(V(s + 2, 0), V(s + 1, 1), V(s + 2, 1));
+                break;
+        }
+    }
+}
+
+// The part of a corner's 2 x 2-cell block that the interior and the slivers
+// leave open; `xFull` and `zFull` tell whether its X and Z edges are drawn
+// at full resolution (not both).
+void AddCorner(Triangles& t, int corner, bool xFull, bool zFull)
+{
+    switch (corner)
+    {
+        case 0:
+            if (!xFull && !zFull)
+            {
+                t.Add(V(0, 14), V(1, 15), V(1, 14));
+                t.Add(V(1, 15), V(2, 16), V(2, 15));
+                t.Add(V(0, 16), V(1, 15), V(0, 14));
+                t.Add(V(2, 16), V(1, 15), V(0, 16));
+            }
+            else if (xFull)
+            {
+                t.Add(V(0, 16), V(1, 15), V(0, 15));
+                t.Add(V(1, 15), V(2, 16), V(2, 15));
+                t.Add(V(2, 16), V(1, 15), V(0, 16));
+            }
+            else
+            {
+                t.Add(V(1, 15), V(1, 14), V(0, 14));
+                t.Add(V(0, 16), V(1, 15), V(0, 14));
+                t.Add(V(1, 15), V(0, 16), V(1, 16));
+            }
+            break;
+        case 1:
+            if (!xFull && !zFull)
+            {
+                t.Add(V(15, 15), V(16, 14), V(15, 14));
+                t.Add(V(14, 16), V(15, 15), V(14, 15));
+                t.Add(V(15, 15), V(16, 16), V(16, 14));
+                t.Add(V(15, 15), V(14, 16), V(16, 16));
+            }
+            else if (xFull)
+            {
+                t.Add(V(15, 15), V(16, 16), V(16, 15));
+                t.Add(V(14, 16), V(15, 15), V(14, 15));
+                t.Add(V(15, 15), V(14, 16), V(16, 16));
+            }
+            else
+            {
+                t.Add(V(15, 14), V(15, 15), V(16, 14));
+                t.Add(V(15, 15), V(16, 16), V(16, 14));
+                t.Add(V(16, 16), V(15, 15), V(15, 16));
+            }
+            break;
+        case 2:
+            if (!xFull && !zFull)
+            {
+                t.Add(V(1, 1), V(0, 2), V(1, 2));
+                t.Add(V(2, 0), V(1, 1), V(2, 1));
+                t.Add(V(1, 1), V(0, 0), V(0, 2));
+                t.Add(V(1, 1), V(2, 0), V(0, 0));
+            }
+            else if (xFull)
+            {
+                t.Add(V(1, 1), V(0, 0), V(0, 1));
+                t.Add(V(2, 0), V(1, 1), V(2, 1));
+                t.Add(V(1, 1), V(2, 0), V(0, 0));
+            }
+            else
+            {
+                t.Add(V(1, 2), V(1, 1), V(0, 2));
+                t.Add(V(1, 1), V(0, 0), V(0, 2));
+                t.Add(V(0, 0), V(1, 1), V(1, 0));
+            }
+            break;
+        default:
+            if (!xFull && !zFull)
+            {
+                t.Add(V(16, 2), V(15, 1), V(15, 2));
+                t.Add(V(15, 1), V(14, 0), V(14, 1));
+                t.Add(V(16, 0), V(15, 1), V(16, 2));
+                t.Add(V(14, 0), V(15, 1), V(16, 0));
+            }
+            else if (xFull)
+            {
+                t.Add(V(16, 0), V(15, 1), V(16, 1));
+                t.Add(V(15, 1), V(14, 0), V(14, 1));
+                t.Add(V(14, 0), V(15, 1), V(16, 0));
+            }
+            else
+            {
+                t.Add(V(15, 1), V(15, 2), V(16, 2));
+                t.Add(V(16, 0), V(15, 1), V(16, 2));
+                t.Add(V(15, 1), V(16, 0), V(15, 0));
+            }
+            break;
+    }
+}
+
+// Made at start-up, filled on first use, freed at shut-down.
+std::vector<uint16_t>* gStrips = nullptr;
+
+void InitializeCachedStrip()
+{
+    if (gStrips == nullptr)
+        gStrips = new std::vector<uint16_t>[16];
+}
+
+void DestroyCachedStrip()
+{
+    delete[] gStrips;
+    gStrips = nullptr;
+}
+
+RegisterRuntimeInitializeAndCleanup gCachedStrip(&InitializeCachedStrip, &DestroyCachedStrip, 0);
+}  // namespace
+
+std::vector<uint32_t> TerrainIndexGenerator::GetIndexBuffer(int mask)
+{
+    std::vector<uint32_t> indices;
+    indices.reserve(kIndexCapacity);
+    Triangles t{indices};
+    for (int edge : {kMinusX, kPlusX, kPlusZ, kMinusZ})
+    {
+        if ((mask & edge) == 0)
+            AddSlivers(t, edge);
+    }
+    const int corners[4][2] = {{kMinusX, kPlusZ}, {kPlusX, kPlusZ}, {kMinusX, kMinusZ}, {kPlusX, kMinusZ}};
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const bool xFull = (mask & corners[corner][0]) != 0, zFull = (mask & corners[corner][1]) != 0;
+        if (!(xFull && zFull))
+            AddCorner(t, corner, xFull, zFull);
+    }
+    const int x0 = (mask & kMinusX) ? 0 : 1, x1 = (mask & kPlusX) ? 16 : 15;
+    const int z0 = (mask & kMinusZ) ? 0 : 1, z1 = (mask & kPlusZ) ? 16 : 15;
+    for (int z = z0; z < z1; ++z)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            t.Add(V(x, z), V(x, z + 1), V(x + 1, z + 1));
+            t.Add(V(x, z), V(x + 1, z + 1), V(x + 1, z));
+        }
+    }
+    return indices;
+}
+
+const std::vector<uint16_t>& TerrainIndexGenerator::GetOptimizedIndexStrip(int mask)
+{
+    InitializeCachedStrip();
+    std::vector<uint16_t>& strip = gStrips[mask & 15];
+    if (strip.empty())
+    {
+        const std::vector<uint32_t> list = GetIndexBuffer(mask & 15);
+        Stripify(list.data(), int32_t(list.size()), strip);
+    }
+    return strip;
+}
