@@ -33,7 +33,10 @@ void SplatDatabase::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_MaterialRequiresSmoothness, "m_MaterialRequiresSmoothness");
     transfer.Align();
     if (transfer.IsReading())
+    {
         ClampResolutions();
+        LimitLayers();
+    }
 }
 template void SplatDatabase::Transfer(StreamedBinaryWrite<false>&);
 template void SplatDatabase::Transfer(StreamedBinaryRead<false>&);
@@ -53,6 +56,16 @@ void SplatDatabase::ClampResolutions()
     m_BaseMapResolution = base;
     const std::string name = m_Owner != nullptr ? m_Owner->GetName() : "";
     ErrorStringObject("Terrain data '" + name + "' has a splat resolution out of range",
+                      m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
+}
+
+void SplatDatabase::LimitLayers()
+{
+    if (m_Splats.size() <= kLargestLayerCount)
+        return;
+    m_Splats.resize(kLargestLayerCount);
+    const std::string name = m_Owner != nullptr ? m_Owner->GetName() : "";
+    ErrorStringObject("Terrain data '" + name + "' has more than 32 texture layers; the others are left out",
                       m_Owner != nullptr ? m_Owner->GetInstanceID() : 0);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 
@@ -34,8 +35,12 @@ public:
     // Alpha-map and base-map sizes a loaded database may have; others are clamped into it.
     static constexpr int32_t kSmallestResolution = 16;
     static constexpr int32_t kLargestResolution = 4096;
+    // Eight alpha maps' worth, as many as the splat materials draw: the
+    // weights of every layer are held at once (resolution² bytes a layer).
+    static constexpr size_t kLargestLayerCount = 32;
 
     explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
+    ~SplatDatabase();
     SplatDatabase(const SplatDatabase&) = delete;
     SplatDatabase& operator=(const SplatDatabase&) = delete;
 
@@ -61,11 +66,36 @@ public:
     void SetMaterialRequiresSmoothness(bool value);
     bool IsBasemapDirty() const { return m_BasemapDirty; }
 
+    // Missing alpha maps made anew (the first filled with layer 0), so that
+    // the list holds one per four layers; marks the maps dirty.
+    void CheckConsistency();
+    void AwakeFromLoad(int mode);
+    // The derived maps go; the alpha maps are assets of their own.
+    void MainThreadCleanup();
+    // An alpha map of the resolution filled with the colour, not yet in the list.
+    Texture2D* AllocateAlphamap(const ColorRGBAf& fill);
+    // Every weight: texels row by row, one byte a layer in layer order.
+    void GetAlphamaps(std::vector<uint8_t>& out);
+    void RecalculateBasemap();
+    void RecalculateBasemapIfDirty();
+    void UploadBasemap();
+    // Recomputed first when the colour space changed since.
+    Texture2D* GetBasemap();
+    Texture2D* GetSpecularMetallicMap() const { return m_SpecularMetallicMap; }
+    // Null past the list or for an entry that does not resolve.
+    Texture2D* GetAlphaTexture(int index) const;
+
 private:
     void ClampResolutions();
+    void LimitLayers();
+    int32_t OwnerID() const;
+    bool PrepareDerived(Texture2D*& texture, int size);
+    void WriteSpecularMetallic(const std::vector<uint8_t>& weights);
 
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
+    Texture2D* m_BaseMap = nullptr;
+    Texture2D* m_SpecularMetallicMap = nullptr;
     TerrainData* m_Owner;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 512;

@@ -36,6 +36,7 @@ void TerrainData::AwakeFromLoadThreaded()
 void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    m_SplatDatabase.AwakeFromLoad(int(mode));
     m_DetailDatabase.AwakeFromLoad(int(mode));
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainChangedFlushEverything);
@@ -53,6 +54,7 @@ void TerrainData::CheckConsistency()
 void TerrainData::MainThreadCleanup()
 {
     NotifyUsers(kTerrainChangedWillBeDestroyed);
+    m_SplatDatabase.MainThreadCleanup();
     m_DetailDatabase.MainThreadCleanup();
     Super::MainThreadCleanup();
 }

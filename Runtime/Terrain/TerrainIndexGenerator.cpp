@@ -61,97 +61,41 @@ void AddSlivers(Triangles& t, int edge)
     }
 }
 
-// The part of a corner's 2 x 2-cell block that the interior and the slivers
-// leave open; `xFull` and `zFull` tell whether its X and Z edges are drawn
-// at full resolution (not both).
+// The part of each corner's 2 x 2-cell block that the interior and the
+// slivers leave open, as (x, z) vertex pairs: [corner][both edges stitched,
+// X edge full, Z edge full][triangle]; three-triangle states end empty.
+constexpr int8_t kCornerTriangles[4][3][4][6] = {
+    {
+        {{0, 14, 1, 15, 1, 14}, {1, 15, 2, 16, 2, 15}, {0, 16, 1, 15, 0, 14}, {2, 16, 1, 15, 0, 16}},
+        {{0, 16, 1, 15, 0, 15}, {1, 15, 2, 16, 2, 15}, {2, 16, 1, 15, 0, 16}, {}},
+        {{1, 15, 1, 14, 0, 14}, {0, 16, 1, 15, 0, 14}, {1, 15, 0, 16, 1, 16}, {}},
+    },
+    {
+        {{15, 15, 16, 14, 15, 14}, {14, 16, 15, 15, 14, 15}, {15, 15, 16, 16, 16, 14}, {15, 15, 14, 16, 16, 16}},
+        {{15, 15, 16, 16, 16, 15}, {14, 16, 15, 15, 14, 15}, {15, 15, 14, 16, 16, 16}, {}},
+        {{15, 14, 15, 15, 16, 14}, {15, 15, 16, 16, 16, 14}, {16, 16, 15, 15, 15, 16}, {}},
+    },
+    {
+        {{1, 1, 0, 2, 1, 2}, {2, 0, 1, 1, 2, 1}, {1, 1, 0, 0, 0, 2}, {1, 1, 2, 0, 0, 0}},
+        {{1, 1, 0, 0, 0, 1}, {2, 0, 1, 1, 2, 1}, {1, 1, 2, 0, 0, 0}, {}},
+        {{1, 2, 1, 1, 0, 2}, {1, 1, 0, 0, 0, 2}, {0, 0, 1, 1, 1, 0}, {}},
+    },
+    {
+        {{16, 2, 15, 1, 15, 2}, {15, 1, 14, 0, 14, 1}, {16, 0, 15, 1, 16, 2}, {14, 0, 15, 1, 16, 0}},
+        {{16, 0, 15, 1, 16, 1}, {15, 1, 14, 0, 14, 1}, {14, 0, 15, 1, 16, 0}, {}},
+        {{15, 1, 15, 2, 16, 2}, {16, 0, 15, 1, 16, 2}, {15, 1, 16, 0, 15, 0}, {}},
+    },
+};
+
 void AddCorner(Triangles& t, int corner, bool xFull, bool zFull)
 {
-    switch (corner)
+    const int state = !xFull && !zFull ? 0 : (xFull ? 1 : 2);
+    for (const auto& triangle : kCornerTriangles[corner][state])
     {
-        case 0:
-            if (!xFull && !zFull)
-            {
-                t.Add(V(0, 14), V(1, 15), V(1, 14));
-                t.Add(V(1, 15), V(2, 16), V(2, 15));
-                t.Add(V(0, 16), V(1, 15), V(0, 14));
-                t.Add(V(2, 16), V(1, 15), V(0, 16));
-            }
-            else if (xFull)
-            {
-                t.Add(V(0, 16), V(1, 15), V(0, 15));
-                t.Add(V(1, 15), V(2, 16), V(2, 15));
-                t.Add(V(2, 16), V(1, 15), V(0, 16));
-            }
-            else
-            {
-                t.Add(V(1, 15), V(1, 14), V(0, 14));
-                t.Add(V(0, 16), V(1, 15), V(0, 14));
-                t.Add(V(1, 15), V(0, 16), V(1, 16));
-            }
-            break;
-        case 1:
-            if (!xFull && !zFull)
-            {
-                t.Add(V(15, 15), V(16, 14), V(15, 14));
-                t.Add(V(14, 16), V(15, 15), V(14, 15));
-                t.Add(V(15, 15), V(16, 16), V(16, 14));
-                t.Add(V(15, 15), V(14, 16), V(16, 16));
-            }
-            else if (xFull)
-            {
-                t.Add(V(15, 15), V(16, 16), V(16, 15));
-                t.Add(V(14, 16), V(15, 15), V(14, 15));
-                t.Add(V(15, 15), V(14, 16), V(16, 16));
-            }
-            else
-            {
-                t.Add(V(15, 14), V(15, 15), V(16, 14));
-                t.Add(V(15, 15), V(16, 16), V(16, 14));
-                t.Add(V(16, 16), V(15, 15), V(15, 16));
-            }
-            break;
-        case 2:
-            if (!xFull && !zFull)
-            {
-                t.Add(V(1, 1), V(0, 2), V(1, 2));
-                t.Add(V(2, 0), V(1, 1), V(2, 1));
-                t.Add(V(1, 1), V(0, 0), V(0, 2));
-                t.Add(V(1, 1), V(2, 0), V(0, 0));
-            }
-            else if (xFull)
-            {
-                t.Add(V(1, 1), V(0, 0), V(0, 1));
-                t.Add(V(2, 0), V(1, 1), V(2, 1));
-                t.Add(V(1, 1), V(2, 0), V(0, 0));
-            }
-            else
-            {
-                t.Add(V(1, 2), V(1, 1), V(0, 2));
-                t.Add(V(1, 1), V(0, 0), V(0, 2));
-                t.Add(V(0, 0), V(1, 1), V(1, 0));
-            }
-            break;
-        default:
-            if (!xFull && !zFull)
-            {
-                t.Add(V(16, 2), V(15, 1), V(15, 2));
-                t.Add(V(15, 1), V(14, 0), V(14, 1));
-                t.Add(V(16, 0), V(15, 1), V(16, 2));
-                t.Add(V(14, 0), V(15, 1), V(16, 0));
-            }
-            else if (xFull)
-            {
-                t.Add(V(16, 0), V(15, 1), V(16, 1));
-                t.Add(V(15, 1), V(14, 0), V(14, 1));
-                t.Add(V(14, 0), V(15, 1), V(16, 0));
-            }
-            else
-            {
-                t.Add(V(15, 1), V(15, 2), V(16, 2));
-                t.Add(V(16, 0), V(15, 1), V(16, 2));
-                t.Add(V(15, 1), V(16, 0), V(15, 0));
-            }
-            break;
+        // The empty entry: its first two corners coincide.
+        if (triangle[0] == triangle[2] && triangle[1] == triangle[3])
+            continue;
+        t.Add(V(triangle[0], triangle[1]), V(triangle[2], triangle[3]), V(triangle[4], triangle[5]));
     }
 }
 

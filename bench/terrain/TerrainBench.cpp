@@ -7,6 +7,14 @@
 // same node bounds and errors, computing the same squared distances and the
 // same test and writing a state per node, as step 1 does without its node
 // lookups and without the transitions of step 2. Both walk the same frames.
+//
+// Base map: RecalculateBasemap of four layers (256 x 256 RGBA32 textures,
+// tiled 8 times across) at base-map and alpha-map resolution 512, gamma
+// blend, without a graphics device. Anchor: one pass over the same weights
+// blending the same four layers' texels point-sampled at the same rate
+// (without tiling masks or mip choice) into a plain buffer; the measure also
+// reads the weights from the alpha map, rebuilds mip maps and writes the
+// specular-metallic map, which the anchor leaves out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +23,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -30,6 +40,7 @@ TerrainData& Hill()
     static TerrainData* data = [] {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_TerrainData();
+        RegisterClass_Texture2D();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         auto* made =
@@ -134,4 +145,82 @@ void BM_PlainQuadtreeWalkOfTheSameDistances(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainQuadtreeWalkOfTheSameDistances);
+}  // namespace
+namespace
+{
+struct Layers
+{
+    Layers()
+    {
+        Hill();
+        SplatDatabase& splats = Hill().GetSplatDatabase();
+        splats.SetAlphamapResolution(512);
+        splats.SetBaseMapResolution(512);
+        for (int k = 0; k < 4; ++k)
+        {
+            auto* t = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+            t->Reset();
+            t->InitTexture(256, 256, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
+            std::vector<ColorRGBA32> texels(256 * 256);
+            for (size_t i = 0; i < texels.size(); ++i)
+                texels[i] = ColorRGBA32(uint8_t(i * (k + 1)), uint8_t(i >> 8), uint8_t(40 * k), 255);
+            t->SetPixels32(0, texels.data(), int(texels.size()));
+            t->RebuildMipMap();
+            SplatPrototype layer;
+            layer.texture = t;
+            layer.tileSize = Vector2f(128, 128);
+            splats.GetSplatPrototypes().push_back(layer);
+            textures.push_back(texels);
+        }
+        splats.CheckConsistency();
+        splats.GetAlphamaps(weights);
+    }
+    std::vector<std::vector<ColorRGBA32>> textures;
+    std::vector<uint8_t> weights;
+};
+
+Layers& FourLayers()
+{
+    static Layers layers;
+    return layers;
+}
+
+void BM_RecalculateBasemapFourLayers512(benchmark::State& state)
+{
+    FourLayers();
+    SplatDatabase& splats = Hill().GetSplatDatabase();
+    for (auto _ : state)
+        splats.RecalculateBasemap();
+}
+BENCHMARK(BM_RecalculateBasemapFourLayers512)->Unit(benchmark::kMillisecond);
+
+void BM_PlainBlendOfTheSameWeightsAndTexels(benchmark::State& state)
+{
+    Layers& layers = FourLayers();
+    std::vector<ColorRGBA32> out(512 * 512);
+    for (auto _ : state)
+    {
+        for (int y = 0; y < 512; ++y)
+        {
+            for (int x = 0; x < 512; ++x)
+            {
+                const size_t p = size_t(y) * 512 + size_t(x);
+                const size_t texel = size_t((y * 4) % 256) * 256 + size_t((x * 4) % 256);
+                uint32_t sum[4] = {0, 0, 0, 0};
+                for (int k = 0; k < 4; ++k)
+                {
+                    const ColorRGBA32& c = layers.textures[size_t(k)][texel];
+                    const uint32_t w = layers.weights[4 * p + size_t(k)];
+                    sum[0] += (c.r * w) >> 8;
+                    sum[1] += (c.g * w) >> 8;
+                    sum[2] += (c.b * w) >> 8;
+                    sum[3] += (c.a * w) >> 8;
+                }
+                out[p] = ColorRGBA32(uint8_t(sum[0]), uint8_t(sum[1]), uint8_t(sum[2]), uint8_t(sum[3]));
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_PlainBlendOfTheSameWeightsAndTexels)->Unit(benchmark::kMillisecond);
 }  // namespace

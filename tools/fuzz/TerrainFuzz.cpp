@@ -7,6 +7,7 @@
 // TerrainDataTest.DISABLED_WriteFuzzSeeds.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
@@ -71,6 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterModuleClasses_Physics();
     RegisterModuleClasses_Terrain();
     RegisterModuleClasses_TerrainPhysics();
+    RegisterClass_Texture2D();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
@@ -119,6 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     terrain->NotifyUsers(TerrainData::kTerrainChangedWillBeDestroyed);
     DestroyObjectHighLevel(go);
+    // Alpha maps the awake made are assets of their own.
+    SplatDatabase& splats = terrain->GetSplatDatabase();
+    std::vector<Texture2D*> made;
+    for (int i = 0; i < int(splats.GetAlphaTextures().size()); ++i)
+        made.push_back(splats.GetAlphaTexture(i));
     DestroySingleObject(terrain);
+    for (Texture2D* map : made)
+        DestroySingleObject(map);
     return 0;
 }

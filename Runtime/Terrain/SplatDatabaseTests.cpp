@@ -1,0 +1,172 @@
+#include "Runtime/Terrain/SplatDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Tests/PhysicsTestSupport.h"
+#include "Tests/TerrainTestSupport.h"
+
+using namespace terraintest;
+
+namespace
+{
+const bool gTexturesEnrolled = (RegisterClass_Texture2D(), true);
+
+class SplatDatabaseTest : public TerrainDataFixture<physicstest::PhysicsTest>
+{
+protected:
+    void TearDown() override
+    {
+        for (TerrainData* data : m_Data)
+            data->GetSplatDatabase().MainThreadCleanup();
+        for (Texture2D* texture : m_Textures)
+            DestroySingleObject(texture);
+        m_Textures.clear();
+        TerrainDataFixture<physicstest::PhysicsTest>::TearDown();
+    }
+    // A texture of one colour, RGBA32, with mip maps.
+    Texture2D& Solid(int size, ColorRGBA32 colour, int format = kTexFormatRGBA32)
+    {
+        auto* t = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+        t->Reset();
+        t->InitTexture(size, size, format, Texture2D::kMipmapMask, 1);
+        std::vector<ColorRGBA32> texels(size_t(size) * size_t(size), colour);
+        t->SetPixels32(0, texels.data(), int(texels.size()));
+        t->RebuildMipMap();
+        m_Textures.push_back(t);
+        return *t;
+    }
+    // A flat 33 x 33 terrain of 64 units a side.
+    TerrainData& Splatted(int alphaResolution, int baseResolution)
+    {
+        TerrainData& data = Terrain("flat", 1, Vector3f(2, 10, 2));
+        data.GetSplatDatabase().SetAlphamapResolution(alphaResolution);
+        data.GetSplatDatabase().SetBaseMapResolution(baseResolution);
+        return data;
+    }
+    static ColorRGBA32 BaseTexel(SplatDatabase& splats, int x, int y)
+    {
+        Texture2D* base = splats.GetBasemap();
+        std::vector<ColorRGBA32> texels(size_t(base->GetDataWidth()) * size_t(base->GetDataHeight()));
+        base->GetPixels32(0, texels.data(), int(texels.size()));
+        return texels[size_t(y) * size_t(base->GetDataWidth()) + size_t(x)];
+    }
+    std::vector<Texture2D*> m_Textures;
+};
+}  // namespace
+
+TEST_F(SplatDatabaseTest, NoLayersGiveAnOpaqueWhiteBaseMapAndAZeroSpecularMap)
+{
+    SplatDatabase& splats = Splatted(64, 64).GetSplatDatabase();
+    splats.RecalculateBasemap();
+    const ColorRGBA32 texel = BaseTexel(splats, 5, 9);
+    EXPECT_EQ(texel.GetUInt32(), 0xFFFFFFFFu);
+    Texture2D* specular = splats.GetSpecularMetallicMap();
+    ASSERT_NE(specular, nullptr);
+    EXPECT_EQ(specular->GetDataWidth(), 16);
+    std::vector<ColorRGBA32> texels(256);
+    specular->GetPixels32(0, texels.data(), 256);
+    EXPECT_EQ(texels[37].GetUInt32(), 0u);
+    EXPECT_FALSE(splats.IsBasemapDirty());
+}
+
+TEST_F(SplatDatabaseTest, OneLayerAtFullWeightLosesALittleInTheGammaBlend)
+{
+    TerrainData& data = Splatted(64, 64);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    SplatPrototype layer;
+    layer.texture = &Solid(16, ColorRGBA32(255, 128, 0, 255));
+    splats.GetSplatPrototypes().push_back(layer);
+    splats.CheckConsistency();  // alpha map 0 made, layer 0 at full weight
+    splats.RecalculateBasemap();
+    const ColorRGBA32 texel = BaseTexel(splats, 30, 12);
+    EXPECT_EQ(texel.r, 254);
+    EXPECT_EQ(texel.g, 127);
+    EXPECT_EQ(texel.b, 0);
+    EXPECT_EQ(texel.a, 254);
+    // A missing layer texture is white by its weight.
+    splats.GetSplatPrototypes()[0].texture = PPtr<Texture2D>();
+    testlog::Clear();
+    splats.RecalculateBasemap();
+    EXPECT_TRUE(testlog::Contains("TerrainData is missing splat texture 0."));
+    EXPECT_EQ(BaseTexel(splats, 3, 3).g, 254);
+}
+
+TEST_F(SplatDatabaseTest, TheSpecularMapIsAQuarterOfTheBaseMapAtMostTheAlphaMaps)
+{
+    for (const auto& c : {std::pair<int, int>{512, 128}, std::pair<int, int>{64, 64}})
+    {
+        SplatDatabase& splats = Splatted(c.first, 512).GetSplatDatabase();
+        splats.RecalculateBasemap();
+        EXPECT_EQ(splats.GetSpecularMetallicMap()->GetDataWidth(), c.second) << c.first;
+        EXPECT_EQ(splats.GetBasemap()->GetDataWidth(), 512);
+    }
+}
+
+TEST_F(SplatDatabaseTest, LostAndMisSizedAlphaMapsAreMadeAnewOrFollowed)
+{
+    TerrainData& data = Splatted(64, 64);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    splats.GetSplatPrototypes().resize(5);  // two alpha maps needed
+    splats.GetAlphaTextures().push_back(PPtr<Texture2D>::FromInstanceID(123456));  // lost
+    splats.CheckConsistency();
+    ASSERT_EQ(splats.GetAlphaTextures().size(), 2u);
+    Texture2D* first = splats.GetAlphaTexture(0);
+    ASSERT_NE(first, nullptr);
+    m_Textures.push_back(first);
+    m_Textures.push_back(splats.GetAlphaTexture(1));
+    EXPECT_EQ(std::string(first->GetName()), "SplatAlpha 1");
+    EXPECT_EQ(std::string(splats.GetAlphaTexture(1)->GetName()), "SplatAlpha 2");
+    std::vector<uint8_t> weights;
+    splats.GetAlphamaps(weights);
+    ASSERT_EQ(weights.size(), 64u * 64u * 5u);
+    EXPECT_EQ(weights[0], 255);  // layer 0 of texel 0
+    EXPECT_EQ(weights[1], 0);
+    EXPECT_EQ(weights[5 * 100 + 4], 0);  // layer 4 lives in the second map
+    EXPECT_EQ(splats.GetAlphaTexture(5), nullptr);
+
+    // A one-entry list whose map is lost: the new one is "SplatAlpha 1".
+    SplatDatabase& one = Splatted(64, 64).GetSplatDatabase();
+    one.GetSplatPrototypes().resize(1);
+    one.GetAlphaTextures().push_back(PPtr<Texture2D>());
+    one.CheckConsistency();
+    ASSERT_NE(one.GetAlphaTexture(0), nullptr);
+    m_Textures.push_back(one.GetAlphaTexture(0));
+    EXPECT_EQ(std::string(one.GetAlphaTexture(0)->GetName()), "SplatAlpha 1");
+
+    // Alpha map 0 of 32 texels in a database that says 64: warned once, then 32.
+    SplatDatabase& small = Splatted(64, 64).GetSplatDatabase();
+    small.GetSplatPrototypes().resize(1);
+    small.GetAlphaTextures().push_back(&Solid(32, ColorRGBA32(255, 0, 0, 0), kTexFormatARGB32));
+    testlog::Clear();
+    small.GetAlphamaps(weights);
+    small.GetAlphamaps(weights);
+    EXPECT_EQ(testlog::Count("splatdatabase alphamap 0 texture size doesn't match alphamap resolution setting: please "
+                             "resave the terrain asset."),
+              1);
+    EXPECT_EQ(small.GetAlphamapResolution(), 32);
+    EXPECT_EQ(weights.size(), 32u * 32u);
+}
+
+TEST_F(SplatDatabaseTest, AChangedColourSpaceRecomputesTheBaseMap)
+{
+    SplatDatabase& splats = Splatted(64, 64).GetSplatDatabase();
+    EXPECT_EQ(splats.GetColorSpace(), -1);
+    // Computed before the colour space is known, then again once it is.
+    splats.RecalculateBasemap();
+    Texture::SetActiveColorSpaceSource([] { return 0; });
+    ASSERT_NE(splats.GetBasemap(), nullptr);
+    EXPECT_EQ(splats.GetColorSpace(), 0);
+    Texture::SetActiveColorSpaceSource(nullptr);
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    splats.SetMaterialRequiresSmoothness(true);  // as it was
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    splats.SetMaterialRequiresSmoothness(false);
+    EXPECT_TRUE(splats.IsBasemapDirty());
+    splats.RecalculateBasemapIfDirty();
+    EXPECT_FALSE(splats.IsBasemapDirty());
+}
