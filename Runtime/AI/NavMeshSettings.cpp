@@ -21,6 +21,11 @@ void NavMeshAreaData::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(cost, "cost");
 }
+// Written and described on their own by tools and tests; an optimised build
+// inlines the forms the areas' own transfer uses, so these are kept here.
+template void NavMeshAreaData::Transfer(StreamedBinaryWrite<false>&);
+template void NavMeshAreaData::Transfer(StreamedBinaryRead<false>&);
+template void NavMeshAreaData::Transfer(ProxyTransfer&);
 
 void NavMeshAreas::RegisterClass()
 {

@@ -1,5 +1,6 @@
 #include "Runtime/AI/NavMeshSettings.h"
 
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Tests/NavigationSceneTestSupport.h"
