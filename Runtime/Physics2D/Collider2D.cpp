@@ -193,8 +193,8 @@ void Collider2D::ForgetEffector(const Effector2D& effector)
     if (m_Effector != &effector)
         return;
     m_Effector = nullptr;
-    // Another effector of the game object may take over.
-    if (GetGameObjectPtr() != nullptr)
+    // Another effector of the game object may take over, unless they all go.
+    if (GetGameObjectPtr() != nullptr && !GetGameObject().IsDestroying())
     {
         const GameObject& go = GetGameObject();
         for (int i = 0; i < go.GetComponentCount(); ++i)

@@ -101,8 +101,17 @@ void Effector2D::AwakeFromLoad(AwakeFromLoadMode mode)
 void Effector2D::MainThreadCleanup()
 {
     m_UpdateNode.RemoveFromList();
-    DetachFromColliders();
+    // With its game object the colliders were told before any component
+    // went, and some may be gone by now.
+    if (GetGameObjectPtr() == nullptr || !GetGameObject().IsDestroying())
+        DetachFromColliders();
     Super::MainThreadCleanup();
+}
+
+void Effector2D::WillDestroyComponent()
+{
+    Super::WillDestroyComponent();
+    DetachFromColliders();
 }
 
 void Effector2D::Deactivate(DeactivateOperation operation)

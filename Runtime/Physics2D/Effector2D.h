@@ -46,6 +46,8 @@ public:
     Effector2D(MemLabelId label, ObjectCreationMode mode);
     ~Effector2D() override;
     void MainThreadCleanup() override;
+    // The whole game object goes: its colliders let go while they all exist.
+    void WillDestroyComponent() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     void Deactivate(DeactivateOperation operation) override;
