@@ -1,6 +1,6 @@
 // An occlusion kit that answers from tables, installed in place of the
 // shipped one (which refuses every tome). Its tome bytes are "FAKE" and the
-// index of a spec this kit holds; a query of job i answers from view i (the
+// index of a tables this kit holds; a query of job i answers from view i (the
 // last view for jobs past the list).
 #pragma once
 
@@ -29,7 +29,7 @@ struct View
     int result = Umbra::Query::ERROR_OK;
 };
 
-struct TomeSpec
+struct TomeTables
 {
     std::vector<int> objectUserIDs;
     int clusterCount = 0;
@@ -57,12 +57,12 @@ public:
     FakeOcclusionKit(const FakeOcclusionKit&) = delete;
     FakeOcclusionKit& operator=(const FakeOcclusionKit&) = delete;
 
-    // The stored bytes of a tome answering from spec.
-    std::vector<uint8_t> Bytes(const TomeSpec& spec)
+    // The stored bytes of a tome answering from tables.
+    std::vector<uint8_t> Bytes(const TomeTables& tables)
     {
-        specs.push_back(spec);
+        tableSets.push_back(tables);
         std::vector<uint8_t> bytes = {'F', 'A', 'K', 'E', 0, 0, 0, 0};
-        const uint32_t index = static_cast<uint32_t>(specs.size() - 1);
+        const uint32_t index = static_cast<uint32_t>(tableSets.size() - 1);
         std::memcpy(bytes.data() + 4, &index, sizeof index);
         return bytes;
     }
@@ -82,7 +82,7 @@ public:
     }
     Umbra::Tome::Status status(const Umbra::Tome* tome) const override
     {
-        return Spec(tome) != nullptr ? Umbra::Tome::STATUS_OK : Umbra::Tome::STATUS_UNSUPPORTED;
+        return TablesOf(tome) != nullptr ? Umbra::Tome::STATUS_OK : Umbra::Tome::STATUS_UNSUPPORTED;
     }
     size_t size(const Umbra::Tome* tome) const override
     {
@@ -92,19 +92,19 @@ public:
     }
     int objectCount(const Umbra::Tome* tome) const override
     {
-        return static_cast<int>(Spec(tome)->objectUserIDs.size());
+        return static_cast<int>(TablesOf(tome)->objectUserIDs.size());
     }
     int objectUserID(const Umbra::Tome* tome, int object) const override
     {
-        return Spec(tome)->objectUserIDs.at(size_t(object));
+        return TablesOf(tome)->objectUserIDs.at(size_t(object));
     }
-    int clusterCount(const Umbra::Tome* tome) const override { return Spec(tome)->clusterCount; }
-    int gateCount(const Umbra::Tome* tome) const override { return static_cast<int>(Spec(tome)->gateUserIDs.size()); }
+    int clusterCount(const Umbra::Tome* tome) const override { return TablesOf(tome)->clusterCount; }
+    int gateCount(const Umbra::Tome* tome) const override { return static_cast<int>(TablesOf(tome)->gateUserIDs.size()); }
     int gateUserID(const Umbra::Tome* tome, int gate) const override
     {
-        return Spec(tome)->gateUserIDs.at(size_t(gate));
+        return TablesOf(tome)->gateUserIDs.at(size_t(gate));
     }
-    size_t gateStateSize(const Umbra::Tome* tome) const override { return (Spec(tome)->gateUserIDs.size() + 7) / 8; }
+    size_t gateStateSize(const Umbra::Tome* tome) const override { return (TablesOf(tome)->gateUserIDs.size() + 7) / 8; }
 
     Umbra::Query::ErrorCode portalVisibility(const Umbra::Tome* tome, const Umbra::GateStateVector* gates,
                                              uint32_t flags, Umbra::Visibility& output,
@@ -115,9 +115,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             queries.push_back({jobIndex, jobCount, flags});
         }
-        const TomeSpec& spec = *Spec(tome);
-        const size_t v = std::min(size_t(jobIndex), spec.views.size() - 1);
-        const View& view = spec.views[v];
+        const TomeTables& tables = *TablesOf(tome);
+        const size_t v = std::min(size_t(jobIndex), tables.views.size() - 1);
+        const View& view = tables.views[v];
         Umbra::IndexList& objects = *output.getOutputObjects();
         objects.setSize(0);
         for (int object : view.objects)
@@ -138,13 +138,13 @@ public:
     bool boxVisible(const Umbra::OcclusionBuffer& buffer, const Umbra::Vector3& minimum,
                     const Umbra::Vector3& maximum) const override
     {
-        const TomeSpec& spec = *Spec(buffer.tome);
-        for (size_t v = 0; v < spec.views.size(); ++v)
+        const TomeTables& tables = *TablesOf(buffer.tome);
+        for (size_t v = 0; v < tables.views.size(); ++v)
         {
             if ((buffer.views >> v & 1u) == 0)
                 continue;
             bool hidden = false;
-            for (const Box& box : spec.views[v].hidden)
+            for (const Box& box : tables.views[v].hidden)
                 hidden = hidden || Inside(minimum, maximum, box);
             if (!hidden)
                 return true;
@@ -154,12 +154,12 @@ public:
     Umbra::Query::ErrorCode localLights(const Umbra::Tome* tome, Umbra::IndexList& lights, const Umbra::Vector4*,
                                         int, const Umbra::IndexList& clusters) const override
     {
-        const TomeSpec& spec = *Spec(tome);
+        const TomeTables& tables = *TablesOf(tome);
         int kept = 0;
         for (int i = 0; i < lights.getSize(); ++i)
         {
             const int light = lights.getPtr()[i];
-            const int cluster = size_t(light) < spec.lightClusters.size() ? spec.lightClusters[size_t(light)] : -1;
+            const int cluster = size_t(light) < tables.lightClusters.size() ? tables.lightClusters[size_t(light)] : -1;
             bool seen = false;
             for (int c = 0; c < clusters.getSize(); ++c)
                 seen = seen || clusters.getPtr()[c] == cluster;
@@ -173,7 +173,7 @@ public:
                                                 const Umbra::ShadowCuller&, Umbra::IndexList& output, int,
                                                 int) const override
     {
-        for (int caster : Spec(tome)->staticCasters)
+        for (int caster : TablesOf(tome)->staticCasters)
             output.pushBack(caster);
         return Umbra::Query::ERROR_OK;
     }
@@ -188,7 +188,7 @@ public:
     bool boxActive(const Umbra::ShadowCuller& culler, const Umbra::Vector3& minimum,
                    const Umbra::Vector3& maximum) const override
     {
-        for (const Box& box : Spec(culler.tome)->inactiveCasters)
+        for (const Box& box : TablesOf(culler.tome)->inactiveCasters)
             if (Inside(minimum, maximum, box))
                 return false;
         return true;
@@ -199,7 +199,7 @@ public:
         int jobIndex, jobCount;
         uint32_t flags;
     };
-    std::vector<TomeSpec> specs;
+    std::vector<TomeTables> tableSets;
     mutable std::mutex mutex;
     mutable std::vector<QueryRecord> queries;
     mutable std::atomic<int> builtWithReceivers{-1};
@@ -208,14 +208,14 @@ public:
 
 private:
     static constexpr size_t kHeader = 16;
-    const TomeSpec* Spec(const Umbra::Tome* tome) const
+    const TomeTables* TablesOf(const Umbra::Tome* tome) const
     {
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(tome);
         if (size(tome) != 8 || std::memcmp(bytes, "FAKE", 4) != 0)
             return nullptr;
         uint32_t index = 0;
         std::memcpy(&index, bytes + 4, sizeof index);
-        return index < specs.size() ? &specs[index] : nullptr;
+        return index < tableSets.size() ? &tableSets[index] : nullptr;
     }
 };
 }  // namespace occlusiontest

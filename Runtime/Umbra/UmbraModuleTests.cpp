@@ -23,7 +23,7 @@ namespace
 
 using occlusiontest::Box;
 using occlusiontest::FakeOcclusionKit;
-using occlusiontest::TomeSpec;
+using occlusiontest::TomeTables;
 using occlusiontest::View;
 
 int CountLogged(const std::string& text)
@@ -126,9 +126,9 @@ protected:
 TEST_F(UmbraModuleTest, TomesLoadOnlyWhenTheKitCanUseThem)
 {
     const std::string deprecated = "Loading deprecated Occlusion Culling is not supported.";
-    TomeSpec spec;
-    spec.objectUserIDs = {4, 7};
-    const std::vector<uint8_t> fake = kit.Bytes(spec);
+    TomeTables tables;
+    tables.objectUserIDs = {4, 7};
+    const std::vector<uint8_t> fake = kit.Bytes(tables);
     const uint8_t foreign[] = {1, 2, 3};
 
     EXPECT_EQ(module.LoadUmbraTome(fake.data(), 0), nullptr);
@@ -172,16 +172,16 @@ TEST_F(UmbraModuleTest, PortalsTakeTheirGatesFromTheScenesData)
 
     // Gate user identifiers count on from the two objects: 2, 3 and 4 name
     // the three listed portals, 9 points past the list.
-    TomeSpec spec;
-    spec.objectUserIDs = {0, 1};
-    spec.gateUserIDs = {2, 3, 4, 9};
-    spec.views = {View()};
+    TomeTables tables;
+    tables.objectUserIDs = {0, 1};
+    tables.gateUserIDs = {2, 3, 4, 9};
+    tables.views = {View()};
     SceneSettings& scene = MakeSettings();
     scene.GetPVSObjectsArray().push_back(PPtr<Renderer>(&first));
     scene.GetPVSObjectsArray().push_back(PPtr<Renderer>(&second));
     for (OcclusionPortal* portal : {&open, &inactiveClosed, &closed})
         scene.GetPVSPortalsArray().push_back(OcclusionPortalReference{portal->GetInstanceID()});
-    const std::vector<uint8_t> bytes = kit.Bytes(spec);
+    const std::vector<uint8_t> bytes = kit.Bytes(tables);
     scene.SetPVSData(bytes.data(), bytes.size());
     scene.AwakeFromLoad(kDidLoadFromDisk);
     Ludra::Scene& registry = Ludra::GetScene();
@@ -220,11 +220,11 @@ TEST_F(UmbraModuleTest, PortalsTakeTheirGatesFromTheScenesData)
 
 TEST_F(UmbraModuleTest, QueriesMergeEachObjectAndClusterOnceInFirstSeenOrder)
 {
-    TomeSpec spec;
-    spec.objectUserIDs = {0, 1, 2, 3, 4};
-    spec.clusterCount = 4;
-    spec.views = {View{{3, 1}, {}, {2}, {}, 0}, View{{1, 4, 3}, {}, {0, 2}, {}, 0}};
-    const std::vector<uint8_t> bytes = kit.Bytes(spec);
+    TomeTables tables;
+    tables.objectUserIDs = {0, 1, 2, 3, 4};
+    tables.clusterCount = 4;
+    tables.views = {View{{3, 1}, {}, {2}, {}, 0}, View{{1, 4, 3}, {}, {0, 2}, {}, 0}};
+    const std::vector<uint8_t> bytes = kit.Bytes(tables);
     const Umbra::Tome* tome = module.LoadUmbraTome(bytes.data(), bytes.size());
     ASSERT_NE(tome, nullptr);
     CullingOutput output;
@@ -257,12 +257,12 @@ TEST_F(UmbraModuleTest, LocalLightsLeftOutOfTheClusterQueryStayWhileTheirBoxIsVi
     // Lights 0-4 along x; the view sees cluster 1 and hides the boxes around x = 20 and x = 40.
     const Vector4f spheres[] = {{0, 0, 0, 1}, {10, 0, 0, 1}, {20, 0, 0, 1}, {30, 0, 0, 1}, {40, 0, 0, 1}};
     const uint8_t flags[] = {1, 1, 1, 0, 0};
-    TomeSpec spec;
-    spec.objectUserIDs = {0};
-    spec.clusterCount = 4;
-    spec.views = {View{{}, {}, {1}, {BoxAround(Vector3f(20, 0, 0), 2), BoxAround(Vector3f(40, 0, 0), 2)}, 0}};
-    spec.lightClusters = {1, 3, 1, 3, 3};
-    const std::vector<uint8_t> bytes = kit.Bytes(spec);
+    TomeTables tables;
+    tables.objectUserIDs = {0};
+    tables.clusterCount = 4;
+    tables.views = {View{{}, {}, {1}, {BoxAround(Vector3f(20, 0, 0), 2), BoxAround(Vector3f(40, 0, 0), 2)}, 0}};
+    tables.lightClusters = {1, 3, 1, 3, 3};
+    const std::vector<uint8_t> bytes = kit.Bytes(tables);
     const Umbra::Tome* tome = module.LoadUmbraTome(bytes.data(), bytes.size());
     CullingOutput output;
     MakeOutput(output, 1);
@@ -306,23 +306,23 @@ TEST_F(UmbraModuleTest, CamerasCullStaticsByPortalQueriesAndDynamicsByTheOcclusi
         statics.Place(i, Vector3f(static_cast<float>(i) - 3.0f, 0, 10));
     for (int i = 0; i < 3; ++i)
         dynamics.Place(i, Vector3f(static_cast<float>(i) - 1.0f, 0, 20));
-    TomeSpec spec;
-    spec.objectUserIDs = {0, 1, 2, 3, 4, 5};
+    TomeTables tables;
+    tables.objectUserIDs = {0, 1, 2, 3, 4, 5};
     const Box behindWall = BoxAround(Vector3f(0, 0, 20), 0.5f);  // dynamic 1
-    spec.views = {View{{0, 2}, {}, {}, {behindWall}, 0}, View{{2, 4}, {}, {}, {behindWall}, 0}};
-    TomeSpec failing = spec;
+    tables.views = {View{{0, 2}, {}, {}, {behindWall}, 0}, View{{2, 4}, {}, {}, {behindWall}, 0}};
+    TomeTables failing = tables;
     failing.views[0].result = Umbra::Query::ERROR_OUTSIDE_SCENE;
 
     struct Case
     {
         int workers;
-        const TomeSpec* spec;
+        const TomeTables* tables;
         size_t queries;
         std::vector<int32_t> statics, dynamics;
     };
     const Case cases[] = {
-        {2, &spec, 1, {0, 2}, {0, 2}},
-        {4, &spec, 6, {0, 2, 4}, {0, 2}},
+        {2, &tables, 1, {0, 2}, {0, 2}},
+        {4, &tables, 6, {0, 2, 4}, {0, 2}},
         // The query fails: this frame is culled by planes alone.
         {4, &failing, 6, {0, 1, 2, 3, 4, 5}, {0, 1, 2}},
     };
@@ -330,16 +330,16 @@ TEST_F(UmbraModuleTest, CamerasCullStaticsByPortalQueriesAndDynamicsByTheOcclusi
     {
         UseWorkers(c.workers);
         kit.queries.clear();
-        const std::vector<uint8_t> bytes = kit.Bytes(*c.spec);
+        const std::vector<uint8_t> bytes = kit.Bytes(*c.tables);
         const Umbra::Tome* tome = module.LoadUmbraTome(bytes.data(), bytes.size());
         {
             CullResults results;
             CullWithOcclusion(tome, statics, dynamics, results, false);
-            const std::string label = std::to_string(c.workers) + (c.spec == &failing ? " failing" : "");
+            const std::string label = std::to_string(c.workers) + (c.tables == &failing ? " failing" : "");
             EXPECT_EQ(kit.queries.size(), c.queries) << label;
             EXPECT_EQ(Indices(results.cullingOutput.visible[kStaticRenderers]), c.statics) << label;
             EXPECT_EQ(Indices(results.cullingOutput.visible[kDynamicRenderers]), c.dynamics) << label;
-            EXPECT_EQ(results.cullingOutput.useOcclusionCulling, c.spec == &spec) << label;
+            EXPECT_EQ(results.cullingOutput.useOcclusionCulling, c.tables == &tables) << label;
         }
         module.CleanupUmbraTomeData(tome);
     }
@@ -351,12 +351,12 @@ TEST_F(UmbraModuleTest, ShadowCastersOfTheStaticListComeFromTheKitAndOthersFromT
     cullingtest::Placed placed(3);
     for (int i = 0; i < 3; ++i)
         placed.Place(i, Vector3f(static_cast<float>(10 * i), 0, 0));
-    TomeSpec spec;
-    spec.objectUserIDs = {0, 1, 2};
-    spec.staticCasters = {2, 0};
-    spec.inactiveCasters = {BoxAround(Vector3f(10, 0, 0), 1)};
-    spec.views = {View()};
-    const std::vector<uint8_t> bytes = kit.Bytes(spec);
+    TomeTables tables;
+    tables.objectUserIDs = {0, 1, 2};
+    tables.staticCasters = {2, 0};
+    tables.inactiveCasters = {BoxAround(Vector3f(10, 0, 0), 1)};
+    tables.views = {View()};
+    const std::vector<uint8_t> bytes = kit.Bytes(tables);
     const Umbra::Tome* tome = module.LoadUmbraTome(bytes.data(), bytes.size());
     CullingOutput output;
     MakeOutput(output, 3);
@@ -411,11 +411,11 @@ TEST_F(UmbraModuleTest, OccludedLightsDropOutAndTheSunsCastersFollowTheOcclusion
         statics.Place(i, Vector3f(static_cast<float>(i) - 2.0f, 0, 15), 0.5f);
     for (int i = 0; i < 2; ++i)
         dynamics.Place(i, Vector3f(static_cast<float>(i), 0, 20), 0.5f);
-    TomeSpec spec;
-    spec.objectUserIDs = {0, 1, 2, 3};
-    spec.staticCasters = {3, 1};
-    spec.views = {View{{0, 1, 2, 3}, {}, {}, {BoxAround(Vector3f(3, 0, 10), 2.5f)}, 0}};
-    const std::vector<uint8_t> bytes = kit.Bytes(spec);
+    TomeTables tables;
+    tables.objectUserIDs = {0, 1, 2, 3};
+    tables.staticCasters = {3, 1};
+    tables.views = {View{{0, 1, 2, 3}, {}, {}, {BoxAround(Vector3f(3, 0, 10), 2.5f)}, 0}};
+    const std::vector<uint8_t> bytes = kit.Bytes(tables);
     const Umbra::Tome* tome = module.LoadUmbraTome(bytes.data(), bytes.size());
     for (int workers : {0, 3})
     {
