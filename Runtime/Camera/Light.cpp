@@ -239,17 +239,25 @@ void Light::RemoveFromManager()
 {
     if (m_ListNode.IsInList())
         GetLightManager().RemoveLight(this);
-    if (m_HaloHandle != 0)
-    {
-        if (HaloManager* halos = GetHaloManagerPtr())
-            halos->DeleteHalo(m_HaloHandle);
-        m_HaloHandle = 0;
-    }
-    if (m_FlareHandle != -1)
-    {
-        FlareManager::Get().DeleteFlare(m_FlareHandle);
-        m_FlareHandle = -1;
-    }
+    ReleaseHalo();
+    ReleaseFlare();
+}
+
+void Light::ReleaseHalo()
+{
+    if (m_HaloHandle == 0)
+        return;
+    if (HaloManager* halos = GetHaloManagerPtr())
+        halos->DeleteHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+}
+
+void Light::ReleaseFlare()
+{
+    if (m_FlareHandle == -1)
+        return;
+    FlareManager::Get().DeleteFlare(m_FlareHandle);
+    m_FlareHandle = -1;
 }
 
 namespace
@@ -286,12 +294,7 @@ void Light::SetupHalo()
     Transform* transform = gameObject != nullptr ? gameObject->QueryComponentTransform() : nullptr;
     if (!m_DrawHalo || !IsActiveAndEnabled() || transform == nullptr)
     {
-        if (m_HaloHandle != 0)
-        {
-            if (HaloManager* halos = GetHaloManagerPtr())
-                halos->DeleteHalo(m_HaloHandle);
-            m_HaloHandle = 0;
-        }
+        ReleaseHalo();
         return;
     }
     // Without the scene's halo manager there is nothing to draw into.
@@ -316,11 +319,7 @@ void Light::SetupFlare()
     Flare* flare = m_Flare;
     if (flare == nullptr || !IsActiveAndEnabled() || transform == nullptr)
     {
-        if (m_FlareHandle != -1)
-        {
-            FlareManager::Get().DeleteFlare(m_FlareHandle);
-            m_FlareHandle = -1;
-        }
+        ReleaseFlare();
         return;
     }
     const bool directional = m_Type == kDirectional;

@@ -152,6 +152,9 @@ private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     static int FindLightColorParam();
     void RefreshWorldTransform();
+    // Give the halo or flare slot back, if one is held.
+    void ReleaseHalo();
+    void ReleaseFlare();
 
     int32_t m_Type = kPoint;
     ColorRGBAf m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
