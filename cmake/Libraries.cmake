@@ -1968,6 +1968,7 @@ ludra_library(ludra_kelto_bridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules ludra_camera
+       ludra_imgui_runtime
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components

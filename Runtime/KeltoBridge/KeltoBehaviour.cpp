@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/KeltoBridge/AnimationEventCall.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
@@ -76,6 +77,7 @@ void KeltoBehaviour::InitializeClass()
     InstallScriptAudioFilters();
     RenderManager::SetRenderObjectInvoker(
         [](Object& behaviour) { static_cast<KeltoBehaviour&>(behaviour).InvokeOnRenderObject(); });
+    InstallKeltoBehaviourGUI();
 }
 
 void KeltoBehaviour::CleanupClass()
@@ -84,6 +86,7 @@ void KeltoBehaviour::CleanupClass()
     UninstallAnimationEventCall();
     UninstallAnimationBindingSupport();
     UninstallScriptAudioFilters();
+    UninstallKeltoBehaviourGUI();
 }
 
 // --- Script audio filter ---
@@ -309,7 +312,13 @@ void KeltoBehaviour::AddToManager()
     if (!GetMethod(kSlotRenderObject).IsNull())
         if (RenderManager* renders = GetRenderManagerPtr())
             renders->AddOnRenderObject(m_RenderObjectNode);
-    // The GUI list joins here when its manager exists.
+    if (!GetMethod(kSlotOnGUI).IsNull())
+        if (GUIManager* gui = GetGUIManagerPtr())
+        {
+            if (m_GUINode == nullptr)
+                m_GUINode = std::make_unique<GUIScriptNode>(this);
+            gui->AddGUIScript(*m_GUINode);
+        }
     if (!m_DidAwake)
     {
         CallAwake();
@@ -341,6 +350,8 @@ void KeltoBehaviour::RemoveFromManager()
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
     m_RenderObjectNode.RemoveFromList();
+    if (m_GUINode != nullptr)
+        m_GUINode->RemoveFromList();
     SetByPassOnDSP(true);
     if (IsSkippedAsSharedStateAsset())
         return;
@@ -411,6 +422,8 @@ void KeltoBehaviour::MainThreadCleanup()
     BaseBehaviourManager::RemoveBehaviour(m_FixedUpdateNode);
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
     m_RenderObjectNode.RemoveFromList();
+    m_GUINode.reset();
+    m_GUIState.reset();
     if (m_ScriptCache != nullptr)
     {
         m_ScriptCache->Release();

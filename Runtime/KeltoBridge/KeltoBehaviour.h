@@ -5,8 +5,8 @@
 // scriptable object.
 #pragma once
 
+#include <memory>
 #include <string>
-
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -15,6 +15,8 @@
 
 class KeltoScript;
 class AudioCustomFilter;
+class GUIScriptNode;
+struct ObjectGUIState;
 namespace FMOD
 {
 class DSP;
@@ -55,6 +57,18 @@ public:
     // The script's "OnRenderImage" (source, destination); a script exception
     // is logged here and the chain goes on.
     void InvokeOnRenderImage(Object* source, Object* destination);
+
+    // --- Immediate-mode GUI ---
+    // One OnGUI call for the GUI state's current event, bracketed by the
+    // clip and GUI states and the script side's begin and end; true when the
+    // event came back used. A throwing OnGUI leaves both states balanced.
+    bool DoGUI(int layoutType, int skinMode);
+    // The behaviour's control-ID lists, made on first use.
+    ObjectGUIState& GetObjectGUIState();
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    // Whether the behaviour is in the GUI manager's list.
+    bool IsInGUIList() const;
 
     const char* GetName() const override;
     void SetName(const char* name) override;
@@ -155,7 +169,14 @@ private:
     bool m_DidStart = false;
     bool m_IsDestroying = false;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
+    std::unique_ptr<GUIScriptNode> m_GUINode;
+    std::unique_ptr<ObjectGUIState> m_GUIState;
+    bool m_UseGUILayout = true;
 };
+
+// The GUI manager's operations on script behaviours (installed with the class).
+void InstallKeltoBehaviourGUI();
+void UninstallKeltoBehaviourGUI();
 
 // The audio service's view of script filters (installed with the class).
 void InstallScriptAudioFilters();

@@ -6,6 +6,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/YieldInstructions.h"
+#include "Runtime/IMGUI/Runtime/GUIState.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -265,6 +266,35 @@ public:
     KELTO_METHOD_DECL(void, OnRenderObject, ()) { Rec(this, "render object"); }
 };
 
+// Says which events its OnGUI saw and where the pointer was; takes every MouseDown.
+class GUIDrawer : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnGUI, ())
+    {
+        InputEvent& event = GetGUIState().GetCurrentEvent();
+        Rec(this, "OnGUI " + std::to_string(event.type) + " " + std::to_string(int(event.mousePosition.x)) + "," +
+                      std::to_string(int(event.mousePosition.y)));
+        if (event.type == InputEvent::kMouseDown)
+            event.type = InputEvent::kUsed;
+    }
+};
+
+// Opens a group and throws inside it.
+class GUIThrower : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnGUI, ())
+    {
+        GUIState& state = GetGUIState();
+        state.m_CanvasGUIState.Push(state.GetCurrentEvent(), Rectf(100, 100, 50, 50), Vector2f(0, 0),
+                                    Vector2f(0, 0), false);
+        Kelto::Raise<System::InvalidOperationException>("gui failed");
+    }
+};
+
 // Not a behaviour at all.
 class Plain : public System::Object
 {
@@ -286,6 +316,8 @@ KELTO_DEFINE(Tests::ImageEffect)
 KELTO_DEFINE(Tests::RenderObjectDrawer)
 KELTO_DEFINE(Tests::OpaqueEffect)
 KELTO_DEFINE(Tests::Plain)
+KELTO_DEFINE(Tests::GUIDrawer)
+KELTO_DEFINE(Tests::GUIThrower)
 KELTO_DEFINE(Tests::EventReceiver)
 KELTO_DEFINE(Tests::OtherEventReceiver)
 
@@ -318,6 +350,8 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<Tests::RenderObjectDrawer>();
         Kelto::ClassOf<Tests::OpaqueEffect>();
         Kelto::ClassOf<Tests::Plain>();
+        Kelto::ClassOf<Tests::GUIDrawer>();
+        Kelto::ClassOf<Tests::GUIThrower>();
         Kelto::ClassOf<Tests::EventReceiver>();
         Kelto::ClassOf<Tests::OtherEventReceiver>();
     });

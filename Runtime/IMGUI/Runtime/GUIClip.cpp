@@ -71,13 +71,19 @@ void GUIClipState::EndOnGUI(InputEvent& event)
     }
     // Whatever was left open goes with the root: the next call starts clean.
     m_Stack.clear();
-    event.mousePosition = m_AbsoluteMousePosition;
-    event.delta = m_AbsoluteMousePosition - m_AbsoluteLastMousePosition;
+    RestoreEvent(event);
 }
 
-void GUIClipState::EndThroughException()
+void GUIClipState::EndThroughException(InputEvent& event)
 {
     m_Stack.clear();
+    RestoreEvent(event);
+}
+
+void GUIClipState::RestoreEvent(InputEvent& event) const
+{
+    event.mousePosition = m_AbsoluteMousePosition;
+    event.delta = m_AbsoluteMousePosition - m_AbsoluteLastMousePosition;
 }
 
 void GUIClipState::Push(InputEvent& event, const Rectf& screenRect, const Vector2f& scrollOffset,

@@ -37,8 +37,10 @@ public:
     // Logs an unbalanced stack (unless the event was ignored or used),
     // takes the root off and gives the event its absolute position back.
     void EndOnGUI(InputEvent& event);
-    // After a script exception: the stack is emptied.
-    void EndThroughException();
+    // After a script exception: the stack is emptied and the event gets its
+    // absolute position back, so the next behaviour's call sees the pointer
+    // where it is, not where the thrower's last group put it.
+    void EndThroughException(InputEvent& event);
 
     void Push(InputEvent& event, const Rectf& screenRect, const Vector2f& scrollOffset,
               const Vector2f& renderOffset, bool resetOffset);
@@ -65,6 +67,7 @@ public:
     const Vector2f& GetAbsoluteMousePosition() const { return m_AbsoluteMousePosition; }
 
 private:
+    void RestoreEvent(InputEvent& event) const;
     void Apply(InputEvent& event, const GUIClip& clip);
     void LoadRepaintTransform(const GUIClip& clip);
     // Inverse matrix times (p, 0, 1), divided by w unless w is about 0.
