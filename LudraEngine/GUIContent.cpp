@@ -33,20 +33,7 @@ GUIContent* GUIContent::get_none()
         s_None = Kelto::New<GUIContent>();
     return s_None;
 }
-
-System::String* GUIUtility::get_systemCopyBuffer()
-{
-    LUDRA_ICALL(fn, System::String* (*)(), "LudraEngine.GUIUtility::get_systemCopyBuffer()");
-    return fn();
-}
-
-void GUIUtility::set_systemCopyBuffer(System::String* value)
-{
-    LUDRA_ICALL(fn, void (*)(System::String*), "LudraEngine.GUIUtility::set_systemCopyBuffer(System.String)");
-    fn(value);
-}
 }  // namespace LudraEngine
 
 KELTO_DEFINE(LudraEngine::GUIContent)
 
-KELTO_DEFINE(LudraEngine::GUIUtility)

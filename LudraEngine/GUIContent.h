@@ -26,13 +26,4 @@ public:
     // A content with text "", made once.
     KELTO_STATIC_PROPERTY_GET_DECL(GUIContent*, none, ;)
 };
-
-// The GUI's utilities; so far the clipboard text.
-class GUIUtility : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    // The process's copy buffer ("" until set).
-    KELTO_STATIC_PROPERTY_DECL(System::String*, systemCopyBuffer, ;, ;)
-};
 }  // namespace LudraEngine

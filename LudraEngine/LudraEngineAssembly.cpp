@@ -18,6 +18,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Display.h"
 #include "LudraEngine/GUIContent.h"
+#include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/TextEditor.h"
 #include "LudraEngine/TextGenerator.h"
@@ -262,6 +263,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<RenderBuffer>();
         Kelto::ClassOf<GUIContent>();
         Kelto::ClassOf<GUIUtility>();
+        Kelto::ClassOf<GUIClip>();
+        Kelto::ClassOf<FocusType>();
+        Kelto::ClassOf<ExitGUIException>();
         Kelto::ClassOf<TextEditor>();
         Kelto::ClassOf<TouchScreenKeyboard>();
         Kelto::ClassOf<TouchScreenKeyboardType>();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LudraEngine/GUIContent.h"
+#include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Vector2.h"
 

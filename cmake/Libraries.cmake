@@ -522,7 +522,7 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h GameObject.h Input.h KeyCode.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h GUIUtility.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
@@ -1969,7 +1969,7 @@ ludra_library(ludra_kelto_bridge
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules ludra_camera
        ludra_imgui_runtime
-  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
+  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui ludra_imgui_bindings)
 
 # The internal calls of the script-facing objects, game objects, components
 # and transforms, and the object searches they need: above the bridge, whose
@@ -1995,6 +1995,16 @@ ludra_library(ludra_graphics_bindings
        ludra_graphics ludra_shaders ludra_mesh_asset ludra_renderers ludra_camera ludra_builtin_textures ludra_modules
        ludra_text_rendering
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
+
+# The internal calls of the script-facing GUIUtility and GUIClip, over the
+# engine's immediate-mode GUI state.
+ludra_library(ludra_imgui_bindings
+  FOLDERS
+    Runtime/Export/IMGUI
+  PUBLIC
+    Runtime/Export/IMGUI
+  DEPS ludra_kelto ludra_math ludra_imgui_runtime
+  TEST_DEPS ludra_engine_api)
 
 # The internal calls of the script-facing downloads and asset bundles.
 ludra_library(ludra_web_bindings
@@ -2207,6 +2217,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
+       ludra_imgui_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

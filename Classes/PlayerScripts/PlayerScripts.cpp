@@ -13,6 +13,7 @@
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Export/Audio/AudioBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
+#include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
@@ -54,6 +55,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterPhysics2DInternalCalls();
     RegisterAudioInternalCalls();
     RegisterNotificationInternalCalls();
+    RegisterIMGUIInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

@@ -1,3 +1,5 @@
+#include "LudraEngine/GUIUtility.h"
+#include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Tests/KeltoBridgeTestSupport.h"
@@ -13,6 +15,7 @@ protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
+        RegisterIMGUIInternalCalls();
         InitGUIManager();
     }
     void TearDown() override
@@ -62,6 +65,9 @@ TEST_F(KeltoBehaviourGUITest, ADispatchLaysOutThenSendsTheEventAndReportsItUsed)
     EXPECT_EQ(Calls(), (Strings{Tag(drawer, "OnGUI 8 10,20"), Tag(drawer, "OnGUI 0 10,20")}));
     EXPECT_EQ(event.type, InputEvent::kUsed);
     EXPECT_TRUE(GetGUIManager().GetMouseUsed());
+    // The script side's begin and end ran around it, without a complaint.
+    EXPECT_EQ(int32_t(LudraEngine::GUIUtility::s_OriginalID), drawer->GetInstanceID());
+    EXPECT_TRUE(Entries().empty()) << Entries().front().text;
 
     // Without automatic layout it is called once, for the event itself.
     drawer->SetUseGUILayout(false);
