@@ -64,13 +64,17 @@ void RepaintStep()
 
 void GUIScriptNode::RemoveFromList()
 {
-    if (m_Owner != nullptr)
-        m_Owner->Unlink(*this);
+    if (m_Owner == nullptr)
+        return;
+    GUIManager* owner = m_Owner;
+    owner->Unlink(*this);
+    owner->ForgetDuringDispatch(m_Behaviour);
 }
 
 void GUIManager::AddGUIScript(GUIScriptNode& node)
 {
-    node.RemoveFromList();
+    if (node.m_Owner != nullptr)
+        node.m_Owner->Unlink(node);
     node.m_Owner = this;
     node.m_Previous = m_Last;
     node.m_Next = nullptr;
@@ -84,6 +88,17 @@ void GUIManager::Unlink(GUIScriptNode& node)
     (node.m_Next != nullptr ? node.m_Next->m_Previous : m_Last) = node.m_Previous;
     node.m_Owner = nullptr;
     node.m_Previous = node.m_Next = nullptr;
+}
+
+void GUIManager::ForgetDuringDispatch(const Object* behaviour)
+{
+    for (std::vector<GUIObjectWrapper>* list : {&m_CallList, &m_LayoutList})
+        for (GUIObjectWrapper& wrapper : *list)
+            if (wrapper.object == behaviour)
+                wrapper.object = nullptr;
+    for (SortedScript& script : m_SortedScripts)
+        if (script.wrapper.object == behaviour)
+            script.wrapper.object = nullptr;
 }
 
 size_t GUIManager::GetGUIScriptCount() const
@@ -166,35 +181,41 @@ void GUIManager::Repaint()
     DoGUIEvent(event, false);
 }
 
-bool GUIManager::CollectAndCallUnlaidOut(GUIState& state, std::vector<GUIObjectWrapper>& layoutList)
+bool GUIManager::CollectAndCallUnlaidOut(GUIState& state)
 {
+    // The list is copied first: an OnGUI may take any behaviour out of it.
+    for (GUIScriptNode* node = m_First; node != nullptr; node = node->m_Next)
+        m_CallList.push_back(GUIObjectWrapper {node->m_Behaviour});
     bool used = false;
-    // The next node is taken before the call: a behaviour may leave the list in it.
-    for (GUIScriptNode* node = m_First; node != nullptr;)
+    for (size_t i = 0; i < m_CallList.size(); ++i)
     {
-        GUIScriptNode* next = node->m_Next;
-        Object* behaviour = node->m_Behaviour;
-        if (gOperations.usesGUILayout != nullptr && gOperations.usesGUILayout(*behaviour))
-            layoutList.push_back(GUIObjectWrapper {behaviour});
+        const GUIObjectWrapper wrapper = m_CallList[i];
+        if (wrapper.object == nullptr)
+            continue;
+        if (gOperations.usesGUILayout != nullptr && gOperations.usesGUILayout(*wrapper.object))
+            m_LayoutList.push_back(wrapper);
         else if (!used)
-            used = GUIObjectWrapper {behaviour}.DoGUI(kGUINoLayout) || state.GetCurrentEvent().type == InputEvent::kUsed;
-        node = next;
+            used = wrapper.DoGUI(kGUINoLayout) || state.GetCurrentEvent().type == InputEvent::kUsed;
     }
     return used;
 }
 
-void GUIManager::LayoutPass(GUIState& state, const std::vector<GUIObjectWrapper>& layoutList, bool modal)
+void GUIManager::LayoutPass(GUIState& state, bool modal)
 {
     InputEvent& event = state.GetCurrentEvent();
     const int entryType = event.type;
     event.type = InputEvent::kLayout;
     IMGUI::BeginWindows(state, true, !modal);
-    for (const GUIObjectWrapper& wrapper : layoutList)
+    // By index, and the wrapper copied before its call: the list may be
+    // written (a behaviour forgotten) while a call runs.
+    for (size_t i = 0; i < m_LayoutList.size(); ++i)
     {
+        const GUIObjectWrapper wrapper = m_LayoutList[i];
         if (wrapper.object == nullptr)
             continue;
         wrapper.DoGUI(kGUIGameLayout);
-        m_SortedScripts.push_back(SortedScript {state.m_Depth, wrapper});
+        if (m_LayoutList[i].object != nullptr)
+            m_SortedScripts.push_back(SortedScript {state.m_Depth, wrapper});
     }
     state.m_CanvasGUIState.BeginOnGUI(state.GetCurrentEvent());
     IMGUI::EndWindows(state, !modal);
@@ -211,7 +232,7 @@ void GUIManager::FrontToBack(GUIState& state, bool usedAlready, bool modal, int 
     const auto isUsed = [&] { return state.GetCurrentEvent().type == InputEvent::kUsed; };
     for (size_t i = 0; !usedAlready && i < m_SortedScripts.size() && !isUsed(); ++i)
     {
-        const SortedScript& script = m_SortedScripts[i];
+        const SortedScript script = m_SortedScripts[i];
         const bool last = i + 1 == m_SortedScripts.size();
         const bool beginHere = !windowsBegun && (modal || last || script.depth > 0);
         if (beginHere)
@@ -238,7 +259,7 @@ void GUIManager::BackToFront(GUIState& state, bool modal)
     bool windowsEnded = false;
     for (size_t i = m_SortedScripts.size(); i-- > 0;)
     {
-        const SortedScript& script = m_SortedScripts[i];
+        const SortedScript script = m_SortedScripts[i];
         script.wrapper.DoGUI(kGUIGameLayout);
         // The windows go over the behaviours of positive depth, under the rest.
         if (!windowsEnded && (i == 0 || script.depth <= 0))
@@ -264,7 +285,8 @@ void GUIManager::CycleFocus(GUIState& state, int direction)
         lists.push_back(&window->m_ObjectGUIState.idList);
     else
         for (const SortedScript& script : m_SortedScripts)
-            lists.push_back(&script.wrapper.GetObjectGUIState().idList);
+            if (script.wrapper.object != nullptr)
+                lists.push_back(&script.wrapper.GetObjectGUIState().idList);
     state.CycleKeyboardFocus(lists, direction > 0);
 }
 
@@ -288,13 +310,14 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
     const int entryType = current.type;
     const int tabDirection = TabDirection(current);
 
-    std::vector<GUIObjectWrapper> layoutList;
-    const bool usedWithoutLayout = CollectAndCallUnlaidOut(state, layoutList);
+    m_CallList.clear();
+    m_LayoutList.clear();
+    m_SortedScripts.clear();
+    const bool usedWithoutLayout = CollectAndCallUnlaidOut(state);
     IMGUI::GUIWindowState* windows = state.m_MultiFrameGUIState.windows.get();
     const bool modal = windows != nullptr && windows->m_ModalWindow != nullptr;
-    m_SortedScripts.clear();
-    if (!layoutList.empty())
-        LayoutPass(state, layoutList, modal);
+    if (!m_LayoutList.empty())
+        LayoutPass(state, modal);
     if (frontToBack)
         FrontToBack(state, usedWithoutLayout, modal, entryType);
     else

@@ -97,9 +97,13 @@ public:
 private:
     friend class GUIScriptNode;
     void Unlink(GUIScriptNode& node);
-    // Step 6: the layout list, and the behaviours without layout called at once.
-    bool CollectAndCallUnlaidOut(GUIState& state, std::vector<GUIObjectWrapper>& layoutList);
-    void LayoutPass(GUIState& state, const std::vector<GUIObjectWrapper>& layoutList, bool modal);
+    // A behaviour that leaves the list during a dispatch (disabled or
+    // destroyed by another's OnGUI) is dropped from the dispatch's own lists,
+    // which would otherwise keep calling it through a stale pointer.
+    void ForgetDuringDispatch(const Object* behaviour);
+    // The layout list, and the behaviours without layout called at once.
+    bool CollectAndCallUnlaidOut(GUIState& state);
+    void LayoutPass(GUIState& state, bool modal);
     void FrontToBack(GUIState& state, bool usedAlready, bool modal, int entryType);
     void BackToFront(GUIState& state, bool modal);
     void CycleFocus(GUIState& state, int direction);
@@ -108,6 +112,8 @@ private:
     GUIScriptNode* m_First = nullptr;
     GUIScriptNode* m_Last = nullptr;
     bool m_MouseUsed = false;
+    std::vector<GUIObjectWrapper> m_CallList;
+    std::vector<GUIObjectWrapper> m_LayoutList;
     std::vector<SortedScript> m_SortedScripts;
     float m_LastInputEventTime = 0;
     InputEvent m_LastInputEvent;

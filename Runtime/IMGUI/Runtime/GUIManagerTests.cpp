@@ -306,4 +306,48 @@ TEST_F(GUIManagerTest, AModalWindowTakesTheClickAndNothingBehindItHearsIt)
     // The host behind it saw the click as Ignore.
     EXPECT_NE(std::find(calls.begin(), calls.end(), "host 11"), calls.end());
 }
+
+// An OnGUI that destroys another GUI behaviour mid-dispatch: the rest of
+// that dispatch never calls the destroyed one (it used to, through the
+// dispatch's stale pointer).
+TEST_F(GUIManagerTest, ABehaviourDestroyedByAnotherOnGUIIsNotCalledAgain)
+{
+    struct Case
+    {
+        int killOn;  // event type the killer's OnGUI destroys the victim on
+        bool layout;
+        int dispatched;
+        bool frontToBack;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {InputEvent::kLayout, true, InputEvent::kMouseDown, true, {"killer 8", "killer 0"}},
+        {InputEvent::kMouseDown, true, InputEvent::kMouseDown, true, {"killer 8", "victim 8", "killer 0"}},
+        {InputEvent::kRepaint, true, InputEvent::kRepaint, false, {"killer 8", "victim 8", "killer 7"}},
+        {InputEvent::kMouseDown, false, InputEvent::kMouseDown, true, {"killer 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        behaviours.clear();
+        // The killer comes first in the list and in each pass: depth 0 goes
+        // first front to back, depth 1 first back to front.
+        const bool repaint = !c.frontToBack;
+        FakeBehaviour& killer = Add("killer", repaint ? 1 : 0, c.layout);
+        Add("victim", repaint ? 0 : 1, c.layout);
+        killer.onGUI = [&, c](GUIState& state) {
+            if (state.GetCurrentEvent().type == c.killOn && behaviours.size() > 1)
+                behaviours[1].reset();
+        };
+        Dispatch(Event(c.dispatched), c.frontToBack);
+        EXPECT_EQ(calls, c.calls) << "kill on " << c.killOn;
+        EXPECT_EQ(GetGUIManager().GetGUIScriptCount(), 1u);
+        for (const GUIManager::SortedScript& script : GetGUIManager().GetSortedScripts())
+        {
+            if (script.wrapper.object != nullptr)
+            {
+                EXPECT_EQ(script.wrapper.object, &killer) << "the victim is left listed";
+            }
+        }
+    }
+}
 }  // namespace
