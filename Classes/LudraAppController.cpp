@@ -262,26 +262,37 @@ void LudraAppController::ApplicationWillTerminate()
     LudraCleanup();
 }
 
-// The engine's notification handling arrives with the notification Parts;
-// the shell's notifications are posted already.
+// Each is posted for the shell's observers and handed to the engine.
 void LudraAppController::DidReceiveLocalNotification(const NotificationInfo& notification)
 {
     AppController_SendNotificationWithArg(kLudraDidReceiveLocalNotification, notification);
+    const auto found = notification.find("notification");
+    if (found != notification.end())
+        if (const std::shared_ptr<UILocalNotification> local = found->second.ObjectValue<UILocalNotification>())
+            LudraSendLocalNotification(*local);
 }
 
 void LudraAppController::DidReceiveRemoteNotification(const NotificationInfo& payload)
 {
     AppController_SendNotificationWithArg(kLudraDidReceiveRemoteNotification, payload);
+    const auto found = payload.find("payload");
+    if (found != payload.end())
+        LudraSendRemoteNotification(found->second.Text());
 }
 
 void LudraAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const NotificationInfo& token)
 {
     AppController_SendNotificationWithArg(kLudraDidRegisterForRemoteNotificationsWithDeviceToken, token);
+    const auto found = token.find("deviceToken");
+    if (found != token.end())
+        LudraSendDeviceToken(found->second.Text());
 }
 
 void LudraAppController::DidFailToRegisterForRemoteNotificationsWithError(const NotificationInfo& error)
 {
     AppController_SendNotificationWithArg(kLudraDidFailToRegisterForRemoteNotificationsWithError, error);
+    const auto found = error.find("localizedDescription");
+    LudraSendRemoteNotificationError(found != error.end() ? found->second.Text().c_str() : nullptr);
 }
 
 bool LudraAppController::OpenURL(const std::string* url, const std::string* sourceApplication,

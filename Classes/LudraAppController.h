@@ -66,6 +66,9 @@ public:
     void ApplicationWillEnterForeground() override;
     void ApplicationDidReceiveMemoryWarning() override;
     void ApplicationWillTerminate() override;
+    // The information's entries: "notification" (a shared UILocalNotification),
+    // "payload" (the remote payload's JSON text), "deviceToken" (its bytes),
+    // "localizedDescription" (absent when the error has none).
     virtual void DidReceiveLocalNotification(const NotificationInfo& notification);
     virtual void DidReceiveRemoteNotification(const NotificationInfo& payload);
     virtual void DidRegisterForRemoteNotificationsWithDeviceToken(const NotificationInfo& token);

@@ -28,6 +28,7 @@
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/LocalNotifications.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
@@ -233,7 +234,13 @@ void CheckHeadlessStart(ShellProcess& process)
          [&](bool launched) {
              hooked.push_back(launched && GetPlayerSettingsPtr() != nullptr ? "after, launched" : "after");
          }});
-    process.host.Launch(controller);
+    // Launched by a local and a remote notification: both reach the engine.
+    process.host.Launch(controller,
+                        {{"localNotification", UserInfoValue::Object(std::make_shared<UILocalNotification>())},
+                         {"remoteNotification", R"({"aps":{"alert":"Your team is back"}})"}});
+    Check(iphone::gLocalNotifications.size() == 1, "the launch's local notification received");
+    Check(iphone::gRemoteNotifications.size() == 1 && iphone::gRemoteNotifications[0]->AlertBody() == "Your team is back",
+          "the launch's remote notification received");
     LudraAppController::RemoveLaunchHooks();
     Check(hooked == std::vector<std::string> {"before, no engine", "after, launched"}, "launch hooks around the launch");
     // Launched: the engine without graphics, the splash screen, no link.

@@ -41,6 +41,7 @@
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/iOS/LocalNotification.h"
+#include "LudraEngine/UserAuthorizationDialog.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/TextAsset.h"
 #include "LudraEngine/Resources.h"
@@ -250,6 +251,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<iOS::CalendarIdentifier>();
         Kelto::ClassOf<iOS::LocalNotification>();
         Kelto::ClassOf<iOS::NotificationServices>();
+        Kelto::ClassOf<UserAuthorizationDialog>();
         Kelto::ClassOf<Screen>();
         Kelto::ClassOf<Cursor>();
         Kelto::ClassOf<SystemInfo>();

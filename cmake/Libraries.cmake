@@ -526,7 +526,7 @@ ludra_library(ludra_engine_api
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
-    TrackedReference.h Transform.h TweenReport.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
+    TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math

@@ -5,6 +5,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/LocalNotifications.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -387,6 +388,26 @@ int LudraReportResizeView(unsigned width, unsigned height, int orientation)
 const char* LudraGetLaunchScreenXib()
 {
     return iphone::GetLaunchScreenXib();
+}
+
+void LudraSendLocalNotification(const UILocalNotification& notification)
+{
+    iphone::OnProcessLocalNotification(notification);
+}
+
+void LudraSendRemoteNotification(std::string_view payload)
+{
+    iphone::OnProcessRemoteNotification(payload);
+}
+
+void LudraSendDeviceToken(std::string_view token)
+{
+    iphone::OnProcessDeviceToken(token);
+}
+
+void LudraSendRemoteNotificationError(const char* localizedDescription)
+{
+    iphone::OnProcessRemoteNotificationError(localizedDescription);
 }
 
 void LudraUpdateDisplayList(void* const* screens, int count)

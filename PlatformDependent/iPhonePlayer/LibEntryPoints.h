@@ -6,8 +6,10 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string_view>
 
 enum LogType : int32_t;
+struct UILocalNotification;
 
 // The shell's side, installed by the shell before the engine starts.
 struct LudraShellCallbacks
@@ -93,6 +95,14 @@ int LudraRequestedScreenOrientation();
 bool LudraShouldAutorotate();
 int LudraReportResizeView(unsigned width, unsigned height, int orientation);
 const char* LudraGetLaunchScreenXib();
+
+// Notifications the application delegate received: a local notification, a
+// remote one's payload (its JSON text), the device token's bytes and the
+// registration error's description (null when it has none).
+void LudraSendLocalNotification(const UILocalNotification& notification);
+void LudraSendRemoteNotification(std::string_view payload);
+void LudraSendDeviceToken(std::string_view token);
+void LudraSendRemoteNotificationError(const char* localizedDescription);
 
 // Displays. The shell passes the screens that are available, in list order.
 void LudraUpdateDisplayList(void* const* screens, int count);

@@ -100,3 +100,103 @@ TEST_F(LocalNotificationsTest, ReceivedNotificationsAreKeptInOrderUntilCleared)
     EXPECT_TRUE(iphone::gLocalNotifications.empty());
 }
 }  // namespace
+
+namespace
+{
+class RemoteNotificationsTest : public UIKitTest
+{
+protected:
+    void TearDown() override
+    {
+        iphone::gRemoteNotifications.clear();
+        iPhoneRemoteNotification::m_DeviceToken.reset();
+        iPhoneRemoteNotification::m_Error.clear();
+        UIKitTest::TearDown();
+    }
+};
+
+TEST_F(RemoteNotificationsTest, APayloadGivesItsApsFieldsAndKeepsTheRestAsUserInformation)
+{
+    struct Case
+    {
+        const char* payload;
+        const char* body;
+        bool hasAction;
+        int32_t badge;
+        const char* sound;
+        std::vector<std::string> userKeys;  // empty: no user information
+    };
+    const std::string many = [] {
+        std::string text = "{";
+        for (int i = 0; i < 70; ++i)
+            text += (i != 0 ? "," : "") + std::string("\"k") + std::to_string(100 + i) + "\":" + std::to_string(i);
+        return text + "}";
+    }();
+    for (const Case& c : {
+             Case{R"({"aps":{"alert":"Energy is full","badge":3,"sound":"ping.caf"}})", "Energy is full", true, 3,
+                  "ping.caf", {}},
+             Case{R"({"aps":{"alert":{"body":"Raid"}}})", "Raid", true, 0, "", {}},
+             Case{R"({"aps":{"alert":{"body":"Quiet","show-view":false}}})", "Quiet", false, 0, "", {}},
+             Case{R"({"mail":7,"from":{"name":"Ada"}})", "", true, 0, "", {"from", "mail"}},
+             // Fields of the wrong kind keep their defaults.
+             Case{R"({"aps":"alert"})", "", true, 0, "", {}},
+             Case{R"({"aps":{"alert":5,"badge":"3","sound":1}})", "", true, 0, "", {}},
+             Case{R"({"aps":{"badge":2.5,"alert":{"body":1,"show-view":"no"}}})", "", true, 0, "", {}},
+         })
+    {
+        iphone::gRemoteNotifications.clear();
+        iphone::OnProcessRemoteNotification(c.payload);
+        ASSERT_EQ(iphone::gRemoteNotifications.size(), 1u) << c.payload;
+        const iPhoneRemoteNotification& n = *iphone::gRemoteNotifications[0];
+        EXPECT_EQ(n.AlertBody(), c.body) << c.payload;
+        EXPECT_EQ(n.HasAction(), c.hasAction) << c.payload;
+        EXPECT_EQ(n.BadgeNumber(), c.badge) << c.payload;
+        EXPECT_EQ(n.SoundName(), c.sound) << c.payload;
+        std::vector<std::string> keys;
+        if (n.UserInfo())
+            for (const auto& [key, value] : *n.UserInfo())
+                keys.push_back(key);
+        EXPECT_EQ(n.UserInfo().has_value(), !c.userKeys.empty()) << c.payload;
+        EXPECT_EQ(keys, c.userKeys) << c.payload;
+    }
+
+    iphone::gRemoteNotifications.clear();
+    iphone::OnProcessRemoteNotification(R"({"from":{"name":"Ada"}})");
+    EXPECT_EQ(iphone::gRemoteNotifications[0]->UserInfo()->at("from"), R"({"name":"Ada"})");
+    iphone::OnProcessRemoteNotification(many);
+    EXPECT_EQ(iphone::gRemoteNotifications[1]->UserInfo()->size(), iPhoneRemoteNotification::kMaxEntries)
+        << "entries past the bound are not read";
+}
+
+TEST_F(RemoteNotificationsTest, PayloadsBeyondTheBoundsOrNotADictionaryAreRefused)
+{
+    const std::string deep = std::string(9, '[') + std::string(9, ']');
+    const std::string long_ = R"({"text":")" + std::string(iPhoneRemoteNotification::kMaxPayloadBytes, 'x') + "\"}";
+    for (const std::string& payload : {std::string("{\"a\":") + deep + "}", long_, std::string("[1]"),
+                                       std::string("{\"aps\":"), std::string()})
+    {
+        testlog::Clear();
+        iphone::OnProcessRemoteNotification(payload);
+        EXPECT_TRUE(iphone::gRemoteNotifications.empty()) << payload.substr(0, 40);
+        EXPECT_TRUE(testlog::Contains("Remote notification refused")) << payload.substr(0, 40);
+    }
+    iphone::OnProcessRemoteNotification("{\"a\":" + std::string(7, '[') + std::string(7, ']') + "}");
+    EXPECT_EQ(iphone::gRemoteNotifications.size(), 1u) << "eight levels are read";
+}
+
+TEST_F(RemoteNotificationsTest, TheLastTokenAndErrorAreKeptAndOversizedTokensRefused)
+{
+    iphone::OnProcessDeviceToken(std::string("\x01\x00\xff", 3));
+    EXPECT_EQ(iPhoneRemoteNotification::m_DeviceToken, std::string("\x01\x00\xff", 3));
+    iphone::OnProcessDeviceToken(std::string(iPhoneRemoteNotification::kMaxDeviceTokenBytes + 1, 'x'));
+    EXPECT_EQ(iPhoneRemoteNotification::m_DeviceToken, std::string("\x01\x00\xff", 3));
+    EXPECT_TRUE(testlog::Contains("Device token refused"));
+
+    iphone::OnProcessRemoteNotificationError("no network");
+    EXPECT_EQ(iPhoneRemoteNotification::m_Error, "no network");
+    iphone::OnProcessRemoteNotificationError(nullptr);
+    EXPECT_EQ(iPhoneRemoteNotification::m_Error, "unknown error");
+    iphone::OnProcessRemoteNotificationError("");
+    EXPECT_EQ(iPhoneRemoteNotification::m_Error, "unknown error");
+}
+}  // namespace
