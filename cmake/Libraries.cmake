@@ -447,13 +447,13 @@ ludra_library(ludra_particles
   FOLDERS
     Runtime/ParticleSystem
   PUBLIC
-    ParticleSystem.h ParticleSystemGeometry.h ParticleSystemParticle.h ParticleSystemRenderer.h WindManager.h
+    ParticleSystem.h ParticleSystemGeometry.h ParticleSystemParticle.h ParticleSystemRenderer.h
     Modules/ClampVelocityModule.h Modules/ColorBySpeedModule.h Modules/ColorModule.h Modules/EmissionModule.h
     Modules/CollisionModule.h Modules/ExternalForcesModule.h Modules/ForceModule.h Modules/InitialModule.h
     Modules/RotationBySpeedModule.h Modules/RotationModule.h Modules/ShapeModule.h Modules/SizeBySpeedModule.h
     Modules/SizeModule.h Modules/UVModule.h Modules/VelocityModule.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules ludra_input ludra_player
-       ludra_renderers ludra_gfxdevice ludra_camera
+       ludra_renderers ludra_gfxdevice ludra_camera ludra_wind
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_graphics_caps ludra_gfxdevice_gles ludra_eagl
             ludra_shaders ludra_graphics)
 
@@ -1727,6 +1727,17 @@ ludra_library(ludra_input
   DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
   TEST_DEPS ludra_serialize)
 
+# Wind: the wind zone component and the wind manager's intrusive list of
+# enabled zones, which the particles' external forces and the terrain's
+# trees and SpeedTree wind read. The pulse reads the time manager.
+ludra_library(ludra_wind
+  FOLDERS
+    Runtime/Wind
+  PUBLIC
+    WindManager.h WindZone.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_input
+  TEST_DEPS ludra_assetwriter)
+
 # Renderers that build their geometry for the drawing camera on every draw:
 # the line builder, the line renderer (class 120) and the trail renderer
 # (class 96). Above the cameras, whose current camera and matrices they read,
@@ -1783,7 +1794,7 @@ ludra_library(ludra_player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera ludra_camera_renderers ludra_baked_lighting ludra_animation
-       ludra_image_files
+       ludra_image_files ludra_wind
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces

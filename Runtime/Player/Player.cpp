@@ -78,6 +78,7 @@
 #include "Runtime/Utilities/Version.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/Wind/WindZone.h"
 
 PlayerServices gPlayerServices = {};
 
@@ -135,6 +136,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_GraphicsSettings();
     RegisterClass_LightProbes();
     RegisterClass_LightProbeGroup();
+    RegisterClass_WindZone();
     RegisterClass_LightmapSettings();
     RegisterClass_ReflectionProbe();
     CameraEnvironment cameras;

@@ -39,10 +39,10 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Runtime/ParticleSystem/WindManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Wind/WindZone.h"
 
 namespace
 {
@@ -194,6 +194,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterRendererClasses();
     RegisterClass_ParticleSystem();
     RegisterClass_ParticleSystemRenderer();
+    RegisterClass_WindZone();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
@@ -219,6 +220,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GameObject::AddComponentInternal(*gHost, *transform);
     transform->Reset();
     gHost->Activate();
+    // A spherical zone at the origin, for the external forces.
+    GameObject* windHost =
+        static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+    Transform* windTransform =
+        static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+    GameObject::AddComponentInternal(*windHost, *windTransform);
+    windTransform->Reset();
+    auto* zone = static_cast<WindZone*>(Object::Produce(ClassID_WindZone, 0, kMemBaseObject, kCreateAndRegister));
+    windHost->AddComponentInternal(zone);
+    zone->m_Mode = WindZone::Spherical;
+    zone->m_Radius = 3.0f;
+    zone->m_WindMain = 1.0f;
+    windHost->Activate();
     return 0;
 }
 
@@ -226,12 +240,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 16))
         return 0;
-    static WindZone zone;
-    zone.m_Mode = WindZone::kSpherical;
-    zone.m_Radius = 3.0f;
-    zone.m_WindMain = 1.0f;
-    zone.AddToManager();
-
     const int which = (data[0] & 0x7F) % 18;
     const bool swap = (data[0] & 0x80) != 0;
     if (which == kWholeSystem)

@@ -7,7 +7,9 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/Sphere.h"
-#include "Runtime/ParticleSystem/WindManager.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Wind/WindManager.h"
+#include "Runtime/Wind/WindZone.h"
 
 ExternalForcesModule::ExternalForcesModule() : ParticleSystemModule(false), m_Multiplier(1.0f)
 {
@@ -23,26 +25,31 @@ void ExternalForcesModule::AllocateAndCache(const ParticleSystemReadOnlyState&, 
                                             float timeSinceLevelLoad) const
 {
     FreeCache(state);
-    const WindManager::List& zones = WindManager::GetInstance().GetList();
-    if (zones.empty())
+    WindManager::WindZoneList& zones = WindManager::GetInstance().GetList();
+    const size_t count = zones.size_slow();
+    if (count == 0)
         return;
     auto* records = static_cast<ParticleSystemExternalCachedForce*>(malloc_internal(
-        zones.size() * sizeof(ParticleSystemExternalCachedForce), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        count * sizeof(ParticleSystemExternalCachedForce), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
     if (records == nullptr)
         return;
-    for (size_t k = 0; k < zones.size(); ++k)
+    size_t k = 0;
+    for (ListNode<WindZone>& node : zones)
     {
-        const WindZone& zone = *zones[k];
-        ParticleSystemExternalCachedForce& r = records[k];
-        r.position = zone.localToWorld.GetPosition();
-        r.direction = zone.localToWorld.GetAxisZ();
+        const WindZone& zone = *node;
+        const Transform* transform = zone.QueryComponent<Transform>();
+        const Matrix4x4f localToWorld =
+            transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+        ParticleSystemExternalCachedForce& r = records[k++];
+        r.position = localToWorld.GetPosition();
+        r.direction = localToWorld.GetAxisZ();
         r.mode = zone.m_Mode;
         r.radius = zone.m_Radius;
         r.strength =
             PulseStrength(zone.m_WindMain, zone.m_WindPulseMagnitude, zone.m_WindPulseFrequency, timeSinceLevelLoad);
     }
     state.externalForcesCache.data = records;
-    state.externalForcesCache.count = uint32_t(zones.size());
+    state.externalForcesCache.count = uint32_t(count);
 }
 
 void ExternalForcesModule::FreeCache(ParticleSystemState& state)

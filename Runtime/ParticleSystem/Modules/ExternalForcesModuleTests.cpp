@@ -1,11 +1,46 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/ParticleSystem/Modules/ExternalForcesModule.h"
-#include "Runtime/ParticleSystem/WindManager.h"
+#include "Runtime/Wind/WindZone.h"
 #include "Tests/ParticleTestSupport.h"
 
 namespace
 {
+// A wind zone on an active game object of its own, destroyed with the scope.
+class ScopedZone
+{
+public:
+    explicit ScopedZone(float scale = 1.0f)
+    {
+        m_Host = Produce<GameObject>();
+        Transform* transform = Produce<Transform>();
+        GameObject::AddComponentInternal(*m_Host, *transform);
+        transform->Reset();
+        transform->SetLocalScale(Vector3f(scale, scale, scale));
+        zone = Produce<WindZone>();
+        m_Host->AddComponentInternal(zone);
+        zone->m_WindMain = 0.0f;
+        zone->m_WindPulseMagnitude = 0.0f;
+        zone->m_WindPulseFrequency = 0.0f;
+        m_Host->Activate();
+    }
+    ~ScopedZone() { DestroyObjectHighLevel(m_Host); }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+    WindZone* zone;
+
+private:
+    template <class T>
+    static T* Produce()
+    {
+        return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    }
+    GameObject* m_Host;
+};
+
 // Particles in world space, bounds around the origin.
 struct WindFixture
 {
@@ -31,10 +66,8 @@ TEST(ExternalForcesModuleTest, ADirectionalZoneScaledTwicePushesTwiceAsHard)
 {
     for (float scale : {1.0f, 2.0f})
     {
-        WindZone zone;
-        zone.localToWorld.SetScale(Vector3f(scale, scale, scale));
-        zone.m_WindMain = 3.0f;
-        zone.AddToManager();
+        ScopedZone zone(scale);
+        zone.zone->m_WindMain = 3.0f;
         WindFixture f;
         ParticleSystemParticles ps;
         particletest::MakeStore(ps, 1);
@@ -45,11 +78,10 @@ TEST(ExternalForcesModuleTest, ADirectionalZoneScaledTwicePushesTwiceAsHard)
 
 TEST(ExternalForcesModuleTest, ASphericalZonePullsInsideItsRadiusOnly)
 {
-    WindZone zone;
-    zone.m_Mode = WindZone::kSpherical;
-    zone.m_Radius = 4.0f;
-    zone.m_WindMain = 1.0f;
-    zone.AddToManager();
+    ScopedZone zone;
+    zone.zone->m_Mode = WindZone::Spherical;
+    zone.zone->m_Radius = 4.0f;
+    zone.zone->m_WindMain = 1.0f;
     WindFixture f;
     ParticleSystemParticles ps;
     particletest::MakeStore(ps, 4);

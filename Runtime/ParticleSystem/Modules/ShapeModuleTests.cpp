@@ -5,14 +5,15 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Wind/WindZone.h"
 #include "Tests/CameraClassesSupport.h"
 #include "Tests/ParticleTestSupport.h"
 
 namespace
 {
 // The classes every particle test of this program needs (those the cameras
-// draw with too), with the message handlers the renderer and the mesh shape
-// register.
+// draw with, and the wind zones), with the message handlers the renderer and
+// the mesh shape register.
 class MeshClassesEnvironment : public ::testing::Environment
 {
 public:
@@ -20,6 +21,7 @@ public:
     {
         RegisterClass_ParticleSystem();
         RegisterClass_ParticleSystemRenderer();
+        RegisterClass_WindZone();
         cameratest::StartCameraClasses();
     }
 };

@@ -1,0 +1,32 @@
+// The process-wide list of enabled wind zones, in the order they were
+// enabled. Intrusive, so that adding or removing a zone allocates nothing;
+// the list owns no zone. Main thread only.
+#pragma once
+
+#include "Runtime/Containers/LinkedList.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Vector4.h"
+
+class WindZone;
+
+class WindManager
+{
+public:
+    using WindZoneList = List<ListNode<WindZone>>;
+
+    // Made by StaticInitialize at run-time start; a program that did not run
+    // the start-up (a tool) gets it made on first use.
+    static WindManager& GetInstance();
+    WindZoneList& GetList() { return m_Zones; }
+
+    // The sum of every listed zone's pulsing force at the bounds, at the time
+    // since the current level finished loading.
+    Vector4f ComputeWindForce(const AABB& bounds);
+
+    static void StaticInitialize();
+    // Unlinks every zone still listed and frees the manager.
+    static void StaticDestroy();
+
+private:
+    WindZoneList m_Zones;
+};
