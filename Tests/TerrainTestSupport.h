@@ -9,13 +9,16 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Wind/WindZone.h"
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 
 namespace terraintest
 {
-inline const bool gTerrainClassesEnrolled = (RegisterClass_TerrainData(), true);
+inline const bool gTerrainClassesEnrolled =
+    (RegisterClass_TerrainData(), RegisterClass_SpeedTreeWindAsset(), RegisterClass_WindZone(), true);
 
 inline TerrainData* MakeTerrainData(const char* name = "Hill")
 {

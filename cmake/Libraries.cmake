@@ -1844,15 +1844,17 @@ ludra_library(ludra_network
 # Terrain: the terrain data asset with its heightmap (heights, normals,
 # patch tables and the physics height field its colliders share), texture
 # layers, detail and tree records, the patch renderer with its stitched
-# index buffers, and the terrain manager behind the module interface.
+# index buffers, the terrain manager behind the module interface, and the
+# SpeedTree wind (asset, simulation and the manager on the wind step).
 ludra_library(ludra_terrain
   FOLDERS
     Runtime/Terrain
   PUBLIC
-    DetailDatabase.h Heightmap.h SplatDatabase.h TerrainData.h TerrainIndexGenerator.h TerrainManager.h
-    TerrainRenderer.h TreeDatabase.h
+    DetailDatabase.h Heightmap.h SpeedTreeWind.h SpeedTreeWindManager.h SplatDatabase.h TerrainData.h
+    TerrainIndexGenerator.h TerrainManager.h TerrainRenderer.h TreeDatabase.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
-       ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders
+       ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders ludra_input ludra_player
+       ludra_wind
   TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset ludra_gfxdevice_recording)
 
 # Terrain physics: the terrain collider (the heightmap's height field and the

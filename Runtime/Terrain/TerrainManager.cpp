@@ -3,8 +3,13 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Wind/WindZone.h"
 
 namespace
 {
@@ -18,6 +23,13 @@ void RegisterTerrainClassesWithContext(ClassRegistrationContext&)
 
 // The terrain's script classes bind their own calls.
 void RegisterModuleICalls_Terrain() {}
+
+// After input and the GUI events, before the behaviours' update.
+void WindUpdate()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    SpeedTreeWindManager::GetInstance().Update(time != nullptr ? float(time->GetCurTime()) : 0.0f);
+}
 }  // namespace
 
 PxHeightField* TerrainManager::Heightmap_GetPxHeightField(Heightmap& heightmap) const
@@ -56,6 +68,9 @@ void RegisterModuleClasses_Terrain()
 {
     // The terrain component and trees follow with their own work.
     RegisterClass_TerrainData();
+    RegisterClass_SpeedTreeWindAsset();
+    // The player registers wind zones too; whichever comes first does it.
+    RegisterClass_WindZone();
 }
 
 void InitializeModule_Terrain()
@@ -64,6 +79,14 @@ void InitializeModule_Terrain()
         return;
     gTerrainManager = NewWithLabel<TerrainManager>(kMemTerrain);
     SetITerrainManager(gTerrainManager);
+    SpeedTreeWindManager::StaticInitialize();
+    // The hook stays for the process: a later initialisation finds it.
+    static bool hooked = false;
+    if (!hooked)
+    {
+        hooked = true;
+        RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeScriptUpdate, PlayerLoopStep::WindUpdate, &WindUpdate);
+    }
 }
 
 void CleanupModule_Terrain()
@@ -72,6 +95,7 @@ void CleanupModule_Terrain()
         SetITerrainManager(nullptr);
     DeleteWithLabel(gTerrainManager, kMemTerrain);
     gTerrainManager = nullptr;
+    SpeedTreeWindManager::StaticDestroy();
 }
 
 void RegisterModule_Terrain()

@@ -1,0 +1,339 @@
+#include "Runtime/Terrain/SpeedTreeWindManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/CRC.h"
+#include "Runtime/Utilities/MemoryPool.h"
+#include "Runtime/Wind/WindManager.h"
+#include "Runtime/Wind/WindZone.h"
+
+namespace
+{
+SpeedTreeWindManager* gManager = nullptr;
+
+constexpr int kVectorCount = SpeedTreeWind::kShaderTableFloats / 4;
+constexpr int kFullFloats = 1 + SpeedTreeWind::kShaderTableFloats;
+constexpr int kGlobalOnlyFloats = 1 + 12;
+// Table vectors of the global-only layout, in the order added.
+constexpr int kGlobalOnlyVectors[3] = {0, 1, 6};
+// Where each clock goes in the table: vector * 4 + component.
+constexpr int kClockSlots[SpeedTreeWind::kOscillationComponents] = {
+    1 * 4 + 0, 2 * 4 + 0, 2 * 4 + 2, 8 * 4 + 0, 9 * 4 + 0, 10 * 4 + 2, 11 * 4 + 0, 12 * 4 + 0, 13 * 4 + 2, 14 * 4 + 0};
+
+struct WindPropertyNames
+{
+    Vendra::FastPropertyName enabled{"_WindEnabled"};
+    Vendra::FastPropertyName vectors[kVectorCount] = {
+        Vendra::FastPropertyName("_ST_WindVector"),           Vendra::FastPropertyName("_ST_WindGlobal"),
+        Vendra::FastPropertyName("_ST_WindBranch"),           Vendra::FastPropertyName("_ST_WindBranchTwitch"),
+        Vendra::FastPropertyName("_ST_WindBranchWhip"),       Vendra::FastPropertyName("_ST_WindBranchAnchor"),
+        Vendra::FastPropertyName("_ST_WindBranchAdherences"), Vendra::FastPropertyName("_ST_WindTurbulences"),
+        Vendra::FastPropertyName("_ST_WindLeaf1Ripple"),      Vendra::FastPropertyName("_ST_WindLeaf1Tumble"),
+        Vendra::FastPropertyName("_ST_WindLeaf1Twitch"),      Vendra::FastPropertyName("_ST_WindLeaf2Ripple"),
+        Vendra::FastPropertyName("_ST_WindLeaf2Tumble"),      Vendra::FastPropertyName("_ST_WindLeaf2Twitch"),
+        Vendra::FastPropertyName("_ST_WindFrondRipple")};
+};
+
+const WindPropertyNames& Names()
+{
+    static const WindPropertyNames names;
+    return names;
+}
+
+// The sum of the vectors of the zones of one mode that reach the bounds,
+// each at its full main strength.
+Vector3f ComputeAccumulatedWindVector(const AABB& bounds, int32_t mode)
+{
+    Vector3f sum = Vector3f::zero;
+    for (ListNode<WindZone>& node : WindManager::GetInstance().GetList())
+    {
+        if (node->m_Mode != mode)
+            continue;
+        Vector4f v;
+        if (node->ComputeWindVector(bounds, v))
+            sum += v.xyz() * v.w;
+    }
+    return sum;
+}
+
+// The values a block of that layout holds, in the order they were added.
+void WriteValues(MaterialPropertyBlock& block, bool globalOnly, const float* values)
+{
+    const WindPropertyNames& names = Names();
+    block.ReplacePropertyFloat(names.enabled, values[0]);
+    if (globalOnly)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float* v = values + 1 + i * 4;
+            block.ReplacePropertyVector(names.vectors[kGlobalOnlyVectors[i]], Vector4f(v[0], v[1], v[2], v[3]));
+        }
+        return;
+    }
+    for (int i = 0; i < kVectorCount; ++i)
+    {
+        const float* v = values + 1 + i * 4;
+        block.ReplacePropertyVector(names.vectors[i], Vector4f(v[0], v[1], v[2], v[3]));
+    }
+}
+}  // namespace
+
+SpeedTreeWindManager& SpeedTreeWindManager::GetInstance()
+{
+    if (gManager == nullptr)
+        StaticInitialize();
+    return *gManager;
+}
+
+void SpeedTreeWindManager::StaticInitialize()
+{
+    if (gManager == nullptr)
+        gManager = NewWithLabel<SpeedTreeWindManager>(kMemTerrain);
+}
+
+void SpeedTreeWindManager::StaticDestroy()
+{
+    DeleteWithLabel(gManager, kMemTerrain);
+    gManager = nullptr;
+}
+
+SpeedTreeWindManager::SpeedTreeWindManager()
+    : m_Pool(NewWithLabel<MemoryPool>(kMemPoolAlloc, false, "SpeedTreeWindManager::WindData", int(sizeof(WindData)),
+                                      int(sizeof(WindData)) * WindData::s_PoolSize, kMemTerrain, 16)),
+      // Differs from every stamp, so the first query computes the sum.
+      m_CacheStamp(std::numeric_limits<float>::quiet_NaN())
+{
+}
+
+SpeedTreeWindManager::~SpeedTreeWindManager()
+{
+    for (WindMap* map : {&m_GlobalWinds, &m_LocalWinds})
+        for (auto& entry : *map)
+            Free(entry.second);
+    DeleteWithLabel(m_Pool, kMemPoolAlloc);
+}
+
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::Find(const WindMap& map, uint32_t key)
+{
+    const auto it = std::lower_bound(map.begin(), map.end(), key,
+                                     [](const std::pair<uint32_t, WindData*>& e, uint32_t k) { return e.first < k; });
+    return it != map.end() && it->first == key ? it->second : nullptr;
+}
+
+void SpeedTreeWindManager::Insert(WindMap& map, uint32_t key, WindData* data)
+{
+    const auto it = std::lower_bound(map.begin(), map.end(), key,
+                                     [](const std::pair<uint32_t, WindData*>& e, uint32_t k) { return e.first < k; });
+    map.insert(it, std::make_pair(key, data));
+}
+
+void SpeedTreeWindManager::Free(WindData* data)
+{
+    data->~WindData();
+    m_Pool->Deallocate(data);
+}
+
+// Calm wind keeps its last direction.
+void SpeedTreeWindManager::Steer(WindData& data, const Vector3f& wind) const
+{
+    const float length = Magnitude(wind);
+    if (std::fabs(length) > 0.000001f)
+        data.wind.SetDirectionAndStrength(Vector4f(wind / length, length));
+    else
+        data.wind.SetDirectionAndStrength(Vector4f(data.wind.GetTargetDirection(), 0.0f));
+}
+
+Vector3f SpeedTreeWindManager::GetCachedGlobalWindVector()
+{
+    if (m_CacheStamp != m_LastUpdateTime)
+    {
+        m_CachedGlobalWind = ComputeAccumulatedWindVector(AABB::zero, WindZone::Directional);
+        m_CacheStamp = m_LastUpdateTime;
+    }
+    return m_CachedGlobalWind;
+}
+
+void SpeedTreeWindManager::AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time)
+{
+    for (size_t i = 0; i < map.size();)
+    {
+        WindData& data = *map[i].second;
+        if (!data.inUse)
+        {
+            Free(&data);
+            map.erase(map.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        Steer(data, local ? global + ComputeAccumulatedWindVector(data.bounds, WindZone::Spherical) : global);
+        data.wind.Advance(true, time);
+        data.inUse = false;
+        ++i;
+    }
+}
+
+void SpeedTreeWindManager::Update(float time)
+{
+    const Vector3f global = GetCachedGlobalWindVector();
+    AdvanceOrFree(m_GlobalWinds, global, false, time);
+    AdvanceOrFree(m_LocalWinds, global, true, time);
+    m_LastUpdateTime = time;
+}
+
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::CreateWindData(const AABB& bounds, const WindData* base,
+                                                                     const SpeedTreeWind& settings,
+                                                                     const Vector3f& wind)
+{
+    void* block = m_Pool->Allocate();
+    if (block == nullptr)
+        return nullptr;
+    std::memset(block, 0, sizeof(WindData));
+    WindData* data = new (block) WindData();
+    data->bounds = bounds;
+    if (base != nullptr)
+    {
+        // In step with the global wind from its first frame.
+        data->wind = base->wind;
+    }
+    else
+    {
+        data->wind.CopySettingsFrom(settings);
+        data->wind.Advance(true, m_LastUpdateTime);
+    }
+    Steer(*data, wind);
+    data->inUse = true;
+    return data;
+}
+
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset)
+{
+    const Vector3f global = GetCachedGlobalWindVector();
+    const uint32_t key = asset.ComputeHash();
+
+    WindData* globalData = Find(m_GlobalWinds, key);
+    if (globalData == nullptr && global != Vector3f::zero)
+    {
+        globalData = CreateWindData(AABB::zero, nullptr, asset.m_Wind, global);
+        if (globalData != nullptr)
+            Insert(m_GlobalWinds, key, globalData);
+    }
+    // A calm, settled global wind is not handed out; the next update frees it.
+    WindData* result = nullptr;
+    if (globalData != nullptr && (globalData->wind.GetCurrentStrength() > 0.0f || globalData->wind.InTransition()))
+    {
+        globalData->inUse = true;
+        result = globalData;
+    }
+
+    const Vector3f local = ComputeAccumulatedWindVector(bounds, WindZone::Spherical);
+    uint8_t keyBytes[sizeof(AABB::m_Center) + sizeof(AABB::m_Extent) + sizeof(key)];
+    std::memcpy(keyBytes, &bounds.m_Center, sizeof(bounds.m_Center));
+    std::memcpy(keyBytes + sizeof(bounds.m_Center), &bounds.m_Extent, sizeof(bounds.m_Extent));
+    std::memcpy(keyBytes + sizeof(bounds.m_Center) + sizeof(bounds.m_Extent), &key, sizeof(key));
+    const uint32_t localKey = CRCDone(CRCFeed(CRCBegin(), keyBytes, sizeof(keyBytes)));
+
+    WindData* localData = Find(m_LocalWinds, localKey);
+    if (localData == nullptr)
+    {
+        if (local == Vector3f::zero)
+            return result;
+        localData = CreateWindData(bounds, result, asset.m_Wind, global + local);
+        if (localData == nullptr)
+            return result;
+        Insert(m_LocalWinds, localKey, localData);
+    }
+
+    // A local wind that settled to the global one gives way to it.
+    const float globalLength = Magnitude(global);
+    const Vector3f globalDirection =
+        globalLength > 0.000001f ? global / globalLength : localData->wind.GetTargetDirection();
+    const float epsilon = Vector3f::epsilon;
+    if (localData->wind.InTransition() ||
+        SqrMagnitude(localData->wind.GetTargetDirection() - globalDirection) > epsilon * epsilon ||
+        std::fabs(localData->wind.GetCurrentStrength() - globalLength) > 0.000001f)
+    {
+        localData->inUse = true;
+        return localData;
+    }
+    return result;
+}
+
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::TickWind(LightweightSTWindInstance& instance,
+                                                               const AABB& bounds, SpeedTreeWindAsset& asset)
+{
+    WindData* data = GetWindData(bounds, asset);
+    if (data == nullptr)
+    {
+        instance.Reset();
+        return nullptr;
+    }
+    if (instance.stamp != m_LastUpdateTime)
+    {
+        instance.stamp = m_LastUpdateTime;
+        data->wind.ComputeOscillationTimes(instance.clocks);
+    }
+    return data;
+}
+
+void SpeedTreeWindManager::PrepareWindProperties(MaterialPropertyBlock& block, bool globalOnly)
+{
+    block.Clear();
+    block.ComputeHash();  // the hash of an empty block
+    const WindPropertyNames& names = Names();
+    block.AddPropertyFloat(names.enabled, 0.0f);
+    if (globalOnly)
+    {
+        for (int vector : kGlobalOnlyVectors)
+            block.AddPropertyVector(names.vectors[vector], Vector4f());
+        return;
+    }
+    for (const Vendra::FastPropertyName& name : names.vectors)
+        block.AddPropertyVector(name, Vector4f());
+}
+
+void SpeedTreeWindManager::FillWindProperties(MaterialPropertyBlock& block, bool prepared, bool globalOnly,
+                                              const WindData* data, const LightweightSTWindInstance& instance)
+{
+    if (!prepared)
+        PrepareWindProperties(block, globalOnly);
+    float values[kFullFloats] = {};
+    if (data != nullptr)
+    {
+        const float* table = data->wind.GetShaderTable();
+        values[0] = 1.0f;
+        if (globalOnly)
+        {
+            for (int i = 0; i < 3; ++i)
+                std::memcpy(values + 1 + i * 4, table + kGlobalOnlyVectors[i] * 4, 4 * sizeof(float));
+            values[1 + 4] = 0.0f;  // clock 0: the renderer's own clocks are not carried
+        }
+        else
+        {
+            std::memcpy(values + 1, table, SpeedTreeWind::kShaderTableFloats * sizeof(float));
+            for (int k = 0; k < SpeedTreeWind::kOscillationComponents; ++k)
+                values[1 + kClockSlots[k]] = instance.clocks[k];
+        }
+    }
+    WriteValues(block, globalOnly, values);
+    block.ComputeHash();
+}
+
+void SpeedTreeWindManager::FillGlobalWindOnlyPropertiesFrom(MaterialPropertyBlock& block,
+                                                            const MaterialPropertyBlock& source)
+{
+    PrepareWindProperties(block, true);
+    float values[kGlobalOnlyFloats] = {};
+    if (source.GetBufferSize() >= size_t(kFullFloats))
+    {
+        const float* from = source.GetBuffer();
+        std::memcpy(values, from, 9 * sizeof(float));
+        std::memcpy(values + 9, from + 25, 4 * sizeof(float));
+        values[5] = 0.0f;
+    }
+    WriteValues(block, true, values);
+}

@@ -1,0 +1,89 @@
+// Running SpeedTree wind: one simulation per wind asset for the wind that
+// blows everywhere (the directional zones), and one per asset and tree
+// bounds only where spherical zones add wind of their own. Once a frame
+// every simulation asked for since the last frame is steered and advanced;
+// the others are freed. Renderers keep their own clocks and copy the shader
+// table into their property blocks. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
+
+class MaterialPropertyBlock;
+class MemoryPool;
+
+// A renderer's clocks: the update stamp they were last advanced at, then
+// the ten oscillation clocks.
+struct LightweightSTWindInstance
+{
+    float stamp = 0.0f;
+    float clocks[SpeedTreeWind::kOscillationComponents] = {};
+    void Reset() { *this = LightweightSTWindInstance(); }
+};
+
+class SpeedTreeWindManager
+{
+public:
+    struct WindData
+    {
+        static constexpr int s_PoolSize = 20;
+        AABB bounds;
+        SpeedTreeWind wind;
+        bool inUse;
+    };
+
+    // Made at the terrain module's initialisation, or on first use in a
+    // program without it (a tool, a test).
+    static SpeedTreeWindManager& GetInstance();
+    static void StaticInitialize();
+    // Frees every simulation, then the manager and its pool.
+    static void StaticDestroy();
+
+    SpeedTreeWindManager();
+    ~SpeedTreeWindManager();
+    SpeedTreeWindManager(const SpeedTreeWindManager&) = delete;
+    SpeedTreeWindManager& operator=(const SpeedTreeWindManager&) = delete;
+
+    // The per-frame step, at the time manager's current time.
+    void Update(float time);
+    // The wind for one tree, or null when none applies (the instance is
+    // then reset); the instance's clocks advance at most once an update.
+    WindData* TickWind(LightweightSTWindInstance& instance, const AABB& bounds, SpeedTreeWindAsset& asset);
+    WindData* GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset);
+    WindData* CreateWindData(const AABB& bounds, const WindData* base, const SpeedTreeWind& settings,
+                             const Vector3f& wind);
+    // The directional zones' sum, computed at most once per update stamp.
+    Vector3f GetCachedGlobalWindVector();
+
+    // Clears the block and adds the layout's properties with placeholders.
+    static void PrepareWindProperties(MaterialPropertyBlock& block, bool globalOnly);
+    // With `prepared` the block must already hold the layout of the same
+    // `globalOnly`; without data every value is 0.
+    static void FillWindProperties(MaterialPropertyBlock& block, bool prepared, bool globalOnly, const WindData* data,
+                                   const LightweightSTWindInstance& instance);
+    static void FillGlobalWindOnlyPropertiesFrom(MaterialPropertyBlock& block, const MaterialPropertyBlock& source);
+
+    size_t GetGlobalWindCount() const { return m_GlobalWinds.size(); }
+    size_t GetLocalWindCount() const { return m_LocalWinds.size(); }
+    float GetLastUpdateTime() const { return m_LastUpdateTime; }
+
+private:
+    // Sorted by key, looked up by binary search.
+    using WindMap = std::vector<std::pair<uint32_t, WindData*>>;
+    static WindData* Find(const WindMap& map, uint32_t key);
+    static void Insert(WindMap& map, uint32_t key, WindData* data);
+    void Steer(WindData& data, const Vector3f& wind) const;
+    void AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time);
+    void Free(WindData* data);
+
+    MemoryPool* m_Pool;
+    WindMap m_GlobalWinds;
+    WindMap m_LocalWinds;
+    Vector3f m_CachedGlobalWind = Vector3f::zero;
+    float m_CacheStamp;
+    float m_LastUpdateTime = 0.0f;
+};
