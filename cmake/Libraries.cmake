@@ -1825,7 +1825,7 @@ ludra_library(ludra_dynamics
   PUBLIC
     BoxCollider.h CapsuleCollider.h CharacterController.h CharacterJoint.h Collider.h ConfigurableJoint.h ConstantForce.h FixedJoint.h HingeJoint.h
     Joint.h MeshCollider.h MeshCooking.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h Rigidbody.h
-    SphereCollider.h SpringJoint.h
+    SphereCollider.h SpringJoint.h WheelCollider.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
        ludra_input ludra_mesh ludra_mesh_asset ludra_animation
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)

@@ -21,6 +21,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Dynamics/PhysXRaycast.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/VehicleRegistry.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -151,6 +152,7 @@ PxScene* CreateDynamicsScene(bool adaptiveForce)
         gWheelMaterial = gPhysics->createMaterial(0, 0, 1.0f);
     if (gWheelMaterial != nullptr)
         gWheelMaterial->setFlag(PxMaterialFlag::eDISABLE_FRICTION, true);
+    CreateVehicleSupport(*scene);
     return scene;
 }
 
@@ -338,6 +340,7 @@ void PhysicsManager::InitializeClass()
     {
         if (!PxInitExtensions(*gPhysics))
             ErrorString("PxInitExtensions failed!");
+        PxInitVehicleSDK(*gPhysics, nullptr);
         // The kit's first material is every plain shape's: the project's
         // default material is copied into it.
         gDefaultMaterial = gPhysics->createMaterial(0.6f, 0.6f, 0);
@@ -373,6 +376,7 @@ void PhysicsManager::CleanupClass()
     CharacterController::CleanupControllerManager();
     if (gScene != nullptr)
     {
+        CleanupVehicleSupport();
         gScene->setSimulationEventCallback(nullptr);
         gScene->release();
     }
@@ -380,6 +384,7 @@ void PhysicsManager::CleanupClass()
         gCooking->release();
     gCooking = nullptr;
     PxCloseExtensions();
+    PxCloseVehicleSDK(nullptr);
     // Releases the default, hole and wheel materials with it.
     gPhysics->release();
     gFoundation->release();
@@ -569,6 +574,7 @@ void PhysicsManager::RecreateScene()
         return;
     const std::vector<PhysicMaterial*> materials = LoadedMaterials();
     ReleasePxMaterials(materials);
+    CleanupVehicleSupport();
     gScene->setSimulationEventCallback(nullptr);
     gScene->release();
     m_TriggerStays.clear();
@@ -618,7 +624,11 @@ void PhysicsManager::ReportSetupErrors()
     }
 }
 
-void PhysicsManager::UpdateVehicles(float) {}
+void PhysicsManager::UpdateVehicles(float dt)
+{
+    if (gScene != nullptr)
+        UpdateVehicleRegistry(*gScene, dt);
+}
 
 void PhysicsManager::FixedUpdate()
 {

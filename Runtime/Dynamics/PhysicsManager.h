@@ -124,7 +124,7 @@ public:
     void Step(float dt);
     // Moves interpolating bodies to a frame time after the last step, as Update does.
     void Interpolate(double now, double lastStep, float fixedStep);
-    // Vehicles join with the wheels; until then none is registered.
+    // The wheel vehicles' rays and update, before the simulation.
     void UpdateVehicles(float dt);
 
     // A body's place in the write-back order: depths above 62 share the last list.

@@ -19,6 +19,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Modules/ModuleManager.h"
 
 namespace
@@ -128,7 +129,7 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 
 void RegisterModuleClasses_Physics()
 {
-    // In the module's order; wheels and cloth come later.
+    // In the module's order; cloth comes later.
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_Collider();
@@ -143,6 +144,7 @@ void RegisterModuleClasses_Physics()
     RegisterClass_HingeJoint();
     RegisterClass_FixedJoint();
     RegisterClass_SpringJoint();
+    RegisterClass_WheelCollider();
     RegisterClass_CharacterJoint();
     RegisterClass_ConfigurableJoint();
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Dynamics/KitConversions.h"
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -265,6 +266,18 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
 {
     if (m_Actor != nullptr)
     {
+        // The wheels first: the last of them frees the vehicle.
+        std::vector<WheelCollider*> wheels;
+        if (m_Vehicle != nullptr)
+        {
+            for (uint32_t i = 0; i < m_Vehicle->mWheelsSimData.getNbWheels(); ++i)
+            {
+                if (auto* wheel = static_cast<WheelCollider*>(m_Vehicle->mWheelsDynData.getUserData(i)))
+                    wheels.push_back(wheel);
+            }
+            for (WheelCollider* wheel : wheels)
+                wheel->Cleanup();
+        }
         std::vector<Collider*> colliders;
         ForEachAttachedCollider([&](Collider& collider) {
             colliders.push_back(&collider);
@@ -282,6 +295,8 @@ void Rigidbody::CleanupInternal(bool recreateColliders)
         {
             for (Collider* collider : colliders)
                 collider->RecreateCollider(this);
+            for (WheelCollider* wheel : wheels)
+                wheel->RecreateCollider(this);
         }
         if (m_Interpolation != nullptr)
         {
@@ -408,6 +423,7 @@ void Rigidbody::SetMass(float mass)
         UpdateMassDistribution();
     else
         m_Actor->setMass(m_Mass);
+    RetuneVehicle();
 }
 
 float Rigidbody::GetMass() const
@@ -589,6 +605,7 @@ void Rigidbody::SetCenterOfMass(const Vector3f& centre)
     pose.p = ToKit(centre);
     m_Actor->setCMassLocalPose(pose);
     m_AutomaticInertia = false;
+    RetuneVehicle();
 }
 
 Vector3f Rigidbody::GetCenterOfMass() const
@@ -604,6 +621,7 @@ void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
     PxTransform pose = m_Actor->getCMassLocalPose();
     pose.q = ToKit(rotation);
     m_Actor->setCMassLocalPose(pose);
+    RetuneVehicle();
 }
 
 void Rigidbody::SetInertiaTensor(const Vector3f& tensor)
@@ -634,7 +652,10 @@ void Rigidbody::UpdateMassDistribution()
         return;
     }
     if (!m_AutomaticInertia)
+    {
+        RetuneVehicle();
         return;
+    }
     bool anySolid = false;
     for (uint32_t i = 0; i < m_Actor->getNbShapes() && !anySolid; ++i)
         anySolid = (m_Actor->getShape(i)->getFlags() & PxShapeFlag::eTRIGGER_SHAPE) == 0;
@@ -646,8 +667,28 @@ void Rigidbody::UpdateMassDistribution()
         m_Actor->setCMassLocalPose(pose);
         m_Actor->setMassSpaceInertiaTensor(PxVec3{1, 1, 1});
     }
+    RetuneVehicle();
     if (m_Constraints != 0)
         ApplyConstraints();
+}
+
+void Rigidbody::SetVehicle(PxVehicleNoDrive* vehicle, PxWheelQueryResult* results, int index)
+{
+    m_Vehicle = vehicle;
+    m_WheelQueryResults = results;
+    m_VehicleIndex = index;
+}
+
+void Rigidbody::ForgetVehicle()
+{
+    FreeWheelQueryResults(m_WheelQueryResults);
+    SetVehicle(nullptr, nullptr, -1);
+}
+
+void Rigidbody::RetuneVehicle()
+{
+    if (m_Vehicle != nullptr)
+        WheelCollider::UpdateVehicleSpringCMOffsetsAndMasses(*this, *m_Vehicle, m_Mass);
 }
 
 void Rigidbody::ApplyConstraints()

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
+#include "Platform/Native/PhysicsKit/PhysicsKitVehicle.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Math/Quaternion.h"
@@ -119,6 +120,18 @@ public:
     void FetchPoseFromTransform();
     void TransformChanged(int mask);
 
+    // The kit vehicle of the wheel colliders on this body, kept by them: the
+    // vehicle, its wheels' query results and its index in the registry (-1: none).
+    PxVehicleNoDrive* GetVehicle() const { return m_Vehicle; }
+    PxWheelQueryResult* GetWheelQueryResults() const { return m_WheelQueryResults; }
+    int GetVehicleIndex() const { return m_VehicleIndex; }
+    void SetVehicle(PxVehicleNoDrive* vehicle, PxWheelQueryResult* results, int index);
+    void SetVehicleIndex(int index) { m_VehicleIndex = index; }
+    // The registry freed the vehicle with the scene: its results go too.
+    void ForgetVehicle();
+    // Sprung masses and wheel offsets again after a change of mass or centre.
+    void RetuneVehicle();
+
     // Set while a kinematic body follows its transform: no write-back then.
     bool GetKinematicTargetFromTransform() const { return m_KinematicTargetFromTransform; }
     RigidbodyInterpolationInfo* GetInterpolationInfo() const { return m_Interpolation; }
@@ -156,6 +169,9 @@ private:
     bool m_KinematicTargetFromTransform = false;
     RigidbodyInterpolationInfo* m_Interpolation = nullptr;
     ListNode<Rigidbody> m_SortedNode;
+    PxVehicleNoDrive* m_Vehicle = nullptr;
+    PxWheelQueryResult* m_WheelQueryResults = nullptr;
+    int m_VehicleIndex = -1;
 };
 
 void RegisterClass_Rigidbody();

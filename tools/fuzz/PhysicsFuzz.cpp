@@ -4,9 +4,10 @@
 // each bounded by its consistency check; the three join one game object over
 // a static floor, followed by a hinge, a fixed, a spring, a character and a
 // configurable joint (the hinge bound to a second body, the others to the
-// world), and a character controller on a game object of its own that moves
-// into them at every step; the scene steps 10 times with interpolation.
-// Input: a selector byte (bit 0: byte-swapping readers), then up to ten
+// world), a character controller on a game object of its own that moves
+// into them at every step, and two wheels of the first body from one stored
+// wheel collider; the scene steps 10 times with interpolation.
+// Input: a selector byte (bit 0: byte-swapping readers), then up to eleven
 // parts, each a 16-bit
 // little-endian length and its bytes; missing parts leave the defaults.
 // Seeds: MeshColliderTest.DISABLED_WriteFuzzSeeds.
@@ -30,6 +31,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
@@ -188,6 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     walker->Reset();
     Read(*walker, Next(cursor, end), swap);
     Attach(walkerObject, *walker);
+
+    const Part wheelPart = Next(cursor, end);
+    for (float side : {-1.0f, 1.0f})
+    {
+        auto* wheel = Make<WheelCollider>();
+        wheel->Reset();
+        Read(*wheel, wheelPart, swap);
+        Attach(go, *wheel);
+        wheel->SetCenter(wheel->GetCenter() + Vector3f(side, 0, 0));
+    }
 
     for (int i = 0; i < 10; ++i)
     {

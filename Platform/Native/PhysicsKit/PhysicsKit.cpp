@@ -1,6 +1,7 @@
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 
 #include "Platform/Native/PhysicsKit/PhysicsKitInternal.h"
+#include "Platform/Native/PhysicsKit/PhysicsKitMath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -65,44 +66,17 @@ void* BulletAllocate(size_t size)
     return BulletAlignedAllocate(size, 16);
 }
 
-PxVec3 Add(const PxVec3& a, const PxVec3& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-PxVec3 Sub(const PxVec3& a, const PxVec3& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-PxVec3 Scale(const PxVec3& a, float s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-float Dot(const PxVec3& a, const PxVec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-PxVec3 Cross(const PxVec3& a, const PxVec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using pxmath::Add;
+using pxmath::Cross;
+using pxmath::Dot;
+using pxmath::Multiply;
+using pxmath::Rotate;
+using pxmath::RotateInverse;
+using pxmath::Scale;
+using pxmath::Sub;
 float Component(const PxVec3& v, int i)
 {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
-PxVec3 Rotate(const PxQuat& q, const PxVec3& v)
-{
-    const PxVec3 u{q.x, q.y, q.z};
-    const PxVec3 t = Scale(Cross(u, v), 2.0f);
-    return Add(Add(v, Scale(t, q.w)), Cross(u, t));
-}
-PxVec3 RotateInverse(const PxQuat& q, const PxVec3& v)
-{
-    return Rotate(PxQuat{-q.x, -q.y, -q.z, q.w}, v);
-}
-PxQuat Multiply(const PxQuat& a, const PxQuat& b)
-{
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 btTransform ToBullet(const PxTransform& t)

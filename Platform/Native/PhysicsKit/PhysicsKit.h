@@ -276,6 +276,8 @@ class PxRigidActor;
 class PxRigidDynamic;
 class PxScene;
 class PxPhysics;
+class PxBatchQuery;
+struct PxBatchQueryDesc;
 
 struct PxQueryHit
 {
@@ -786,6 +788,10 @@ public:
     bool sweep(const PxGeometry& geometry, const PxTransform& pose, const PxVec3& unitDirection, float distance,
                PxSweepCallback& hits, uint16_t hitFlags, const PxQueryFilterData& filterData,
                PxQueryFilterCallback* filter);
+
+    // Ray casts run together (PhysicsKitVehicle.h); null (reported) without
+    // a result buffer.
+    PxBatchQuery* createBatchQuery(const PxBatchQueryDesc& desc);
 
     // The collision world under the scene, for comparisons with Bullet's own queries.
     void* getBulletWorld() const;

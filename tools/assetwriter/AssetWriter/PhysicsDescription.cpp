@@ -21,6 +21,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -179,6 +180,10 @@ void FillLimits(const std::vector<float>& f, JointLimits& v)
 void FillSpring(const std::vector<float>& f, JointSpring& v)
 {
     v = JointSpring{f[0], f[1], f[2]};
+}
+void FillFrictionCurve(const std::vector<float>& f, WheelFrictionCurve& v)
+{
+    v = WheelFrictionCurve{f[0], f[1], f[2], f[3], f[4]};
 }
 void FillMotor(const std::vector<float>& f, JointMotor& v)
 {
@@ -364,4 +369,20 @@ void RegisterPhysicsDescriptionSetters()
     SetDescriptionFieldSetter("CharacterController", "slopeLimit", &SetDescriptionFloat<CC, &CC::SetSlopeLimit>);
     SetDescriptionFieldSetter("CharacterController", "stepOffset", &SetDescriptionFloat<CC, &CC::SetStepOffset>);
     SetDescriptionFieldSetter("CharacterController", "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
+    using WC = WheelCollider;
+    SetDescriptionFieldSetter("WheelCollider", "center", &SetVector<WC, &WC::SetCenter>);
+    SetDescriptionFieldSetter("WheelCollider", "radius", &SetDescriptionFloat<WC, &WC::SetRadius>);
+    SetDescriptionFieldSetter("WheelCollider", "suspensionSpring",
+                              &SetNumbers<JointSpring, 3, &FillSpring, WC, &WC::SetSuspensionSpring>);
+    SetDescriptionFieldSetter("WheelCollider", "suspensionDistance",
+                              &SetDescriptionFloat<WC, &WC::SetSuspensionDistance>);
+    SetDescriptionFieldSetter("WheelCollider", "forceAppPointDistance",
+                              &SetDescriptionFloat<WC, &WC::SetForceAppPointDistance>);
+    SetDescriptionFieldSetter("WheelCollider", "mass", &SetDescriptionFloat<WC, &WC::SetMass>);
+    SetDescriptionFieldSetter("WheelCollider", "wheelDampingRate", &SetDescriptionFloat<WC, &WC::SetWheelDampingRate>);
+    SetDescriptionFieldSetter("WheelCollider", "forwardFriction",
+                              &SetNumbers<WheelFrictionCurve, 5, &FillFrictionCurve, WC, &WC::SetForwardFriction>);
+    SetDescriptionFieldSetter("WheelCollider", "sidewaysFriction",
+                              &SetNumbers<WheelFrictionCurve, 5, &FillFrictionCurve, WC, &WC::SetSidewaysFriction>);
+    SetDescriptionFieldSetter("WheelCollider", "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
 }

@@ -36,6 +36,11 @@
 //     rotationDriveMode 0..3; set configuredInWorldSpace, swapBodies 0|1
 //   object <id> CharacterController: set center x y z; set height, radius,
 //     slopeLimit, stepOffset <float>; set enabled 0|1
+//   object <id> WheelCollider: set center x y z; set radius,
+//     suspensionDistance, forceAppPointDistance, mass, wheelDampingRate
+//     <float>; set suspensionSpring spring damper target; set forwardFriction,
+//     sidewaysFriction extremumSlip extremumValue asymptoteSlip asymptoteValue
+//     stiffness; set enabled 0|1
 #pragma once
 
 void RegisterPhysicsDescriptionSetters();
