@@ -41,6 +41,7 @@
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/iOS/LocalNotification.h"
+#include "LudraEngine/SocialPlatforms/GameCenter.h"
 #include "LudraEngine/UserAuthorizationDialog.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/TextAsset.h"
@@ -252,6 +253,22 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<iOS::LocalNotification>();
         Kelto::ClassOf<iOS::NotificationServices>();
         Kelto::ClassOf<UserAuthorizationDialog>();
+        Kelto::ClassOf<SocialPlatforms::UserState>();
+        Kelto::ClassOf<SocialPlatforms::UserScope>();
+        Kelto::ClassOf<SocialPlatforms::TimeScope>();
+        Kelto::ClassOf<SocialPlatforms::Range>();
+        Kelto::ClassOf<SocialPlatforms::Impl::UserProfile>();
+        Kelto::ClassOf<SocialPlatforms::Impl::LocalUser>();
+        Kelto::ClassOf<SocialPlatforms::Impl::Achievement>();
+        Kelto::ClassOf<SocialPlatforms::Impl::AchievementDescription>();
+        Kelto::ClassOf<SocialPlatforms::Impl::Score>();
+        Kelto::ClassOf<SocialPlatforms::Impl::Leaderboard>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GcUserProfileData>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GcAchievementDescriptionData>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GcAchievementData>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GcScoreData>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GcLeaderboard>();
+        Kelto::ClassOf<SocialPlatforms::GameCenter::GameCenterPlatform>();
         Kelto::ClassOf<Screen>();
         Kelto::ClassOf<Cursor>();
         Kelto::ClassOf<SystemInfo>();

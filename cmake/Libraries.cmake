@@ -527,6 +527,7 @@ ludra_library(ludra_engine_api
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
+    SocialPlatforms/SocialPlatforms.h SocialPlatforms/Impl.h SocialPlatforms/GameCenter.h
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
@@ -2055,8 +2056,28 @@ ludra_library(ludra_ios_bindings
     Runtime/Export/iOS
   PUBLIC
     Runtime/Export/iOS
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_iphone_player
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_iphone_player ludra_gamecenter
   TEST_DEPS ludra_engine_api ludra_uikit ludra_platform_common)
+
+# The native side of the scripts' Game Center, over our framework stand-in:
+# requests, the bridge's answers to GameCenterPlatform by name, the queue
+# the player loop empties one callback a frame.
+ludra_library(ludra_gamecenter
+  FOLDERS
+    PlatformDependent/iPhonePlayer/GameCenter
+  PUBLIC
+    PlatformDependent/iPhonePlayer/GameCenter
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_kelto_bridge ludra_baseclasses ludra_graphics ludra_image_files
+       ludra_gamekit ludra_uikit
+  TEST_DEPS ludra_engine_api ludra_screen_harness)
+
+# Our stand-in for the platform's Game Center framework: the calls the Game
+# Center bridge makes, answered by a scripted kit that tests install.
+ludra_library(ludra_gamekit
+  FOLDERS
+    Platform/GameKit
+  PUBLIC
+    Platform/GameKit)
 
 # The internal calls of the script-facing audio source.
 ludra_library(ludra_audio_bindings
@@ -2229,7 +2250,7 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
-       ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
+       ludra_gamecenter ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
        ludra_imgui_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)

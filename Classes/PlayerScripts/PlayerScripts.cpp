@@ -18,13 +18,16 @@
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
+#include "Runtime/Export/iOS/GameCenterBindings.h"
 #include "Runtime/Export/iOS/NotificationBindings.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralModule.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
+#include "PlatformDependent/iPhonePlayer/GameCenter/GameCenter.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
@@ -55,6 +58,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterPhysics2DInternalCalls();
     RegisterAudioInternalCalls();
     RegisterNotificationInternalCalls();
+    RegisterGameCenterInternalCalls();
     RegisterIMGUIInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
@@ -111,6 +115,9 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();
+    // Game Center's queued answers, one a frame.
+    RegisterPlayerLoopStep(PlayerLoopPhase::kPlatformCallbacks, PlayerLoopStep::executeGameCenterCallbacks,
+                           &GameCenter::ExecuteGameCenterCallbacks);
     GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&StartBridgeServices);
     PlayerScriptRuntime runtime;
     runtime.initialize = &InitializePlayerScriptRuntime;
