@@ -154,6 +154,10 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    // Whether the deferred paths clear the stencil once their lights are
+    // drawn, so that later draws find none of their marks (not stored).
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     void SetOcclusionCulling(bool on) { m_OcclusionCulling = on; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
@@ -329,6 +333,7 @@ private:
     float m_Depth = 0.0f;
     BitField m_CullingMask = BitField(0xFFFFFFFFu);
     int m_RenderingPath = kRenderPathUsePlayerSettings;
+    bool m_ClearStencilAfterLightingPass = false;
     PPtr<RenderTexture> m_TargetTexture;
     uint32_t m_TargetDisplay = 0;
     bool m_HDR = false;

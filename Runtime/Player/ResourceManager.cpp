@@ -111,6 +111,8 @@ const BuiltinEntry kBuiltins[] = {
     {64, "Internal-PrePassCollectShadows.shader", "Shader"},
     {65, "Internal-CombineDepthNormals.shader", "Shader"},
     {66, "Internal-BlitCopy.shader", "Shader"},
+    {69, "Internal-PrePassLighting.shader", "Shader"},
+    {70, "Internal-DeferredShading.shader", "Shader"},
     {68, "Internal-Clear.shader", "Shader"},
     {102, "Internal-Flare.shader", "Shader"},
     {105, "Internal-Halo.shader", "Shader"},

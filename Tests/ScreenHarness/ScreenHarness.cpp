@@ -31,6 +31,7 @@
 #include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Math/Random/Rand.h"
@@ -132,6 +133,12 @@ public:
 };
 
 // The options' device over the host's facts; its screen is the player's.
+void SwitchDeferredPathsOn()
+{
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    gGraphicsCaps.hasDeferredShading = true;
+}
+
 void UseDevice(const ScreenHarnessOptions& options, HeadlessPlayerSetup& setup)
 {
     const DeviceProfile& given = options.device;
@@ -291,7 +298,7 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
-                           const std::vector<const char*>& mappedShaders)
+                           const std::vector<const char*>& mappedShaders, bool deferredPaths)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -313,6 +320,18 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         const std::string id = std::to_string(1000000091 + i);
         SetInSettings(settings, "ScriptMapper", "ref shader " + id);
         text += "object " + id + " Shader\nset sample " + mappedShaders[i] + "\n";
+    }
+    if (deferredPaths)
+    {
+        // The paths draw into a texture that the blit copy puts on the screen.
+        SetInSettings(settings, "GraphicsSettings", "ref legacyDeferredShader 1000000085");
+        SetInSettings(settings, "GraphicsSettings", "ref deferredShader 1000000086");
+        SetInSettings(settings, "ScriptMapper", "ref shader 1000000087");
+        SetInSettings(settings, "ScriptMapper", "ref shader 1000000088");
+        text += "object 1000000085 Shader\nset builtin Internal-PrePassLighting.shader\n"
+                "object 1000000086 Shader\nset builtin Internal-DeferredShading.shader\n"
+                "object 1000000087 Shader\nset builtin Internal-BlitCopy.shader\n"
+                "object 1000000088 Shader\nset builtin Internal-CombineDepthNormals.shader\n";
     }
     std::string font = playerdata::BuiltinFontData();
     if (textShader)
@@ -458,6 +477,11 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_OnScreenKeyboard = options.onScreenKeyboard;
     harness.m_TextShader = options.textShader;
     harness.m_MappedShaders = options.mappedShaders;
+    harness.m_DeferredPaths = options.deferredPaths;
+    // Before any shader loads: shaders keep their deferred passes only on a
+    // device with the path.
+    if (options.deferredPaths)
+        GlobalCallbacks::Get().initializedEngineGraphics.Register(&SwitchDeferredPathsOn);
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
     const bool mesa = options.graphics == ScreenGraphics::Gles3 || options.graphics == ScreenGraphics::Gles2;
     // Only golden checks read frames back.
@@ -548,7 +572,7 @@ bool ScreenHarness::WriteData()
         return false;
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
-                                             m_TextShader, m_MappedShaders);
+                                             m_TextShader, m_MappedShaders, m_DeferredPaths);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

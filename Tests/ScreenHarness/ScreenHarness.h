@@ -113,6 +113,10 @@ struct ScreenHarnessOptions
     // also names, under the names their texts declare: the camera layers'
     // shaders ("Halo", "Flare") that the engine finds by name.
     std::vector<const char*> mappedShaders;
+    // True: the device's light pre-pass and deferred shading loops are
+    // switched on at graphics start (the OpenGL ES devices have neither),
+    // and the graphics settings name the built-in lighting shaders of both.
+    bool deferredPaths = false;
 };
 
 class ScreenHarness
@@ -275,6 +279,7 @@ private:
     std::string m_ContentVersion;
     bool m_TextShader = false;
     std::vector<const char*> m_MappedShaders;
+    bool m_DeferredPaths = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.

@@ -118,6 +118,8 @@ RenderTexture* MakeTempBuffer(const char* name, int width, int height, int depth
         return nullptr;
     texture->SetName(name);
     texture->SetFilterMode(0);
+    // Its surfaces exist once it is created: the loops bind them by hand.
+    EnsureRenderTextureIsCreated(texture);
     return texture;
 }
 
@@ -220,8 +222,9 @@ void DrawLightQuad(Camera& camera, const ActiveLight& active, const ChannelAssig
     device.SetViewMatrix(view);
 }
 
-void RenderLightGeom(Camera& camera, const ActiveLight& active, const Matrix4x4f& lightMatrix, bool asQuad,
-                     const ChannelAssigns* channels)
+// The spot's pyramid is placed by the light's own frame: its projection
+// matrix ("_LightMatrix0") maps into cookie space, not into the world.
+void RenderLightGeom(Camera& camera, const ActiveLight& active, bool asQuad, const ChannelAssigns* channels)
 {
     if (channels == nullptr)
         return;
@@ -244,7 +247,7 @@ void RenderLightGeom(Camera& camera, const ActiveLight& active, const Matrix4x4f
         if (meshes.pyramid == nullptr)
             return;
         const float side = range / light.GetCotanHalfSpotAngle();
-        Matrix4x4f matrix = lightMatrix;
+        Matrix4x4f matrix = InverseOrIdentity(light.GetWorldToLocalMatrix());
         matrix.Scale(Vector3f(side, side, range));
         DrawUtil::DrawMesh(*channels, *meshes.pyramid, matrix);
         return;
@@ -533,7 +536,7 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
         mark.stencilFuncFront = mark.stencilFuncBack = lightMask != 0 ? kFuncNotEqual : kFuncAlways;
         mark.stencilZFailOpFront = mark.stencilZFailOpBack = 5;
         m_Device.SetStencilState(m_Device.CreateStencilState(mark), int(lightMask | 192));
-        RenderLightGeom(camera, active, lightMatrix, false, channels);
+        RenderLightGeom(camera, active, false, channels);
         GfxBlendState allColor;
         m_Device.SetBlendState(m_Device.CreateBlendState(allColor), 0.0f);
     }
@@ -586,7 +589,7 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
         }
         m_Device.SetDepthState(m_Device.CreateDepthState(depth));
         m_Device.SetRasterState(m_Device.CreateRasterState(raster));
-        RenderLightGeom(camera, active, lightMatrix, asQuad, channels);
+        RenderLightGeom(camera, active, asQuad, channels);
     }
 }
 
@@ -754,6 +757,7 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
             return;
         targets[i]->SetName("Deferred GBuffer");
         targets[i]->SetFilterMode(0);
+        EnsureRenderTextureIsCreated(targets[i]);
         AddRenderLoopTempBuffer(m_Context.renderLoop, 10 + i, targets[i]);
     }
     const bool keepContents = camera.GetClearFlags() == Camera::kDontClear;
@@ -1030,6 +1034,8 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
 
     RenderTexture* lightBuffer = loop.RenderLighting(lights, target, normals, fade, layers);
     Vendra::g_GlobalAllowShaderStencil = true;
+    if (camera.GetClearStencilAfterLightingPass())
+        device.Clear(kGfxClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
 
     loop.RenderFinalPass(target, lightBuffer, camera.GetUsingHDR(), linearLighting);
 
@@ -1106,6 +1112,8 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     if ((camera.GetDepthTextureMode() & 2) != 0)
         depthNormalsTexture = CombineDepthNormalsTexture(context);
     RenderTexture::SetActive(target);
+    if (camera.GetClearStencilAfterLightingPass())
+        device.Clear(kGfxClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
     device.SetViewMatrix(context.worldToCamera);
     device.SetBackfaceMode(false);
 }

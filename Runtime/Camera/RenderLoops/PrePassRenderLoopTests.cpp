@@ -3,6 +3,7 @@
 // frame clears and where the objects it cannot draw go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,5 +347,35 @@ TEST_F(PrePassLoopTest, WithoutTheDeferredShaderEveryObjectGoesToTheForwardLoopW
     EXPECT_EQ(remaining.size(), 4u);
     EXPECT_EQ(normals, nullptr);
     EXPECT_EQ(testlog::Count("Hidden/Internal-DeferredShading"), 1);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(PrePassLoopTest, TheClearStencilFlagClearsTheMarksOnceTheLightsAreDrawn)
+{
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kPrePassText))}), Vector3f(0, 0, 5));
+    AddNode(MakeRenderer("b", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 6));
+    struct Case
+    {
+        bool deferred;
+        bool clearStencil;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}})
+    {
+        BuildRecords();
+        camera->SetClearStencilAfterLightingPass(c.clearStencil);
+        device->ClearLog();
+        if (c.deferred)
+            DrawDeferred();
+        else
+            Draw();
+        CleanupAfterRenderLoop(*loop);
+        remaining.resize_uninitialized(0);
+        // Nothing but the stencil, to 0, and only with the flag.
+        const std::vector<std::string> clears = Clears();
+        EXPECT_EQ(std::count(clears.begin(), clears.end(), "4 0 0 0 0 1 0"), c.clearStencil ? 1 : 0)
+            << "deferred " << c.deferred << ", flag " << c.clearStencil;
+    }
 }
 }  // namespace

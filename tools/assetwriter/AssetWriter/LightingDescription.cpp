@@ -195,6 +195,16 @@ bool SetCameraClearFlags(Object& object, const std::string& value)
     return true;
 }
 
+// -1 (the project's), 0 vertex-lit, 1 forward, 2 light pre-pass, 3 deferred shading.
+bool SetCameraRenderingPath(Object& object, const std::string& value)
+{
+    int path;
+    if (!ReadInt(value, Camera::kRenderPathUsePlayerSettings, Camera::kRenderPathDeferred, path))
+        return false;
+    static_cast<Camera&>(object).SetRenderingPath(path);
+    return true;
+}
+
 // The layers the camera draws, as the mask's unsigned decimal value.
 bool SetCameraCullingMask(Object& object, const std::string& value)
 {
@@ -581,6 +591,7 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Camera", "clearFlags", &SetCameraClearFlags);
     SetDescriptionFieldSetter("Camera", "backgroundColor", &SetCameraBackgroundColor);
     SetDescriptionFieldSetter("Camera", "cullingMask", &SetCameraCullingMask);
+    SetDescriptionFieldSetter("Camera", "renderingPath", &SetCameraRenderingPath);
     SetDescriptionFieldSetter("Transform", "position", &SetTransformPosition);
     SetDescriptionFieldSetter("Transform", "rotation", &SetTransformRotation);
     SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);

@@ -11,7 +11,7 @@
 //     set currentQuality <index>
 //   object <id> Camera / Light: set depth, fieldOfView, orthographic,
 //     clearFlags 1..4 (skybox, solid colour, depth, nothing), backgroundColor
-//     r g b a; set type, color, intensity, range, spotAngle
+//     r g b a, renderingPath -1..3; set type, color, intensity, range, spotAngle
 //   object <id> Transform: set position x y z; set rotation x y z w (a unit
 //     quaternion)
 //   object <id> Material: set color <property> r g b a; set float <property> v

@@ -1,5 +1,8 @@
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +104,174 @@ bool SetTriangles(Object& object, const std::string& value)
     Mesh& mesh = AsMesh(object);
     mesh.SetSubMeshCount(1, true);
     return mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles);
+}
+
+// The built-in meshes the engine loads by name. Every face is turned so that
+// its normal (the cross product of its first two edges) points away from
+// `inside`, as the sample meshes' faces are.
+struct BuiltinGeometry
+{
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<uint32_t> triangles;
+};
+
+void OrientFaces(BuiltinGeometry& g, const Vector3f& inside)
+{
+    for (size_t t = 0; t + 2 < g.triangles.size(); t += 3)
+    {
+        const Vector3f& a = g.positions[g.triangles[t]];
+        const Vector3f& b = g.positions[g.triangles[t + 1]];
+        const Vector3f& c = g.positions[g.triangles[t + 2]];
+        const Vector3f centre = (a + b + c) / 3.0f;
+        if (Dot(Cross(b - a, c - a), centre - inside) < 0.0f)
+            std::swap(g.triangles[t + 1], g.triangles[t + 2]);
+    }
+}
+
+// An icosahedron split `levels` times, its points on a sphere so large that
+// every face lies outside the unit sphere: a light volume scaled by the
+// light's range covers all the light reaches.
+BuiltinGeometry MakeSphere(int levels)
+{
+    const float p = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    const float corners[12][3] = {{-1, p, 0}, {1, p, 0}, {-1, -p, 0}, {1, -p, 0}, {0, -1, p}, {0, 1, p},
+                                  {0, -1, -p}, {0, 1, -p}, {p, 0, -1}, {p, 0, 1}, {-p, 0, -1}, {-p, 0, 1}};
+    const uint32_t faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                   {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                   {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                   {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    BuiltinGeometry g;
+    for (const auto& c : corners)
+        g.positions.push_back(Normalize(Vector3f(c[0], c[1], c[2])));
+    for (const auto& f : faces)
+        g.triangles.insert(g.triangles.end(), {f[0], f[1], f[2]});
+    for (int level = 0; level < levels; ++level)
+    {
+        std::map<std::pair<uint32_t, uint32_t>, uint32_t> middles;
+        auto middle = [&](uint32_t a, uint32_t b) {
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            auto found = middles.find(key);
+            if (found != middles.end())
+                return found->second;
+            g.positions.push_back(Normalize(g.positions[a] + g.positions[b]));
+            const uint32_t index = uint32_t(g.positions.size() - 1);
+            middles.emplace(key, index);
+            return index;
+        };
+        std::vector<uint32_t> split;
+        for (size_t t = 0; t < g.triangles.size(); t += 3)
+        {
+            const uint32_t a = g.triangles[t], b = g.triangles[t + 1], c = g.triangles[t + 2];
+            const uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+            split.insert(split.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+        }
+        g.triangles.swap(split);
+    }
+    OrientFaces(g, Vector3f(0, 0, 0));
+    float nearest = 1.0f;
+    for (size_t t = 0; t < g.triangles.size(); t += 3)
+    {
+        const Vector3f& a = g.positions[g.triangles[t]];
+        const Vector3f n = Normalize(Cross(g.positions[g.triangles[t + 1]] - a, g.positions[g.triangles[t + 2]] - a));
+        nearest = std::min(nearest, Dot(n, a));
+    }
+    for (Vector3f& point : g.positions)
+    {
+        g.normals.push_back(point);
+        point = point / nearest;
+    }
+    return g;
+}
+
+// A flat face of three or four corners (a quad).
+void AddFlatFace(BuiltinGeometry& g, std::initializer_list<Vector3f> corners)
+{
+    const uint32_t first = uint32_t(g.positions.size());
+    std::vector<Vector3f> c(corners);
+    const Vector3f n = Normalize(Cross(c[1] - c[0], c[2] - c[0]));
+    for (const Vector3f& point : c)
+    {
+        g.positions.push_back(point);
+        g.normals.push_back(n);
+    }
+    g.triangles.insert(g.triangles.end(), {first, first + 1, first + 2});
+    if (c.size() == 4)
+        g.triangles.insert(g.triangles.end(), {first, first + 2, first + 3});
+}
+
+// Flat faces keep no vertex between them: each takes its turned face's normal.
+void OrientFlatFaces(BuiltinGeometry& g, const Vector3f& inside)
+{
+    OrientFaces(g, inside);
+    for (size_t t = 0; t < g.triangles.size(); t += 3)
+    {
+        const Vector3f& a = g.positions[g.triangles[t]];
+        const Vector3f n = Normalize(Cross(g.positions[g.triangles[t + 1]] - a, g.positions[g.triangles[t + 2]] - a));
+        for (int k = 0; k < 3; ++k)
+            g.normals[g.triangles[t + size_t(k)]] = n;
+    }
+}
+
+// A spot light's volume in its own space: the apex at the light, the base a
+// square of side 2 one unit ahead, so that the loop's scale by the range and
+// the cone's width covers the cone.
+BuiltinGeometry MakePyramid()
+{
+    BuiltinGeometry g;
+    const Vector3f apex(0, 0, 0), a(-1, -1, 1), b(1, -1, 1), c(1, 1, 1), d(-1, 1, 1);
+    AddFlatFace(g, {a, b, c, d});
+    AddFlatFace(g, {apex, a, b});
+    AddFlatFace(g, {apex, b, c});
+    AddFlatFace(g, {apex, c, d});
+    AddFlatFace(g, {apex, d, a});
+    OrientFlatFaces(g, Vector3f(0, 0, 0.5f));
+    return g;
+}
+
+// The unit cube about the origin, flat faces.
+BuiltinGeometry MakeCube()
+{
+    BuiltinGeometry g;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f})
+        {
+            Vector3f corner[4];
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const float us[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, vs[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+            for (int k = 0; k < 4; ++k)
+            {
+                float xyz[3];
+                xyz[axis] = side;
+                xyz[u] = us[k];
+                xyz[v] = vs[k];
+                corner[k] = Vector3f(xyz[0], xyz[1], xyz[2]);
+            }
+            AddFlatFace(g, {corner[0], corner[1], corner[2], corner[3]});
+        }
+    OrientFlatFaces(g, Vector3f(0, 0, 0));
+    return g;
+}
+
+bool SetBuiltin(Object& object, const std::string& value)
+{
+    BuiltinGeometry g;
+    if (value == "icosahedron.fbx")
+        g = MakeSphere(0);
+    else if (value == "icosphere.fbx")
+        g = MakeSphere(2);
+    else if (value == "pyramid.fbx")
+        g = MakePyramid();
+    else if (value == "Cube.fbx")
+        g = MakeCube();
+    else
+        return false;
+    Mesh& mesh = AsMesh(object);
+    mesh.SetVertices(g.positions.data(), uint32_t(g.positions.size()));
+    mesh.SetNormals(g.normals.data(), uint32_t(g.normals.size()));
+    mesh.SetSubMeshCount(1, true);
+    object.SetName(value.c_str());
+    return mesh.SetIndices(g.triangles.data(), uint32_t(g.triangles.size()), 0, kPrimitiveTriangles);
 }
 
 bool SetCompression(Object& object, const std::string& value)
@@ -266,6 +437,7 @@ void RegisterMeshDescriptionSetters()
 {
     using namespace meshdescription;
     SetDescriptionFieldSetter("Mesh", "name", &SetName);
+    SetDescriptionFieldSetter("Mesh", "builtin", &SetBuiltin);
     SetDescriptionFieldSetter("Mesh", "vertices", &SetVertices);
     SetDescriptionFieldSetter("Mesh", "normals", &SetNormals);
     SetDescriptionFieldSetter("Mesh", "uv", &SetUv);

@@ -1,5 +1,10 @@
 // Description setters for meshes: `object <id> Mesh` followed by
 //   set name <text>
+//   set builtin <resource>           a built-in mesh, named so: "icosahedron.fbx",
+//                                    "icosphere.fbx" (light volumes outside the
+//                                    unit sphere), "pyramid.fbx" (a spot volume,
+//                                    apex at the origin, base (+-1, +-1, 1)),
+//                                    "Cube.fbx" (the unit cube)
 //   set vertices x y z x y z ...     positions (sets the vertex count)
 //   set normals x y z ...            one per vertex
 //   set uv u v ...                   texture coordinates 0, one pair per vertex

@@ -1,5 +1,6 @@
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,5 +84,58 @@ TEST(MeshDescriptionTest, ASkinnedMeshAndItsRendererReadBackFromBothByteOrders)
     {
         std::istringstream bad(std::string("file a\n") + lines);
         EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << lines;
+    }
+}
+
+// The light volumes hold all a light reaches: every face of the spheres lies
+// outside the unit sphere, the pyramid's encloses the 45-degree cone its
+// loop scales, and every face of each mesh turns outwards.
+TEST(MeshDescriptionTest, BuiltinMeshesFaceOutwardsAndCoverWhatTheyBound)
+{
+    RegisterMeshDescriptionSetters();
+    struct Case
+    {
+        const char* name;
+        uint32_t vertices;
+        Vector3f inside;
+    };
+    const Case cases[] = {{"icosahedron.fbx", 12, Vector3f(0, 0, 0)},
+                          {"icosphere.fbx", 162, Vector3f(0, 0, 0)},
+                          {"pyramid.fbx", 16, Vector3f(0, 0, 0.5f)},
+                          {"Cube.fbx", 24, Vector3f(0, 0, 0)}};
+    for (const Case& c : cases)
+    {
+        persistenttest::TempFolder folder;
+        std::istringstream description(std::string("file meshes\nobject 1 Mesh\nset builtin ") + c.name + "\n");
+        DataDescriptionResult result;
+        ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+        Mesh* mesh = ReadBack<Mesh>(folder.Path("meshes"), "meshes", 1);
+        ASSERT_NE(mesh, nullptr) << c.name;
+        EXPECT_EQ(std::string(mesh->GetName()), c.name);
+        ASSERT_EQ(mesh->GetVertexCount(), c.vertices) << c.name;
+        std::vector<Vector3f> points(mesh->GetVertexCount());
+        mesh->ExtractVertexArray(points.data());
+        std::vector<uint32_t> triangles;
+        mesh->GetTriangles(triangles);
+        ASSERT_FALSE(triangles.empty()) << c.name;
+        const bool sphere = std::string(c.name).find("ico") == 0;
+        for (size_t t = 0; t < triangles.size(); t += 3)
+        {
+            const Vector3f& a = points[triangles[t]];
+            const Vector3f n = Normalize(Cross(points[triangles[t + 1]] - a, points[triangles[t + 2]] - a));
+            EXPECT_GT(Dot(n, a - c.inside), 0.0f) << c.name << " face " << t / 3;
+            if (sphere)
+            {
+                EXPECT_GE(Dot(n, a), 0.9999f) << c.name << " face " << t / 3;
+            }
+            // The pyramid's cone rim at z = 1, radius 1: on or inside every plane.
+            for (int k = 0; std::string(c.name) == "pyramid.fbx" && k < 16; ++k)
+            {
+                const float angle = float(k) * 0.3926991f;
+                const Vector3f rim(std::cos(angle), std::sin(angle), 1.0f);
+                EXPECT_LE(Dot(n, rim - a), 0.0001f) << "face " << t / 3 << " rim point " << k;
+            }
+        }
+        DestroySingleObject(mesh);
     }
 }

@@ -164,12 +164,27 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
 
 // The engine's built-in resource file with the shaders the player loads at
 // graphics start-up (the GUI textures' among them), the render settings'
-// default spot cookie and the sprite renderers' default material.
+// default spot cookie, the sprite renderers' default material, and the
+// deferred paths' shaders and light volumes.
 inline std::string BuiltinResourcesData()
 {
     return "file ludra default resources\n"
            "object 17 Shader\n"
            "set builtin Internal-ErrorShader.shader\n"
+           "object 65 Shader\n"
+           "set builtin Internal-CombineDepthNormals.shader\n"
+           "object 66 Shader\n"
+           "set builtin Internal-BlitCopy.shader\n"
+           "object 69 Shader\n"
+           "set builtin Internal-PrePassLighting.shader\n"
+           "object 70 Shader\n"
+           "set builtin Internal-DeferredShading.shader\n"
+           "object 10211 Mesh\n"
+           "set builtin icosphere.fbx\n"
+           "object 10212 Mesh\n"
+           "set builtin icosahedron.fbx\n"
+           "object 10213 Mesh\n"
+           "set builtin pyramid.fbx\n"
            "object 68 Shader\n"
            "set builtin Internal-Clear.shader\n"
            "object 9000 Shader\n"

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "tools/assetwriter/AssetWriter/DeferredShaders.h"
+
 namespace
 {
 // The vertex stage lights, the fragment stage writes what it was given; the
@@ -668,6 +670,8 @@ const std::string& InvertShaderText()
 
 const char* GetSampleShaderText(const char* name)
 {
+    if (std::strcmp(name, "Deferred") == 0)
+        return GetDeferredSampleShaderText();
     if (std::strcmp(name, "Halo") == 0)
         return HaloShaderText().c_str();
     if (std::strcmp(name, "Flare") == 0)

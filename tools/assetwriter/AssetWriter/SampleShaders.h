@@ -28,6 +28,8 @@
 //   rgb = Lit's rgb * (0.2 + 0.8 * s),
 // s the map's depth comparison at the fragment; a caster pass moves its
 // depth back by the light's bias.
+// "Deferred" ("Ludra/Sample Deferred", OpenGL ES 3 only): _Color lit in the
+// two deferred paths and in forward (DeferredShaders.h).
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DeferredShaders.h"
 #include "tools/assetwriter/AssetWriter/SampleShaders.h"
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -102,6 +104,37 @@ const std::string& SpriteShaderText()
         "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\nin lowp vec4 xlv_COLOR;\n"
         "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
         "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }\n#endif\n\" }\n"
+        "    }\n"
+        "    }\n"
+        "  }\n"
+        "  Fallback Off\n"
+        "}\n";
+    return text;
+}
+
+// Blits: the source texture (_MainTex) as it is, over everything.
+const std::string& BlitCopyShaderText()
+{
+    static const std::string text =
+        "Shader \"Hidden/BlitCopy\" {\n"
+        "  Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+        "  SubShader {\n"
+        "    Pass {\n"
+        "    Cull Off ZWrite Off ZTest Always\n"
+        "    Program \"vp\" {\n"
+        "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+        "attribute highp vec4 _glesVertex;\nattribute mediump vec4 _glesMultiTexCoord0;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0); }\n#endif\n\" }\n"
+        "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+        "in highp vec4 _glesVertex;\nin mediump vec4 _glesMultiTexCoord0;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\nout mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\n"
+        "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
+        "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0); }\n#endif\n\" }\n"
         "    }\n"
         "    }\n"
         "  }\n"
@@ -357,12 +390,16 @@ const char* GetBuiltinShaderText(const char* resourceName)
 {
     if (const char* widget = GetWidgetShaderText(resourceName); widget != nullptr)
         return widget;
+    if (const char* deferred = GetDeferredBuiltinShaderText(resourceName); deferred != nullptr)
+        return deferred;
     if (std::strcmp(resourceName, "Internal-ErrorShader.shader") == 0)
         return ErrorShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-Clear.shader") == 0)
         return ClearShaderText().c_str();
     if (std::strcmp(resourceName, "Sprites-Default.shader") == 0)
         return SpriteShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-BlitCopy.shader") == 0)
+        return BlitCopyShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-GUITexture.shader") == 0)
         return GUITextureShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-GUITextureClip.shader") == 0)
@@ -395,12 +432,23 @@ bool AddMapperShader(Object& object, Object& target)
     static_cast<ScriptMapper&>(object).AddShader(&shader, text.substr(open + 1, close - open - 1));
     return true;
 }
+template <BuiltinShaderSettings& (GraphicsSettings::*Settings)()>
+bool SetLightingShader(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Shader))
+        return false;
+    (static_cast<GraphicsSettings&>(object).*Settings)().m_Shader = &static_cast<Shader&>(target);
+    return true;
+}
 }  // namespace
 
 void RegisterShaderDescriptionSetters()
 {
     SetDescriptionReferenceSetter("ScriptMapper", "shader", &AddMapperShader);
     SetDescriptionFieldSetter("Shader", "builtin", &SetBuiltin);
+    SetDescriptionReferenceSetter("GraphicsSettings", "deferredShader", &SetLightingShader<&GraphicsSettings::GetDeferred>);
+    SetDescriptionReferenceSetter("GraphicsSettings", "legacyDeferredShader",
+                                  &SetLightingShader<&GraphicsSettings::GetLegacyDeferred>);
     SetDescriptionFieldSetter("Shader", "text", &SetText);
     SetDescriptionFieldSetter("Shader", "sample", &SetSample);
     SetDescriptionFieldSetter("Material", "name", &SetMaterialName);

@@ -4,13 +4,20 @@
 //   object 17 Shader
 //   set builtin Internal-ErrorShader.shader   the text of a built-in shader, and its name
 //                                             (also Internal-Clear, Sprites-Default,
-//                                             Internal-CubeCopy, -CubeBlur, -CubeBlend)
+//                                             Internal-CubeCopy, -CubeBlur, -CubeBlend,
+//                                             Internal-BlitCopy, and
+//                                             the deferred paths' Internal-PrePassLighting,
+//                                             -DeferredShading, -CombineDepthNormals)
 //   set text Shader "X" { ... }               a text on one line
 //   set sample Lit                            one of the sample data's shaders (SampleShaders.h)
 // and materials:
 //   object 10754 Material
 //   set name Sprites-Default
 //   ref shader <id of a Shader>               the shader it draws with
+// and the graphics settings' lighting shaders of the deferred paths:
+//   object <id> GraphicsSettings
+//   ref deferredShader <id of a Shader>       deferred shading's
+//   ref legacyDeferredShader <id of a Shader> the light pre-pass's
 #pragma once
 
 // The Vendra text of a built-in shader by its resource name; null when none.
