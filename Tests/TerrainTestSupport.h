@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Wind/WindZone.h"
@@ -17,8 +20,9 @@
 
 namespace terraintest
 {
-inline const bool gTerrainClassesEnrolled =
-    (RegisterClass_TerrainData(), RegisterClass_SpeedTreeWindAsset(), RegisterClass_WindZone(), true);
+inline const bool gTerrainClassesEnrolled = (RegisterClass_TerrainData(), RegisterClass_Terrain(),
+                                             RegisterClass_SpeedTreeWindAsset(), RegisterClass_WindZone(),
+                                             RegisterClass_Camera(), RegisterClass_TimeManager(), true);
 
 inline TerrainData* MakeTerrainData(const char* name = "Hill")
 {

@@ -1851,7 +1851,7 @@ ludra_library(ludra_terrain
   FOLDERS
     Runtime/Terrain
   PUBLIC
-    DetailDatabase.h Heightmap.h SpeedTreeWind.h SpeedTreeWindManager.h SplatDatabase.h TerrainData.h
+    DetailDatabase.h Heightmap.h SpeedTreeWind.h SpeedTreeWindManager.h SplatDatabase.h Terrain.h TerrainData.h
     TerrainIndexGenerator.h TerrainManager.h TerrainRenderer.h TreeDatabase.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
        ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders ludra_input ludra_player

@@ -32,6 +32,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -223,7 +224,9 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
         return;
 
     m_IsCulling = true;
-    // No terrain manager exists to prepare for the culling mask.
+    // Terrains build and queue their patches for this camera before the scene is culled.
+    if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && GetCullingMask() != 0)
+        terrains->CullAllTerrains(GetCullingMask());
     if (Ludra::Scene* scene = Ludra::GetScenePtr())
         scene->RecalculateDirtyBounds();
     PrepareSceneCullingParameters(parameters, CalculateRenderingPath(), results);

@@ -1,15 +1,23 @@
 // The interface the terrain module publishes; the core only stores and returns it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Vector4.h"
 
 class Heightmap;
+class Mesh;
 class Object;
 class PxHeightField;
+class Terrain;
 
 namespace Ludra
 {
 class Component;
+class GameObject;
+class Material;
 }
 
 class ITerrainManager
@@ -25,8 +33,45 @@ public:
     // terrain data or the position lies outside the terrain's x-z extent.
     virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition,
                                        const Vector3f& position, float& height) const = 0;
+    // Prepares and draws, for the current camera, every active terrain on a
+    // layer of the mask. The camera calls it before scene culling. (The
+    // trees' renderers and LOD managers join the culling with the trees.)
+    virtual void CullAllTerrains(uint32_t cullingMask) { (void)cullingMask; }
+    virtual void ClearLightmapsOnAllTerrains() {}
+    virtual void AddTerrain(Terrain& terrain) { (void)terrain; }
+    virtual void RemoveTerrain(Terrain& terrain) { (void)terrain; }
+    virtual Terrain* GetActiveTerrain() const { return nullptr; }
+    virtual const std::vector<Terrain*>& GetActiveTerrains() const
+    {
+        static const std::vector<Terrain*> none;
+        return none;
+    }
+    virtual void UnloadTerrainsFromGfxDevice() {}
+    virtual void ReloadTerrainsToGfxDevice() {}
+    virtual Ludra::Material* TryGetSplatBaseMaterial(Terrain& terrain) const
+    {
+        (void)terrain;
+        return nullptr;
+    }
+    virtual const char* GetSplatBaseMaterialTextureName() const { return "_MainTex"; }
+    virtual AABB GetWorldAABB(const Terrain& terrain) const
+    {
+        (void)terrain;
+        return AABB::zero;
+    }
     // The world bounds of a terrain component.
     virtual AABB GetWorldAABB(Ludra::Component& terrain) const = 0;
+    virtual Mesh* GetEnlightenProxyMesh(Terrain& terrain) const
+    {
+        (void)terrain;
+        return nullptr;
+    }
+    virtual Ludra::GameObject* CreateTerrainGameObject(Object* terrainData)
+    {
+        (void)terrainData;
+        return nullptr;
+    }
+    virtual void ReconnectTerrainData() {}
 };
 
 ITerrainManager* GetITerrainManager();

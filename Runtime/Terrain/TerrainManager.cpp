@@ -1,14 +1,25 @@
 #include "Runtime/Terrain/TerrainManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Interfaces/ITerrainPhysics.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Wind/WindZone.h"
 
 namespace
@@ -58,16 +69,188 @@ bool TerrainManager::GetInterpolatedHeight(const Object* object, const Vector3f&
     return true;
 }
 
-// No component is a terrain until the terrain component exists.
-AABB TerrainManager::GetWorldAABB(Ludra::Component&) const
+TerrainManager::~TerrainManager()
 {
-    return AABB::zero;
+    m_CulledTerrains.clear();
+    m_ActiveTerrains.clear();
+}
+
+namespace
+{
+bool DrawsHeightmap(const Terrain& terrain)
+{
+    return (terrain.m_RenderParts & Terrain::kRenderHeightmap) != 0 && terrain.m_DrawHeightmap;
+}
+
+TerrainRenderer* NeighborRenderer(const Terrain& terrain, int index)
+{
+    Terrain* neighbor = terrain.GetNeighbor(index);
+    return neighbor != nullptr ? neighbor->GetTerrainRendererDontCreate() : nullptr;
+}
+}  // namespace
+
+void TerrainManager::CullAllTerrains(uint32_t cullingMask)
+{
+    m_CulledTerrains.clear();
+    RenderManager* renderManager = GetRenderManagerPtr();
+    Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCameraPtr() : nullptr;
+    if (camera == nullptr)
+        return;
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if ((cullingMask & (1u << terrain->GetGameObject().GetLayer())) == 0)
+            continue;
+        m_CulledTerrains.push_back(terrain);
+        // Renderers built for the old place go.
+        const Vector3f position = terrain->GetPosition();
+        if (position != terrain->GetCachedPosition())
+        {
+            terrain->SetCachedPosition(position);
+            terrain->Flush();
+        }
+        terrain->GarbageCollectRenderers();
+        terrain->FlushDirty();
+        Terrain::Renderer* entry = terrain->GetRenderer();
+        if (entry == nullptr)
+            continue;
+        TerrainData* data = terrain->GetTerrainData();
+        data->GetSplatDatabase().RecalculateBasemapIfDirty();
+        if (DrawsHeightmap(*terrain))
+        {
+            const float basemapDistance = terrain->m_RenderParts == Terrain::kRenderHeightmap
+                                              ? std::numeric_limits<float>::max()
+                                              : terrain->m_SplatMapDistance;
+            entry->terrain->RenderStep1(*camera, terrain->m_HeightmapMaximumLOD, terrain->m_HeightmapPixelError,
+                                        basemapDistance);
+        }
+    }
+    // Every neighbour is known before any terrain evens out its levels.
+    for (Terrain* terrain : m_CulledTerrains)
+    {
+        TerrainRenderer* renderer = terrain->GetTerrainRendererDontCreate();
+        if (renderer == nullptr || !DrawsHeightmap(*terrain))
+            continue;
+        renderer->SetNeighbors(NeighborRenderer(*terrain, 0), NeighborRenderer(*terrain, 1),
+                               NeighborRenderer(*terrain, 2), NeighborRenderer(*terrain, 3));
+    }
+    for (Terrain* terrain : m_CulledTerrains)
+    {
+        TerrainRenderer* renderer = terrain->GetTerrainRendererDontCreate();
+        if (renderer != nullptr && DrawsHeightmap(*terrain))
+            renderer->RenderStep2();
+    }
+    for (Terrain* terrain : m_CulledTerrains)
+    {
+        Terrain::Renderer* entry = terrain->GetRenderer();
+        if (entry == nullptr || !DrawsHeightmap(*terrain))
+            continue;
+        Ludra::Material* material = terrain->GetMaterialTemplate();
+        const int layer = int(terrain->GetGameObject().GetLayer());
+        Transform* anchor = terrain->m_ReflectionProbeUsage >= 1 ? terrain->QueryComponent<Transform>() : nullptr;
+        entry->terrain->RenderStep3(camera, layer, terrain->m_CastShadows, terrain->m_ReflectionProbeUsage, anchor,
+                                    material != nullptr ? &material : nullptr, material != nullptr ? 1 : 0,
+                                    material);
+    }
+}
+
+void TerrainManager::ClearLightmapsOnAllTerrains()
+{
+    std::vector<Object*> terrains;
+    Object::FindObjectsOfType(ClassID_Terrain, &terrains);
+    for (Object* object : terrains)
+    {
+        if (object->IsPersistent())
+            continue;
+        Terrain& terrain = *static_cast<Terrain*>(object);
+        for (int type : {Terrain::kStaticLightmap, Terrain::kDynamicLightmap})
+        {
+            terrain.SetLightmapIndex(-1, type);
+            terrain.SetLightmapST(Vector4f(1, 1, 0, 0), type);
+        }
+    }
+}
+
+void TerrainManager::AddTerrain(Terrain& terrain)
+{
+    if (std::find(m_ActiveTerrains.begin(), m_ActiveTerrains.end(), &terrain) == m_ActiveTerrains.end())
+        m_ActiveTerrains.push_back(&terrain);
+}
+
+void TerrainManager::RemoveTerrain(Terrain& terrain)
+{
+    const auto it = std::find(m_ActiveTerrains.begin(), m_ActiveTerrains.end(), &terrain);
+    if (it != m_ActiveTerrains.end())
+        m_ActiveTerrains.erase(it);
+    m_CulledTerrains.erase(std::remove(m_CulledTerrains.begin(), m_CulledTerrains.end(), &terrain),
+                           m_CulledTerrains.end());
+}
+
+Terrain* TerrainManager::GetActiveTerrain() const
+{
+    return m_ActiveTerrains.empty() ? nullptr : m_ActiveTerrains.front();
+}
+
+void TerrainManager::UnloadTerrainsFromGfxDevice()
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+        for (const Terrain::Renderer& entry : terrain->GetRenderers())
+            entry.terrain->UnloadFromGfxDevice();
+}
+
+void TerrainManager::ReloadTerrainsToGfxDevice()
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+        for (const Terrain::Renderer& entry : terrain->GetRenderers())
+            entry.terrain->ReloadToGfxDevice();
+}
+
+AABB TerrainManager::GetWorldAABB(const Terrain& terrain) const
+{
+    return terrain.GetWorldAABB();
+}
+
+AABB TerrainManager::GetWorldAABB(Ludra::Component& component) const
+{
+    if (!component.IsDerivedFrom(ClassID_Terrain))
+        return AABB::zero;
+    return static_cast<Terrain&>(component).GetWorldAABB();
+}
+
+Mesh* TerrainManager::GetEnlightenProxyMesh(Terrain& terrain) const
+{
+    return terrain.GetEnlightenProxyMesh();
+}
+
+Ludra::GameObject* TerrainManager::CreateTerrainGameObject(Object* object)
+{
+    TerrainData* data =
+        object != nullptr && object->IsDerivedFrom(ClassID_TerrainData) ? static_cast<TerrainData*>(object) : nullptr;
+    Ludra::GameObject& go = CreateGameObject("Terrain", "Transform", "Terrain", nullptr);
+    go.QueryComponent<Terrain>()->SetTerrainData(PPtr<TerrainData>(data));
+    if (ITerrainPhysics* physics = GetITerrainPhysics())
+        physics->AttachTerrainCollider(go, data);
+    return &go;
+}
+
+void TerrainManager::ReconnectTerrainData()
+{
+    const std::vector<Terrain*> terrains = m_ActiveTerrains;
+    for (Terrain* terrain : terrains)
+    {
+        TerrainData* data = terrain->GetTerrainData();
+        if (data != nullptr && !data->HasUser(terrain->GetGameObjectPtr()))
+        {
+            terrain->RemoveFromManager();
+            terrain->AddToManager();
+        }
+    }
 }
 
 void RegisterModuleClasses_Terrain()
 {
-    // The terrain component and trees follow with their own work.
+    // Trees follow with their own work.
     RegisterClass_TerrainData();
+    RegisterClass_Terrain();
     RegisterClass_SpeedTreeWindAsset();
     // The player registers wind zones too; whichever comes first does it.
     RegisterClass_WindZone();

@@ -1,18 +1,40 @@
-// The one implementation of the terrain module's interface. Today it serves
-// the height-field and height queries of physics and navigation; the
-// terrain component's culling and drawing join with that component.
+// The one implementation of the terrain module's interface: the height
+// queries of physics and navigation, and for every camera the culling and
+// drawing of the active terrains. It never owns a terrain.
 #pragma once
+
+#include <vector>
 
 #include "Runtime/Interfaces/ITerrainManager.h"
 
 class TerrainManager final : public ITerrainManager
 {
 public:
+    ~TerrainManager() override;
     PxHeightField* Heightmap_GetPxHeightField(Heightmap& heightmap) const override;
     Vector3f Heightmap_GetSize(const Heightmap& heightmap) const override;
     bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& position,
                                float& height) const override;
+    void CullAllTerrains(uint32_t cullingMask) override;
+    void ClearLightmapsOnAllTerrains() override;
+    // Kept once, in the order added.
+    void AddTerrain(Terrain& terrain) override;
+    void RemoveTerrain(Terrain& terrain) override;
+    Terrain* GetActiveTerrain() const override;
+    const std::vector<Terrain*>& GetActiveTerrains() const override { return m_ActiveTerrains; }
+    void UnloadTerrainsFromGfxDevice() override;
+    void ReloadTerrainsToGfxDevice() override;
+    AABB GetWorldAABB(const Terrain& terrain) const override;
     AABB GetWorldAABB(Ludra::Component& terrain) const override;
+    Mesh* GetEnlightenProxyMesh(Terrain& terrain) const override;
+    Ludra::GameObject* CreateTerrainGameObject(Object* terrainData) override;
+    void ReconnectTerrainData() override;
+
+    const std::vector<Terrain*>& GetCulledTerrains() const { return m_CulledTerrains; }
+
+private:
+    std::vector<Terrain*> m_CulledTerrains;
+    std::vector<Terrain*> m_ActiveTerrains;
 };
 
 // The module's hooks: its classes in the module's order, and the manager

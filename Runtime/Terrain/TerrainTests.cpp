@@ -1,0 +1,210 @@
+#include "Runtime/Terrain/Terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+#include "Tests/LogCapture.h"
+#include "Tests/PhysicsTestSupport.h"
+#include "Tests/TerrainTestSupport.h"
+#include "Tests/TransferTestSupport.h"
+
+using namespace terraintest;
+
+namespace
+{
+// A recording device, the terrain module, a time manager whose frames the
+// test counts, and one camera current at the origin looking along +z.
+class TerrainComponentTest : public TerrainDataFixture<physicstest::PhysicsTest>
+{
+protected:
+    void SetUp() override
+    {
+        TerrainDataFixture<physicstest::PhysicsTest>::SetUp();
+        InstallRecordingGfxDevice();
+        RenderManager::InitializeClass();
+        InitializeModule_Terrain();
+        m_Time = physicstest::MakeObject<TimeManager>();
+        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
+        camera = &MakeCamera(Vector3f(0, 50, -50));
+        GetRenderManager().SetCurrentCamera(camera);
+    }
+    void TearDown() override
+    {
+        GetRenderManager().SetCurrentCamera(nullptr);
+        TerrainDataFixture<physicstest::PhysicsTest>::TearDown();
+        CleanupModule_Terrain();
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DestroySingleObject(m_Time);
+        DestroyMeshVertexFormatManager();
+        DestroyRealGfxDevice();
+    }
+    Camera& MakeCamera(const Vector3f& position)
+    {
+        auto* c = physicstest::MakeObject<Camera>();
+        Object(position).AddComponentInternal(c);
+        c->Reset();
+        return *c;
+    }
+    ::Terrain& MakeTerrain(TerrainData* data, const Vector3f& position = Vector3f(0, 0, 0), uint32_t layer = 0)
+    {
+        GameObject& go = Object(position, Vector3f(1, 1, 1), layer);
+        auto* terrain = physicstest::MakeObject<::Terrain>();
+        terrain->Reset();
+        go.AddComponentInternal(terrain);
+        terrain->SetTerrainData(data);
+        return *terrain;
+    }
+    TerrainData& Hill() { return Terrain("hill", 1, Vector3f(4, 20, 4)); }
+    static void Cull(uint32_t mask = 0xFFFFFFFFu) { GetITerrainManager()->CullAllTerrains(mask); }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_Time->Update();
+    }
+
+    Camera* camera = nullptr;
+    TimeManager* m_Time = nullptr;
+};
+
+TEST_F(TerrainComponentTest, LightmapIndicesAndScaleOffsets)
+{
+    ::Terrain& terrain = MakeTerrain(&Hill());
+    terrain.SetLightmapIndex(70000, ::Terrain::kStaticLightmap);
+    EXPECT_EQ(terrain.GetLightmapIndex(::Terrain::kStaticLightmap), ::Terrain::kNoLightmap);
+    EXPECT_EQ(testlog::Count("Lightmap index must be less than 65535"), 1);
+    terrain.SetLightmapIndex(2, ::Terrain::kStaticLightmap);
+    terrain.ShiftLightmapIndex(3);
+    EXPECT_EQ(terrain.GetLightmapIndex(::Terrain::kStaticLightmap), 5);
+    terrain.SetLightmapIndex(-1, ::Terrain::kStaticLightmap);
+    terrain.ShiftLightmapIndex(3);
+    EXPECT_EQ(terrain.GetLightmapIndex(::Terrain::kStaticLightmap), ::Terrain::kNoLightmap);
+    EXPECT_EQ(testlog::Count("Lightmap index"), 1);
+
+    terrain.SetLightmapST(Vector4f(2, 3, 0.5f, 0.25f), ::Terrain::kDynamicLightmap);
+    terrain.SetDynamicUVST(Vector4f(0.5f, 0.25f, 1, 2));
+    EXPECT_EQ(terrain.GetLightmapSTConsideringDynamicUVRect(::Terrain::kDynamicLightmap),
+              Vector4f(2 * 0.5f, 3 * 0.25f, 0.5f + 2 * 1, 0.25f + 3 * 2));
+    EXPECT_EQ(terrain.GetLightmapSTConsideringDynamicUVRect(::Terrain::kStaticLightmap), Vector4f(1, 1, 0, 0));
+
+    Mesh* proxy = terrain.GetEnlightenProxyMesh();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->GetVertexCount(), 4u);
+    std::vector<uint32_t> indices;
+    proxy->GetTriangles(indices);
+    EXPECT_EQ(indices, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(terrain.GetEnlightenProxyMesh(), proxy);
+}
+
+TEST_F(TerrainComponentTest, OldVersionsChooseTheMaterialTypeByTheTemplate)
+{
+    // Only whether a template is named matters here.
+    const PPtr<Ludra::Material> material = PPtr<Ludra::Material>::FromInstanceID(12345);
+    for (bool withTemplate : {true, false})
+    {
+        ::Terrain& source = MakeTerrain(nullptr);
+        if (withTemplate)
+            source.SetMaterialTemplate(material);
+        ::Terrain& read = MakeTerrain(nullptr);
+        transfertest::SafeReadThroughTree(source, read, [](TypeTree& t) { t.GetNodeMutable(t.Root()).m_Version = 2; });
+        EXPECT_EQ(read.GetMaterialType(), withTemplate ? 3 : 1);
+    }
+}
+
+TEST_F(TerrainComponentTest, ChangesWaitForTheCullingPassButAFlushIsAtOnce)
+{
+    TerrainData& data = Hill();
+    ::Terrain& terrain = MakeTerrain(&data);
+    EXPECT_TRUE(data.HasUser(&terrain.GetGameObject()));
+    Cull();
+    ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+    TerrainRenderer* renderer = terrain.GetRenderers()[0].terrain;
+
+    terrain.SetTerrainData(&data);  // the same data: nothing flushed
+    EXPECT_EQ(terrain.GetRenderers().size(), 1u);
+
+    for (int flags : {1, 2, 4})
+    {
+        data.NotifyUsers(flags);
+        EXPECT_EQ(terrain.GetDirtyFlags(), flags);
+        EXPECT_EQ(terrain.GetRenderers().size(), 1u);
+        Cull();
+        EXPECT_EQ(terrain.GetDirtyFlags(), 0);
+        EXPECT_EQ(terrain.GetRenderers()[0].terrain, renderer);
+    }
+    data.NotifyUsers(8 | 1 | 4);
+    EXPECT_TRUE(terrain.GetRenderers().empty());
+    EXPECT_EQ(terrain.GetDirtyFlags(), 0);
+}
+
+TEST_F(TerrainComponentTest, EntriesGoAfterAHundredFramesUnusedOrWhenTheTerrainMoves)
+{
+    ::Terrain& terrain = MakeTerrain(&Hill());
+    Camera& other = MakeCamera(Vector3f(0, 50, -60));
+    GetRenderManager().SetCurrentCamera(&other);
+    Cull();
+    GetRenderManager().SetCurrentCamera(camera);
+    Cull();
+    ASSERT_EQ(terrain.GetRenderers().size(), 2u);
+    Frames(100);
+    Cull();
+    EXPECT_EQ(terrain.GetRenderers().size(), 2u);
+    Frames(1);
+    Cull();
+    ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+    EXPECT_EQ(terrain.GetRenderers()[0].camera, camera);
+
+    // Moved: renderers built anew at the new place.
+    terrain.QueryComponent<Transform>()->SetPosition(Vector3f(10, 0, 0));
+    Cull();
+    ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+    EXPECT_EQ(terrain.GetRenderers()[0].terrain->GetPosition(), Vector3f(10, 0, 0));
+}
+
+TEST_F(TerrainComponentTest, TheManagerCullsRenderedLayersAndStitchesNeighbours)
+{
+    TerrainData& data = Hill();
+    const float side = data.GetHeightmap().GetSize().x;
+    ::Terrain& left = MakeTerrain(&data);
+    ::Terrain& right = MakeTerrain(&data, Vector3f(side, 0, 0));
+    ::Terrain& hidden = MakeTerrain(&data, Vector3f(-side, 0, 0), 5);
+    left.SetNeighbors(&hidden, nullptr, &right, nullptr);
+    right.SetNeighbors(&left, nullptr, nullptr, nullptr);
+    hidden.SetNeighbors(nullptr, nullptr, &left, nullptr);
+
+    ITerrainManager& manager = *GetITerrainManager();
+    manager.AddTerrain(left);  // already there: kept once
+    EXPECT_EQ(manager.GetActiveTerrains(), (std::vector<::Terrain*>{&left, &right, &hidden}));
+    EXPECT_EQ(manager.GetActiveTerrain(), &left);
+
+    camera->SetCullingMask(~(1u << 5));
+    Cull(camera->GetCullingMask());
+    EXPECT_TRUE(hidden.GetRenderers().empty());
+    TerrainRenderer* l = left.GetTerrainRendererDontCreate();
+    TerrainRenderer* r = right.GetTerrainRendererDontCreate();
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(l->GetNeighbor(TerrainRenderer::kLeft), nullptr);
+    EXPECT_EQ(l->GetNeighbor(TerrainRenderer::kRight), r);
+    EXPECT_EQ(r->GetNeighbor(TerrainRenderer::kLeft), l);
+
+    // Disabled: gone from the list and its renderers freed.
+    left.SetEnabled(false);
+    EXPECT_EQ(manager.GetActiveTerrain(), &right);
+    EXPECT_TRUE(left.GetRenderers().empty());
+    EXPECT_FALSE(data.HasUser(&left.GetGameObject()));
+
+    // World bounds: the heightmap's, moved by the position.
+    const AABB bounds = manager.GetWorldAABB(static_cast<Ludra::Component&>(right));
+    EXPECT_FLOAT_EQ(bounds.GetMin().x, side);
+    EXPECT_EQ(MakeTerrain(nullptr, Vector3f(1, 2, 3)).GetWorldAABB(), AABB(Vector3f(1, 2, 3), Vector3f::zero));
+}
+}  // namespace
