@@ -143,7 +143,9 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
+#include "Runtime/WWW/WWW.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
@@ -5610,6 +5612,14 @@ int main(int argc, char** argv)
     }
     else
         gFrameStore = virtualClock;
+    // A road on the virtual clock counts the same frames on a loaded machine:
+    // what the loading threads do finishes in the frame that waits for it,
+    // so a frame's number says what it shows (the battle's frame has a golden).
+    if (gLogin.on && host == virtualClock)
+    {
+        WWW::SetDecompressionWaitedFor(true);
+        SetPreloadCompletesEachFrame(true);
+    }
     // Only the last frame's file and a login's taps read the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty() && !gLogin.on;
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {

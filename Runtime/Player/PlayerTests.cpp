@@ -493,6 +493,34 @@ TEST(PreloadManagerTest, AnOperationWaitingForActivationHoldsBackTheOnesBehindIt
     second->Release();
 }
 
+// A run paced by frames: one update finishes what was queued before it, but
+// never waits on an operation held back from activating.
+TEST(PreloadManagerTest, CompletingEachFrameFinishesTheQueueInOneUpdate)
+{
+    SetPreloadCompletesEachFrame(true);
+    PreloadManager manager;
+    auto* first = NewAsyncOperation<CountingOperation>();
+    auto* second = NewAsyncOperation<CountingOperation>();
+    manager.AddToQueue(first);
+    manager.AddToQueue(second);
+    manager.UpdatePreloading();
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_FALSE(manager.IsLoadingOrQueued());
+
+    auto* held = NewAsyncOperation<CountingOperation>();
+    held->SetAllowSceneActivation(false);
+    manager.AddToQueue(held);
+    manager.UpdatePreloading();
+    EXPECT_FALSE(held->IsDone());
+    held->SetAllowSceneActivation(true);
+    ASSERT_TRUE(StepUntil(manager, [&] { return held->IsDone(); }));
+    SetPreloadCompletesEachFrame(false);
+    manager.Stop();
+    for (auto* operation : {first, second, held})
+        operation->Release();
+}
+
 // --- With an engine, one child process each ---
 
 namespace

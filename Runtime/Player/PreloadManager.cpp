@@ -13,6 +13,7 @@
 namespace
 {
 PreloadManager* gPreloadManager = nullptr;
+std::atomic<bool> gCompletesEachFrame{false};
 }
 
 int GetIntegrationBudgetForPriority(int priority)
@@ -127,10 +128,20 @@ void PreloadManager::UpdatePreloading()
     bool mustComplete = false;
     {
         Mutex::AutoLock lock(m_QueueMutex);
+        // An operation held back from activating would keep the wait below going for ever.
+        bool mayAllActivate = true;
         for (PreloadManagerOperation* operation : m_LoadQueue)
+        {
             mustComplete = mustComplete || operation->MustCompleteNextFrame();
+            mayAllActivate = mayAllActivate && operation->GetAllowSceneActivation();
+        }
         for (PreloadManagerOperation* operation : m_IntegrateQueue)
+        {
             mustComplete = mustComplete || operation->MustCompleteNextFrame();
+            mayAllActivate = mayAllActivate && operation->GetAllowSceneActivation();
+        }
+        const bool queued = !m_LoadQueue.empty() || !m_IntegrateQueue.empty();
+        mustComplete = mustComplete || (gCompletesEachFrame.load() && queued && mayAllActivate);
     }
     // The queue lock is released before waiting: integration steps take it
     // again, and the loading thread needs it to take the next operation.
@@ -250,6 +261,11 @@ void PreloadManager::Stop()
         operation->Release();
     }
     m_LoadQueue.clear();
+}
+
+void SetPreloadCompletesEachFrame(bool complete)
+{
+    gCompletesEachFrame.store(complete);
 }
 
 PreloadManager& GetPreloadManager()

@@ -61,6 +61,12 @@ private:
     int m_Priority = 1;
 };
 
+// A run that must count the same frames however loaded the machine is has
+// each frame's update finish every queued operation (when all may
+// activate), so an operation is done the frame after it was queued. Process
+// wide; may be set before the manager exists.
+void SetPreloadCompletesEachFrame(bool complete);
+
 // Milliseconds per integration step by loading-thread priority.
 int GetIntegrationBudgetForPriority(int priority);
 

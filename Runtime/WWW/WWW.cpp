@@ -11,6 +11,7 @@
 namespace
 {
 std::atomic<WWW::Factory> gWWWFactory{nullptr};
+std::atomic<bool> gDecompressionWaitedFor{false};
 }
 
 void WWW::SetFactory(Factory factory)
@@ -48,9 +49,18 @@ void WWW::Release()
         delete this;
 }
 
+void WWW::SetDecompressionWaitedFor(bool wait)
+{
+    gDecompressionWaitedFor.store(wait);
+}
+
 bool WWW::IsDone()
 {
-    return m_WebStream != nullptr ? m_WebStream->IsFinished() : IsDownloadingDone();
+    if (m_WebStream == nullptr)
+        return IsDownloadingDone();
+    if (gDecompressionWaitedFor.load() && IsDownloadingDone() && !m_WebStream->IsFinished())
+        m_WebStream->WaitForThreadDecompression();
+    return m_WebStream->IsFinished();
 }
 
 const char* WWW::GetError()

@@ -37,6 +37,11 @@ public:
 
     // With a web stream: the stream is finished; else the transfer ended.
     bool IsDone();
+    // A run that must count the same frames however loaded the machine is
+    // (a road on the headless player's virtual clock) has a finished
+    // download's decompression waited for when it asks whether it is done,
+    // rather than seeing it finish some frames later.
+    static void SetDecompressionWaitedFor(bool wait);
 
     virtual const uint8_t* GetData() = 0;
     virtual size_t GetSize() = 0;
