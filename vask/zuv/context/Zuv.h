@@ -113,7 +113,12 @@ public:
     {
         return Fibers()->RunFiber(func, p1, p2, p3, delay);
     }
-    KELTO_METHOD_DECL(static bool, StopFiber, (uint32_t id)) { return Fibers()->StopFiber(id); }
+    // Fibers end with their manager: a behaviour that stops its own while the
+    // scene is torn down, after the context went, finds nothing to stop.
+    KELTO_METHOD_DECL(static bool, StopFiber, (uint32_t id))
+    {
+        return fiberManager != nullptr && fiberManager->StopFiber(id);
+    }
     KELTO_METHOD_DECL(static bool, PauseFiber, (uint32_t id)) { return Fibers()->PauseFiber(id); }
     KELTO_METHOD_DECL(static bool, ResumeFiber, (uint32_t id)) { return Fibers()->ResumeFiber(id); }
 

@@ -192,6 +192,10 @@ TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
     RunFrames(2);
     EXPECT_GE(seen, 2);
     EXPECT_EQ(steps, seen);
+
+    const uint32_t second = DomainHost::StartFiber(counting().GetEnumeratorObject());
+    Zuv::Dispose();
+    EXPECT_FALSE(Zuv::StopFiber(second));
 }
 
 TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASecondInitDoesNothing)
