@@ -252,6 +252,20 @@ function(_ludra_record kind name)
   set_property(GLOBAL PROPERTY LUDRA_PUBLIC_${name} "${public}")
 endfunction()
 
+# ctest runs two slots a core (scripts/test's -j is twice the cores): a test
+# takes a core's two unless it says otherwise. The paced roads, which sleep
+# on the wall clock for most of their run, take one, so that two share a
+# core. Called at the end of each folder that adds tests.
+function(ludra_default_test_slots)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t IN LISTS tests)
+    get_test_property(${t} PROCESSORS slots)
+    if(NOT slots)
+      set_tests_properties(${t} PROPERTIES PROCESSORS 2)
+    endif()
+  endforeach()
+endfunction()
+
 function(ludra_library name)
   cmake_parse_arguments(ARG "SCRIPT_CODE" "" "FOLDERS;PUBLIC;DEPS;TEST_DEPS;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
@@ -456,7 +470,7 @@ function(_ludra_make_target name files)
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     # Listing the tests starts the executable with its static set-up, which
     # under the sanitizers on a loaded machine outlasts the default 5 s.
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 PROCESSORS 2)
   endif()
 endfunction()
 
