@@ -383,4 +383,8 @@ private:
     void* m_CustomCullUserData = nullptr;
 };
 
+// The replacement shader the depth-normals texture is drawn with
+// ("Hidden/Camera-DepthNormalTexture"); null when missing or unsupported.
+Shader* GetCameraDepthNormalsTextureShader();
+
 void RegisterClass_Camera();

@@ -542,10 +542,16 @@ void Camera::RenderDepthTexture(CullResults& results)
     PublishCameraTexture(name, m_DepthTexture);
 }
 
-void Camera::RenderDepthNormalsTexture(CullResults& results)
+Shader* GetCameraDepthNormalsTextureShader()
 {
     Shader* shader = GetScriptMapper() != nullptr ? GetScriptMapper()->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
-    if (shader == nullptr || !shader->IsSupported())
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
+void Camera::RenderDepthNormalsTexture(CullResults& results)
+{
+    Shader* shader = GetCameraDepthNormalsTextureShader();
+    if (shader == nullptr)
         return;
     if (!TakeCameraTexture(m_DepthNormalsTexture, 1, 0, "Camera DepthNormalsTexture",
                            ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f)))

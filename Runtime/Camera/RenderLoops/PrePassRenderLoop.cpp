@@ -17,6 +17,8 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
+#include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/Shadows.h"
@@ -922,6 +924,87 @@ Vector4f SetupDeferredFrame(Camera& camera, bool linearLighting)
     return fade;
 }
 
+// The forward loop's objects drawn into the paths' depth buffer with their
+// caster passes: every one for a camera that wants its depth texture (all),
+// else the shadow receivers, whose shadows the depth serves.
+void RenderForwardObjectsIntoDepth(RenderObjectDataContainer& objects, RenderSurfaceHandle color,
+                                   RenderSurfaceHandle depth, RenderTexture* target, bool all)
+{
+    if (objects.empty())
+        return;
+    RenderObjectDataContainer taken(kMemTempAlloc);
+    const RenderObjectDataContainer* list = &objects;
+    if (!all)
+    {
+        taken.reserve(objects.size() / 4);
+        for (const RenderObjectData& o : objects)
+        {
+            const Vendra::IntShader* runtime = o.shader != nullptr ? o.shader->GetIntShader() : nullptr;
+            if (o.visibleNode->renderer->GetReceiveShadows() && runtime != nullptr && runtime->GetSubShaderCount() > 0)
+                taken.push_back(o);
+        }
+        if (taken.empty())
+            return;
+        list = &taken;
+    }
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(1, &color, depth, target, 0, -1, 0);
+    if (gGraphicsCaps.depthOnlyPassBias)
+        device.SetGlobalDepthBias(1.0f, 0.0f);
+    RenderSceneDepthPass(*list, ShaderReplaceData(), true, Vendra::GetSharedPassContext());
+    if (gGraphicsCaps.depthOnlyPassBias)
+        device.SetGlobalDepthBias(0.0f, 0.0f);
+}
+
+// Whether the forward objects go into the depth buffer: a pass may draw into
+// the camera depth texture's depth buffer, and a shadowed directional light
+// comes first or the camera wants its depth texture.
+bool WantsForwardObjectsInDepth(const Camera& camera, const ActiveLights& lights)
+{
+    if (!gGraphicsCaps.useDepthTextureAsRenderDepth)
+        return false;
+    const bool shadowedSun = !lights.lights.empty() && lights.lights[0].light != nullptr &&
+                             lights.lights[0].lightType == Light::kDirectional &&
+                             lights.lights[0].light->GetShadows().m_Type != 0;
+    return shadowedSun || (camera.GetDepthTextureMode() & 1) != 0;
+}
+
+// OpenGL ES 2 cannot resolve a depth buffer: the base passes draw once more
+// into a depth texture of their own.
+RenderTexture* RenderBasePassDepth(RenderLoopContext& context, RenderObjectDataContainer& objects)
+{
+    RenderTexture* depth = MakeTempBuffer("Deferred BasePassDepth", -1, -1, 2, 1, 0);
+    if (depth == nullptr)
+        return nullptr;
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(depth);
+    AddRenderLoopTempBuffer(context.renderLoop, 6, depth);
+    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    for (const RenderObjectData& o : objects)
+    {
+        const int sub = PrePassSubShader(o);
+        if (sub < 0)
+            continue;
+        VisibleNode& node = *o.visibleNode;
+        SetupLODFade(device, passContext, node.lodFade);
+        const Vendra::SubShader& subShader = o.shader->GetIntShader()->GetSubShader(sub);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != Vendra::kLightModePrePassBase)
+                continue;
+            const ChannelAssigns* channels = o.material->SetPassWithShader(p, o.shader, passContext, sub);
+            if (channels == nullptr)
+                continue;
+            device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
+            NotifyRendererDraw(*node.renderer, o.subsetIndex);
+            node.renderer->Render(o.subsetIndex, *channels);
+        }
+    }
+    return depth;
+}
+
 // OpenGL ES 3 samples no depth buffer it draws into: the depth is copied
 // into "Deferred Depth", which then serves as the depth texture.
 void ResolveDepthIntoTextureIfNeeded(RenderLoopContext& context, RenderTexture* target, RenderTexture*& depthTexture,
@@ -1030,7 +1113,21 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     PrePassRenderLoop loop(context, objects, false);
     RenderTexture* normals = loop.RenderBasePass(target, layers, remaining);
     depthTexture = normals;
-    ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
+    const bool gles2 = device.GetRenderer() == kGfxRendererOpenGLES20;
+    if (gles2)
+    {
+        depthTexture = RenderBasePassDepth(context, objects);
+        depthWasResolved = true;
+    }
+    if (WantsForwardObjectsInDepth(camera, lights))
+    {
+        RenderTexture* into = gles2 && depthTexture != nullptr ? depthTexture : target;
+        RenderSurfaceHandle color = into != nullptr ? into->GetColorSurface() : device.GetBackBufferColorSurface();
+        RenderSurfaceHandle depth = into != nullptr ? into->GetDepthSurface() : device.GetBackBufferDepthSurface();
+        RenderForwardObjectsIntoDepth(remaining, color, depth, into, (camera.GetDepthTextureMode() & 1) != 0);
+    }
+    if (!gles2)
+        ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
 
     RenderTexture* lightBuffer = loop.RenderLighting(lights, target, normals, fade, layers);
     Vendra::g_GlobalAllowShaderStencil = true;
@@ -1092,6 +1189,14 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     RenderTexture* targets[4] = {};
     loop.RenderGBuffer(target, layers, remaining, targets, hdr, linearLighting);
     depthTexture = targets[0];
+    if (WantsForwardObjectsInDepth(camera, lights) && targets[0] != nullptr)
+    {
+        RenderSurfaceHandle depth = target != nullptr ? target->GetDepthSurface() : device.GetBackBufferDepthSurface();
+        RenderForwardObjectsIntoDepth(remaining, targets[0]->GetColorSurface(), depth, targets[0],
+                                      (camera.GetDepthTextureMode() & 1) != 0);
+        if (hdr)
+            BindWithDepth(target, target, 0);
+    }
     ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
 
     SetBuiltinVector(device, "ludra_LightmapFade", fade);

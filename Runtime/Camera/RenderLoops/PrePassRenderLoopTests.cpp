@@ -379,3 +379,68 @@ TEST_F(PrePassLoopTest, TheClearStencilFlagClearsTheMarksOnceTheLightsAreDrawn)
     }
 }
 }  // namespace
+
+namespace
+{
+const char* const kForwardCasterText =
+    "Shader \"ForwardCaster\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BindChannels { Bind \"vertex\", vertex } } } }";
+
+// Where a pass may draw into the camera depth texture's depth buffer, the
+// objects left to the forward loop go into the path's depth first: all of
+// them for a camera that wants its depth texture, else the shadow receivers
+// when a shadowed directional light comes first.
+TEST_F(PrePassLoopTest, ForwardObjectsGoIntoTheDepthWhereTheCameraOrASunNeedsThem)
+{
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kPrePassText))}), Vector3f(0, 0, 5));
+    Material* caster = MakeMaterial(MakeShader(kForwardCasterText));
+    AddNode(MakeRenderer("receiver", {caster}), Vector3f(0, 0, 6));
+    auto& other = MakeRenderer("other", {caster});
+    other.SetReceiveShadows(false);
+    AddNode(other, Vector3f(0, 0, 7));
+    Light* sun = Make<Light>();
+    sun->SetType(Light::kDirectional);
+    sun->GetShadowsForEditing().m_Type = 1;
+
+    struct Case
+    {
+        bool caps;
+        uint32_t depthTextureMode;
+        bool shadowedSunFirst;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {true, 1, false, {"a", "other", "receiver", "a"}},
+        {true, 0, true, {"a", "receiver", "a"}},
+        {true, 0, false, {"a", "a"}},
+        {false, 1, true, {"a", "a"}},
+    };
+    const bool savedCaps = gGraphicsCaps.useDepthTextureAsRenderDepth;
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.useDepthTextureAsRenderDepth = c.caps;
+        camera->SetDepthTextureMode(c.depthTextureMode);
+        BuildRecords();
+        results.activeLights.lights.resize_uninitialized(0);
+        if (c.shadowedSunFirst)
+        {
+            ActiveLight& active = results.activeLights.lights.push_back_construct();
+            active.light = sun;
+            active.lightType = Light::kDirectional;
+        }
+        log.clear();
+        Draw();
+        std::vector<std::string> drawn = log;
+        // The depth pass's own order is by its sort key: compare as sets in the middle.
+        if (drawn.size() > 2)
+            std::sort(drawn.begin() + 1, drawn.end() - 1);
+        EXPECT_EQ(drawn, c.drawn) << "caps " << c.caps << ", mode " << c.depthTextureMode << ", sun "
+                                  << c.shadowedSunFirst;
+        CleanupAfterRenderLoop(*loop);
+        remaining.resize_uninitialized(0);
+    }
+    gGraphicsCaps.useDepthTextureAsRenderDepth = savedCaps;
+    camera->SetDepthTextureMode(0);
+}
+}  // namespace

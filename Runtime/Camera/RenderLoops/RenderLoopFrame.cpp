@@ -8,10 +8,13 @@
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
+#include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/CommandBuffer/RenderEventsContext.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
@@ -49,10 +52,55 @@ void RenderLoop::PrepareFrame(bool skipCameraRenderables, bool hasReplacementSha
 
 namespace
 {
+struct DeferredDepthTextures
+{
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    bool resolved = false;
+};
+
+// The depth textures a deferred path handed back, made whole with objects
+// it did not draw: their depth (the transparent list, where a pass may
+// draw into the camera depth texture's depth buffer) and their normals.
+void UpdateCameraDepthTextures(Camera& camera, const DeferredDepthTextures& textures,
+                               const RenderObjectDataContainer& objects, const ShaderReplaceData& replacement,
+                               bool remaining, bool keepTarget)
+{
+    if (textures.depth == nullptr || objects.empty())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    const int flags = keepTarget ? Camera::kRenderSetTarget : Camera::kRenderSetTarget | Camera::kRenderToFinalTarget;
+    if (!remaining && gGraphicsCaps.useDepthTextureAsRenderDepth && (camera.GetDepthTextureMode() & 1) != 0)
+    {
+        if (textures.resolved)
+            RenderTexture::SetActive(textures.depth);
+        else
+        {
+            RenderTexture* current = camera.GetCurrentTargetTexture();
+            RenderSurfaceHandle color =
+                current != nullptr ? current->GetColorSurface() : device.GetBackBufferColorSurface();
+            RenderTexture::SetActive(1, &color, textures.depth->GetDepthSurface(), current, 0, -1, 0);
+        }
+        RenderSceneDepthPass(objects, replacement, false, passContext);
+        camera.SetupRender(passContext, flags);
+    }
+    Shader* normalsShader = nullptr;
+    if (textures.depthNormals != nullptr && (camera.GetDepthTextureMode() & 2) != 0 &&
+        (normalsShader = GetCameraDepthNormalsTextureShader()) != nullptr)
+    {
+        RenderSurfaceHandle color = textures.depthNormals->GetColorSurface();
+        RenderTexture::SetActive(1, &color, device.GetActiveRenderDepthSurface(), textures.depthNormals, 0, -1, 0);
+        RenderSceneShaderReplacement(objects, normalsShader, "RenderType", passContext);
+        camera.SetupRender(passContext, flags);
+    }
+}
+
 // The objects a deferred loop could not draw go through the forward loop
-// onto what it drew, without fog for deferred shading.
+// onto what it drew, without fog for deferred shading, and into its depth textures.
 void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop& loop, CullResults& results,
-                                                  bool linear, RenderObjectDataContainer& remaining)
+                                                  bool linear, const DeferredDepthTextures& textures,
+                                                  RenderObjectDataContainer& remaining)
 {
     if (remaining.empty())
         return;
@@ -61,24 +109,26 @@ void RenderRemainingObjectsThatCantHandleDeferred(int renderingPath, RenderLoop&
     if (renderingPath == 3 && settings != nullptr)
         settings->SetUseFogNoDirty(false);
     DoForwardShaderRenderLoop(loop.context, remaining, true, true, results.activeLights, linear, false);
+    UpdateCameraDepthTextures(*loop.context.camera, textures, remaining, results.shaderReplaceData, true, true);
     if (renderingPath == 3 && settings != nullptr)
         settings->SetUseFogNoDirty(fog);
 }
 
-// The deferred path's loop, then the forward loop over what it could not draw.
-void DoDeferredPathAndRemaining(int renderingPath, RenderLoop& loop, CullResults& results, bool linear)
+// The deferred path's loop, then the forward loop over what it could not
+// draw; the depth textures the path made.
+DeferredDepthTextures DoDeferredPathAndRemaining(int renderingPath, RenderLoop& loop, CullResults& results,
+                                                 bool linear)
 {
     RenderObjectDataContainer remaining(kMemTempAlloc);
-    RenderTexture* depth = nullptr;
-    RenderTexture* depthNormals = nullptr;
-    bool resolved = false;
+    DeferredDepthTextures textures;
     if (renderingPath == 2)
-        DoPrePassRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights,
-                            linear, resolved);
+        DoPrePassRenderLoop(loop.context, loop.opaqueObjects, remaining, textures.depth, textures.depthNormals,
+                            results.activeLights, linear, textures.resolved);
     else
-        DoDeferredRenderLoop(loop.context, loop.opaqueObjects, remaining, depth, depthNormals, results.activeLights,
-                             linear, resolved);
-    RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, linear, remaining);
+        DoDeferredRenderLoop(loop.context, loop.opaqueObjects, remaining, textures.depth, textures.depthNormals,
+                             results.activeLights, linear, textures.resolved);
+    RenderRemainingObjectsThatCantHandleDeferred(renderingPath, loop, results, linear, textures, remaining);
+    return textures;
 }
 }  // namespace
 
@@ -117,8 +167,9 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     const bool shaderPath = renderingPath >= 1 && renderingPath <= 3;
     context.firstQueue = 0;
     context.endQueue = kQueueTransparentFirst;
+    DeferredDepthTextures deferredTextures;
     if (renderingPath == 2 || renderingPath == 3)
-        DoDeferredPathAndRemaining(renderingPath, loop, results, linear);
+        deferredTextures = DoDeferredPathAndRemaining(renderingPath, loop, results, linear);
     else if (shaderPath)
     {
         context.forwardStage = &kept.Stage(true);
@@ -147,6 +198,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 
     // Only a deferred path hands back depth textures to add the transparent
     // objects to; the forward and vertex-lit paths build none.
+    UpdateCameraDepthTextures(*context.camera, deferredTextures, loop.transparentObjects, results.shaderReplaceData,
+                              false, false);
 
     if (!reuse)
         kept.Record(loop, renderingPath, results, settings, version);
