@@ -9,7 +9,9 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/Terrain.h"
@@ -22,7 +24,8 @@ namespace terraintest
 {
 inline const bool gTerrainClassesEnrolled = (RegisterClass_TerrainData(), RegisterClass_Terrain(),
                                              RegisterClass_SpeedTreeWindAsset(), RegisterClass_WindZone(),
-                                             RegisterClass_Camera(), RegisterClass_TimeManager(), true);
+                                             RegisterClass_Camera(), RegisterClass_TimeManager(),
+                                             RegisterRendererClasses(), RegisterShaderClasses(), true);
 
 inline TerrainData* MakeTerrainData(const char* name = "Hill")
 {

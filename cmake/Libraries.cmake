@@ -1851,11 +1851,12 @@ ludra_library(ludra_terrain
   FOLDERS
     Runtime/Terrain
   PUBLIC
-    DetailDatabase.h Heightmap.h SpeedTreeWind.h SpeedTreeWindManager.h SplatDatabase.h Terrain.h TerrainData.h
-    TerrainIndexGenerator.h TerrainManager.h TerrainRenderer.h TreeDatabase.h
+    DetailDatabase.h DetailRenderer.h Heightmap.h PerlinNoise.h SpeedTreeWind.h SpeedTreeWindManager.h
+    SplatDatabase.h Terrain.h TerrainData.h TerrainIndexGenerator.h TerrainManager.h TerrainRenderer.h
+    TreeDatabase.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
        ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders ludra_input ludra_player
-       ludra_wind
+       ludra_wind ludra_texture_atlas
   TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset ludra_gfxdevice_recording)
 
 # Terrain physics: the terrain collider (the heightmap's height field and the

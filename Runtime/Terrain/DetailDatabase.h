@@ -1,7 +1,8 @@
 // A terrain's detail (grass and small mesh) layers: per-patch instance
 // counts by layer, the prototypes and the waving-grass settings. It also
-// carries the tree database's arrays in its stored form. Mesh building and
-// drawing join with the detail renderer.
+// carries the tree database's arrays in its stored form. From the counts it
+// builds one mesh per patch and render mode on request, every instance
+// placed from a per-cell seed; all prototypes' textures share one atlas.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +12,32 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 
+class Mesh;
 class TerrainData;
 class Texture2D;
 class TreeDatabase;
+
+// A prototype's renderMode and the mode asked of a patch mesh.
+enum DetailRenderMode : int32_t
+{
+    kDetailBillboard = 0,
+    kDetailMeshLit = 1,
+    kDetailWavingGrass = 2,
+    kDetailRenderModeCount = 3
+};
 
 struct DetailPatch
 {
     AABB bounds;
     std::vector<uint8_t> layerIndices;
     std::vector<uint8_t> numberOfObjects;
+    // Set when the contents changed; the renderers drop their meshes of it.
+    bool dirty = false;
 
     static const char* GetTypeString() { return "DetailPatch"; }
     template <class TransferFunction>
@@ -43,6 +59,14 @@ struct DetailPrototype
     float lightmapFactor = 1.0f;
     int32_t renderMode = 0;
     int32_t usePrototypeMesh = 0;
+
+    // One instance's template, rebuilt by RefreshPrototypes (never stored);
+    // empty draws nothing. Texture coordinates lie in the atlas.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
 
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
@@ -73,13 +97,40 @@ public:
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
 
-    // The atlas, meshes and their checks come with the detail renderer.
-    void AwakeFromLoadThreaded() {}
-    void AwakeFromLoad(int /*mode*/) {}
-    void ValidateDetails() {}
-    void MainThreadCleanup() {}
+    // The atlas is built on the main thread (at the awake, or before the
+    // first drawing pass), so the threaded awake only marks it stale.
+    void AwakeFromLoadThreaded() { m_PrototypesDirty = true; }
+    void AwakeFromLoad(int mode);
+    void MainThreadCleanup();
+    void UpdateDetailPrototypesIfDirty();
+    void RefreshPrototypes();
+    // The templates, and per prototype the texture that goes into the atlas.
+    void RefreshPrototypesStep1(std::vector<Texture2D*>& textures);
+    static void CleanupPrototype(DetailPrototype& prototype);
+    void RelocateProtoUVFromRects(const Rectf* rects);
+    // Layers naming missing prototypes go, each missing index reported once;
+    // stored patches that do not add up read as empty, reported once.
+    void ValidateDetails();
+    Texture2D* GetAtlas() const { return m_Atlas; }
+
+    // x and z below the patch count.
+    bool IsPatchEmpty(int x, int z) const;
+    bool IsPatchDirty(int x, int z) const;
+    void ComputeVertexAndTriangleCount(const DetailPatch& patch, int mode, float density, int* vertexCount,
+                                       int* indexCount) const;
+    // A new mesh owned by the caller, or null when the patch has nothing of
+    // that mode at that density. Size is the terrain's (Heightmap::GetSize).
+    Mesh* BuildMesh(int x, int z, const Vector3f& size, int mode, float density);
+    void GenerateMesh(Mesh& mesh, int x, int z, const Vector3f& size, int mode, float density, int vertexCount,
+                      int indexCount);
+    // The 8 x 8 ordered-dither matrix, B[row][column], 0 to 63.
+    static int GetDitherValue(int row, int column);
 
 private:
+    void CheckPatches();
+    const DetailPrototype* LayerPrototype(const DetailPatch& patch, size_t layer, int mode) const;
+
+    bool m_PrototypesDirty = true;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
     int32_t m_PatchCount = 0;
@@ -89,4 +140,6 @@ private:
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     TerrainData* m_Owner;
     TreeDatabase* m_TreeDatabase;
+    Texture2D* m_Atlas = nullptr;
+    Rand m_Random{0};
 };

@@ -422,15 +422,11 @@ void SpeedTreeWindAsset::Transfer(TransferFunction& transfer)
 }
 const ObjectTransferRedirects<SpeedTreeWindAsset> SpeedTreeWindAsset::kTransferRedirects;
 
-uint32_t SpeedTreeWindAsset::ComputeHash()
+void SpeedTreeWindAsset::RecomputeHashes()
 {
-    if (m_HashesOutOfDate)
-    {
-        m_Hash = m_Wind.ComputeHash();
-        m_GlobalWindHash = m_Wind.ComputeGlobalWindHash();
-        m_HashesOutOfDate = false;
-    }
-    return m_Hash;
+    m_Hash = m_Wind.ComputeHash();
+    m_GlobalWindHash = m_Wind.ComputeGlobalWindHash();
+    m_HashesOutOfDate = false;
 }
 
 void RegisterClass_SpeedTreeWindAsset()

@@ -201,7 +201,12 @@ public:
 
     // The settings hash, recomputed (with the global-wind hash) once after
     // each change of the data.
-    uint32_t ComputeHash();
+    uint32_t ComputeHash()
+    {
+        if (m_HashesOutOfDate)
+            RecomputeHashes();
+        return m_Hash;
+    }
     uint32_t GetGlobalWindHash()
     {
         ComputeHash();
@@ -213,6 +218,7 @@ public:
     SpeedTreeWind m_Wind;
 
 private:
+    void RecomputeHashes();
     uint32_t m_Hash = 0;
     uint32_t m_GlobalWindHash = 0;
     bool m_HashesOutOfDate = true;

@@ -121,9 +121,16 @@ SpeedTreeWindManager::~SpeedTreeWindManager()
 
 SpeedTreeWindManager::WindData* SpeedTreeWindManager::Find(const WindMap& map, uint32_t key)
 {
-    const auto it = std::lower_bound(map.begin(), map.end(), key,
-                                     [](const std::pair<uint32_t, WindData*>& e, uint32_t k) { return e.first < k; });
-    return it != map.end() && it->first == key ? it->second : nullptr;
+    size_t low = 0, high = map.size();
+    while (low < high)
+    {
+        const size_t middle = (low + high) / 2;
+        if (map[middle].first < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < map.size() && map[low].first == key ? map[low].second : nullptr;
 }
 
 void SpeedTreeWindManager::Insert(WindMap& map, uint32_t key, WindData* data)
@@ -149,14 +156,13 @@ void SpeedTreeWindManager::Steer(WindData& data, const Vector3f& wind) const
         data.wind.SetDirectionAndStrength(Vector4f(data.wind.GetTargetDirection(), 0.0f));
 }
 
-Vector3f SpeedTreeWindManager::GetCachedGlobalWindVector()
+void SpeedTreeWindManager::RecomputeCachedWind()
 {
-    if (m_CacheStamp != m_LastUpdateTime)
-    {
-        m_CachedGlobalWind = ComputeAccumulatedWindVector(AABB::zero, WindZone::Directional);
-        m_CacheStamp = m_LastUpdateTime;
-    }
-    return m_CachedGlobalWind;
+    m_CachedGlobalWind = ComputeAccumulatedWindVector(AABB::zero, WindZone::Directional);
+    m_CachedAnySpherical = false;
+    for (ListNode<WindZone>& node : WindManager::GetInstance().GetList())
+        m_CachedAnySpherical = m_CachedAnySpherical || node->m_Mode == WindZone::Spherical;
+    m_CacheStamp = m_LastUpdateTime;
 }
 
 void SpeedTreeWindManager::AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time)
@@ -230,7 +236,12 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::GetWindData(const AABB& bo
         result = globalData;
     }
 
-    const Vector3f local = ComputeAccumulatedWindVector(bounds, WindZone::Spherical);
+    // Spherical zones are looked for once an update, with the global sum.
+    const Vector3f local =
+        m_CachedAnySpherical ? ComputeAccumulatedWindVector(bounds, WindZone::Spherical) : Vector3f::zero;
+    // Without local wind anywhere there is nothing to look up.
+    if (local == Vector3f::zero && m_LocalWinds.empty())
+        return result;
     uint8_t keyBytes[sizeof(AABB::m_Center) + sizeof(AABB::m_Extent) + sizeof(key)];
     std::memcpy(keyBytes, &bounds.m_Center, sizeof(bounds.m_Center));
     std::memcpy(keyBytes + sizeof(bounds.m_Center), &bounds.m_Extent, sizeof(bounds.m_Extent));

@@ -57,7 +57,12 @@ public:
     WindData* CreateWindData(const AABB& bounds, const WindData* base, const SpeedTreeWind& settings,
                              const Vector3f& wind);
     // The directional zones' sum, computed at most once per update stamp.
-    Vector3f GetCachedGlobalWindVector();
+    Vector3f GetCachedGlobalWindVector()
+    {
+        if (m_CacheStamp != m_LastUpdateTime)
+            RecomputeCachedWind();
+        return m_CachedGlobalWind;
+    }
 
     // Clears the block and adds the layout's properties with placeholders.
     static void PrepareWindProperties(MaterialPropertyBlock& block, bool globalOnly);
@@ -75,6 +80,7 @@ private:
     // Sorted by key, looked up by binary search.
     using WindMap = std::vector<std::pair<uint32_t, WindData*>>;
     static WindData* Find(const WindMap& map, uint32_t key);
+    void RecomputeCachedWind();
     static void Insert(WindMap& map, uint32_t key, WindData* data);
     void Steer(WindData& data, const Vector3f& wind) const;
     void AdvanceOrFree(WindMap& map, const Vector3f& global, bool local, float time);
@@ -84,6 +90,7 @@ private:
     WindMap m_GlobalWinds;
     WindMap m_LocalWinds;
     Vector3f m_CachedGlobalWind = Vector3f::zero;
+    bool m_CachedAnySpherical = false;
     float m_CacheStamp;
     float m_LastUpdateTime = 0.0f;
 };

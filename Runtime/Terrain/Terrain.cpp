@@ -11,6 +11,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -228,10 +230,13 @@ Terrain::Renderer* Terrain::GetRenderer()
     Renderer entry;
     entry.camera = camera;
     entry.terrain = NewWithLabel<TerrainRenderer>(kMemTerrain, m_TerrainData, GetPosition());
+    entry.details = NewWithLabel<DetailRenderer>(kMemTerrain, m_TerrainData, GetPosition());
     for (int type : {kStaticLightmap, kDynamicLightmap})
     {
         entry.terrain->SetLightmapIndex(type, GetLightmapIndex(type));
         entry.terrain->SetLightmapST(type, GetLightmapSTConsideringDynamicUVRect(type));
+        entry.details->SetLightmapIndex(type, GetLightmapIndex(type));
+        entry.details->SetLightmapST(type, GetLightmapSTConsideringDynamicUVRect(type));
     }
     entry.lastUsedFrame = frame;
     m_Renderers.push_back(entry);
@@ -252,7 +257,9 @@ TerrainRenderer* Terrain::GetTerrainRendererDontCreate()
 void Terrain::DestroyRenderer(Renderer& entry)
 {
     DeleteWithLabel(entry.terrain, kMemTerrain);
+    DeleteWithLabel(entry.details, kMemTerrain);
     entry.terrain = nullptr;
+    entry.details = nullptr;
 }
 
 void Terrain::GarbageCollectRenderers()
@@ -280,6 +287,9 @@ void Terrain::Flush()
 
 void Terrain::OnTerrainChanged(int32_t flags)
 {
+    if ((flags & TerrainData::kTerrainChangedDirtyDetails) != 0)
+        for (Renderer& entry : m_Renderers)
+            entry.details->ReloadDirtyDetails();
     if ((flags & TerrainData::kTerrainChangedFlushEverything) != 0)
     {
         Flush();
@@ -296,8 +306,12 @@ void Terrain::FlushDirty()
         for (Renderer& entry : m_Renderers)
             entry.terrain->ReloadPrecomputedError();
     if ((m_DirtyFlags & TerrainData::kTerrainChangedHeightmap) != 0)
+    {
+        for (Renderer& entry : m_Renderers)
+            entry.details->ReloadAllDetails();
         for (Renderer& entry : m_Renderers)
             entry.terrain->ReloadAll();
+    }
     m_DirtyFlags = 0;
 }
 
@@ -305,7 +319,10 @@ void Terrain::PushLightmapIndices()
 {
     for (Renderer& entry : m_Renderers)
         for (int type : {kStaticLightmap, kDynamicLightmap})
+        {
             entry.terrain->SetLightmapIndex(type, GetLightmapIndex(type));
+            entry.details->SetLightmapIndex(type, GetLightmapIndex(type));
+        }
 }
 
 void Terrain::SetLightmapIndex(int index, int type)
@@ -330,7 +347,10 @@ void Terrain::SetLightmapST(const Vector4f& st, int type)
     field = st;
     const Vector4f combined = GetLightmapSTConsideringDynamicUVRect(type);
     for (Renderer& entry : m_Renderers)
+    {
         entry.terrain->SetLightmapST(type, combined);
+        entry.details->SetLightmapST(type, combined);
+    }
 }
 
 void Terrain::ShiftLightmapIndex(int offset)

@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector4.h"
 
 class Camera;
+class DetailRenderer;
 class Mesh;
 class TerrainData;
 class TerrainRenderer;
@@ -49,6 +50,7 @@ public:
     {
         Camera* camera = nullptr;
         TerrainRenderer* terrain = nullptr;
+        DetailRenderer* details = nullptr;
         int32_t lastUsedFrame = 0;
     };
 

@@ -17,6 +17,7 @@
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -142,14 +143,22 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
     for (Terrain* terrain : m_CulledTerrains)
     {
         Terrain::Renderer* entry = terrain->GetRenderer();
-        if (entry == nullptr || !DrawsHeightmap(*terrain))
+        if (entry == nullptr)
             continue;
-        Ludra::Material* material = terrain->GetMaterialTemplate();
         const int layer = int(terrain->GetGameObject().GetLayer());
-        Transform* anchor = terrain->m_ReflectionProbeUsage >= 1 ? terrain->QueryComponent<Transform>() : nullptr;
-        entry->terrain->RenderStep3(camera, layer, terrain->m_CastShadows, terrain->m_ReflectionProbeUsage, anchor,
-                                    material != nullptr ? &material : nullptr, material != nullptr ? 1 : 0,
-                                    material);
+        if (DrawsHeightmap(*terrain))
+        {
+            Ludra::Material* material = terrain->GetMaterialTemplate();
+            Transform* anchor = terrain->m_ReflectionProbeUsage >= 1 ? terrain->QueryComponent<Transform>() : nullptr;
+            entry->terrain->RenderStep3(camera, layer, terrain->m_CastShadows, terrain->m_ReflectionProbeUsage,
+                                        anchor, material != nullptr ? &material : nullptr, material != nullptr ? 1 : 0,
+                                        material);
+        }
+        // Compared in double, as the distances are.
+        if ((terrain->m_RenderParts & Terrain::kRenderDetails) != 0 && terrain->m_DrawTreesAndFoliage &&
+            double(terrain->m_DetailObjectDistance) > 0.001)
+            entry->details->Render(camera, terrain->m_DetailObjectDistance, layer, terrain->m_DetailObjectDensity,
+                                   terrain->m_GatherDetailPatches);
     }
 }
 

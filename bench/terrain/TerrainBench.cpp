@@ -28,6 +28,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "bench/terrain/TerrainBenchClasses.h"
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 
 namespace
@@ -38,11 +39,7 @@ constexpr float kPixelError = 5, kFov = 60, kPixelHeight = 768, kNear = 0.3f;
 TerrainData& Hill()
 {
     static TerrainData* data = [] {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterClass_TerrainData();
-        RegisterClass_Texture2D();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
+        StartTerrainBenchClasses();
         auto* made =
             static_cast<TerrainData*>(Object::Produce(ClassID_TerrainData, 0, kMemBaseObject, kCreateAndRegister));
         std::vector<int16_t> heights = MakeHeightmapSamples("hill", kLevels);

@@ -214,12 +214,14 @@ bool AddDetailPatch(Object& object, const std::string& value)
     if (!(in >> a >> b) || !(in >> std::ws).eof() || !ParseDescriptionIntIn(a, 0, 255, layer) ||
         !ParseDescriptionIntIn(b, 0, 255, count))
         return false;
+    // One patch over the whole terrain; each layer fills all its cells.
     DetailDatabase& details = AsTerrain(object).GetDetailDatabase();
-    DetailPatch patch;
+    details.GetPatches().resize(1);
+    details.SetPatchCount(1);
+    DetailPatch& patch = details.GetPatches()[0];
+    const size_t cells = size_t(details.GetPatchSamples()) * size_t(details.GetPatchSamples());
     patch.layerIndices.push_back(uint8_t(layer));
-    patch.numberOfObjects.push_back(uint8_t(count));
-    details.GetPatches().push_back(patch);
-    details.SetPatchCount(int32_t(details.GetPatches().size()));
+    patch.numberOfObjects.insert(patch.numberOfObjects.end(), cells, uint8_t(count));
     return true;
 }
 

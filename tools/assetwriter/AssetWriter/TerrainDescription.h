@@ -13,6 +13,7 @@
 //     ref treePrototype <GameObject>; set tree <x> <y> <z> <width> <height> <prototype>
 //     set detailPrototype <min width> <max width> <min height> <max height>;
 //       ref detailTexture <Texture2D> (the last one's); set detailPatch <layer> <count>
+//       (a layer of the one patch over the whole terrain, every cell at count)
 //   Every heightmap gets its error and min/max tables (ComputeHeightmapTables).
 //   object <id> TerrainCollider: ref terrainData <id>; set enableTreeColliders 0|1
 #pragma once
