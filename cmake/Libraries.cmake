@@ -121,7 +121,7 @@ ludra_library(ludra_assetwriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
        ludra_physics2d ludra_audio
-       ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_procedural
+       ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
        ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics
        LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
@@ -458,13 +458,17 @@ ludra_library(ludra_particles
             ludra_shaders ludra_graphics)
 
 # The legacy particle components: emitters that own one game object's
-# particles and their animator, updated once a frame by the player loop.
+# particles (started in ellipsoids or on meshes), their animator, world
+# collider (rays through the physics interface) and renderer, updated once a
+# frame by the player loop.
 ludra_library(ludra_particles_legacy
   FOLDERS
     Runtime/ParticlesLegacy
   PUBLIC
-    EllipsoidParticleEmitter.h ParticleAnimator.h ParticleEmitter.h ParticleStruct.h ParticlesLegacyModule.h
-  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_input ludra_modules ludra_player)
+    EllipsoidParticleEmitter.h MeshParticleEmitter.h ParticleAnimator.h ParticleEmitter.h ParticleRenderer.h
+    ParticleStruct.h ParticlesLegacyModule.h WorldParticleCollider.h
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_input ludra_modules ludra_player
+       ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_dynamics)
 
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the

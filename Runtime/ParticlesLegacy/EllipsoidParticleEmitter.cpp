@@ -63,8 +63,7 @@ void EllipsoidParticleEmitter::SetupParticle(Particle& p, const Vector3f& veloci
     p.velocity = velocityOffset;
 
     // The common tail's first step comes before the tangential part.
-    const Vector3f q = RandomPointInUnitBall(rand);
-    p.velocity += R.MultiplyVector3(Scale(m_RndVelocity, q));
+    AddRandomVelocity(rand, p, R);
 
     const float k1 = InverseLengthOrZero(L.x * L.x + L.z * L.z);
     const Vector3f t1(L.z * k1, 0.0f, -L.x * k1);
@@ -75,11 +74,7 @@ void EllipsoidParticleEmitter::SetupParticle(Particle& p, const Vector3f& veloci
     const float k3 = InverseLengthOrZero(SqrMagnitude(L));
     p.velocity += R.MultiplyVector3(L * k3 * m_TangentVelocity.z);
 
-    p.rotation = m_RndRotation ? RandomRange(rand, 0.0f, 6.28318530718f) : 0.0f;
-    p.angularVelocity =
-        (m_AngularVelocity + RandomRange(rand, -m_RndAngularVelocity, m_RndAngularVelocity)) * (6.28318530718f / 360.0f);
-    p.color = ColorRGBA32(255, 255, 255, 255);
-    p.size = RandomRange(rand, m_MinSize, m_MaxSize);
+    FinishParticle(rand, p);
 }
 
 template <class TransferFunction>

@@ -10,6 +10,8 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/ParticlesLegacy/ParticleAnimator.h"
+#include "Runtime/ParticlesLegacy/ParticleRenderer.h"
+#include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
 
 namespace
 {
@@ -189,6 +191,14 @@ void ParticleEmitter::UpdateParticleSystem(float dt)
         TimedEmit(dt);
     if (animator != nullptr)
         animator->UpdateAnimator(m_Particles, info, dt);
+    if (WorldParticleCollider* collider = QueryComponent<WorldParticleCollider>())
+    {
+        // A collision message's handler may destroy this emitter.
+        if (!collider->UpdateParticleCollider(m_Particles, info, dt))
+            return;
+    }
+    if (ParticleRenderer* renderer = QueryComponent<ParticleRenderer>())
+        renderer->UpdateParticleRenderer();
 }
 
 void ParticleEmitter::TimedEmit(float dt)
@@ -273,6 +283,21 @@ void ParticleEmitter::InitParticleEnergy(Rand& rand, Particle& p, float dt) cons
     const float e = ClampEnergy(RandomRange(rand, m_MinEnergy, m_MaxEnergy));
     p.startEnergy = e;
     p.energy = e + dt + 0.001f;
+}
+
+void ParticleEmitter::AddRandomVelocity(Rand& rand, Particle& p, const Matrix3x3f& localRotation) const
+{
+    const Vector3f q = RandomPointInUnitBall(rand);
+    p.velocity += localRotation.MultiplyVector3(Scale(m_RndVelocity, q));
+}
+
+void ParticleEmitter::FinishParticle(Rand& rand, Particle& p) const
+{
+    p.rotation = m_RndRotation ? RandomRange(rand, 0.0f, 6.28318530718f) : 0.0f;
+    p.angularVelocity =
+        (m_AngularVelocity + RandomRange(rand, -m_RndAngularVelocity, m_RndAngularVelocity)) * (6.28318530718f / 360.0f);
+    p.color = ColorRGBA32(255, 255, 255, 255);
+    p.size = RandomRange(rand, m_MinSize, m_MaxSize);
 }
 
 template <class TransferFunction>

@@ -68,6 +68,11 @@ protected:
     virtual void SetupParticles(ParticleArray& particles, const Vector3f& velocityOffset,
                                 const Matrix3x3f& localRotation, int firstIndex) = 0;
     void InitParticleEnergy(Rand& rand, Particle& p, float dt) const;
+    // The tail every concrete setup shares: the random ball velocity first,
+    // then (after any velocity of the emitter's own) rotation, angular
+    // velocity, colour and size.
+    void AddRandomVelocity(Rand& rand, Particle& p, const Matrix3x3f& localRotation) const;
+    void FinishParticle(Rand& rand, Particle& p) const;
     void CalcOffsets(Vector3f& velocityOffset, Matrix3x3f& localRotation, float invDeltaTime);
     void UpdateManagerState(bool updating);
     static float FrameDelta();

@@ -3,5 +3,6 @@
 #pragma once
 
 void InstallParticlesLegacyModule();
-// The classes, in registration order (animator, ellipsoid emitter, emitter).
+// The classes, in registration order (animator, ellipsoid emitter, renderer,
+// world collider, mesh emitter, emitter).
 void RegisterModuleClasses_ParticlesLegacy();

@@ -4,9 +4,12 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/ParticlesLegacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticlesLegacy/MeshParticleEmitter.h"
 #include "Runtime/ParticlesLegacy/ParticleAnimator.h"
 #include "Runtime/ParticlesLegacy/ParticleEmitter.h"
+#include "Runtime/ParticlesLegacy/ParticleRenderer.h"
 #include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
+#include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 
 namespace
@@ -52,6 +55,9 @@ void RegisterModuleClasses_ParticlesLegacy()
 {
     RegisterClass_ParticleAnimator();
     RegisterClass_EllipsoidParticleEmitter();
+    RegisterClass_ParticleRenderer();
+    RegisterClass_WorldParticleCollider();
+    RegisterClass_MeshParticleEmitter();
     RegisterClass_ParticleEmitter();
 }
 

@@ -15,87 +15,53 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/ParticlesLegacy/EllipsoidParticleEmitter.h"
+#include "Runtime/ParticlesLegacy/MeshParticleEmitter.h"
 #include "Runtime/ParticlesLegacy/ParticleAnimator.h"
+#include "Runtime/ParticlesLegacy/ParticleRenderer.h"
+#include "Runtime/ParticlesLegacy/WorldParticleCollider.h"
 #include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
+#include "Tests/LegacyParticlesTestSupport.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace legacyparticlestest
 {
-// Installs the module's classes and runs the engine's class start-up once
-// per test process.
+// Installs the module's classes (and the physics classes, for the colliders
+// rays hit) and runs the engine's class start-up once per test process; each
+// transform records the collision messages its game object hears.
 class LegacyParticlesEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         InstallParticlesLegacyModule();
+        InstallPhysicsModule();
+        RegisterMeshClasses();
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();
         Object::CallPostInitializeClass();
+        GameObject::RegisterMessageHandler(
+            ClassID_Transform, kParticleCollisionEvent,
+            [](Object* receiver, int, MessageData& data)
+            {
+                const auto* argument = reinterpret_cast<const GameObject*>(data.data);
+                gHeard.push_back({static_cast<Transform*>(receiver)->GetGameObjectInstanceID(),
+                                  argument != nullptr ? argument->GetInstanceID() : 0});
+                if (gOnHeard)
+                    gOnHeard();
+            },
+            ClassID_GameObject);
         GameObject::InitializeMessageHandlers();
         ManagerContextInitializeClasses();
     }
 };
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new LegacyParticlesEnvironment);
-
-class LegacyParticlesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        GlobalCallbacks::Get().levelLoadRandomReset.Invoke();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : objects)
-        {
-            if (Object* go = Object::IDToPointer(id))
-                DestroyObjectHighLevel(go);
-        }
-        if (delayed != nullptr)
-        {
-            DestroySingleObject(delayed);
-            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
-        }
-    }
-    // An active game object at the origin with an ellipsoid emitter (no
-    // emission until told) and, if asked, an animator.
-    EllipsoidParticleEmitter& Emitter(bool withAnimator = false)
-    {
-        GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
-        transform = static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        auto* emitter = static_cast<EllipsoidParticleEmitter*>(
-            Object::Produce(ClassID_EllipsoidParticleEmitter, 0, kMemBaseObject, kCreateAndRegister));
-        go->AddComponentInternal(emitter);
-        if (withAnimator)
-        {
-            animator = static_cast<ParticleAnimator*>(
-                Object::Produce(ClassID_ParticleAnimator, 0, kMemBaseObject, kCreateAndRegister));
-            go->AddComponentInternal(animator);
-        }
-        go->Activate();
-        emitter->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        objects.push_back(go->GetInstanceID());
-        return *emitter;
-    }
-    void DelayedCalls()
-    {
-        delayed = static_cast<DelayedCallManager*>(
-            Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
-        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, delayed);
-    }
-
-    std::vector<int32_t> objects;
-    Transform* transform = nullptr;
-    ParticleAnimator* animator = nullptr;
-    DelayedCallManager* delayed = nullptr;
-};
 
 TEST_F(LegacyParticlesTest, CapacityIsReservedFromTheWorstCaseAndTheListStopsAt16250)
 {
@@ -354,8 +320,9 @@ TEST_F(LegacyParticlesTest, StoredFormsClampDampingAndKeepAutodestructArmed)
     DestroySingleObject(&copy);
 
     // LUDRA_LEGACY_PARTICLE_CORPUS=<folder> writes the fuzz target's seeds:
-    // the emitter alone (byte 0) and the emitter with the animator (byte 1,
-    // the emitter's two-byte length, both forms).
+    // the emitter alone (byte 0), the emitter with the animator (byte 1, the
+    // emitter's two-byte length, both forms) and a mesh emitter with all
+    // three companions.
     if (const char* folder = std::getenv("LUDRA_LEGACY_PARTICLE_CORPUS"))
     {
         const std::vector<uint8_t> emitter = transfertest::Write(e);
@@ -365,7 +332,31 @@ TEST_F(LegacyParticlesTest, StoredFormsClampDampingAndKeepAutodestructArmed)
         std::vector<uint8_t> both = {1, uint8_t(emitter.size() & 0xFF), uint8_t(emitter.size() >> 8)};
         both.insert(both.end(), emitter.begin(), emitter.end());
         both.insert(both.end(), anim.begin(), anim.end());
-        for (const auto& [name, bytes] : {std::pair{"Emitter", &alone}, std::pair{"EmitterAndAnimator", &both}})
+        // A mesh emitter with every companion (flags 0x1F): each form but
+        // the last after its two-byte length.
+        MeshParticleEmitter* mesh = nullptr;
+        WorldParticleCollider* collider = nullptr;
+        ParticleRenderer* renderer = nullptr;
+        MakeObject(mesh, collider, renderer);
+        mesh->Systematic() = true;
+        collider->SendCollisionMessage() = true;
+        renderer->StretchParticles() = ParticleRenderer::kRenderStretch;
+        renderer->GetUVAnimation() = ParticleRenderer::UVAnimation{2, 2, 1.0f};
+        std::vector<uint8_t> all = {0x1F};
+        const std::vector<std::vector<uint8_t>> forms = {transfertest::Write(*mesh), anim,
+                                                         transfertest::Write(*collider),
+                                                         transfertest::Write(*renderer)};
+        for (size_t i = 0; i < forms.size(); ++i)
+        {
+            if (i + 1 < forms.size())
+            {
+                all.push_back(uint8_t(forms[i].size() & 0xFF));
+                all.push_back(uint8_t(forms[i].size() >> 8));
+            }
+            all.insert(all.end(), forms[i].begin(), forms[i].end());
+        }
+        for (const auto& [name, bytes] : {std::pair{"Emitter", &alone}, std::pair{"EmitterAndAnimator", &both},
+                                          std::pair{"MeshEmitterWithEveryCompanion", &all}})
         {
             FILE* file = std::fopen((std::string(folder) + "/" + name).c_str(), "wb");
             ASSERT_NE(file, nullptr);

@@ -23,6 +23,7 @@
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -57,6 +58,7 @@ void InstallDescribedModules()
 {
     InstallTextRenderingModule();
     InstallParticleSystemModule();
+    InstallParticlesLegacyModule();
 }
 }  // namespace
 

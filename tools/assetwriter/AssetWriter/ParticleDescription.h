@@ -1,4 +1,5 @@
-// Description setters for particle systems:
+// Description setters for particle systems (the legacy components'
+// are in LegacyParticleDescription.h):
 //   object <id> ParticleSystem
 //     set lengthInSec, startDelay, speed <float>; set randomSeed <0..4294967295>
 //     set looping, prewarm, playOnAwake, moveWithTransform 0|1

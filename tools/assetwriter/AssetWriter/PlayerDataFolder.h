@@ -40,6 +40,7 @@
 #include "tools/assetwriter/AssetWriter/LineDescription.h"
 #include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
+#include "tools/assetwriter/AssetWriter/LegacyParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/Physics2DDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
@@ -126,6 +127,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterFontDescriptionSetters();
     RegisterAnimationDescriptionSetters();
     RegisterParticleDescriptionSetters();
+    RegisterLegacyParticleDescriptionSetters();
     RegisterLineDescriptionSetters();
     RegisterBillboardDescriptionSetters();
     RegisterRenderLayersDescriptionSetters();
