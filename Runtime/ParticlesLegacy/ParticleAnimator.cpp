@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -68,6 +72,33 @@ void ParticleAnimator::UpdateAnimator(ParticleArray& particles, PrivateParticleI
                                : info.maxEmitterParticleSize;
 }
 
+const ColorRGBA32* ParticleAnimator::ColorTable() const
+{
+    // Every colour a particle can take, by key and weight: rebuilt only when
+    // the keys change, so the particle loop does one load per particle.
+    if (m_ColorTableValid && std::memcmp(m_ColorTableKeys, m_ColorAnimation, sizeof m_ColorAnimation) == 0)
+        return m_ColorTable;
+    std::memcpy(m_ColorTableKeys, m_ColorAnimation, sizeof m_ColorAnimation);
+    m_ColorTableValid = true;
+    for (int k = 0; k < 4; ++k)
+    {
+        // From birth (energy / start energy 1, key 0) towards death: the
+        // keys run backwards along t.
+        const ColorRGBA32& c0 = m_ColorAnimation[4 - k];
+        const ColorRGBA32& c1 = m_ColorAnimation[3 - k];
+        for (int weight = 0; weight < 256; ++weight)
+        {
+            // An arithmetic shift floors the negative steps as well.
+            ColorRGBA32& c = m_ColorTable[k * 256 + weight];
+            c.r = uint8_t(int(c0.r) + (((int(c1.r) - int(c0.r)) * weight) >> 8));
+            c.g = uint8_t(int(c0.g) + (((int(c1.g) - int(c0.g)) * weight) >> 8));
+            c.b = uint8_t(int(c0.b) + (((int(c1.b) - int(c0.b)) * weight) >> 8));
+            c.a = uint8_t(int(c0.a) + (((int(c1.a) - int(c0.a)) * weight) >> 8));
+        }
+    }
+    return m_ColorTable;
+}
+
 void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt) const
 {
     const Vector3f forceStep = m_Force * dt;
@@ -82,9 +113,7 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
     const Vector3f turn = axis * dt;
     const float keep = std::pow(m_Damping, dt);
     const float grow = std::pow(1.0f + m_SizeGrow, dt);
-    ColorRGBA32 rev[5];
-    for (int j = 0; j < 5; ++j)
-        rev[j] = m_ColorAnimation[4 - j];
+    const ColorRGBA32* const colors = ColorTable();
     const Vector3f rf = m_RndForce * dt;
     Rand& rand = ParticleAnimRand();
 
@@ -96,6 +125,10 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
     const float tx = turn.x, ty = turn.y, tz = turn.z;
     float minX = info.bounds.m_Min.x, minY = info.bounds.m_Min.y, minZ = info.bounds.m_Min.z;
     float maxX = info.bounds.m_Max.x, maxY = info.bounds.m_Max.y, maxZ = info.bounds.m_Max.z;
+#if defined(__SSE2__)
+    __m128 low = _mm_set_ps(0.0f, minZ, minY, minX);
+    __m128 high = _mm_set_ps(0.0f, maxZ, maxY, maxX);
+#endif
     const bool animateColor = m_DoesAnimateColor;
     constexpr float kLastKey = 4.0f - Vector3f::epsilon;
 
@@ -120,13 +153,7 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
                 t = 0.0f;
             const int k = int(t);
             const int weight = int((t - float(k)) * 255.0f + 0.5f);
-            const ColorRGBA32& c0 = rev[k];
-            const ColorRGBA32& c1 = rev[k + 1];
-            // An arithmetic shift floors the negative steps as well.
-            p.color.r = uint8_t(int(c0.r) + (((int(c1.r) - int(c0.r)) * weight) >> 8));
-            p.color.g = uint8_t(int(c0.g) + (((int(c1.g) - int(c0.g)) * weight) >> 8));
-            p.color.b = uint8_t(int(c0.b) + (((int(c1.b) - int(c0.b)) * weight) >> 8));
-            p.color.a = uint8_t(int(c0.a) + (((int(c1.a) - int(c0.a)) * weight) >> 8));
+            p.color = colors[k * 256 + weight];
         }
         const float rx = Draw(x, y, z, w, -rf.x, rf.x);
         const float ry = Draw(x, y, z, w, -rf.y, rf.y);
@@ -145,17 +172,32 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
         p.position.y += ny * dt;
         p.position.z += nz * dt;
         p.size *= grow;
+#if defined(__SSE2__)
+        // One instruction a side; a NaN coordinate leaves the box as the
+        // comparisons below do.
+        const __m128 at = _mm_set_ps(0.0f, p.position.z, p.position.y, p.position.x);
+        low = _mm_min_ps(at, low);
+        high = _mm_max_ps(at, high);
+#else
         minX = p.position.x < minX ? p.position.x : minX;
         minY = p.position.y < minY ? p.position.y : minY;
         minZ = p.position.z < minZ ? p.position.z : minZ;
         maxX = p.position.x > maxX ? p.position.x : maxX;
         maxY = p.position.y > maxY ? p.position.y : maxY;
         maxZ = p.position.z > maxZ ? p.position.z : maxZ;
+#endif
         p.rotation += p.angularVelocity * dt;
         ++i;
     }
     particles.resize_uninitialized(count);
     rand.x = x, rand.y = y, rand.z = z, rand.w = w;
+#if defined(__SSE2__)
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    minX = lows[0], minY = lows[1], minZ = lows[2];
+    maxX = highs[0], maxY = highs[1], maxZ = highs[2];
+#endif
     info.bounds.m_Min = Vector3f(minX, minY, minZ);
     info.bounds.m_Max = Vector3f(maxX, maxY, maxZ);
 }

@@ -55,6 +55,12 @@ private:
     int32_t m_Autodestruct = 0;
     bool m_DoesAnimateColor = true;
     bool m_StopSimulation = false;
+    // The colours of the keys' blends (4 spans of 256 weights) and the keys
+    // they were made from.
+    const ColorRGBA32* ColorTable() const;
+    mutable ColorRGBA32 m_ColorTable[4 * 256];
+    mutable ColorRGBA32 m_ColorTableKeys[5];
+    mutable bool m_ColorTableValid = false;
 };
 
 void RegisterClass_ParticleAnimator();

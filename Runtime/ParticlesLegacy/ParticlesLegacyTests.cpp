@@ -257,6 +257,11 @@ TEST_F(LegacyParticlesTest, ColourKeysRunFromBirthToDeath)
     // Key 1 (alpha 180) moved 255/256 of the way to key 0 (alpha 10).
     EXPECT_EQ(ps[0].color.a, 180 - 170);
     EXPECT_EQ(ps[1].color.a, 10);
+    // A key changed between frames is seen in the next one.
+    animator->ColorAnimation(0).a = 110;
+    ps[0].energy = 1.0f + 0.01f;
+    e.UpdateParticleSystem(0.01f);
+    EXPECT_EQ(ps[0].color.a, 110);
 }
 
 TEST_F(LegacyParticlesTest, AnArmedOneShotDestroysItsObjectAfterTheLastParticleWithoutASecondBurst)

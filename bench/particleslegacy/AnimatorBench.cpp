@@ -1,8 +1,8 @@
 // The legacy animator over 16,250 particles (a full list) against a loop over
 // the same records doing only energy -= dt and position += velocity x dt (the
-// anchor, goal within 4x): the animator adds the colour keys, three random
-// draws, force, damping, the turn, growth, the bounds and the rotation per
-// particle, so the ratio is what those cost over the bare move.
+// anchor, goal within 4x): the animator adds the colour key (a table lookup),
+// three random draws, force, damping, the turn, growth, the bounds and the
+// rotation per particle, so the ratio is what those cost over the bare move.
 //
 // The particles live long (no removal within a run) and the animator has
 // force, random force and growth on, colour animation on. Figures are in
