@@ -173,6 +173,20 @@ TEST_F(ParticleRendererTest, BoundsWidenByHalfTheLargestQuadsDiagonal)
     EXPECT_EQ(r.GetTransformInfo().localAABB.GetCenter(), Vector3f::zero);
 }
 
+// Version 1 data: the sheet was one row, "m_AnimatedTextureCount" wide.
+struct VersionOneRenderer
+{
+    int32_t animatedTextureCount = 4;
+    float lengthScale = 3.0f;
+    static const char* GetTypeString() { return "ParticleRenderer"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(lengthScale, "m_LengthScale");
+        transfer.Transfer(animatedTextureCount, "m_AnimatedTextureCount");
+    }
+};
+
 TEST_F(ParticleRendererTest, TheStoredFormKeepsTheModeAndTheSheet)
 {
     ParticleRenderer& r = Drawing({});
@@ -186,6 +200,14 @@ TEST_F(ParticleRendererTest, TheStoredFormKeepsTheModeAndTheSheet)
     EXPECT_EQ(read.GetUVAnimation().xTile, 4);
     EXPECT_EQ(read.GetUVAnimation().yTile, 3);
     EXPECT_EQ(read.GetUVAnimation().cycles, 2.0f);
+
+    VersionOneRenderer old;
+    ParticleRenderer& upgraded = Drawing({});
+    transfertest::SafeReadThroughTree(old, upgraded,
+                                      [](TypeTree& tree) { tree.GetNodeMutable(tree.Root()).m_Version = 1; });
+    EXPECT_EQ(upgraded.GetUVAnimation().xTile, 4);
+    EXPECT_EQ(upgraded.GetUVAnimation().yTile, 1);
+    EXPECT_EQ(upgraded.LengthScale(), 3.0f);
 }
 }  // namespace
 }  // namespace legacyparticlestest

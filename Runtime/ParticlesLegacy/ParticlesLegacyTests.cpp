@@ -294,6 +294,18 @@ TEST_F(LegacyParticlesTest, AnArmedOneShotDestroysItsObjectAfterTheLastParticleW
     EXPECT_NE(Object::IDToPointer(quietGo), nullptr);
 }
 
+// Version 1 data stored the emitter's share of its own velocity 40 times over.
+struct VersionOneEmitter
+{
+    float emitterVelocityScale = 2.0f;
+    static const char* GetTypeString() { return "EllipsoidParticleEmitter"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(emitterVelocityScale, "emitterVelocityScale");
+    }
+};
+
 TEST_F(LegacyParticlesTest, StoredFormsClampDampingAndKeepAutodestructArmed)
 {
     EllipsoidParticleEmitter& e = Emitter(true);
@@ -322,6 +334,10 @@ TEST_F(LegacyParticlesTest, StoredFormsClampDampingAndKeepAutodestructArmed)
     transfertest::Read(copy, transfertest::Write(e));
     EXPECT_EQ(copy.EmitterVelocityScale(), 0.5f);
     EXPECT_EQ(copy.MinSize(), 0.25f);
+    VersionOneEmitter old;
+    transfertest::SafeReadThroughTree(old, copy,
+                                      [](TypeTree& tree) { tree.GetNodeMutable(tree.Root()).m_Version = 1; });
+    EXPECT_EQ(copy.EmitterVelocityScale(), 0.05f);
     DestroySingleObject(&copy);
 
     // LUDRA_LEGACY_PARTICLE_CORPUS=<folder> writes the fuzz target's seeds:
