@@ -19,6 +19,8 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
 
@@ -113,6 +115,9 @@ public:
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterModuleClasses_Physics();
         RegisterClass_Mesh();
+        RegisterClass_TimeManager();
+        RegisterClass_Renderer();
+        RegisterClass_SkinnedMeshRenderer();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

@@ -1828,11 +1828,11 @@ ludra_library(ludra_dynamics
   FOLDERS
     Runtime/Dynamics
   PUBLIC
-    BoxCollider.h CapsuleCollider.h CharacterController.h CharacterJoint.h Collider.h ConfigurableJoint.h ConstantForce.h FixedJoint.h HingeJoint.h
+    BoxCollider.h CapsuleCollider.h CharacterController.h CharacterJoint.h Cloth.h Collider.h ConfigurableJoint.h ConstantForce.h FixedJoint.h HingeJoint.h
     Joint.h MeshCollider.h MeshCooking.h PhysicMaterial.h PhysicsManager.h PhysicsModule.h Rigidbody.h
     SphereCollider.h SpringJoint.h WheelCollider.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player
-       ludra_input ludra_mesh ludra_mesh_asset ludra_animation
+       ludra_input ludra_mesh ludra_mesh_asset ludra_animation ludra_renderers
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The legacy multiplayer layer: view identifiers and their batches, the

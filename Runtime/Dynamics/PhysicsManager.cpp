@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/GameCode/DestroyObject.h"
@@ -72,6 +74,7 @@ ErrorStream gErrorStream;
 PxFoundation* gFoundation = nullptr;
 PxPhysics* gPhysics = nullptr;
 PxScene* gScene = nullptr;
+PxScene* gClothingScene = nullptr;
 PxMaterial* gDefaultMaterial = nullptr;
 PxMaterial* gHoleMaterial = nullptr;
 PxMaterial* gWheelMaterial = nullptr;
@@ -122,6 +125,18 @@ private:
     std::atomic<bool> m_Done{false};
 };
 CompletionTask gCompletion;
+CompletionTask gClothCompletion;
+
+// The clothing scene goes with the main scene; a step of it still under way
+// is waited for.
+void ReleaseClothingScene()
+{
+    if (gClothingScene == nullptr)
+        return;
+    gClothingScene->fetchResults(true);
+    gClothingScene->release();
+    gClothingScene = nullptr;
+}
 
 PxScene* CreateDynamicsScene(bool adaptiveForce)
 {
@@ -377,6 +392,7 @@ void PhysicsManager::CleanupClass()
     if (gScene != nullptr)
     {
         CleanupVehicleSupport();
+        ReleaseClothingScene();
         gScene->setSimulationEventCallback(nullptr);
         gScene->release();
     }
@@ -575,6 +591,7 @@ void PhysicsManager::RecreateScene()
     const std::vector<PhysicMaterial*> materials = LoadedMaterials();
     ReleasePxMaterials(materials);
     CleanupVehicleSupport();
+    ReleaseClothingScene();
     gScene->setSimulationEventCallback(nullptr);
     gScene->release();
     m_TriggerStays.clear();
@@ -767,9 +784,71 @@ void PhysicsManager::ResetInterpolatedTransformPosition()
     }
 }
 
-// Cloth actors come with cloth; until then there is no clothing scene to step.
-void PhysicsManager::UpdateCloths() {}
-void PhysicsManager::FinishUpdatingCloths() {}
+// --- Cloth ---
+
+PxScene* PhysicsManager::GetClothingScene()
+{
+    if (gClothingScene != nullptr || gPhysics == nullptr)
+        return gClothingScene;
+    PxSceneDesc desc(gPhysics->getTolerancesScale());
+    desc.gravity = PxVec3{m_Gravity.x, m_Gravity.y, m_Gravity.z};
+    desc.filterShader = nullptr;
+    desc.cpuDispatcher = &gDispatcher;
+    desc.flags = 0;
+    gClothingScene = gPhysics->createScene(desc);
+    if (gClothingScene != nullptr)
+        gClothingScene->setGravity(PxVec3{m_Gravity.x, m_Gravity.y, m_Gravity.z});
+    return gClothingScene;
+}
+
+void PhysicsManager::AddClothRenderer(SkinnedMeshRenderer& renderer)
+{
+    if (std::find(m_ClothRenderers.begin(), m_ClothRenderers.end(), &renderer) == m_ClothRenderers.end())
+        m_ClothRenderers.push_back(&renderer);
+}
+
+void PhysicsManager::UpdateCloths()
+{
+    if (gClothingScene == nullptr)
+        return;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, m_ClothRenderers);
+    if (gClothingScene->getNbActors(PxActorTypeSelection::eCLOTH) == 0)
+    {
+        ReleaseClothingScene();
+        return;
+    }
+    const TimeManager* time = GetTimeManagerPtr();
+    SimulateClothingScene(*gClothingScene, time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void PhysicsManager::SimulateClothingScene(PxScene& scene, float dt)
+{
+    if (IsWorldPlaying() && dt > 0)
+    {
+        gClothCompletion.Arm(scene);
+        scene.simulate(dt, &gClothCompletion, nullptr, 0, true);
+        gClothCompletion.removeReference();
+        while (!gClothCompletion.IsDone())
+        {
+            if (!ExecuteOneJobQueueJob())
+                std::this_thread::yield();
+        }
+    }
+    scene.fetchResults(true);
+    std::vector<PxCloth*> cloths(scene.getNbActors(PxActorTypeSelection::eCLOTH));
+    cloths.resize(scene.getCloths(cloths.data(), uint32_t(cloths.size())));
+    for (PxCloth* cloth : cloths)
+    {
+        if (cloth->userData != nullptr)
+            static_cast<Ludra::Cloth*>(cloth->userData)->ReadBackSkinnedBuffers();
+    }
+}
+
+void PhysicsManager::FinishUpdatingCloths()
+{
+    SkinnedMeshRenderer::UploadCloths(m_ClothRenderers);
+    m_ClothRenderers.clear();
+}
 
 // --- Reports ---
 

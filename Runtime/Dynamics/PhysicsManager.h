@@ -26,6 +26,7 @@
 
 class Collider;
 class PhysicMaterial;
+class SkinnedMeshRenderer;
 class Ray;
 class Rigidbody;
 struct RigidbodyInterpolationInfo;
@@ -119,6 +120,12 @@ public:
     void Update();
     void UpdateCloths();
     void FinishUpdatingCloths();
+    // The scene cloths step in, made on first use; null without the kit.
+    PxScene* GetClothingScene();
+    // A renderer whose cloth is updated (and uploaded) this frame; once a frame.
+    void AddClothRenderer(SkinnedMeshRenderer& renderer);
+    // Steps the clothing scene by the frame's time and reads every cloth back.
+    void SimulateClothingScene(PxScene& scene, float dt);
     void ResetInterpolatedTransformPosition();
     // One fixed step of dt, as FixedUpdate runs it with the time manager's step.
     void Step(float dt);
@@ -206,6 +213,7 @@ private:
     // Joints the kit broke in the step, then those whose messages went out.
     std::vector<int32_t> m_BrokenJoints;
     std::vector<int32_t> m_JointsToDestroy;
+    dynamic_array<SkinnedMeshRenderer*> m_ClothRenderers;
 };
 
 PhysicsManager& GetPhysicsManager();

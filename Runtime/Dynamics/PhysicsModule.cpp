@@ -7,6 +7,7 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -100,6 +101,14 @@ void PhysicsModule::ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh)
         reinterpret_cast<PxTriangleMesh*>(mesh)->release();
 }
 
+void PhysicsModule::SetUpSkinnedBuffersOnSkinnedCloth(Ludra::Cloth& cloth, void* positions, void* normals,
+                                                      void* tangents, unsigned long stride, bool readBack)
+{
+    cloth.SetUpSkinnedBuffers(positions, normals, tangents, size_t(stride));
+    if (readBack)
+        cloth.ReadBackSkinnedBuffers();
+}
+
 void PhysicsModule::ReleaseNxConvexMesh(PhysicsModuleMesh* mesh)
 {
     if (mesh != nullptr && PhysicsManager::GetDynamicsSDK() != nullptr)
@@ -129,7 +138,7 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 
 void RegisterModuleClasses_Physics()
 {
-    // In the module's order; cloth comes later.
+    // In the module's order.
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_Collider();
@@ -147,6 +156,7 @@ void RegisterModuleClasses_Physics()
     RegisterClass_WheelCollider();
     RegisterClass_CharacterJoint();
     RegisterClass_ConfigurableJoint();
+    RegisterClass_Cloth();
 }
 
 void RegisterModule_Physics()

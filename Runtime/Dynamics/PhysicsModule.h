@@ -18,6 +18,8 @@ public:
                                                  int transformType) override;
     bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
                                        std::vector<uint8_t>& bytes) override;
+    void SetUpSkinnedBuffersOnSkinnedCloth(Ludra::Cloth& cloth, void* positions, void* normals, void* tangents,
+                                           unsigned long stride, bool readBack) override;
     void ReleaseHeightField(PxHeightField* field) override;
     PxHeightField* CreateNxHeightField(const PxHeightFieldDesc& desc) override;
     void ReleaseNxTriangleMesh(PhysicsModuleMesh* mesh) override;

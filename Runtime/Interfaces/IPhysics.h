@@ -21,6 +21,10 @@ class PhysicsModuleMesh;
 class PxHeightField;
 struct PxHeightFieldDesc;
 class Rigidbody;
+namespace Ludra
+{
+class Cloth;
+}
 
 class IPhysics
 {
@@ -48,6 +52,11 @@ public:
     // The cooked bytes of the mesh, trimmed to their length; false (emptied) on failure.
     virtual bool BakeNxMeshStreamFromLudraMesh(Mesh& mesh, bool convex, bool platformFlag,
                                                std::vector<uint8_t>& bytes) = 0;
+    // One frame's skinned vertices for the cloth (positions, normals and
+    // tangents stride bytes apart; normals and tangents may be null); with
+    // readBack the simulated ones are written back at once.
+    virtual void SetUpSkinnedBuffersOnSkinnedCloth(Ludra::Cloth& cloth, void* positions, void* normals,
+                                                   void* tangents, unsigned long stride, bool readBack) = 0;
     // A null field is ignored.
     virtual void ReleaseHeightField(PxHeightField* field) = 0;
     // A kit height field of the description; null (logged by the kit) when the kit refuses it or is not running.

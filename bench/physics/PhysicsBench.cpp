@@ -13,6 +13,15 @@
 // Both drop their boxes again every 40 steps, outside the timing, so every
 // timed step has them awake, falling or landing. Both sum a box's height
 // into the result, so neither step can be dropped.
+//
+// Cloth: 16 cloth components on skinned renderers of a 32 x 32 vertex
+// banner, its top row pinned, each naming two sphere colliders; one frame's
+// exchange: the renderers skinned for their cloths and the skinned vertices
+// handed over (target pose, motion and separation constraints, spheres),
+// one clothing-scene step of 1/60 s at solver frequency 120, and every cloth
+// read back into its renderer's buffer. Anchor: the same 16 kit cloths (the
+// same particles, fabric and constraints, the spheres set once) in a scene
+// of their own, one step of 1/60 s with nothing around it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,7 +34,12 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Platform/Native/PhysicsKit/PhysicsKitCloth.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -84,6 +98,9 @@ PhysicsManager& StartEngine()
     SetLogEntryHandler(&Quiet);
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterModuleClasses_Physics();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterInitializeClassCallback(Listener::kClassID, &Listener::RegisterClass, &Listener::InitializeClass, nullptr,
                                     nullptr);
     RegisterAllClasses();
@@ -229,4 +246,175 @@ void BM_BulletStep200FallingBoxes(benchmark::State& state)
     world.removeCollisionObject(&floor);
 }
 BENCHMARK(BM_BulletStep200FallingBoxes)->Unit(benchmark::kMicrosecond);
+
+constexpr int kCloths = 16;
+constexpr int kClothSide = 32;
+constexpr float kClothStep = 1.0f / 60;
+
+// The banner: 32 x 32 vertices 0.05 apart hanging from y = 0, normals +z.
+Mesh& ClothBanner()
+{
+    static Mesh* mesh = nullptr;
+    if (mesh != nullptr)
+        return *mesh;
+    std::vector<Vector3f> vertices, normals;
+    std::vector<uint16_t> indices;
+    for (int row = 0; row < kClothSide; ++row)
+        for (int column = 0; column < kClothSide; ++column)
+        {
+            vertices.push_back(Vector3f(0.05f * float(column), -0.05f * float(row), 0));
+            normals.push_back(Vector3f(0, 0, 1));
+        }
+    for (int row = 0; row + 1 < kClothSide; ++row)
+        for (int column = 0; column + 1 < kClothSide; ++column)
+        {
+            const uint16_t a = uint16_t(row * kClothSide + column), b = uint16_t(a + 1),
+                           c = uint16_t(a + kClothSide), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    mesh = Make<Mesh>();
+    mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles);
+    mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return *mesh;
+}
+
+std::vector<ClothConstrainCoefficients> TopRowPinned()
+{
+    std::vector<ClothConstrainCoefficients> coefficients(kClothSide * kClothSide);
+    for (int column = 0; column < kClothSide; ++column)
+        coefficients[size_t(column)].maxDistance = 0;
+    for (size_t i = kClothSide; i < coefficients.size(); ++i)
+        coefficients[i].maxDistance = 1;
+    return coefficients;
+}
+
+Vector3f ClothPlace(int i)
+{
+    return Vector3f(float(i % 4) * 3, 2, float(i / 4) * 3);
+}
+
+void BM_EngineClothFrame16Banners(benchmark::State& state)
+{
+    PhysicsManager& manager = StartEngine();
+    Mesh& mesh = ClothBanner();
+    std::vector<GameObject*> objects;
+    dynamic_array<SkinnedMeshRenderer*> renderers;
+    std::vector<Ludra::Cloth*> cloths;
+    for (int i = 0; i < kCloths; ++i)
+    {
+        GameObject& a = NewObject(ClothPlace(i) + Vector3f(0.5f, -1, 0.3f));
+        GameObject& b = NewObject(ClothPlace(i) + Vector3f(1.2f, -1.2f, 0.3f));
+        Add<SphereCollider>(a).SetRadius(0.3f);
+        Add<SphereCollider>(b).SetRadius(0.3f);
+        GameObject& go = NewObject(ClothPlace(i));
+        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(go);
+        renderer.SetMesh(&mesh);
+        auto* cloth = Make<Ludra::Cloth>();
+        cloth->Reset();
+        cloth->SetCoefficients(TopRowPinned());
+        // Awake every frame, as the anchor's.
+        cloth->SetSleepThreshold(0);
+        cloth->SetSphereColliders({{a.QueryComponent<SphereCollider>(), PPtr<SphereCollider>()},
+                                   {b.QueryComponent<SphereCollider>(), PPtr<SphereCollider>()}});
+        GameObject::AddComponentInternal(go, *cloth);
+        cloth->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        renderers.push_back(&renderer);
+        cloths.push_back(cloth);
+        objects.insert(objects.end(), {&a, &b, &go});
+    }
+    PxScene& scene = *manager.GetClothingScene();
+    double sum = 0;
+    for (auto _ : state)
+    {
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, renderers);
+        manager.SimulateClothingScene(scene, kClothStep);
+        const dynamic_array<uint8_t>& vertices = renderers[3]->GetClothVertices();
+        sum += *reinterpret_cast<const float*>(vertices.data() + vertices.size() - 20);
+    }
+    benchmark::DoNotOptimize(sum);
+    for (GameObject* go : objects)
+        DestroyObjectHighLevel(go);
+    manager.UpdateCloths();
+}
+BENCHMARK(BM_EngineClothFrame16Banners)->Unit(benchmark::kMicrosecond);
+
+void BM_KitClothStep16Banners(benchmark::State& state)
+{
+    StartEngine();
+    PxPhysics& physics = *PhysicsManager::GetDynamicsSDK();
+    PxSceneDesc desc(physics.getTolerancesScale());
+    desc.gravity = PxVec3{0, -9.81f, 0};
+    PxScene& scene = *physics.createScene(desc);
+    std::vector<PxClothParticle> particles;
+    std::vector<PxClothParticleMotionConstraint> motion;
+    std::vector<PxClothParticleSeparationConstraint> separation;
+    for (int row = 0; row < kClothSide; ++row)
+        for (int column = 0; column < kClothSide; ++column)
+        {
+            const PxVec3 p{0.05f * float(column), -0.05f * float(row), 0};
+            particles.emplace_back(p, row == 0 ? 0.0f : 1.0f);
+            motion.push_back({p, row == 0 ? 0.0f : 1.0f});
+            separation.push_back({PxVec3{p.x, p.y, p.z - 1.0f - 2.0f}, 2.0f});
+        }
+    std::vector<uint16_t> indices;
+    for (int row = 0; row + 1 < kClothSide; ++row)
+        for (int column = 0; column + 1 < kClothSide; ++column)
+        {
+            const uint16_t a = uint16_t(row * kClothSide + column), b = uint16_t(a + 1),
+                           c = uint16_t(a + kClothSide), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    PxClothMeshDesc mesh;
+    mesh.points = PxBoundedData{sizeof(PxClothParticle), uint32_t(particles.size()), &particles[0].pos};
+    mesh.invMasses = PxBoundedData{sizeof(PxClothParticle), uint32_t(particles.size()), &particles[0].invWeight};
+    mesh.triangles = PxBoundedData{6, uint32_t(indices.size() / 3), indices.data()};
+    mesh.flags = PxMeshFlag::e16_BIT_INDICES;
+    std::vector<uint32_t> virtualIndices;
+    for (size_t t = 0; t < indices.size(); t += 3)
+        virtualIndices.insert(virtualIndices.end(), {indices[t], indices[t + 1], indices[t + 2], 0u});
+    const PxVec3 third{1.0f / 3, 1.0f / 3, 1.0f / 3};
+    std::vector<PxCloth*> cloths;
+    for (int i = 0; i < kCloths; ++i)
+    {
+        PxClothFabric* fabric = PxClothFabricCreate(physics, mesh, PxVec3{0, -9.81f, 0});
+        PxTransform pose;
+        const Vector3f at = ClothPlace(i);
+        pose.p = PxVec3{at.x, at.y, at.z};
+        PxCloth* cloth = physics.createCloth(pose, *fabric, particles.data(), 0);
+        const PxClothCollisionSphere spheres[2] = {{PxVec3{0.5f, -1, 0.3f}, 0.3f}, {PxVec3{1.2f, -1.2f, 0.3f}, 0.3f}};
+        cloth->setCollisionSpheres(spheres, 2);
+        cloth->setMotionConstraints(motion.data());
+        cloth->setSeparationConstraints(separation.data());
+        cloth->setSolverFrequency(120);
+        cloth->setFrictionCoefficient(0.5f);
+        cloth->setTetherConfig(PxClothTetherConfig());
+        // As the component's defaults: no bending, a virtual particle a triangle.
+        PxClothStretchConfig bending;
+        bending.stiffness = 0;
+        cloth->setStretchConfig(PxClothFabricPhaseType::eBENDING, bending);
+        cloth->setVirtualParticles(uint32_t(virtualIndices.size() / 4), virtualIndices.data(), 1, &third);
+        scene.addActor(*cloth);
+        cloths.push_back(cloth);
+    }
+    double sum = 0;
+    for (auto _ : state)
+    {
+        scene.simulate(kClothStep);
+        scene.fetchResults(true);
+        PxClothParticleData* data = cloths[3]->lockParticleData();
+        sum += data->particles[kClothSide * kClothSide - 1].pos.y;
+        data->unlock();
+    }
+    benchmark::DoNotOptimize(sum);
+    for (PxCloth* cloth : cloths)
+    {
+        PxClothFabric* fabric = cloth->getFabric();
+        cloth->release();
+        fabric->release();
+    }
+    scene.release();
+}
+BENCHMARK(BM_KitClothStep16Banners)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -5,9 +5,11 @@
 // a static floor, followed by a hinge, a fixed, a spring, a character and a
 // configurable joint (the hinge bound to a second body, the others to the
 // world), a character controller on a game object of its own that moves
-// into them at every step, and two wheels of the first body from one stored
-// wheel collider; the scene steps 10 times with interpolation.
-// Input: a selector byte (bit 0: byte-swapping readers), then up to eleven
+// into them at every step, two wheels of the first body from one stored
+// wheel collider, and a cloth on a skinned renderer of the fuzzed mesh whose
+// sphere collider sits under the body; the scene steps 10 times with
+// interpolation, each step with a cloth exchange and clothing step.
+// Input: a selector byte (bit 0: byte-swapping readers), then up to twelve
 // parts, each a 16-bit
 // little-endian length and its bytes; missing parts leave the defaults.
 // Seeds: MeshColliderTest.DISABLED_WriteFuzzSeeds.
@@ -22,6 +24,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -31,9 +34,11 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -111,6 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterModuleClasses_Physics();
     RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
@@ -201,6 +208,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         wheel->SetCenter(wheel->GetCenter() + Vector3f(side, 0, 0));
     }
 
+    // Stored collider references name nothing here: the one sphere instead.
+    GameObject& ballObject = NewObject(Vector3f(3, 0, 0));
+    auto* ball = Make<SphereCollider>();
+    ball->Reset();
+    Attach(ballObject, *ball);
+    GameObject& clothObject = NewObject(Vector3f(3, 1, 0));
+    auto* skin = Make<SkinnedMeshRenderer>();
+    Attach(clothObject, *skin);
+    skin->SetMesh(PPtr<Mesh>(mesh));
+    auto* cloth = Make<Ludra::Cloth>();
+    cloth->Reset();
+    Read(*cloth, Next(cursor, end), swap);
+    cloth->SetSphereColliders({{PPtr<SphereCollider>(ball), PPtr<SphereCollider>()}});
+    cloth->SetCapsuleColliders({});
+    Attach(clothObject, *cloth);
+    dynamic_array<SkinnedMeshRenderer*> skins;
+    skins.push_back(skin);
+
     for (int i = 0; i < 10; ++i)
     {
         if (force->IsActiveAndEnabled())
@@ -208,10 +233,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         walker->Move(Vector3f(0.3f, -0.1f, 0.05f));
         gManager->Step(0.02f);
         gManager->Interpolate(0.02 * i + 0.01, 0.02 * i, 0.02f);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, skins);
+        if (PxScene* clothing = gManager->GetClothingScene())
+            gManager->SimulateClothingScene(*clothing, 0.02f);
     }
     DestroyObjectHighLevel(&go);
     DestroyObjectHighLevel(&otherObject);
     DestroyObjectHighLevel(&walkerObject);
+    DestroyObjectHighLevel(&clothObject);
+    DestroyObjectHighLevel(&ballObject);
+    gManager->UpdateCloths();
     DestroyObjectHighLevel(&floorObject);
     DestroySingleObject(mesh);
     return 0;

@@ -195,6 +195,7 @@ void PxPhysics::release()
 {
     Record("PxPhysics::release");
     PxJointsPhysicsReleased(*this);
+    PxClothsPhysicsReleased(*this);
     while (m_MaterialCount > 0)
         m_Materials[m_MaterialCount - 1]->release();
     Free(m_Materials);
@@ -1124,6 +1125,7 @@ void PxScene::release()
     if (m_State->simulating)
         fetchResults(true);
     PxJointsSceneReleased(*this);
+    PxClothsSceneReleased(*this);
     for (PxRigidDynamic* body : m_State->bodies)
     {
         for (uint32_t i = 0; i < body->getNbShapes(); ++i)
@@ -1199,6 +1201,8 @@ uint32_t PxScene::getNbActors(uint16_t selection) const
         count += m_State->staticActors;
     if ((selection & PxActorTypeSelection::eRIGID_DYNAMIC) != 0)
         count += m_State->dynamicActors;
+    if ((selection & PxActorTypeSelection::eCLOTH) != 0)
+        count += PxKitClothCount(*this);
     return count;
 }
 
@@ -2907,6 +2911,7 @@ void StepTask::run()
     if (state.elapsed > 0)
         state.world.stepSimulation(state.elapsed, 0, state.elapsed);
     PxJointsAfterStep(*scene, state.elapsed);
+    PxClothsStep(*scene, state.elapsed);
     FinishBodies(state);
     ComparePairs(state);
 }

@@ -212,7 +212,8 @@ namespace PxActorTypeSelection
 enum Enum : uint16_t
 {
     eRIGID_STATIC = 0x1,
-    eRIGID_DYNAMIC = 0x2
+    eRIGID_DYNAMIC = 0x2,
+    eCLOTH = 0x20
 };
 }
 
@@ -278,6 +279,9 @@ class PxScene;
 class PxPhysics;
 class PxBatchQuery;
 struct PxBatchQueryDesc;
+class PxCloth;
+class PxClothFabric;
+struct PxClothParticle;
 
 struct PxQueryHit
 {
@@ -750,8 +754,13 @@ class PxScene
 public:
     void addActor(PxRigidActor& actor);
     void removeActor(PxRigidActor& actor);
-    // Rigid actors of the selected kinds.
+    // Actors of the selected kinds, cloths among them (eCLOTH).
     uint32_t getNbActors(uint16_t selection) const;
+    // Cloths (PhysicsKitCloth.h) step with the scene.
+    void addActor(PxCloth& cloth);
+    void removeActor(PxCloth& cloth);
+    // Copies up to size of the scene's cloths; returns how many.
+    uint32_t getCloths(PxCloth** buffer, uint32_t size) const;
     void setGravity(const PxVec3& gravity);
     PxVec3 getGravity() const;
     void setBounceThresholdVelocity(float velocity);
@@ -819,6 +828,10 @@ public:
     // do not all split along the same diagonal.
     PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
     PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    // A cloth at the pose with the fabric's constraints and one particle a
+    // fabric particle (PhysicsKitCloth.h); null (reported) without particles.
+    PxCloth* createCloth(const PxTransform& pose, PxClothFabric& fabric, const PxClothParticle* particles,
+                         uint16_t flags);
     uint32_t getNbMaterials() const { return m_MaterialCount; }
     // Copies up to `size` materials, oldest first; returns how many.
     uint32_t getMaterials(PxMaterial** buffer, uint32_t size) const;

@@ -25,3 +25,10 @@ void PxJointsActorReleased(PxRigidActor& actor);
 void PxJointsSceneReleased(PxScene& scene);
 // The physics object about to go: its joints go first.
 void PxJointsPhysicsReleased(PxPhysics& physics);
+
+// The cloths of a scene: how many, their step (inside the scene's), the
+// scene going (they leave it) and the physics object going (they go).
+uint32_t PxKitClothCount(const PxScene& scene);
+void PxClothsStep(PxScene& scene, float elapsed);
+void PxClothsSceneReleased(PxScene& scene);
+void PxClothsPhysicsReleased(PxPhysics& physics);

@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -486,7 +487,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     }
     if (BonesPerVertex() != 1)
         info.transformType |= 2;
-    if (m_UpdateWhenOffscreen && skinned && m_CachedMesh != nullptr)
+    if (m_UpdateWhenOffscreen && skinned && m_CachedMesh != nullptr && m_Cloth == nullptr)
     {
         const size_t n = m_CachedMesh->GetBindPoses().size();
         if (n > 0)
@@ -780,6 +781,9 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
     for (auto it = gActiveSkinnedMeshes.begin(); it != gActiveSkinnedMeshes.end(); ++it)
     {
         SkinnedMeshRenderer* renderer = it->GetData();
+        // Its cloth has it skinned and simulated in the cloth update.
+        if (renderer->m_Cloth != nullptr)
+            continue;
         SkinMeshInfo* info = renderer->PrepareSkin(kAllowGPUSkinning, dispatcher ? &*dispatcher : nullptr);
         if (info == nullptr)
             continue;
@@ -802,7 +806,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
 {
     if (m_CachedMesh == nullptr)
         return;
-    if ((m_NeedsSkinningBeforeDraw || m_SkinnedVertices == nullptr) && !SkinMeshImmediate())
+    // With a cloth, only what the cloth wrote back is drawn.
+    if (m_Cloth == nullptr && (m_NeedsSkinningBeforeDraw || m_SkinnedVertices == nullptr) && !SkinMeshImmediate())
         return;
     if (m_SkinnedVertices == nullptr)
         return;
@@ -815,6 +820,93 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         return;
     buffers.vertexStreams[0].buffer = m_SkinnedVertices;
     DrawUtil::DrawMeshBuffersRaw(buffers, *m_CachedMesh, channels, subsetIndex);
+}
+
+// --- Cloth ---
+
+void SkinnedMeshRenderer::SetCloth(Ludra::Cloth* cloth)
+{
+    if (cloth == m_Cloth)
+        return;
+    m_Cloth = cloth;
+    m_HasClothBounds = false;
+    // The vertex buffer stays: a cloth rebuilt during the exchange unlinks
+    // and links again while it holds pointers into it.
+    if (cloth == nullptr)
+    {
+        m_DirtyAABB = true;
+        m_NeedsSkinningBeforeDraw = true;
+    }
+}
+
+void SkinnedMeshRenderer::SetClothWorldBounds(const AABB& bounds)
+{
+    m_ClothWorldBounds = bounds;
+    m_HasClothBounds = true;
+}
+
+void SkinnedMeshRenderer::SkinForCloth()
+{
+    if (m_Cloth == nullptr)
+        return;
+    EndCurrentSkinningInstance();
+    SkinMeshInfo* info = PrepareSkin(kLeaveDeviceBuffer);
+    if (info == nullptr)
+        return;
+    // The animator's matrices first, then the vertices at once: the cloth
+    // reads them in the same frame.
+    if (info->fence.group != nullptr)
+        CompleteFenceInternal(info->fence);
+    m_ClothVertices.resize_uninitialized(size_t(info->outStride) * size_t(info->vertexCount));
+    info->outVertices = m_ClothVertices.data();
+    DeformSkinnedMesh(*info);
+    uint8_t* vertices = m_ClothVertices.data();
+    void* normals = info->skinNormals ? vertices + info->normalOffset : nullptr;
+    void* tangents = info->skinTangents ? vertices + info->tangentOffset : nullptr;
+    const unsigned long stride = (unsigned long)(info->outStride);
+    SkinMeshInfo::Deallocate(info);
+    if (IPhysics* physics = GetIPhysics())
+        physics->SetUpSkinnedBuffersOnSkinnedCloth(*m_Cloth, vertices, normals, tangents, stride, false);
+}
+
+void SkinnedMeshRenderer::UploadCloth()
+{
+    if (m_Cloth == nullptr || m_ClothVertices.empty())
+        return;
+    if (m_HasClothBounds)
+    {
+        const Transform* root = GetActualRootBone();
+        if (root != nullptr)
+            InverseTransformAABB(m_ClothWorldBounds, root->GetPosition(), root->GetRotation(), m_AABB);
+        else
+            m_AABB = m_ClothWorldBounds;
+        m_DirtyAABB = false;
+        BoundsChanged();
+    }
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (m_SkinnedVertices == nullptr)
+        m_SkinnedVertices = device.CreateVertexBuffer();
+    if (m_SkinnedVertices == nullptr)
+        return;
+    const GfxBufferMode mode = GfxBufferMode(int(device.GetRenderer()) == 0 ? 2 : 1);
+    device.UpdateVertexBuffer(m_SkinnedVertices, mode, kGfxBufferLabelDefault, m_ClothVertices.size(),
+                              m_ClothVertices.data(), 0);
+}
+
+void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int updateType, const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    if (updateType != 0)
+        return;
+    for (SkinnedMeshRenderer* renderer : renderers)
+        renderer->SkinForCloth();
+}
+
+void SkinnedMeshRenderer::UploadCloths(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers)
+        renderer->UploadCloth();
 }
 
 template <class TransferFunction>

@@ -29,6 +29,10 @@ class Mesh;
 class VertexBuffer;
 struct GeometryJobInstruction;
 struct SkinMeshInfo;
+namespace Ludra
+{
+class Cloth;
+}
 
 // What the renderer reads of the project's settings, given by their owner:
 // the current quality level's bones per vertex (1, 2 or 4) and the player's
@@ -128,8 +132,24 @@ public:
     void EndCurrentSkinningInstance();
 
     // Skins every renderer in the active list, in list order, through one
-    // call to the device.
+    // call to the device; a renderer with a cloth is skinned for its cloth
+    // instead.
     static void UpdateAllSkinnedMeshes();
+
+    // The cloth that simulates this renderer: while it is set, the mesh is
+    // skinned on the CPU for the cloth, which writes its simulated vertices
+    // back into the same buffer, and the renderer draws what was uploaded.
+    void SetCloth(Ludra::Cloth* cloth);
+    Ludra::Cloth* GetCloth() const { return m_Cloth; }
+    // The interleaved vertices of the mesh's first stream handed to the cloth.
+    const dynamic_array<uint8_t>& GetClothVertices() const { return m_ClothVertices; }
+    // The cloth's world bounds after its read-back: the bounds from the next upload.
+    void SetClothWorldBounds(const AABB& bounds);
+    // Skins the listed renderers for their cloths (update type 0) and hands
+    // each cloth its buffers through the physics interface.
+    static void UpdateAllSkinnedMeshes(int updateType, const dynamic_array<SkinnedMeshRenderer*>& renderers);
+    // Uploads what the cloths wrote back and takes their bounds.
+    static void UploadCloths(const dynamic_array<SkinnedMeshRenderer*>& renderers);
     static size_t GetActiveSkinnedMeshCount();
     bool IsInActiveList() const { return m_ActiveNode.IsInList(); }
 
@@ -146,6 +166,8 @@ private:
     int BonesPerVertex() const;
     void UpdateVisibleSkinnedMeshQueue();
     bool HasAnimatorBinding();
+    void SkinForCloth();
+    void UploadCloth();
     // The skin-matrices job's record for n bones into out, holding the
     // mesh's data (its bind poses) when asked; null without a binding.
     AnimatorSkinJob* CreateSkinMatricesJob(Matrix4x4f* out, size_t n, bool withMeshData);
@@ -178,6 +200,10 @@ private:
     GPUSkinPoseBuffer* m_PoseBuffer = nullptr;
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_ActiveNode;
+    Ludra::Cloth* m_Cloth = nullptr;
+    dynamic_array<uint8_t> m_ClothVertices;
+    AABB m_ClothWorldBounds = AABB::zero;
+    bool m_HasClothBounds = false;
 };
 
 void RegisterClass_SkinnedMeshRenderer();

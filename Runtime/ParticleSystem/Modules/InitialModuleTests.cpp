@@ -20,6 +20,7 @@ public:
     int32_t GetColliderSharedMeshInstanceID(MeshCollider&) override { return 0; }
     PhysicsModuleMesh* CreateNxMeshFromLudraMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
     bool BakeNxMeshStreamFromLudraMesh(Mesh&, bool, bool, std::vector<uint8_t>&) override { return false; }
+    void SetUpSkinnedBuffersOnSkinnedCloth(Ludra::Cloth&, void*, void*, void*, unsigned long, bool) override {}
     void ReleaseHeightField(PxHeightField*) override {}
     PxHeightField* CreateNxHeightField(const PxHeightFieldDesc&) override { return nullptr; }
     void ReleaseNxTriangleMesh(PhysicsModuleMesh*) override {}

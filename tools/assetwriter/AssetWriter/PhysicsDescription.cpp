@@ -10,6 +10,7 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -75,6 +76,44 @@ bool SetLayerCollision(Object& object, const std::string& value)
         !ParseDescriptionIntIn(maskText, 0, 0xFFFFFFFFll, mask))
         return false;
     static_cast<PhysicsManager&>(object).SetLayerCollisionMask(int(layer), uint32_t(mask));
+    return true;
+}
+
+// "<particle> <maxDistance> <collisionSphereDistance>"; the list grows to the particle.
+bool SetClothCoefficient(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 3, f) || f[0] < 0 || f[0] > 65535 || f[0] != std::floor(f[0]))
+        return false;
+    auto& cloth = static_cast<Ludra::Cloth&>(object);
+    std::vector<ClothConstrainCoefficients> coefficients = cloth.GetCoefficients();
+    if (coefficients.size() <= size_t(f[0]))
+        coefficients.resize(size_t(f[0]) + 1);
+    coefficients[size_t(f[0])] = ClothConstrainCoefficients{f[1], f[2]};
+    cloth.SetCoefficients(coefficients);
+    return true;
+}
+
+// One sphere (a pair without a second) a line.
+bool AddClothSphere(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_SphereCollider)
+        return false;
+    auto& cloth = static_cast<Ludra::Cloth&>(object);
+    std::vector<ClothSphereColliderPair> pairs = cloth.GetSphereColliders();
+    pairs.push_back(ClothSphereColliderPair{static_cast<SphereCollider*>(&target), PPtr<SphereCollider>()});
+    cloth.SetSphereColliders(pairs);
+    return true;
+}
+
+bool AddClothCapsule(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_CapsuleCollider)
+        return false;
+    auto& cloth = static_cast<Ludra::Cloth&>(object);
+    std::vector<PPtr<CapsuleCollider>> capsules = cloth.GetCapsuleColliders();
+    capsules.push_back(static_cast<CapsuleCollider*>(&target));
+    cloth.SetCapsuleColliders(capsules);
     return true;
 }
 
@@ -369,6 +408,18 @@ void RegisterPhysicsDescriptionSetters()
     SetDescriptionFieldSetter("CharacterController", "slopeLimit", &SetDescriptionFloat<CC, &CC::SetSlopeLimit>);
     SetDescriptionFieldSetter("CharacterController", "stepOffset", &SetDescriptionFloat<CC, &CC::SetStepOffset>);
     SetDescriptionFieldSetter("CharacterController", "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
+    using CL = Ludra::Cloth;
+    SetDescriptionFieldSetter("Cloth", "stretchingStiffness", &SetDescriptionFloat<CL, &CL::SetStretchingStiffness>);
+    SetDescriptionFieldSetter("Cloth", "bendingStiffness", &SetDescriptionFloat<CL, &CL::SetBendingStiffness>);
+    SetDescriptionFieldSetter("Cloth", "damping", &SetDescriptionFloat<CL, &CL::SetDamping>);
+    SetDescriptionFieldSetter("Cloth", "friction", &SetDescriptionFloat<CL, &CL::SetFriction>);
+    SetDescriptionFieldSetter("Cloth", "sleepThreshold", &SetDescriptionFloat<CL, &CL::SetSleepThreshold>);
+    SetDescriptionFieldSetter("Cloth", "useGravity", &SetDescriptionFlag<CL, &CL::SetUseGravity>);
+    SetDescriptionFieldSetter("Cloth", "useTethers", &SetDescriptionFlag<CL, &CL::SetUseTethers>);
+    SetDescriptionFieldSetter("Cloth", "externalAcceleration", &SetVector<CL, &CL::SetExternalAcceleration>);
+    SetDescriptionFieldSetter("Cloth", "coefficient", &SetClothCoefficient);
+    SetDescriptionReferenceSetter("Cloth", "sphereCollider", &AddClothSphere);
+    SetDescriptionReferenceSetter("Cloth", "capsuleCollider", &AddClothCapsule);
     using WC = WheelCollider;
     SetDescriptionFieldSetter("WheelCollider", "center", &SetVector<WC, &WC::SetCenter>);
     SetDescriptionFieldSetter("WheelCollider", "radius", &SetDescriptionFloat<WC, &WC::SetRadius>);

@@ -41,6 +41,10 @@
 //     <float>; set suspensionSpring spring damper target; set forwardFriction,
 //     sidewaysFriction extremumSlip extremumValue asymptoteSlip asymptoteValue
 //     stiffness; set enabled 0|1
+//   object <id> Cloth: set stretchingStiffness, bendingStiffness, damping,
+//     friction, sleepThreshold <float>; set useGravity, useTethers 0|1; set
+//     externalAcceleration x y z; set coefficient <particle> maxDistance
+//     collisionSphereDistance; ref sphereCollider, capsuleCollider <id>
 #pragma once
 
 void RegisterPhysicsDescriptionSetters();
