@@ -2,7 +2,8 @@
 // command buffer in the real player: at the end of the opaque objects the
 // buffer draws a quad into a temporary texture and hands it on as a global
 // texture, which a quad in the corner shows. Frame 60 against its golden on
-// Mesa, the shared material's colour as stored.
+// Mesa, the shared material's colour as stored; on the recording device the
+// two billboard assets in one draw call.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Tests/CommandBufferWriter.h"
+#include "Tests/ScreenHarness/FrameLogs.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace
@@ -115,10 +117,26 @@ bool AttachCommandBuffer(ScreenHarness& harness)
     return true;
 }
 
-int RunScene()
+void CheckBillboardsBatch(ScreenHarness& harness)
+{
+    const int32_t frame = harness.Frame();
+    int together = 0, apart = 0;
+    for (int i = 0; i < DrawCalls().Count(); ++i)
+    {
+        if (DrawCalls().Frame(i) != frame)
+            continue;
+        const std::string text = DrawCalls().Text(i);
+        const bool oak = text.find("Oak:") != std::string::npos, pine = text.find("Pine:") != std::string::npos;
+        together += oak && pine ? 1 : 0;
+        apart += oak != pine ? 1 : 0;
+    }
+    harness.Check(together == 1 && apart == 0, "the oak and the pine in one draw call");
+}
+
+int RunScene(ScreenGraphics graphics)
 {
     ScreenHarnessOptions options;
-    options.graphics = ScreenGraphics::Gles3;
+    options.graphics = graphics;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kScene);
     harness.Launch();
@@ -129,7 +147,10 @@ int RunScene()
         const ColorRGBAf color =
             tinted != nullptr ? tinted->GetColor(Vendra::FastPropertyName("_Color")) : ColorRGBAf(0, 0, 0, 0);
         harness.Check(color.r == 0.9f && color.g == 0.6f, "the shared material's colour is as stored");
-        harness.MatchesGolden("lines-trails-billboards");
+        if (graphics == ScreenGraphics::Recording)
+            CheckBillboardsBatch(harness);
+        else
+            harness.MatchesGolden("lines-trails-billboards");
     }
     return harness.Finish();
 }
@@ -137,6 +158,14 @@ int RunScene()
 TEST(ScreenHarness, LinesTrailsBillboardsAndACommandBufferDraw)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(RunScene()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunScene(ScreenGraphics::Gles3)), ::testing::ExitedWithCode(0), "");
+}
+
+// The device that only records batches as GLES does: both billboard assets
+// share one material, so the last frame draws them in one call.
+TEST(ScreenHarness, BothBillboardAssetsDrawInOneCallOnTheRecordingDevice)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunScene(ScreenGraphics::Recording)), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace

@@ -154,9 +154,10 @@ int RunRecording()
     harness.Launch();
     harness.RunFrames(5);
     const int32_t frame = harness.Frame();
-    harness.Check(DrawsWith(frame, "renderers=Styled:0 ") == 1, "one draw for the styled text");
-    harness.Check(DrawsWith(frame, "renderers=Tagged:0 ") == 1, "one draw for the tagged text");
-    harness.Check(DrawsWith(frame, "material=Text Mesh Font") == 2, "the text meshes' draws with their font's material");
+    // The two text meshes share their font's material: they batch into one draw, as on GLES.
+    harness.Check(DrawsWith(frame, "Styled:0") == 1, "one draw for the styled text");
+    harness.Check(DrawsWith(frame, "Tagged:0") == 1, "one draw for the tagged text");
+    harness.Check(DrawsWith(frame, "material=Text Mesh Font") == 1, "the text meshes' batch with their font's material");
     harness.Check(DrawsWith(frame, "material=Font Material") == 1, "the GUI text's draw with the built-in font's");
     const int status = harness.Finish();
     if (status != 0)

@@ -11,6 +11,7 @@
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GlslAttributes.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -30,27 +31,11 @@ void AnnounceConstantBuffers(const GpuProgramParameters& params)
         buffers->SetCBInfo(cb.name, cb.size);
 }
 
-struct AttributeRow
+// Binds one attribute of the program named by `context` to its location.
+void BindAttributeLocation(void* context, int location, const char* name)
 {
-    const char* glslName;
-    int location;  // -1: never bound
-    const char* channelName;
-    VertexComponent component;
-};
-constexpr AttributeRow kAttributes[] = {
-    {"_glesVertex", 0, "Vertex", kVertexCompVertex},
-    {"_glesColor", 1, "Color", kVertexCompColor},
-    {"_glesNormal", 2, "Normal", kVertexCompNormal},
-    {"_gles_unused__", -1, nullptr, kVertexCompTexCoord},
-    {"_glesMultiTexCoord0", 3, "TexCoord", kVertexCompTexCoord0},
-    {"_glesMultiTexCoord1", 4, "TexCoord1", kVertexCompTexCoord1},
-    {"_glesMultiTexCoord2", 5, "TexCoord2", kVertexCompTexCoord2},
-    {"_glesMultiTexCoord3", 6, "TexCoord3", kVertexCompTexCoord3},
-    {"_glesMultiTexCoord4", 7, "TexCoord4", kVertexCompTexCoord4},
-    {"_glesMultiTexCoord5", 8, "TexCoord5", kVertexCompTexCoord5},
-    {"_glesMultiTexCoord6", 9, "TexCoord6", kVertexCompTexCoord6},
-    {"_glesMultiTexCoord7", 10, "TexCoord7", kVertexCompTexCoord7},
-};
+    gCoreFuncGLES.glBindAttribLocation(*static_cast<const GLuint*>(context), GLuint(location), name);
+}
 
 // Cache file: magic, renderer, version, the vertex and the fragment text,
 // then the driver's format word and binary. Strings are a 32-bit length and
@@ -189,43 +174,8 @@ std::string InsertFragmentPrecision(const std::string& fragment, bool highPrecis
 
 bool BindGlslAttributes(uint32_t program, const std::string& vertex, ChannelAssigns* channels)
 {
-    const CoreFuncGLES& gl = gCoreFuncGLES;
-    const int maxAttributes = gGraphicsCaps.gles.maxAttributes;
-    for (const AttributeRow& row : kAttributes)
-    {
-        if (vertex.find(row.glslName) == std::string::npos)
-            continue;
-        if (row.location < 0)
-            continue;
-        if (row.location >= maxAttributes)
-        {
-            WarningString("Shader uses too many vertex attributes for this platform");
-            return false;
-        }
-        gl.glBindAttribLocation(program, GLuint(row.location), row.glslName);
-        if (channels != nullptr && row.channelName != nullptr)
-        {
-            const ShaderChannel channel = GetShaderChannelFromName(row.channelName);
-            if (channel >= 0)
-                channels->Bind(channel, row.component);
-        }
-    }
-    const size_t first = vertex.find("TANGENT");
-    if (channels != nullptr && first != std::string::npos && vertex.find("TANGENT", first + 1) != std::string::npos)
-    {
-        const uint32_t used = channels->GetTargetMap();
-        for (int component = kVertexCompTexCoord2; component <= kVertexCompTexCoord6; ++component)
-        {
-            if ((used & (1u << component)) != 0)
-                continue;
-            if (component - 1 >= maxAttributes)
-                break;
-            channels->Bind(kShaderChannelTangent, VertexComponent(component));
-            gl.glBindAttribLocation(program, GLuint(component - 1), "_glesTANGENT");
-            break;
-        }
-    }
-    return true;
+    GLuint name = program;
+    return glsl::AssignGlslAttributes(vertex, gGraphicsCaps.gles.maxAttributes, channels, &BindAttributeLocation, &name);
 }
 
 bool InitBinaryShadersSupportGLES(const std::string& directory)
@@ -474,9 +424,8 @@ FfpGpuProgramGLES::FfpGpuProgramGLES(uint32_t vertexShader, uint32_t fragmentSha
 {
     const CoreFuncGLES& gl = gCoreFuncGLES;
     m_Program = gl.glCreateProgram();
-    for (const AttributeRow& row : kAttributes)
-        if (row.location >= 0 && row.location < gGraphicsCaps.gles.maxAttributes)
-            gl.glBindAttribLocation(m_Program, GLuint(row.location), row.glslName);
+    GLuint name = m_Program;
+    glsl::ForEveryGlslAttribute(gGraphicsCaps.gles.maxAttributes, &BindAttributeLocation, &name);
     if (!GlslGpuProgramGLES::LinkGlslProgram(m_Program, vertexShader, fragmentShader))
     {
         gl.glDeleteProgram(m_Program);

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GlslAttributes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -15,6 +17,8 @@
 
 namespace
 {
+// As many attribute locations as the GLES 3 devices here offer.
+constexpr int kRecordedMaxAttributes = 16;
 template <class Buffer>
 class RecordingBuffer final : public Buffer
 {
@@ -352,6 +356,8 @@ void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock& bloc
     }
 }
 
+// A program takes the channels GLES would bind for its text: without them
+// nothing would batch here.
 GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
 {
     Log("CreateGpuProgram", source.substr(0, 16).c_str());
@@ -360,7 +366,7 @@ GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, Crea
         if (source.empty() || source == "!!error")
             return ::CreateGpuProgramForRenderer(source, output, m_Renderer);
         output.CreateParams();
-        output.CreateChannelAssigns();
+        glsl::AssignGlslAttributes(source, kRecordedMaxAttributes, &output.CreateChannelAssigns());
         return new RecordedGpuProgram(source);
     }
     const char* prefix = m_Renderer == kGfxRendererOpenGLES3x ? "!!GLES3" : m_Renderer == kGfxRendererOpenGLES20 ? "!!GLES" : nullptr;
@@ -368,7 +374,7 @@ GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, Crea
         CheckGpuProgramUsableForRenderer(source.c_str(), m_Renderer) == 0)
     {
         output.CreateParams();
-        output.CreateChannelAssigns();
+        glsl::AssignGlslAttributes(source, kRecordedMaxAttributes, &output.CreateChannelAssigns());
         return new RecordedGpuProgram(source.substr(std::strlen(prefix)));
     }
     return ::CreateGpuProgramForRenderer(source, output, m_Renderer);

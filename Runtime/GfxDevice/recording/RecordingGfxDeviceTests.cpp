@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
@@ -376,6 +377,14 @@ TEST_F(RecordingDeviceTest, ProgramsAcceptedByRenderer)
     EXPECT_NE(gles3, nullptr);
     es3.DestroyGpuProgram(gles3);
     EXPECT_EQ(es3.CreateGpuProgram("!!GLES void main(){}", output), nullptr);
+
+    // The channels its attributes feed, as GLES binds them: what the batcher reads.
+    CreateGpuProgramOutput read;
+    GpuProgram* lit = es3.CreateGpuProgram("!!GLES3 in vec4 _glesVertex; in vec4 _glesMultiTexCoord0;", read);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(read.channelAssigns, nullptr);
+    EXPECT_EQ(read.channelAssigns->GetSourceMap(), (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0));
+    es3.DestroyGpuProgram(lit);
 }
 
 TEST_F(RecordingDeviceTest, PresentGoesThroughTheShellCallback)
