@@ -17,6 +17,7 @@
 #include "LudraEngine/WWW.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Display.h"
+#include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Input.h"
@@ -314,6 +315,15 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AnimationState>();
         Kelto::ClassOf<PlayMode>();
         Kelto::ClassOf<AnimationEvent>();
+        Kelto::ClassOf<ISerializationCallbackReceiver>();
+        Kelto::ClassOf<Events::PersistentListenerMode>();
+        Kelto::ClassOf<Events::LudraEventCallState>();
+        Kelto::ClassOf<Events::ArgumentCache>();
+        Kelto::ClassOf<Events::PersistentCall>();
+        Kelto::ClassOf<Events::PersistentCallGroup>();
+        Kelto::ClassOf<Events::InvokableCallList>();
+        Kelto::ClassOf<Events::BaseInvokableCall>();
+        Kelto::ClassOf<Events::LudraEventBase>();
         Kelto::ClassOf<AnimationEventSource>();
         Kelto::ClassOf<GradientColorKey>();
         Kelto::ClassOf<GradientAlphaKey>();

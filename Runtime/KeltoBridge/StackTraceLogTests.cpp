@@ -124,7 +124,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     const std::vector<std::string> expected = {
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Event",
-        "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
         "[LudraEngine.dll]LudraEngine.Rendering.ReflectionProbeBlendInfo",
         "[KeltoCore.dll]System.Collections.Hashtable",
         "[KeltoCore.dll]System.Collections.ArrayList",
