@@ -1672,13 +1672,14 @@ ludra_library(ludra_content
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
             zuv_main ludra_serialize zuv_domain zuv_fighter_model)
 
-# The canvas interface's hit tests and pixel snapping of rect transforms.
+# The canvas interface: hit tests and pixel snapping of rect transforms, and
+# the batching of canvas elements into shared meshes.
 ludra_library(ludra_ui
   FOLDERS
     Runtime/UI
   PUBLIC
-    UIVertex.h
-  DEPS ludra_math ludra_baseclasses)
+    CanvasBatch.h UIVertex.h
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders)
 
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library
