@@ -17,6 +17,7 @@
 #include "LudraEngine/WWW.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Display.h"
+#include "LudraEngine/RectTransformUtility.h"
 #include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/GUIUtility.h"
@@ -316,6 +317,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<PlayMode>();
         Kelto::ClassOf<AnimationEvent>();
         Kelto::ClassOf<ISerializationCallbackReceiver>();
+        Kelto::ClassOf<RectTransformUtility>();
         Kelto::ClassOf<Events::PersistentListenerMode>();
         Kelto::ClassOf<Events::LudraEventCallState>();
         Kelto::ClassOf<Events::ArgumentCache>();

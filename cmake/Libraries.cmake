@@ -532,7 +532,7 @@ ludra_library(ludra_engine_api
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
     SocialPlatforms/SocialPlatforms.h SocialPlatforms/Impl.h SocialPlatforms/GameCenter.h
-    Events ISerializationCallbackReceiver.h
+    Events ISerializationCallbackReceiver.h RectTransformUtility.h
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
@@ -1678,7 +1678,7 @@ ludra_library(ludra_ui
   FOLDERS
     Runtime/UI
   PUBLIC
-    CanvasBatch.h UIVertex.h
+    CanvasBatch.h RectTransformUtility.h UIVertex.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders)
 
 # Copying objects and hierarchies: streams through the serialization layer and
@@ -1992,6 +1992,16 @@ ludra_library(ludra_kelto_bridge
        ludra_imgui_runtime
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui ludra_imgui_bindings)
 
+# The internal calls of the script-facing canvas interface: so far the rect
+# transform utility's hit test.
+ludra_library(ludra_ui_bindings
+  FOLDERS
+    Runtime/Export/UI
+  PUBLIC
+    Runtime/Export/UI
+  DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_camera ludra_ui
+  TEST_DEPS ludra_engine_api ludra_object_bindings ludra_kelto_bridge)
+
 # The internal calls of the script-facing objects, game objects, components
 # and transforms, and the object searches they need: above the bridge, whose
 # wrappers and script records they use.
@@ -2258,7 +2268,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_gamecenter ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
-       ludra_imgui_bindings
+       ludra_imgui_bindings ludra_ui_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

@@ -140,9 +140,10 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // generators 14. 2D physics adds 8: Physics2D 4, Collider2D 3,
     // BoxCollider2D 1. Joints add 6: Joint 3, SpringJoint 3. The GUI layer
     // adds its hit test, and the GUI 11: GUIUtility 9, GUIClip 2. Game
-    // Center adds 22: GameCenterPlatform 18, GcLeaderboard 4.
+    // Center adds 22: GameCenterPlatform 18, GcLeaderboard 4. The rect
+    // transform utility adds its hit test.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 11 + 22;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 11 + 22 + 1;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

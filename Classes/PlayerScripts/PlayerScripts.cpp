@@ -17,6 +17,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
+#include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/Export/iOS/GameCenterBindings.h"
 #include "Runtime/Export/iOS/NotificationBindings.h"
@@ -60,6 +61,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterNotificationInternalCalls();
     RegisterGameCenterInternalCalls();
     RegisterIMGUIInternalCalls();
+    RegisterUIInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

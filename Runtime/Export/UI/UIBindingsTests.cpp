@@ -1,0 +1,148 @@
+// The scripts' RectTransformUtility on rect transforms made by script code:
+// screen points into a rectangle's plane, the hit test through its internal
+// call, and mirrored layouts.
+#include "Runtime/Export/UI/UIBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/RectTransform.h"
+#include "LudraEngine/RectTransformUtility.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+void SetRoutinesRefusals(int) {}
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    RegisterUIInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareBridgeTestAssembly();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
+}
+}  // namespace bridgetest
+
+namespace
+{
+using LudraEngine::RectTransformUtility;
+using LudraEngine::Vector2;
+using LudraEngine::Vector3;
+using SRect = LudraEngine::RectTransform;
+
+bool Near(Vector2 a, Vector2 b)
+{
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+bool Near(Vector3 a, Vector3 b)
+{
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+}
+
+class UIBindingsTest : public bridgetest::BridgeTest
+{
+protected:
+    // A game object made by script code whose transform is a rect transform.
+    SRect* MakeRect(const char* name)
+    {
+        auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str(name));
+        m_Objects.push_back(go->GetInstanceID());
+        std::string error;
+        EXPECT_NE(AddComponent(*static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go)),
+                               ClassID_RectTransform, &error),
+                  nullptr)
+            << error;
+        return dynamic_cast<SRect*>(go->get_transform());
+    }
+};
+
+TEST_F(UIBindingsTest, ScreenPointsMeetARectangleWithoutACamera)
+{
+    SRect* rect = MakeRect("Panel");
+    ASSERT_NE(rect, nullptr);
+    rect->set_sizeDelta(Vector2{100, 50});
+    rect->set_position(Vector3{200, 100, 0});
+
+    // Without a camera the screen is the plane z = 0 in pixels.
+    Vector3 world{};
+    EXPECT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, Vector2{230, 90}, nullptr, world));
+    EXPECT_TRUE(Near(world, Vector3{230, 90, 0}));
+    Vector2 local{};
+    EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, Vector2{230, 90}, nullptr, local));
+    EXPECT_TRUE(Near(local, Vector2{30, -10}));
+    const LudraEngine::Ray ray = RectTransformUtility::ScreenPointToRay(nullptr, Vector2{3, 4});
+    EXPECT_TRUE(Near(ray.get_origin(), Vector3{3, 4, -100}));
+    EXPECT_TRUE(Near(ray.get_direction(), Vector3{0, 0, 1}));
+
+    struct Case
+    {
+        Vector2 point;
+        bool inside;
+    };
+    for (const Case& c : {Case{{200, 100}, true}, Case{{249, 124}, true}, Case{{251, 100}, false}, Case{{200, 70}, false}})
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rect, c.point, nullptr), c.inside)
+            << c.point.x << ", " << c.point.y;
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, Vector2{-5, -5}, nullptr));
+    EXPECT_EQ(RectTransformUtility::GetTransposed(Vector2{1, 2}).x, 2.0f);
+}
+
+TEST_F(UIBindingsTest, LayoutsFlipOnAnAxisAndSwapAxes)
+{
+    SRect* rect = MakeRect("Row");
+    SRect* child = MakeRect("Cell");
+    child->SetParent(rect, false);
+    for (SRect* r : {rect, child})
+    {
+        r->set_pivot(Vector2{0.2f, 0.5f});
+        r->set_anchorMin(Vector2{0, 0});
+        r->set_anchorMax(Vector2{0.3f, 1});
+        r->set_anchoredPosition(Vector2{10, 5});
+        r->set_sizeDelta(Vector2{40, 20});
+    }
+    RectTransformUtility::FlipLayoutOnAxis(rect, 0, false, false);
+    EXPECT_TRUE(Near(rect->get_pivot(), Vector2{0.8f, 0.5f}));
+    EXPECT_TRUE(Near(rect->get_anchorMin(), Vector2{0.7f, 0}));
+    EXPECT_TRUE(Near(rect->get_anchorMax(), Vector2{1, 1}));
+    EXPECT_TRUE(Near(rect->get_anchoredPosition(), Vector2{-10, 5}));
+    EXPECT_TRUE(Near(child->get_pivot(), Vector2{0.2f, 0.5f}));
+
+    // Keeping the positioning moves only the pivot, but children recursed
+    // into are flipped whole.
+    RectTransformUtility::FlipLayoutOnAxis(rect, 0, true, true);
+    EXPECT_TRUE(Near(rect->get_pivot(), Vector2{0.2f, 0.5f}));
+    EXPECT_TRUE(Near(rect->get_anchoredPosition(), Vector2{-10, 5}));
+    EXPECT_TRUE(Near(child->get_pivot(), Vector2{0.8f, 0.5f}));
+    EXPECT_TRUE(Near(child->get_anchoredPosition(), Vector2{-10, 5}));
+    EXPECT_TRUE(Near(child->get_anchorMin(), Vector2{0.7f, 0}));
+
+    // Swapping the axes twice restores everything.
+    RectTransformUtility::FlipLayoutAxes(rect, false, true);
+    EXPECT_TRUE(Near(rect->get_sizeDelta(), Vector2{20, 40}));
+    EXPECT_TRUE(Near(child->get_anchorMax(), Vector2{1, 1}));
+    EXPECT_TRUE(Near(rect->get_anchorMin(), Vector2{0, 0.7f}));
+    EXPECT_TRUE(Near(rect->get_pivot(), Vector2{0.5f, 0.2f}));
+    RectTransformUtility::FlipLayoutAxes(rect, false, true);
+    EXPECT_TRUE(Near(rect->get_sizeDelta(), Vector2{40, 20}));
+    EXPECT_TRUE(Near(rect->get_anchorMin(), Vector2{0.7f, 0}));
+    EXPECT_TRUE(Near(child->get_pivot(), Vector2{0.8f, 0.5f}));
+
+    // Nothing happens to none.
+    RectTransformUtility::FlipLayoutOnAxis(nullptr, 1, false, true);
+    RectTransformUtility::FlipLayoutAxes(nullptr, false, true);
+}
+}  // namespace
