@@ -231,6 +231,27 @@ KELTO_DEFINE_ENUM(VerticalWrapMode, "LudraEngine.dll", "LudraEngine", "VerticalW
 KELTO_DEFINE_ENUM(HorizontalWrapMode, "LudraEngine.dll", "LudraEngine", "HorizontalWrapMode")
 }  // namespace LudraEngine
 
+namespace LudraEngine
+{
+namespace
+{
+UIVertex MakeSimpleVert()
+{
+    UIVertex v{};
+    v.position = Vector3{0.0f, 0.0f, 0.0f};
+    v.normal = Vector3{0.0f, 0.0f, -1.0f};
+    v.tangent = UIVertex::s_DefaultTangent;
+    v.color = UIVertex::s_DefaultColor;
+    v.uv0 = Vector2{0.0f, 0.0f};
+    v.uv1 = Vector2{0.0f, 0.0f};
+    return v;
+}
+}  // namespace
+Color32 UIVertex::s_DefaultColor = Color32(255, 255, 255, 255);
+Vector4 UIVertex::s_DefaultTangent = Vector4(1.0f, 0.0f, 0.0f, -1.0f);
+UIVertex UIVertex::simpleVert = MakeSimpleVert();
+}  // namespace LudraEngine
+
 KELTO_DEFINE(LudraEngine::UIVertex)
 KELTO_DEFINE(LudraEngine::UICharInfo)
 KELTO_DEFINE(LudraEngine::UILineInfo)

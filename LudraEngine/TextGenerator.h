@@ -55,6 +55,10 @@ public:
     KELTO_MEMBER(Vector2, uv0);
     KELTO_MEMBER(Vector2, uv1);
     KELTO_MEMBER(Vector4, tangent);
+    KELTO_STATIC_MEMBER_DECL(Color32, s_DefaultColor, .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER_DECL(Vector4, s_DefaultTangent, .Flags(Kelto::kFieldPrivate));
+    // White, at the origin, facing -z, with the default tangent.
+    KELTO_STATIC_MEMBER_DECL(UIVertex, simpleVert);
 
     // Field for field, as a list's search compares them.
     bool operator==(const UIVertex& other) const { return std::memcmp(this, &other, sizeof(*this)) == 0; }

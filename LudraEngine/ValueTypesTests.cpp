@@ -6,10 +6,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "LudraEngine/BoneWeight.h"
 #include "LudraEngine/Bounds.h"
 #include "LudraEngine/Plane.h"
+#include "LudraEngine/TextGenerator.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/Matrix4x4.h"
@@ -352,3 +354,14 @@ TEST_F(ValueTypesTest, ValueTypeMembersAreCalledThroughTheRegistry)
     EXPECT_EQ(*Kelto::Unbox<float>(result), 5.0f);
 }
 }  // namespace
+
+TEST_F(ValueTypesTest, TheSimpleUIVertexIsWhiteFacingBack)
+{
+    static_assert(sizeof(LudraEngine::UIVertex) == 60, "scripts and the engine share UIVertex arrays as blocks");
+    const LudraEngine::UIVertex& v = LudraEngine::UIVertex::simpleVert;
+    EXPECT_EQ(std::vector<float>({v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z}),
+              std::vector<float>({0, 0, 0, 0, 0, -1}));
+    EXPECT_EQ(std::vector<float>({v.tangent.x, v.tangent.y, v.tangent.z, v.tangent.w}), std::vector<float>({1, 0, 0, -1}));
+    EXPECT_EQ(std::vector<int>({v.color.r, v.color.g, v.color.b, v.color.a}), std::vector<int>({255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<float>({v.uv0.x, v.uv0.y, v.uv1.x, v.uv1.y}), std::vector<float>({0, 0, 0, 0}));
+}
