@@ -1678,7 +1678,7 @@ ludra_library(ludra_ui
   FOLDERS
     Runtime/UI
   PUBLIC
-    CanvasBatch.h RectTransformUtility.h UIVertex.h
+    CanvasBatch.h CanvasGroup.h RectTransformUtility.h UIClasses.h UIVertex.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders)
 
 # Copying objects and hierarchies: streams through the serialization layer and
@@ -2268,7 +2268,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_gamecenter ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
-       ludra_imgui_bindings ludra_ui_bindings
+       ludra_imgui_bindings ludra_ui_bindings ludra_ui
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

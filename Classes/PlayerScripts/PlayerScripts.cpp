@@ -18,6 +18,7 @@
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Physics2D/Physics2DBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
+#include "Runtime/UI/UIClasses.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/Export/iOS/GameCenterBindings.h"
 #include "Runtime/Export/iOS/NotificationBindings.h"
@@ -94,6 +95,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
 {
     gDeclareAssemblies = declareAssemblies;
     RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
+    // Canvas groups, which scripts' canvas elements fade through.
+    RegisterUIClasses();
     // Colliders answer the touch road's ray casts.
     InstallPhysicsModule();
     InstallPhysics2DModule();

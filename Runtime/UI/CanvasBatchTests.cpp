@@ -4,29 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/UI/CanvasBatch.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
 
 namespace
 {
-class CanvasBatchEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterMeshClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-    }
-};
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new CanvasBatchEnvironment);
-
 // The vertices of quads, kept for the instructions that point at them.
 std::vector<UI::UIVertex>& Quads(int32_t count)
 {

@@ -1,0 +1,16 @@
+// The engine classes of the canvas interface's tests: listed before any
+// environment sets up, so that the shared one of the base classes' tests
+// (Tests/BaseClassesTestSupport.h) registers and initialises them with the
+// rest, whatever order the test files' initialisers run in.
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/UI/UIClasses.h"
+#include "Tests/BaseClassesTestSupport.h"
+
+namespace
+{
+const bool gListed = [] {
+    RegisterMeshClasses();
+    RegisterUIClasses();
+    return true;
+}();
+}  // namespace
