@@ -18,6 +18,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Display.h"
 #include "LudraEngine/RectTransformUtility.h"
+#include "LudraEngine/CanvasGroup.h"
 #include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/GUIUtility.h"
@@ -318,6 +319,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AnimationEvent>();
         Kelto::ClassOf<ISerializationCallbackReceiver>();
         Kelto::ClassOf<RectTransformUtility>();
+        Kelto::ClassOf<CanvasGroup>();
         Kelto::ClassOf<Events::PersistentListenerMode>();
         Kelto::ClassOf<Events::LudraEventCallState>();
         Kelto::ClassOf<Events::ArgumentCache>();

@@ -532,7 +532,7 @@ ludra_library(ludra_engine_api
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
     SocialPlatforms/SocialPlatforms.h SocialPlatforms/Impl.h SocialPlatforms/GameCenter.h
-    Events ISerializationCallbackReceiver.h RectTransformUtility.h
+    CanvasGroup.h Events ISerializationCallbackReceiver.h RectTransformUtility.h
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
@@ -1998,7 +1998,7 @@ ludra_library(ludra_ui_bindings
   FOLDERS
     Runtime/Export/UI
   PUBLIC
-    Runtime/Export/UI
+    UIBindings.h
   DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_camera ludra_ui
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_kelto_bridge)
 

@@ -141,9 +141,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // BoxCollider2D 1. Joints add 6: Joint 3, SpringJoint 3. The GUI layer
     // adds its hit test, and the GUI 11: GUIUtility 9, GUIClip 2. Game
     // Center adds 22: GameCenterPlatform 18, GcLeaderboard 4. The rect
-    // transform utility adds its hit test.
+    // transform utility adds its hit test, the canvas group its 3 getters.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 11 + 22 + 1;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 11 + 22 + 1 + 3;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/RectTransformUtility.h"
 
 namespace
@@ -29,10 +30,33 @@ bool RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint(Scri
     }
     return UI::PointInRectangle(*screenPoint, rectTransform, nullptr);
 }
+// A destroyed group raises NullReferenceException.
+const UI::CanvasGroup& Group(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<UI::CanvasGroup>(self);
+}
+bool CanvasGroup_Get_Custom_PropInteractable(ScriptingObject* self)
+{
+    return Group(self).GetInteractable();
+}
+bool CanvasGroup_Get_Custom_PropBlocksRaycasts(ScriptingObject* self)
+{
+    return Group(self).GetBlocksRaycasts();
+}
+bool CanvasGroup_Get_Custom_PropIgnoreParentGroups(ScriptingObject* self)
+{
+    return Group(self).GetIgnoreParentGroups();
+}
 }  // namespace
 
 void RegisterUIInternalCalls()
 {
+    Kelto::AddInternalCall("LudraEngine.CanvasGroup::get_interactable",
+                           reinterpret_cast<const void*>(&CanvasGroup_Get_Custom_PropInteractable));
+    Kelto::AddInternalCall("LudraEngine.CanvasGroup::get_blocksRaycasts",
+                           reinterpret_cast<const void*>(&CanvasGroup_Get_Custom_PropBlocksRaycasts));
+    Kelto::AddInternalCall("LudraEngine.CanvasGroup::get_ignoreParentGroups",
+                           reinterpret_cast<const void*>(&CanvasGroup_Get_Custom_PropIgnoreParentGroups));
     Kelto::AddInternalCall("LudraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
                            reinterpret_cast<const void*>(&RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint));
 }

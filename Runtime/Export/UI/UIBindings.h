@@ -1,5 +1,5 @@
-// The internal calls of the script-facing canvas interface: so far the
-// rect transform utility's hit test of a screen point.
+// The internal calls of the script-facing canvas interface: the rect
+// transform utility's hit test of a screen point and the canvas group's flags.
 #pragma once
 
 // Adds them to the runtime's internal-call table; call once the script

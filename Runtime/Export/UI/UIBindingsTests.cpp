@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "LudraEngine/CanvasGroup.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/RectTransform.h"
@@ -16,7 +17,10 @@
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/UIClasses.h"
 #include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
 
 namespace bridgetest
 {
@@ -40,6 +44,12 @@ void StartBridgeTestRuntime()
 
 namespace
 {
+// Listed before the bridge's environment registers and initialises the classes.
+const bool gListed = [] {
+    RegisterUIClasses();
+    return true;
+}();
+
 using LudraEngine::RectTransformUtility;
 using LudraEngine::Vector2;
 using LudraEngine::Vector3;
@@ -144,5 +154,26 @@ TEST_F(UIBindingsTest, LayoutsFlipOnAnAxisAndSwapAxes)
     // Nothing happens to none.
     RectTransformUtility::FlipLayoutOnAxis(nullptr, 1, false, true);
     RectTransformUtility::FlipLayoutAxes(nullptr, false, true);
+}
+
+TEST_F(UIBindingsTest, ScriptsReadACanvasGroupsFlags)
+{
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Faded"));
+    m_Objects.push_back(go->GetInstanceID());
+    auto& native = *static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go));
+    std::string error;
+    auto* group = static_cast<UI::CanvasGroup*>(AddComponent(native, ClassID_CanvasGroup, &error));
+    ASSERT_NE(group, nullptr) << error;
+    LudraEngine::CanvasGroup* script = go->GetComponent<LudraEngine::CanvasGroup>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->get_interactable());
+    EXPECT_TRUE(script->get_blocksRaycasts());
+    EXPECT_FALSE(script->get_ignoreParentGroups());
+    EXPECT_TRUE(script->IsRaycastLocationValid(Vector2{1, 2}, nullptr));
+    group->SetIgnoreParentGroups(true);
+    EXPECT_TRUE(script->get_ignoreParentGroups());
+
+    LudraEngine::Object::DestroyImmediate(script);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { script->get_interactable(); }), "NullReferenceException");
 }
 }  // namespace
