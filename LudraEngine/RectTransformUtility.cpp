@@ -24,6 +24,18 @@ Vector2 With(Vector2 v, int32_t axis, float value)
     (axis == 0 ? v.x : v.y) = value;
     return v;
 }
+
+// Each child of rect that is a live rect transform, by index.
+template <class F>
+void ForEachRectChild(RectTransform* rect, F&& visit)
+{
+    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+    {
+        RectTransform* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
+        if (child != nullptr && Alive(child))
+            visit(child);
+    }
+}
 }  // namespace
 
 void RectTransformUtility::MakeCorners()
@@ -69,12 +81,7 @@ void RectTransformUtility::FlipLayoutOnAxis(RectTransform* rect, int32_t axis, b
     if (rect == nullptr || !Alive(rect))
         return;
     if (recursive)
-        for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        {
-            RectTransform* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
-            if (child != nullptr && Alive(child))
-                FlipLayoutOnAxis(child, axis, false, true);
-        }
+        ForEachRectChild(rect, [axis](RectTransform* child) { FlipLayoutOnAxis(child, axis, false, true); });
     const Vector2 pivot = rect->get_pivot();
     rect->set_pivot(With(pivot, axis, 1.0f - Get(pivot, axis)));
     if (keepPositioning)
@@ -92,12 +99,7 @@ void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPosition
     if (rect == nullptr || !Alive(rect))
         return;
     if (recursive)
-        for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        {
-            RectTransform* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
-            if (child != nullptr && Alive(child))
-                FlipLayoutAxes(child, false, true);
-        }
+        ForEachRectChild(rect, [](RectTransform* child) { FlipLayoutAxes(child, false, true); });
     rect->set_pivot(GetTransposed(rect->get_pivot()));
     rect->set_sizeDelta(GetTransposed(rect->get_sizeDelta()));
     if (keepPositioning)
