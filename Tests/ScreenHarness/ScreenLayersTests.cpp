@@ -1,8 +1,8 @@
 // A camera's layers and effects in the real player on Mesa's ES3: a lit
-// ground quad, a halo, a lens flare that fades in, a GUI texture in the
-// corner, and an image effect on the camera that turns the final picture's
-// colours over (the GUI texture, drawn after it, keeps its own). Frame 30
-// against its golden.
+// ground quad with a projector's orange decal on it, a halo, a lens flare
+// that fades in, a GUI texture in the corner, and an image effect on the
+// camera that turns the final picture's colours over (the GUI texture, drawn
+// after it, keeps its own). Frame 30 against its golden.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,8 +41,14 @@ const char* const kScene =
     "object 26 GameObject\nset active 1\nref component 27\nref component 28\n"
     "object 27 Transform\nset rotation 0.3 0.3 0 0.9055\n"
     "object 28 Light\nset type 1\nset color 1 1 1 1\nset intensity 1\n"
+    "object 30 GameObject\nset name Decal\nset active 1\nref component 31\nref component 32\n"
+    "object 31 Transform\nset position 1.5 -0.8 -1\n"
+    "object 32 Projector\nset fieldOfView 30\nset clipPlanes 0.1 10\nref material 57\n"
+    "object 57 Material\nset name Decal\nset color _Color 1 0.5 0 1\nref shader 58\n"
+    "object 58 Shader\nset sample Projector\n"
+    // The quad's front faces the camera: the decal's pass culls back faces.
     "object 50 Mesh\nset name Quad\nset vertices -1 -1 0 1 -1 0 1 1 0 -1 1 0\n"
-    "set normals 0 0 -1 0 0 -1 0 0 -1 0 0 -1\nset uv 0 0 1 0 1 1 0 1\nset triangles 0 1 2 0 2 3\n"
+    "set normals 0 0 -1 0 0 -1 0 0 -1 0 0 -1\nset uv 0 0 1 0 1 1 0 1\nset triangles 0 2 1 0 3 2\n"
     "object 51 Material\nset name Ground\nset color _Color 0.3 0.8 0.4 1\nref shader 53\n"
     "object 53 Shader\nset sample Lit\n"
     "object 55 Material\nset name Invert\nref shader 56\n"
@@ -105,7 +111,7 @@ int RunScene()
 
 }  // namespace screenlayers
 
-TEST(ScreenHarness, ImageEffectsAndLayersDraw)
+TEST(ScreenHarness, ImageEffectsLayersAndProjectorDraw)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screenlayers::RunScene()), ::testing::ExitedWithCode(0), "");
