@@ -135,6 +135,38 @@ TEST_F(LegacyParticlesTest, TinyFramesFreezeAndTheFirstEmissionHasNoEmitterVeloc
     EXPECT_NEAR(e.GetParticles()[before].velocity.x, 10.0f, 1e-4f);
 }
 
+TEST_F(LegacyParticlesTest, AReactivatedStreamKeepsItsParticlesAndAOneShotStartsEmpty)
+{
+    for (bool oneShot : {false, true})
+    {
+        EllipsoidParticleEmitter& e = Emitter(true);
+        e.OneShot() = oneShot;
+        e.MinEnergy() = e.MaxEnergy() = 10.0f;
+        ParticleEmitter::UpdateAllParticleSystems(0.1f);
+        const size_t emitted = e.GetParticles().size();
+        ASSERT_GT(emitted, 0u);
+        GameObject& go = e.GetGameObject();
+        go.Deactivate(kNormalDeactivate);
+        EXPECT_FALSE(e.IsListed());
+        EXPECT_EQ(e.GetParticles().size(), emitted);
+        const float energy = e.GetParticles()[0].energy;
+        ParticleEmitter::UpdateAllParticleSystems(0.1f);
+        EXPECT_EQ(e.GetParticles()[0].energy, energy) << oneShot;
+
+        go.Activate();
+        EXPECT_TRUE(e.IsListed()) << oneShot;
+        if (oneShot)
+        {
+            EXPECT_TRUE(e.GetParticles().empty());
+            continue;
+        }
+        e.EmitFlag() = false;
+        ParticleEmitter::UpdateAllParticleSystems(0.1f);
+        ASSERT_EQ(e.GetParticles().size(), emitted);
+        EXPECT_NEAR(e.GetParticles()[0].energy, energy - 0.1f, 1e-5f);
+    }
+}
+
 TEST_F(LegacyParticlesTest, ALevelLoadReplaysTheSameParticles)
 {
     auto emitOnce = [&]
