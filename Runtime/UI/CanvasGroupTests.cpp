@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -99,3 +101,21 @@ TEST_F(CanvasGroupTest, ALoadedAlphaIsKeptWithinZeroToOne)
     EXPECT_FALSE(node.group->GetIgnoreParentGroups());
 }
 }  // namespace
+
+// Writes the fuzz corpus of canvas groups: a group of alpha 0.5 that ignores
+// its parents, read by the native and by the byte-swapping reader.
+//   CANVASGROUP_FUZZ_SEEDS=<folder> ludra_ui_tests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(CanvasGroupTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("CANVASGROUP_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    Node node = Make("Seed", nullptr, true);
+    node.group->SetAlpha(0.5f);
+    node.group->SetIgnoreParentGroups(true);
+    const std::vector<uint8_t> body = transfertest::WriteVirtual(*node.group);
+    for (uint8_t flag : {0, 1})
+    {
+        ASSERT_TRUE(transfertest::WriteFuzzSeed(std::string(folder) + "/canvas-group-" + std::to_string(flag), flag,
+                                                body));
+    }
+}
