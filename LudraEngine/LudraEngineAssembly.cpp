@@ -52,6 +52,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Mesh.h"
+#include "LudraEngine/Network.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Font.h"
@@ -301,6 +302,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Vector3>();
         Kelto::ClassOf<Vector4>();
         Kelto::ClassOf<Quaternion>();
+        Kelto::ClassOf<RPC>();
+        Kelto::ClassOf<NetworkPlayer>();
+        Kelto::ClassOf<NetworkViewID>();
+        Kelto::ClassOf<NetworkMessageInfo>();
+        Kelto::ClassOf<BitStream>();
         Kelto::ClassOf<Matrix4x4>();
         Kelto::ClassOf<Rect>();
         Kelto::ClassOf<Bounds>();

@@ -1,5 +1,6 @@
 // The multiplayer layer's tests: engine class start-up with the network
-// manager, a listener game object that records the network messages, and
+// manager and the script runtime (the engine's and the tests' script
+// classes), a listener game object that records the network messages, and
 // managers made fresh for each test that are pumped until a condition holds
 // (every peer on 127.0.0.1 with a system-picked port).
 #pragma once
@@ -20,7 +21,12 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -28,6 +34,9 @@
 
 namespace nettest
 {
+// The tests' script classes (defined beside the script-call tests).
+void DeclareNetworkTestScripts();
+
 struct Heard
 {
     std::string message;
@@ -79,8 +88,10 @@ public:
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_NetworkManager();
         RegisterClass_NetworkView();
+        RegisterClass_MasterServerInterface();
         RegisterClass_TimeManager();
         RegisterClass_DelayedCallManager();
+        RegisterKeltoBridgeClasses();
         RegisterInitializeClassCallback(NetworkListener::kClassID, &NetworkListener::RegisterClass,
                                         &NetworkListener::InitializeClass, nullptr, nullptr);
         RegisterAllClasses();
@@ -90,6 +101,11 @@ public:
         Object::CallPostInitializeClass();
         GameObject::InitializeMessageHandlers();
         ManagerContextInitializeClasses();
+        Kelto::Initialize();
+        DeclareLudraEngineAssembly();
+        DeclareNetworkTestScripts();
+        MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
+        InitializeKeltoBridge();
     }
 };
 

@@ -527,7 +527,7 @@ ludra_library(ludra_engine_api
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
     Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h GUIUtility.h GameObject.h Input.h KeyCode.h
-    LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Object.h ParticleSystem.h
+    LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Network.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
@@ -1844,9 +1844,10 @@ ludra_library(ludra_network
   FOLDERS
     Runtime/Network
   PUBLIC
-    BitstreamPacker.h ConnectionTester.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
+    BitstreamPacker.h ConnectionTester.h MasterServerInterface.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
   DEPS ludra_core ludra_math ludra_net_transport ludra_baseclasses ludra_modules ludra_input ludra_player
-       ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto_bridge)
+       ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto ludra_scripting ludra_kelto_bridge
+  TEST_DEPS ludra_engine_api ludra_fake_net_services)
 
 # Terrain: the terrain data asset with its heightmap (heights, normals,
 # patch tables and the physics height field its colliders share), texture
@@ -2170,6 +2171,15 @@ ludra_library(ludra_fake_servers
   DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server zuv_main_shared tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
        ludra_webstream ludra_platform_common OpenSSL::Crypto
   TEST_DEPS ludra_uikit)
+
+# The multiplayer layer's outside services on 127.0.0.1 (the master server),
+# for its tests and the network demo.
+ludra_library(ludra_fake_net_services
+  FOLDERS
+    tools/fakeservers/NetServices
+  PUBLIC
+    tools/fakeservers/NetServices
+  DEPS ludra_net_transport)
 
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device

@@ -13,11 +13,12 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
 
 namespace
 {
-NetworkManager::InstantiateNotifier gNotifier = nullptr;
+NetworkManager::InstantiateNotifier gNotifier = &NotifyNetworkInstantiate;
 
 // Puts a manager into the context slot for a scope.
 class ContextManagerScope
@@ -63,7 +64,7 @@ bool ReadHeader(BitStream& payload, InstantiateHeader& header)
 
 void NetworkManager::SetInstantiateNotifier(InstantiateNotifier notifier)
 {
-    gNotifier = notifier;
+    gNotifier = notifier != nullptr ? notifier : &NotifyNetworkInstantiate;
 }
 
 void NetworkManager::SetAssetToPrefab(const LudraGUID& asset, GameObject* prefab)
@@ -110,7 +111,7 @@ void NetworkManager::RecursiveOnNetworkInstantiate(Transform& root, double times
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         Ludra::Component& component = gameObject.GetComponentAtIndex(i);
-        if (gNotifier != nullptr && component.IsDerivedFrom(ClassID_KeltoBehaviour))
+        if (component.IsDerivedFrom(ClassID_KeltoBehaviour))
             gNotifier(component, info);
     }
     for (int i = 0; i < root.GetChildrenCount(); ++i)

@@ -11,6 +11,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
@@ -316,6 +317,11 @@ int NetworkManager::Connect(const std::string& host, uint16_t port, const std::s
 
 void NetworkManager::Disconnect(int blockMilliseconds, bool resetParams)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+    {
+        master->UnregisterHost();
+        master->Disconnect();
+    }
     m_Peer->Shutdown(blockMilliseconds > 0 ? unsigned(blockMilliseconds) : 0u);
     if (m_Role == kServer || m_Role == kClient)
         SendToAllNetworkViews(kDisconnectedFromServer, TransportMessage::kDisconnectionNotification);
@@ -463,6 +469,17 @@ void NetworkManager::StopPings()
     m_PingQueue.clear();
 }
 
+void NetworkManager::SwapFacilitatorID(const SystemAddress& facilitator)
+{
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = facilitator;
+    if (wasConnected && !m_Peer->Connect(facilitator.ToStringNoPort().c_str(), facilitator.port, std::string(),
+                                         kConnectAttempts, kConnectInterval))
+        NetworkError(nullptr, "Internal problem connecting to new facilitator address");
+}
+
 void NetworkManager::StartConnectionTest(const SystemAddress& tester, int testKind)
 {
     m_ConnectionTester = std::make_unique<ConnectionTester>(*this, tester, testKind);
@@ -483,7 +500,11 @@ void NetworkManager::NetworkUpdate()
         uint8_t id = data[0];
         if (id == TransportMessage::kTimestamp)
             id = data.size() > 9 ? data[9] : TransportMessage::kTimestamp;
-        ProcessPacket(id);
+        MasterServerInterface* master = GetMasterServerInterfacePtr();
+        if (master != nullptr && m_Packet->systemAddress == master->GetMasterServerAddress())
+            master->ProcessPacket(*m_Packet);
+        else
+            ProcessPacket(id);
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = nullptr;
     }
@@ -673,6 +694,8 @@ void NetworkManager::ProcessPacket(uint8_t id)
     case TransportMessage::kDisconnectionNotification:
     case TransportMessage::kConnectionLost:
         if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
+            return;
+        if (IsServer() && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
             return;
         if (IsServer())
         {

@@ -169,9 +169,9 @@ public:
     // while its free numbers fall below the minimum. False when none is free.
     bool AllocateViewID(NetworkViewID& id);
 
-    // Calls. The script bridge installs the invoker that finds the method on
-    // the game object's scripts and reads its arguments from the payload
-    // (positioned after the header); it returns whether a method ran.
+    // Calls. The invoker finds the method on the game object's scripts and
+    // reads its arguments from the payload (positioned after the header); it
+    // returns whether a method ran. Null puts the script invoker back.
     using RPCInvoker = bool (*)(GameObject& gameObject, const char* name, BitStream& payload,
                                 const NetworkMessageInfo& info, NetworkView& view);
     static void SetRPCInvoker(RPCInvoker invoker);
@@ -195,7 +195,7 @@ public:
     void NetworkDestroy(const NetworkViewID& id);
     // Reads an instantiation payload and makes the copy; null on failure.
     Object* NetworkInstantiateImpl(BitStream& payload, const SystemAddress& sender, double timestamp);
-    // The script bridge's OnNetworkInstantiate for one script behaviour.
+    // OnNetworkInstantiate for one script behaviour (null: the script one).
     using InstantiateNotifier = void (*)(Ludra::Component& behaviour, const NetworkMessageInfo& info);
     static void SetInstantiateNotifier(InstantiateNotifier notifier);
 
@@ -206,6 +206,15 @@ public:
     // The proxy relay (not script-facing): its address (port 10746 by
     // default) and whether this peer uses it; the relay port it reported.
     void SetProxy(bool useProxy, const SystemAddress& proxy);
+    // NAT facilitation (not script-facing yet): whether it is on, and the
+    // facilitator (port 50005 by default). A master server's redirect swaps
+    // the facilitator and remembers the master server it left, whose
+    // disconnection a server then ignores.
+    bool GetUseNat() const { return m_UseNat; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
+    void SwapFacilitatorID(const SystemAddress& facilitator);
+    void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
     bool GetUseProxy() const { return m_UseProxy; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
     int GetTestStatus() const { return m_TestStatus; }
@@ -302,6 +311,10 @@ private:
     std::vector<RPCMsg> m_RPCBuffer;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TestStatus = -1;
+    bool m_UseNat = false;
+    SystemAddress m_FacilitatorAddress = SystemAddress(0, 50005);
+    SystemAddress m_OldFacilitatorAddress;
+    SystemAddress m_OldMasterServerAddress;
     bool m_UseProxy = false;
     SystemAddress m_ProxyAddress = SystemAddress(0, 10746);
     uint16_t m_RelayPort = 0;

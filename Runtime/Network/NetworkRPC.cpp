@@ -5,11 +5,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
 
 namespace
 {
-NetworkManager::RPCInvoker gInvoker = nullptr;
+NetworkManager::RPCInvoker gInvoker = &UnpackAndInvokeRPCMethod;
 
 // Names registered by scripts' RPC methods, for every manager made later.
 std::vector<std::string>& ScriptRPCNames()
@@ -21,7 +22,7 @@ std::vector<std::string>& ScriptRPCNames()
 
 void NetworkManager::SetRPCInvoker(RPCInvoker invoker)
 {
-    gInvoker = invoker;
+    gInvoker = invoker != nullptr ? invoker : &UnpackAndInvokeRPCMethod;
 }
 
 void NetworkManager::RegisterScriptRPC(const char* name)
@@ -89,7 +90,7 @@ void NetworkManager::ReceiveScriptRPC(const RPCParameters& call)
     info.timestamp = call.hasTimestamp ? double(call.remoteTimestamp) / 1000.0 : -1;
     info.sender = GetIndexFromSystemAddress(call.sender);
     info.viewID = viewID;
-    if (gInvoker == nullptr || view->GetGameObjectPtr() == nullptr)
+    if (view->GetGameObjectPtr() == nullptr)
     {
         NetworkError(view, "RPC call failed because the script couldn't be loaded. The function was '%s'.", name);
         return;

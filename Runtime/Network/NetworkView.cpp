@@ -5,9 +5,11 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/StatePackers.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -265,7 +267,7 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
 bool NetworkView::IsSupported(const Ludra::Component& observed)
 {
     return observed.IsDerivedFrom(ClassID_Rigidbody) || observed.IsDerivedFrom(ClassID_Transform) ||
-           observed.IsDerivedFrom(ClassID_Animation);
+           observed.IsDerivedFrom(ClassID_Animation) || observed.IsDerivedFrom(ClassID_KeltoBehaviour);
 }
 
 bool NetworkView::Pack(BitStream& stream, dynamic_array<uint8_t>* newState, const uint8_t* previous,
@@ -288,14 +290,21 @@ bool NetworkView::Pack(BitStream& stream, dynamic_array<uint8_t>* newState, cons
     stream.Write8(messageID);
     m_ViewID.Write(stream);
     BitstreamPacker packer(stream, newState, previous, previousSize, false);
-    SerializeObserved(*observed, packer, false);
+    NetworkMessageInfo info;
+    info.timestamp = double(m_Manager->GetTimestamp()) / 1000.0;
+    info.sender = m_Manager->GetPlayerID();
+    info.viewID = m_ViewID;
+    SerializeObserved(*observed, packer, false, info);
     if (newState != nullptr)
         newState->resize_uninitialized(packer.GetRecordedSize());
     return packer.HasWritten();
 }
 
-bool NetworkView::SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading)
+bool NetworkView::SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading,
+                                    const NetworkMessageInfo& info)
 {
+    if (observed.IsDerivedFrom(ClassID_KeltoBehaviour))
+        return SerializeKelto(static_cast<KeltoBehaviour&>(observed), packer, info);
     if (observed.IsDerivedFrom(ClassID_Rigidbody))
         return SerializeRigidbody(static_cast<Rigidbody&>(observed), packer);
     if (observed.IsDerivedFrom(ClassID_Transform))
@@ -306,7 +315,7 @@ bool NetworkView::SerializeObserved(Ludra::Component& observed, BitstreamPacker&
 
 // --- Receiving ---
 
-void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo&, uint8_t messageID)
+void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo& info, uint8_t messageID)
 {
     NetworkManager& manager = *m_Manager;
     if (messageID == 128)
@@ -337,7 +346,7 @@ void NetworkView::Unpack(BitStream& stream, NetworkMessageInfo&, uint8_t message
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
     BitstreamPacker packer(stream, delta ? &m_LastReceivedState : nullptr, m_LastReceivedState.data(),
                            m_LastReceivedState.size(), true);
-    SerializeObserved(*observed, packer, true);
+    SerializeObserved(*observed, packer, true, info);
     manager.NetworkLog(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (delta)
         m_LastReceivedState.resize_uninitialized(packer.GetRecordedSize());

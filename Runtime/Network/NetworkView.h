@@ -83,11 +83,11 @@ public:
     ListNode<NetworkView>& GetAllNode() { return m_AllNode; }
 
 private:
-    // Rigid bodies, transforms and legacy animations. Script behaviours are
-    // not observed yet: they are reported as unsupported.
+    // Rigid bodies, transforms, legacy animations and script behaviours.
     static bool IsSupported(const Ludra::Component& observed);
     // The observed component through its packer, in either direction.
-    bool SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading);
+    bool SerializeObserved(Ludra::Component& observed, BitstreamPacker& packer, bool reading,
+                           const NetworkMessageInfo& info);
     void SendMessageTo(const std::vector<SystemAddress>& targets, const std::vector<bool>& relayed, BitStream& stream,
                        bool reliable, bool initial);
 

@@ -3,9 +3,10 @@
 // and against a previous record taken from the input), call strings and
 // addresses, call packets, and whole packets through a server's and a
 // client's dispatch and call entry (a view with scene identifier 1 on each
-// takes the state updates and is the prefab instantiations copy), and
-// packets from the connection tester service; every
-// read must stay inside the bytes given.
+// takes the state updates and is the prefab instantiations copy), packets
+// from the connection tester service, and the master server's answers (its
+// host-list tables, row identifiers and texts; never a redirect, which would
+// send to the address it names); every read must stay inside the bytes given.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -67,6 +69,7 @@ struct Peers
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_NetworkManager();
         RegisterClass_NetworkView();
+        RegisterClass_MasterServerInterface();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -167,6 +170,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((mode & 4) != 0)
     {
         static Peers peers;
+        if ((mode & 24) == 24)
+        {
+            static MasterServerInterface* master = Make<MasterServerInterface>();
+            static const uint8_t kAnswers[] = {78, 79, 80, 200, 202};
+            Packet packet;
+            packet.systemAddress = master->GetMasterServerAddress();
+            packet.data.assign(data + 1, data + size);
+            if (!packet.data.empty())
+            {
+                packet.data[0] = kAnswers[packet.data[0] % sizeof kAnswers];
+                master->ProcessPacket(packet);
+            }
+            return 0;
+        }
         if ((mode & 16) != 0)
         {
             // A packet from the tester service, to a port test in progress.
