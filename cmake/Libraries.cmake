@@ -2328,6 +2328,12 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www)
 
+# The multiplayer demo: a fake master server, a server and two clients, one
+# joining late, each a program of its own on 127.0.0.1.
+ludra_tool(netdemo FOLDERS tools/netdemo
+  DEPS ludra_network ludra_fake_net_services ludra_net_transport ludra_engine_api ludra_kelto ludra_kelto_bridge
+       ludra_baseclasses ludra_input ludra_math ludra_core)
+
 # The navigation demo: a crowd crossing a grid of tiles stored as a
 # NavMeshData asset, replayed with no workers and compared bit for bit.
 ludra_tool(navdemo FOLDERS tools/navdemo

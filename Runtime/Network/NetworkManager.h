@@ -179,6 +179,12 @@ public:
     // call of every manager.
     static void RegisterScriptRPC(const char* name);
     static constexpr size_t kMaxBufferedRPCs = 4096;
+    // Internal sender (not script-facing): a call of the view's scripts with
+    // arguments in their payload form and the mode's target and buffered
+    // bit. A client sends it to its server; a server sends it to the players
+    // the target names and buffers it when asked; "everyone" and, on a
+    // server, "the server" run it here too.
+    void SendRPC(const char* name, NetworkView& view, int mode, const BitStream& arguments);
     // Client: asks the server; server: removes the matching buffered calls
     // (player -1 and an all-zero identifier match every call).
     void RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask);

@@ -251,3 +251,42 @@ void NetworkManager::MsgRemoveRPCs()
     }
     RemoveRPCs(playerIndex, viewID, groupMask);
 }
+
+void NetworkManager::SendRPC(const char* name, NetworkView& view, int mode, const BitStream& arguments)
+{
+    BitStream payload;
+    view.GetViewID().Write(payload);
+    payload.WriteRaw(uint32_t(mode & 7), 3);
+    if ((mode & 3) == 3)
+        payload.WriteBit(false);
+    const size_t header = payload.GetNumberOfBitsUsed();
+    payload.WriteBitsFrom(arguments, 0, arguments.GetNumberOfBitsUsed());
+    const uint64_t now = GetTimestamp();
+    const int target = mode & 3;
+    if (IsClient())
+    {
+        if (!m_Peer->RPC(name, payload, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0,
+                         m_ServerAddress, false, &now))
+            NetworkError(nullptr, "Couldn't send RPC function '%s'\n", name);
+    }
+    else if (IsServer())
+    {
+        if (target == 1 || target == 2)
+            BroadcastRPC(name, payload, PacketPriority::kHigh, SystemAddress(), &now, view.GetGroup());
+        if ((mode & 4) != 0)
+            AddRPC(name, m_PlayerID, view.GetViewID(), view.GetGroup(), payload);
+    }
+    // The sender itself is one of "everyone", and the server is "the server".
+    if (target == 2 || (target == 0 && IsServer()))
+    {
+        if (GameObject* gameObject = view.GetGameObjectPtr())
+        {
+            payload.SetReadOffset(header);
+            NetworkMessageInfo info;
+            info.timestamp = double(now) / 1000.0;
+            info.sender = m_PlayerID;
+            info.viewID = view.GetViewID();
+            gInvoker(*gameObject, name, payload, info, view);
+        }
+    }
+}

@@ -1,0 +1,17 @@
+// The demo's script class: what a game's script on the shared object does
+// when the object is made on its peer and when a call reaches it. What it
+// saw is kept for the demo's frame loop.
+#pragma once
+
+namespace netdemo
+{
+struct Seen
+{
+    bool instantiated = false;
+    bool greeted = false;
+    int acknowledgedBy = -1;
+};
+Seen& SeenByScripts();
+// Enters the script class into the game's assembly.
+void DeclareNetDemoScripts();
+}  // namespace netdemo
