@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 
+#include "Platform/NetTransport/NatPunchthrough.h"
 #include "Platform/NetTransport/StringCompressor.h"
 
 namespace
@@ -443,6 +444,8 @@ void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size
         WriteTime(bytes + 1, ReadTime(bytes + 1) - uint64_t(connection.clockOffset));
     else if (size >= 10 && bytes[0] == TransportMessage::kRemoteProcedureCall && (bytes[1] & 1) != 0)
         WriteTime(bytes + 2, ReadTime(bytes + 2) - uint64_t(connection.clockOffset));
+    else if (m_NatClient != nullptr)
+        NatPunchthroughClient::Translate(*packet);
     m_Queue.push_back(packet);
 }
 

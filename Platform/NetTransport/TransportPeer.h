@@ -31,6 +31,7 @@ struct _ENetHost;
 struct _ENetPeer;
 struct _ENetEvent;
 class TransportPeer;
+class NatPunchthroughClient;
 
 struct Packet
 {
@@ -124,6 +125,9 @@ public:
     // The owner of the peer, for call handlers that reach it through
     // RPCParameters::recipient.
     void SetUserData(void* data) { m_UserData = data; }
+    // While attached, the facilitator's go-ahead arrives as the result it
+    // stands for (NatPunchthrough.h).
+    void SetNatPunchthroughClient(NatPunchthroughClient* client) { m_NatClient = client; }
     void* GetUserData() const { return m_UserData; }
 
 private:
@@ -150,4 +154,5 @@ private:
     std::deque<Packet*> m_Queue;
     std::map<std::string, RPCHandler> m_Calls;
     void* m_UserData = nullptr;
+    NatPunchthroughClient* m_NatClient = nullptr;
 };

@@ -337,6 +337,7 @@ void NetworkManager::Disconnect(int blockMilliseconds, bool resetParams)
     m_PlayerID = -1;
     m_HighestPlayerID = 0;
     m_LastSendTime = -1;
+    m_NatConnectPending = false;
     m_UsedInitIndices.clear();
     m_RPCBuffer.clear();
     for (ListNode<NetworkView>& node : m_AllViews)
@@ -350,6 +351,8 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress(0, 50005);
     m_MaxConnections = 0;
     m_ConnectionTester.reset();
     m_TestStatus = -1;
@@ -480,6 +483,97 @@ void NetworkManager::SwapFacilitatorID(const SystemAddress& facilitator)
         NetworkError(nullptr, "Internal problem connecting to new facilitator address");
 }
 
+void NetworkManager::SetUseNat(bool useNat)
+{
+    if (!useNat)
+    {
+        m_UseNat = false;
+        m_NatClient.Detach();
+        return;
+    }
+    if (!m_Peer->IsActive() && !m_Peer->Startup(2, 0))
+    {
+        NetworkError(nullptr, "Failed to start the network interface for NAT punchthrough.");
+        return;
+    }
+    m_UseNat = true;
+    m_NatClient.Attach(m_Peer.get());
+    if (!m_Peer->Connect(m_FacilitatorAddress.ToStringNoPort().c_str(), m_FacilitatorAddress.port, std::string(),
+                         kConnectAttempts, kConnectInterval))
+        NetworkError(nullptr, "Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+}
+
+void NetworkManager::SetNatConnectPending()
+{
+    m_NatConnectPending = true;
+    m_NatConnectStart = GetRealTime();
+}
+
+void NetworkManager::NatConnectedToFacilitator()
+{
+    const std::string facilitator = m_FacilitatorAddress.ToString();
+    NetworkInfo(nullptr, "Connected to facilitator at %s\n", facilitator.c_str());
+    if (IsServer() || !m_UseNat || m_NatTarget == 0)
+        return;
+    NetworkInfo(nullptr, "Doing NAT punch through to %s using %s\n", TransportPeer::GuidToString(m_NatTarget).c_str(),
+                facilitator.c_str());
+    m_NatClient.OpenNAT(m_NatTarget, m_FacilitatorAddress);
+}
+
+void NetworkManager::NatPunchthroughResult(uint8_t id)
+{
+    const SystemAddress sender = m_Packet->systemAddress;
+    const std::string facilitator = m_FacilitatorAddress.ToString();
+    BitStream in(m_Packet->data.data(), m_Packet->data.size());
+    in.IgnoreBits(8);
+    uint64_t guid = 0;
+    switch (id)
+    {
+    case NatMessage::kPunchthroughSucceeded:
+        if (m_Packet->data.size() < 2 || m_Packet->data[1] == 0)
+        {
+            NetworkInfo(nullptr, "Successfully accepted NAT punchthrough connection from %s\n", sender.ToString().c_str());
+            return;
+        }
+        NetworkInfo(nullptr, "Successfully performed NAT punchthrough to %s\n", sender.ToString().c_str());
+        m_ServerAddress = sender;
+        if (!m_Peer->Connect(sender.ToStringNoPort().c_str(), sender.port, m_ConnectPassword, kConnectAttempts,
+                             kConnectInterval))
+            NetworkError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal error or "
+                                  "too many existing connections.");
+        return;
+    case NatMessage::kTargetNotConnected:
+    case NatMessage::kConnectionToTargetLost:
+        if (!in.Read64(guid))
+        {
+            NetworkError(nullptr, "Malformed NAT message %d from %s", int(id), sender.ToString().c_str());
+            return;
+        }
+        if (id == NatMessage::kTargetNotConnected)
+            NetworkError(nullptr, "NAT target %s not connected to NAT facilitator %s\n",
+                         TransportPeer::GuidToString(guid).c_str(), facilitator.c_str());
+        else
+            NetworkError(nullptr, "Connection to target %s lost\n", TransportPeer::GuidToString(guid).c_str());
+        DispatchConnectionFailure(id);
+        return;
+    case NatMessage::kPunchthroughFailed:
+    {
+        bool initiated = false;
+        const std::string target = TransportPeer::GuidToString(m_Packet->guid);
+        if (in.ReadBit(initiated) && initiated)
+        {
+            NetworkError(nullptr, "Initiating NAT punchthrough attempt to target %s failed\n", target.c_str());
+            DispatchConnectionFailure(id);
+        }
+        else
+            NetworkError(nullptr, "Receiving NAT punchthrough attempt from target %s failed\n", target.c_str());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 void NetworkManager::StartConnectionTest(const SystemAddress& tester, int testKind)
 {
     m_ConnectionTester = std::make_unique<ConnectionTester>(*this, tester, testKind);
@@ -488,6 +582,12 @@ void NetworkManager::StartConnectionTest(const SystemAddress& tester, int testKi
 
 void NetworkManager::NetworkUpdate()
 {
+    if (m_NatConnectPending && GetRealTime() - m_NatConnectStart > 5.0)
+    {
+        NetworkError(nullptr, "Unable to connect internally to NAT target(s), no response.");
+        m_NatConnectPending = false;
+        DispatchConnectionFailure(-5);
+    }
     if (m_ConnectionTester != nullptr)
         m_TestStatus = m_ConnectionTester->Update();
     StartQueuedPing();
@@ -633,7 +733,7 @@ void NetworkManager::MsgStateUpdate(const SystemAddress& sender)
     view->Unpack(stream, info, id);
 }
 
-void NetworkManager::DispatchConnectionFailure(uint8_t id)
+void NetworkManager::DispatchConnectionFailure(int id)
 {
     SendToAllNetworkViews(kConnectionAttemptFailed, id);
 }
@@ -654,6 +754,11 @@ void NetworkManager::ProcessPacket(uint8_t id)
         return;
     }
     case TransportMessage::kConnectionRequestAccepted:
+        if (sender == m_FacilitatorAddress && (m_UseNat || IsServer()))
+        {
+            NatConnectedToFacilitator();
+            return;
+        }
         m_ServerAddress = sender;
         SendClientInitRequest(sender);
         NetworkInfo(nullptr, "Connected to %s\n", from.c_str());
@@ -697,6 +802,15 @@ void NetworkManager::ProcessPacket(uint8_t id)
             return;
         if (IsServer() && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
             return;
+        if (IsServer() && sender == m_FacilitatorAddress)
+        {
+            if (m_Peer->Connect(sender.ToStringNoPort().c_str(), sender.port, std::string(), kConnectAttempts,
+                                kConnectInterval))
+                LogString("Connection lost to NAT facilitator, reconnecting.\n");
+            else
+                NetworkError(nullptr, "Failed to reconnect to NAT facilitator at %s\n", from.c_str());
+            return;
+        }
         if (IsServer())
         {
             NetworkInfo(nullptr, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -728,6 +842,17 @@ void NetworkManager::ProcessPacket(uint8_t id)
         return;
     case TransportMessage::kPong:
         LogString("Received pong from " + from);
+        if (m_NatConnectPending)
+        {
+            m_NatConnectPending = false;
+            Connect(sender.ToStringNoPort(), sender.port, m_ConnectPassword);
+        }
+        return;
+    case NatMessage::kTargetNotConnected:
+    case NatMessage::kConnectionToTargetLost:
+    case NatMessage::kPunchthroughFailed:
+    case NatMessage::kPunchthroughSucceeded:
+        NatPunchthroughResult(id);
         return;
     case kStateUpdate:
     case kStateInitial:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Platform/NetTransport/BitStream.h"
+#include "Platform/NetTransport/NatPunchthrough.h"
 #include "Platform/NetTransport/SystemAddress.h"
 #include "Platform/NetTransport/TransportPeer.h"
 #include "Runtime/BaseClasses/BaseClassesFwd.h"
@@ -221,6 +222,17 @@ public:
     void SetFacilitatorAddress(const SystemAddress& address) { m_FacilitatorAddress = address; }
     void SwapFacilitatorID(const SystemAddress& facilitator);
     void SetOldMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
+    // Switching NAT on attaches the punch-through client and connects to the
+    // facilitator (a client's peer starts for it). A client with a target
+    // asks the facilitator for a path once connected there, and joins the
+    // target when the path opens.
+    void SetUseNat(bool useNat);
+    void SetNatTarget(uint64_t guid) { m_NatTarget = guid; }
+    // A client waiting for a pong from its server's internal addresses: the
+    // first pong connects there; more than 5 seconds without one fails the
+    // attempt (-5).
+    void SetNatConnectPending();
+    bool IsNatConnectPending() const { return m_NatConnectPending; }
     bool GetUseProxy() const { return m_UseProxy; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
     int GetTestStatus() const { return m_TestStatus; }
@@ -278,8 +290,10 @@ private:
     void RequestViewIDBatch();
     double GetRealTime() const;
     void LogAt(int32_t mode, const Object* object, const char* format, va_list args) const;
-    void DispatchConnectionFailure(uint8_t id);
+    void DispatchConnectionFailure(int id);
     void MsgProxyServerInit();
+    void NatConnectedToFacilitator();
+    void NatPunchthroughResult(uint8_t id);
     void MsgRelayedByProxy();
     void StartQueuedPing();
     void StopPings();
@@ -321,6 +335,10 @@ private:
     SystemAddress m_FacilitatorAddress = SystemAddress(0, 50005);
     SystemAddress m_OldFacilitatorAddress;
     SystemAddress m_OldMasterServerAddress;
+    NatPunchthroughClient m_NatClient;
+    uint64_t m_NatTarget = 0;
+    bool m_NatConnectPending = false;
+    double m_NatConnectStart = 0;
     bool m_UseProxy = false;
     SystemAddress m_ProxyAddress = SystemAddress(0, 10746);
     uint16_t m_RelayPort = 0;

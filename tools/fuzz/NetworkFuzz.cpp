@@ -6,13 +6,15 @@
 // takes the state updates and is the prefab instantiations copy), packets
 // from the connection tester service, and the master server's answers (its
 // host-list tables, row identifiers and texts; never a redirect, which would
-// send to the address it names); every read must stay inside the bytes given.
+// send to the address it names), and the facilitator's go-ahead; every read
+// must stay inside the bytes given.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "Platform/NetTransport/BitStream.h"
+#include "Platform/NetTransport/NatPunchthrough.h"
 #include "Platform/NetTransport/StringCompressor.h"
 #include "Platform/NetTransport/TransportPeer.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -231,6 +233,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)registered;
         std::string error;
         peer.HandleRPCPacket(data + 1, size - 1, SystemAddress(), error);
+        Packet goAhead;
+        goAhead.data.assign(data + 1, data + size);
+        if (!goAhead.data.empty())
+        {
+            goAhead.data[0] = NatMessage::kGoAhead;
+            NatPunchthroughClient::Translate(goAhead);
+        }
         std::string text;
         SystemAddress address;
         while (StringCompressor::Instance().DecodeString(text, StringCompressor::kMaxCharacters, stream))
