@@ -290,6 +290,9 @@ int NetworkManager::InitializeServer(int connections, uint16_t port)
     for (uint32_t i = 0, count = m_Allocator.GetInitialBatchCount(); i < count; ++i)
         m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(kServerPlayer));
     NetworkInfo(nullptr, "Running as server. Player ID is 0.");
+    if (m_UseProxy && !m_Peer->Connect(m_ProxyAddress.ToStringNoPort().c_str(), m_ProxyAddress.port, m_ProxyPassword,
+                                       kConnectAttempts, kConnectInterval))
+        NetworkError(nullptr, "Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
     SendToAllNetworkViews(kServerInitialized, kServerPlayer);
     return 0;
 }
@@ -302,6 +305,22 @@ int NetworkManager::Connect(const std::string& host, uint16_t port, const std::s
         NetworkError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal error or too "
                               "many existing connections.");
         return -3;
+    }
+    if (m_UseProxy)
+    {
+        if (!target.SetBinaryAddress(host.c_str()) ||
+            !m_Peer->Connect(m_ProxyAddress.ToStringNoPort().c_str(), m_ProxyAddress.port, m_ProxyPassword,
+                             kConnectAttempts, kConnectInterval))
+        {
+            NetworkError(nullptr, "Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return -2;
+        }
+        NetworkInfo(nullptr, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        target.port = port;
+        m_ServerAddress = target;
+        if (!password.empty())
+            m_ConnectPassword = password;
+        return 0;
     }
     if (!target.SetBinaryAddress(host.c_str()) ||
         !m_Peer->Connect(host.c_str(), port, password, kConnectAttempts, kConnectInterval))
@@ -361,10 +380,59 @@ void NetworkManager::NetworkOnApplicationQuit()
 
 // --- The frame ---
 
-void NetworkManager::SetProxy(bool useProxy, const SystemAddress& proxy)
+void NetworkManager::SetProxy(bool useProxy, const SystemAddress& proxy, const std::string& password)
 {
     m_UseProxy = useProxy;
     m_ProxyAddress = proxy;
+    m_ProxyPassword = password;
+    if (useProxy && IsServer() &&
+        !m_Peer->Connect(proxy.ToStringNoPort().c_str(), proxy.port, password, kConnectAttempts, kConnectInterval))
+        NetworkError(nullptr, "Failed to connect to proxy server at %s\n", proxy.ToString().c_str());
+}
+
+bool NetworkManager::SendToPeer(const SystemAddress& target, bool relayed, const BitStream& message,
+                                PacketReliability reliability)
+{
+    if (relayed || (IsClient() && m_UseProxy))
+    {
+        BitStream framed;
+        framed.Write8(relayed ? kProxyServerRelay : kProxyClientRelay);
+        if (relayed)
+            framed.WriteAddress(target);
+        framed.WriteBitsFrom(message, 0, message.GetNumberOfBitsUsed());
+        return m_Peer->Send(framed, PacketPriority::kHigh, reliability, 0, relayed ? m_ProxyAddress : target, false);
+    }
+    return m_Peer->Send(message, PacketPriority::kHigh, reliability, 0, target, false);
+}
+
+void NetworkManager::SendProxyServerInit()
+{
+    BitStream request;
+    request.Write8(kProxyServerInit);
+    request.WriteInt32(1);
+    if (m_Peer->Send(request, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0, m_ProxyAddress, false))
+        NetworkInfo(nullptr, "Sending init req. to proxy server at %s", m_ProxyAddress.ToString().c_str());
+    else
+        NetworkError(nullptr, "Failed to send server init to proxy server.");
+}
+
+void NetworkManager::SendProxyClientConnect()
+{
+    BitStream request;
+    request.Write8(kProxyClientConnect);
+    request.WriteInt32(1);
+    request.WriteAddress(m_ServerAddress);
+    request.WriteBit(!m_ConnectPassword.empty());
+    if (!m_ConnectPassword.empty())
+    {
+        request.Write32(uint32_t(m_ConnectPassword.size()));
+        request.WriteBytes(m_ConnectPassword.data(), m_ConnectPassword.size());
+    }
+    request.WriteBit(m_UseNat);
+    request.WriteInt32(1);
+    if (!m_Peer->Send(request, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0, m_ProxyAddress, false))
+        NetworkError(nullptr, "Failed to send client init to server.");
+    NetworkInfo(nullptr, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
 }
 
 // The proxy's answer to the server's relay request: int32 version, uint16
@@ -428,11 +496,18 @@ void NetworkManager::MsgRelayedByProxy()
         MsgStateUpdate(player);
         return;
     case kRequestClientInit:
-        // Replies to a relayed player would need the relay prefix on every
-        // later message; this build does not register such players.
-        NetworkError(nullptr, "A client connecting through the proxy (%s) is not supported by this build",
-                     player.ToString().c_str());
+    {
+        BitStream request(data.data() + 7, data.size() - 7);
+        int32_t proxyVersion = 0;
+        if (!request.IgnoreBits(8) || !request.ReadInt32(proxyVersion))
+        {
+            NetworkError(nullptr, "Malformed relayed message from %s", m_Packet->systemAddress.ToString().c_str());
+            return;
+        }
+        NetworkLog(nullptr, "Proxy version %d", proxyVersion);
+        MsgNewConnection(player, request);
         return;
+    }
     default:
         NetworkError(nullptr, "Unhandled relayed message %d from %s", int(data[7]), player.ToString().c_str());
         return;
@@ -759,6 +834,19 @@ void NetworkManager::ProcessPacket(uint8_t id)
             NatConnectedToFacilitator();
             return;
         }
+        if (IsServer() && sender == m_ProxyAddress)
+        {
+            if (m_UseProxy)
+                SendProxyServerInit();
+            else
+                NetworkError(nullptr, "Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        if (m_UseProxy)
+        {
+            SendProxyClientConnect();
+            return;
+        }
         m_ServerAddress = sender;
         SendClientInitRequest(sender);
         NetworkInfo(nullptr, "Connected to %s\n", from.c_str());
@@ -802,6 +890,13 @@ void NetworkManager::ProcessPacket(uint8_t id)
             return;
         if (IsServer() && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress))
             return;
+        if (sender == m_ProxyAddress && (m_UseProxy || IsServer()))
+        {
+            NetworkLog(nullptr, "Lost connection to proxy server at %s", from.c_str());
+            if (IsClient())
+                ClientConnectionDisconnected(id);
+            return;
+        }
         if (IsServer() && sender == m_FacilitatorAddress)
         {
             if (m_Peer->Connect(sender.ToStringNoPort().c_str(), sender.port, std::string(), kConnectAttempts,
@@ -833,8 +928,12 @@ void NetworkManager::ProcessPacket(uint8_t id)
         DispatchConnectionFailure(id);
         return;
     case TransportMessage::kInvalidPassword:
-        NetworkError(nullptr, "The remote system is using a password and has refused our connection because we did "
-                              "not set the correct password.");
+        if (sender == m_ProxyAddress)
+            NetworkError(nullptr, "The proxy server is using a password and has refused our connection because we "
+                                  "did not set it correctly.");
+        else
+            NetworkError(nullptr, "The remote system is using a password and has refused our connection because we "
+                                  "did not set the correct password.");
         DispatchConnectionFailure(id);
         return;
     case TransportMessage::kModifiedPacket:
@@ -872,8 +971,12 @@ void NetworkManager::ProcessPacket(uint8_t id)
         MsgRemoveRPCs();
         return;
     case kRequestClientInit:
-        MsgNewConnection(SystemAddress());
+    {
+        BitStream request(m_Packet->data.data(), m_Packet->data.size());
+        request.IgnoreBits(8);
+        MsgNewConnection(SystemAddress(), request);
         return;
+    }
     default:
         NetworkError(nullptr, "Unhandled message %d from %s", int(m_Packet->data[0]), from.c_str());
         return;
@@ -891,12 +994,11 @@ void NetworkManager::SendClientInitRequest(const SystemAddress& server)
         NetworkError(nullptr, "Failed to send client init to server.");
 }
 
-void NetworkManager::MsgNewConnection(const SystemAddress& relayedAddress)
+void NetworkManager::MsgNewConnection(const SystemAddress& relayedAddress, BitStream& request)
 {
     const bool relayed = !relayedAddress.IsUnassigned();
-    BitStream request(m_Packet->data.data(), m_Packet->data.size());
     int32_t version = 0;
-    if (!request.IgnoreBits(8) || !request.ReadInt32(version))
+    if (!request.ReadInt32(version))
     {
         NetworkError(nullptr, "Malformed client initialization request from %s",
                      m_Packet->systemAddress.ToString().c_str());
@@ -930,8 +1032,7 @@ void NetworkManager::MsgNewConnection(const SystemAddress& relayedAddress)
         m_BitStream.Write32(m_Allocator.AllocateBatch(playerIndex));
     NetworkLog(nullptr, "Allocated %d batches of size %d for player %d", int(count), m_Allocator.GetBatchSize(),
                playerIndex);
-    if (m_Peer->Send(m_BitStream, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0,
-                     m_Packet->systemAddress, false))
+    if (SendToPeer(player.address, relayed, m_BitStream, PacketReliability::kReliableOrdered))
         NetworkInfo(nullptr, "Sent initalization to player %d", playerIndex);
     else
         NetworkError(nullptr, "Failed to send initialization message to new client");
@@ -965,6 +1066,8 @@ void NetworkManager::MsgClientInit()
         m_BitStream.Read32(batch);
         m_Allocator.FeedAvailableBatchOnClient(batch);
     }
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     PlayerTable server;
     server.playerIndex = serverPlayer;
     server.initIndex = 0;

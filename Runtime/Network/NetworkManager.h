@@ -83,6 +83,9 @@ public:
     static constexpr uint8_t kClientInit = 129;
     static constexpr uint8_t kRemoveRPCs = 130;
     static constexpr uint8_t kRequestClientInit = 131;
+    static constexpr uint8_t kProxyClientConnect = 132;
+    static constexpr uint8_t kProxyClientRelay = 133;
+    static constexpr uint8_t kProxyServerRelay = 134;
     static constexpr uint8_t kProxyRelayedMessage = 135;
     static constexpr uint8_t kProxyServerInit = 136;
     static constexpr int kProtocolVersion = 1;
@@ -212,7 +215,14 @@ public:
     void StartConnectionTest(const SystemAddress& tester, int testKind);
     // The proxy relay (not script-facing): its address (port 10746 by
     // default) and whether this peer uses it; the relay port it reported.
-    void SetProxy(bool useProxy, const SystemAddress& proxy);
+    // With the proxy on, a server connects to it and asks for relaying; a
+    // client's Connect goes to the proxy, which joins it to the server named,
+    // and every message between them then goes through the proxy.
+    void SetProxy(bool useProxy, const SystemAddress& proxy, const std::string& password = std::string());
+    // A message to one peer: behind 134 and its address through the proxy
+    // for a relayed player, behind 133 from a client through the proxy.
+    bool SendToPeer(const SystemAddress& target, bool relayed, const BitStream& message,
+                    PacketReliability reliability);
     // NAT facilitation (not script-facing yet): whether it is on, and the
     // facilitator (port 50005 by default). A master server's redirect swaps
     // the facilitator and remembers the master server it left, whose
@@ -282,7 +292,12 @@ private:
     void RecursiveOnNetworkInstantiate(Transform& root, double timestamp, const SystemAddress& sender);
     void RebuildPrefabToAsset();
     void SendStatePass();
-    void MsgNewConnection(const SystemAddress& relayedAddress);
+    // The request is read from its protocol version on.
+    void MsgNewConnection(const SystemAddress& relayedAddress, BitStream& request);
+    bool CallPlayer(const PlayerTable& player, const char* name, const BitStream& payload, PacketPriority priority,
+                    const uint64_t* timestamp);
+    void SendProxyServerInit();
+    void SendProxyClientConnect();
     void MsgClientInit();
     void MsgClientDidDisconnect(const SystemAddress& address);
     void ClientConnectionDisconnected(int reason);
@@ -341,6 +356,7 @@ private:
     double m_NatConnectStart = 0;
     bool m_UseProxy = false;
     SystemAddress m_ProxyAddress = SystemAddress(0, 10746);
+    std::string m_ProxyPassword;
     uint16_t m_RelayPort = 0;
     std::deque<Ping*> m_PingQueue;
     Thread m_PingThread;

@@ -142,10 +142,24 @@ void NetworkManager::BroadcastRPC(const char* name, const BitStream& payload, Pa
     {
         if (player.address == excluded || player.isDisconnected || !GroupInMask(player.maySendGroups, group))
             continue;
-        if (!m_Peer->RPC(name, payload, priority, PacketReliability::kReliableOrdered, 0, player.address, false,
-                         timestamp))
-            NetworkError(nullptr, "Couldn't send RPC function '%s'\n", name);
+        if (!CallPlayer(player, name, payload, priority, timestamp))
+            NetworkError(nullptr, player.relayed ? "Couldn't send RPC function '%s' through proxy\n"
+                                                 : "Couldn't send RPC function '%s'\n",
+                         name);
     }
+}
+
+bool NetworkManager::CallPlayer(const PlayerTable& player, const char* name, const BitStream& payload,
+                                PacketPriority priority, const uint64_t* timestamp)
+{
+    if (!player.relayed)
+        return m_Peer->RPC(name, payload, priority, PacketReliability::kReliableOrdered, 0, player.address, false,
+                           timestamp);
+    BitStream framed;
+    framed.Write8(kProxyServerRelay);
+    framed.WriteAddress(player.address);
+    TransportPeer::WriteRPC(framed, name, payload, timestamp);
+    return m_Peer->Send(framed, priority, PacketReliability::kReliableOrdered, 0, m_ProxyAddress, false);
 }
 
 void NetworkManager::PerformRPCRelaySpecific(const char* name, const BitStream& payload, int playerIndex)
@@ -158,8 +172,10 @@ void NetworkManager::PerformRPCRelaySpecific(const char* name, const BitStream& 
         return;
     }
     const uint64_t now = GetTimestamp();
-    if (!m_Peer->RPC(name, payload, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0, player->address,
-                     false, &now))
+    if (player->relayed)
+        NetworkLog(nullptr, "Server sending proxied relay specific target RPC '%s' to %s", name,
+                   player->address.ToString().c_str());
+    if (!CallPlayer(*player, name, payload, PacketPriority::kHigh, &now))
         NetworkError(nullptr, "Couldn't relay RPC call '%s'", name);
 }
 
@@ -186,9 +202,9 @@ void NetworkManager::SendRPCBuffer(const PlayerTable& player)
     // One time for the whole pass: the player's connection time.
     const uint64_t now = GetTimestamp();
     for (const RPCMsg& call : m_RPCBuffer)
-        if (!m_Peer->RPC(call.name, call.payload, PacketPriority::kHigh, PacketReliability::kReliableOrdered, 0,
-                         player.address, false, &now))
-            NetworkError(nullptr, "Couldn't send buffered RPCs to client");
+        if (!CallPlayer(player, call.name.c_str(), call.payload, PacketPriority::kHigh, &now))
+            NetworkError(nullptr, player.relayed ? "Couldn't send buffered RPCs to proxied client"
+                                                 : "Couldn't send buffered RPCs to client");
 }
 
 void NetworkManager::RemoveRPCs(int playerIndex, const NetworkViewID& viewID, uint32_t groupMask)

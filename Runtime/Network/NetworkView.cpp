@@ -202,14 +202,13 @@ void NetworkView::SendToAllButOwner()
     Send(m_OwnerAddress, true);
 }
 
-void NetworkView::SendMessageTo(const std::vector<SystemAddress>& targets, const std::vector<bool>&,
+void NetworkView::SendMessageTo(const std::vector<SystemAddress>& targets, const std::vector<bool>& relayed,
                                 BitStream& stream, bool reliable, bool initial)
 {
-    TransportPeer& peer = m_Manager->GetPeer();
     const PacketReliability reliability =
         reliable ? PacketReliability::kReliableOrdered : PacketReliability::kUnreliableSequenced;
-    for (const SystemAddress& target : targets)
-        if (!peer.Send(stream, PacketPriority::kHigh, reliability, 0, target, false))
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (!m_Manager->SendToPeer(targets[i], i < relayed.size() && relayed[i], stream, reliability))
             m_Manager->NetworkError(this, initial ? "Failed to send initial update" : "Failed to send state update");
 }
 
