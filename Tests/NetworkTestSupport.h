@@ -180,6 +180,25 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return client.IsClient(); }));
         return client;
     }
+    // An active game object with a transform and a view of the identifier,
+    // bound to the manager.
+    NetworkView& ViewObject(NetworkManager& manager, const NetworkViewID& id, int synchronization = 1)
+    {
+        SetManagerPtrInContext(ManagerContext::kNetworkManager, &manager);
+        GameObject* go = Make<GameObject>();
+        Transform* transform = Make<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        NetworkView* view = Make<NetworkView>();
+        view->SetStateSynchronization(synchronization);
+        GameObject::AddComponentInternal(*go, *view);
+        view->Reset();
+        view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        view->SetViewID(id);
+        m_Objects.push_back(go);
+        return *view;
+    }
     GameObject* m_Listener = nullptr;
     std::vector<NetworkManager*> m_Managers;
     // Game objects a test made; destroyed before the managers.

@@ -56,19 +56,7 @@ protected:
     }
     NetworkView& View(NetworkManager& manager)
     {
-        SetManagerPtrInContext(ManagerContext::kNetworkManager, &manager);
-        GameObject* go = Make<GameObject>();
-        Transform* transform = Make<Transform>();
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        NetworkView* view = Make<NetworkView>();
-        GameObject::AddComponentInternal(*go, *view);
-        view->Reset();
-        view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        view->SetViewID(NetworkViewID(0, 3, NetworkViewID::kScene));
-        m_Objects.push_back(go);
-        return *view;
+        return ViewObject(manager, NetworkViewID(0, 3, NetworkViewID::kScene));
     }
     static int CountArrived(NetworkManager& manager, int sender, uint32_t argument)
     {

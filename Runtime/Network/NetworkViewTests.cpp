@@ -14,23 +14,9 @@ namespace
 class NetworkViewTest : public NetworkTest
 {
 protected:
-    // A game object with a transform and a view bound to the manager.
     NetworkView& View(NetworkManager& manager, const NetworkViewID& id, int synchronization = 1)
     {
-        SetManagerPtrInContext(ManagerContext::kNetworkManager, &manager);
-        GameObject* go = Make<GameObject>();
-        Transform* transform = Make<Transform>();
-        GameObject::AddComponentInternal(*go, *transform);
-        transform->Reset();
-        NetworkView* view = Make<NetworkView>();
-        view->SetStateSynchronization(synchronization);
-        GameObject::AddComponentInternal(*go, *view);
-        view->Reset();
-        view->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        view->SetViewID(id);
-        m_Objects.push_back(go);
-        return *view;
+        return ViewObject(manager, id, synchronization);
     }
     static Transform& TransformOf(NetworkView& view) { return *view.GetGameObject().QueryComponentTransform(); }
     static bool Near(const Vector3f& a, const Vector3f& b)
