@@ -122,7 +122,7 @@ ludra_library(ludra_assetwriter
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
-       ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics
+       ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind
        LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 

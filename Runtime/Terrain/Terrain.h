@@ -73,6 +73,8 @@ public:
     void SetMaterialTemplate(PPtr<Ludra::Material> material);
     PPtr<Ludra::Material> GetMaterialTemplate() const { return m_MaterialTemplate; }
     int32_t GetMaterialType() const { return m_MaterialType; }
+    // 0 standard, 1 diffuse, 2 specular, 3 the custom template.
+    void SetMaterialType(int32_t type) { m_MaterialType = type; }
 
     Vector3f GetPosition() const;
     AABB GetWorldAABB() const;

@@ -1,5 +1,6 @@
 #include "tools/assetwriter/AssetWriter/SampleShaders.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -657,6 +658,31 @@ const std::string& TextMeshShaderText()
     return text;
 }
 
+// The terrain's detail shaders: the first texture (the detail atlas) times
+// the vertex colour, cut out below _Cutoff; the billboard one spreads each
+// point by its corner offset (the tangent) along the camera's axes, the
+// waving ones leave the mesh as built.
+const std::string& DetailShaderText(int mode)
+{
+    static const char* const names[3] = {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                         "Hidden/TerrainEngine/Details/Vertexlit",
+                                         "Hidden/TerrainEngine/Details/WavingDoublePass"};
+    static const std::array<std::string, 3> texts = [] {
+        const char* uniforms = "uniform lowp sampler2D _MainTex;\nuniform lowp float _Cutoff;\n"
+                               "uniform highp vec4 _CameraRight;\nuniform highp vec4 _CameraUp;\n";
+        const char* fragment = "vec4 c = texture(_MainTex, xlv_TEXCOORD0.xy) * xlv_COLOR; if (c.a < _Cutoff) discard; "
+                               "_glesFragData = c;";
+        std::string made[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            made[i] = LayerShaderText(names[i], "_MainTex (\"Atlas\", 2D) = \"white\" {} _Cutoff (\"Cutoff\", Float) = 0.375",
+                                      "Cull Off", uniforms, kPlainVertex, fragment);
+        }
+        return std::array<std::string, 3>{made[0], made[1], made[2]};
+    }();
+    return texts[mode];
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -687,6 +713,12 @@ const char* GetSampleShaderText(const char* name)
         static const std::string global = GlobalTextureShaderText();
         return global.c_str();
     }
+    if (std::strcmp(name, "Detail Billboard") == 0)
+        return DetailShaderText(0).c_str();
+    if (std::strcmp(name, "Detail Vertexlit") == 0)
+        return DetailShaderText(1).c_str();
+    if (std::strcmp(name, "Detail Waving") == 0)
+        return DetailShaderText(2).c_str();
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)

@@ -30,6 +30,9 @@
 // depth back by the light's bias.
 // "Deferred" ("Ludra/Sample Deferred", OpenGL ES 3 only): _Color lit in the
 // two deferred paths and in forward (DeferredShaders.h).
+// "Detail Billboard", "Detail Vertexlit", "Detail Waving": the terrain's
+// three detail shaders under their engine names, the atlas texture times the
+// vertex colour cut out below _Cutoff (OpenGL ES 3 only).
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/TerrainPhysics/TerrainCollider.h"
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
+#include "Runtime/Wind/WindZone.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
@@ -142,12 +145,18 @@ Texture2D* AsTexture(Object& target)
 template <PPtr<Texture2D> SplatPrototype::*Field>
 bool SetLayerTexture(Object& object, Object& target)
 {
-    std::vector<SplatPrototype>& layers = AsTerrain(object).GetSplatDatabase().GetSplatPrototypes();
     Texture2D* texture = AsTexture(target);
-    if (layers.empty() || texture == nullptr)
+    if (texture == nullptr)
         return false;
-    layers.back().*Field = texture;
-    return true;
+    for (SplatPrototype& layer : AsTerrain(object).GetSplatDatabase().GetSplatPrototypes())
+    {
+        if ((layer.*Field).GetInstanceID() == 0)
+        {
+            layer.*Field = texture;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AddAlphaTexture(Object& object, Object& target)
@@ -198,12 +207,21 @@ bool AddDetailPrototype(Object& object, const std::string& value)
 
 bool SetDetailTexture(Object& object, Object& target)
 {
+    // References are set after the fields: each goes to the first texture
+    // prototype still without one.
     std::vector<DetailPrototype>& prototypes = AsTerrain(object).GetDetailDatabase().GetDetailPrototypes();
     Texture2D* texture = AsTexture(target);
-    if (prototypes.empty() || texture == nullptr)
+    if (texture == nullptr)
         return false;
-    prototypes.back().prototypeTexture = texture;
-    return true;
+    for (DetailPrototype& prototype : prototypes)
+    {
+        if (prototype.usePrototypeMesh == 0 && prototype.prototypeTexture.GetInstanceID() == 0)
+        {
+            prototype.prototypeTexture = texture;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AddDetailPatch(Object& object, const std::string& value)
@@ -223,6 +241,74 @@ bool AddDetailPatch(Object& object, const std::string& value)
     patch.layerIndices.push_back(uint8_t(layer));
     patch.numberOfObjects.insert(patch.numberOfObjects.end(), cells, uint8_t(count));
     return true;
+}
+
+bool SetDetailMode(Object& object, const std::string& value)
+{
+    std::vector<DetailPrototype>& prototypes = AsTerrain(object).GetDetailDatabase().GetDetailPrototypes();
+    long long mode;
+    if (prototypes.empty() || !ParseDescriptionIntIn(value, 0, 2, mode))
+        return false;
+    prototypes.back().renderMode = int32_t(mode);
+    return true;
+}
+
+bool AddDetailMeshPrototype(Object& object, const std::string& value)
+{
+    if (!AddDetailPrototype(object, value))
+        return false;
+    DetailPrototype& prototype = AsTerrain(object).GetDetailDatabase().GetDetailPrototypes().back();
+    prototype.usePrototypeMesh = 1;
+    prototype.renderMode = kDetailMeshLit;
+    return true;
+}
+
+// The first mesh prototype still without its game object.
+bool SetDetailObject(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_GameObject)
+        return false;
+    for (DetailPrototype& prototype : AsTerrain(object).GetDetailDatabase().GetDetailPrototypes())
+    {
+        if (prototype.usePrototypeMesh != 0 && prototype.prototype.GetInstanceID() == 0)
+        {
+            prototype.prototype = static_cast<GameObject*>(&target);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SetComponentTerrainData(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_TerrainData)
+        return false;
+    static_cast<Terrain&>(object).SetTerrainData(static_cast<TerrainData*>(&target));
+    return true;
+}
+
+bool SetMaterialTemplate(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_Material)
+        return false;
+    Terrain& terrain = static_cast<Terrain&>(object);
+    terrain.SetMaterialType(3);
+    terrain.SetMaterialTemplate(static_cast<Ludra::Material*>(&target));
+    return true;
+}
+
+bool SetWindMode(Object& object, const std::string& value)
+{
+    long long mode;
+    if (!ParseDescriptionIntIn(value, 0, 1 << 30, mode))
+        return false;
+    static_cast<WindZone&>(object).m_Mode = int32_t(mode);
+    return true;
+}
+
+bool SetWindMain(Object& object, const std::string& value)
+{
+    return ParseDescriptionFloat(value, static_cast<WindZone&>(object).m_WindMain);
 }
 
 bool SetTerrainData(Object& object, Object& target)
@@ -315,6 +401,13 @@ void RegisterTerrainDescriptionSetters()
     SetDescriptionFieldSetter("TerrainData", "detailPrototype", &AddDetailPrototype);
     SetDescriptionReferenceSetter("TerrainData", "detailTexture", &SetDetailTexture);
     SetDescriptionFieldSetter("TerrainData", "detailPatch", &AddDetailPatch);
+    SetDescriptionFieldSetter("TerrainData", "detailMode", &SetDetailMode);
+    SetDescriptionFieldSetter("TerrainData", "detailMeshPrototype", &AddDetailMeshPrototype);
+    SetDescriptionReferenceSetter("TerrainData", "detailObject", &SetDetailObject);
+    SetDescriptionReferenceSetter("Terrain", "terrainData", &SetComponentTerrainData);
+    SetDescriptionReferenceSetter("Terrain", "materialTemplate", &SetMaterialTemplate);
+    SetDescriptionFieldSetter("WindZone", "mode", &SetWindMode);
+    SetDescriptionFieldSetter("WindZone", "windMain", &SetWindMain);
     SetDescriptionReferenceSetter("TerrainCollider", "terrainData", &SetTerrainData);
     SetDescriptionFieldSetter("TerrainCollider", "enableTreeColliders",
                               &SetDescriptionFlag<TerrainCollider, &TerrainCollider::SetEnableTreeColliders>);

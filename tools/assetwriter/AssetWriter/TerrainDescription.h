@@ -8,14 +8,23 @@
 //     set thickness <t>; set alphamapResolution <n>; set baseMapResolution <n>
 //     set layer <tile x> <tile z> <offset x> <offset z> <smoothness>
 //       (a texture layer); ref layerTexture, layerNormalMap <Texture2D>
-//       (the last layer's)
+//       (the first layer still without one)
 //     ref alphaTexture <Texture2D> (appends an alpha map)
 //     ref treePrototype <GameObject>; set tree <x> <y> <z> <width> <height> <prototype>
-//     set detailPrototype <min width> <max width> <min height> <max height>;
-//       ref detailTexture <Texture2D> (the last one's); set detailPatch <layer> <count>
-//       (a layer of the one patch over the whole terrain, every cell at count)
+//     set detailPrototype <min width> <max width> <min height> <max height>
+//       (a texture prototype); set detailMeshPrototype <the same> (a vertex-lit
+//       mesh prototype); set detailMode <0 billboard|1 vertex-lit|2 waving>
+//       (the last prototype's); ref detailTexture <Texture2D>, ref detailObject
+//       <GameObject> (the first texture, or mesh, prototype still without one);
+//       set detailPatch <layer> <count> (a layer of the one patch over the
+//       whole terrain, every cell at count)
+//   References are set after the fields, so each goes to the first layer or
+//   prototype still without one.
 //   Every heightmap gets its error and min/max tables (ComputeHeightmapTables).
 //   object <id> TerrainCollider: ref terrainData <id>; set enableTreeColliders 0|1
+//   object <id> Terrain: ref terrainData <id>; ref materialTemplate <Material>
+//     (the custom material type)
+//   object <id> WindZone: set mode <n>; set windMain <f>
 #pragma once
 
 #include <cstdint>
