@@ -526,7 +526,7 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h GUIUtility.h GameObject.h Input.h KeyCode.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h Gizmos.h GUIUtility.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Network.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
@@ -558,6 +558,18 @@ ludra_library(ludra_camera_shake
     Platform/Script/CameraShake
   DEPS ludra_engine_api
   TEST_DEPS ludra_screen_harness)
+
+# The standard utility behaviours (namespace LudraStandardAssets.Utility):
+# waypoint routes, camera motion and object utilities that scenes and
+# prefabs attach, entered into the game's assembly by the fronts.
+ludra_library(ludra_standard_assets
+  FOLDERS
+    LudraStandardAssets/Utility
+  PUBLIC
+    LudraStandardAssets/Utility
+  DEPS ludra_kelto ludra_engine_api
+  TEST_DEPS ludra_screen_harness ludra_gamekit
+  SCRIPT_CODE)
 
 # The kernel's generic classes (vask.core): so far events.
 ludra_library(zuv_core
@@ -2321,7 +2333,7 @@ ludra_library(ludra_screen_harness
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_player ludra_report_hardware ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
-       ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
+       ludra_player_scripts ludra_standard_assets ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
        zuv_login_entry zuv_main_ui zuv_game_entry zuv_campaign_ui zuv_campaign zuv_formation zuv_colosseo zuv_expedition zuv_view zuv_main_common_icon zuv_mission zuv_campaign_fighter_item zuv_fighter_model vask_dto zuv_domain zuv_manor_scene zuv_manor_header zuv_battle zuv_battlestage
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens

@@ -171,6 +171,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/RoadWork.h"
+#include "LudraStandardAssets/Utility/UtilityAssembly.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -356,6 +357,7 @@ void DeclareStageSceneClasses()
 void DeclareGameAssembly()
 {
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
+        LudraStandardAssets::DeclareStandardAssetClasses();
         vask::zuv::login::DeclareLoginSceneClasses();
         vask::zuv::main::DeclareMainSceneClasses();
         vask::zuv::main::DeclareEntrySceneClasses();
