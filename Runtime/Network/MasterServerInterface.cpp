@@ -18,6 +18,9 @@ constexpr unsigned kMasterConnectInterval = 500;
 constexpr int kRegistrationSpacing = 2;
 constexpr int kQueryPeerIdleSeconds = 20;
 constexpr size_t kSlot = 16;
+constexpr const char* kUnresolvedMasterServer =
+    "Cannot resolve master server address, you must be connected to the internet before using it or set the "
+    "address to something accessible to you.";
 
 enum Cell
 {
@@ -135,12 +138,8 @@ bool MasterServerInterface::CheckServerConnection()
     NetworkManager* manager = GetNetworkManagerPtr();
     if (manager == nullptr)
         return false;
-    if (m_MasterServerAddress.binaryAddress == 0)
-    {
-        LogError("Cannot resolve master server address, you must be connected to the internet before using it or "
-                 "set the address to something accessible to you.");
+    if (!ResolveAddress(m_MasterServerAddress, m_MasterServerHost, kUnresolvedMasterServer))
         return false;
-    }
     TransportPeer& peer = manager->GetPeer();
     if (peer.IsActive() && peer.IsConnected(m_MasterServerAddress))
         return true;
@@ -294,12 +293,8 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_GameType = gameType;
-    if (m_MasterServerAddress.binaryAddress == 0)
-    {
-        LogError("Cannot resolve master server address, you must be connected to the internet before using it or "
-                 "set the address to something accessible to you.");
+    if (!ResolveAddress(m_MasterServerAddress, m_MasterServerHost, kUnresolvedMasterServer))
         return;
-    }
     if (m_QueryPeer->IsActive() && m_QueryPeer->IsConnected(m_MasterServerAddress))
     {
         m_QueryClient.QueryTable(m_Version, m_GameType, std::string(), m_MasterServerAddress);

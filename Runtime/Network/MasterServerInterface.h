@@ -81,6 +81,8 @@ public:
     // The master server (dotted text; a host name is the setting's to
     // resolve). Not script-facing here.
     void SetMasterServerAddress(const SystemAddress& address) { m_MasterServerAddress = address; }
+    // The host setting, resolved when the address is 0.
+    void SetMasterServerHost(const std::string& host) { m_MasterServerHost = host; }
     const SystemAddress& GetMasterServerAddress() const { return m_MasterServerAddress; }
     void SetUpdateInterval(int seconds) { m_UpdateInterval = seconds; }
     void SetDedicatedServer(bool dedicated) { m_DedicatedServer = dedicated; }
@@ -120,6 +122,7 @@ private:
     bool m_Registered = false;
     time_t m_LastUpdateTime = 0;
     SystemAddress m_MasterServerAddress = SystemAddress(0, kDefaultPort);
+    std::string m_MasterServerHost;
     uint8_t m_Version[3] = {2, 0, 0};
     DatabaseCellUpdate m_Cells[kCellCount];
     int m_UpdateInterval = 10;

@@ -308,6 +308,9 @@ int NetworkManager::Connect(const std::string& host, uint16_t port, const std::s
     }
     if (m_UseProxy)
     {
+        ResolveAddress(m_ProxyAddress, m_ProxyHost,
+                       "Cannot resolve proxy address, make sure you are connected to the internet before connecting "
+                       "to a server.");
         if (!target.SetBinaryAddress(host.c_str()) ||
             !m_Peer->Connect(m_ProxyAddress.ToStringNoPort().c_str(), m_ProxyAddress.port, m_ProxyPassword,
                              kConnectAttempts, kConnectInterval))

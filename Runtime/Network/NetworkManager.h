@@ -219,6 +219,8 @@ public:
     // client's Connect goes to the proxy, which joins it to the server named,
     // and every message between them then goes through the proxy.
     void SetProxy(bool useProxy, const SystemAddress& proxy, const std::string& password = std::string());
+    // The proxy's host setting, resolved at a connect when its address is 0.
+    void SetProxyHost(const std::string& host) { m_ProxyHost = host; }
     // A message to one peer: behind 134 and its address through the proxy
     // for a relayed player, behind 133 from a client through the proxy.
     bool SendToPeer(const SystemAddress& target, bool relayed, const BitStream& message,
@@ -357,6 +359,7 @@ private:
     bool m_UseProxy = false;
     SystemAddress m_ProxyAddress = SystemAddress(0, 10746);
     std::string m_ProxyPassword;
+    std::string m_ProxyHost;
     uint16_t m_RelayPort = 0;
     std::deque<Ping*> m_PingQueue;
     Thread m_PingThread;

@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "Platform/NetTransport/SocketLayer.h"
+#include "Platform/NetTransport/SystemAddress.h"
 #include "Platform/NetTransport/TransportPeer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -121,6 +123,20 @@ uint16_t makeChecksum(const uint16_t* words, size_t byteCount)
 void SetInterfaceLister(InterfaceLister lister)
 {
     gLister = lister != nullptr ? lister : &ListSystemInterfaces;
+}
+
+bool ResolveAddress(SystemAddress& address, const std::string& host, const char* errorText)
+{
+    if (address.binaryAddress != 0)
+        return true;
+    uint32_t resolved = 0;
+    if (!SocketLayer::DomainNameToIP(host.c_str(), resolved))
+    {
+        ErrorString(errorText);
+        return false;
+    }
+    address.binaryAddress = resolved;
+    return true;
 }
 
 int GetIPs(char addresses[10][16])

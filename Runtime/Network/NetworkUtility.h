@@ -27,6 +27,11 @@ struct NetworkInterfaceAddress
 using InterfaceLister = bool (*)(std::vector<NetworkInterfaceAddress>& out);
 void SetInterfaceLister(InterfaceLister lister);
 
+struct SystemAddress;
+// Only when the address part is 0: resolves the host name (a setting) and
+// stores its address, keeping the port; a failure logs the text as an error.
+bool ResolveAddress(SystemAddress& address, const std::string& host, const char* errorText);
+
 // Fills up to ten 16-character slots with the dotted IPv4 addresses of the
 // interfaces that are up, "127.0.0.1" left out; returns the count.
 int GetIPs(char addresses[10][16]);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/NetTransport/SystemAddress.h"
+
 namespace
 {
 std::vector<NetworkInterfaceAddress> gInterfaces;
@@ -102,4 +104,30 @@ TEST(NetworkUtility, APingWithoutAnAnswerEndsDoneWithMinusOne)
     uint16_t words[32];
     std::memcpy(words, gSent.data(), 64);
     EXPECT_EQ(makeChecksum(words, 64), 0);  // a correct checksum sums to all ones
+}
+
+// Dotted text and an address already set need no lookup; an empty name
+// fails with the caller's text. (No name is looked up: tests stay on this
+// machine.)
+TEST(NetworkUtility, HostSettingsResolveOnlyWhenTheAddressIsUnset)
+{
+    struct Case
+    {
+        const char* what;
+        SystemAddress start;
+        const char* host;
+        bool resolves;
+        SystemAddress end;
+    };
+    const Case cases[] = {
+        {"dotted text", SystemAddress(0, 23466), "127.0.0.1", true, SystemAddress(0x7f000001u, 23466)},
+        {"an address already set", SystemAddress(0x7f000002u, 10746), "", true, SystemAddress(0x7f000002u, 10746)},
+        {"no host name", SystemAddress(0, 50005), "", false, SystemAddress(0, 50005)},
+    };
+    for (const Case& c : cases)
+    {
+        SystemAddress address = c.start;
+        EXPECT_EQ(ResolveAddress(address, c.host, "Cannot resolve the test's host"), c.resolves) << c.what;
+        EXPECT_EQ(address, c.end) << c.what;
+    }
 }
