@@ -154,9 +154,10 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
                                         anchor, material != nullptr ? &material : nullptr, material != nullptr ? 1 : 0,
                                         material);
         }
-        // Compared in double, as the distances are.
+        // In double, against the threshold as a stored distance holds it, so
+        // that a distance of 0.001 draws nothing.
         if ((terrain->m_RenderParts & Terrain::kRenderDetails) != 0 && terrain->m_DrawTreesAndFoliage &&
-            double(terrain->m_DetailObjectDistance) > 0.001)
+            double(terrain->m_DetailObjectDistance) > double(0.001f))
             entry->details->Render(camera, terrain->m_DetailObjectDistance, layer, terrain->m_DetailObjectDensity,
                                    terrain->m_GatherDetailPatches);
     }

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Tests/LogCapture.h"
 #include "Tests/PhysicsTestSupport.h"
@@ -206,5 +207,62 @@ TEST_F(TerrainComponentTest, TheManagerCullsRenderedLayersAndStitchesNeighbours)
     const AABB bounds = manager.GetWorldAABB(static_cast<Ludra::Component&>(right));
     EXPECT_FLOAT_EQ(bounds.GetMin().x, side);
     EXPECT_EQ(MakeTerrain(nullptr, Vector3f(1, 2, 3)).GetWorldAABB(), AABB(Vector3f(1, 2, 3), Vector3f::zero));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(TerrainComponentTest, DistancesOfAThousandthOrLessDrawNoDetails)
+{
+    TerrainData& data = Hill();
+    DetailDatabase& details = data.GetDetailDatabase();
+    DetailPrototype grass;
+    grass.renderMode = kDetailWavingGrass;
+    grass.prototypeTexture = PPtr<Texture2D>();
+    details.GetDetailPrototypes().push_back(grass);
+    details.SetPatchCount(1);
+    details.SetPatchSamples(1);
+    DetailPatch patch;
+    patch.layerIndices = {0};
+    patch.numberOfObjects = {1};
+    details.GetPatches().assign(1, patch);
+    ::Terrain& terrain = MakeTerrain(&data);
+    for (float distance : {0.001f, 0.0f, 80.0f})
+    {
+        SCOPED_TRACE(distance);
+        terrain.m_DetailObjectDistance = distance;
+        Cull();
+        ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+        const DetailRenderer& renderer = *terrain.GetRenderers()[0].details;
+        EXPECT_EQ(renderer.GetPassCounter(), distance > 1.0f ? 1 : 0);
+    }
+}
+
+TEST_F(TerrainComponentTest, TheManagerMakesTerrainsClearsLightmapsAndAnswersHeights)
+{
+    TerrainData& data = Hill();
+    ITerrainManager& manager = *GetITerrainManager();
+    Ludra::GameObject* made = manager.CreateTerrainGameObject(&data);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetName(), "Terrain");
+    ASSERT_NE(made->QueryComponent<Transform>(), nullptr);
+    ::Terrain* terrain = made->QueryComponent<::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->GetTerrainData(), PPtr<TerrainData>(&data));
+
+    terrain->SetLightmapIndex(4, ::Terrain::kStaticLightmap);
+    terrain->SetLightmapST(Vector4f(2, 2, 1, 1), ::Terrain::kDynamicLightmap);
+    manager.ClearLightmapsOnAllTerrains();
+    EXPECT_EQ(terrain->GetLightmapIndex(::Terrain::kStaticLightmap), ::Terrain::kNoLightmap);
+    EXPECT_EQ(terrain->GetLightmapSTConsideringDynamicUVRect(::Terrain::kDynamicLightmap), Vector4f(1, 1, 0, 0));
+    DestroyObjectHighLevel(made);
+
+    // The far edge (u = 1) answers its height; just beyond does not.
+    const Vector3f origin(10, 5, 10);
+    const float side = data.GetHeightmap().GetSize().x;
+    float height = 0;
+    ASSERT_TRUE(manager.GetInterpolatedHeight(&data, origin, Vector3f(origin.x + side, 0, origin.z + side / 2), height));
+    EXPECT_FLOAT_EQ(height, origin.y + data.GetHeightmap().GetInterpolatedHeight(1.0f, 0.5f));
+    EXPECT_FALSE(manager.GetInterpolatedHeight(&data, origin, Vector3f(origin.x + side * 1.001f, 0, origin.z), height));
 }
 }  // namespace
