@@ -1,5 +1,6 @@
 #include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,27 +28,66 @@ NavMeshData& AsNavMesh(Object& object)
 const long long kMaxTiles = 64;
 const long long kMaxCells = 128;
 
+// The grid's plane: y = rise.x * x + rise.z * z. The tile maker takes a bare
+// function, and the writer runs one description line at a time.
+Vector3f gGridRise(0.0f, 0.0f, 0.0f);
+float GridHeight(float x, float z)
+{
+    return gGridRise.x * x + gGridRise.z * z;
+}
+
 bool SetGrid(Object& object, const std::string& value)
 {
     std::istringstream in(value);
-    std::string tilesWord, cellsWord, sizeWord, order;
+    std::string tilesWord, cellsWord, sizeWord;
     long long tiles = 0, cells = 0;
     float cellSize = 0.0f;
     if (!(in >> tilesWord >> cellsWord >> sizeWord) || !ParseDescriptionIntIn(tilesWord, 1, kMaxTiles, tiles) ||
         !ParseDescriptionIntIn(cellsWord, 1, kMaxCells, cells) || !ParseDescriptionFloat(sizeWord, cellSize) ||
         !(cellSize > 0.0f))
         return false;
-    if (!(in >> order))
-        order = "little";
-    std::string extra;
-    if ((order != "little" && order != "big") || (in >> extra))
-        return false;
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    size_t next = 0;
+    std::string order = "little";
+    if (next < words.size() && (words[next] == "little" || words[next] == "big"))
+        order = words[next++];
+    // Each option once: "ramp <rise along x> <rise along z>" tilts the grid
+    // into a plane through the origin, "apart" leaves every tile's rim
+    // unjoined, so only off-mesh links cross between tiles.
+    Vector3f rise(0.0f, 0.0f, 0.0f);
+    bool ramp = false, apart = false;
+    while (next < words.size())
+    {
+        if (words[next] == "apart" && !apart)
+        {
+            apart = true;
+            ++next;
+            continue;
+        }
+        std::vector<float> v;
+        if (words[next] != "ramp" || ramp || next + 2 >= words.size() ||
+            !ParseDescriptionFloats(words[next + 1] + " " + words[next + 2], 2, v))
+            return false;
+        // The highest corner must stay a finite height.
+        const float span = float(tiles) * float(cells) * cellSize;
+        if (!std::isfinite((std::fabs(v[0]) + std::fabs(v[1])) * span))
+            return false;
+        ramp = true;
+        rise = Vector3f(v[0], 0.0f, v[1]);
+        next += 3;
+    }
     // Blobs are built in the machine's (little-endian) order; a big-endian
     // file's are stored swapped, and its reader swaps them back.
     const bool swapped = order == "big";
     dtQuadGridTile desc;
     desc.cells = int(cells);
     desc.cellSize = cellSize;
+    desc.borderLinks = !apart;
+    gGridRise = rise;
+    if (ramp)
+        desc.height = &GridHeight;
     SetQuadGridTiles(AsNavMesh(object), int(tiles), desc, swapped);
     return true;
 }

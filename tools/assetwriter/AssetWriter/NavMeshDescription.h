@@ -1,10 +1,12 @@
 // Description setters for the baked navigation asset:
 //   object <id> NavMeshData
-//     set grid <tiles> <cells> <cell size> [little|big]
-//                          tiles x tiles flat quad-grid tiles of cells x cells
+//     set grid <tiles> <cells> <cell size> [little|big] [ramp <rise x> <rise z>] [apart]
+//                          tiles x tiles quad-grid tiles of cells x cells
 //                          (a tree each, rim edges open to the neighbours),
 //                          replacing any; the blobs in the given byte order,
-//                          which must be the file's (default little)
+//                          which must be the file's (default little); a ramp
+//                          lifts each vertex to rise x * x + rise z * z, apart
+//                          leaves the tiles unjoined (a gap for links to cross)
 //     set agent <height> <radius> <climb>   the walkable bake parameters
 //     set link sx sy sz ex ey ez <radius> <area 0..255> <both ways 0|1>
 //                          adds an automatic off-mesh link

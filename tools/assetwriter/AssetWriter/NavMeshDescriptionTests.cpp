@@ -24,6 +24,61 @@ const bool gNavMeshInstalled = (RegisterNavMeshDescriptionClass(), true);
 const char kGrid[] =
     "object 7 NavMeshData\nset agent 2 0.5 0.25\nset link 1 0 1 3 0.5 1 0.4 3 1\n"
     "set link 0 0 0 0 0 2 0 255 0\nset heightmesh 0 0 0 0 1 4 4 0.5 0 4 0 0 0 1 4 4 2 4\n";
+
+// The data set's tiles in a mesh of their own (tiles 2 wide), and paths over it.
+struct GridMesh
+{
+    explicit GridMesh(NavMeshData& data)
+    {
+        const dtNavMeshParams params = {2.0f, 2.0f, 0.5f, 0.25f, 0.5f};
+        EXPECT_FALSE(dtStatusFailed(mesh.init(params)));
+        for (NavMeshTileData& tile : data.GetNavMeshTiles())
+            EXPECT_FALSE(
+                dtStatusFailed(mesh.addTile(tile.m_MeshData.data(), int(tile.m_MeshData.size()), 0, 0, nullptr)));
+        EXPECT_FALSE(dtStatusFailed(query.initPools(&mesh, 256)));
+    }
+    // The nearest polygon to (x, y, z) within 10 units up or down, and the point on it.
+    dtPolyRef Nearest(float x, float z, float* point = nullptr, float y = 0.0f)
+    {
+        const float at[3] = {x, y, z}, ext[3] = {0.25f, 10.0f, 0.25f};
+        dtPolyRef ref = 0;
+        query.findNearestPoly(at, ext, &filter, &ref, point);
+        return ref;
+    }
+    // The polygon count of a whole path, or -1 when only part of the way is walkable.
+    int PathLength(float fromX, float fromZ, float toX, float toZ)
+    {
+        float from[3], to[3];
+        const dtPolyRef fromRef = Nearest(fromX, fromZ, from), toRef = Nearest(toX, toZ, to);
+        EXPECT_NE(fromRef, 0u);
+        EXPECT_NE(toRef, 0u);
+        dtStatus status = query.initSlicedFindPath(fromRef, toRef, from, to, &filter);
+        while (dtStatusInProgress(status))
+            status = query.updateSlicedFindPath(256, nullptr);
+        int count = 0;
+        status = query.finalizeSlicedFindPath(&count);
+        EXPECT_TRUE(dtStatusSucceed(status)) << std::hex << status;
+        return (status & DT_PARTIAL_RESULT) != 0 ? -1 : count;
+    }
+    dtNavMesh mesh;
+    dtNavMeshQuery query;
+    dtQueryFilter filter;
+};
+
+// Writes a description's files "little" and "big", and reads object 7 back from each.
+struct BothOrders
+{
+    NavMeshData* little = nullptr;
+    NavMeshData* big = nullptr;
+};
+BothOrders WriteBothOrders(persistenttest::TempFolder& folder, const std::string& text)
+{
+    std::istringstream description(text);
+    DataDescriptionResult result;
+    EXPECT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    return {persistenttest::ReadBackObject<NavMeshData>(folder.Path("little"), "little", 7),
+            persistenttest::ReadBackObject<NavMeshData>(folder.Path("big"), "big", 7)};
+}
 }  // namespace
 
 TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh)
@@ -31,12 +86,8 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
     ASSERT_TRUE(gNavMeshInstalled);
     RegisterNavMeshDescriptionSetters();
     persistenttest::TempFolder folder;
-    std::istringstream description(std::string("file little\n") + kGrid + "set grid 2 4 0.5\n" +
-                                   "file big\nbyteorder big\n" + kGrid + "set grid 2 4 0.5 big\n");
-    DataDescriptionResult result;
-    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
-    NavMeshData* little = persistenttest::ReadBackObject<NavMeshData>(folder.Path("little"), "little", 7);
-    NavMeshData* big = persistenttest::ReadBackObject<NavMeshData>(folder.Path("big"), "big", 7);
+    const auto [little, big] = WriteBothOrders(folder, std::string("file little\n") + kGrid + "set grid 2 4 0.5\n" +
+                                                           "file big\nbyteorder big\n" + kGrid + "set grid 2 4 0.5 big\n");
     ASSERT_NE(little, nullptr);
     ASSERT_NE(big, nullptr);
     for (NavMeshData* data : {little, big})
@@ -69,35 +120,19 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
     // byte the little one's, and the four tiles join up into one walkable grid.
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(big->GetNavMeshTiles()[i].m_MeshData, little->GetNavMeshTiles()[i].m_MeshData) << i;
-    dtNavMesh mesh;
-    const dtNavMeshParams params = {2.0f, 2.0f, 0.5f, 0.25f, 0.5f};
-    ASSERT_FALSE(dtStatusFailed(mesh.init(params)));
-    for (NavMeshTileData& tile : big->GetNavMeshTiles())
-        ASSERT_FALSE(dtStatusFailed(mesh.addTile(tile.m_MeshData.data(), int(tile.m_MeshData.size()), 0, 0, nullptr)));
-    EXPECT_EQ(mesh.getTileCount(), 4);
-    dtNavMeshQuery query;
-    ASSERT_FALSE(dtStatusFailed(query.initPools(&mesh, 256)));
-    dtQueryFilter filter;
-    const float from[3] = {0.25f, 0.0f, 0.25f}, to[3] = {3.75f, 0.0f, 3.75f}, ext[3] = {0.25f, 1.0f, 0.25f};
-    dtPolyRef fromRef = 0, toRef = 0;
-    query.findNearestPoly(from, ext, &filter, &fromRef, nullptr);
-    query.findNearestPoly(to, ext, &filter, &toRef, nullptr);
-    ASSERT_NE(fromRef, 0u);
-    ASSERT_NE(toRef, 0u);
-    dtStatus status = query.initSlicedFindPath(fromRef, toRef, from, to, &filter);
-    while (dtStatusInProgress(status))
-        status = query.updateSlicedFindPath(256, nullptr);
-    int count = 0;
-    status = query.finalizeSlicedFindPath(&count);
-    EXPECT_TRUE(dtStatusSucceed(status) && (status & DT_PARTIAL_RESULT) == 0) << std::hex << status;
+    GridMesh mesh(*big);
     // Corner to corner of the 8 x 8 cells, across tile rims.
-    EXPECT_GE(count, 8);
+    EXPECT_GE(mesh.PathLength(0.25f, 0.25f, 3.75f, 3.75f), 8);
     DestroySingleObject(little);
     DestroySingleObject(big);
 
+    DataDescriptionResult result;
     for (const char* line : {"set grid 0 4 0.5", "set grid 65 4 0.5", "set grid 2 0 0.5", "set grid 2 4 0",
                              "set grid 2 4 -1", "set grid 2 4 0.5 middle", "set grid 2 4 0.5 big 1",
-                             "set grid 2 4", "set agent 2 0.5", "set agent 2 -0.5 0.25",
+                             "set grid 2 4", "set grid 2 4 0.5 ramp 1", "set grid 2 4 0.5 ramp 1 x",
+                             "set grid 2 4 0.5 ramp nan 0", "set grid 2 4 0.5 ramp 1e38 -1e38",
+                             "set grid 2 4 0.5 ramp 0 0 ramp 0 0", "set grid 2 4 0.5 apart apart",
+                             "set grid 2 4 0.5 apart big", "set agent 2 0.5", "set agent 2 -0.5 0.25",
                              "set link 0 0 0 1 0 1 0.4 3", "set link 0 0 0 1 0 1 -1 3 1",
                              "set link 0 0 0 1 0 1 0.4 256 1", "set link 0 0 0 1 0 1 0.4 3 2",
                              "set link 0 0 0 1 0 1 0.4 3 1 0", "set link 0 0 0 1 0 x 0.4 3 1",
@@ -105,6 +140,44 @@ TEST(NavMeshDescriptionTest, AGridReadsBackFromBothByteOrdersAndJoinsIntoOneMesh
     {
         std::istringstream bad(std::string("file a\nobject 7 NavMeshData\n") + line + "\n");
         EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << line;
+    }
+}
+
+// A ramp tilts every tile into one plane, and apart tiles join no neighbour:
+// a walk stays on its own tile.
+TEST(NavMeshDescriptionTest, ARampGridRisesAndApartTilesStayUnjoined)
+{
+    RegisterNavMeshDescriptionSetters();
+    const struct
+    {
+        const char* options;
+        bool joined;
+    } cases[] = {{"ramp 0.25 -0.5", true}, {"apart ramp 0.25 -0.5", false}, {"ramp 0.25 -0.5 apart", false}};
+    for (const auto& c : cases)
+    {
+        persistenttest::TempFolder folder;
+        const auto [little, big] = WriteBothOrders(
+            folder, std::string("file little\nobject 7 NavMeshData\nset grid 2 4 0.5 ") + c.options +
+                        "\nfile big\nbyteorder big\nobject 7 NavMeshData\nset grid 2 4 0.5 big " + c.options + "\n");
+        ASSERT_NE(little, nullptr);
+        ASSERT_NE(big, nullptr);
+        ASSERT_EQ(big->GetNavMeshTiles().size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(big->GetNavMeshTiles()[i].m_MeshData, little->GetNavMeshTiles()[i].m_MeshData) << c.options;
+        GridMesh mesh(*big);
+        float point[3] = {};
+        const float corners[2][2] = {{3.75f, 0.25f}, {0.25f, 3.75f}};
+        for (const float* at : corners)
+        {
+            // Asked on the plane, the nearest point is the asked one.
+            const float y = 0.25f * at[0] - 0.5f * at[1];
+            ASSERT_NE(mesh.Nearest(at[0], at[1], point, y), 0u) << c.options;
+            EXPECT_NEAR(point[1], y, 1e-4f) << c.options;
+        }
+        EXPECT_GE(mesh.PathLength(0.25f, 0.25f, 1.75f, 1.75f), 4) << c.options;
+        EXPECT_EQ(mesh.PathLength(0.25f, 0.25f, 3.75f, 3.75f) > 0, c.joined) << c.options;
+        DestroySingleObject(little);
+        DestroySingleObject(big);
     }
 }
 
