@@ -89,12 +89,13 @@ ludra_seconds_since() {
 # build stays short enough for CI. The function-type check stays off: clang 14
 # cannot lay out its prologue data for the split parts of a coroutine ("Cannot
 # represent a difference across sections"), and the game's phases are coroutines.
+# tools/fuzz/sanitizer-ignorelist.txt names the one system header check left out.
 ludra_configure_fuzz() {
   local dir="$1"
   if [ ! -f "$dir/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DLUDRA_FUZZ=ON -DLUDRA_BENCHMARKS=OFF \
       -DCMAKE_BUILD_TYPE= \
-      -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -include $ROOT/tools/fuzz/SourceLocationShim.h" \
+      -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fsanitize-ignorelist=$ROOT/tools/fuzz/sanitizer-ignorelist.txt -include $ROOT/tools/fuzz/SourceLocationShim.h" \
       -DCMAKE_C_FLAGS="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   fi
