@@ -1691,7 +1691,8 @@ ludra_library(ludra_ui
     Runtime/UI
   PUBLIC
     CanvasBatch.h CanvasGroup.h RectTransformUtility.h UIClasses.h UIVertex.h
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders)
+    Canvas.h CanvasManager.h
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders ludra_camera)
 
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library

@@ -102,8 +102,9 @@ TEST_F(CanvasGroupTest, ALoadedAlphaIsKeptWithinZeroToOne)
 }
 }  // namespace
 
-// Writes the fuzz corpus of canvas groups: a group of alpha 0.5 that ignores
-// its parents, read by the native and by the byte-swapping reader.
+// Writes the canvas groups of the fuzz corpus (flag bit 1 clear): a group of
+// alpha 0.5 that ignores its parents, read by the native and by the
+// byte-swapping reader.
 //   CANVASGROUP_FUZZ_SEEDS=<folder> ludra_ui_tests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
 TEST_F(CanvasGroupTest, DISABLED_WriteFuzzSeeds)
 {

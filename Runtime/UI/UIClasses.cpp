@@ -1,6 +1,7 @@
 #include "Runtime/UI/UIClasses.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 
 namespace
@@ -8,6 +9,7 @@ namespace
 void RegisterUIClassesWithContext(ClassRegistrationContext&)
 {
     RegisterClass_CanvasGroup();
+    RegisterClass_Canvas();
 }
 }  // namespace
 
