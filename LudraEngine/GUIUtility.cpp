@@ -1,7 +1,9 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/GUIUtility.h"
 
+#include "LudraEngine/GUI.h"
 #include "LudraEngine/InternalCall.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
 namespace LudraEngine
 {
@@ -92,15 +94,32 @@ void GUIUtility::set_systemCopyBuffer(System::String* value)
     fn(value);
 }
 
-// The skin and the automatic layout join here when the script side has them.
+GUISkin* GUIUtility::Internal_GetDefaultSkin(int32_t skinMode)
+{
+    LUDRA_ICALL(fn, GUISkin* (*)(int32_t), "LudraEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
+    return fn(skinMode);
+}
+
+// The automatic layout joins here when the script side has it.
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
+    GUI::set_skin(nullptr);
+    GUI::set_changed(false);
 }
 
 void GUIUtility::EndGUI(int32_t)
 {
+    try
+    {
+        GUIContent::ClearStaticCache();
+    }
+    catch (...)
+    {
+        Internal_ExitGUI();
+        throw;
+    }
     Internal_ExitGUI();
 }
 
@@ -152,9 +171,34 @@ void GUIClip::Pop()
     fn();
 }
 
+System::Object* GUIStateObjects::GetStateObject(System::Type* t, int32_t controlID)
+{
+    if (t == nullptr)
+        Kelto::Raise<System::ArgumentNullException>("t");
+    using Cache = System::Collections::Generic::Dictionary<int32_t, System::Object*>;
+    if (s_StateCache == nullptr)
+        s_StateCache = Kelto::New<Cache>();
+    System::Object* found = nullptr;
+    const bool known = s_StateCache->TryGetValue(controlID, found);
+    if (known && found != nullptr && found->GetKeltoClass() == t->m_Class)
+        return found;
+    if (!known && s_StateCache->get_Count() >= kMaxObjects)
+        s_StateCache = Kelto::New<Cache>();
+    ScriptingObject* made = scripting_object_new(t->m_Class);
+    if (made == nullptr)
+        Kelto::Raise<System::ArgumentException>("The state object's type cannot be made.");
+    ScriptingException* exception = nullptr;
+    scripting_object_invoke_default_constructor(made, &exception);
+    if (exception != nullptr)
+        Kelto::Throw(exception);
+    s_StateCache->set_Item(controlID, made);
+    return made;
+}
+
 KELTO_DEFINE_ENUM(FocusType, "LudraEngine.dll", "LudraEngine", "FocusType")
 }  // namespace LudraEngine
 
 KELTO_DEFINE(LudraEngine::ExitGUIException)
+KELTO_DEFINE(LudraEngine::GUIStateObjects)
 KELTO_DEFINE(LudraEngine::GUIUtility)
 KELTO_DEFINE(LudraEngine::GUIClip)

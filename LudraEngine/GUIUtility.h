@@ -6,9 +6,12 @@
 #include "LudraEngine/Object.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Vector2.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 
 namespace LudraEngine
 {
+class GUISkin;
+
 // Which controls take keyboard focus: only Keyboard ones join Tab cycling,
 // and Passive ones never take a pending control name.
 enum class FocusType : int32_t
@@ -28,6 +31,27 @@ public:
     void Ctor() { System::Exception::Ctor(System::String::FromUTF8("The GUI call was ended.")); }
 };
 
+// Per-control state objects (a text field's editor, a slider's state) by
+// control ID. Entries stay, but past kMaxObjects the cache starts over (a
+// drag or edit in progress restarts).
+class GUIStateObjects : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static constexpr int32_t kMaxObjects = 4096;
+    KELTO_STATIC_MEMBER((System::Collections::Generic::Dictionary<int32_t, System::Object*>*), s_StateCache,
+                        .Flags(Kelto::kFieldPrivate));
+
+    // The object under the ID when it is exactly of type t; else a new one
+    // made with t's parameterless constructor, stored in its place.
+    KELTO_METHOD_DECL(static System::Object*, GetStateObject, (System::Type * t, int32_t controlID));
+    template <class T>
+    static T* Get(int32_t controlID)
+    {
+        return static_cast<T*>(GetStateObject(TypeOfClass<T>(), controlID));
+    }
+};
+
 class GUIUtility : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -42,6 +66,15 @@ public:
     KELTO_METHOD_DECL(static int32_t, Internal_GetNextControlID2, (int32_t hint, FocusType focus, Rect rect));
     KELTO_METHOD_DECL(static int32_t, INTERNAL_CALL_Internal_GetNextControlID2,
                       (int32_t hint, FocusType focus, Rect& rect));
+
+    KELTO_METHOD_DECL(static System::Object*, GetStateObject, (System::Type * t, int32_t controlID))
+    {
+        return GUIStateObjects::GetStateObject(t, controlID);
+    }
+    // The built-in skin (the mode is passed on and ignored); null when the
+    // built-in resources have none.
+    KELTO_METHOD_DECL(static GUISkin*, GetDefaultSkin, ()) { return Internal_GetDefaultSkin(s_SkinMode); }
+    KELTO_METHOD_DECL(static GUISkin*, Internal_GetDefaultSkin, (int32_t skinMode));
 
     // 0 = none.
     KELTO_STATIC_PROPERTY_DECL(int32_t, hotControl, ;, ;)

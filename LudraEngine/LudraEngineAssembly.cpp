@@ -20,7 +20,11 @@
 #include "LudraEngine/RectTransformUtility.h"
 #include "LudraEngine/CanvasGroup.h"
 #include "LudraEngine/Events/LudraEvent.h"
+#include "LudraEngine/Event.h"
+#include "LudraEngine/GUI.h"
 #include "LudraEngine/GUIContent.h"
+#include "LudraEngine/GUISkin.h"
+#include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/TextEditor.h"
@@ -289,6 +293,20 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<GUIClip>();
         Kelto::ClassOf<FocusType>();
         Kelto::ClassOf<ExitGUIException>();
+        Kelto::ClassOf<GUIStateObjects>();
+        Kelto::ClassOf<Event>();
+        Kelto::ClassOf<EventType>();
+        Kelto::ClassOf<EventModifiers>();
+        Kelto::ClassOf<GUI>();
+        Kelto::ClassOf<SliderState>();
+        Kelto::ClassOf<SliderHandler>();
+        Kelto::ClassOf<SystemClock>();
+        Kelto::ClassOf<ImagePosition>();
+        Kelto::ClassOf<RectOffset>();
+        Kelto::ClassOf<GUIStyleState>();
+        Kelto::ClassOf<GUIStyle>();
+        Kelto::ClassOf<GUISettings>();
+        Kelto::ClassOf<GUISkin>();
         Kelto::ClassOf<TextEditor>();
         Kelto::ClassOf<TouchScreenKeyboard>();
         Kelto::ClassOf<TouchScreenKeyboardType>();

@@ -118,6 +118,67 @@ System::String* TextEditor::ReplaceNewlinesWithSpaces(System::String* value)
     value = value->Replace(System::String::FromUTF8("\n"), space);
     return value->Replace(System::String::FromUTF8("\r"), space);
 }
+void TextEditor::ClampPos()
+{
+    const bool hasKeyboard = GUIUtility::get_keyboardControl() == controlID;
+    if (m_HasFocus && !hasKeyboard)
+        OnLostFocus();
+    if (!m_HasFocus && hasKeyboard)
+        OnFocus();
+    const int32_t length = TextLength();
+    pos = std::clamp<int32_t>(pos, 0, length);
+    selectPos = std::clamp<int32_t>(selectPos, 0, length);
+    m_iAltCursorPos = std::min(m_iAltCursorPos, length);
+}
+
+void TextEditor::UpdateScrollOffsetIfNeeded()
+{
+    if (!m_TextHeightPotentiallyChanged)
+        return;
+    UpdateScrollOffset();
+    m_TextHeightPotentiallyChanged = false;
+}
+
+void TextEditor::UpdateScrollOffset()
+{
+    if (style == nullptr)
+        return;
+    const float width = position.get_width();
+    const float height = position.get_height();
+    const Vector2 cursor =
+        style->GetCursorPixelPosition(Rect(0, 0, width, height), content, pos);
+    graphicalCursorPos = cursor;
+    RectOffset* padding = style->get_padding();
+    const Rect inner = padding->Remove(position);
+    const Vector2 size(style->CalcSize(content).x, style->CalcHeight(content, width));
+    const float lineHeight = style->get_lineHeight();
+    const float left = float(padding->get_left());
+    const float top = float(padding->get_top());
+    Vector2 scroll = scrollOffset;
+    // Horizontally against the full width, vertically the padded height.
+    if (size.x < width)
+        scroll.x = 0;
+    else
+    {
+        if (cursor.x + 1 > scroll.x + inner.get_width())
+            scroll.x = cursor.x - inner.get_width();
+        if (cursor.x < scroll.x + left)
+            scroll.x = cursor.x - left;
+    }
+    if (size.y < inner.get_height())
+        scroll.y = 0;
+    else
+    {
+        if (cursor.y + lineHeight > scroll.y + inner.get_height() + top)
+            scroll.y = cursor.y - inner.get_height() - top + lineHeight;
+        if (cursor.y < scroll.y + top)
+            scroll.y = cursor.y - top;
+        if (scroll.y > 0 && size.y - scroll.y < inner.get_height())
+            scroll.y = size.y - inner.get_height() - top - float(padding->get_bottom());
+    }
+    scroll.y = std::max(0.0f, scroll.y);
+    scrollOffset = scroll;
+}
 }  // namespace LudraEngine
 
 KELTO_DEFINE(LudraEngine::TextEditor)

@@ -2,11 +2,12 @@
 // selection, and the clipboard operations. The GUI text field keeps one per
 // control; the widget toolkit and the canvas input field use a fresh one to
 // reach the clipboard (select all and copy to set it, paste to read it).
-// Where the field scrolls to follows from the style's text measurement,
-// which belongs to the GUI's styles.
+// Where the field scrolls to follows from the style's text measurement; an
+// editor without a style (the clipboard's) never scrolls.
 #pragma once
 
 #include "LudraEngine/GUIContent.h"
+#include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Vector2.h"
@@ -25,6 +26,8 @@ public:
     KELTO_MEMBER(int32_t, selectPos);
     KELTO_MEMBER(int32_t, controlID);
     KELTO_MEMBER(GUIContent*, content);
+    // Places the cursor; null until a text field hands its own.
+    KELTO_MEMBER(GUIStyle*, style);
     KELTO_MEMBER(Rect, position);
     KELTO_MEMBER(bool, multiline);
     KELTO_MEMBER(bool, hasHorizontalCursorPos);
@@ -53,6 +56,12 @@ public:
     // False (and nothing changes) when the clipboard is empty.
     KELTO_METHOD_DECL(bool, Paste, ());
     KELTO_METHOD_DECL(static System::String*, ReplaceNewlinesWithSpaces, (System::String* value));
+    // Focus follows the keyboard control (a single-line field that gains
+    // it selects all), and the indexes stay within the text.
+    KELTO_METHOD_DECL(void, ClampPos, ());
+    KELTO_METHOD_DECL(void, UpdateScrollOffsetIfNeeded, ());
+    // Scrolls so the cursor shows inside the field's padded rectangle.
+    KELTO_METHOD_DECL(void, UpdateScrollOffset, ());
 
 private:
     int32_t TextLength();

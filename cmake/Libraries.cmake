@@ -526,7 +526,8 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Font.h GUIContent.h GUILayer.h GUIText.h Gizmos.h GUIUtility.h GameObject.h Input.h KeyCode.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Event.h Font.h GUI.h GUIContent.h GUILayer.h GUISkin.h
+    GUIStyle.h GUIText.h Gizmos.h GUIUtility.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Network.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
@@ -2041,14 +2042,15 @@ ludra_library(ludra_graphics_bindings
        ludra_text_rendering
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
 
-# The internal calls of the script-facing GUIUtility and GUIClip, over the
-# engine's immediate-mode GUI state.
+# The internal calls of the script-facing immediate-mode GUI (controls,
+# events, styles, GUIUtility and GUIClip), over the engine's GUI state.
 ludra_library(ludra_imgui_bindings
   FOLDERS
     Runtime/Export/IMGUI
   PUBLIC
-    Runtime/Export/IMGUI
-  DEPS ludra_kelto ludra_math ludra_imgui_runtime
+    IMGUIBindings.h
+  DEPS ludra_core ludra_kelto ludra_math ludra_scripting ludra_baseclasses ludra_imgui ludra_imgui_runtime
+       ludra_gui_events ludra_kelto_bridge ludra_player ludra_text_rendering
   TEST_DEPS ludra_engine_api)
 
 # The internal calls of the script-facing downloads and asset bundles.

@@ -8,6 +8,7 @@
 
 #include "LudraEngine/Attributes.h"
 #include "LudraEngine/Component.h"
+#include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
@@ -181,37 +182,39 @@ public:
     KELTO_MEMBER(Layout*, other);
 };
 
-// Stand in for the engine's script classes that wrap a native offset and a
-// native style (their slots in the engine assembly), holding the value
-// through their first field as those do.
-class WrappedOffset : public System::Object
+// The engine's script classes that wrap a native offset and a native style,
+// their records made by the test's stand-ins for their Init calls (the GUI
+// bindings are not part of these tests).
+using WrappedOffset = LudraEngine::RectOffset;
+using WrappedStyle = LudraEngine::GUIStyle;
+inline std::deque<RectOffset>& OffsetStore()
 {
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
-    KELTO_METHOD_DECL(void, Ctor, ()) { m_Ptr = &Store().emplace_back(); }
-    RectOffset& Value() { return *static_cast<RectOffset*>(m_Ptr); }
-    static std::deque<RectOffset>& Store()
-    {
-        static std::deque<RectOffset> values;
-        return values;
-    }
-};
-class WrappedStyle : public System::Object
+    static std::deque<RectOffset> values;
+    return values;
+}
+inline std::deque<GUIStyle>& StyleStore()
 {
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
-    KELTO_MEMBER(int32_t, afterDeserialize, .Flags(Kelto::kFieldPrivate));
-    KELTO_METHOD_DECL(void, Ctor, ()) { m_Ptr = &Store().emplace_back(); }
-    KELTO_METHOD_DECL(void, InternalOnAfterDeserialize, ()) { ++afterDeserialize; }
-    GUIStyle& Value() { return *static_cast<GUIStyle*>(m_Ptr); }
-    static std::deque<GUIStyle>& Store()
-    {
-        static std::deque<GUIStyle> values;
-        return values;
-    }
-};
+    static std::deque<GUIStyle> values;
+    return values;
+}
+inline RectOffset& Value(WrappedOffset* offset)
+{
+    return *static_cast<RectOffset*>(offset->m_Ptr);
+}
+inline GUIStyle& Value(WrappedStyle* style)
+{
+    return *static_cast<GUIStyle*>(style->m_Ptr);
+}
+// A style's after-deserialize call drops its part wrappers: Mark gives it
+// one, Told says it went.
+inline void Mark(WrappedStyle* style)
+{
+    style->m_Padding = Kelto::New<WrappedOffset>(style, &Value(style).m_Padding);
+}
+inline bool Told(WrappedStyle* style)
+{
+    return style->m_Padding.Get() == nullptr;
+}
 class Styled : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
@@ -292,8 +295,6 @@ KELTO_DEFINE_NAMED(FieldTests::LayoutRef, "Tests", "FieldLayoutRef")
 KELTO_DEFINE_NAMED(FieldTests::Cycle, "Tests", "FieldCycle")
 KELTO_DEFINE_NAMED(FieldTests::Loaded, "Tests", "FieldLoaded")
 KELTO_DEFINE_NAMED(FieldTests::Targets, "Tests", "FieldTargets")
-KELTO_DEFINE_IN(FieldTests::WrappedOffset, "LudraEngine.dll", "LudraEngine", "RectOffset")
-KELTO_DEFINE_IN(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "GUIStyle")
 KELTO_DEFINE_NAMED(FieldTests::Styled, "Tests", "FieldStyled")
 KELTO_DEFINE_NAMED(FieldTests::OffsetOnly, "Tests", "FieldOffsetOnly")
 KELTO_DEFINE_NAMED(FieldTests::StyledCollections, "Tests", "FieldStyledCollections")
@@ -309,13 +310,25 @@ namespace
 using namespace bridgetest;
 using Bytes = std::vector<uint8_t>;
 
-// The stand-ins enter the engine assembly at the executable's start: the
-// transfer fixes its table of the engine's classes at its first use after
-// they load, whichever test makes it.
+// The wrapping classes' records come from these stand-ins for their Init
+// and Cleanup calls, registered at the executable's start.
+void StandInOffsetInit(FieldTests::WrappedOffset* self)
+{
+    self->m_Ptr = &FieldTests::OffsetStore().emplace_back();
+}
+void StandInStyleInit(FieldTests::WrappedStyle* self)
+{
+    self->m_Ptr = &FieldTests::StyleStore().emplace_back();
+}
+void StandInCleanup(System::Object*) {}
 class WrappedStandIns : public ::testing::Environment
 {
     void SetUp() override
     {
+        Kelto::AddInternalCall("LudraEngine.RectOffset::Init", reinterpret_cast<const void*>(&StandInOffsetInit));
+        Kelto::AddInternalCall("LudraEngine.GUIStyle::Init", reinterpret_cast<const void*>(&StandInStyleInit));
+        Kelto::AddInternalCall("LudraEngine.RectOffset::Cleanup", reinterpret_cast<const void*>(&StandInCleanup));
+        Kelto::AddInternalCall("LudraEngine.GUIStyle::Cleanup", reinterpret_cast<const void*>(&StandInCleanup));
         Kelto::ClassOf<FieldTests::WrappedOffset>();
         Kelto::ClassOf<FieldTests::WrappedStyle>();
     }
@@ -789,8 +802,8 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
     auto* a = New<FieldTests::Styled>();
     a->offset = New<FieldTests::WrappedOffset>();
     a->offset->Ctor();
-    a->offset->Value().m_Left = 1;
-    a->offset->Value().m_Bottom = 4;
+    FieldTests::Value(a->offset).m_Left = 1;
+    FieldTests::Value(a->offset).m_Bottom = 4;
     a->after = 99;
     // A null style is written as a fresh style's value and stays null.
     Bytes bytes = WriteFields(a);
@@ -800,9 +813,9 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
 
     a->style = New<FieldTests::WrappedStyle>();
     a->style->Ctor();
-    a->style->Value().m_Name = "box";
-    a->style->Value().m_FontSize = 12;
-    a->style->Value().m_Normal.m_Background.instanceID = 5;
+    FieldTests::Value(a->style).m_Name = "box";
+    FieldTests::Value(a->style).m_FontSize = 12;
+    FieldTests::Value(a->style).m_Normal.m_Background.instanceID = 5;
     bytes = WriteFields(a);
     ASSERT_EQ(bytes.size(), 16u + 352u + 4u);
     EXPECT_EQ(Words<int32_t>(Bytes(bytes.end() - 4, bytes.end())), (std::vector<int32_t>{99}));
@@ -812,16 +825,16 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
     ReadFields(b, bytes);
     ASSERT_NE(b->offset.Get(), nullptr);
     ASSERT_NE(b->style.Get(), nullptr);
-    EXPECT_EQ(b->offset->Value().m_Left, 1);
-    EXPECT_EQ(b->offset->Value().m_Bottom, 4);
-    EXPECT_EQ(b->style->Value().m_Name, "box");
-    EXPECT_EQ(b->style->Value().m_FontSize, 12);
-    EXPECT_EQ(b->style->afterDeserialize, 1);
+    EXPECT_EQ(FieldTests::Value(b->offset).m_Left, 1);
+    EXPECT_EQ(FieldTests::Value(b->offset).m_Bottom, 4);
+    EXPECT_EQ(FieldTests::Value(b->style).m_Name, "box");
+    EXPECT_EQ(FieldTests::Value(b->style).m_FontSize, 12);
     EXPECT_EQ(b->after, 99);
     FieldTests::WrappedStyle* kept = b->style.Get();
+    FieldTests::Mark(kept);
     ReadFields(b, bytes);
     EXPECT_EQ(b->style.Get(), kept);
-    EXPECT_EQ(kept->afterDeserialize, 2);
+    EXPECT_TRUE(FieldTests::Told(kept));
 
     // The type tree names the native layouts.
     TypeTree tree;
@@ -838,9 +851,10 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
     CountingFunctor functor;
     RemapPPtrTransfer remap(0, true);
     remap.SetGenerateIDFunctor(&functor);
+    FieldTests::Mark(kept);
     TransferScriptingObject(remap, b, scripting_object_get_class(b), nullptr);
     EXPECT_EQ(functor.seen, (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(kept->afterDeserialize, 3);
+    EXPECT_TRUE(FieldTests::Told(kept));
 }
 TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
 {
@@ -848,12 +862,12 @@ TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
     a->offsets = Kelto::Array<FieldTests::WrappedOffset*>::New(2);
     auto* first = New<FieldTests::WrappedOffset>();
     first->Ctor();
-    first->Value().m_Left = 7;
+    FieldTests::Value(first).m_Left = 7;
     (*a->offsets)[0] = first;  // the second stays null: a default offset
     a->styles = Kelto::New<System::Collections::Generic::List<FieldTests::WrappedStyle*>>();
     auto* style = New<FieldTests::WrappedStyle>();
     style->Ctor();
-    style->Value().m_Name = "a";
+    FieldTests::Value(style).m_Name = "a";
     a->styles->Add(style);
     const Bytes bytes = WriteFields(a);
     ASSERT_EQ(bytes.size(), 4u + 32u + 4u + (4u + 1u + 3u + 344u));
@@ -865,25 +879,26 @@ TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
     ASSERT_NE(b->offsets.Get(), nullptr);
     ASSERT_EQ(b->offsets->get_Length(), 2);
     ASSERT_NE((*b->offsets)[1], nullptr);
-    EXPECT_EQ((*b->offsets)[0]->Value().m_Left, 7);
-    EXPECT_EQ((*b->offsets)[1]->Value().m_Left, 0);
+    EXPECT_EQ(FieldTests::Value((*b->offsets)[0]).m_Left, 7);
+    EXPECT_EQ(FieldTests::Value((*b->offsets)[1]).m_Left, 0);
     ASSERT_NE(b->styles.Get(), nullptr);
     ASSERT_EQ(b->styles->get_Count(), 1);
     FieldTests::WrappedStyle* read = b->styles->get_Item(0);
-    EXPECT_EQ(read->Value().m_Name, "a");
-    EXPECT_EQ(read->afterDeserialize, 1);
+    EXPECT_EQ(FieldTests::Value(read).m_Name, "a");
     // Read again into the same length: the same elements, told again.
     FieldTests::WrappedOffset* kept = (*b->offsets)[0];
+    FieldTests::Mark(read);
     ReadFields(b, bytes);
     EXPECT_EQ((*b->offsets)[0], kept);
-    EXPECT_EQ(b->styles->get_Item(0)->afterDeserialize, 2);
+    EXPECT_EQ(b->styles->get_Item(0), read);
+    EXPECT_TRUE(FieldTests::Told(read));
 }
 TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
 {
     auto* stored = New<FieldTests::OffsetOnly>();
     stored->offset = New<FieldTests::WrappedOffset>();
     stored->offset->Ctor();
-    stored->offset->Value().m_Top = 6;
+    FieldTests::Value(stored->offset).m_Top = 6;
     stored->after = 3;
     TypeTree tree;
     {
@@ -908,7 +923,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
     reader.End();
 
     ASSERT_NE(current->offset.Get(), nullptr);
-    EXPECT_EQ(current->offset->Value().m_Top, 6);
+    EXPECT_EQ(FieldTests::Value(current->offset).m_Top, 6);
     EXPECT_EQ(current->style.Get(), nullptr);  // not stored: no object made
     EXPECT_EQ(current->after, 3);
 }

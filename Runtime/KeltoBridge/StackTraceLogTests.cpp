@@ -119,11 +119,8 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     for (const Entry& e : Entries())
         if (e.text.rfind(prefix, 0) == 0)
             missing.push_back(e.text.substr(prefix.size()));
-    // Each later script-facing class shortens this list. RectOffset and
-    // GUIStyle are found: the script fields' tests stand in for them.
+    // Each later script-facing class shortens this list.
     const std::vector<std::string> expected = {
-        "[LudraEngine.dll]LudraEngine.Event",
-        "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Rendering.ReflectionProbeBlendInfo",
         "[KeltoCore.dll]System.Collections.Hashtable",
         "[KeltoCore.dll]System.Collections.ArrayList",

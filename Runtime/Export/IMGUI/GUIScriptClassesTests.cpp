@@ -1,0 +1,507 @@
+// The script-facing GUI classes over their internal calls: styles, offsets
+// and contents, the skin's style lookup, events, state objects, the
+// begin and end of a call, and the controls (box, group, button, toggle,
+// text field, slider) inside calls the test runs as the bridge would.
+#include "Runtime/Export/IMGUI/IMGUIBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/Event.h"
+#include "LudraEngine/GUI.h"
+#include "LudraEngine/GUISkin.h"
+#include "LudraEngine/GUIStyle.h"
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/TextEditor.h"
+#include "LudraEngine/TouchScreenKeyboard.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/Runtime/GUIState.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Tests/EngineApiTestSupport.h"
+#include "Tests/LogCapture.h"
+
+namespace
+{
+namespace LE = LudraEngine;
+using LE::EventType;
+
+// --- What the rest of the engine answers, faked ---
+
+float gRealtime = 0;
+float FakeRealtime()
+{
+    return gRealtime;
+}
+
+// A scriptable object bound to a native one (any non-null address).
+void FakeCreateScriptableObject(LE::Object* self)
+{
+    self->m_CachedPtr = self;
+}
+
+System::String* FakeObjectName(LE::Object*)
+{
+    return System::String::FromUTF8("TestSkin");
+}
+
+// The on-screen keyboard: what it was opened with, its text and whether it is done.
+std::string gOpenedWith;
+std::u16string gKeyboardText;
+bool gKeyboardDone = false;
+void FakeOpenKeyboard(LE::TouchScreenKeyboard* self, LE::TouchScreenKeyboard_InternalConstructorHelperArguments&,
+                      System::String* text, System::String*)
+{
+    self->m_Ptr = self;
+    gOpenedWith = text != nullptr ? text->ToUTF8() : "";
+}
+System::String* FakeKeyboardText(LE::TouchScreenKeyboard*)
+{
+    return System::String::FromUTF16(gKeyboardText.data(), int32_t(gKeyboardText.size()));
+}
+bool FakeKeyboardDone(LE::TouchScreenKeyboard*)
+{
+    return gKeyboardDone;
+}
+void FakeKeyboardDestroy(LE::TouchScreenKeyboard*) {}
+
+uint32_t gDefaultSkinHandle = 0;
+LE::GUISkin* FakeDefaultSkin(int32_t)
+{
+    return static_cast<LE::GUISkin*>(Kelto::GetHandleTarget(gDefaultSkinHandle));
+}
+
+template <class F>
+void Fake(const char* name, F function)
+{
+    Kelto::AddInternalCall(name, reinterpret_cast<const void*>(function));
+}
+
+// The text of the script exception the body raises, "" for none.
+template <class Body>
+std::string Raised(Body&& body)
+{
+    try
+    {
+        body();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        return e.Get()->get_Message()->ToUTF8();
+    }
+    return "";
+}
+
+::GUIStyle& Native(LE::GUIStyle* style)
+{
+    return *static_cast<::GUIStyle*>(style->m_Ptr);
+}
+
+System::String* S(const char* text)
+{
+    return System::String::FromUTF8(text);
+}
+
+// Script colours and rectangles as the engine's, which compare.
+ColorRGBAf C(LE::Color c)
+{
+    return ColorRGBAf(c.r, c.g, c.b, c.a);
+}
+Rectf R(LE::Rect r)
+{
+    return Rectf(r.get_x(), r.get_y(), r.get_width(), r.get_height());
+}
+
+class GUIScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LE::testing::StartScripting();
+        // The engine finds the script classes it calls (the master event's) by name.
+        static const bool declared = (DeclareLudraEngineAssembly(), true);
+        (void)declared;
+        RegisterIMGUIInternalCalls();
+        Fake("LudraEngine.Time::get_realtimeSinceStartup", &FakeRealtime);
+        Fake("LudraEngine.ScriptableObject::Internal_CreateScriptableObject", &FakeCreateScriptableObject);
+        Fake("LudraEngine.Object::get_name", &FakeObjectName);
+        Fake("LudraEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper", &FakeOpenKeyboard);
+        Fake("LudraEngine.TouchScreenKeyboard::get_text", &FakeKeyboardText);
+        Fake("LudraEngine.TouchScreenKeyboard::get_done", &FakeKeyboardDone);
+        Fake("LudraEngine.TouchScreenKeyboard::Destroy", &FakeKeyboardDestroy);
+        Fake("LudraEngine.GUIUtility::Internal_GetDefaultSkin", &FakeDefaultSkin);
+        if (gDefaultSkinHandle == 0)
+        {
+            auto* skin = Kelto::New<LE::GUISkin>();
+            skin->OnEnable();
+            gDefaultSkinHandle = Kelto::NewHandle(skin);
+        }
+        InitGUIState();
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
+    }
+    void TearDown() override
+    {
+        SetLogEntryHandler(nullptr);
+        CleanupGUIState();
+        gKeyboardText.clear();
+        gKeyboardDone = false;
+    }
+    static LE::GUISkin* DefaultSkin() { return FakeDefaultSkin(0); }
+
+    // One OnGUI call's start as the bridge makes it: the event (the
+    // script's master event once the engine filled it), the clip, the
+    // behaviour's IDs, the script's begin.
+    LE::Event* Begin(EventType type, float x = 0, float y = 0, uint16_t character = 0)
+    {
+        InputEvent event;
+        event.Init();
+        event.type = int32_t(type);
+        event.mousePosition = Vector2f(x, y);
+        event.character = character;
+        GUIState& state = GetGUIState();
+        state.SetEvent(event);
+        state.m_CanvasGUIState.BeginOnGUI(state.GetCurrentEvent());
+        state.BeginOnGUI(m_Behaviour);
+        LE::GUIUtility::BeginGUI(0, 1, 0);
+        return LE::Event::get_current();
+    }
+    void End()
+    {
+        LE::GUIUtility::EndGUI(0);
+        GetGUIState().EndOnGUI();
+        GetGUIState().m_CanvasGUIState.EndOnGUI(GetGUIState().GetCurrentEvent());
+    }
+    template <class Body>
+    void Call(EventType type, float x, float y, Body&& body)
+    {
+        Begin(type, x, y);
+        body();
+        End();
+    }
+
+    ObjectGUIState m_Behaviour;
+};
+
+TEST_F(GUIScriptTest, StylesOffsetsAndContentsReadAndWriteTheirNativeRecords)
+{
+    auto* offset = Kelto::New<LE::RectOffset>(2, 3, 4, 5);
+    EXPECT_EQ(offset->get_horizontal(), 5);
+    EXPECT_EQ(offset->get_vertical(), 9);
+    const LE::Rect removed = offset->Remove(LE::Rect(10, 10, 100, 50));
+    EXPECT_EQ(R(removed), Rectf(12, 14, 95, 41));
+    EXPECT_EQ(offset->ToString()->ToUTF8(), "RectOffset (l:2 r:3 t:4 b:5)");
+    EXPECT_EQ(C(Kelto::New<LE::GUIStyleState>()->get_textColor()), ColorRGBAf(0, 0, 0, 1));
+
+    // A part's wrapper is made once and writes through to its style.
+    auto* style = Kelto::New<LE::GUIStyle>();
+    LE::RectOffset* padding = style->get_padding();
+    EXPECT_EQ(style->get_padding(), padding);
+    Begin(EventType::Layout);
+    const float width = style->CalcSize(LE::GUIContent::get_none()).x;
+    padding->set_left(7);
+    EXPECT_EQ(Native(style).m_Padding.m_Left, 7);
+    EXPECT_EQ(style->CalcSize(LE::GUIContent::get_none()).x, width + 7);
+    style->get_normal()->set_textColor(LE::Color(0.5f, 0, 0, 1));
+    EXPECT_EQ(Native(style).m_Normal.m_TextColor, ColorRGBAf(0.5f, 0, 0, 1));
+
+    // Height follows width only for wrapped text without a fixed height.
+    Native(style).m_WordWrap = true;
+    EXPECT_TRUE(style->get_isHeightDependantOnWidth());
+    Native(style).m_FixedHeight = 20;
+    EXPECT_FALSE(style->get_isHeightDependantOnWidth());
+
+    // Null contents: the style's own error, and the conversion's warning.
+    style->Draw(LE::Rect(0, 0, 10, 10), nullptr, 1);
+    EXPECT_TRUE(testlog::Contains("GUIStyle.Draw was given no content."));
+    LE::GUI::Label(LE::Rect(0, 0, 10, 10), nullptr, style);
+    EXPECT_TRUE(testlog::Contains("GUIContent is null. Use GUIContent.none."));
+    End();
+
+    // One shared temporary; the end of a call clears it.
+    LE::GUIContent* a = LE::GUIContent::Temp(S("a"));
+    LE::GUIContent* b = LE::GUIContent::Temp(S("b"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->get_text()->ToUTF8(), "b");
+    Call(EventType::Layout, 0, 0, [] {});
+    EXPECT_EQ(b->get_text(), nullptr);
+
+    // A handle without its native record is a null reference, never a crash.
+    auto* hollow = Kelto::New<LE::RectOffset>(style, nullptr);
+    EXPECT_EQ(Raised([&] { hollow->get_left(); }), "GetRef");
+}
+
+TEST_F(GUIScriptTest, ASkinFindsStylesByNameWhateverTheirCaseAndAnswersTheErrorStyleOtherwise)
+{
+    auto* skin = Kelto::New<LE::GUISkin>();
+    auto* mine = Kelto::New<LE::GUIStyle>();
+    mine->set_name(S("MyStyle"));
+    auto* custom = Kelto::New<LE::GUIStyle>();
+    custom->set_name(S("Button"));
+    auto* styles = Kelto::Array<LE::GUIStyle*>::New(2);
+    (*styles)[0] = mine;
+    (*styles)[1] = custom;
+    skin->set_customStyles(styles);
+    EXPECT_EQ(skin->FindStyle(S("mystyle")), mine);
+    // Named like a slot: it replaces the slot's style in the cache only.
+    EXPECT_EQ(skin->FindStyle(S("button")), custom);
+    EXPECT_NE(skin->get_button(), custom);
+    EXPECT_EQ(skin->get_button()->get_name()->ToUTF8(), "button");
+    // One style in two slots takes the later slot's name.
+    auto* shared = Kelto::New<LE::GUIStyle>();
+    skin->set_box(shared);
+    skin->set_label(shared);
+    EXPECT_EQ(shared->get_name()->ToUTF8(), "label");
+
+    Begin(EventType::Repaint);
+    LE::GUIStyle* missing = skin->GetStyle(S("nothing"));
+    EXPECT_EQ(skin->GetStyle(S("nothing else")), missing);
+    EXPECT_EQ(missing, LE::GUISkin::get_error());
+    EXPECT_TRUE(testlog::Contains("No style named 'nothing' in skin 'TestSkin' (event Repaint)"));
+    End();
+    EXPECT_TRUE(missing->get_stretchHeight());
+    EXPECT_EQ(C(missing->get_normal()->get_textColor()), ColorRGBAf(1, 0, 0, 1));
+
+    // Without custom styles: a log line, and the slots still build the cache.
+    testlog::Clear();
+    skin->set_customStyles(nullptr);
+    EXPECT_TRUE(testlog::Contains("custom styles are missing"));
+    EXPECT_EQ(skin->FindStyle(S("BUTTON")), skin->get_button());
+    // The defaults of a new skin's settings.
+    EXPECT_EQ(C(skin->get_settings()->get_selectionColor()), ColorRGBAf(0.5f, 0.5f, 1, 1));
+    EXPECT_EQ(skin->get_settings()->get_cursorFlashSpeed(), -1);
+}
+
+TEST_F(GUIScriptTest, EventsCompareIgnoringCapsLockAndNearbyPointers)
+{
+    auto make = [](EventType type, int32_t modifiers, uint16_t key, float x) {
+        auto* event = Kelto::New<LE::Event>();
+        auto& native = *static_cast<InputEvent*>(event->m_Ptr);
+        native.type = int32_t(type);
+        native.modifiers = modifiers;
+        native.keyCode = key;
+        native.mousePosition = Vector2f(x, 3);
+        return event;
+    };
+    struct Case
+    {
+        LE::Event* a;
+        LE::Event* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {make(EventType::KeyDown, 1, 97, 0), make(EventType::KeyDown, 1 | 32, 97, 0), true},
+        {make(EventType::KeyDown, 1, 97, 0), make(EventType::KeyDown, 2, 97, 0), false},
+        {make(EventType::KeyDown, 0, 97, 0), make(EventType::KeyUp, 0, 97, 0), false},
+        {make(EventType::MouseDrag, 0, 0, 5), make(EventType::MouseDrag, 0, 0, 5.000001f), true},
+        {make(EventType::MouseDrag, 0, 0, 5), make(EventType::MouseDrag, 0, 0, 5.01f), false},
+        {make(EventType::Repaint, 0, 0, 5), make(EventType::Repaint, 0, 0, 5), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a->Equals(c.b), c.equal) << c.a->ToString()->ToUTF8() << " / " << c.b->ToString()->ToUTF8();
+    LE::Event* key = cases[0].a;
+    EXPECT_EQ(key->GetHashCode(), 97 * 37 | 1);
+    EXPECT_EQ(key->ToString()->ToUTF8(), "Event:KeyDown   Modifiers:1   KeyCode:97");
+    EXPECT_FALSE(key->Equals(nullptr));
+    EXPECT_TRUE(key->Equals(key));
+    key->Use();
+    EXPECT_EQ(key->get_rawType(), EventType::Used);
+    EXPECT_EQ(key->get_commandName()->get_Length(), 0);
+}
+
+TEST_F(GUIScriptTest, StateObjectsAreKeptByIDAndTypeAndStartOverPastTheCap)
+{
+    System::Object* a = LE::GUIStateObjects::Get<LE::SliderState>(5);
+    EXPECT_EQ(LE::GUIStateObjects::Get<LE::SliderState>(5), a);
+    System::Object* b = LE::GUIStateObjects::Get<LE::TextEditor>(5);
+    EXPECT_NE(b, a);
+    System::Object* again = LE::GUIStateObjects::Get<LE::SliderState>(5);
+    EXPECT_NE(again, a);
+    // A cache that would pass its cap is emptied: held state restarts.
+    System::Object* kept = LE::GUIStateObjects::Get<LE::SliderState>(-1);
+    for (int32_t id = 1000; id < 1000 + LE::GUIStateObjects::kMaxObjects; ++id)
+        LE::GUIStateObjects::Get<LE::SliderState>(id);
+    EXPECT_NE(LE::GUIStateObjects::Get<LE::SliderState>(-1), kept);
+    EXPECT_NE(Raised([] { LE::GUIStateObjects::GetStateObject(nullptr, 1); }), "");
+}
+
+TEST_F(GUIScriptTest, ACallStartsWithTheDefaultSkinAndTheSkinIsRefusedOutsideOne)
+{
+    EXPECT_EQ(Raised([] { LE::GUI::get_skin(); }), "GUI calls are only allowed inside OnGUI.");
+    EXPECT_EQ(Raised([] { LE::GUI::Box(LE::Rect(), LE::GUIContent::get_none(), LE::GUIStyle::get_none()); }),
+              "GUI calls are only allowed inside OnGUI.");
+    Begin(EventType::Layout);
+    auto* other = Kelto::New<LE::GUISkin>();
+    LE::GUI::set_skin(other);
+    EXPECT_EQ(LE::GUI::get_skin(), other);
+    EXPECT_EQ(LE::GUISkin::current, other);
+    LE::GUI::set_changed(true);
+    LE::GUI::set_color(LE::Color(1, 0, 0, 1));
+    End();
+    Begin(EventType::Layout);
+    EXPECT_EQ(LE::GUI::get_skin(), DefaultSkin());
+    EXPECT_FALSE(LE::GUI::get_changed());
+    EXPECT_EQ(C(LE::GUI::get_color()), ColorRGBAf(1, 1, 1, 1));
+    End();
+}
+
+TEST_F(GUIScriptTest, BoxesAndGroupsTakeIDsAndOnlyAVisibleGroupTakesTheMouse)
+{
+    auto boxIDs = [&] {
+        int32_t count = 0;
+        for (const IDList::Record& record : m_Behaviour.idList.GetRecords())
+            count += record.hint == LE::GUI::boxHash ? 1 : 0;
+        return count;
+    };
+    Call(EventType::Layout, 0, 0,
+         [] { LE::GUI::Box(LE::Rect(0, 0, 10, 10), LE::GUIContent::get_none(), LE::GUIStyle::get_none()); });
+    EXPECT_EQ(boxIDs(), 1);
+
+    struct Case
+    {
+        bool visible;
+        float x;
+        bool mouseUsed;
+    };
+    const Case cases[] = {{false, 15, false}, {true, 15, true}, {true, 5, false}};
+    for (const Case& c : cases)
+    {
+        GetGUIState().m_MouseUsed = 0;
+        Vector2f inside;
+        Call(EventType::MouseDown, c.x, 15, [&] {
+            LE::GUIStyle* style = c.visible ? DefaultSkin()->get_box() : LE::GUIStyle::get_none();
+            LE::GUI::BeginGroup(LE::Rect(10, 10, 50, 50), LE::GUIContent::get_none(), style);
+            const LE::Vector2 p = LE::Event::get_current()->get_mousePosition();
+            inside = Vector2f(p.x, p.y);
+            LE::GUI::EndGroup();
+        });
+        EXPECT_EQ(GetGUIState().m_MouseUsed != 0, c.mouseUsed) << c.visible << " " << c.x;
+        EXPECT_EQ(inside, Vector2f(c.x - 10, 5));
+    }
+}
+
+TEST_F(GUIScriptTest, ButtonsAndTogglesReactToAPressAndReleaseInside)
+{
+    const LE::Rect rect(10, 10, 50, 20);
+    auto button = [&](EventType type, float x) {
+        bool clicked = false;
+        Call(type, x, 15, [&] {
+            clicked = LE::GUI::Button(rect, S("ok"));
+            EXPECT_EQ(LE::GUI::get_changed(), clicked);
+        });
+        return clicked;
+    };
+    EXPECT_FALSE(button(EventType::MouseDown, 20));
+    EXPECT_TRUE(button(EventType::MouseUp, 20));
+    EXPECT_EQ(LE::GUIUtility::get_hotControl(), 0);
+    EXPECT_FALSE(button(EventType::MouseDown, 20));
+    EXPECT_FALSE(button(EventType::MouseUp, 200));
+
+    bool value = true;
+    for (EventType type : {EventType::MouseDown, EventType::MouseUp})
+        Call(type, 20, 15, [&] {
+            value = LE::GUI::Toggle(rect, value, LE::GUIContent::get_none(), DefaultSkin()->get_toggle());
+        });
+    EXPECT_FALSE(value);
+}
+
+TEST_F(GUIScriptTest, TextFieldsCutTheirTextMaskPasswordsAndShareTheKeyboard)
+{
+    const LE::Rect first(0, 0, 100, 20);
+    const LE::Rect second(0, 30, 100, 20);
+    auto* content = Kelto::New<LE::GUIContent>(S("abcdef"));
+    auto field = [&](EventType type, float y, int32_t id, int32_t maxLength) {
+        Call(type, 10, y, [&] {
+            LE::GUI::DoTextField(id == 1 ? first : second, id, content, false, maxLength,
+                                 DefaultSkin()->get_textField(), nullptr, u'*');
+        });
+    };
+    field(EventType::Layout, 0, 1, 3);
+    EXPECT_EQ(content->get_text()->ToUTF8(), "abc");
+    field(EventType::Layout, 0, 1, -1);
+    EXPECT_EQ(content->get_text()->ToUTF8(), "abc");
+
+    // A tap opens the keyboard with the text and takes the keyboard control.
+    field(EventType::MouseDown, 5, 1, -1);
+    auto* firstEditor = LE::GUIStateObjects::Get<LE::TextEditor>(1);
+    EXPECT_NE(firstEditor->keyboardOnScreen, nullptr);
+    EXPECT_EQ(gOpenedWith, "abc");
+    EXPECT_EQ(LE::GUIUtility::get_keyboardControl(), 1);
+    // Tapping the second field drops the first one's keyboard.
+    field(EventType::MouseDown, 35, 2, -1);
+    EXPECT_EQ(firstEditor->keyboardOnScreen, nullptr);
+    auto* secondEditor = LE::GUIStateObjects::Get<LE::TextEditor>(2);
+    EXPECT_NE(secondEditor->keyboardOnScreen, nullptr);
+    EXPECT_EQ(LE::GUIUtility::get_keyboardControl(), 2);
+    // The keyboard's text reaches the content on Repaint, cut; done drops it.
+    gKeyboardText = u"typed text";
+    gKeyboardDone = true;
+    bool changed = false;
+    Call(EventType::Repaint, 0, 0, [&] {
+        LE::GUI::DoTextField(second, 2, content, false, 5, DefaultSkin()->get_textField(), nullptr, u'*');
+        changed = LE::GUI::get_changed();
+    });
+    EXPECT_EQ(content->get_text()->ToUTF8(), "typed");
+    EXPECT_EQ(secondEditor->keyboardOnScreen, nullptr);
+    EXPECT_TRUE(changed);
+
+    // A password shows as the mask while drawn or tapped, as it is otherwise.
+    for (EventType type : {EventType::Repaint, EventType::MouseDown, EventType::Layout})
+        Call(type, 0, 0, [&] {
+            const std::string shown = LE::GUI::PasswordFieldGetStrToShow(S("secret"), u'*')->ToUTF8();
+            EXPECT_EQ(shown, type == EventType::Layout ? "secret" : "******") << int(type);
+        });
+}
+
+TEST_F(GUIScriptTest, SlidersSelectClampDragAndPageOnTheClock)
+{
+    auto* skin = DefaultSkin();
+    auto* thumb = Kelto::New<LE::GUIStyle>();
+    Native(thumb).m_FixedWidth = 4;
+    auto handler = [&](LE::Rect position, float value, float size, float start, float end) {
+        LE::SliderHandler h;
+        h.Ctor(position, value, size, start, end, skin->get_horizontalSlider(), thumb, true, 42);
+        return h;
+    };
+    Begin(EventType::Layout);
+    // A 4-pixel thumb at x 100 is selected from 96 to 108.
+    const LE::Rect selection = handler(LE::Rect(100, 0, 104, 10), 0, 0, 0, 100).ThumbSelectionRect();
+    EXPECT_EQ(selection.get_x(), 96);
+    EXPECT_EQ(selection.get_xMax(), 108);
+    EXPECT_EQ(handler(LE::Rect(0, 0, 104, 10), 95, 10, 0, 100).ClampedCurrentValue(), 90);
+    End();
+
+    const LE::Rect track(0, 0, 104, 10);
+    auto slide = [&](EventType type, float x, float value, float size, float start, float end) {
+        float result = 0;
+        Call(type, x, 5, [&] { result = LE::GUI::Slider(track, value, size, start, end, skin->get_horizontalSlider(),
+                                                         thumb, true, 42); });
+        return result;
+    };
+    // A press on the thumb keeps the value as it was, even out of range.
+    EXPECT_EQ(slide(EventType::MouseDown, 92, 95, 10, 0, 100), 95);
+    EXPECT_EQ(slide(EventType::MouseUp, 92, 95, 10, 0, 100), 95);
+    EXPECT_EQ(LE::GUIUtility::get_hotControl(), 0);
+    // A reversed slider pages by -0.9 x size beyond its thumb.
+    EXPECT_FLOAT_EQ(slide(EventType::MouseDown, 100, 8, 1, 10, 0), 8 - 0.9f);
+    slide(EventType::MouseUp, 100, 8, 1, 10, 0);
+    // A plain slider jumps under the finger and drags from there.
+    const float jumped = slide(EventType::MouseDown, 52, 0, 0, 0, 100);
+    EXPECT_FLOAT_EQ(jumped, 50);
+    EXPECT_TRUE(LE::GUIStateObjects::Get<LE::SliderState>(42)->isDragging);
+    EXPECT_FLOAT_EQ(slide(EventType::MouseDrag, 62, jumped, 0, 0, 100), 60);
+    slide(EventType::MouseUp, 62, 60, 0, 0, 100);
+
+    // Held on the trough: one step at once, none before 250 ms, then every 30 ms.
+    gRealtime = 10;
+    const float paged = slide(EventType::MouseDown, 90, 0, 10, 0, 100);
+    EXPECT_FLOAT_EQ(paged, 9);
+    gRealtime = 10.1f;
+    EXPECT_EQ(slide(EventType::Repaint, 90, paged, 10, 0, 100), paged);
+    gRealtime = 10.26f;
+    EXPECT_FLOAT_EQ(slide(EventType::Repaint, 90, paged, 10, 0, 100), 18);
+    const double ahead = LE::GUI::get_nextScrollStepTime().Subtract(LE::SystemClock::get_now()).get_TotalMilliseconds();
+    EXPECT_NEAR(ahead, 30, 1);
+    slide(EventType::MouseUp, 90, 18, 10, 0, 100);
+}
+}  // namespace
