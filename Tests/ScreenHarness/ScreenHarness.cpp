@@ -298,7 +298,7 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
-                           const std::vector<const char*>& mappedShaders, bool deferredPaths)
+                           const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -349,7 +349,8 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         AppendPart(described, part);
     }
     AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" +
-                              playerdata::BuiltinResourcesData() + font);
+                              playerdata::BuiltinResourcesData() + font +
+                              (guiSkin ? playerdata::BuiltinSkinData() : std::string()));
     return described;
 }
 
@@ -477,6 +478,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_OnScreenKeyboard = options.onScreenKeyboard;
     harness.m_TextShader = options.textShader;
     harness.m_MappedShaders = options.mappedShaders;
+    harness.m_GUISkin = options.guiSkin;
     harness.m_DeferredPaths = options.deferredPaths;
     // Before any shader loads: shaders keep their deferred passes only on a
     // device with the path.
@@ -572,7 +574,7 @@ bool ScreenHarness::WriteData()
         return false;
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
-                                             m_TextShader, m_MappedShaders, m_DeferredPaths);
+                                             m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

@@ -117,6 +117,9 @@ struct ScreenHarnessOptions
     // switched on at graphics start (the OpenGL ES devices have neither),
     // and the graphics settings name the built-in lighting shaders of both.
     bool deferredPaths = false;
+    // True: the built-in resources also hold the GUI's built-in skin and its
+    // textures (GUIUtility.GetDefaultSkin finds it).
+    bool guiSkin = false;
 };
 
 class ScreenHarness
@@ -279,6 +282,7 @@ private:
     std::string m_ContentVersion;
     bool m_TextShader = false;
     std::vector<const char*> m_MappedShaders;
+    bool m_GUISkin = false;
     bool m_DeferredPaths = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;

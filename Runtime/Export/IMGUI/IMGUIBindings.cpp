@@ -159,21 +159,19 @@ bool GUI_Get_Custom_PropUsePageScrollbars()
 void GUI_CUSTOM_InternalRepaintEditorWindow() {}
 
 // The built-in skin's behaviour (made on first use by the resources); null
-// when the built-in resources carry none, which is said once: every OnGUI
-// call asks.
+// when the built-in resources carry none (then the controls that read the
+// skin raise the null-reference error, which says it each time).
 ScriptingObject* GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t)
 {
     constexpr int32_t kBehaviourClassID = 114;
+    constexpr int32_t kScriptClassID = 115;
     constexpr const char* kSkin = "GameSkin/GameSkin.guiskin";
     BuiltinResourceManager& resources = GetBuiltinResourceManager();
     if (resources.GetResourceInstanceID(kBehaviourClassID, kSkin) == 0)
-    {
-        static bool told = false;
-        if (!told)
-            WarningString("The built-in resources have no GUI skin: controls need a skin of the script's own.");
-        told = true;
         return nullptr;
-    }
+    // The skin's script record first: a behaviour loaded alone would load
+    // it in the middle of its own loading.
+    resources.GetResource(kScriptClassID, "GUISkin");
     Object* skin = resources.GetResource(kBehaviourClassID, kSkin);
     return skin != nullptr ? Scripting::ScriptingWrapperFor(skin) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
@@ -82,10 +83,16 @@ void AlignmentFactors(int alignment, float& h, float& v)
     v = float(alignment / 3) * 0.5f;
 }
 
+// Loaded on first use: a skin read from a file names textures not loaded yet.
+Texture* TextureOf(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? ResolvePPtrInstanceID(instanceID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(ClassID_Texture) ? static_cast<Texture*>(object) : nullptr;
+}
+
 Texture* ImageOf(const GUIContent& content)
 {
-    Object* object = content.image != 0 ? Object::IDToPointer(content.image) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(ClassID_Texture) ? static_cast<Texture*>(object) : nullptr;
+    return TextureOf(content.image);
 }
 
 Vector2f ImageSize(const GUIStyle& style, const GUIContent& content)
@@ -231,9 +238,7 @@ void DrawContent(const GUIStyle& style, GUIState& state, const Rectf& rect, cons
 
 Texture* GetBackground(const GUIStyleState& styleState)
 {
-    const int32_t id = styleState.m_Background.instanceID;
-    Object* object = id != 0 ? Object::IDToPointer(id) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(ClassID_Texture) ? static_cast<Texture*>(object) : nullptr;
+    return TextureOf(styleState.m_Background.instanceID);
 }
 
 const GUIStyleState& GetGUIStyleState(const GUIStyle& style, const GUIState& state, bool hover, bool active, bool on,

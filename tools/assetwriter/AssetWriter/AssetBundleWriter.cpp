@@ -205,6 +205,96 @@ struct StoredScript
     }
 };
 
+// A GUI style as the engine's style stores itself (its states, offsets and
+// references named and typed as the engine's own tree names them).
+struct StoredStyleState
+{
+    ScriptFieldValue* background = nullptr;
+    float* textColor = nullptr;
+    template <class T>
+    void Transfer(T& transfer);
+};
+
+struct StoredOffset
+{
+    int32_t* values = nullptr;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(values[0], "m_Left");
+        transfer.Transfer(values[1], "m_Right");
+        transfer.Transfer(values[2], "m_Top");
+        transfer.Transfer(values[3], "m_Bottom");
+    }
+};
+
+// A style's texture or font, as the engine's persistent references of that class.
+template <class T>
+void TransferStyleReference(ScriptFieldValue& field, const char* name, const char* type, T& transfer)
+{
+    ObjectRef ref = Local<ObjectRef>(field.reference);
+    ref.fileID = field.referenceFile;
+    if constexpr (std::is_same_v<T, ProxyTransfer>)
+        transfer.TransferWithTypeString(ref, name, type, 0);
+    else
+        transfer.Transfer(ref, name);
+}
+
+template <class T>
+void StoredStyleState::Transfer(T& transfer)
+{
+    TransferStyleReference(*background, "m_Background", "PPtr<Texture2D>", transfer);
+    ColorRGBAf color(textColor[0], textColor[1], textColor[2], textColor[3]);
+    transfer.Transfer(color, "m_TextColor");
+}
+
+struct StoredStyle
+{
+    ScriptFieldValue::Style* style = nullptr;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        static const char* const kStates[] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                              "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+        static const char* const kOffsets[] = {"m_Border", "m_Margin", "m_Padding", "m_Overflow"};
+        ScriptFieldValue::Style& s = *style;
+        transfer.Transfer(s.name, "m_Name");
+        transfer.Align();
+        for (int i = 0; i < 8; ++i)
+        {
+            StoredStyleState state{&s.backgrounds[i], s.textColors[i]};
+            if constexpr (std::is_same_v<T, ProxyTransfer>)
+                transfer.TransferWithTypeString(state, kStates[i], "GUIStyleState", 0);
+            else
+                transfer.Transfer(state, kStates[i]);
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            StoredOffset offset{s.offsets[i]};
+            if constexpr (std::is_same_v<T, ProxyTransfer>)
+                transfer.TransferWithTypeString(offset, kOffsets[i], "RectOffset", 0);
+            else
+                transfer.Transfer(offset, kOffsets[i]);
+        }
+        TransferStyleReference(s.font, "m_Font", "PPtr<Font>", transfer);
+        transfer.Transfer(s.fontSize, "m_FontSize");
+        transfer.Transfer(s.fontStyle, "m_FontStyle");
+        transfer.Transfer(s.alignment, "m_Alignment");
+        transfer.Transfer(s.wordWrap, "m_WordWrap");
+        transfer.Transfer(s.richText, "m_RichText");
+        transfer.Align();
+        transfer.Transfer(s.textClipping, "m_TextClipping");
+        transfer.Transfer(s.imagePosition, "m_ImagePosition");
+        Vector2f offset(s.contentOffset[0], s.contentOffset[1]);
+        transfer.Transfer(offset, "m_ContentOffset");
+        transfer.Transfer(s.fixedWidth, "m_FixedWidth");
+        transfer.Transfer(s.fixedHeight, "m_FixedHeight");
+        transfer.Transfer(s.stretchWidth, "m_StretchWidth");
+        transfer.Transfer(s.stretchHeight, "m_StretchHeight");
+        transfer.Align();
+    }
+};
+
 // Script fields as the streamed writer of script fields lays them out,
 // named and flagged as the engine's own type tree of script fields names
 // them, so that a stored tree matches the generated one.
@@ -322,6 +412,43 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                         ObjectRef ref = Local<ObjectRef>(e.members.front().reference);
                         ref.fileID = e.members.front().referenceFile;
                         transfer.Transfer(ref, "data");
+                    }
+                }
+                transfer.Align();
+                break;
+            }
+            case ScriptFieldValue::Kind::Style:
+            {
+                if (field.styles.empty())
+                    field.styles.emplace_back();
+                StoredStyle style{&field.styles.front()};
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                    transfer.TransferWithTypeString(style, name, "GUIStyle", kScriptField);
+                else
+                    transfer.Transfer(style, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::StyleList:
+            {
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                {
+                    ScriptFieldValue::Style layout;
+                    StoredStyle element{&layout};
+                    int32_t count = 0;
+                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
+                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
+                    transfer.TransferWithTypeString(element, "data", "GUIStyle", 0);
+                    transfer.EndArrayTransfer();
+                    transfer.EndTransfer();
+                }
+                else
+                {
+                    int32_t count = int32_t(field.styles.size());
+                    transfer.Transfer(count, "size");
+                    for (ScriptFieldValue::Style& style : field.styles)
+                    {
+                        StoredStyle element{&style};
+                        transfer.Transfer(element, "data");
                     }
                 }
                 transfer.Align();
@@ -479,8 +606,150 @@ std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<Scr
         else if (field.kind == ScriptFieldValue::Kind::ReferenceList)
             for (const ScriptFieldValue::Element& element : field.elements)
                 references.push_back(&element.members.front());
+        else if (field.kind == ScriptFieldValue::Kind::Style || field.kind == ScriptFieldValue::Kind::StyleList)
+            for (const ScriptFieldValue::Style& style : field.styles)
+            {
+                for (const ScriptFieldValue& background : style.backgrounds)
+                    references.push_back(&background);
+                references.push_back(&style.font);
+            }
     }
     return references;
+}
+
+ScriptFieldValue::Style::Style()
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        backgrounds[i].kind = Kind::Reference;
+        backgrounds[i].referenceClass = "Texture2D";
+        backgrounds[i].name = "m_Background";
+        const float black[4] = {0, 0, 0, 1};
+        std::copy(black, black + 4, textColors[i]);
+    }
+    font.kind = Kind::Reference;
+    font.referenceClass = "Font";
+    font.name = "m_Font";
+}
+
+namespace
+{
+// `count` comma-separated numbers.
+template <class Number>
+bool ParseNumberList(const std::string& text, int count, Number* out)
+{
+    std::istringstream in(text);
+    for (int i = 0; i < count; ++i)
+    {
+        std::string word;
+        if (!std::getline(in, word, i + 1 < count ? ',' : '\n'))
+            return false;
+        if constexpr (std::is_same_v<Number, float>)
+        {
+            if (!ParseDescriptionFloat(word, out[i]))
+                return false;
+        }
+        else
+        {
+            long long number = 0;
+            if (!ParseDescriptionIntIn(word, INT32_MIN, INT32_MAX, number))
+                return false;
+            out[i] = Number(number);
+        }
+    }
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+bool ParseFlag(const std::string& text, bool& out)
+{
+    if (text != "0" && text != "1")
+        return false;
+    out = text == "1";
+    return true;
+}
+
+bool ParseLocalReference(const std::string& text, ScriptFieldValue& field)
+{
+    long long id = 0;
+    if (!ParseDescriptionIntIn(text, 0, INT64_MAX, id))
+        return false;
+    field.reference = id;
+    field.referenceFile = 0;
+    return true;
+}
+}  // namespace
+
+bool ParseScriptStyle(const std::string& words, ScriptFieldValue::Style& style)
+{
+    static const char* const kStates[] = {"normal",   "hover",   "active",   "focused",
+                                          "onNormal", "onHover", "onActive", "onFocused"};
+    static const char* const kOffsets[] = {"border", "margin", "padding", "overflow"};
+    std::istringstream in(words);
+    std::string word;
+    while (in >> word)
+    {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos)
+            return false;
+        const std::string key = word.substr(0, equals);
+        const std::string value = word.substr(equals + 1);
+        bool known = false, ok = false;
+        for (int i = 0; i < 8 && !known; ++i)
+            if (key == kStates[i])
+            {
+                known = true;
+                const size_t colon = value.find(':');
+                ok = colon != std::string::npos && ParseLocalReference(value.substr(0, colon), style.backgrounds[i]) &&
+                     ParseNumberList(value.substr(colon + 1), 4, style.textColors[i]);
+            }
+        for (int i = 0; i < 4 && !known; ++i)
+            if (key == kOffsets[i])
+            {
+                known = true;
+                ok = ParseNumberList(value, 4, style.offsets[i]);
+            }
+        const std::pair<const char*, int32_t*> integers[] = {{"fontSize", &style.fontSize},
+                                                             {"fontStyle", &style.fontStyle},
+                                                             {"alignment", &style.alignment},
+                                                             {"textClipping", &style.textClipping},
+                                                             {"imagePosition", &style.imagePosition}};
+        for (const auto& [name, target] : integers)
+            if (!known && key == name)
+            {
+                known = true;
+                ok = ParseNumberList(value, 1, target);
+            }
+        const std::pair<const char*, bool*> flags[] = {{"wordWrap", &style.wordWrap},
+                                                       {"richText", &style.richText},
+                                                       {"stretchWidth", &style.stretchWidth},
+                                                       {"stretchHeight", &style.stretchHeight}};
+        for (const auto& [name, target] : flags)
+            if (!known && key == name)
+            {
+                known = true;
+                ok = ParseFlag(value, *target);
+            }
+        if (!known)
+        {
+            known = true;
+            if (key == "name")
+            {
+                style.name = value;
+                ok = true;
+            }
+            else if (key == "font")
+                ok = ParseLocalReference(value, style.font);
+            else if (key == "contentOffset")
+                ok = ParseNumberList(value, 2, style.contentOffset);
+            else if (key == "fixedWidth")
+                ok = ParseNumberList(value, 1, &style.fixedWidth);
+            else if (key == "fixedHeight")
+                ok = ParseNumberList(value, 1, &style.fixedHeight);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field)

@@ -95,6 +95,10 @@ struct ScriptFieldValue
         // A list of engine objects of the class `referenceClass`: each
         // element is `elements[i].members[0]`, a Reference (0 for none).
         ReferenceList,
+        // A GUI style, `styles[0]`, in the engine's stored form of styles.
+        Style,
+        // An array of GUI styles, `styles`.
+        StyleList,
     };
     std::string name;
     Kind kind = Kind::Int32;
@@ -111,14 +115,52 @@ struct ScriptFieldValue
     std::string elementClass;
     struct Element;
     std::vector<Element> elements;
+    struct Style;
+    std::vector<Style> styles;
 };
 struct ScriptFieldValue::Element
 {
     std::vector<ScriptFieldValue> members;
 };
+// A GUI style's stored fields; its textures and font are references (of
+// the same file or an external one, 0 for none).
+struct ScriptFieldValue::Style
+{
+    Style();
+    std::string name;
+    // normal, hover, active, focused, then the four "on" states.
+    ScriptFieldValue backgrounds[8];
+    float textColors[8][4];
+    // border, margin, padding, overflow: left, right, top, bottom.
+    int32_t offsets[4][4] = {};
+    ScriptFieldValue font;
+    int32_t fontSize = 0;
+    int32_t fontStyle = 0;
+    int32_t alignment = 0;
+    bool wordWrap = false;
+    bool richText = true;
+    int32_t textClipping = 0;
+    int32_t imagePosition = 0;
+    float contentOffset[2] = {0, 0};
+    float fixedWidth = 0;
+    float fixedHeight = 0;
+    bool stretchWidth = true;
+    bool stretchHeight = false;
+};
 
-// The reference fields among `fields`, the fields of their objects and the
-// elements of their reference lists, in their order.
+// A style from "key=value" words: name=<text>, a state (normal, hover,
+// active, focused, onNormal, onHover, onActive, onFocused) =<texture
+// id>:r,g,b,a, an offset (border, margin, padding, overflow) =l,r,t,b,
+// font=<id>, fontSize, fontStyle, alignment, textClipping, imagePosition
+// (integers), wordWrap, richText, stretchWidth, stretchHeight (0 or 1),
+// contentOffset=x,y, fixedWidth, fixedHeight. A texture or font id is a
+// local identifier of the same file (0: none).
+// False when a word is not one of these or its value does not fit.
+bool ParseScriptStyle(const std::string& words, ScriptFieldValue::Style& style);
+
+// The reference fields among `fields`, the fields of their objects, the
+// elements of their reference lists and their styles' textures and fonts,
+// in their order.
 std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields);
 
 // A field's value from its description words ("int 3", "float 0.5", "bool

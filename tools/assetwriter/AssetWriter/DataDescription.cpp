@@ -149,6 +149,8 @@ public:
     std::map<int64_t, Object*> byFileID;
     std::vector<PendingReference> references;
     std::map<Object*, PendingBehaviour> behaviours;
+    // Script records placed by "script" lines, by assembly, namespace and class.
+    std::map<std::string, int64_t> scriptIDs;
     int externals = 0;  // "external" lines so far
     Object* object = nullptr;  // the one "set", "ref" and "field" lines apply to
     // A bundle's assets (path, local identifier) and main asset.
@@ -168,6 +170,7 @@ public:
         typeTreesChosen = false;
         assets.clear();
         assetLines.clear();
+        scriptIDs.clear();
         mainAsset.clear();
     }
 
@@ -335,7 +338,18 @@ private:
             const std::string key = behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className;
             if (scripts.count(key) == 0)
             {
-                const int64_t scriptID = FreeFileID() + int64_t(scripts.size());
+                // Placed where a "script" line put it, else past every object and placed record.
+                int64_t next = FreeFileID();
+                for (const auto& entry : scriptIDs)
+                    next = std::max(next, entry.second + 1);
+                const auto placed = scriptIDs.find(key);
+                if (placed != scriptIDs.end() && byFileID.count(placed->second) != 0)
+                {
+                    result.error = "expected the script record of " + className + " at " +
+                                   std::to_string(placed->second) + " to take a local identifier no object has";
+                    return false;
+                }
+                const int64_t scriptID = placed != scriptIDs.end() ? placed->second : next + int64_t(scripts.size());
                 const int index = int(scripts.size());
                 scripts[key] = scriptID;
                 scriptIndices[key] = index;
@@ -690,10 +704,37 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
                    "external file: n:id; 0: none), outside a list";
         behaviour->referenceLines.insert(behaviour->referenceLines.end(), field.elements.size(), lineNumber);
     }
+    else if (kind == "style" || kind == "styles")
+    {
+        field.kind = kind == "style" ? ScriptFieldValue::Kind::Style : ScriptFieldValue::Kind::StyleList;
+        if (kind == "style")
+            field.styles.emplace_back();
+        if (argument.empty() || inList || behaviour->openList >= 0 || (kind == "styles" && !value.empty()) ||
+            (kind == "style" && !ParseScriptStyle(value, field.styles.front())))
+            return "a field name and \"style\" with its key=value words, or \"styles\" alone (then a \"style\" "
+                   "line for each element), outside lists and objects";
+        // A style's eight textures and its font are references of that line.
+        behaviour->referenceLines.insert(behaviour->referenceLines.end(), field.styles.size() * 9, lineNumber);
+    }
     else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
         return "a field name, a kind (int, float, bool, string, bytes, vector2, vector3, vector4, color, rect, ref, "
-               "refs, list, object) and a value that fits it";
+               "refs, list, object, style, styles) and a value that fits it";
     target.push_back(field);
+    return {};
+}
+
+// A "style" line: the next element of the behaviour's last field, a
+// "styles" one.
+std::string AddStyleElement(PendingFile& file, const std::string& words, int lineNumber)
+{
+    PendingBehaviour* behaviour = file.Behaviour();
+    if (behaviour == nullptr || behaviour->fields.empty() ||
+        behaviour->fields.back().kind != ScriptFieldValue::Kind::StyleList)
+        return "a \"field <name> styles\" line (and only style lines) before it";
+    ScriptFieldValue::Style& style = behaviour->fields.back().styles.emplace_back();
+    if (!ParseScriptStyle(words, style))
+        return "key=value words of a style";
+    behaviour->referenceLines.insert(behaviour->referenceLines.end(), 9, lineNumber);
     return {};
 }
 
@@ -873,8 +914,25 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         }
         else if (keyword == "behaviour")
             problem = StartBehaviour(file, argument, words);
+        else if (keyword == "script")
+        {
+            long long fileID = 0;
+            std::string assembly, nameSpace, className;
+            words >> assembly >> nameSpace >> className;
+            if (!ParseDescriptionInt(argument, fileID) || fileID <= 0 || className.empty() || !(words >> std::ws).eof())
+                problem = "a local identifier, an assembly, a namespace (or -) and a class";
+            else
+                file.scriptIDs[assembly + "\n" + (nameSpace == "-" ? std::string() : nameSpace) + "\n" + className] =
+                    fileID;
+        }
         else if (keyword == "field")
             problem = AddField(file, argument, words, lines.LineNumber());
+        else if (keyword == "style")
+        {
+            std::string rest;
+            std::getline(words, rest);
+            problem = AddStyleElement(file, argument + rest, lines.LineNumber());
+        }
         else if ((keyword == "item" || keyword == "end") && argument.empty())
             problem = ListLine(file, keyword);
 

@@ -37,6 +37,10 @@
 //   behaviour <local id> <assembly> <namespace or -> <class>
 //                              a script behaviour of a script class; a game
 //                              object's "ref component" adds it like any other
+//   script <local id> <assembly> <namespace or -> <class>
+//                              places the script record of that class (which
+//                              the file's behaviours of it name) at the local
+//                              identifier; by default records follow the objects
 //   field <name> int|float|bool|string|bytes <value>
 //   field <name> ref [<n>:]<local id> [<class>]
 //                              a serialized field of the behaviour above, in
@@ -63,6 +67,13 @@
 //                              the class's declaration order, and may hold
 //                              references; "end" closes it. Objects hold no
 //                              lists or objects.
+//   field <name> style <key=value...>
+//                              a GUI style (its name, states' textures and
+//                              text colours, offsets, font and text settings;
+//                              see ParseScriptStyle); its textures and font are
+//                              objects of the file
+//   field <name> styles        an array of GUI styles, each on a line of its own:
+//   style <key=value...>       ("style" lines follow the field at once)
 //   set enabled 0|1            a behaviour's switch (default 1)
 //
 // Objects are produced through the class registry (which the caller has set

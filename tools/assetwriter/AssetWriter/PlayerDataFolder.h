@@ -285,6 +285,105 @@ inline std::string BuiltinFontData()
            "set builtin Arial.ttf\n";
 }
 
+// The built-in GUI skin for the built-in resource file ("GameSkin/GameSkin.guiskin",
+// a GUISkin behaviour at 11000) and its 26 textures (11001 to 11026): 16 ×
+// 16 frames that the box, button, toggle, text field, slider and thumb
+// styles draw as nine-slices with 4-pixel borders. Append it after
+// BuiltinResourcesData; the file then holds a script behaviour (so type
+// trees), and the writer needs the script bridge's classes.
+inline std::string BuiltinSkinData()
+{
+    struct Frame
+    {
+        const char* name;
+        const char* colours;  // fill, then edge
+    };
+    // In the order of their identifiers.
+    static const Frame kFrames[] = {
+        {"box", "48 52 64 200 96 104 128 255"},
+        {"button active", "40 56 96 255 128 160 224 255"},
+        {"button hover", "80 96 136 255 160 176 224 255"},
+        {"button on hover", "72 112 176 255 176 200 255 255"},
+        {"button on", "56 96 160 255 160 184 240 255"},
+        {"button", "64 72 96 255 136 144 176 255"},
+        {"horizontal scrollbar thumb", "96 104 128 255 160 168 192 255"},
+        {"horizontal scrollbar", "32 36 44 255 72 76 88 255"},
+        {"horizontalslider", "32 36 44 255 88 92 108 255"},
+        {"slider thumb active", "200 208 232 255 96 104 128 255"},
+        {"slider thumb", "160 168 192 255 80 88 112 255"},
+        {"slidert humb hover", "184 192 216 255 96 104 128 255"},
+        {"toggle active", "40 56 96 255 128 160 224 255"},
+        {"toggle hover", "80 96 136 255 160 176 224 255"},
+        {"toggle on hover", "96 160 96 255 176 232 176 255"},
+        {"toggle on", "72 136 72 255 160 216 160 255"},
+        {"toggle on active", "56 112 56 255 144 200 144 255"},
+        {"toggle", "64 72 96 255 136 144 176 255"},
+        {"vertical scrollbar thumb", "96 104 128 255 160 168 192 255"},
+        {"vertical scrollbar", "32 36 44 255 72 76 88 255"},
+        {"verticalslider", "32 36 44 255 88 92 108 255"},
+        {"window on", "40 44 56 240 120 128 160 255"},
+        {"window", "36 40 48 240 96 104 128 255"},
+        {"textfield", "24 26 32 255 96 104 128 255"},
+        {"textfield on", "24 26 32 255 160 184 240 255"},
+        {"textfield hover", "28 30 38 255 128 136 168 255"},
+    };
+    std::string text;
+    int id = 11001;
+    for (const Frame& frame : kFrames)
+        text += "object " + std::to_string(id++) + " Texture2D\nset frame 16 " + frame.colours + "\nset name " +
+                frame.name + "\n";
+    const std::string light = ":0.9,0.9,0.9,1";
+    const std::string white = ":1,1,1,1";
+    const std::string framed = " border=4,4,4,4 padding=6,6,4,4 margin=4,4,4,4";
+    // The script record where the engine's table of built-in resources has it.
+    text += "script 12001 LudraEngine.dll LudraEngine GUISkin\n"
+            "behaviour 11000 LudraEngine.dll LudraEngine GUISkin\n"
+            "field m_Font ref 0 Font\n"
+            "field m_box style name=box normal=11001" + light + framed + " alignment=1\n"
+            "field m_button style name=button normal=11006" + light + " hover=11003" + white + " active=11002" +
+            light + " onNormal=11005" + light + " onHover=11004" + white + framed + " alignment=4\n"
+            "field m_toggle style name=toggle normal=11018" + light + " hover=11014" + white + " active=11013" +
+            light + " onNormal=11016" + light + " onHover=11015" + white + " onActive=11017" + light + framed +
+            " alignment=3\n"
+            "field m_label style name=label normal=0" + light + " padding=2,2,3,3 wordWrap=1\n"
+            "field m_textField style name=textField normal=11024" + light + " hover=11026" + white + " focused=11025" +
+            white + framed + " textClipping=1\n"
+            "field m_textArea style name=textArea normal=11024" + light + " hover=11026" + white + " focused=11025" +
+            white + framed + " wordWrap=1 textClipping=1\n"
+            "field m_window style name=window normal=11023" + white + " onNormal=11022" + white +
+            " border=8,8,18,8 padding=8,8,18,8 alignment=1\n"
+            "field m_horizontalSlider style name=horizontalSlider normal=11009" + light +
+            " border=4,4,4,4 margin=4,4,4,4 fixedHeight=12\n"
+            "field m_horizontalSliderThumb style name=horizontalSliderThumb normal=11011" + light + " hover=11012" +
+            light + " active=11010" + light + " border=4,4,4,4 padding=6,6,0,0 fixedWidth=12 fixedHeight=12\n"
+            "field m_verticalSlider style name=verticalSlider normal=11021" + light +
+            " border=4,4,4,4 margin=4,4,4,4 fixedWidth=12\n"
+            "field m_verticalSliderThumb style name=verticalSliderThumb normal=11011" + light + " hover=11012" +
+            light + " active=11010" + light + " border=4,4,4,4 padding=0,0,6,6 fixedWidth=12 fixedHeight=12\n"
+            "field m_horizontalScrollbar style name=horizontalScrollbar normal=11008" + light +
+            " border=4,4,4,4 fixedHeight=12\n"
+            "field m_horizontalScrollbarThumb style name=horizontalScrollbarThumb normal=11007" + light +
+            " border=4,4,4,4 padding=6,6,0,0 fixedHeight=12\n"
+            "field m_horizontalScrollbarLeftButton style name=horizontalScrollbarLeftButton\n"
+            "field m_horizontalScrollbarRightButton style name=horizontalScrollbarRightButton\n"
+            "field m_verticalScrollbar style name=verticalScrollbar normal=11020" + light +
+            " border=4,4,4,4 fixedWidth=12\n"
+            "field m_verticalScrollbarThumb style name=verticalScrollbarThumb normal=11019" + light +
+            " border=4,4,4,4 padding=0,0,6,6 fixedWidth=12\n"
+            "field m_verticalScrollbarUpButton style name=verticalScrollbarUpButton\n"
+            "field m_verticalScrollbarDownButton style name=verticalScrollbarDownButton\n"
+            "field m_ScrollView style name=ScrollView\n"
+            "field m_CustomStyles styles\n"
+            "field m_Settings object GUISettings\n"
+            "field m_DoubleClickSelectsWord bool true\n"
+            "field m_TripleClickSelectsLine bool true\n"
+            "field m_CursorColor color 1 1 1 1\n"
+            "field m_CursorFlashSpeed float -1\n"
+            "field m_SelectionColor color 0.5 0.5 1 1\n"
+            "end\n";
+    return text;
+}
+
 // Writes the description into "<new temporary folder>/Data" and returns that
 // path, or the empty text when anything failed (the reason goes to stderr).
 // registerMoreClasses, when given, registers the caller's own classes in the

@@ -107,6 +107,38 @@ bool SetTextureSolid(Object& object, const std::string& value)
     return true;
 }
 
+// "<size> r g b a r g b a": a square RGBA32 frame without mipmaps, its
+// interior of the first colour and its one-texel edge of the second (the
+// GUI skin's backgrounds, drawn as nine-slices).
+bool SetTextureFrame(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    int size = 0;
+    int channels[8];
+    if (!(in >> size) || size < 3 || size > 256)
+        return false;
+    for (int& channel : channels)
+        if (!(in >> channel) || channel < 0 || channel > 255)
+            return false;
+    if (!(in >> std::ws).eof())
+        return false;
+    Texture2D& texture = static_cast<Texture2D&>(object);
+    if (!texture.InitTexture(size, size, kTexFormatRGBA32, 0, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            const int* colour = channels + (edge ? 4 : 0);
+            for (int c = 0; c < 4; ++c)
+                texels[4 * (y * size + x) + c] = uint8_t(colour[c]);
+        }
+    return true;
+}
+
 // "<cell> r g b a [r g b a ...]": square cells of one colour each, side by
 // side from the left, as an RGBA32 texture without mipmaps (one atlas's
 // sprites of distinct colours).
@@ -258,6 +290,7 @@ void RegisterTextureDescriptionSetters()
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
     SetDescriptionFieldSetter("Texture2D", "solid", &SetTextureSolid);
     SetDescriptionFieldSetter("Texture2D", "stripe", &SetTextureStripe);
+    SetDescriptionFieldSetter("Texture2D", "frame", &SetTextureFrame);
     SetDescriptionFieldSetter("Texture2D", "figures", &SetTextureFigures);
     SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);
 }

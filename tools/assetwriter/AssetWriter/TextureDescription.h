@@ -7,6 +7,9 @@
 //   set builtin Arial.ttf     the built-in font's atlas, which the font
 //                             sizes and fills itself
 //   set solid 4 4 r g b a     4 × 4 texels of one colour (RGBA32)
+//   set frame 16 r g b a r g b a
+//                             16 × 16 texels of the first colour inside a
+//                             one-texel edge of the second (RGBA32)
 //   set stripe 4 r g b a r g b a ...
 //                             square cells of 4 × 4 texels side by side, each
 //                             of its colour (RGBA32): an atlas's sprites
