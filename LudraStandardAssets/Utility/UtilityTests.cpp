@@ -10,6 +10,9 @@
 
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
+#include "LudraEngine/ParticleSystem.h"
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Time.h"
@@ -69,6 +72,8 @@ int RunTheTable()
 {
     ScreenHarnessOptions options;
     options.classes = &LudraStandardAssets::DeclareStandardAssetClasses;
+    // The shader switch's case finds both by name.
+    options.mappedShaders = {"Lit", "Line"};
     ScreenHarness& harness = ScreenHarness::Start(options);
 
     struct Case
@@ -359,6 +364,51 @@ int RunTheTable()
     harness.Check(ignoredKinematic && ignoredFar && Object::op_Implicit(first) && drag->m_SpringJoint.Get() == first &&
                       first->get_gameObject()->get_name()->ToUTF8() == DragRigidbody::kDraggerName,
                   "kinematic and far bodies are ignored; the dragger is made once");
+
+    // A stop ends the destroyer's wait: emission stops the next frame and the
+    // object goes once the longest lifetime has passed, not before.
+    GameObject* smoke = Make("Smoke");
+    smoke->SetActive(false);
+    auto* system = smoke->AddComponent<LudraEngine::ParticleSystem>();
+    auto* destroyer = smoke->AddComponent<ParticleSystemDestroyer>();
+    destroyer->minDuration = destroyer->maxDuration = 1000;
+    smoke->SetActive(true);
+    harness.RunFrames(3);
+    const float lifetime = system->get_startLifetime();
+    destroyer->Stop();
+    harness.RunFrames(2);
+    const float stopped = LudraEngine::Time::get_time();
+    const bool stillThere = Object::op_Implicit(smoke);
+    harness.RunUntil([&] { return !Object::op_Implicit(smoke); }, "the stopped smoke destroyed", 2000);
+    const float gone = LudraEngine::Time::get_time() - stopped;
+    harness.Check(stillThere && lifetime > 0 && gone >= lifetime - 0.1f && gone <= lifetime + 0.1f,
+                  "a stop destroys the object after the longest lifetime");
+
+    // Two renderers sharing a material get one copy with the replacement shader.
+    LudraEngine::Shader* before = LudraEngine::Shader::Find(Kelto::Str("Ludra/Sample Lit"));
+    LudraEngine::Shader* after = LudraEngine::Shader::Find(Kelto::Str("Ludra/Sample Line"));
+    auto* shared = Kelto::New<LudraEngine::Material>(before);
+    auto painted = [shared](const char* name) {
+        LudraEngine::MeshRenderer* renderer = Make(name)->AddComponent<LudraEngine::MeshRenderer>();
+        auto* one = Kelto::Array<LudraEngine::Material*>::New(1);
+        (*one)[0] = shared;
+        renderer->set_sharedMaterials(one);
+        return renderer;
+    };
+    LudraEngine::MeshRenderer* left = painted("Left");
+    LudraEngine::MeshRenderer* right = painted("Right");
+    AddConfigured<AutoMobileShaderSwitch>(Make("Switch"), [&](AutoMobileShaderSwitch* s) {
+        auto* definition = Kelto::New<AutoMobileShaderSwitch::ReplacementDefinition>();
+        definition->original = before;
+        definition->replacement = after;
+        s->m_ReplacementList->items = Kelto::Array<AutoMobileShaderSwitch::ReplacementDefinition*>::New(1);
+        (*s->m_ReplacementList->items)[0] = definition;
+    });
+    LudraEngine::Material* copy = left->get_sharedMaterial();
+    harness.Check(before != nullptr && after != nullptr && before != after && copy != shared &&
+                      right->get_sharedMaterial() == copy && copy->get_shader() == after &&
+                      shared->get_shader() == before,
+                  "two renderers sharing a material get one copy");
     return harness.Finish();
 }
 }  // namespace
