@@ -126,6 +126,11 @@ void Renderer::set_sortingOrder(int32_t value)
     fn(this, value);
 }
 
+float QualitySettings::get_shadowDistance()
+{
+    LUDRA_ICALL(fn, float (*)(), "LudraEngine.QualitySettings::get_shadowDistance()");
+    return fn();
+}
 void QualitySettings::set_shadowDistance(float value)
 {
     LUDRA_ICALL(fn, void (*)(float), "LudraEngine.QualitySettings::set_shadowDistance(System.Single)");

@@ -81,6 +81,7 @@ class QualitySettings : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Never below 0.
+    KELTO_METHOD_DECL(static float, get_shadowDistance, ());
     KELTO_METHOD_DECL(static void, set_shadowDistance, (float value));
     KELTO_METHOD_DECL(static ColorSpace, get_activeColorSpace, ());
 };

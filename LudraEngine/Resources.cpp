@@ -65,6 +65,11 @@ void Light::set_shadowStrength(float value)
     LUDRA_ICALL(fn, void (*)(Light*, float), "LudraEngine.Light::set_shadowStrength(System.Single)");
     fn(this, value);
 }
+float Light::get_shadowBias()
+{
+    LUDRA_ICALL(fn, float (*)(Light*), "LudraEngine.Light::get_shadowBias()");
+    return fn(this);
+}
 void Light::set_shadowBias(float value)
 {
     LUDRA_ICALL(fn, void (*)(Light*, float), "LudraEngine.Light::set_shadowBias(System.Single)");

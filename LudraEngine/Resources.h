@@ -72,6 +72,7 @@ public:
         return value;
     }, { INTERNAL_set_color(value); })
     KELTO_PROPERTY_DECL(float, shadowStrength, ;, ;)
+    KELTO_METHOD_DECL(float, get_shadowBias, ());
     KELTO_METHOD_DECL(void, set_shadowBias, (float value));
 
 private:

@@ -142,9 +142,10 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // adds its hit test, and the GUI 73: GUIUtility 10, GUIClip 2, GUI 11,
     // Event 13, GUIStyle 21, GUIStyleState 5, RectOffset 11. Game Center
     // adds 22: GameCenterPlatform 18, GcLeaderboard 4. The rect transform
-    // utility adds its hit test, the canvas group its 3 getters.
+    // utility adds its hit test, the canvas group its 3 getters. The light's
+    // shadow bias and the shadow distance get their getters.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 73 + 22 + 1 + 3;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 73 + 22 + 1 + 3 + 2;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }
@@ -167,7 +168,7 @@ TEST(PlayerInternalCalls, EveryRegisteredCallIsInTheEnginesTableOfNames)
         EXPECT_LT(separator + 2, name.size()) << name;
         classes.insert(ClassOf(name));
     }
-    EXPECT_EQ(table.size(), 586u);
+    EXPECT_EQ(table.size(), 588u);
     EXPECT_EQ(classes.size(), 84u);
 
     StartThePlayersScripts();

@@ -323,11 +323,15 @@ int RunTheTable()
     shadows->Start();
     shadows->m_SmoothHeight = 10;
     shadows->Update();
-    const bool low = std::fabs(light->get_shadowStrength() - 0.8f) < 1e-6f;
+    const bool low = LudraEngine::QualitySettings::get_shadowDistance() == 80 && light->get_shadowBias() == 1 &&
+                     std::fabs(light->get_shadowStrength() - 0.8f) < 1e-6f;
     shadows->get_transform()->set_position(Vector3(0, 1000, 0));
     shadows->m_SmoothHeight = 1000;
     shadows->Update();
-    harness.Check(low && light->get_shadowStrength() == 0, "the original strength at the lowest height, none at the highest");
+    const bool high = LudraEngine::QualitySettings::get_shadowDistance() == 10000 &&
+                      std::fabs(light->get_shadowBias() - 0.1f) < 1e-6f && light->get_shadowStrength() == 0;
+    harness.Check(low, "distance 80, bias 1 and the original strength at the lowest height");
+    harness.Check(high, "distance 10000, bias 0.1 and no strength at the highest height");
     Object::Destroy(shadows->get_gameObject());
 
     // The dragger: kinematic bodies and presses beyond 100 units are ignored;

@@ -414,6 +414,8 @@ TEST_F(GraphicsBindingsTest, TheToolkitsMeshRefillTakesUpTo65535VerticesAndRende
 
     LE::QualitySettings::set_shadowDistance(-5.0f);
     EXPECT_EQ(quality->GetShadowDistanceForRendering(), 0.0f);
+    LE::QualitySettings::set_shadowDistance(80.0f);
+    EXPECT_EQ(LE::QualitySettings::get_shadowDistance(), 80.0f);
 }
 
 TEST_F(GraphicsBindingsTest, SpriteCoordinatesFollowTheTextureRectangleBorderAndTrim)

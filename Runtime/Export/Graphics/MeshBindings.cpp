@@ -208,6 +208,10 @@ void Renderer_Set_Custom_PropSortingOrder(ScriptingObject* self, int32_t value)
     CheckedRenderer(self).SetSortingOrder(static_cast<int16_t>(value));
 }
 
+float QualitySettings_Get_Custom_PropShadowDistance()
+{
+    return GetQualitySettings().GetShadowDistanceForRendering();
+}
 void QualitySettings_Set_Custom_PropShadowDistance(float value)
 {
     GetQualitySettings().SetShadowDistance(value);
@@ -244,6 +248,8 @@ const Entry kMeshInternalCalls[] = {
     LUDRA_GRAPHICS_ICALL("LudraEngine.Renderer::get_sortingLayerID()", Renderer_Get_Custom_PropSortingLayerID),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Renderer::get_sortingOrder()", Renderer_Get_Custom_PropSortingOrder),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Renderer::set_sortingOrder(System.Int32)", Renderer_Set_Custom_PropSortingOrder),
+    LUDRA_GRAPHICS_ICALL("LudraEngine.QualitySettings::get_shadowDistance()",
+                         QualitySettings_Get_Custom_PropShadowDistance),
     LUDRA_GRAPHICS_ICALL("LudraEngine.QualitySettings::set_shadowDistance(System.Single)",
                          QualitySettings_Set_Custom_PropShadowDistance),
     LUDRA_GRAPHICS_ICALL("LudraEngine.QualitySettings::get_activeColorSpace()",

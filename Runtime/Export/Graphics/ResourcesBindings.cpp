@@ -94,6 +94,10 @@ void Light_Set_Custom_PropShadowStrength(ScriptingObject* self, float value)
 {
     CheckedLight(self).GetShadowsForEditing().m_Strength = value;
 }
+float Light_Get_Custom_PropShadowBias(ScriptingObject* self)
+{
+    return CheckedLight(self).GetShadows().m_Bias;
+}
 void Light_Set_Custom_PropShadowBias(ScriptingObject* self, float value)
 {
     CheckedLight(self).GetShadowsForEditing().m_Bias = value;
@@ -110,6 +114,7 @@ const Entry kResourcesInternalCalls[] = {
     LUDRA_GRAPHICS_ICALL("LudraEngine.Light::INTERNAL_set_color(LudraEngine.Color&)", Light_CUSTOM_INTERNAL_set_color),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Light::get_shadowStrength()", Light_Get_Custom_PropShadowStrength),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Light::set_shadowStrength(System.Single)", Light_Set_Custom_PropShadowStrength),
+    LUDRA_GRAPHICS_ICALL("LudraEngine.Light::get_shadowBias()", Light_Get_Custom_PropShadowBias),
     LUDRA_GRAPHICS_ICALL("LudraEngine.Light::set_shadowBias(System.Single)", Light_Set_Custom_PropShadowBias),
 };
 }  // namespace
