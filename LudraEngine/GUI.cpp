@@ -244,6 +244,11 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
         }
         case EventType::Repaint:
         {
+            // Every repaint starts with no text field focused: the focused
+            // one says so again, and the frame it first does so, keys typed
+            // into it stop reaching the axes.
+            if (GUIUtility::get_keyboardControl() == id)
+                Internal_NoteTextFieldFocus();
             if (TouchScreenKeyboard* keyboard = editor->keyboardOnScreen)
             {
                 content->set_text(CutToLength(keyboard->get_text(), maxLength));
@@ -286,6 +291,12 @@ bool GUI::get_usePageScrollbars()
 void GUI::InternalRepaintEditorWindow()
 {
     LUDRA_ICALL(fn, void (*)(), "LudraEngine.GUI::InternalRepaintEditorWindow()");
+    fn();
+}
+
+void GUI::Internal_NoteTextFieldFocus()
+{
+    LUDRA_ICALL(fn, void (*)(), "LudraEngine.GUI::Internal_NoteTextFieldFocus()");
     fn();
 }
 

@@ -81,6 +81,9 @@ private:
     KELTO_METHOD_DECL(static bool, INTERNAL_CALL_DoButton, (Rect& position, GUIContent* content, void* style));
     KELTO_METHOD_DECL(static bool, INTERNAL_CALL_DoToggle,
                       (Rect& position, int32_t id, bool value, GUIContent* content, void* style));
+    // Tells the input manager a text field holds the keyboard focus; the
+    // player loop resets the axes in the frame that first happens.
+    KELTO_METHOD_DECL(static void, Internal_NoteTextFieldFocus, ());
     static Event* CurrentEvent();
 };
 

@@ -11,6 +11,12 @@ namespace
 {
 using StyleCache = System::Collections::Generic::Dictionary<System::String*, GUIStyle*>;
 
+Kelto::Enumerator EnumerateValues(StyleCache* cache)
+{
+    for (Kelto::KeyValue<System::String*, GUIStyle*> entry : *cache)
+        co_yield entry.Value;
+}
+
 System::String* Text(const char* text)
 {
     return System::String::FromUTF8(text);
@@ -152,6 +158,13 @@ GUIStyle* GUISkin::FindStyle(System::String* styleName)
     GUIStyle* found = nullptr;
     styles->TryGetValue(KeyOf(styleName), found);
     return found;
+}
+
+System::Collections::IEnumerator* GUISkin::GetEnumerator()
+{
+    if (styles == nullptr)
+        BuildStyleCache();
+    return EnumerateValues(styles);
 }
 
 GUIStyle* GUISkin::GetStyle(System::String* styleName)

@@ -8,6 +8,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/ScriptableObject.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 
 // A field the skin's asset stores.
@@ -36,9 +37,10 @@ public:
     KELTO_PROPERTY_GET_DECL(Color, selectionColor, { return m_SelectionColor; })
 };
 
-class GUISkin : public ScriptableObject
+class GUISkin : public ScriptableObject, public System::Collections::IEnumerable
 {
     KELTO_SCRIPT_CLASS(ScriptableObject)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::Collections::IEnumerable>()))
 public:
     KELTO_MEMBER(Font*, m_Font, LUDRA_SKIN_STORED);
     KELTO_MEMBER(GUIStyle*, m_box, LUDRA_SKIN_STORED);
@@ -118,6 +120,10 @@ public:
     // The error style, after a warning, for a name no style has.
     KELTO_METHOD_DECL(GUIStyle*, GetStyle, (System::String * styleName));
     KELTO_METHOD_DECL(void, MakeCurrent, ());
+    // The cached styles (built first when there is no cache), a style once
+    // for each name it is cached under. A setter that rebuilds the cache
+    // meanwhile leaves the walk on the styles it began with.
+    KELTO_METHOD_DECL(System::Collections::IEnumerator*, GetEnumerator, ()) override;
 
 private:
     // The slots in cache order, with their cached names.

@@ -2050,7 +2050,7 @@ ludra_library(ludra_imgui_bindings
   PUBLIC
     IMGUIBindings.h
   DEPS ludra_core ludra_kelto ludra_math ludra_scripting ludra_baseclasses ludra_imgui ludra_imgui_runtime
-       ludra_gui_events ludra_kelto_bridge ludra_player ludra_text_rendering
+       ludra_gui_events ludra_input ludra_kelto_bridge ludra_player ludra_text_rendering
   TEST_DEPS ludra_engine_api)
 
 # The internal calls of the script-facing downloads and asset bundles.

@@ -202,6 +202,7 @@ const char* const kEngineInternalCallNames[] = {
     "LudraEngine.GUI::INTERNAL_get_color",
     "LudraEngine.GUI::INTERNAL_set_color",
     "LudraEngine.GUI::InternalRepaintEditorWindow",
+    "LudraEngine.GUI::Internal_NoteTextFieldFocus",
     "LudraEngine.GUI::get_changed",
     "LudraEngine.GUI::get_enabled",
     "LudraEngine.GUI::get_usePageScrollbars",

@@ -15,8 +15,12 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/TextEditor.h"
 #include "LudraEngine/TouchScreenKeyboard.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/LogCapture.h"
@@ -451,6 +455,79 @@ TEST_F(GUIScriptTest, TextFieldsCutTheirTextMaskPasswordsAndShareTheKeyboard)
             const std::string shown = LE::GUI::PasswordFieldGetStrToShow(S("secret"), u'*')->ToUTF8();
             EXPECT_EQ(shown, type == EventType::Layout ? "secret" : "******") << int(type);
         });
+}
+
+// The player loop resets the axes the frame a text field takes the focus;
+// what it reads is whether a repaint found a focused field.
+TEST_F(GUIScriptTest, AFocusedTextFieldReportsTextInputOnRepaintOnly)
+{
+    static const bool registered = (RegisterAllClasses(), RegisterClass_InputManager(), Object::InitializeAllClasses(), true);
+    (void)registered;
+    auto* input = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_NE(input, nullptr);
+    SetManagerPtrInContext(ManagerContext::kInputManager, input);
+    const LE::Rect rect(0, 0, 100, 20);
+    auto* content = Kelto::New<LE::GUIContent>(S("abc"));
+    // (event, the field's ID, whether input reads text-field input after it)
+    const struct
+    {
+        EventType type;
+        int32_t id;
+        bool textInput;
+    } steps[] = {
+        {EventType::Repaint, 1, false},    // nothing focused yet
+        {EventType::MouseDown, 1, false},  // the tap focuses it; nothing drawn
+        {EventType::Layout, 1, false},
+        {EventType::Repaint, 2, false},    // another field, not focused
+        {EventType::Repaint, 1, true},
+    };
+    for (const auto& step : steps)
+    {
+        input->SetTextFieldInput(false);
+        Call(step.type, 10, 5, [&] {
+            LE::GUI::DoTextField(rect, step.id, content, false, -1, DefaultSkin()->get_textField(), nullptr, u'*');
+        });
+        EXPECT_EQ(input->GetTextFieldInput(), step.textInput) << int(step.type) << " for " << step.id;
+    }
+    SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+    DestroySingleObject(input);
+}
+
+TEST_F(GUIScriptTest, TheSkinEnumeratesItsCachedStyles)
+{
+    auto* skin = Kelto::New<LE::GUISkin>();
+    auto* custom = Kelto::New<LE::GUIStyle>();
+    custom->set_name(S("Custom"));
+    auto* styles = Kelto::Array<LE::GUIStyle*>::New(2);
+    (*styles)[1] = custom;
+    // No cache yet: the walk builds it. Twenty slots and the custom style.
+    skin->m_CustomStyles = styles;
+    auto count = [](System::Collections::IEnumerator* walk, LE::GUIStyle* wanted, int& seen) {
+        int total = 0;
+        while (walk->MoveNext())
+        {
+            ++total;
+            seen += walk->get_Current() == static_cast<System::Object*>(wanted) ? 1 : 0;
+        }
+        return total;
+    };
+    int seen = 0;
+    EXPECT_EQ(count(skin->GetEnumerator(), custom, seen), 21);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(skin->FindStyle(S("custom")), custom);
+
+    // A custom style named like a slot stands in its place; a walk begun
+    // before a setter rebuilds the cache goes on over the old styles.
+    custom->set_name(S("BUTTON"));
+    System::Collections::IEnumerator* before = skin->GetEnumerator();
+    skin->set_customStyles(styles);
+    seen = 0;
+    EXPECT_EQ(count(before, custom, seen), 21);
+    EXPECT_EQ(seen, 1);
+    seen = 0;
+    EXPECT_EQ(count(skin->GetEnumerator(), custom, seen), 20);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(skin->FindStyle(S("button")), custom);
 }
 
 TEST_F(GUIScriptTest, SlidersSelectClampDragAndPageOnTheClock)

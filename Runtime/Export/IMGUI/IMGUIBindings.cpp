@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/IMGUI/Runtime/GUIControls.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -157,6 +158,12 @@ bool GUI_Get_Custom_PropUsePageScrollbars()
 
 // No editor windows here.
 void GUI_CUSTOM_InternalRepaintEditorWindow() {}
+
+void GUI_CUSTOM_Internal_NoteTextFieldFocus()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(true);
+}
 
 // The built-in skin's behaviour (made on first use by the resources); null
 // when the built-in resources carry none (then the controls that read the
@@ -321,6 +328,7 @@ void RegisterIMGUIInternalCalls()
         {"LudraEngine.GUI::INTERNAL_CALL_DoToggle", LUDRA_IMGUI_FN(GUI_CUSTOM_INTERNAL_CALL_DoToggle)},
         {"LudraEngine.GUI::get_usePageScrollbars", LUDRA_IMGUI_FN(GUI_Get_Custom_PropUsePageScrollbars)},
         {"LudraEngine.GUI::InternalRepaintEditorWindow", LUDRA_IMGUI_FN(GUI_CUSTOM_InternalRepaintEditorWindow)},
+        {"LudraEngine.GUI::Internal_NoteTextFieldFocus", LUDRA_IMGUI_FN(GUI_CUSTOM_Internal_NoteTextFieldFocus)},
         {"LudraEngine.Event::Init", LUDRA_IMGUI_FN(Event_CUSTOM_Init)},
         {"LudraEngine.Event::Cleanup", LUDRA_IMGUI_FN(Event_CUSTOM_Cleanup)},
         {"LudraEngine.Event::get_rawType", LUDRA_IMGUI_FN(Event_Get_Custom_PropRawType)},
