@@ -177,14 +177,8 @@ void PatchRendererLightmapIndices(AwakeFromLoadQueue& queue, int offset)
 void MergeLightmapData(AwakeFromLoadQueue& queue)
 {
     LightmapSettings* current = GetLightmapSettingsPtr();
-    LightmapSettings* loaded = nullptr;
-    for (size_t i = 0; i < queue.GetQueueSize(AwakeFromLoadQueue::kManagersQueue) && loaded == nullptr; ++i)
-    {
-        Object* object = queue.GetItem(AwakeFromLoadQueue::kManagersQueue, i).object;
-        if (object != nullptr && object != current && object->GetClassID() == ClassID_LightmapSettings)
-            loaded = static_cast<LightmapSettings*>(object);
-    }
-    if (loaded == nullptr)
+    LightmapSettings* loaded = queue.GetManagerFromQueue<LightmapSettings>();
+    if (loaded == nullptr || loaded == current)
         return;
     if (current != nullptr && !loaded->GetLightmaps().empty())
     {

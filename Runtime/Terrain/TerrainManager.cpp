@@ -10,11 +10,14 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Interfaces/ITerrainPhysics.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/DetailRenderer.h"
@@ -35,6 +38,31 @@ void RegisterTerrainClassesWithContext(ClassRegistrationContext&)
 
 // The terrain's script classes bind their own calls.
 void RegisterModuleICalls_Terrain() {}
+
+// An additively loaded scene's terrains name lightmaps of that scene; the
+// loader appends those after the ones already loaded once this returns, so
+// the terrains move past the current count now (renderers are moved by the
+// loader itself).
+void ShiftLoadedTerrainLightmaps(const char*, AwakeFromLoadQueue& queue, int mode)
+{
+    if (mode != 1 && mode != 5)
+        return;
+    const LightmapSettings* current = GetLightmapSettingsPtr();
+    const LightmapSettings* loaded = queue.GetManagerFromQueue<LightmapSettings>();
+    if (loaded == nullptr || loaded == current || loaded->GetLightmaps().empty() || current == nullptr ||
+        current->GetLightmaps().empty() || queue.IsEmpty())
+        return;
+    const int offset = int(current->GetLightmaps().size());
+    for (int q = 0; q < AwakeFromLoadQueue::kMaxQueues; ++q)
+    {
+        for (size_t i = 0; i < queue.GetQueueSize(q); ++i)
+        {
+            Object* object = queue.GetItem(q, i).object;
+            if (object != nullptr && object->IsDerivedFrom(ClassID_Terrain))
+                static_cast<Terrain*>(object)->ShiftLightmapIndex(offset);
+        }
+    }
+}
 
 // After input and the GUI events, before the behaviours' update.
 void WindUpdate()
@@ -270,6 +298,7 @@ void InitializeModule_Terrain()
 {
     if (gTerrainManager != nullptr)
         return;
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Register(&ShiftLoadedTerrainLightmaps);
     gTerrainManager = NewWithLabel<TerrainManager>(kMemTerrain);
     SetITerrainManager(gTerrainManager);
     SpeedTreeWindManager::StaticInitialize();
@@ -286,6 +315,7 @@ void CleanupModule_Terrain()
 {
     if (GetITerrainManager() == gTerrainManager)
         SetITerrainManager(nullptr);
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Unregister(&ShiftLoadedTerrainLightmaps);
     DeleteWithLabel(gTerrainManager, kMemTerrain);
     gTerrainManager = nullptr;
     SpeedTreeWindManager::StaticDestroy();

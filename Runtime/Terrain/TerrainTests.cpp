@@ -7,10 +7,13 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Tests/LogCapture.h"
@@ -264,5 +267,105 @@ TEST_F(TerrainComponentTest, TheManagerMakesTerrainsClearsLightmapsAndAnswersHei
     ASSERT_TRUE(manager.GetInterpolatedHeight(&data, origin, Vector3f(origin.x + side, 0, origin.z + side / 2), height));
     EXPECT_FLOAT_EQ(height, origin.y + data.GetHeightmap().GetInterpolatedHeight(1.0f, 0.5f));
     EXPECT_FALSE(manager.GetInterpolatedHeight(&data, origin, Vector3f(origin.x + side * 1.001f, 0, origin.z), height));
+}
+}  // namespace
+
+namespace
+{
+const bool gLightmapSettingsEnrolled = (RegisterClass_LightmapSettings(), true);
+
+dynamic_array<LightmapData> Lightmaps(int count)
+{
+    dynamic_array<LightmapData> entries;
+    entries.resize_initialized(size_t(count), LightmapData());
+    return entries;
+}
+
+TEST_F(TerrainComponentTest, AnAdditiveLoadMovesItsTerrainsPastTheLightmapsAlreadyLoaded)
+{
+    ASSERT_TRUE(gLightmapSettingsEnrolled);
+    auto* current = physicstest::MakeObject<LightmapSettings>();
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, current);
+    struct Case
+    {
+        int mode, alreadyLoaded, brought;
+        bool broughtSettings;
+        int expected;  // the static index of a terrain stored with 2
+    };
+    const Case cases[] = {
+        {1, 3, 2, true, 5},  {5, 3, 1, true, 5},  {0, 3, 2, true, 2}, {2, 3, 2, true, 2},
+        {1, 0, 2, true, 2},  {1, 3, 0, true, 2},  {1, 3, 2, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.alreadyLoaded << " + " << c.brought);
+        current->SetLightmaps(Lightmaps(c.alreadyLoaded));
+        ::Terrain& lit = MakeTerrain(&Hill());
+        lit.SetLightmapIndex(2, ::Terrain::kStaticLightmap);
+        lit.SetLightmapIndex(1, ::Terrain::kDynamicLightmap);
+        ::Terrain& unlit = MakeTerrain(&Hill());
+        ::Terrain& before = MakeTerrain(&Hill());
+        before.SetLightmapIndex(2, ::Terrain::kStaticLightmap);
+
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        LightmapSettings* loaded = nullptr;
+        if (c.broughtSettings)
+        {
+            loaded = physicstest::MakeObject<LightmapSettings>();
+            loaded->SetLightmaps(Lightmaps(c.brought));
+            queue.Add(*loaded);
+        }
+        queue.Add(lit);
+        queue.Add(unlit);
+        // As the loader does once the level's objects are awake.
+        GlobalCallbacks::Get().sceneLoadedAfterAwake.Invoke("Assets/Extra.level", queue, c.mode);
+
+        EXPECT_EQ(lit.GetLightmapIndex(::Terrain::kStaticLightmap), c.expected);
+        EXPECT_EQ(lit.GetLightmapIndex(::Terrain::kDynamicLightmap), 1);
+        EXPECT_EQ(unlit.GetLightmapIndex(::Terrain::kStaticLightmap), ::Terrain::kNoLightmap);
+        EXPECT_EQ(before.GetLightmapIndex(::Terrain::kStaticLightmap), 2);
+        if (loaded != nullptr)
+            DestroySingleObject(loaded);
+    }
+    EXPECT_EQ(testlog::Count("Lightmap index"), 0);
+
+    // Without the module nothing listens.
+    CleanupModule_Terrain();
+    ::Terrain& terrain = MakeTerrain(&Hill());
+    terrain.SetLightmapIndex(2, ::Terrain::kStaticLightmap);
+    auto* loaded = physicstest::MakeObject<LightmapSettings>();
+    loaded->SetLightmaps(Lightmaps(1));
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    queue.Add(*loaded);
+    queue.Add(terrain);
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Invoke("Assets/Extra.level", queue, 1);
+    EXPECT_EQ(terrain.GetLightmapIndex(::Terrain::kStaticLightmap), 2);
+    DestroySingleObject(loaded);
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
+    DestroySingleObject(current);
+}
+
+TEST_F(TerrainComponentTest, ReconnectingRegistersOnlyTheTerrainsTheirDataForgot)
+{
+    TerrainData& data = Hill();
+    ::Terrain& forgotten = MakeTerrain(&data);
+    ::Terrain& known = MakeTerrain(&data, Vector3f(100, 0, 0));
+    ::Terrain& empty = MakeTerrain(nullptr, Vector3f(200, 0, 0));
+    Cull();
+    ASSERT_EQ(forgotten.GetRenderers().size(), 1u);
+    ASSERT_EQ(known.GetRenderers().size(), 1u);
+    data.RemoveUser(forgotten.GetGameObjectPtr());
+
+    ITerrainManager& manager = *GetITerrainManager();
+    manager.ReconnectTerrainData();
+    EXPECT_TRUE(data.HasUser(forgotten.GetGameObjectPtr()));
+    EXPECT_TRUE(data.HasUser(known.GetGameObjectPtr()));
+    // Re-registering appends it again and drops what it drew for the old registration.
+    EXPECT_EQ(manager.GetActiveTerrains(), (std::vector<::Terrain*>{&known, &empty, &forgotten}));
+    EXPECT_TRUE(forgotten.GetRenderers().empty());
+    EXPECT_EQ(known.GetRenderers().size(), 1u);
+
+    manager.ReconnectTerrainData();
+    EXPECT_EQ(manager.GetActiveTerrains(), (std::vector<::Terrain*>{&known, &empty, &forgotten}));
 }
 }  // namespace

@@ -53,6 +53,15 @@ public:
     bool IsEmpty() const;
     size_t GetQueueSize(int queue) const { return m_Queues[queue].size(); }
     const Item& GetItem(int queue, size_t index) const { return m_Queues[queue][index]; }
+    // The first manager of exactly class T that came with the load, or null.
+    template <class T>
+    T* GetManagerFromQueue() const
+    {
+        for (const Item& item : m_Queues[kManagersQueue])
+            if (item.object != nullptr && item.object->GetClassID() == T::kClassID)
+                return static_cast<T*>(item.object);
+        return nullptr;
+    }
 
     // Under the object creation lock, queue by queue in item order.
     void RegisterObjectInstanceIDs();
