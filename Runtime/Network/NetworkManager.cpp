@@ -474,7 +474,6 @@ void NetworkManager::MsgRelayedByProxy()
         NetworkError(nullptr, "Malformed relayed message from %s", m_Packet->systemAddress.ToString().c_str());
         return;
     }
-    m_ProxyAddress = m_Packet->systemAddress;
     uint8_t id = data[7];
     if (id == TransportMessage::kTimestamp)
         id = data.size() > 16 ? data[16] : TransportMessage::kTimestamp;
@@ -965,10 +964,19 @@ void NetworkManager::ProcessPacket(uint8_t id)
         MsgClientInit();
         return;
     case kProxyServerInit:
-        MsgProxyServerInit();
-        return;
     case kProxyRelayedMessage:
-        MsgRelayedByProxy();
+        // Only the proxy this peer uses speaks for relayed players: from anyone
+        // else a relayed message would let a client act as another player.
+        if (!m_UseProxy || sender != m_ProxyAddress)
+        {
+            NetworkError(nullptr, "Relay message %d from %s, which is not the proxy in use; ignored",
+                         int(m_Packet->data[0]), from.c_str());
+            return;
+        }
+        if (m_Packet->data[0] == kProxyServerInit)
+            MsgProxyServerInit();
+        else
+            MsgRelayedByProxy();
         return;
     case kRemoveRPCs:
         MsgRemoveRPCs();

@@ -288,6 +288,8 @@ TEST_F(NetworkManagerTest, QueuedPingsRunOneAtATimeOnThePingThread)
 TEST_F(NetworkManagerTest, TheProxysAnswerAndRelayedMessagesDispatchByTheirLayout)
 {
     NetworkManager& server = Server();
+    // The packets below come from the proxy this server uses.
+    server.SetProxy(true, MakePacket({}).systemAddress, "");
     HeardMessages().clear();
     struct Answer
     {
@@ -329,6 +331,23 @@ TEST_F(NetworkManagerTest, TheProxysAnswerAndRelayedMessagesDispatchByTheirLayou
     server.SetCurrentPacket(&cut);
     server.ProcessPacket(135);
     EXPECT_TRUE(testlog::Contains("Malformed relayed message"));
+
+    // A client is not the proxy: what it sends as relayed, or as the proxy's
+    // answer, is ignored.
+    testlog::Clear();
+    HeardMessages().clear();
+    const std::vector<uint8_t>* forgedBytes[] = {&stamped, &answers[1].bytes};
+    for (const std::vector<uint8_t>* bytes : forgedBytes)
+    {
+        Packet forged = MakePacket(*bytes);
+        forged.systemAddress = SystemAddress(0x7f000001, 4001);
+        server.SetCurrentPacket(&forged);
+        server.ProcessPacket(forged.data[0]);
+    }
+    EXPECT_TRUE(testlog::Contains("Relay message 135 from 127.0.0.1|4001, which is not the proxy in use; ignored"));
+    EXPECT_TRUE(testlog::Contains("Relay message 136 from 127.0.0.1|4001, which is not the proxy in use; ignored"));
+    EXPECT_FALSE(testlog::Contains("Received state update"));
+    EXPECT_EQ(CountHeard("OnServerInitialized", -2), 0);
 }
 
 TEST_F(NetworkManagerTest, GroupTestsNeedAnEntryAndTakeTheGroupModulo256)
