@@ -434,6 +434,10 @@ void TransportPeer::HandleControl(Connection& connection, const uint8_t* data, s
 
 void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size_t size)
 {
+    // Every reader above takes the first byte as the message's identifier; a
+    // peer's empty packet has none and carries nothing (our sends refuse one).
+    if (size == 0)
+        return;
     Packet* packet = new Packet;
     packet->systemAddress = connection.address;
     packet->guid = connection.guid;
