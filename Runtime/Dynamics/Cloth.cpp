@@ -17,6 +17,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -31,24 +32,12 @@ namespace
 constexpr float kLargest = 3.4028235e38f;
 constexpr uint32_t kMaxParticles = 65535;
 
-struct RandomState
-{
-    uint32_t x, y, z, w;
-};
-RandomState SeededRandom()
-{
-    RandomState s;
-    s.x = 1;
-    s.y = 1812433253u * s.x + 1;
-    s.z = 1812433253u * s.y + 1;
-    s.w = 1812433253u * s.z + 1;
-    return s;
-}
-RandomState gRandom = SeededRandom();
+// The cloth's own generator, seeded 1 at start and by ClothRandomReset.
+Rand gRandom(1);
 
 float RandomUnit()
 {
-    return float(ClothRandomNext() & 0x7FFFFF) * 1.1920930e-7f;
+    return gRandom.GetFloat();
 }
 
 // The setters' clamps: messages as errors without an object.
@@ -99,17 +88,12 @@ bool FiniteVector(const Vector3f& v)
 
 uint32_t ClothRandomNext()
 {
-    const uint32_t t = gRandom.x ^ (gRandom.x << 11);
-    gRandom.x = gRandom.y;
-    gRandom.y = gRandom.z;
-    gRandom.z = gRandom.w;
-    gRandom.w = gRandom.w ^ (gRandom.w >> 19) ^ t ^ (t >> 8);
-    return gRandom.w;
+    return gRandom.Get();
 }
 
 void ClothRandomReset()
 {
-    gRandom = SeededRandom();
+    gRandom.SetSeed(1);
 }
 
 namespace Ludra

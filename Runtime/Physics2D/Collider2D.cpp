@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Containers/HashFunctions.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
 #include "Runtime/Physics2D/Effector2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -103,12 +104,7 @@ size_t Collider2D::ColliderPairHashFunctor::operator()(const ColliderPair& pair)
     auto id = [allOnes](const Collider2D* c) {
         return c == nullptr || c == allOnes ? 0u : uint32_t(c->GetInstanceID());
     };
-    const uint32_t a = id(pair.first);
-    const uint32_t b = id(pair.second);
-    uint32_t h = a + 0x7ed55d16u + (a << 12);
-    h = h ^ (h >> 19) ^ b ^ 0xc761c23cu;
-    h = h + 0x165667b1u + (h << 5);
-    return (h + 0xd3a2646cu) ^ (h << 9);
+    return ColliderPairHash(int(id(pair.first)), int(id(pair.second)));
 }
 
 void Collider2D::RegisterClass()
