@@ -46,6 +46,8 @@ struct CommonScriptingClasses
     ScriptingImage* engineImage = nullptr;
     ScriptingMethod setupCoroutineInvokeMember;
     ScriptingMethod sendMouseEvents;  // SendMouseEvents.DoSendMouseEvents(mouseUsed, skipRTCameras)
+    ScriptingMethod beginGUI;         // GUIUtility.BeginGUI(skinMode, instanceID, layoutType)
+    ScriptingMethod endGUI;           // GUIUtility.EndGUI(layoutType)
 };
 
 // Looks every entry up; errors for missing required classes and methods.

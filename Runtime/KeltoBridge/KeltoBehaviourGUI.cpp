@@ -4,6 +4,7 @@
 #include "Runtime/IMGUI/Runtime/GUIClip.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
@@ -16,7 +17,8 @@ constexpr const char* kGUIUtilityClass = "GUIUtility";
 // The game's skin; the other modes belong to tools this player has none of.
 constexpr int kGameSkinMode = 0;
 
-// A static method of GUIUtility, or null while the engine assembly lacks it.
+// A static method of GUIUtility, or null while the engine assembly lacks it
+// (only on an exception's way: the two per-call ones are the common classes').
 ScriptingMethod GUIUtilityMethod(const char* name)
 {
     return Scripting::GetMethod(kEngineAssemblyName, kEngineNameSpace, kGUIUtilityClass, name);
@@ -78,7 +80,10 @@ bool KeltoBehaviour::DoGUI(int layoutType, int skinMode)
     InputEvent& event = state->GetCurrentEvent();
     state->m_CanvasGUIState.BeginOnGUI(event);
     state->BeginOnGUI(GetObjectGUIState());
-    if (ScriptingMethod begin = GUIUtilityMethod("BeginGUI"); !begin.IsNull())
+    // Looked up once with the runtime's common classes: this runs for every
+    // behaviour at every event.
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    if (ScriptingMethod begin = common.beginGUI; !begin.IsNull())
     {
         ScriptingInvocation invocation(begin);
         invocation.arguments.AddInt(skinMode);
@@ -97,7 +102,7 @@ bool KeltoBehaviour::DoGUI(int layoutType, int skinMode)
 
     if (exception == nullptr)
     {
-        if (ScriptingMethod end = GUIUtilityMethod("EndGUI"); !end.IsNull())
+        if (ScriptingMethod end = common.endGUI; !end.IsNull())
         {
             ScriptingInvocation invocation(end);
             invocation.arguments.AddInt(layoutType);

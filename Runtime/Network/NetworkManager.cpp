@@ -668,6 +668,7 @@ void NetworkManager::NetworkUpdate()
     if (m_ConnectionTester != nullptr)
         m_TestStatus = m_ConnectionTester->Update();
     StartQueuedPing();
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
     while (m_MessageQueueRunning && m_Peer->IsActive())
     {
         m_Packet = m_Peer->ReceiveIgnoreRPC();
@@ -677,7 +678,6 @@ void NetworkManager::NetworkUpdate()
         uint8_t id = data[0];
         if (id == TransportMessage::kTimestamp)
             id = data.size() > 9 ? data[9] : TransportMessage::kTimestamp;
-        MasterServerInterface* master = GetMasterServerInterfacePtr();
         if (master != nullptr && m_Packet->systemAddress == master->GetMasterServerAddress())
             master->ProcessPacket(*m_Packet);
         else

@@ -84,6 +84,8 @@ void BM_LegacyAnimatorAnchor(benchmark::State& s)
             p.position.y += p.velocity.y * kDt;
             p.position.z += p.velocity.z * kDt;
         }
+        // The records live in the array's own memory: it escapes, or the loop could go.
+        benchmark::DoNotOptimize(ps.data());
         benchmark::ClobberMemory();
     }
     s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kParticles));
