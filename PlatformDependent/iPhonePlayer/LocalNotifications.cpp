@@ -114,15 +114,25 @@ std::string iPhoneRemoteNotification::m_Error;
 
 struct RemotePayloadReader
 {
-    static int Depth(const rapidjson::Value& value)
+    // Stops once past the allowance: a payload of brackets alone would
+    // otherwise recurse once per bracket before the depth is compared.
+    static int Depth(const rapidjson::Value& value, int allowance)
     {
+        if (allowance < 0)
+            return 0;
         int deepest = 0;
         if (value.IsObject())
+        {
             for (const auto& member : value.GetObject())
-                deepest = std::max(deepest, Depth(member.value));
+                if ((deepest = std::max(deepest, Depth(member.value, allowance - 1))) >= allowance)
+                    break;
+        }
         else if (value.IsArray())
+        {
             for (const auto& element : value.GetArray())
-                deepest = std::max(deepest, Depth(element));
+                if ((deepest = std::max(deepest, Depth(element, allowance - 1))) >= allowance)
+                    break;
+        }
         else
             return 0;
         return deepest + 1;
@@ -177,7 +187,7 @@ std::unique_ptr<iPhoneRemoteNotification> iPhoneRemoteNotification::Parse(std::s
         WarningString("Remote notification refused: its payload is not a dictionary");
         return nullptr;
     }
-    if (RemotePayloadReader::Depth(document) > kMaxDepth)
+    if (RemotePayloadReader::Depth(document, kMaxDepth) > kMaxDepth)
     {
         WarningString("Remote notification refused: its payload nests deeper than " + std::to_string(kMaxDepth));
         return nullptr;

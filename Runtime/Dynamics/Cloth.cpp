@@ -413,6 +413,8 @@ void Cloth::Cleanup()
         m_Cloth = nullptr;
         m_Fabric = nullptr;
     }
+    m_MotionConstraints.clear();
+    m_SeparationConstraints.clear();
     // The renderer linked last, if it still is an object: it may have gone
     // before this component while the game object is taken apart.
     if (SkinnedMeshRenderer* renderer = m_LinkedRenderer; renderer != nullptr && renderer->GetCloth() == this)
@@ -756,7 +758,7 @@ void Cloth::SetUpSkinnedBuffers(void* positions, void* normals, void*, size_t st
     auto* p = static_cast<uint8_t*>(positions);
     auto* n = static_cast<uint8_t*>(normals);
     const uint32_t m = m_MeshVertexCount;
-    if (m_ResetRequest || !IsWorldPlaying())
+    if (m_ResetRequest)
     {
         m_ResetRequest = false;
         PxClothParticleData* data = m_Cloth->lockParticleData();
@@ -773,7 +775,8 @@ void Cloth::SetUpSkinnedBuffers(void* positions, void* normals, void*, size_t st
     }
     const Vector3f lossy = root->GetWorldScaleLossy();
     const float s = (lossy.x + lossy.y + lossy.z) / 3;
-    std::vector<PxClothParticleMotionConstraint> constraints(m_ParticleCount);
+    std::vector<PxClothParticleMotionConstraint>& constraints = m_MotionConstraints;
+    constraints.resize(m_ParticleCount);
     for (uint32_t i = 0; i < m; ++i)
     {
         const uint16_t k = m_VertexMap[i];
@@ -784,16 +787,18 @@ void Cloth::SetUpSkinnedBuffers(void* positions, void* normals, void*, size_t st
     if (n != nullptr)
     {
         const float e = Magnitude(mesh->GetLocalAABB().GetExtent());
+        std::vector<PxClothParticleSeparationConstraint>& separation = m_SeparationConstraints;
+        separation.resize(m_ParticleCount);
         for (uint32_t i = 0; i < m; ++i)
         {
             const uint16_t k = m_VertexMap[i];
             const float d = std::min(2 * m_Coefficients[k].maxDistance, e);
             const Vector3f normal = FromKit(At(n, stride, i));
             const float behind = m_Coefficients[k].collisionSphereDistance + d;
-            constraints[k].pos = ToKit(FromKit(At(p, stride, i)) - normal * behind);
-            constraints[k].radius = s * d;
+            separation[k].pos = ToKit(FromKit(At(p, stride, i)) - normal * behind);
+            separation[k].radius = s * d;
         }
-        m_Cloth->setSeparationConstraints(constraints.data());
+        m_Cloth->setSeparationConstraints(separation.data());
     }
     else
         m_Cloth->setSeparationConstraints(nullptr);
@@ -813,13 +818,8 @@ void Cloth::ReadBackSkinnedBuffers()
     if (data == nullptr || data->particles == nullptr)
         return;
     const uint32_t m = m_MeshVertexCount;
-    const bool blended = m_BlendWeight != 1 && m_Cloth->getNbMotionConstraints() != 0;
-    std::vector<PxClothParticleMotionConstraint> skinned;
-    if (blended)
-    {
-        skinned.resize(m_ParticleCount);
-        m_Cloth->getMotionConstraints(skinned.data());
-    }
+    const bool blended = m_BlendWeight != 1 && m_MotionConstraints.size() == m_ParticleCount;
+    const std::vector<PxClothParticleMotionConstraint>& skinned = m_MotionConstraints;
     const float w = m_BlendWeight;
     for (uint32_t i = 0; i < m; ++i)
     {

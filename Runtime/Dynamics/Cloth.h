@@ -180,6 +180,10 @@ private:
     std::vector<uint16_t> m_Triangles;
     std::vector<PxVec3> m_Positions;
     std::vector<PxVec3> m_Normals;
+    // This frame's skinned targets, handed to the kit at set-up and blended
+    // with at read-back; kept so neither allocates a frame.
+    std::vector<PxClothParticleMotionConstraint> m_MotionConstraints;
+    std::vector<PxClothParticleSeparationConstraint> m_SeparationConstraints;
     uint8_t* m_SkinnedPositions = nullptr;
     uint8_t* m_SkinnedNormals = nullptr;
     size_t m_SkinnedStride = 0;

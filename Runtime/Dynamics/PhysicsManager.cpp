@@ -127,6 +127,20 @@ private:
 CompletionTask gCompletion;
 CompletionTask gClothCompletion;
 
+// The main thread runs queued jobs while it waits, so a step still finishes
+// when every worker is busy or there are none.
+void SimulateAndWait(PxScene& scene, CompletionTask& completion, float dt)
+{
+    completion.Arm(scene);
+    scene.simulate(dt, &completion, nullptr, 0, true);
+    completion.removeReference();
+    while (!completion.IsDone())
+    {
+        if (!ExecuteOneJobQueueJob())
+            std::this_thread::yield();
+    }
+}
+
 // The clothing scene goes with the main scene; a step of it still under way
 // is waited for.
 void ReleaseClothingScene()
@@ -668,14 +682,7 @@ void PhysicsManager::Step(float dt)
         }
     }
     UpdateVehicles(dt);
-    gCompletion.Arm(*gScene);
-    gScene->simulate(dt, &gCompletion, nullptr, 0, true);
-    gCompletion.removeReference();
-    while (!gCompletion.IsDone())
-    {
-        if (!ExecuteOneJobQueueJob())
-            std::this_thread::yield();
-    }
+    SimulateAndWait(*gScene, gCompletion, dt);
     gScene->fetchResults(true);
     m_PhysicsTime += dt;
 
@@ -796,8 +803,6 @@ PxScene* PhysicsManager::GetClothingScene()
     desc.cpuDispatcher = &gDispatcher;
     desc.flags = 0;
     gClothingScene = gPhysics->createScene(desc);
-    if (gClothingScene != nullptr)
-        gClothingScene->setGravity(PxVec3{m_Gravity.x, m_Gravity.y, m_Gravity.z});
     return gClothingScene;
 }
 
@@ -823,19 +828,12 @@ void PhysicsManager::UpdateCloths()
 
 void PhysicsManager::SimulateClothingScene(PxScene& scene, float dt)
 {
-    if (IsWorldPlaying() && dt > 0)
-    {
-        gClothCompletion.Arm(scene);
-        scene.simulate(dt, &gClothCompletion, nullptr, 0, true);
-        gClothCompletion.removeReference();
-        while (!gClothCompletion.IsDone())
-        {
-            if (!ExecuteOneJobQueueJob())
-                std::this_thread::yield();
-        }
-    }
+    if (dt > 0)
+        SimulateAndWait(scene, gClothCompletion, dt);
     scene.fetchResults(true);
-    std::vector<PxCloth*> cloths(scene.getNbActors(PxActorTypeSelection::eCLOTH));
+    // Kept between frames: the step runs every frame.
+    static std::vector<PxCloth*> cloths;
+    cloths.resize(scene.getNbActors(PxActorTypeSelection::eCLOTH));
     cloths.resize(scene.getCloths(cloths.data(), uint32_t(cloths.size())));
     for (PxCloth* cloth : cloths)
     {

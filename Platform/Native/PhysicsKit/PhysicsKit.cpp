@@ -69,6 +69,7 @@ void* BulletAllocate(size_t size)
 using pxmath::Add;
 using pxmath::Cross;
 using pxmath::Dot;
+using pxmath::Inverse;
 using pxmath::Multiply;
 using pxmath::Rotate;
 using pxmath::RotateInverse;
@@ -502,12 +503,6 @@ struct PxKitAccess
 
 namespace
 {
-PxTransform Inverse(const PxTransform& t)
-{
-    const PxQuat q{-t.q.x, -t.q.y, -t.q.z, t.q.w};
-    return {q, Scale(Rotate(q, t.p), -1.0f)};
-}
-
 PxTransform FromBullet(const btTransform& t)
 {
     const btQuaternion q = t.getRotation();

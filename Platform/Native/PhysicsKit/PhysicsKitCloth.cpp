@@ -20,8 +20,11 @@
 namespace
 {
 using pxmath::Add;
+using pxmath::Apply;
 using pxmath::Cross;
 using pxmath::Dot;
+using pxmath::Inverse;
+using pxmath::Length;
 using pxmath::Multiply;
 using pxmath::Rotate;
 using pxmath::RotateInverse;
@@ -34,22 +37,9 @@ constexpr uint32_t kMaxIterationsPerStep = 100;
 // Steps in a row below the sleep speed before the cloth sleeps.
 constexpr int kQuietStepsToSleep = 10;
 
-float ClothLength(const PxVec3& v)
-{
-    return std::sqrt(Dot(v, v));
-}
 PxVec3 Lerp(const PxVec3& a, const PxVec3& b, float t)
 {
     return Add(a, Scale(Sub(b, a), t));
-}
-PxTransform InverseOf(const PxTransform& t)
-{
-    const PxQuat q{-t.q.x, -t.q.y, -t.q.z, t.q.w};
-    return {q, Scale(Rotate(q, t.p), -1.0f)};
-}
-PxVec3 Apply(const PxTransform& t, const PxVec3& p)
-{
-    return Add(Rotate(t.q, p), t.p);
 }
 
 struct Pair
@@ -175,7 +165,7 @@ std::vector<Tether> BuildTethers(const std::vector<PxVec3>& points, const std::v
         {
             for (uint32_t a : anchors)
             {
-                const float d = ClothLength(Sub(points[i], points[a]));
+                const float d = Length(Sub(points[i], points[a]));
                 if (tethers[i].anchor == UINT32_MAX || d < tethers[i].length)
                     tethers[i] = Tether{a, d};
             }
@@ -216,7 +206,7 @@ void SolvePair(std::vector<PxClothParticle>& p, const Pair& pair, float stiffnes
     if (weights <= 0)
         return;
     const PxVec3 diff = Sub(b.pos, a.pos);
-    const float d = ClothLength(diff);
+    const float d = Length(diff);
     if (d < 1e-9f)
         return;
     const PxVec3 correction = Scale(diff, (d - pair.rest) / d * stiffness / weights);
@@ -229,7 +219,7 @@ void SolvePair(std::vector<PxClothParticle>& p, const Pair& pair, float stiffnes
 bool PushOut(PxVec3& x, PxVec3& previous, const PxVec3& c, float r, float friction)
 {
     const PxVec3 offset = Sub(x, c);
-    const float d = ClothLength(offset);
+    const float d = Length(offset);
     if (d >= r)
         return false;
     const PxVec3 normal = d > 1e-9f ? Scale(offset, 1.0f / d) : PxVec3{0, 1, 0};
@@ -284,7 +274,7 @@ void StepCloth(PxClothState& s, float elapsed, const PxVec3& gravity)
                        to.q.x != s.pose.q.x || to.q.y != s.pose.q.y || to.q.z != s.pose.q.z || to.q.w != s.pose.q.w;
     if (s.hasTarget && moved)
     {
-        const PxTransform delta = PxTransformMultiply(InverseOf(s.target), s.pose);
+        const PxTransform delta = PxTransformMultiply(Inverse(s.target), s.pose);
         for (uint32_t i = 0; i < n; ++i)
         {
             if (x[i].invWeight <= 0)
@@ -336,7 +326,7 @@ void StepCloth(PxClothState& s, float elapsed, const PxVec3& gravity)
                 if (x[i].invWeight <= 0 || tether.anchor == UINT32_MAX)
                     continue;
                 const PxVec3 offset = Sub(x[i].pos, x[tether.anchor].pos);
-                const float d = ClothLength(offset);
+                const float d = Length(offset);
                 const float reach = tether.length * s.tether.stretchLimit;
                 if (d > reach && d > 1e-9f)
                     x[i].pos = Sub(x[i].pos, Scale(offset, (d - reach) / d * std::min(1.0f, s.tether.stiffness)));
@@ -350,7 +340,7 @@ void StepCloth(PxClothState& s, float elapsed, const PxVec3& gravity)
             {
                 const PxClothParticleMotionConstraint& m = s.motion[i];
                 const PxVec3 offset = Sub(x[i].pos, m.pos);
-                const float d = ClothLength(offset);
+                const float d = Length(offset);
                 if (m.radius <= 0)
                     x[i].pos = m.pos;
                 else if (d > m.radius)
@@ -386,7 +376,7 @@ void StepCloth(PxClothState& s, float elapsed, const PxVec3& gravity)
         }
     }
     for (uint32_t i = 0; i < n; ++i)
-        fastest = std::max(fastest, ClothLength(Sub(x[i].pos, prev[i].pos)) / h);
+        fastest = std::max(fastest, Length(Sub(x[i].pos, prev[i].pos)) / h);
     if (fastest < s.sleepVelocity)
     {
         if (++s.quietSteps >= kQuietStepsToSleep)
@@ -469,13 +459,13 @@ PxClothFabric* PxClothFabricCreate(PxPhysics& physics, const PxClothMeshDesc& de
             edges[{std::min(a, b), std::max(a, b)}].push_back(v[(c + 2) % 3]);
         }
     }
-    const float g = ClothLength(gravity);
+    const float g = Length(gravity);
     const PxVec3 down = g > 0 ? Scale(gravity, 1.0f / g) : PxVec3{0, -1, 0};
     std::vector<std::vector<std::pair<uint32_t, float>>> neighbours(n);
     for (const auto& [edge, opposite] : edges)
     {
         const PxVec3 along = Sub(points[edge.second], points[edge.first]);
-        const float length = ClothLength(along);
+        const float length = Length(along);
         neighbours[edge.first].push_back({edge.second, length});
         neighbours[edge.second].push_back({edge.first, length});
         // Along gravity vertical, across it horizontal, the diagonals between shear.
@@ -490,7 +480,7 @@ PxClothFabric* PxClothFabricCreate(PxPhysics& physics, const PxClothMeshDesc& de
             {
                 if (opposite[i] != opposite[j])
                     state->phases[PhaseIndex(PxClothFabricPhaseType::eBENDING)].push_back(
-                        Pair{opposite[i], opposite[j], ClothLength(Sub(points[opposite[j]], points[opposite[i]]))});
+                        Pair{opposite[i], opposite[j], Length(Sub(points[opposite[j]], points[opposite[i]]))});
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "Platform/Native/PhysicsKit/PhysicsKitController.h"
 
+#include "Platform/Native/PhysicsKit/PhysicsKitMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -31,22 +33,7 @@ struct PxControllerAccess
 
 namespace
 {
-PxVec3 Plus(const PxVec3& a, const PxVec3& b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-PxVec3 Times(const PxVec3& a, float s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-float DotOf(const PxVec3& a, const PxVec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-float Length(const PxVec3& a)
-{
-    return std::sqrt(DotOf(a, a));
-}
+using pxmath::Length;
 PxVec3 Point(const PxExtendedVec3& p)
 {
     return {float(p.x), float(p.y), float(p.z)};
@@ -56,7 +43,7 @@ PxVec3 Point(const PxExtendedVec3& p)
 PxQuat Upright(const PxVec3& up)
 {
     const PxVec3 x{1, 0, 0};
-    const float d = DotOf(x, up);
+    const float d = pxmath::Dot(x, up);
     if (d < -0.999999f)
         return PxQuat{0, 0, 1, 0};
     const PxVec3 axis{x.y * up.z - x.z * up.y, x.z * up.x - x.x * up.z, x.x * up.y - x.y * up.x};
@@ -176,7 +163,7 @@ struct Mover
         PxSweepHit met;
         bool hit = false;
         moved = Sweep(direction, distance, met, hit);
-        position = Plus(position, Times(direction, moved));
+        position = pxmath::Add(position, pxmath::Scale(direction, moved));
         if (hit)
             Record(met, direction, distance);
         return hit;
@@ -224,7 +211,7 @@ PxController* PxControllerManager::createController(const PxCapsuleControllerDes
         return nullptr;
     controller->m_Manager = this;
     const float up = Length(desc.upDirection);
-    controller->m_Up = Times(desc.upDirection, 1.0f / up);
+    controller->m_Up = pxmath::Scale(desc.upDirection, 1.0f / up);
     controller->m_Position = desc.position;
     controller->m_SlopeLimit = desc.slopeLimit;
     controller->m_ContactOffset = desc.contactOffset;
@@ -336,8 +323,8 @@ uint8_t PxController::move(const PxVec3& displacement, float minDistance, float,
                                  PxQueryFlag::ePREFILTER);
 
     uint8_t flags = 0;
-    const float upward = DotOf(displacement, m_Up);
-    PxVec3 side = Plus(displacement, Times(m_Up, -upward));
+    const float upward = pxmath::Dot(displacement, m_Up);
+    PxVec3 side = pxmath::Add(displacement, pxmath::Scale(m_Up, -upward));
     const float sideLength = Length(side);
     const float step = sideLength > 1e-6f ? m_StepOffset : 0.0f;
 
@@ -354,37 +341,37 @@ uint8_t PxController::move(const PxVec3& displacement, float minDistance, float,
     for (int pass = 0; pass < 8 && Length(side) > 1e-6f; ++pass)
     {
         const float length = Length(side);
-        const PxVec3 direction = Times(side, 1.0f / length);
+        const PxVec3 direction = pxmath::Scale(side, 1.0f / length);
         float moved = 0;
         PxSweepHit met;
         bool hit = false;
         moved = mover.Sweep(direction, length, met, hit);
-        mover.position = Plus(mover.position, Times(direction, moved));
+        mover.position = pxmath::Add(mover.position, pxmath::Scale(direction, moved));
         if (!hit)
             break;
         mover.Record(met, direction, length);
         flags |= PxControllerCollisionFlag::eCOLLISION_SIDES;
         PxVec3 normal = met.normal;
-        if (DotOf(normal, m_Up) < m_SlopeLimit)
+        if (pxmath::Dot(normal, m_Up) < m_SlopeLimit)
         {
             // Too steep to climb: only its sideways part pushes back.
-            normal = Plus(normal, Times(m_Up, -DotOf(normal, m_Up)));
+            normal = pxmath::Add(normal, pxmath::Scale(m_Up, -pxmath::Dot(normal, m_Up)));
             const float n = Length(normal);
             if (n < 1e-6f)
                 break;
-            normal = Times(normal, 1.0f / n);
+            normal = pxmath::Scale(normal, 1.0f / n);
         }
-        side = Times(direction, length - moved);
-        side = Plus(side, Times(normal, -DotOf(side, normal)));
+        side = pxmath::Scale(direction, length - moved);
+        side = pxmath::Add(side, pxmath::Scale(normal, -pxmath::Dot(side, normal)));
         // What is left of the sideways part stays sideways.
-        side = Plus(side, Times(m_Up, -DotOf(side, m_Up)));
+        side = pxmath::Add(side, pxmath::Scale(m_Up, -pxmath::Dot(side, m_Up)));
     }
 
     const float fall = std::max(-upward, 0.0f) + climbed;
     if (fall > 0)
     {
         float moved = 0;
-        if (mover.Straight(Times(m_Up, -1.0f), fall, moved))
+        if (mover.Straight(pxmath::Scale(m_Up, -1.0f), fall, moved))
             flags |= PxControllerCollisionFlag::eCOLLISION_DOWN;
     }
 

@@ -4,6 +4,8 @@
 
 #include "Platform/Native/PhysicsKit/PhysicsKit.h"
 
+#include <cmath>
+
 namespace pxmath
 {
 inline PxVec3 Add(const PxVec3& a, const PxVec3& b)
@@ -21,6 +23,16 @@ inline PxVec3 Scale(const PxVec3& a, float s)
 inline float Dot(const PxVec3& a, const PxVec3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float Length(const PxVec3& a)
+{
+    return std::sqrt(Dot(a, a));
+}
+// The zero vector for a vector too short to have a direction.
+inline PxVec3 Normalised(const PxVec3& a)
+{
+    const float length = Length(a);
+    return length > 1e-12f ? Scale(a, 1.0f / length) : PxVec3{0, 0, 0};
 }
 inline PxVec3 Cross(const PxVec3& a, const PxVec3& b)
 {
@@ -40,5 +52,14 @@ inline PxQuat Multiply(const PxQuat& a, const PxQuat& b)
 {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline PxTransform Inverse(const PxTransform& t)
+{
+    const PxQuat q{-t.q.x, -t.q.y, -t.q.z, t.q.w};
+    return {q, Scale(Rotate(q, t.p), -1.0f)};
+}
+inline PxVec3 Apply(const PxTransform& t, const PxVec3& p)
+{
+    return Add(Rotate(t.q, p), t.p);
 }
 }  // namespace pxmath

@@ -43,11 +43,6 @@ using pxmath::RotateInverse;
 using pxmath::Scale;
 using pxmath::Sub;
 
-PxVec3 VNormalised(const PxVec3& a)
-{
-    const float length = std::sqrt(Dot(a, a));
-    return length > 1e-12f ? Scale(a, 1.0f / length) : PxVec3{0, 0, 0};
-}
 
 // Passes the candidate shape's query filter data to the batch's shader.
 class BatchQueryFilter final : public PxQueryFilterCallback
@@ -514,7 +509,7 @@ void PxVehicleSuspensionRaycasts(PxBatchQuery* batchQuery, uint32_t vehicleCount
             const PxVehicleWheelSim& sim = PxVehicleAccess::Sim(vehicle, w);
             // From above the wheel at full compression to below it at full
             // droop; a disabled wheel keeps its place with a ray of no length.
-            const PxVec3 direction = VNormalised(Rotate(actorPose.q, sim.travelDirection));
+            const PxVec3 direction = pxmath::Normalised(Rotate(actorPose.q, sim.travelDirection));
             const PxVec3 centre = Add(pose.p, Rotate(actorPose.q, sim.centreOffset));
             const float back = sim.suspension.mMaxCompression + sim.wheel.mRadius;
             const PxVec3 start = Sub(centre, Scale(direction, back));
@@ -623,7 +618,7 @@ void UpdateOneVehicle(float elapsed, const PxVec3& gravityVector,
             if (sim.disabled)
                 continue;
             const float radius = sim.wheel.mRadius;
-            const PxVec3 direction = VNormalised(Rotate(actorPose.q, sim.travelDirection));
+            const PxVec3 direction = pxmath::Normalised(Rotate(actorPose.q, sim.travelDirection));
             const PxVec3 centre = Add(centrePose.p, Rotate(actorPose.q, sim.centreOffset));
             const float back = sim.suspension.mMaxCompression + radius;
             PxWheelQueryResult report;
@@ -655,7 +650,7 @@ void UpdateOneVehicle(float elapsed, const PxVec3& gravityVector,
                 const float restLoad = sim.suspension.mSprungMass * gravity;
                 const float normalised = FilteredTireLoad(simData.getTireLoadFilterData(), spring * SafeReciprocal(restLoad));
                 const float load = spring > 0 ? normalised * restLoad : 0.0f;
-                const PxVec3 longDir = VNormalised(Sub(forward, Scale(normal, Dot(forward, normal))));
+                const PxVec3 longDir = pxmath::Normalised(Sub(forward, Scale(normal, Dot(forward, normal))));
                 const PxVec3 latDir = Cross(normal, longDir);
                 const PxVec3 tirePoint = Add(centrePose.p, Rotate(actorPose.q, sim.tireForcePoint));
                 const PxVec3 groundVelocity = body.VelocityAt(hit.position);

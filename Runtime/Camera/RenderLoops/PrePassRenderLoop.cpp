@@ -97,25 +97,57 @@ bool DeferredObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
     return PrePassObjectBefore(a, b);
 }
 
-void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+// The paths' built-in values, each looked up once: a lookup searches the
+// built-in names, and these are set for every light.
+enum class PathVector
 {
-    const int index = FindBuiltinVectorParam(name);
+    kLightmapFade,
+    kLightShadowData,
+    kShadowFadeCenterAndType,
+    kAmbient,
+    kCount
+};
+
+int PathVectorIndex(PathVector which)
+{
+    static const int indices[int(PathVector::kCount)] = {
+        FindBuiltinVectorParam("ludra_LightmapFade"), FindBuiltinVectorParam("_LightShadowData"),
+        FindBuiltinVectorParam("ludra_ShadowFadeCenterAndType"), FindBuiltinVectorParam("ludra_Ambient")};
+    return indices[int(which)];
+}
+
+void SetBuiltinVector(GfxDevice& device, PathVector which, const Vector4f& value)
+{
+    const int index = PathVectorIndex(which);
     if (index >= 0)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+void SetLightMatrix(GfxDevice& device, const Matrix4x4f& value)
 {
-    int index = -1;
-    if (IsMatrixBuiltinParam(name, &index) && index >= 0)
+    static const int index = [] {
+        int found = -1;
+        return IsMatrixBuiltinParam("_LightMatrix0", &found) ? found : -1;
+    }();
+    if (index >= 0)
         device.GetBuiltinParamValues().SetMatrixParam(index, value);
 }
 
+// Kept by reference: a project that replaces the shader's object makes it anew.
+Material* KeptLightingMaterial(PPtr<Material>& kept, BuiltinShaderSettings& (GraphicsSettings::*setting)())
+{
+    Material* material = kept;
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        (settings->*setting)().CreateMaterialIfNeeded(material, 2);
+    kept = material;
+    return material;
+}
+
 RenderTexture* MakeTempBuffer(const char* name, int width, int height, int depthFormat, int colorFormat,
-                              uint32_t flags)
+                              uint32_t flags, int readWrite = 1)
 {
     RenderTexture* texture =
-        GetRenderBufferManager().GetTempBuffer(width, height, depthFormat, colorFormat, flags, 1, 1);
+        GetRenderBufferManager().GetTempBuffer(width, height, depthFormat, colorFormat, flags, readWrite, 1);
     if (texture == nullptr)
         return nullptr;
     texture->SetName(name);
@@ -480,7 +512,7 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
         lightMatrix *= perspective;
         lightMatrix *= worldToLight;
     }
-    SetBuiltinMatrix(m_Device, "_LightMatrix0", lightMatrix);
+    SetLightMatrix(m_Device, lightMatrix);
     AssignCookieToMaterial(light, material);
 
     const bool asQuad = (active.intersectsNear && active.intersectsFar) || type == Light::kDirectional;
@@ -550,9 +582,9 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
     for (int i = 0; i < passCount; ++i)
     {
         const bool first = i == 0 || bakeMode == 0;
-        SetBuiltinVector(m_Device, "ludra_LightmapFade",
+        SetBuiltinVector(m_Device, PathVector::kLightmapFade,
                          first ? Vector4f(fade.x, fade.y, 0, 0) : Vector4f(fade.x, fade.y, fade.z, fade.w));
-        SetBuiltinVector(m_Device, "_LightShadowData",
+        SetBuiltinVector(m_Device, PathVector::kLightShadowData,
                          first ? Vector4f(1 - strength, fade.y, fade.z, fade.w) : Vector4f(1 - strength, fade.y, 0, 0));
         const ChannelAssigns* channels =
             SetMaterialPass(material, !m_Deferred && camera.GetUsingHDR() ? 1 : 0, m_PassContext);
@@ -601,12 +633,8 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
     Camera& camera = *m_Context.camera;
     m_LegacyMode = LightmapsAreDual() ? 1 : 0;
 
-    // Kept by reference: a project that replaces the shader's object makes it anew.
     static PPtr<Material> kept;
-    Material* material = kept;
-    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
-        settings->GetLegacyDeferred().CreateMaterialIfNeeded(material, 2);
-    kept = material;
+    Material* material = KeptLightingMaterial(kept, &GraphicsSettings::GetLegacyDeferred);
     if (material == nullptr)
         return nullptr;
     InitLightMeshes();
@@ -621,7 +649,7 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
 
     RenderTexture* lightBuffer = nullptr;
     DrawLights(lights, *material, lightBuffer, target, fade, layers);
-    SetBuiltinVector(m_Device, "ludra_LightmapFade",
+    SetBuiltinVector(m_Device, PathVector::kLightmapFade,
                      m_LegacyMode == 1 ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
 
     if (lightBuffer == nullptr)
@@ -754,12 +782,9 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
     const int count = hdr ? 3 : 4;
     for (int i = 0; i < count; ++i)
     {
-        targets[i] = GetRenderBufferManager().GetTempBuffer(-1, -1, 0, i < 2 ? 0 : wideFormat, 0, i < 2 ? 0 : 1, 1);
+        targets[i] = MakeTempBuffer("Deferred GBuffer", -1, -1, 0, i < 2 ? 0 : wideFormat, 0, i < 2 ? 0 : 1);
         if (targets[i] == nullptr)
             return;
-        targets[i]->SetName("Deferred GBuffer");
-        targets[i]->SetFilterMode(0);
-        EnsureRenderTextureIsCreated(targets[i]);
         AddRenderLoopTempBuffer(m_Context.renderLoop, 10 + i, targets[i]);
     }
     const bool keepContents = camera.GetClearFlags() == Camera::kDontClear;
@@ -837,12 +862,13 @@ void PrePassRenderLoop::RenderDeferredLighting(ActiveLights& lights, Material& m
     m_LegacyMode = LightmapsAreDual() ? 1 : 0;
     InitLightMeshes();
     Vendra::PropertySheet& globals = *m_PassContext.properties;
+    static const Vendra::FastPropertyName gbufferNames[4] = {
+        Vendra::FastPropertyName("_CameraGBufferTexture0"), Vendra::FastPropertyName("_CameraGBufferTexture1"),
+        Vendra::FastPropertyName("_CameraGBufferTexture2"), Vendra::FastPropertyName("_CameraGBufferTexture3")};
     for (int i = 0; i < 4; ++i)
     {
-        char name[] = "_CameraGBufferTexture0";
-        name[sizeof(name) - 2] = char('0' + i);
         if (targets[i] != nullptr)
-            globals.SetTexture(Vendra::FastPropertyName(name), targets[i]);
+            globals.SetTexture(gbufferNames[i], targets[i]);
     }
     static const Vendra::FastPropertyName depthName("_CameraDepthTexture"), normalsName("_CameraNormalsTexture");
     if (targets[0] != nullptr)
@@ -915,12 +941,12 @@ Vector4f SetupDeferredFrame(Camera& camera, bool linearLighting)
     float shadowDistance = 0.0f, shadowRange = 0.0f;
     CalculateLightShadowCenterAndType(camera, centerAndType, shadowDistance, shadowRange);
     CalculateLightShadowFade(camera, 1.0f, shadowDistance, shadowRange, fade);
-    SetBuiltinVector(device, "ludra_ShadowFadeCenterAndType", centerAndType);
+    SetBuiltinVector(device, PathVector::kShadowFadeCenterAndType, centerAndType);
     const RenderSettings* settings = GetRenderSettingsPtr();
     const ColorRGBAf ambient =
         DeferredAmbientColor(settings != nullptr ? settings->GetFlatAmbientColor() : ColorRGBAf(0, 0, 0, 0),
                              linearLighting);
-    SetBuiltinVector(device, "ludra_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    SetBuiltinVector(device, PathVector::kAmbient, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
     return fade;
 }
 
@@ -1079,11 +1105,7 @@ int CalculateBaseStencilReference(bool lightmappedOrProbes, bool withinShadowDis
 Material* GetDeferredShadingMaterial()
 {
     static PPtr<Material> kept;
-    Material* material = kept;
-    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
-        settings->GetDeferred().CreateMaterialIfNeeded(material, 2);
-    kept = material;
-    return material;
+    return KeptLightingMaterial(kept, &GraphicsSettings::GetDeferred);
 }
 
 ColorRGBAf DeferredAmbientColor(const ColorRGBAf& flat, bool linearLighting)
@@ -1104,7 +1126,7 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     Camera& camera = *context.camera;
     GfxDevice& device = GetGfxDevice();
     const Vector4f fade = SetupDeferredFrame(camera, linearLighting);
-    SetBuiltinVector(device, "ludra_LightmapFade", fade);
+    SetBuiltinVector(device, PathVector::kLightmapFade, fade);
     RenderTexture* target = camera.GetCurrentTargetTexture();
     const LightingLayers layers(CalculateLightingLayers());
     // The passes' own stencil states would undo the marks the loop relies on.
@@ -1182,7 +1204,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     const LightingLayers layers(CalculateLightingLayers());
     Vendra::g_GlobalAllowShaderStencil = false;
     const bool hdr = camera.GetUsingHDR();
-    SetBuiltinVector(device, "ludra_LightmapFade",
+    SetBuiltinVector(device, PathVector::kLightmapFade,
                      LightmapsAreDual() ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
 
     PrePassRenderLoop loop(context, objects, true);
@@ -1199,7 +1221,7 @@ void DoDeferredRenderLoop(RenderLoopContext& context, RenderObjectDataContainer&
     }
     ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
 
-    SetBuiltinVector(device, "ludra_LightmapFade", fade);
+    SetBuiltinVector(device, PathVector::kLightmapFade, fade);
     RenderTexture* lightTarget = hdr ? target : targets[3];
     loop.RenderDeferredLighting(lights, *material, target, targets, lightTarget, fade, layers);
     Vendra::g_GlobalAllowShaderStencil = true;
