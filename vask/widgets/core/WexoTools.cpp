@@ -19,6 +19,7 @@
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIAnchor.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UIAtlas.h"
@@ -94,7 +95,8 @@ void WexoTools::MakePixelPerfect(Transform* t)
 {
     if (UIWidget* w = t->GetComponent<UIWidget>(); w != nullptr)
         w->MakePixelPerfect();
-    if (t->GetComponent<UIRoot>() == nullptr)
+    // An anchor or a root places and scales its own transform.
+    if (t->GetComponent<UIAnchor>() == nullptr && t->GetComponent<UIRoot>() == nullptr)
     {
         t->set_localPosition(Round(t->get_localPosition()));
         t->set_localScale(Round(t->get_localScale()));

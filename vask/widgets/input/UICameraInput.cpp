@@ -9,6 +9,7 @@
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/debug/WexoDebug.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/interaction/UIKeyNavigation.h"
@@ -38,6 +39,7 @@ void UICamera::Update()
     if (!get_handlesEvents())
         return;
     current = this;
+    WexoDebug::set_debugRaycast(debug);
     if (useTouch)
         ProcessTouches();
     else if (useMouse)
