@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Shaders/Shader.h"
@@ -25,7 +26,8 @@ namespace terraintest
 inline const bool gTerrainClassesEnrolled = (RegisterClass_TerrainData(), RegisterClass_Terrain(),
                                              RegisterClass_SpeedTreeWindAsset(), RegisterClass_WindZone(),
                                              RegisterClass_Camera(), RegisterClass_TimeManager(),
-                                             RegisterRendererClasses(), RegisterShaderClasses(), true);
+                                             RegisterRendererClasses(), RegisterShaderClasses(),
+                                             RegisterCameraFacingClasses(), true);
 
 inline TerrainData* MakeTerrainData(const char* name = "Hill")
 {

@@ -1877,7 +1877,7 @@ ludra_library(ludra_terrain
     TreeDatabase.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
        ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders ludra_input ludra_player
-       ludra_wind ludra_texture_atlas ludra_persistent ludra_baked_lighting
+       ludra_wind ludra_texture_atlas ludra_persistent ludra_baked_lighting ludra_camera_renderers
   TEST_DEPS ludra_dynamics ludra_assetwriter ludra_mesh_asset ludra_gfxdevice_recording)
 
 # Terrain physics: the terrain collider (the heightmap's height field and the

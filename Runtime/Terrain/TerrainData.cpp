@@ -56,6 +56,7 @@ void TerrainData::MainThreadCleanup()
     NotifyUsers(kTerrainChangedWillBeDestroyed);
     m_SplatDatabase.MainThreadCleanup();
     m_DetailDatabase.MainThreadCleanup();
+    m_TreeDatabase.MainThreadCleanup();
     Super::MainThreadCleanup();
 }
 

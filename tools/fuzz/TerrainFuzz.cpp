@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the terrain data's stored form (first byte: bit 0
 // reads with the byte-swapping reader), then awakes it (its heightmap's
-// checks, the physics height field) and asks what a terrain offers: heights
-// and normals across and beyond it, every patch's bounds and error, and rays
-// down onto a terrain collider with its trees. A heightmap that fails its
-// checks is empty, so nothing may read past its arrays. Seeds:
+// checks, the physics height field, the tree prototypes) and asks what a
+// terrain offers: heights and normals across and beyond it, every patch's
+// bounds and error, and rays down onto a terrain collider with its trees. A
+// heightmap that fails its checks is empty, so nothing may read past its
+// arrays; after the checks every tree stands inside the terrain on a
+// prototype of the list, and there is one prepared prototype for each. Seeds:
 // TerrainDataTest.DISABLED_WriteFuzzSeeds.
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadStreamedFromMemory<false>(data + 1, size - 1, [&](auto& read) { terrain->VirtualRedirectTransfer(read); });
     terrain->CheckConsistency();
     terrain->AwakeFromLoad(kDidLoadFromDisk);
+    const TreeDatabase& trees = terrain->GetTreeDatabase();
+    if (trees.GetPrototypes().size() != trees.GetTreePrototypes().size())
+        __builtin_trap();
+    for (const TreeInstance& tree : trees.GetInstances())
+    {
+        const Vector3f& p = tree.position;
+        const bool inside = p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && p.z >= 0 && p.z <= 1;
+        if (!inside || tree.index < 0 || size_t(tree.index) >= trees.GetTreePrototypes().size())
+            __builtin_trap();
+    }
     Ask(*terrain);
 
     GameObject* go = Make<GameObject>();
