@@ -2,6 +2,7 @@
 #include "LudraEngine/GUI.h"
 
 #include "LudraEngine/Event.h"
+#include "LudraEngine/GUILayout.h"
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/TextEditor.h"
@@ -280,6 +281,24 @@ System::String* GUI::PasswordFieldGetStrToShow(System::String* password, char16_
     for (int32_t i = 0; i < length; ++i)
         mask->MutableChars()[i] = maskChar;
     return mask;
+}
+
+void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
+                             float height, GUIStyle* style)
+{
+    GUILayoutUtility::SelectIDList(id, true);
+    GUISkin* saved = get_skin();
+    if (CurrentEvent()->get_type() == EventType::Layout)
+    {
+        GUILayoutOptions* options =
+            forceRect != 0 ? LayoutOptions(GUILayout::Width(width), GUILayout::Height(height)) : nullptr;
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
+    set_skin(_skin);
+    Kelto::NotNull(func)->Invoke(id);
+    if (CurrentEvent()->get_type() == EventType::Layout)
+        GUILayoutUtility::Layout();
+    set_skin(saved);
 }
 
 bool GUI::get_usePageScrollbars()

@@ -11,6 +11,7 @@
 #include "LudraEngine/GUIUtility.h"
 #include "LudraEngine/Rect.h"
 #include "Runtime/Kelto/System/DateTime.h"
+#include "Runtime/Kelto/System/Delegate.h"
 
 namespace LudraEngine
 {
@@ -18,6 +19,9 @@ class GUI : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    // A window's function, given the window's ID.
+    using WindowFunction = Kelto::Delegate<void(int32_t)>;
+
     // The text field that last opened the on-screen keyboard; -1 for none.
     KELTO_STATIC_MEMBER_DECL(int32_t, hotTextField, .Flags(Kelto::kFieldPrivate));
     KELTO_STATIC_MEMBER(GUISkin*, s_Skin, .Flags(Kelto::kFieldPrivate));
@@ -65,6 +69,12 @@ public:
                        GUIStyle* style, System::String* secureText, char16_t maskChar));
     // The mask on Repaint and MouseDown, the password otherwise.
     KELTO_METHOD_DECL(static System::String*, PasswordFieldGetStrToShow, (System::String* password, char16_t maskChar));
+    // The engine's window code runs a window's function through this, on the
+    // window's own layout cache and with the window's skin; a forced
+    // rectangle fixes the window's layout size.
+    KELTO_METHOD_DECL(static void, CallWindowDelegate,
+                      (WindowFunction * func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
+                       float height, GUIStyle* style));
 
     KELTO_METHOD_DECL(static System::DateTime, get_nextScrollStepTime, ()) { return nextScrollStepTime; }
     KELTO_METHOD_DECL(static void, set_nextScrollStepTime, (System::DateTime value)) { nextScrollStepTime = value; }

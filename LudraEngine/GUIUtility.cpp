@@ -2,6 +2,7 @@
 #include "LudraEngine/GUIUtility.h"
 
 #include "LudraEngine/GUI.h"
+#include "LudraEngine/GUILayoutUtility.h"
 #include "LudraEngine/InternalCall.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
@@ -100,19 +101,33 @@ GUISkin* GUIUtility::Internal_GetDefaultSkin(int32_t skinMode)
     return fn(skinMode);
 }
 
-// The automatic layout joins here when the script side has it.
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);
+    if (useGUILayout != 0)
+    {
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
 
-void GUIUtility::EndGUI(int32_t)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
     try
     {
+        Event* event = Event::get_current();
+        if (event != nullptr && event->get_type() == EventType::Layout)
+        {
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutFromEditorWindow();
+        }
+        // Windows run inside the owner's call select their own caches.
+        GUILayoutUtility::SelectIDList(s_OriginalID, false);
         GUIContent::ClearStaticCache();
     }
     catch (...)

@@ -23,6 +23,7 @@
 #include "LudraEngine/Event.h"
 #include "LudraEngine/GUI.h"
 #include "LudraEngine/GUIContent.h"
+#include "LudraEngine/GUILayout.h"
 #include "LudraEngine/GUISkin.h"
 #include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/GUIUtility.h"
@@ -308,6 +309,15 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<GUISettings>();
         Kelto::ClassOf<GUISkin>();
         Kelto::ClassOf<TextEditor>();
+        Kelto::ClassOf<GUILayoutOption>();
+        Kelto::ClassOf<GUILayoutOption::Type>();
+        Kelto::ClassOf<GUILayoutEntry>();
+        Kelto::ClassOf<GUILayoutGroup>();
+        Kelto::ClassOf<GUIScrollGroup>();
+        Kelto::ClassOf<GUIWordWrapSizer>();
+        Kelto::ClassOf<LayoutCache>();
+        Kelto::ClassOf<GUILayoutUtility>();
+        Kelto::ClassOf<GUILayout>();
         Kelto::ClassOf<TouchScreenKeyboard>();
         Kelto::ClassOf<TouchScreenKeyboardType>();
         Kelto::ClassOf<TouchScreenKeyboard_InternalConstructorHelperArguments>();

@@ -526,7 +526,8 @@ ludra_library(ludra_engine_api
     LudraEngine
   PUBLIC
     Animation.h AnimationCurve.h AnimationEvent.h Animator.h Application.h AssetBundle.h Attributes.h Audio.h
-    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Event.h Font.h GUI.h GUIContent.h GUILayer.h GUISkin.h
+    Bounds.h Camera.h Color.h Component.h Debug.h Display.h Event.h Font.h GUI.h GUIContent.h GUILayer.h GUILayout.h
+    GUILayoutEntry.h GUILayoutUtility.h GUISkin.h
     GUIStyle.h GUIText.h Gizmos.h GUIUtility.h GameObject.h Input.h KeyCode.h
     LudraEngineAssembly.h LudraException.h Material.h Mathf.h Matrix4x4.h Mesh.h Network.h Object.h ParticleSystem.h
     Physics.h Physics2D.h Plane.h PlayerPrefs.h Quaternion.h Random.h Ray.h Rect.h RectTransform.h Resources.h RoadWork.h Screen.h

@@ -139,13 +139,14 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // LocalNotification 10, NotificationServices 4. Collisions add 9, text
     // generators 14. 2D physics adds 8: Physics2D 4, Collider2D 3,
     // BoxCollider2D 1. Joints add 6: Joint 3, SpringJoint 3. The GUI layer
-    // adds its hit test, and the GUI 74: GUIUtility 10, GUIClip 2, GUI 12,
-    // Event 13, GUIStyle 21, GUIStyleState 5, RectOffset 11. Game Center
+    // adds its hit test, and the GUI 76: GUIUtility 10, GUIClip 2, GUI 12,
+    // Event 13, GUIStyle 21, GUIStyleState 5, RectOffset 11, GUILayoutUtility
+    // 2. Game Center
     // adds 22: GameCenterPlatform 18, GcLeaderboard 4. The rect transform
     // utility adds its hit test, the canvas group its 3 getters. The light's
     // shadow bias and the shadow distance get their getters.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 74 + 22 + 1 + 3 + 2;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 76 + 22 + 1 + 3 + 2;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

@@ -1,15 +1,19 @@
 // The script-facing GUI classes over their internal calls: styles, offsets
 // and contents, the skin's style lookup, events, state objects, the
 // begin and end of a call, and the controls (box, group, button, toggle,
-// text field, slider) inside calls the test runs as the bridge would.
+// text field, slider) inside calls the test runs as the bridge would; the
+// automatic layout's nodes, caches and controls.
 #include "Runtime/Export/IMGUI/IMGUIBindings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "LudraEngine/Event.h"
 #include "LudraEngine/GUI.h"
+#include "LudraEngine/GUILayout.h"
 #include "LudraEngine/GUISkin.h"
 #include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/LudraEngineAssembly.h"
@@ -69,6 +73,13 @@ bool FakeKeyboardDone(LE::TouchScreenKeyboard*)
 }
 void FakeKeyboardDestroy(LE::TouchScreenKeyboard*) {}
 
+// What the input method is composing.
+std::u16string gComposition;
+System::String* FakeComposition()
+{
+    return System::String::FromUTF16(gComposition.data(), int32_t(gComposition.size()));
+}
+
 uint32_t gDefaultSkinHandle = 0;
 LE::GUISkin* FakeDefaultSkin(int32_t)
 {
@@ -79,6 +90,70 @@ template <class F>
 void Fake(const char* name, F function)
 {
     Kelto::AddInternalCall(name, reinterpret_cast<const void*>(function));
+}
+
+int32_t FakeScreenWidth()
+{
+    return 1024;
+}
+int32_t FakeScreenHeight()
+{
+    return 768;
+}
+
+// The layout tests measure text as a fixed font would: 10 a character, 20 a
+// line, wrapped lines at the width given (plus the style's padding). The
+// other tests measure with the engine's own calls, which resolve to these
+// once and pass through.
+bool gFixedText = false;
+using CalcSizeCall = void (*)(void*, LE::GUIContent*, LE::Vector2&);
+using CalcHeightCall = float (*)(void*, LE::GUIContent*, float);
+using CalcMinMaxCall = void (*)(void*, LE::GUIContent*, float&, float&);
+CalcSizeCall gRealCalcSize = nullptr;
+CalcHeightCall gRealCalcHeight = nullptr;
+CalcMinMaxCall gRealCalcMinMax = nullptr;
+constexpr const char* kCalcSize = "LudraEngine.GUIStyle::INTERNAL_CALL_Internal_CalcSize";
+constexpr const char* kCalcHeight = "LudraEngine.GUIStyle::Internal_CalcHeight";
+constexpr const char* kCalcMinMax = "LudraEngine.GUIStyle::Internal_CalcMinMaxWidth";
+
+float TextWidth(LE::GUIContent* content)
+{
+    System::String* text = content->get_text();
+    return 10.0f * float(text != nullptr ? text->get_Length() : 0);
+}
+const ::RectOffset& PaddingOf(void* style)
+{
+    return static_cast<::GUIStyle*>(style)->m_Padding;
+}
+void FixedCalcSize(void* style, LE::GUIContent* content, LE::Vector2& size)
+{
+    if (!gFixedText)
+        return gRealCalcSize(style, content, size);
+    const ::RectOffset& pad = PaddingOf(style);
+    size = LE::Vector2(TextWidth(content) + float(pad.m_Left + pad.m_Right), 20.0f + float(pad.m_Top + pad.m_Bottom));
+}
+float FixedCalcHeight(void* style, LE::GUIContent* content, float width)
+{
+    if (!gFixedText)
+        return gRealCalcHeight(style, content, width);
+    const ::RectOffset& pad = PaddingOf(style);
+    const float inside = std::max(10.0f, width - float(pad.m_Left + pad.m_Right));
+    return 20.0f * std::max(1.0f, std::ceil(TextWidth(content) / inside)) + float(pad.m_Top + pad.m_Bottom);
+}
+void FixedCalcMinMax(void* style, LE::GUIContent* content, float& minWidth, float& maxWidth)
+{
+    if (!gFixedText)
+        return gRealCalcMinMax(style, content, minWidth, maxWidth);
+    minWidth = 10;
+    maxWidth = TextWidth(content);
+}
+void InstallTextMeasures()
+{
+    if (gRealCalcSize != nullptr)
+        return;
+    gRealCalcSize = reinterpret_cast<CalcSizeCall>(Kelto::ResolveInternalCall(kCalcSize));
+    gRealCalcHeight = reinterpret_cast<CalcHeightCall>(Kelto::ResolveInternalCall(kCalcHeight));
+    gRealCalcMinMax = reinterpret_cast<CalcMinMaxCall>(Kelto::ResolveInternalCall(kCalcMinMax));
 }
 
 // The text of the script exception the body raises, "" for none.
@@ -134,6 +209,13 @@ protected:
         Fake("LudraEngine.TouchScreenKeyboard::get_done", &FakeKeyboardDone);
         Fake("LudraEngine.TouchScreenKeyboard::Destroy", &FakeKeyboardDestroy);
         Fake("LudraEngine.GUIUtility::Internal_GetDefaultSkin", &FakeDefaultSkin);
+        Fake("LudraEngine.Input::get_compositionString", &FakeComposition);
+        Fake("LudraEngine.Screen::get_width", &FakeScreenWidth);
+        Fake("LudraEngine.Screen::get_height", &FakeScreenHeight);
+        InstallTextMeasures();
+        Fake(kCalcSize, &FixedCalcSize);
+        Fake(kCalcHeight, &FixedCalcHeight);
+        Fake(kCalcMinMax, &FixedCalcMinMax);
         if (gDefaultSkinHandle == 0)
         {
             auto* skin = Kelto::New<LE::GUISkin>();
@@ -167,12 +249,12 @@ protected:
         state.SetEvent(event);
         state.m_CanvasGUIState.BeginOnGUI(state.GetCurrentEvent());
         state.BeginOnGUI(m_Behaviour);
-        LE::GUIUtility::BeginGUI(0, 1, 0);
+        LE::GUIUtility::BeginGUI(0, kOwner, m_Layout);
         return LE::Event::get_current();
     }
     void End()
     {
-        LE::GUIUtility::EndGUI(0);
+        LE::GUIUtility::EndGUI(m_Layout);
         GetGUIState().EndOnGUI();
         GetGUIState().m_CanvasGUIState.EndOnGUI(GetGUIState().GetCurrentEvent());
     }
@@ -184,7 +266,10 @@ protected:
         End();
     }
 
+    static constexpr int32_t kOwner = 1;
     ObjectGUIState m_Behaviour;
+    // The layout kind the calls begin and end with (0: none).
+    int32_t m_Layout = 0;
 };
 
 TEST_F(GUIScriptTest, StylesOffsetsAndContentsReadAndWriteTheirNativeRecords)
@@ -580,5 +665,334 @@ TEST_F(GUIScriptTest, SlidersSelectClampDragAndPageOnTheClock)
     const double ahead = LE::GUI::get_nextScrollStepTime().Subtract(LE::SystemClock::get_now()).get_TotalMilliseconds();
     EXPECT_NEAR(ahead, 30, 1);
     slide(EventType::MouseUp, 90, 18, 10, 0, 100);
+}
+
+// --- The automatic layout ---
+
+class GUILayoutTest : public GUIScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIScriptTest::SetUp();
+        m_Layout = 1;
+        gFixedText = true;
+    }
+    void TearDown() override
+    {
+        gFixedText = false;
+        GUIScriptTest::TearDown();
+    }
+    // A style with these margins on every side, not stretching.
+    static LE::GUIStyle* Margined(int32_t margin)
+    {
+        auto* style = Kelto::New<LE::GUIStyle>();
+        for (auto set : {&LE::RectOffset::set_left, &LE::RectOffset::set_right, &LE::RectOffset::set_top,
+                         &LE::RectOffset::set_bottom})
+            (style->get_margin()->*set)(margin);
+        style->set_stretchWidth(false);
+        return style;
+    }
+    // A leaf of exactly that width and weight.
+    static LE::GUILayoutEntry* Leaf(float width, int32_t stretch, LE::GUIStyle* style = LE::GUIStyle::get_none())
+    {
+        auto* entry = Kelto::New<LE::GUILayoutEntry>(width, width, 10.0f, 10.0f, style);
+        entry->stretchWidth = stretch;
+        return entry;
+    }
+    // Layout then the event, the same calls in each; what the event's call saw.
+    template <class Body>
+    void Frame(EventType type, Body&& body, float x = 0, float y = 0)
+    {
+        Call(EventType::Layout, x, y, [&] { body(EventType::Layout); });
+        Call(type, x, y, [&] { body(type); });
+    }
+    static LE::Rect Placed(LE::GUILayoutEntry* entry) { return entry->rect; }
+};
+
+TEST_F(GUILayoutTest, OptionsSetAnEntrysLimitsInOrder)
+{
+    using LE::GUILayout;
+    auto* stretching = Kelto::New<LE::GUIStyle>();
+    struct Case
+    {
+        const char* name;
+        float min, max;
+        LE::GUILayoutOptions* options;
+        float expectedMin, expectedMax;
+        int32_t expectedStretch;
+    };
+    const Case cases[] = {
+        {"a fixed width then a larger minimum", 0, 0,
+         LE::LayoutOptions(GUILayout::Width(100), GUILayout::MinWidth(200)), 200, 200, 0},
+        {"a maximum below the minimum", 80, 120, LE::LayoutOptions(GUILayout::MaxWidth(50)), 50, 50, 0},
+        {"a minimum alone keeps a larger maximum", 10, 60, LE::LayoutOptions(GUILayout::MinWidth(30)), 30, 60, 1},
+        {"a minimum alone raises a smaller maximum", 10, 20, LE::LayoutOptions(GUILayout::MinWidth(30)), 30, 30, 1},
+        {"a fixed width whatever the content", 300, 300, LE::LayoutOptions(GUILayout::Width(80)), 80, 80, 0},
+        {"no expansion on a stretching style", 40, 40, LE::LayoutOptions(GUILayout::ExpandWidth(false)), 40, 40, 0},
+        {"no options", 40, 40, nullptr, 40, 40, 1},
+    };
+    for (const Case& c : cases)
+    {
+        auto* entry = Kelto::New<LE::GUILayoutEntry>(c.min, c.max, 0.0f, 0.0f, stretching, c.options);
+        EXPECT_EQ(entry->minWidth, c.expectedMin) << c.name;
+        EXPECT_EQ(entry->maxWidth, c.expectedMax) << c.name;
+        EXPECT_EQ(entry->stretchWidth, c.expectedStretch) << c.name;
+    }
+    // A box of the wrong type is the caller's cast error.
+    auto* wrong = Kelto::New<LE::GUILayoutOption>(LE::GUILayoutOption::Type::fixedWidth, Kelto::Box(int32_t(3)));
+    EXPECT_EQ(Raised([&] { Kelto::New<LE::GUILayoutEntry>(0.0f, 0.0f, 0.0f, 0.0f, stretching, LE::LayoutOptions(wrong)); }),
+              "Specified cast is not valid.");
+}
+
+TEST_F(GUILayoutTest, GroupsMeasureAndPlaceTheirChildren)
+{
+    LE::GUIStyle* four = Margined(4);
+    auto* padded = Kelto::New<LE::GUIStyle>();
+    padded->get_padding()->set_left(4);
+    padded->get_padding()->set_right(6);
+    auto fixed = [&](float width) {
+        return Kelto::New<LE::GUILayoutEntry>(0.0f, 0.0f, 10.0f, 10.0f, four, LE::LayoutOptions(LE::GUILayout::Width(width)));
+    };
+    struct Placement
+    {
+        float x, width;
+    };
+    struct Case
+    {
+        const char* name;
+        bool vertical;
+        LE::GUIStyle* style;
+        LE::GUILayoutOptions* options;
+        LE::GUILayoutEntry* entries[3];
+        float width;  // placed from x 0 at this width
+        float minWidth, maxWidth, childMinWidth;
+        int32_t marginLeft, marginRight;
+        Placement placed[3];
+    };
+    const Case cases[] = {
+        {"an empty group is its padding", false, padded, LE::LayoutOptions(LE::GUILayout::Width(50)), {}, 10, 10, 10,
+         100, 0, 0, {}},
+        {"a row collapses touching margins and hands the outer ones out", false, LE::GUIStyle::get_none(), nullptr,
+         {fixed(100), fixed(100)}, 204, 204, 204, 204, 4, 4, {{0, 100}, {104, 100}}},
+        {"a column is its widest child less the shared margins", true, LE::GUIStyle::get_none(), nullptr,
+         {fixed(100), fixed(100)}, 100, 100, 100, 100, 4, 4, {{0, 100}, {0, 100}}},
+        {"the surplus goes by weight", false, LE::GUIStyle::get_none(), nullptr, {Leaf(100, 1), Leaf(100, 0)}, 300,
+         200, 200, 200, 0, 0, {{0, 200}, {200, 100}}},
+        {"children get whole pixels from the exact running sum", false, LE::GUIStyle::get_none(), nullptr,
+         {Leaf(10.5f, 0), Leaf(2.5f, 0), Leaf(1, 0)}, 14, 14, 14, 14, 0, 0, {{0, 11}, {11, 3}, {13, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        auto* group = Kelto::New<LE::GUILayoutGroup>();
+        group->isVertical = c.vertical;
+        group->set_style(c.style);
+        group->ApplyOptions(c.options);
+        for (LE::GUILayoutEntry* entry : c.entries)
+            if (entry != nullptr)
+                group->Add(entry);
+        group->CalcWidth();
+        EXPECT_EQ(group->minWidth, c.minWidth) << c.name;
+        EXPECT_EQ(group->maxWidth, c.maxWidth) << c.name;
+        if (group->entries->get_Count() == 0)
+            continue;
+        EXPECT_EQ(group->childMinWidth, c.childMinWidth) << c.name;
+        EXPECT_EQ(group->get_margin()->get_left(), c.marginLeft) << c.name;
+        EXPECT_EQ(group->get_margin()->get_right(), c.marginRight) << c.name;
+        group->SetHorizontal(0, c.width);
+        for (int32_t i = 0; i < group->entries->get_Count(); ++i)
+        {
+            const LE::Rect r = group->entries->get_Item(i)->rect;
+            EXPECT_EQ(r.get_x(), c.placed[i].x) << c.name << " #" << i;
+            EXPECT_EQ(r.get_width(), c.placed[i].width) << c.name << " #" << i;
+        }
+    }
+}
+
+TEST_F(GUILayoutTest, ScrollGroupsWrappedTextAndTheCursor)
+{
+    // Content of 500 in a view of 300: 32 reported upward, placed whole.
+    auto* scroll = Kelto::New<LE::GUIScrollGroup>();
+    scroll->horizontalScrollbar = Kelto::New<LE::GUIStyle>();
+    scroll->verticalScrollbar = Kelto::New<LE::GUIStyle>();
+    scroll->Add(Leaf(500, 0));
+    scroll->CalcWidth();
+    EXPECT_EQ(scroll->minWidth, 32);
+    scroll->SetHorizontal(0, 300);
+    EXPECT_TRUE(scroll->needsHorizontalScrollbar);
+    EXPECT_EQ(scroll->clientWidth, 500);
+    EXPECT_EQ(scroll->rect.get_width(), 300);
+    EXPECT_EQ(scroll->entries->get_Item(0)->rect.get_width(), 500);
+
+    // A wrapped text is measured at the width its column placed it at.
+    auto* wrapping = Kelto::New<LE::GUIStyle>();
+    Native(wrapping).m_WordWrap = true;
+    auto heightIn = [&](float width) {
+        auto* column = Kelto::New<LE::GUILayoutGroup>();
+        column->Add(Kelto::New<LE::GUIWordWrapSizer>(wrapping, Kelto::New<LE::GUIContent>(S("forty characters of a wrapped label....")),
+                                                   nullptr));
+        column->CalcWidth();
+        column->SetHorizontal(0, width);
+        column->CalcHeight();
+        return column->entries->get_Item(0)->minHeight;
+    };
+    EXPECT_GT(heightIn(100), heightIn(400));
+
+    // One node too many is the argument error; a rewound cursor starts over.
+    auto* group = Kelto::New<LE::GUILayoutGroup>();
+    LE::GUILayoutEntry* only = Leaf(5, 0);
+    group->Add(only);
+    EXPECT_EQ(group->GetNext(), only);
+    const std::string error = Raised([&] { group->GetNext(); });
+    EXPECT_NE(error.find("node 1 of a group of 1"), std::string::npos) << error;
+    EXPECT_EQ(group->cursor, 1);
+    group->ResetCursor();
+    EXPECT_EQ(group->GetNext(), only);
+}
+
+TEST_F(GUILayoutTest, EachEventGetsTheRectanglesOfItsOwnersLastLayout)
+{
+    using LE::GUILayout;
+    // One button: the dummy in the Layout event, then its content's size at the origin.
+    LE::Rect seen;
+    Frame(EventType::Repaint, [&](EventType) {
+        GUILayout::BeginVertical(nullptr);
+        seen = LE::GUILayoutUtility::GetRect(LE::GUIContent::Temp(S("ok")), DefaultSkin()->get_button(), nullptr);
+        GUILayout::EndVertical();
+        if (LE::Event::get_current()->get_type() == EventType::Layout)
+        {
+            EXPECT_EQ(R(seen), Rectf(0, 0, 1, 1));
+        }
+    });
+    const LE::Vector2 size = DefaultSkin()->get_button()->CalcSize(LE::GUIContent::Temp(S("ok")));
+    EXPECT_EQ(R(seen), Rectf(0, 0, size.x, size.y));
+    LE::LayoutCache* owner = LE::GUILayoutUtility::SelectIDList(kOwner, false);
+    Frame(EventType::Repaint, [&](EventType) { GUILayout::Label(S("again"), nullptr); });
+    EXPECT_EQ(LE::GUILayoutUtility::SelectIDList(kOwner, false), owner);
+
+    // A Used event adds nothing and takes nothing.
+    Call(EventType::Layout, 0, 0, [&] { GUILayout::Label(S("a"), nullptr); });
+    Call(EventType::Used, 0, 0, [&] {
+        EXPECT_EQ(R(LE::GUILayoutUtility::GetRect(LE::GUIContent::Temp(S("a")), DefaultSkin()->get_label(), nullptr)),
+                  Rectf(0, 0, 1, 1));
+    });
+    EXPECT_EQ(owner->topLevel->entries->get_Count(), 1);
+    EXPECT_EQ(owner->topLevel->cursor, 0);
+
+    // A group begun where the Layout made a label: the argument error E.
+    Call(EventType::Layout, 0, 0, [&] { GUILayout::Label(S("a"), nullptr); });
+    std::string error;
+    Call(EventType::Repaint, 0, 0, [&] { error = Raised([] { GUILayout::BeginHorizontal(nullptr); }); });
+    EXPECT_NE(error.find("Repaint"), std::string::npos) << error;
+
+    // A window's function lays out on the window's own cache; the end of
+    // the owner's call selects the owner's again.
+    auto* window = Kelto::Delegate<void(int32_t)>::FromLambda([](int32_t id) {
+        EXPECT_EQ(id, 5);
+        GUILayout::Button(S("in the window"), nullptr);
+    });
+    Frame(EventType::Repaint, [&](EventType) {
+        GUILayout::Label(S("before"), nullptr);
+        LE::GUI::CallWindowDelegate(window, 5, DefaultSkin(), 1, 200, 100, LE::GUIStyle::get_none());
+    });
+    LE::LayoutCache* own = LE::GUILayoutUtility::SelectIDList(5, true);
+    EXPECT_EQ(own->topLevel->windowID, 5);
+    EXPECT_EQ(own->topLevel->entries->get_Count(), 1);
+    EXPECT_EQ(own->topLevel->rect.get_width(), 200);
+    EXPECT_EQ(owner->topLevel->entries->get_Count(), 1);
+    Call(EventType::Layout, 0, 0, [] {});
+    EXPECT_EQ(LE::GUILayoutUtility::current->topLevel, owner->topLevel);
+}
+
+TEST_F(GUILayoutTest, AreasSpacesAndGroupBoxes)
+{
+    using LE::GUILayout;
+    // An area is placed where it was given; its children from its corner.
+    LE::Rect button;
+    LE::GUILayoutGroup* area = nullptr;
+    LE::GUIStyle* stretching = Kelto::New<LE::GUIStyle>();
+    Frame(EventType::Repaint, [&](EventType) {
+        GUILayout::BeginArea(LE::Rect(10, 20, 300, 100));
+        area = LE::GUILayoutUtility::current->topLevel;
+        GUILayout::BeginHorizontal(nullptr);
+        GUILayout::FlexibleSpace();
+        // Weight 1 against the space's 10000: 200 of the surplus is the space's.
+        button = LE::GUILayoutUtility::GetRect(LE::GUIContent::get_none(), stretching,
+                                               LE::LayoutOptions(GUILayout::MinWidth(100)));
+        GUILayout::EndHorizontal();
+        GUILayout::EndArea();
+    });
+    EXPECT_EQ(R(area->rect), Rectf(10, 20, 300, 100));
+    EXPECT_EQ(button.get_x(), 200);
+    EXPECT_EQ(button.get_width(), 100);
+    EXPECT_EQ(button.get_y(), 0);
+
+    // A gap of 10 between labels with margins 4: the second 14 after the first.
+    LE::GUIStyle* four = Margined(4);
+    LE::Rect first, second;
+    Frame(EventType::Repaint, [&](EventType) {
+        GUILayout::BeginHorizontal(nullptr);
+        GUILayout::DoLabel(LE::GUIContent::Temp(S("one")), four, nullptr);
+        GUILayout::Space(10);
+        first = LE::GUILayoutUtility::current->topLevel->entries->get_Item(0)->rect;
+        GUILayout::DoLabel(LE::GUIContent::Temp(S("two")), four, nullptr);
+        second = LE::GUILayoutUtility::current->topLevel->entries->get_Item(2)->rect;
+        GUILayout::EndHorizontal();
+    });
+    EXPECT_EQ(second.get_x() - first.get_xMax(), 14);
+
+    // A vertical group draws its box only for a style; a horizontal one for a content too.
+    auto boxes = [&] {
+        int32_t count = 0;
+        for (const IDList::Record& record : m_Behaviour.idList.GetRecords())
+            count += record.hint == LE::GUI::boxHash ? 1 : 0;
+        return count;
+    };
+    auto* titled = Kelto::New<LE::GUIContent>(S("title"));
+    Call(EventType::Layout, 0, 0, [&] {
+        GUILayout::BeginVertical(titled, LE::GUIStyle::get_none(), nullptr);
+        GUILayout::EndVertical();
+    });
+    EXPECT_EQ(boxes(), 0);
+    Call(EventType::Layout, 0, 0, [&] {
+        GUILayout::BeginHorizontal(titled, LE::GUIStyle::get_none(), nullptr);
+        GUILayout::EndHorizontal();
+    });
+    EXPECT_EQ(boxes(), 1);
+
+    // The space style is one object and never stretches.
+    LE::GUIStyle* space = LE::GUILayoutUtility::get_spaceStyle();
+    space->set_stretchWidth(true);
+    EXPECT_EQ(LE::GUILayoutUtility::get_spaceStyle(), space);
+    EXPECT_FALSE(space->get_stretchWidth());
+}
+
+TEST_F(GUILayoutTest, ATextFieldIsMeasuredWithItsCompositionAndEditsThePlainText)
+{
+    using LE::GUILayout;
+    System::String* text = S("ab");
+    // The on-screen keyboard holds what was typed (state objects outlive a
+    // test, so an earlier field's keyboard may answer too).
+    gKeyboardText = u"ab";
+    LE::Rect field;
+    auto frame = [&](EventType type, float x) {
+        Frame(type, [&](EventType) {
+            text = GUILayout::TextField(text, nullptr);
+            field = LE::GUILayoutUtility::current->topLevel->entries->get_Item(0)->rect;
+        }, x, 10);
+    };
+    frame(EventType::Repaint, 0);
+    EXPECT_EQ(field.get_width(), 20 + float(PaddingOf(DefaultSkin()->get_textField()->m_Ptr).m_Left +
+                                            PaddingOf(DefaultSkin()->get_textField()->m_Ptr).m_Right));
+    const float plain = field.get_width();
+    // A tap focuses it; while the input method composes two characters the
+    // field is measured 20 wider, and the text it gives back is the plain one.
+    frame(EventType::MouseDown, 5);
+    ASSERT_NE(LE::GUIUtility::get_keyboardControl(), 0);
+    gComposition = u"xy";
+    frame(EventType::Repaint, 0);
+    gComposition.clear();
+    EXPECT_EQ(field.get_width(), plain + 20);
+    EXPECT_EQ(text->ToUTF8(), "ab");
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/IMGUI/Runtime/GUIControls.h"
 #include "Runtime/IMGUI/Runtime/GUIState.h"
+#include "Runtime/IMGUI/Runtime/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -168,6 +169,20 @@ void GUI_CUSTOM_Internal_NoteTextFieldFocus()
 // The built-in skin's behaviour (made on first use by the resources); null
 // when the built-in resources carry none (then the controls that read the
 // skin raise the null-reference error, which says it each time).
+// The layout's window calls: a window that is not there has an empty
+// rectangle and is not moved.
+Rectf GUILayoutUtility_CUSTOM_Internal_GetWindowRect(int32_t windowID)
+{
+    GUIState* state = State();
+    return state != nullptr ? IMGUI::GetWindowRect(*state, windowID) : Rectf(0, 0, 0, 0);
+}
+
+void GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow(int32_t windowID, const Rectf& rect)
+{
+    if (GUIState* state = State())
+        IMGUI::MoveWindowFromLayout(*state, windowID, rect);
+}
+
 ScriptingObject* GUIUtility_CUSTOM_Internal_GetDefaultSkin(int32_t)
 {
     constexpr int32_t kBehaviourClassID = 114;
@@ -317,6 +332,10 @@ void RegisterIMGUIInternalCalls()
         {"LudraEngine.GUIClip::INTERNAL_CALL_Push", LUDRA_IMGUI_FN(GUIClip_CUSTOM_INTERNAL_CALL_Push)},
         {"LudraEngine.GUIClip::Pop", LUDRA_IMGUI_FN(GUIClip_CUSTOM_Pop)},
         {"LudraEngine.GUIUtility::Internal_GetDefaultSkin", LUDRA_IMGUI_FN(GUIUtility_CUSTOM_Internal_GetDefaultSkin)},
+        {"LudraEngine.GUILayoutUtility::Internal_GetWindowRect",
+         LUDRA_IMGUI_FN(GUILayoutUtility_CUSTOM_Internal_GetWindowRect)},
+        {"LudraEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+         LUDRA_IMGUI_FN(GUILayoutUtility_CUSTOM_INTERNAL_CALL_Internal_MoveWindow)},
         {"LudraEngine.GUI::INTERNAL_set_color", LUDRA_IMGUI_FN(GUI_CUSTOM_INTERNAL_set_color)},
         {"LudraEngine.GUI::INTERNAL_get_color", LUDRA_IMGUI_FN(GUI_CUSTOM_INTERNAL_get_color)},
         {"LudraEngine.GUI::get_changed", LUDRA_IMGUI_FN(GUI_Get_Custom_PropChanged)},
