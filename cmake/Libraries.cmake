@@ -596,7 +596,7 @@ ludra_library(zuv_basal
     vask/zuv/basal
   PUBLIC
     Area.h Attr.h BattleType.h Builder.h CResult.h Callbacks.h CommonUtil.h ED.h JRandom.h Position.h Properties.h
-    Service.h Strings.h XEnum.h
+    Service.h Strings.h Times.h XEnum.h
   DEPS ludra_literals ludra_kelto zuv_core vask_zuv)
 
 # Lua rules (vask.core): the one sandboxed Lua 5.2 interpreter, classes,
@@ -1029,6 +1029,24 @@ ludra_library(zuv_login_entry
        zuv_colosseo zuv_union zuv_union_ui zuv_expedition zuv_battlestage zuv_manor zuv_chat zuv_mail zuv_handbook zuv_drama zuv_guide
        zuv_ranking_screens zuv_colosseo_ui
   TEST_DEPS ludra_object_bindings zuv_domain zuv_view zuv_util zuv_player_events vask_dto)
+
+# The developer login (vask.zuv.login): the login controller of the channels
+# without an account SDK and the developer scenes' login screen, both straight
+# against a typed game server. Developer builds only (LUDRA_DEVELOPER_BUILD):
+# a release configure claims its files and builds and links none of them.
+if(LUDRA_DEVELOPER_BUILD)
+  set(_ludra_developer_only)
+else()
+  set(_ludra_developer_only DISABLED)
+endif()
+ludra_library(zuv_login_dev ${_ludra_developer_only}
+  FOLDERS
+    vask/zuv/login/dev
+  PUBLIC
+    DevLoginController.h DevLoginValues.h VaskAuthController.h
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context zuv_main_shared
+       zuv_server zuv_login zuv_login_entry vask_zuv vask_widgets vask_dto
+  TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
@@ -2342,7 +2360,8 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_context zuv_main_shared vask_widgets ludra_literals ludra_graphics zuv_fighter zuv_fighter_screens zuv_manor_ui zuv_chat zuv_chat_screens
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
-       zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www)
+       zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www
+       zuv_login_dev)
 
 # The multiplayer demo: a fake master server, a server and two clients, one
 # joining late, each a program of its own on 127.0.0.1.

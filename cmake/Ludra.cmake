@@ -8,7 +8,7 @@
 # whatever the order of the declarations.
 #
 # ludra_library(<name> FOLDERS <dirs...> [PUBLIC <paths...>] [DEPS <libs...>]
-#               [TEST_DEPS <libs...>] [COPTS <flags...>] [SCRIPT_CODE])
+#               [TEST_DEPS <libs...>] [COPTS <flags...>] [SCRIPT_CODE] [DISABLED])
 #   Owns every source file whose nearest declared folder is one of <dirs>
 #   (relative to the top of the tree). A library of headers alone is an
 #   interface target. Files ending in "Tests.cpp" form the
@@ -23,7 +23,8 @@
 #   library whose folders all lie under one of LUDRA_GAME_ROOTS is game code,
 #   which is script code too, and the layering check holds it to the game's
 #   rules. Test files always compile as script code: they declare the script
-#   classes they test.
+#   classes they test. DISABLED claims the files without building the library
+#   or its tests; targets that name it in DEPS do not link it.
 #
 # ludra_tool(<name> (FOLDERS <dirs...> | SOURCES <files...>) DEPS <libs...>
 #            [COPTS <flags...>] [LINK_OPTIONS <flags...>] [DISABLED])
@@ -267,11 +268,10 @@ function(ludra_default_test_slots)
 endfunction()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "SCRIPT_CODE" "" "FOLDERS;PUBLIC;DEPS;TEST_DEPS;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "SCRIPT_CODE;DISABLED" "" "FOLDERS;PUBLIC;DEPS;TEST_DEPS;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
     message(FATAL_ERROR "library ${name} names no folder")
   endif()
-  set(ARG_DISABLED FALSE)
   set(ARG_SOURCES)
   set(ARG_LINK_OPTIONS)
   _ludra_record(library ${name})
@@ -344,6 +344,20 @@ function(_ludra_make_target name files)
   if(disabled)
     return()
   endif()
+  # A disabled library stays a declared dependency (the READMEs and the
+  # layering read the declarations) but nothing links it.
+  set(linked)
+  foreach(d IN LISTS deps)
+    get_property(dflags GLOBAL PROPERTY LUDRA_FLAGS_${d})
+    if(dflags)
+      list(GET dflags 0 ddisabled)
+      if(ddisabled)
+        continue()
+      endif()
+    endif()
+    list(APPEND linked ${d})
+  endforeach()
+  set(deps "${linked}")
   # The library's own options, which its tests share; script code adds the
   # script options.
   set(own_copts "${copts}")

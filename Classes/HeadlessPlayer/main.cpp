@@ -302,6 +302,10 @@
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
+#ifdef LUDRA_DEVELOPER_BUILD
+#include "vask/zuv/login/dev/DevLoginController.h"
+#include "vask/zuv/login/dev/VaskAuthController.h"
+#endif
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
@@ -382,6 +386,9 @@ void DeclareGameAssembly()
         vask::zuv::handbook::DeclareHandbookSceneClasses();
         vask::zuv::ranking::DeclareRankingSceneClasses();
         DeclareStageSceneClasses();
+#ifdef LUDRA_DEVELOPER_BUILD
+        vask::zuv::login::DeclareDevLoginClasses();
+#endif
     });
 }
 
@@ -5577,6 +5584,10 @@ int main(int argc, char** argv)
     LudraSetProcessExit(&ExitAfterSummary);
     // Script behaviours of the data folder run in the player loop.
     InstallPlayerScripts(&DeclareGameAssembly);
+#ifdef LUDRA_DEVELOPER_BUILD
+    // The channels without an account SDK log in through the developer form.
+    vask::zuv::login::VaskAuthController::Install();
+#endif
     InstallAccountBridge();
     if (!channelSettings.empty())
     {

@@ -68,16 +68,16 @@ std::vector<uint8_t> WithBody(const std::vector<uint8_t>& envelope, std::vector<
 
 void RegisterMessages()
 {
-    static const bool once = [] {
-        vask::core::RawProtoExIDs::Touch();
-        vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvRequest>();
-        vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvResponse>();
-        dto::DTORegistration::Init();
-        for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
-            vask::core::MessageMapping::RegistType(k);
-        return true;
-    }();
-    (void)once;
+    // Again whenever the mapping was cleared since (the game's context
+    // clears it when it is disposed).
+    if (vask::core::MessageMapping::Has(Kelto::ClassOf<vask::zuv::basal::ZuvRequest>()))
+        return;
+    vask::core::RawProtoExIDs::Touch();
+    vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvRequest>();
+    vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvResponse>();
+    dto::DTORegistration::Init();
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+        vask::core::MessageMapping::RegistType(k);
 }
 
 std::vector<uint8_t> MessageBytes(System::Object* message, int32_t bufferBytes)

@@ -27,7 +27,8 @@ inline constexpr size_t kFrameHeadBytes = 9;
 inline constexpr uint32_t kMaxFrameBody = 1u << 20;
 
 // What start-up registers before the connection exists: the envelopes, then
-// every message class in registration order. Once per process; the script
+// every message class in registration order. Does nothing while the
+// envelopes are registered (again after a Clear of the mapping); the script
 // runtime must be running.
 void RegisterMessages();
 

@@ -136,19 +136,7 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
             Complain("Games token failed; back to the entry");
             continue;
         }
-        Zuv::GamesToken = get_GamesToken();
-        if (basal::ZuvServer* server = Zuv::get_Server())
-        {
-            server->get_Client()->set_Host(Zuv::GamesToken->IP);
-            server->get_Client()->set_Port(Zuv::GamesToken->Port);
-            // Every request's check key is taken over this login's open id and key.
-            if (auto* keys = dynamic_cast<basal::DefaultCheckKeyCreater*>(
-                    static_cast<System::Object*>(server->checkKeyCreater)))
-            {
-                keys->set_OpenID(Zuv::OpenID);
-                keys->set_OpenKey(Zuv::GamesToken->OpenKey);
-            }
-        }
+        UseGamesToken(get_GamesToken());
         Say("Games token: " + Zuv::GamesToken->ToString()->ToUTF8());
         ReportLoginProgress(("games token " + Zuv::GamesToken->IP->ToUTF8() + ":" +
                              std::to_string(Zuv::GamesToken->Port))
@@ -168,6 +156,23 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
         OnEnterGameSucceed();
         result->SetSucceed();
         co_return;
+    }
+}
+
+void AuthController::UseGamesToken(GamesToken* token)
+{
+    Zuv::GamesToken = Kelto::NotNull(token);
+    if (basal::ZuvServer* server = Zuv::get_Server())
+    {
+        server->get_Client()->set_Host(token->IP);
+        server->get_Client()->set_Port(token->Port);
+        // Every request's check key is taken over this login's open id and key.
+        if (auto* keys = dynamic_cast<basal::DefaultCheckKeyCreater*>(
+                static_cast<System::Object*>(server->checkKeyCreater)))
+        {
+            keys->set_OpenID(Zuv::OpenID);
+            keys->set_OpenKey(token->OpenKey);
+        }
     }
 }
 

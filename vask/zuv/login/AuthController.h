@@ -94,6 +94,9 @@ public:
     KELTO_METHOD_DECL(basal::SimpleCResult*, StartAuth, ());
     KELTO_METHOD_DECL(Kelto::Enumerator, AuthFlow, (basal::SimpleCResult* result));
     KELTO_METHOD_DECL(Kelto::Enumerator, DoEnterGame, (basal::SimpleCResult* result));
+    // Makes the token Zuv::GamesToken and points the game server's client
+    // and its check keys at it (the open id is Zuv::OpenID's).
+    KELTO_METHOD_DECL(static void, UseGamesToken, (GamesToken* token));
 
     KELTO_MEMBER(AuthSundryData*, sundryData);
 

@@ -77,10 +77,14 @@ AuthController* ChannelTypes::AddAuthController(ChannelType type, LudraEngine::G
 {
     if (go == nullptr)
         Kelto::Raise<System::ArgumentNullException>("go");
-    if (!UsesChannelSDK(type))
+    if (UsesChannelSDK(type))
+        return go->AddComponent<VaskSDKAuthController>();
+    if (developerController == nullptr)
         Kelto::Raise<System::NotSupportedException>("This build logs in through a channel's account SDK only");
-    return go->AddComponent<VaskSDKAuthController>();
+    return developerController(go);
 }
+
+ChannelTypes::DeveloperController ChannelTypes::developerController = nullptr;
 
 // The members by name: the stored entry's key names this build's channel.
 KELTO_DEFINE_ENUM_MEMBERS(ChannelType, ::Kelto::kGameAssembly, "vask.zuv.login", "ChannelType",

@@ -49,8 +49,16 @@ public:
     // The channels whose login goes through the channel's account SDK.
     KELTO_METHOD_DECL(static bool, UsesChannelSDK, (ChannelType type));
     // Adds the channel's login controller to the object: the SDK controller
-    // for the SDK channels. The developer login of the other channels is not
-    // part of this build: for them NotSupportedException.
+    // for the SDK channels, the installed developer login for the others;
+    // NotSupportedException for them when none is installed (a release build).
     KELTO_METHOD_DECL(static AuthController*, AddAuthController, (ChannelType type, LudraEngine::GameObject* go));
+
+    // The developer login, which a developer build installs at start-up
+    // (null takes it away again).
+    using DeveloperController = AuthController* (*)(LudraEngine::GameObject* go);
+    static void SetDeveloperController(DeveloperController add) { developerController = add; }
+
+private:
+    static DeveloperController developerController;
 };
 }  // namespace vask::zuv::login

@@ -101,12 +101,17 @@ bool AccessHostAllowed(const std::string& host)
 }
 }  // namespace
 
-void AuthEntry::Awake()
+void AuthEntry::InstallSystemConfig()
 {
     if (GameInitiator::systemConfig == nullptr)
         main::SystemConfig::Install(Kelto::New<ZuvLoginIdentity>(),
                                     main::SystemConfig::ServiceFactory::FromLambda(
                                         []() -> basal::Service* { return AccessService::Create(); }));
+}
+
+void AuthEntry::Awake()
+{
+    InstallSystemConfig();
     GameInitiator::Init(GameInitiator::Callback::Bind<&AuthEntry::OnKernelReady>(this));
 }
 

@@ -47,7 +47,11 @@ public:
     KELTO_METHOD_DECL(void, Awake, ());
     KELTO_METHOD_DECL(void, Start, ()) {}
     KELTO_METHOD_DECL(Kelto::Enumerator, StartAuth, (AuthSundryData* sData));
-    KELTO_METHOD_DECL(Kelto::Enumerator, AppendConfigs, ());
+    // Loads the configuration tables, then runs the main module's and the
+    // feature modules' configurations (the developer scenes' entries too).
+    KELTO_METHOD_DECL(static Kelto::Enumerator, AppendConfigs, ());
+    // The system configuration of the game's scenes, unless one is installed.
+    KELTO_METHOD_DECL(static void, InstallSystemConfig, ());
     // The kernel's callback once the system configuration ran.
     KELTO_METHOD_DECL(void, OnKernelReady, ());
 
