@@ -17,6 +17,7 @@
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/core/WidgetTestSupport.h"
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIAnchor.h"
 #include "vask/widgets/render/UIPanel.h"
@@ -87,12 +88,7 @@ ScreenHarness& Start()
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kMover);
     harness.Launch();
-    auto* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
-    gCamera = eye->AddComponent<LudraEngine::Camera>();
-    gCamera->set_orthographic(true);
-    gCamera->set_orthographicSize(384);
-    gCamera->set_nearClipPlane(-10);
-    gCamera->set_farClipPlane(10);
+    gCamera = vask::widgets::testing::NewPixelCamera(384);
     // A panel of its own, so that no root is made above the widgets.
     auto* holder = Kelto::New<GameObject>(Kelto::Str("Holder"));
     holder->AddComponent<UIPanel>();

@@ -1,12 +1,17 @@
 // What the text tests share: a glyph table of printable ASCII (each glyph
-// 10 wide and 16 high, advancing 10, 16 to a row of a 160 x 96 texture) and
-// the screen their labels stand on (a root, an orthographic camera and a
-// panel named "Panel", from a bundle "ui"), to which a test adds objects.
+// 10 wide and 16 high, advancing 10, 16 to a row of a 160 x 96 texture), a
+// font of them, and the screen their labels stand on (a root, an
+// orthographic camera and a panel named "Panel", from a bundle "ui"), to
+// which a test adds objects.
 #pragma once
 
 #include <string>
 
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "Runtime/Literals/VaskWidgetsLiterals.h"
 #include "vask/widgets/text/BMFont.h"
+#include "vask/widgets/text/UIFont.h"
 
 namespace vask::widgets::testing
 {
@@ -23,6 +28,19 @@ inline void FillAsciiGlyphs(BMFont* table)
         g->height = 16;
         g->advance = 10;
     }
+}
+
+// A font of those glyphs, drawn with the toolkit's default shader; its
+// glyphs print at charSize (16 by default: a line 16 high).
+inline UIFont* NewAsciiFont(int32_t charSize = 16)
+{
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Font"));
+    UIFont* font = go->AddComponent<UIFont>();
+    FillAsciiGlyphs(font->mFont);
+    font->mFont->set_charSize(charSize);
+    font->set_material(Kelto::New<LudraEngine::Material>(
+        LudraEngine::Shader::Find(Kelto::Str(LudraLiterals::kWidgetDefaultShader))));
+    return font;
 }
 
 // Objects 2 to 12; `more` may put objects under the panel's transform 11.
