@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -25,6 +28,8 @@
 
 namespace terraintest
 {
+inline const bool gTreeClassesEnrolled = (RegisterClass_RenderTexture(), RegisterClass_Light(), true);
+
 inline constexpr const char* kTreeBillboardShaderText =
     "Shader \"Hidden/Test/TreeImposter\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) "
     "_HalfOverCutoff (\"Half\", Float) = 1 } SubShader { Pass { } } }";
@@ -40,7 +45,11 @@ protected:
     void SetUp() override
     {
         TerrainDataFixture<physicstest::PhysicsTest>::SetUp();
-        InstallRecordingGfxDevice();
+        m_Device = InstallRecordingGfxDevice();
+        // The imposter textures (32-bit colour) are made on the device.
+        m_SavedCaps = gGraphicsCaps;
+        gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.supportsRenderTextureFormat[0] = true;
         RenderManager::InitializeClass();
         Shader::InitializeClass();
         Ludra::Material::InitializeClass();
@@ -62,6 +71,7 @@ protected:
         Shader::HandleShadersWithErrors();
         DestroyMeshVertexFormatManager();
         DestroyRealGfxDevice();
+        gGraphicsCaps = m_SavedCaps;
     }
     Shader* RegisterShader(const char* text)
     {
@@ -141,6 +151,8 @@ protected:
         return go;
     }
 
+    RecordingGfxDevice* m_Device = nullptr;
+    GraphicsCaps m_SavedCaps;
     ScriptMapper* m_Mapper = nullptr;
     ::Object* m_PreviousMapper = nullptr;
     Shader* m_BillboardShader = nullptr;

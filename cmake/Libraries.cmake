@@ -385,7 +385,7 @@ ludra_library(ludra_camera
     Runtime/Graphics/QualitySettings
     Runtime/Graphics/CommandBuffer
   PUBLIC
-    ActiveLights.h Camera.h CameraUtil.h CullResults.h GraphicsSettings.h Light.h LightmapSettingsInterface.h
+    ActiveLights.h Camera.h CameraUtil.h CullResults.h GraphicsSettings.h Light.h LightManager.h LightmapSettingsInterface.h
     PerObjectLightCulling.h ReflectionProbe.h RenderManager.h RenderSettings.h Renderable.h SceneCulling.h
     SceneSettings.h ShadowCullData.h Skybox.h RenderLoops/BatchRenderer.h RenderLoops/ImageFilters.h
     RenderLoops/RenderLoopFrameCache.h RenderLoops/RenderLoopStats.h RenderLayers/GUIElement.h RenderLayers/GUILayer.h

@@ -20,6 +20,7 @@
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -42,10 +43,12 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
     const IntermediateRenderers& cameraRequests = cameraParameters.camera->GetIntermediateRenderers();
     lists[kCameraIntermediate] = {cameraRequests.GetBoundingBoxes(), cameraRequests.GetSceneNodes(),
                                   static_cast<int32_t>(cameraRequests.size())};
-    // No terrain module contributes trees yet.
     results.treeSceneNodes.clear();
     results.treeBoundingBoxes.clear();
-    lists[kTreeRenderers] = RendererCullData();
+    if (ITerrainManager* terrains = GetITerrainManager())
+        terrains->CollectTreeRenderers(results);
+    lists[kTreeRenderers] = {results.treeBoundingBoxes.data(), results.treeSceneNodes.data(),
+                             static_cast<int32_t>(results.treeSceneNodes.size())};
 
     results.Init(tome, lists);
     cameraParameters.camera->CalculateCullingParameters(parameters);

@@ -12,6 +12,7 @@ class Mesh;
 class Object;
 class PxHeightField;
 class Terrain;
+struct CullResults;
 
 namespace Ludra
 {
@@ -34,9 +35,11 @@ public:
     virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition,
                                        const Vector3f& position, float& height) const = 0;
     // Prepares and draws, for the current camera, every active terrain on a
-    // layer of the mask. The camera calls it before scene culling. (The
-    // trees' renderers and LOD managers join the culling with the trees.)
+    // layer of the mask. The camera calls it before scene culling.
     virtual void CullAllTerrains(uint32_t cullingMask) { (void)cullingMask; }
+    // Appends, while the camera prepares scene culling, the scene nodes and
+    // world boxes of the terrains' tree renderers to the results' tree lists.
+    virtual void CollectTreeRenderers(CullResults& results) { (void)results; }
     virtual void ClearLightmapsOnAllTerrains() {}
     virtual void AddTerrain(Terrain& terrain) { (void)terrain; }
     virtual void RemoveTerrain(Terrain& terrain) { (void)terrain; }

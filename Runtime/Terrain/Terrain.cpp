@@ -15,6 +15,7 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -231,6 +232,8 @@ Terrain::Renderer* Terrain::GetRenderer()
     entry.camera = camera;
     entry.terrain = NewWithLabel<TerrainRenderer>(kMemTerrain, m_TerrainData, GetPosition());
     entry.details = NewWithLabel<DetailRenderer>(kMemTerrain, m_TerrainData, GetPosition());
+    entry.trees =
+        NewWithLabel<TreeRenderer>(kMemTerrain, static_cast<TerrainData*>(m_TerrainData)->GetTreeDatabase(), GetPosition());
     for (int type : {kStaticLightmap, kDynamicLightmap})
     {
         entry.terrain->SetLightmapIndex(type, GetLightmapIndex(type));
@@ -258,8 +261,10 @@ void Terrain::DestroyRenderer(Renderer& entry)
 {
     DeleteWithLabel(entry.terrain, kMemTerrain);
     DeleteWithLabel(entry.details, kMemTerrain);
+    DeleteWithLabel(entry.trees, kMemTerrain);
     entry.terrain = nullptr;
     entry.details = nullptr;
+    entry.trees = nullptr;
 }
 
 void Terrain::GarbageCollectRenderers()
@@ -312,6 +317,9 @@ void Terrain::FlushDirty()
         for (Renderer& entry : m_Renderers)
             entry.terrain->ReloadAll();
     }
+    if ((m_DirtyFlags & (TerrainData::kTerrainChangedHeightmap | TerrainData::kTerrainChangedTreeInstances)) != 0)
+        for (Renderer& entry : m_Renderers)
+            entry.trees->ReloadTrees();
     m_DirtyFlags = 0;
 }
 

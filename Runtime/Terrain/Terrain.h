@@ -18,6 +18,7 @@ class DetailRenderer;
 class Mesh;
 class TerrainData;
 class TerrainRenderer;
+class TreeRenderer;
 namespace Ludra
 {
 class Material;
@@ -45,12 +46,13 @@ public:
     };
     static constexpr uint16_t kNoLightmap = 65535;
 
-    // One camera's renderers; the tree renderer joins with the trees.
+    // One camera's renderers.
     struct Renderer
     {
         Camera* camera = nullptr;
         TerrainRenderer* terrain = nullptr;
         DetailRenderer* details = nullptr;
+        TreeRenderer* trees = nullptr;
         int32_t lastUsedFrame = 0;
     };
 

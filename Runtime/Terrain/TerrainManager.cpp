@@ -18,7 +18,11 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Terrain.h"
@@ -111,6 +115,26 @@ bool DrawsHeightmap(const Terrain& terrain)
     return (terrain.m_RenderParts & Terrain::kRenderHeightmap) != 0 && terrain.m_DrawHeightmap;
 }
 
+// A distance of 0.001 as stored (a float) or less draws nothing.
+bool DrawsTrees(const Terrain& terrain)
+{
+    return (terrain.m_RenderParts & Terrain::kRenderTrees) != 0 && terrain.m_DrawTreesAndFoliage &&
+           double(terrain.m_TreeDistance) > double(0.001f);
+}
+
+// The directional lights that light the layer, in the light manager's order.
+std::vector<Light*> DirectionalLightsOf(int layer)
+{
+    std::vector<Light*> lights;
+    for (ListNode<Light>& node : GetLightManager().GetLights())
+    {
+        Light* light = node.GetData();
+        if (light->GetType() == 1 && (light->GetCullingMask() & (1u << uint32_t(layer))) != 0)
+            lights.push_back(light);
+    }
+    return lights;
+}
+
 TerrainRenderer* NeighborRenderer(const Terrain& terrain, int index)
 {
     Terrain* neighbor = terrain.GetNeighbor(index);
@@ -188,6 +212,27 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
             double(terrain->m_DetailObjectDistance) > double(0.001f))
             entry->details->Render(camera, terrain->m_DetailObjectDistance, layer, terrain->m_DetailObjectDensity,
                                    terrain->m_GatherDetailPatches);
+        if (DrawsTrees(*terrain))
+        {
+            // Baked probes for trees are not kept per terrain here: every
+            // tree renderer blends the scene's probes.
+            entry->trees->UpdateProbeIndex(-1, 0);
+            entry->trees->Render(*camera, DirectionalLightsOf(layer), terrain->m_TreeDistance,
+                                 terrain->m_TreeBillboardDistance, terrain->m_TreeCrossFadeLength,
+                                 terrain->m_TreeMaximumFullLODCount, layer);
+        }
+    }
+}
+
+void TerrainManager::CollectTreeRenderers(CullResults& results)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!DrawsTrees(*terrain))
+            continue;
+        Terrain::Renderer* entry = terrain->GetRenderer();
+        if (entry != nullptr && entry->trees != nullptr)
+            entry->trees->CollectTreeRenderers(results.treeSceneNodes, results.treeBoundingBoxes);
     }
 }
 

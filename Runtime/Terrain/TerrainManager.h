@@ -29,6 +29,8 @@ public:
     Mesh* GetEnlightenProxyMesh(Terrain& terrain) const override;
     Ludra::GameObject* CreateTerrainGameObject(Object* terrainData) override;
     void ReconnectTerrainData() override;
+    // Every tree-drawing terrain's renderers for the current camera.
+    void CollectTreeRenderers(CullResults& results) override;
 
     const std::vector<Terrain*>& GetCulledTerrains() const { return m_CulledTerrains; }
 

@@ -200,6 +200,14 @@ bool TreeDatabase::Prototype::Set(const PPtr<Ludra::GameObject>& source, float b
     width = 1.9f * std::max(std::max(std::fabs(c.x - e.x), std::fabs(c.x + e.x)),
                             std::max(std::fabs(c.z - e.z), std::fabs(c.z + e.z)));
     aspectRatio = width / height;
+    // Bounds read from outside bytes may be infinite or NaN; the layout
+    // and the billboards need a finite size.
+    if (!std::isfinite(width) || !std::isfinite(aspectRatio) || !std::isfinite(visibleHeight))
+    {
+        WarnPrefab("The tree ", *go, " couldn't be instanced because the prefab contains no valid mesh renderer.");
+        kind = kTreePrototypeNone;
+        return false;
+    }
     bendFactor = bend;
     return true;
 }

@@ -1,0 +1,771 @@
+#include "Runtime/Terrain/TreeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/IntermediateRequests.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/PerlinNoise.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TreeInstanceRenderers.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Wind/WindManager.h"
+
+namespace
+{
+constexpr int kTreeHideFlags = Object::kHideFlagsHideAndDontSave;
+constexpr size_t kRendererBlockSize = 8192;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// Towards the far side of a leaf from each of the nine camera cells around
+// it (cell 4: the camera above or inside, no order).
+const Vector3f kSortDirections[9] = {{-1, 0, 1}, {0, 0, 1},  {1, 0, 1},  {-1, 0, 0}, {0, 0, 0},
+                                     {1, 0, 0},  {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
+
+Shader* FindShaderByName(const char* name)
+{
+    ScriptMapper* mapper = GetScriptMapper();
+    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
+}
+
+float HorizontalDistanceSqr(const Vector3f& a, const Vector3f& b)
+{
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// The squared horizontal gap from the point to the box (0 above or inside).
+float HorizontalDistanceSqr(const Vector3f& p, const AABB& box)
+{
+    const Vector3f lo = box.GetMin(), hi = box.GetMax();
+    float d = 0.0f;
+    for (int axis : {0, 2})
+    {
+        if (p[axis] < lo[axis])
+            d += (lo[axis] - p[axis]) * (lo[axis] - p[axis]);
+        else if (p[axis] > hi[axis])
+            d += (p[axis] - hi[axis]) * (p[axis] - hi[axis]);
+    }
+    return d;
+}
+
+const TreeDatabase::Prototype* PrototypeOf(const TreeDatabase& database, const TreeInstance& instance)
+{
+    const std::vector<TreeDatabase::Prototype>& prototypes = database.GetPrototypes();
+    if (instance.index < 0 || size_t(instance.index) >= prototypes.size())
+        return nullptr;
+    return &prototypes[size_t(instance.index)];
+}
+
+// A 32-bit billboard vertex: the tree's base, its tint, where its picture
+// lies in the imposter texture and how the shader spreads the corners.
+struct BillboardVertex
+{
+    Vector3f position;
+    ColorRGBA32 color;
+    Vector2f uv0;
+    Vector2f uv1;
+};
+static_assert(sizeof(BillboardVertex) == 32, "a billboard vertex is 32 bytes");
+
+uint8_t ToByte(float v)
+{
+    v = std::max(v, 0.0f);
+    return v > 1.0f ? 255 : uint8_t(v * 255.0f + 0.5f);
+}
+
+ColorRGBA32 Tint(const TreeInstance& instance)
+{
+    const ColorRGBA32& c = instance.color;
+    const ColorRGBA32& l = instance.lightmapColor;
+    auto mul = [](uint8_t a, uint8_t b) { return ToByte((float(a) / 255.0f) * (float(b) / 255.0f)); };
+    return ColorRGBA32(mul(c.r, l.r), mul(c.g, l.g), mul(c.b, l.b), mul(c.a, l.a));
+}
+
+Mesh* NewBillboardMesh()
+{
+    auto* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    mesh->SetHideFlags(kTreeHideFlags);
+    mesh->SetName("tree billboard");
+    return mesh;
+}
+
+void DestroyMeshList(std::vector<Mesh*>& meshes)
+{
+    for (Mesh* mesh : meshes)
+        DestroySingleObject(mesh);
+    meshes.clear();
+}
+
+void SetQuadIndices(Mesh& mesh, const std::vector<uint16_t>& indices)
+{
+    // One triangle list over every vertex, keeping the mesh's bounds.
+    mesh.SetIndicesComplex(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles,
+                           k16BitIndices | kDontSupportSubMeshVertexRanges);
+}
+
+void AppendQuad(std::vector<uint16_t>& indices, int slot)
+{
+    const uint16_t v = uint16_t(4 * slot);
+    for (uint16_t i : {0, 1, 2, 2, 1, 3})
+        indices.push_back(uint16_t(v + i));
+}
+}  // namespace
+
+void WriteSortedBillboardIndices(const Vector3f* positions, int count, int cell, std::vector<uint16_t>& out)
+{
+    struct BatchItem
+    {
+        int position;
+        float key;
+    };
+    count = std::clamp(count, 0, TreeRenderer::kMaxTreesPerBillboardMesh);
+    const Vector3f& direction = kSortDirections[std::clamp(cell, 0, 8)];
+    std::vector<BatchItem> items;
+    items.reserve(size_t(count));
+    for (int k = 0; k < count; ++k)
+        items.push_back({k, Dot(direction, positions[k])});
+    if (cell != 4)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const BatchItem& a, const BatchItem& b) { return a.key < b.key; });
+    out.clear();
+    out.reserve(size_t(count) * 6);
+    for (const BatchItem& item : items)
+        AppendQuad(out, item.position);
+}
+
+// --- The spatial tree ---
+
+TreeBinaryTree::~TreeBinaryTree()
+{
+    DestroyMeshes();
+}
+
+void TreeBinaryTree::DestroyMeshes()
+{
+    DestroySingleObject(mesh);
+    mesh = nullptr;
+    DestroyMeshList(moreMeshes);
+}
+
+void TreeBinaryTreeBuilder::EncapsulateBounds(MinMaxAABB& box, const TreeInstance& instance,
+                                              const std::vector<TreeDatabase::Prototype>& prototypes,
+                                              const Vector3f& position, const Vector3f& size)
+{
+    const TreeDatabase::Prototype& p = prototypes[size_t(instance.index)];
+    const Vector3f scale(instance.widthScale, instance.heightScale, instance.widthScale);
+    const Vector3f world = position + Scale(instance.position, size);
+    const Vector3f centre = world + Scale(p.bounds.GetCenter(), scale);
+    const Vector3f e = Scale(p.bounds.GetExtent(), scale);
+    const Vector3f extent(std::fabs(e.x), std::fabs(e.y), std::fabs(e.z));
+    box.Encapsulate(centre - extent);
+    box.Encapsulate(centre + extent);
+}
+
+AABB TreeBinaryTreeBuilder::CalculateBounds(const std::vector<TreeInstance>& instances,
+                                            const std::vector<int32_t>& indices,
+                                            const std::vector<TreeDatabase::Prototype>& prototypes,
+                                            const Vector3f& position, const Vector3f& size)
+{
+    if (indices.empty())
+        return AABB::zero;
+    const Vector3f first = position + Scale(instances[size_t(indices[0])].position, size);
+    MinMaxAABB box(first, first);
+    for (int32_t i : indices)
+        EncapsulateBounds(box, instances[size_t(i)], prototypes, position, size);
+    return AABB(box);
+}
+
+AABB TreeBinaryTreeBuilder::CalculatePosBounds(const std::vector<TreeInstance>& instances,
+                                               const std::vector<int32_t>& indices, const Vector3f& position,
+                                               const Vector3f& size)
+{
+    if (indices.empty())
+        return AABB::zero;
+    const Vector3f first = position + Scale(instances[size_t(indices[0])].position, size);
+    MinMaxAABB box(first, first);
+    for (int32_t i : indices)
+        box.Encapsulate(position + Scale(instances[size_t(i)].position, size));
+    return AABB(box);
+}
+
+std::unique_ptr<TreeBinaryTree> TreeBinaryTreeBuilder::Build(TreeDatabase& database, const Vector3f& position,
+                                                             const Vector3f& size, int leafSize)
+{
+    std::vector<int32_t> indices;
+    const std::vector<TreeInstance>& instances = database.GetInstances();
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        const TreeDatabase::Prototype* p = PrototypeOf(database, instances[i]);
+        if (p != nullptr && p->kind == kTreePrototypeMesh)
+            indices.push_back(int32_t(i));
+    }
+    if (indices.empty())
+        return nullptr;
+    auto root = std::make_unique<TreeBinaryTree>(&database);
+    root->instances = std::move(indices);
+    Split(*root, position, size, leafSize);
+    return root;
+}
+
+void TreeBinaryTreeBuilder::Split(TreeBinaryTree& node, const Vector3f& position, const Vector3f& size,
+                                  int leafSize)
+{
+    const TreeDatabase& database = *node.database;
+    const std::vector<TreeInstance>& instances = database.GetInstances();
+    node.bounds = CalculateBounds(instances, node.instances, database.GetPrototypes(), position, size);
+    if (int(node.instances.size()) <= leafSize)
+        return;
+    const AABB p = CalculatePosBounds(instances, node.instances, position, size);
+    // Trees on one vertical line cannot be split.
+    if (std::fabs(p.GetExtent().x) <= 1e-6f && std::fabs(p.GetExtent().z) <= 1e-6f)
+        return;
+    const Vector3f axis = p.GetExtent().x > p.GetExtent().z ? Vector3f(1, 0, 0) : Vector3f(0, 0, 1);
+    node.splittingPlane = Plane(axis, -Dot(axis, p.GetCenter()));
+    std::vector<int32_t> positive, other;
+    for (int32_t i : node.instances)
+    {
+        const Vector3f world = position + Scale(instances[size_t(i)].position, size);
+        (node.splittingPlane.GetDistanceToPoint(world) > 0.0f ? positive : other).push_back(i);
+    }
+    if (positive.empty() || other.empty())
+        return;
+    node.instances.clear();
+    node.left = std::make_unique<TreeBinaryTree>(node.database);
+    node.left->instances = std::move(positive);
+    node.right = std::make_unique<TreeBinaryTree>(node.database);
+    node.right->instances = std::move(other);
+    Split(*node.left, position, size, leafSize);
+    Split(*node.right, position, size, leafSize);
+}
+
+// --- The renderer ---
+
+TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position)
+    : m_RendererAllocator(kRendererBlockSize, kMemTerrain)
+{
+    if (!database.HasUsablePrototype())
+        return;
+    m_Database = &database;
+    m_TerrainSize = database.GetOwner()->GetHeightmap().GetSize();
+    m_Position = position;
+    m_ImposterRenderTexture = std::make_unique<ImposterRenderTexture>(database);
+    Shader* shader = FindShaderByName("Hidden/TerrainEngine/BillboardTree");
+    if (shader == nullptr)
+    {
+        ErrorString("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader "
+                    "in Graphics settings.");
+        shader = FindShaderByName("Diffuse");
+        if (shader == nullptr)
+            shader = Shader::GetDefault();
+    }
+    if (shader != nullptr)
+    {
+        m_BillboardMaterial = Ludra::Material::CreateMaterial(*shader, kTreeHideFlags);
+        const Vendra::FastPropertyName mainTex("_MainTex");
+        if (m_BillboardMaterial->HasProperty(mainTex))
+            m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
+    }
+    m_TreeBinaryTree = TreeBinaryTreeBuilder::Build(database, m_Position, m_TerrainSize, kDefaultLeafSize);
+    PopulateRenderers();
+}
+
+TreeRenderer::~TreeRenderer()
+{
+    ClearRenderers();
+    CleanupBillboardMeshes();
+    m_TreeBinaryTree.reset();
+    DestroySingleObject(m_BillboardMaterial);
+    m_ImposterRenderTexture.reset();
+}
+
+Vector3f TreeRenderer::GetWorldPosition(const TreeInstance& instance) const
+{
+    return m_Position + Scale(instance.position, m_TerrainSize);
+}
+
+AABB TreeRenderer::InstanceWorldBox(const TreeInstance& instance) const
+{
+    MinMaxAABB box(GetWorldPosition(instance), GetWorldPosition(instance));
+    TreeBinaryTreeBuilder::EncapsulateBounds(box, instance, m_Database->GetPrototypes(), m_Position, m_TerrainSize);
+    return AABB(box);
+}
+
+void TreeRenderer::ReloadTrees(int leafSize)
+{
+    if (m_Database == nullptr)
+        return;
+    m_TerrainSize = m_Database->GetOwner()->GetHeightmap().GetSize();
+    m_TreeBinaryTree = TreeBinaryTreeBuilder::Build(*m_Database, m_Position, m_TerrainSize, leafSize);
+    m_RenderedBatches.clear();
+    m_FullTrees.clear();
+    m_ReloadRenderers = true;
+}
+
+void TreeRenderer::CleanupBillboardMeshes()
+{
+    for (TreeBinaryTree* leaf : m_RenderedBatches)
+    {
+        leaf->DestroyMeshes();
+        leaf->visibility = 0;
+    }
+    m_RenderedBatches.clear();
+    DestroyMeshList(m_BillboardMeshes);
+}
+
+void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, float treeDistance,
+                          float billboardDistance, float crossFade, int /*maxFullLOD*/, int layer)
+{
+    if (m_Database == nullptr)
+        return;
+    if (m_ReloadRenderers)
+    {
+        ClearRenderers();
+        PopulateRenderers();
+        m_ReloadRenderers = false;
+    }
+    m_CurrentLayer = layer;
+    Plane planes[6];
+    ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
+    m_SingleBillboardCount = 0;
+    if (m_TreeBinaryTree == nullptr)
+    {
+        m_FullTrees.clear();
+        return;
+    }
+    billboardDistance = std::min(billboardDistance, treeDistance);
+    crossFade = crossFade < 0.0f ? 0.0f : std::min(crossFade, treeDistance - billboardDistance);
+    m_LastBillboardDistance = billboardDistance;
+    m_LastCrossFade = crossFade;
+    const float nearDistance = billboardDistance + crossFade;
+    const Vector3f cameraPosition = camera.GetPosition();
+
+    const std::vector<TreeBinaryTree*> previous = m_RenderedBatches;
+    for (TreeBinaryTree* leaf : previous)
+        if (leaf->visibility == 1)
+            leaf->visibility = -1;
+    m_RenderedBatches.clear();
+    m_FullTrees.clear();
+    std::vector<int32_t> singles;
+    RenderRecurse(*m_TreeBinaryTree, planes, singles, cameraPosition, nearDistance * nearDistance,
+                  treeDistance * treeDistance);
+    // Leaves not drawn in this pass give up their meshes at once.
+    for (TreeBinaryTree* leaf : previous)
+        if (leaf->visibility == -1)
+        {
+            leaf->DestroyMeshes();
+            leaf->visibility = 0;
+        }
+    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    std::stable_sort(singles.begin(), singles.end(), [&](int32_t a, int32_t b) {
+        return instances[size_t(a)].cameraDistanceSqr > instances[size_t(b)].cameraDistanceSqr;
+    });
+
+    Vendra::PropertySheet& globals = *Vendra::GetSharedPassContext().properties;
+    const size_t lit = std::min<size_t>(lights.size(), 4);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const std::string n = std::to_string(i);
+        if (i < lit && lights[i] != nullptr)
+        {
+            const Transform* transform = lights[i]->QueryComponent<Transform>();
+            const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
+            const Vector3f direction = -RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
+            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightDirections" + n).c_str()),
+                              Vector4f(direction, 0.0f));
+            const ColorRGBAf& c = lights[i]->GetFinalColor();
+            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightColors" + n).c_str()),
+                              Vector4f(c.r, c.g, c.b, c.a));
+        }
+        else
+            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightColors" + n).c_str()),
+                              Vector4f(0, 0, 0, 0));
+    }
+
+    if (m_ImposterRenderTexture->UpdateImposters(camera) && m_BillboardMaterial != nullptr)
+    {
+        const Vendra::FastPropertyName mainTex("_MainTex");
+        if (m_BillboardMaterial->HasProperty(mainTex))
+            m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
+    }
+    UpdateShaderProps(camera, billboardDistance);
+    for (TreeBinaryTree* leaf : m_RenderedBatches)
+    {
+        if (leaf->mesh != nullptr)
+            DrawBillboardMesh(*leaf->mesh, camera);
+        for (Mesh* more : leaf->moreMeshes)
+            DrawBillboardMesh(*more, camera);
+    }
+    m_SingleBillboardCount = int(singles.size());
+    if (!singles.empty())
+    {
+        FillBillboardMeshes(m_BillboardMeshes, singles.data(), int(singles.size()), true, true);
+        for (Mesh* mesh : m_BillboardMeshes)
+            DrawBillboardMesh(*mesh, camera);
+    }
+    SetFullTreeProperties(camera, billboardDistance, crossFade, layer);
+}
+
+void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Plane planes[6], std::vector<int32_t>& singles,
+                                 const Vector3f& cameraPosition, float nearSqr, float farSqr)
+{
+    const float d = HorizontalDistanceSqr(cameraPosition, node.bounds);
+    if (d > farSqr)
+        return;
+    if (node.left != nullptr)
+    {
+        // The half away from the camera first: leaves come back to front.
+        if (node.splittingPlane.GetDistanceToPoint(cameraPosition) > 0.0f)
+        {
+            RenderRecurse(*node.right, planes, singles, cameraPosition, nearSqr, farSqr);
+            RenderRecurse(*node.left, planes, singles, cameraPosition, nearSqr, farSqr);
+        }
+        else
+        {
+            RenderRecurse(*node.left, planes, singles, cameraPosition, nearSqr, farSqr);
+            RenderRecurse(*node.right, planes, singles, cameraPosition, nearSqr, farSqr);
+        }
+        return;
+    }
+    std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    if (d <= nearSqr)
+    {
+        for (int32_t i : node.instances)
+        {
+            TreeInstance& tree = instances[size_t(i)];
+            tree.cameraDistanceSqr = HorizontalDistanceSqr(cameraPosition, GetWorldPosition(tree));
+            if (tree.cameraDistanceSqr >= farSqr)
+                continue;
+            if (tree.cameraDistanceSqr < nearSqr || !IntersectAABBFrustumFull(InstanceWorldBox(tree), planes))
+                m_FullTrees.push_back(i);
+            else
+                singles.push_back(i);
+        }
+        return;
+    }
+    if (!IntersectAABBFrustumFull(node.bounds, planes))
+        return;
+    const Vector3f lo = node.bounds.GetMin(), hi = node.bounds.GetMax();
+    const int x = cameraPosition.x > hi.x ? 2 : cameraPosition.x > lo.x ? 1 : 0;
+    const int z = cameraPosition.z > hi.z ? 0 : cameraPosition.z > lo.z ? 3 : 6;
+    node.sortCell = x + z;
+    RenderBatch(node);
+    if (node.sortCell != node.lastSortCell)
+    {
+        node.lastSortCell = node.sortCell;
+        SortLeaf(node, cameraPosition);
+    }
+}
+
+void TreeRenderer::SortLeaf(TreeBinaryTree& leaf, const Vector3f& /*cameraPosition*/)
+{
+    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    const int count = int(leaf.instances.size());
+    std::vector<Vector3f> positions;
+    std::vector<uint16_t> indices;
+    for (int first = 0, chunk = 0; first < count; first += kMaxTreesPerBillboardMesh, ++chunk)
+    {
+        const int n = std::min(kMaxTreesPerBillboardMesh, count - first);
+        positions.clear();
+        for (int k = 0; k < n; ++k)
+            positions.push_back(GetWorldPosition(instances[size_t(leaf.instances[size_t(first + k)])]));
+        WriteSortedBillboardIndices(positions.data(), n, leaf.sortCell, indices);
+        Mesh* mesh = chunk == 0 ? leaf.mesh : leaf.moreMeshes[size_t(chunk - 1)];
+        if (mesh != nullptr)
+            SetQuadIndices(*mesh, indices);
+    }
+}
+
+void TreeRenderer::RenderBatch(TreeBinaryTree& leaf)
+{
+    if (leaf.visibility == 0)
+    {
+        leaf.DestroyMeshes();
+        std::vector<Mesh*> meshes;
+        FillBillboardMeshes(meshes, leaf.instances.data(), int(leaf.instances.size()), false, false);
+        if (!meshes.empty())
+        {
+            leaf.mesh = meshes[0];
+            leaf.moreMeshes.assign(meshes.begin() + 1, meshes.end());
+        }
+        leaf.lastSortCell = -1;
+    }
+    leaf.visibility = 1;
+    m_RenderedBatches.push_back(&leaf);
+}
+
+// Consecutive meshes of at most a 16-bit mesh's worth of trees, in list
+// order; spare meshes of a longer earlier list go.
+void TreeRenderer::FillBillboardMeshes(std::vector<Mesh*>& meshes, const int32_t* indices, int count,
+                                       bool withIndices, bool dynamic) const
+{
+    const size_t needed = size_t((count + kMaxTreesPerBillboardMesh - 1) / kMaxTreesPerBillboardMesh);
+    while (meshes.size() > needed)
+    {
+        DestroySingleObject(meshes.back());
+        meshes.pop_back();
+    }
+    while (meshes.size() < needed)
+    {
+        meshes.push_back(NewBillboardMesh());
+        if (dynamic)
+            meshes.back()->MarkDynamic();
+    }
+    for (size_t m = 0; m < needed; ++m)
+    {
+        const int first = int(m) * kMaxTreesPerBillboardMesh;
+        GenerateBillboardMesh(*meshes[m], indices + first, std::min(kMaxTreesPerBillboardMesh, count - first),
+                              withIndices);
+    }
+}
+
+void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int count, bool withIndices) const
+{
+    count = std::clamp(count, 0, kMaxTreesPerBillboardMesh);
+    const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                       (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+    mesh.ResizeVertices(uint32_t(count) * 4, channels);
+    StrideIterator<Vector3f> position = mesh.GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    StrideIterator<ColorRGBA32> color =
+        mesh.GetChannelBegin<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+    StrideIterator<Vector2f> uv0 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord0, kChannelFormatFloat, 2);
+    StrideIterator<Vector2f> uv1 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
+    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    const std::vector<Rectf>& areas = m_ImposterRenderTexture->GetAreas();
+    MinMaxAABB bounds;
+    for (int k = 0; k < count; ++k)
+    {
+        const TreeInstance& tree = instances[size_t(indices[k])];
+        const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[size_t(tree.index)];
+        const Rectf area = size_t(tree.index) < areas.size() ? areas[size_t(tree.index)] : Rectf(0, 0, 0, 0);
+        const float w = tree.widthScale, h = tree.heightScale;
+        const float m = std::max(p.height, p.width);
+        const Vector3f q = GetWorldPosition(tree);
+        const ColorRGBA32 tint = Tint(tree);
+        const float below = -h * ((p.height - p.visibleHeight) + (m - p.height) * 0.5f);
+        const float above = h * (p.visibleHeight + (m - p.height) * 0.5f);
+        const Vector2f corners0[4] = {{area.x, -0.5f * w * m},
+                                      {area.x + area.width, -0.5f * w * m},
+                                      {area.x, 0.5f * w * m},
+                                      {area.x + area.width, 0.5f * w * m}};
+        const Vector2f corners1[4] = {{-0.5f * w * p.width, below},
+                                      {0.5f * w * p.width, below},
+                                      {-0.5f * w * p.width, above},
+                                      {0.5f * w * p.width, above}};
+        for (int v = 0; v < 4; ++v, ++position, ++color, ++uv0, ++uv1)
+        {
+            *position = q;
+            *color = tint;
+            *uv0 = corners0[v];
+            *uv1 = corners1[v];
+        }
+        const Vector3f centre(q.x, q.y + h * (p.visibleHeight - p.height * 0.5f), q.z);
+        const Vector3f half(std::fabs(0.5f * w * p.width), std::fabs(0.5f * h * p.height), std::fabs(0.5f * w * p.width));
+        bounds.Encapsulate(centre - half);
+        bounds.Encapsulate(centre + half);
+    }
+    mesh.SetBounds(count > 0 ? AABB(bounds) : AABB::zero);
+    mesh.SetChannelsDirty(channels, false);
+    if (withIndices)
+    {
+        std::vector<uint16_t> list;
+        list.reserve(size_t(count) * 6);
+        for (int k = 0; k < count; ++k)
+            AppendQuad(list, k);
+        SetQuadIndices(mesh, list);
+    }
+}
+
+void TreeRenderer::DrawBillboardMesh(Mesh& mesh, Camera& camera)
+{
+    MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
+        Matrix4x4f::identity, &mesh, PPtr<Ludra::Material>(m_BillboardMaterial), m_CurrentLayer, 1, true, 0, &camera);
+    if (renderer == nullptr)
+        return;
+    renderer->GetProperties() = m_BillboardProperties;
+    renderer->SetCustomProperties(&renderer->GetProperties());
+}
+
+void TreeRenderer::UpdateShaderProps(const Camera& camera, float billboardDistance)
+{
+    m_BillboardProperties.Clear();
+    const Matrix4x4f& m = m_ImposterRenderTexture->GetCameraMatrix();
+    float p1, p2;
+    m_ImposterRenderTexture->GetBillboardParams(p1, p2);
+    const Vector3f position = camera.GetPosition();
+    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraRight"),
+                                            Vector4f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0), 0.0f));
+    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraUp"),
+                                            Vector4f(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1), p2));
+    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraFront"),
+                                            Vector4f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2), 0.0f));
+    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraPos"),
+                                            Vector4f(position, p1));
+    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardDistances"),
+                                            Vector4f(billboardDistance, 0.0f, 0.0f, 0.0f));
+    m_BillboardProperties.ComputeHash();
+}
+
+void TreeRenderer::SetFullTreeProperties(const Camera& camera, float billboardDistance, float crossFade, int layer)
+{
+    std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    const float nearDistance = billboardDistance + crossFade;
+    m_FullTrees.erase(std::remove_if(m_FullTrees.begin(), m_FullTrees.end(),
+                                     [&](int32_t i) {
+                                         return m_TreeIndexToSceneNode[size_t(i)] < 0 ||
+                                                instances[size_t(i)].cameraDistanceSqr >= nearDistance * nearDistance;
+                                     }),
+                      m_FullTrees.end());
+    const TimeManager* time = GetTimeManagerPtr();
+    const float t = time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f;
+    float p1, p2;
+    m_ImposterRenderTexture->GetBillboardParams(p1, p2);
+    const Transform* cameraTransform = camera.QueryComponent<Transform>();
+    const Vector3f forward =
+        cameraTransform != nullptr ? cameraTransform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
+    WindManager& wind = WindManager::GetInstance();
+    for (int32_t i : m_FullTrees)
+    {
+        const TreeInstance& tree = instances[size_t(i)];
+        const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[size_t(tree.index)];
+        const Vector3f q = GetWorldPosition(tree);
+        const float w = tree.widthScale, h = tree.heightScale;
+        float fade = 1.0f;
+        if (crossFade > 1e-6f)
+        {
+            const float f = std::clamp((nearDistance - std::sqrt(tree.cameraDistanceSqr)) / crossFade, 0.0f, 1.0f);
+            fade = f * f * (3.0f - 2.0f * f);
+        }
+        const Vector4f force = wind.ComputeWindForce(AABB(q, Scale(p.bounds.GetExtent(), Vector3f(w, h, w))));
+        const float a = (PerlinNoise::Noise(0.22f * q.x - 4.7f * t, 9.005f * q.x) + 0.69f) / 1.483f;
+        const float b = (PerlinNoise::Noise(0.22f * q.z - 4.3f * t, 9.005f * q.z) + 0.69f) / 1.483f;
+        const float k = fade * p.bendFactor * force.w;
+        const Quaternionf gust =
+            EulerToQuaternion(Vector3f(0.7f * a * k, 0.0f, 0.5f * b * k) * kDegreesToRadians);
+        Quaternionf bend = Quaternionf::identity();
+        const float m = std::sqrt(force.x * force.x + force.z * force.z);
+        if (m > 1e-5f)
+            bend = AxisAngleToQuaternion(Vector3f(force.z / m, 0.0f, -force.x / m),
+                                         7.0f * fade * p.bendFactor * m * kDegreesToRadians);
+        Matrix4x4f bendMatrix;
+        QuaternionToMatrix(bend * gust, bendMatrix);
+        auto channel = [](uint8_t c, uint8_t l) { return float((int(c) * (int(l) + 1)) >> 8) / 255.0f; };
+        const ColorRGBA32& c = tree.color;
+        const ColorRGBA32& l = tree.lightmapColor;
+
+        LegacyTreeInstanceRenderer& renderer = *GetMeshTreeRenderer(i);
+        MaterialPropertyBlock& block = renderer.GetTreeProperties();
+        block.Clear();
+        block.AddPropertyMatrix(Vendra::FastPropertyName("_TerrainEngineBendTree"), bendMatrix);
+        block.AddPropertyVector(Vendra::FastPropertyName("_TreeInstanceColor"),
+                                Vector4f(channel(c.r, l.r), channel(c.g, l.g), channel(c.b, l.b), channel(c.a, l.a)));
+        block.AddPropertyVector(Vendra::FastPropertyName("_TreeInstanceScale"), Vector4f(w, h, w, 1.0f));
+        block.AddPropertyVector(Vendra::FastPropertyName("_SquashPlaneNormal"),
+                                Vector4f(forward, 0.5f * p.width * w * p2));
+        block.AddPropertyFloat(Vendra::FastPropertyName("_SquashAmount"), fade + (1.0f - fade) * 0.04f);
+        block.AddPropertyVector(Vendra::FastPropertyName("_Wind"), force);
+        block.ComputeHash();
+        renderer.Update(fade == 1.0f);
+        m_MeshTreeSceneNodes[size_t(m_TreeIndexToSceneNode[size_t(i)])].layer = uint32_t(layer);
+    }
+}
+
+// --- The renderer set ---
+
+int TreeRenderer::GetMeshTreeSceneNode(int instance) const
+{
+    if (instance < 0 || size_t(instance) >= m_TreeIndexToSceneNode.size())
+        return -1;
+    return m_TreeIndexToSceneNode[size_t(instance)];
+}
+
+LegacyTreeInstanceRenderer* TreeRenderer::GetMeshTreeRenderer(int instance) const
+{
+    const int node = GetMeshTreeSceneNode(instance);
+    if (node < 0 || size_t(node) >= m_MeshTreeSceneNodes.size())
+        return nullptr;
+    return static_cast<LegacyTreeInstanceRenderer*>(m_MeshTreeSceneNodes[size_t(node)].renderer);
+}
+
+void TreeRenderer::PopulateRenderers()
+{
+    if (m_Database == nullptr || !m_Database->HasUsablePrototype())
+        return;
+    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    m_TreeIndexToSceneNode.assign(instances.size(), -1);
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        const TreeDatabase::Prototype* p = PrototypeOf(*m_Database, instances[i]);
+        if (p != nullptr && p->kind == kTreePrototypeMesh && static_cast<Mesh*>(p->mesh) != nullptr)
+            CreateMeshTreeRendererForTree(int(i));
+    }
+}
+
+void TreeRenderer::CreateMeshTreeRendererForTree(int i)
+{
+    const TreeInstance& tree = m_Database->GetInstances()[size_t(i)];
+    const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[size_t(tree.index)];
+    m_TreeIndexToSceneNode[size_t(i)] = int32_t(m_MeshTreeSceneNodes.size());
+    Matrix4x4f matrix;
+    matrix.SetTranslate(GetWorldPosition(tree));
+    const Vector3f scale(tree.widthScale, tree.heightScale, tree.widthScale);
+    const Vector3f e = Scale(p.bounds.GetExtent(), scale);
+    const AABB local(Scale(p.bounds.GetCenter(), scale), Vector3f(std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)));
+    void* memory =
+        m_RendererAllocator.allocate(sizeof(LegacyTreeInstanceRenderer), alignof(LegacyTreeInstanceRenderer));
+    auto* renderer = new (memory) LegacyTreeInstanceRenderer(*this, i, p.mesh, p.drawMaterials, matrix, local);
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = renderer->GetLayer();
+    node.pendingRemoval = tree.widthScale == 0.0f || tree.heightScale == 0.0f;
+    m_MeshTreeSceneNodes.push_back(node);
+    m_MeshTreeBounds.push_back(renderer->GetWorldAABB());
+}
+
+void TreeRenderer::ClearRenderers()
+{
+    m_TreeIndexToSceneNode.clear();
+    for (SceneNode& node : m_MeshTreeSceneNodes)
+        static_cast<TreeIntermediateRenderer*>(node.renderer)->~TreeIntermediateRenderer();
+    m_MeshTreeSceneNodes.clear();
+    m_MeshTreeBounds.clear();
+    m_FullTrees.clear();
+    m_RendererAllocator.purge(true);
+}
+
+void TreeRenderer::UpdateProbeIndex(int offset, int count)
+{
+    if (offset == m_LightProbeOffset && count == m_LightProbeCount)
+        return;
+    m_LightProbeOffset = offset;
+    m_LightProbeCount = count;
+    // Mesh-tree renderers use no light probes; LOD renderers take theirs here.
+}
+
+void TreeRenderer::CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& boxes) const
+{
+    for (int32_t i : m_FullTrees)
+    {
+        const int node = GetMeshTreeSceneNode(i);
+        if (node < 0)
+            continue;
+        nodes.push_back(m_MeshTreeSceneNodes[size_t(node)]);
+        boxes.push_back(m_MeshTreeBounds[size_t(node)]);
+    }
+}

@@ -1,0 +1,365 @@
+#include "Runtime/Terrain/TreeRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Terrain/ImposterRenderTexture.h"
+#include "Runtime/Terrain/TreeInstanceRenderers.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TreeTestSupport.h"
+
+using namespace terraintest;
+
+namespace
+{
+constexpr const char* kBillboardTreeShaderText =
+    "Shader \"Hidden/TerrainEngine/BillboardTree\" { Properties { _MainTex (\"Imposter\", 2D) = \"white\" {} } "
+    "SubShader { Pass { } } }";
+constexpr const char* kDiffuseShaderText = "Shader \"Diffuse\" { SubShader { Pass { } } }";
+
+// A flat 1000 x 1000 terrain with one mesh tree prototype (Fir, 4 high and
+// 5.7 wide) and the trees the test places, and a camera at the origin
+// looking along +x.
+class TreeRendererTest : public TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        RegisterShader(kDiffuseShaderText);
+        data = &Terrain("flat", 1, Vector3f(31.25f, 10, 31.25f));  // 32 cells: 1000 x 1000
+        data->GetTreeDatabase().GetTreePrototypes().push_back(
+            TreePrototype{PPtr<GameObject>(&MeshTree("Fir", {TreeMaterial(true)})), 0.5f});
+        auto* c = physicstest::MakeObject<Camera>();
+        Object(Vector3f(0, 1, 0)).AddComponentInternal(c);
+        c->Reset();
+        c->SetFar(5000.0f);
+        camera = c;
+        Look(Vector3f(1, 0, 0));
+        GetRenderManager().SetCurrentCamera(camera);
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        GetRenderManager().SetCurrentCamera(nullptr);
+        data->GetTreeDatabase().MainThreadCleanup();
+        TreeFixture::TearDown();
+    }
+    void Look(const Vector3f& direction)
+    {
+        Transform* t = camera->QueryComponent<Transform>();
+        Quaternionf rotation;
+        LookRotationToQuaternion(direction, Vector3f(0, 1, 0), &rotation);
+        t->SetRotation(rotation);
+    }
+    // Trees at world (x, z) on the terrain.
+    void Place(float x, float z, int count = 1)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(x / 1000.0f, 0.0f, z / 1000.0f);
+        data->GetTreeDatabase().GetInstances().insert(data->GetTreeDatabase().GetInstances().end(), size_t(count),
+                                                      tree);
+    }
+    TreeRenderer& Make(bool billboardShader = true)
+    {
+        if (billboardShader)
+            RegisterShader(kBillboardTreeShaderText);
+        data->GetTreeDatabase().RefreshPrototypes();
+        renderer = std::make_unique<TreeRenderer>(data->GetTreeDatabase(), Vector3f(0, 0, 0));
+        return *renderer;
+    }
+    void Render(float treeDistance, float billboardDistance, float crossFade,
+                const std::vector<Light*>& lights = {})
+    {
+        camera->ClearIntermediateRenderers();
+        renderer->Render(*camera, lights, treeDistance, billboardDistance, crossFade, 50, 0);
+    }
+    const TreeInstance& Tree(int i) { return data->GetTreeDatabase().GetInstances()[size_t(i)]; }
+    bool IsFull(int i)
+    {
+        const std::vector<int32_t>& full = renderer->GetFullTrees();
+        return std::find(full.begin(), full.end(), i) != full.end();
+    }
+
+    TerrainData* data = nullptr;
+    Camera* camera = nullptr;
+    std::unique_ptr<TreeRenderer> renderer;
+};
+
+TEST_F(TreeRendererTest, DistancesAreKeptInOrderAndTheBandsEdgesFallOutside)
+{
+    Place(62.5f, 0);   // 0: exactly at the near distance: a billboard
+    Place(125.0f, 0);  // 1: exactly at the far distance: not drawn
+    Place(30.0f, 0);   // 2: near: a full tree
+    Place(-30.0f, 0);  // 3: near, behind the camera: a full tree all the same
+    Make();
+    Render(125.0f, 62.5f, 0.0f);
+    EXPECT_EQ(renderer->GetSingleBillboardCount(), 1);
+    EXPECT_FALSE(IsFull(0));
+    EXPECT_FALSE(IsFull(1));
+    EXPECT_TRUE(IsFull(2));
+    EXPECT_TRUE(IsFull(3));
+    EXPECT_EQ(Tree(1).cameraDistanceSqr, 125.0f * 125.0f);
+
+    struct Case
+    {
+        float billboard, crossFade;
+        float billboardAfter, crossFadeAfter;
+    };
+    for (const Case& c : {Case{150, 5, 125, 0}, Case{50, -1, 50, 0}, Case{50, 80, 50, 75}, Case{50, 10, 50, 10}})
+    {
+        SCOPED_TRACE(c.billboard + c.crossFade);
+        Render(125.0f, c.billboard, c.crossFade);
+        EXPECT_EQ(renderer->GetBillboardDistance(), c.billboardAfter);
+        EXPECT_EQ(renderer->GetCrossFade(), c.crossFadeAfter);
+    }
+    // Without a band every full tree stands at full fade: it casts shadows.
+    Render(125.0f, 150.0f, 5.0f);
+    ASSERT_TRUE(IsFull(0));
+    EXPECT_EQ(renderer->GetMeshTreeRenderer(0)->GetShadowCastingMode(), 1);
+    // In the band (62.5 within 55 .. 65) a tree fades and casts none.
+    Render(125.0f, 55.0f, 10.0f);
+    ASSERT_TRUE(IsFull(0));
+    EXPECT_EQ(renderer->GetMeshTreeRenderer(0)->GetShadowCastingMode(), 0);
+}
+
+TEST_F(TreeRendererTest, ALeafOutOfViewLosesItsMeshAndIsSortedAgainOnReturn)
+{
+    for (int i = 0; i < 20; ++i)
+        Place(400.0f + float(i), float(i % 5) * 3.0f);
+    Make();
+    Render(1000.0f, 50.0f, 5.0f);
+    ASSERT_EQ(renderer->GetRenderedBatches().size(), 1u);
+    TreeBinaryTree* leaf = renderer->GetRenderedBatches()[0];
+    ASSERT_NE(leaf->mesh, nullptr);
+    EXPECT_EQ(leaf->visibility, 1);
+    EXPECT_EQ(leaf->lastSortCell, leaf->sortCell);
+    EXPECT_EQ(leaf->mesh->GetVertexCount(), 80u);
+
+    Look(Vector3f(-1, 0, 0));
+    Render(1000.0f, 50.0f, 5.0f);
+    EXPECT_TRUE(renderer->GetRenderedBatches().empty());
+    EXPECT_EQ(leaf->mesh, nullptr);
+    EXPECT_EQ(leaf->visibility, 0);
+
+    Look(Vector3f(1, 0, 0));
+    Render(1000.0f, 50.0f, 5.0f);
+    ASSERT_EQ(renderer->GetRenderedBatches().size(), 1u);
+    ASSERT_NE(leaf->mesh, nullptr);
+    std::vector<uint32_t> triangles;
+    leaf->mesh->GetTriangles(triangles);
+    EXPECT_EQ(triangles.size(), 120u);
+    // The camera on the -x side, within the leaf's z range: the leaf's far
+    // trees (largest x) come first.
+    EXPECT_EQ(leaf->sortCell, 3);
+    EXPECT_EQ(triangles[0], 4u * 19u);
+}
+
+TEST_F(TreeRendererTest, TreesOnOneSpotFormOneLeafAndBillboardsKeepToSixteenBitMeshes)
+{
+    // Beyond the near distance, in a leaf that reaches it: single billboards.
+    Place(62.5f, 0.0f, 20000);
+    Make();
+    const TreeBinaryTree* root = renderer->GetTreeBinaryTree();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->left, nullptr);
+    EXPECT_EQ(root->instances.size(), 20000u);
+    Render(1000.0f, 52.5f, 10.0f);
+    ASSERT_EQ(renderer->GetBillboardMeshes().size(), 2u);
+    const std::vector<Mesh*>& meshes = renderer->GetBillboardMeshes();
+    EXPECT_EQ(meshes[0]->GetVertexCount(), 4u * 16384u);
+    EXPECT_EQ(meshes[1]->GetVertexCount(), 4u * 3616u);
+    for (Mesh* mesh : meshes)
+    {
+        std::vector<uint32_t> triangles;
+        mesh->GetTriangles(triangles);
+        ASSERT_EQ(triangles.size(), mesh->GetVertexCount() / 4 * 6);
+        EXPECT_LT(*std::max_element(triangles.begin(), triangles.end()), 65536u);
+        const uint32_t pattern[6] = {4, 5, 6, 6, 5, 7};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(triangles[size_t(6 + i)], pattern[i]);
+    }
+}
+
+TEST_F(TreeRendererTest, ABillboardVertexHoldsTheTreesBaseTintAndCorners)
+{
+    Place(100.0f, 0.0f);
+    TreeInstance& tree = data->GetTreeDatabase().GetInstances()[0];
+    tree.widthScale = 2.0f;
+    tree.heightScale = 0.5f;
+    tree.color = ColorRGBA32(255, 128, 0, 255);
+    tree.lightmapColor = ColorRGBA32(128, 255, 255, 255);
+    Make();
+    auto* mesh = physicstest::MakeObject<Mesh>();
+    m_Assets.push_back(mesh);
+    const int32_t index = 0;
+    renderer->GenerateBillboardMesh(*mesh, &index, 1, true);
+    ASSERT_EQ(mesh->GetVertexCount(), 4u);
+    EXPECT_EQ(mesh->GetVertexData().GetDataSize(), 4u * 32u);
+    std::vector<Vector3f> positions(4);
+    mesh->ExtractVertexArray(positions.data());
+    for (const Vector3f& p : positions)
+        EXPECT_EQ(p, Vector3f(100, 0, 0));
+    std::vector<ColorRGBA32> colors(4);
+    mesh->ExtractColorArray(colors.data());
+    EXPECT_EQ(colors[0], ColorRGBA32(128, 128, 0, 255));
+    // Fir: height 4, visible height 4, width 5.7 (M = 5.7).
+    const Rectf area = renderer->GetImposterRenderTexture()->GetAreas()[0];
+    std::vector<float> uv0(8), uv1(8);
+    mesh->ExtractUvArray(0, uv0.data(), 2);
+    mesh->ExtractUvArray(1, uv1.data(), 2);
+    EXPECT_FLOAT_EQ(uv0[0], area.x);
+    EXPECT_FLOAT_EQ(uv0[2], area.x + area.width);
+    EXPECT_FLOAT_EQ(uv0[1], -0.5f * 2.0f * 5.7f);
+    EXPECT_FLOAT_EQ(uv1[0], -0.5f * 2.0f * 5.7f);
+    EXPECT_FLOAT_EQ(uv1[1], -0.5f * ((4.0f - 4.0f) + (5.7f - 4.0f) / 2.0f));
+    EXPECT_FLOAT_EQ(uv1[5], 0.5f * (4.0f + (5.7f - 4.0f) / 2.0f));
+    const AABB bounds = mesh->GetLocalAABB();
+    EXPECT_FLOAT_EQ(bounds.GetCenter().y, 0.5f * (4.0f - 2.0f));
+    EXPECT_NEAR(bounds.GetExtent().x, 0.5f * 2.0f * 5.7f, 1e-3f);  // around a base at 100
+    EXPECT_FLOAT_EQ(bounds.GetExtent().y, 0.5f * 0.5f * 4.0f);
+}
+
+TEST_F(TreeRendererTest, LightsFillTheFirstFourSlotsAndTheRestAreDark)
+{
+    Place(100.0f, 0.0f);
+    Make();
+    std::vector<Light*> lights;
+    for (int i = 0; i < 6; ++i)
+    {
+        Light& light = Add<Light>(Object());
+        light.SetColor(ColorRGBAf(0.1f * float(i + 1), 0, 0, 1));
+        light.Precalc();
+        lights.push_back(&light);
+    }
+    const Vendra::PropertySheet& globals = *Vendra::GetSharedPassContext().properties;
+    auto color = [&](int i) {
+        const auto& map = globals.GetVectorMap();
+        const auto it = map.find(Vendra::FastPropertyName(("_TerrainTreeLightColors" + std::to_string(i)).c_str()));
+        return it != map.end() ? it->second : Vector4f(-1, -1, -1, -1);
+    };
+    Render(1000.0f, 50.0f, 5.0f, lights);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(color(i).x, 0.1f * float(i + 1)) << i;
+    EXPECT_EQ(color(4).x, -1.0f);  // never set
+    Render(1000.0f, 50.0f, 5.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(color(i), Vector4f(0, 0, 0, 0)) << i;
+}
+
+TEST_F(TreeRendererTest, AMissingBillboardShaderFallsBackToDiffuseWithOneError)
+{
+    Place(100.0f, 0.0f);
+    testlog::Clear();
+    Make(false);
+    EXPECT_EQ(testlog::Count("Unable to find shaders used for the terrain engine. Please include "
+                             "Nature/Terrain/Diffuse shader in Graphics settings."),
+              1);
+    ASSERT_NE(renderer->GetBillboardMaterial(), nullptr);
+    EXPECT_STREQ(renderer->GetBillboardMaterial()->GetShader()->GetName(), "Diffuse");
+    Render(1000.0f, 50.0f, 5.0f);  // still draws
+    EXPECT_EQ(renderer->GetRenderedBatches().size(), 1u);
+}
+
+TEST_F(TreeRendererTest, LeavesSortTheirTreesFromTheCamerasCell)
+{
+    const Vector3f places[4] = {{3, 0, 0}, {1, 0, 2}, {2, 0, 1}, {0, 0, 3}};
+    struct Case
+    {
+        int cell;
+        std::vector<int> order;
+    };
+    for (const Case& c : {Case{4, {0, 1, 2, 3}}, Case{5, {3, 1, 2, 0}}, Case{1, {0, 2, 1, 3}}})
+    {
+        SCOPED_TRACE(c.cell);
+        std::vector<uint16_t> indices;
+        WriteSortedBillboardIndices(places, 4, c.cell, indices);
+        ASSERT_EQ(indices.size(), 24u);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(indices[k * 6], 4 * c.order[k]);
+    }
+}
+
+TEST_F(TreeRendererTest, AnImposterLayoutSharesTheWidthByAspectRatio)
+{
+    auto layout = [](std::vector<float> aspects, std::vector<Rectf>& areas) {
+        std::vector<TreeDatabase::Prototype> prototypes(aspects.size());
+        for (size_t i = 0; i < aspects.size(); ++i)
+            prototypes[i].aspectRatio = aspects[i];
+        return ImposterRenderTexture::ComputeLayout(prototypes, areas);
+    };
+    std::vector<Rectf> areas;
+    EXPECT_EQ(layout({0.5f, 1.0f, 2.0f}, areas), 512);
+    ASSERT_EQ(areas.size(), 3u);
+    const float texel = 1.0f / 512.0f;
+    const float starts[3] = {0.0f, 128.0f / 643.0f, 384.0f / 643.0f};
+    const float widths[3] = {128.0f / 643.0f, 256.0f / 643.0f, 256.0f / 643.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(areas[size_t(i)].x, starts[i] + texel) << i;
+        EXPECT_FLOAT_EQ(areas[size_t(i)].width, widths[i] - 2.0f * texel) << i;
+        EXPECT_EQ(areas[size_t(i)].y, 0.0f);
+        EXPECT_EQ(areas[size_t(i)].height, 1.0f);
+    }
+    EXPECT_EQ(layout({1.0f}, areas), 256);
+    EXPECT_EQ(layout(std::vector<float>(13, 2.0f), areas), 2048);  // 13 x 257 = 3341
+}
+
+TEST_F(TreeRendererTest, BillboardParametersFollowThePitch)
+{
+    struct Case
+    {
+        float degrees, p1, p2;
+    };
+    for (const Case& c : {Case{350, -10.0f / 360.0f, 0.1f}, Case{90, 0.25f, 1.0f}, Case{10, 10.0f / 360.0f, 0.1f},
+                          Case{65, 65.0f / 360.0f, 0.5f}})
+    {
+        float p1, p2;
+        ImposterRenderTexture::BillboardParamsForPitch(c.degrees * 0.017453292f, p1, p2);
+        EXPECT_NEAR(p1, c.p1, 1e-5f) << c.degrees;
+        EXPECT_NEAR(p2, c.p2, 1e-5f) << c.degrees;
+    }
+}
+
+TEST_F(TreeRendererTest, AStillCameraIsPicturedOnceAndOnceMoreWithMipMaps)
+{
+    Place(100.0f, 0.0f);
+    Make();
+    ImposterRenderTexture& imposters = *renderer->GetImposterRenderTexture();
+    EXPECT_EQ(imposters.GetTexture(), imposters.GetMipmappedTexture());
+    m_Device->SetCallLogging(true);
+    auto pass = [&](bool& changed) {
+        m_Device->ClearLog();
+        changed = imposters.UpdateImposters(*camera);
+        return m_Device->CountCalls("Clear");
+    };
+    bool changed = false;
+    EXPECT_EQ(pass(changed), 1u);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(imposters.GetTexture(), imposters.GetPlainTexture());
+    for (int i = 0; i < ImposterRenderTexture::kStillPasses; ++i)
+    {
+        EXPECT_EQ(pass(changed), 0u) << i;
+        EXPECT_FALSE(changed);
+    }
+    EXPECT_EQ(pass(changed), 1u);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(imposters.GetTexture(), imposters.GetMipmappedTexture());
+    EXPECT_EQ(pass(changed), 0u);
+    EXPECT_FALSE(changed);
+    // Turning by less than a tenth of a degree keeps the pictures; more does not.
+    Look(Vector3f(1, 0, 0.001f));
+    EXPECT_EQ(pass(changed), 0u);
+    Look(Vector3f(1, 0, 0.1f));
+    EXPECT_EQ(pass(changed), 1u);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(imposters.GetTexture(), imposters.GetPlainTexture());
+}
+}  // namespace
