@@ -22,6 +22,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/DetailRenderer.h"
@@ -331,9 +332,9 @@ void TerrainManager::ReconnectTerrainData()
 
 void RegisterModuleClasses_Terrain()
 {
-    // Trees follow with their own work.
     RegisterClass_TerrainData();
     RegisterClass_Terrain();
+    RegisterClass_Tree();
     RegisterClass_SpeedTreeWindAsset();
     // The player registers wind zones too; whichever comes first does it.
     RegisterClass_WindZone();

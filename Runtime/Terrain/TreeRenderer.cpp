@@ -29,7 +29,7 @@
 
 namespace
 {
-constexpr int kTreeHideFlags = Object::kHideFlagsHideAndDontSave;
+constexpr int kBillboardHideFlags = Object::kHideFlagsHideAndDontSave;
 constexpr size_t kRendererBlockSize = 8192;
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -101,7 +101,7 @@ ColorRGBA32 Tint(const TreeInstance& instance)
 Mesh* NewBillboardMesh()
 {
     auto* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
-    mesh->SetHideFlags(kTreeHideFlags);
+    mesh->SetHideFlags(kBillboardHideFlags);
     mesh->SetName("tree billboard");
     return mesh;
 }
@@ -277,7 +277,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position)
     }
     if (shader != nullptr)
     {
-        m_BillboardMaterial = Ludra::Material::CreateMaterial(*shader, kTreeHideFlags);
+        m_BillboardMaterial = Ludra::Material::CreateMaterial(*shader, kBillboardHideFlags);
         const Vendra::FastPropertyName mainTex("_MainTex");
         if (m_BillboardMaterial->HasProperty(mainTex))
             m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
