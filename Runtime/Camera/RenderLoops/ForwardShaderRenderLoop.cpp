@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -101,14 +102,21 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
             continue;
         }
         uint32_t end = p + 1;
-        // Runs are mostly long: eight passes a step while eight remain, a
-        // pass's bits told apart from an appending pass's by one word.
+        // Runs are mostly long: sixteen passes a step while sixteen remain,
+        // read two to a word (the bits in its upper half), a pass's bits
+        // told apart from an appending pass's by one word.
         auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
-        auto apart = [&](uint32_t q) { return passes[q].passData ^ kAppends; };
-        while (end + 8 <= count && ((apart(end) | apart(end + 1) | apart(end + 2) | apart(end + 3) | apart(end + 4) |
-                                     apart(end + 5) | apart(end + 6) | apart(end + 7)) &
-                                    kMask) == 0)
-            end += 8;
+        constexpr uint64_t kWordAppends = std::bit_cast<uint64_t>(RenderPassData{0, kAppends});
+        constexpr uint64_t kWordMask = std::bit_cast<uint64_t>(RenderPassData{0, kMask});
+        auto apart = [&](uint32_t q) {
+            uint64_t two[8];
+            std::memcpy(two, passes.data() + q, sizeof two);
+            return (two[0] ^ kWordAppends) | (two[1] ^ kWordAppends) | (two[2] ^ kWordAppends) |
+                   (two[3] ^ kWordAppends) | (two[4] ^ kWordAppends) | (two[5] ^ kWordAppends) |
+                   (two[6] ^ kWordAppends) | (two[7] ^ kWordAppends);
+        };
+        while (end + 16 <= count && (apart(end) & kWordMask) == 0)
+            end += 16;
         while (end < count && appends(end))
             ++end;
         runEnds[p] = end;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
@@ -89,6 +90,17 @@ bool PlainCulling(const SceneCullingParameters& parameters)
         if (parameters.renderers[l].rendererCount > 0)
             return false;
     return true;
+}
+
+// The list ascending, each value once. Moves are mostly logged in handle
+// order (the scene refreshes its dirty bounds in the order they were
+// marked), so a list already strictly ascending is not sorted again.
+void SortUnique(dynamic_array<int32_t>& list)
+{
+    if (std::adjacent_find(list.begin(), list.end(), std::greater_equal<int32_t>()) == list.end())
+        return;
+    std::sort(list.begin(), list.end());
+    list.resize_uninitialized(uint32_t(std::unique(list.begin(), list.end()) - list.begin()));
 }
 
 // Where index lies in the ascending list, or -1. An index at its own place
@@ -199,9 +211,7 @@ bool RenderLoopFrameCache::GatherMoves()
             continue;
         m_MovedNodes.push_back(position + (isStatic ? 0 : int32_t(statics.size())));
     }
-    std::sort(m_MovedNodes.begin(), m_MovedNodes.end());
-    m_MovedNodes.resize_uninitialized(
-        uint32_t(std::unique(m_MovedNodes.begin(), m_MovedNodes.end()) - m_MovedNodes.begin()));
+    SortUnique(m_MovedNodes);
     return m_MovedNodes.size() <= nodes / kMostMovedNodesDivisor + 1;
 }
 
@@ -332,8 +342,7 @@ bool RenderLoopFrameCache::TakeCullingOutput(CullResults& results)
         }
         if (movers.empty())
             continue;
-        std::sort(movers.begin(), movers.end());
-        movers.resize_uninitialized(uint32_t(std::unique(movers.begin(), movers.end()) - movers.begin()));
+        SortUnique(movers);
         // The same culling's answer now, against each mover's visibility before.
         dynamic_array<int32_t>& visible = m_MovedVisible;
         visible.assign(movers.begin(), movers.end());

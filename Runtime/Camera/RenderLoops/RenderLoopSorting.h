@@ -288,15 +288,20 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         }
         moverAt.resize_uninitialized(uint32_t(out - moverAt.data()));
     }
+    // Only the distance words changed: the others were the sort's. Of
+    // them, the one the kind leaves zero never differs; once the others
+    // differ already, there is nothing left to learn.
+    constexpr uint8_t kDistanceWords = kOpaque ? (1u << 2 | 1u << 5) : (1u << 1 | 1u << 2);
+    const bool learn = (common.differ & kDistanceWords) != kDistanceWords;
     for (uint32_t at : moverAt)
     {
         const PassRecord& record = passes[at];
         LoopPassObjectWords& own = words[size_t(record.objectIndex)];
         MakeLoopPassDistanceWords<Keys, kOpaque>(objects[size_t(record.objectIndex)], own);
-        // Only the distance words changed: the others were the sort's.
-        for (int k : {1, 2, 5})
-            if (LoopPassWord<Keys>(own, record.passData, k) != common.words[k])
-                common.differ = uint8_t(common.differ | 1u << k);
+        if (learn)
+            for (int k : {1, 2, 5})
+                if (LoopPassWord<Keys>(own, record.passData, k) != common.words[k])
+                    common.differ = uint8_t(common.differ | 1u << k);
     }
     int used[6];
     int usedCount = 0;
@@ -353,9 +358,13 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
     order.resize_uninitialized(moverAt.size());
     for (size_t m = 0; m < moverAt.size(); ++m)
         order[m] = uint32_t(m);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    // By their old places, movers that move alike (a group moving as one)
+    // are often in their new order already.
+    auto moverBefore = [&](uint32_t a, uint32_t b) {
         return before(moverKeys[a], passes[moverAt[a]], moverKeys[b], passes[moverAt[b]]);
-    });
+    };
+    if (!std::is_sorted(order.begin(), order.end(), moverBefore))
+        std::sort(order.begin(), order.end(), moverBefore);
     // Each mover goes before the first of the others that goes after it, at
     // or past the last one's place; movers still in the old order are skipped.
     size_t next = 0;
