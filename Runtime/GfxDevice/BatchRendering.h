@@ -35,13 +35,14 @@ struct RenderMultipleMeshData
     // RenderMultipleMeshes reads an order; every other batch has none.
     const int32_t* order = nullptr;
     uint32_t orderStride = 1;
-    // When set, checked[k] is the render-state version at which instance k
-    // was found to continue the run of instance k - 1 (the same mesh and
-    // sub-mesh, no property block): at that version it is drawn without
-    // looking at its renderer again. Through an order, checked[order[k *
-    // orderStride]] holds it for instance k. The batch's keeper clears an
-    // entry when it writes the instance or the one before it, or when the
-    // instance comes to follow another one.
+    // When set, checked[k] is what the batch source noted when it found
+    // instance k to continue a run (of one mesh and sub-mesh, no property
+    // block): an instance whose entry matches the run it is met in now is
+    // drawn without its renderer being looked at again, wherever it moved in
+    // the order. Through an order, checked[order[k * orderStride]] holds it
+    // for instance k. The batch's keeper hands in only entries noted at the
+    // current render-state version, and clears an entry (0) when it writes
+    // the instance or the one before it.
     uint64_t* checked = nullptr;
 
     const BatchInstanceData& At(uint32_t k) const

@@ -27,6 +27,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -615,10 +616,12 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
     static_assert(sizeof(RenderPassData) == 2 * sizeof(int32_t) && offsetof(RenderPassData, objectIndex) == 0);
     constexpr size_t kPassStride = sizeof(RenderPassData) / sizeof(int32_t);
     dynamic_array<uint64_t>& checkedByPass = m_Stage.passChecked;
+    const uint64_t version = GetRenderStateVersion();
     // Laid out anew, no pass instance is known to continue a run.
-    auto forgetChecks = [&checkedByPass](size_t passes) {
+    auto forgetChecks = [&](size_t passes) {
         checkedByPass.resize_uninitialized(uint32_t(passes + 1));
         std::fill(checkedByPass.begin(), checkedByPass.end(), uint64_t(0));
+        m_Stage.passCheckedAt = version;
     };
     if (!replay)
     {
@@ -633,8 +636,11 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
     BatchInstanceData* const kept = inPassOrder ? byPass.data() : byObject.data();
     const int32_t* const order = inPassOrder || m_Passes.empty() ? nullptr : &m_Passes[0].objectIndex;
     uint64_t* const checked =
-        inPassOrder ? (checkedByPass.size() == byPass.size() + 1 ? checkedByPass.data() : nullptr)
-                    : (m_Stage.objectChecksUsable && m_Stage.objectChecked.size() == m_Objects.size()
+        inPassOrder ? (checkedByPass.size() == byPass.size() + 1 && m_Stage.passCheckedAt == version
+                           ? checkedByPass.data()
+                           : nullptr)
+                    : (m_Stage.objectChecksUsable && m_Stage.objectChecked.size() == m_Objects.size() &&
+                               m_Stage.objectCheckedAt == version
                            ? m_Stage.objectChecked.data()
                            : nullptr);
     if (replay && m_Stage.runsStale)
@@ -867,11 +873,16 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         for (size_t i = 0; i < count; ++i)
             stage.joinFacts[i] = JoinFactsOf(objects[i]);
         FindBlockClasses(stage, count);
-        stage.objectChecked.resize_uninitialized(uint32_t(count));
-        std::fill(stage.objectChecked.begin(), stage.objectChecked.end(), uint64_t(0));
         stage.objectChecksUsable = true;
         for (const RenderPassData& pass : stage.passes)
             stage.objectChecksUsable = stage.objectChecksUsable && (pass.passData & kPassMultiBit) == 0;
+    }
+    if (const uint64_t version = GetRenderStateVersion();
+        stage.objectChecked.size() != count || stage.objectCheckedAt != version)
+    {
+        stage.objectChecked.resize_uninitialized(uint32_t(count));
+        std::fill(stage.objectChecked.begin(), stage.objectChecked.end(), uint64_t(0));
+        stage.objectCheckedAt = version;
     }
 
     // The moved passes go where a sort would put them; every pass whose
@@ -948,9 +959,6 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         if (alike)
             passes[p].passData &= ~kPassRedoBit;
     }
-    // An instance that now follows another one is checked again.
-    for (uint32_t p : redone)
-        stage.objectChecked[size_t(passes[p].objectIndex)] = 0;
     stage.passes.swap(passes);
     stage.merge.placedOrder = stage.passes.data();
     FindAppendingRuns(stage.passes, stage.runEnds);

@@ -64,15 +64,19 @@ struct ForwardStageCache
     // built anew or drawn again without movers until passes move.
     dynamic_array<BatchInstanceData> instances;
     dynamic_array<BatchInstanceData> passInstances;
-    // Per pass instance (and one past the last), the render-state version at
-    // which the mesh batcher found it to continue the run of the one before
-    // (RenderMultipleMeshData::checked); 0 once either was written.
+    // Per pass instance (and one past the last), what the mesh batcher noted
+    // when it found it to continue a run (RenderMultipleMeshData::checked);
+    // 0 once it or the one before it was written.
     dynamic_array<uint64_t> passChecked;
     // The same per object, for the instances read through the passes'
-    // object indices (cleared for each pass placed anew): kept only while no
-    // object has more than one pass (objectChecksUsable), made with joinFacts.
+    // object indices (an entry stands wherever its pass is placed): kept
+    // only while no object has more than one pass (objectChecksUsable).
     dynamic_array<uint64_t> objectChecked;
     bool objectChecksUsable = false;
+    // The render-state versions the entries of each were noted at: handed
+    // to the batch only at that version.
+    uint64_t passCheckedAt = 0;
+    uint64_t objectCheckedAt = 0;
     bool passInstancesInOrder = false;
     // Set by placing moved passes, for the frame that draws them.
     bool passesMoved = false;

@@ -168,10 +168,23 @@ namespace
 // How many draws ahead the walk fetches what it reads of a renderer.
 constexpr uint32_t kRunAhead = 8;
 
+// What a checked entry holds for the runs of one mesh and sub-mesh
+// (RenderMultipleMeshData::checked): the mesh's address, which leaves its
+// top sixteen bits free on the platforms the engine runs on, with the
+// sub-mesh in them. A run whose mesh or sub-mesh does not fit has none (0,
+// what a cleared entry holds) and reads every renderer. An entry stands
+// wherever the instance goes in the order: it says the instance's renderer
+// draws into runs of that mesh and sub-mesh with nothing of its own.
+uint64_t RunStamp(uintptr_t runKey, int32_t subMesh)
+{
+    const uint64_t key = uint64_t(runKey);
+    return (key >> 48) == 0 && uint32_t(subMesh) < 0x10000u ? key | uint64_t(uint32_t(subMesh)) << 48 : 0;
+}
+
 // A run's instances as they lie: the ones further ahead are fetched too.
-// With checked (RenderMultipleMeshData::checked), an instance found to
-// continue the run at this render-state version is drawn without its
-// renderer being read, and one found so now is noted.
+// With checked, an instance found to continue a run of the same stamp at
+// this render-state version is drawn without its renderer being read, and
+// one found so now is noted.
 struct InstancesInOrder
 {
     const BatchInstanceData* instances;
@@ -181,11 +194,11 @@ struct InstancesInOrder
     {
         __builtin_prefetch(reinterpret_cast<const char*>(instances + k) + 2 * kRunAhead * sizeof(BatchInstanceData));
     }
-    bool Checked(uint32_t k, uint64_t version) const { return checked != nullptr && checked[k] == version; }
-    void NoteChecked(uint32_t k, uint64_t version) const
+    bool Checked(uint32_t k, uint64_t stamp) const { return checked != nullptr && checked[k] == stamp; }
+    void NoteChecked(uint32_t k, uint64_t stamp) const
     {
         if (checked != nullptr)
-            checked[k] = version;
+            checked[k] = stamp;
     }
 };
 
@@ -199,21 +212,21 @@ struct InstancesThroughOrder
     uint64_t* checked;
     const BatchInstanceData& operator[](uint32_t k) const { return instances[order[k * stride]]; }
     void FetchAhead(uint32_t) const {}
-    bool Checked(uint32_t k, uint64_t version) const
+    bool Checked(uint32_t k, uint64_t stamp) const
     {
-        return checked != nullptr && checked[order[k * stride]] == version;
+        return checked != nullptr && checked[order[k * stride]] == stamp;
     }
-    void NoteChecked(uint32_t k, uint64_t version) const
+    void NoteChecked(uint32_t k, uint64_t stamp) const
     {
         if (checked != nullptr)
-            checked[order[k * stride]] = version;
+            checked[order[k * stride]] = stamp;
     }
 };
 }  // namespace
 
 template <bool kDraws, class Instances>
 uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances, uint32_t count,
-                                         uintptr_t runKey, int32_t subMesh, uint64_t version,
+                                         uintptr_t runKey, int32_t subMesh, uint64_t version, uint64_t stamp,
                                          const DrawBuffersRange* range, IndexBuffer* indexBuffer,
                                          const VertexStreamSource* streams, int streamCount,
                                          VertexDeclaration* declaration, const ChannelAssigns& channels)
@@ -236,14 +249,14 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
         if (fields.properties != nullptr)
             device.SetMaterialProperties(*fields.properties);
         else
-            instances.NoteChecked(k, version);
+            instances.NoteChecked(k, stamp);
         device.SetWorldMatrixAndType(instance.xform, instance.xformType);
         if constexpr (kDraws)
             device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
         return true;
     };
-    // Instances drawn at this version before, in the run: their renderers
-    // are not read at all. The renderers of the others lie wherever they were
+    // Instances drawn before into a run of this stamp: their renderers are
+    // not read at all. The renderers of the others lie wherever they were
     // made, met in draw order: those that have one kRunAhead further on fetch
     // its renderer first, and the instances further ahead still, as their
     // renderer pointers lead the way. A checked instance among them (a run
@@ -252,7 +265,7 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
     uint32_t n = 1;
     while (n < count)
     {
-        for (; n < count && instances.Checked(n, version); ++n)
+        for (; n < count && instances.Checked(n, stamp); ++n)
         {
             const BatchInstanceData& instance = instances[n];
             device.SetWorldMatrixAndType(instance.xform, instance.xformType);
@@ -265,7 +278,7 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
             instances.FetchAhead(n);
             if (!drawOne(n))
                 return n;
-            if (instances.Checked(n + 1, version))
+            if (instances.Checked(n + 1, stamp))
                 break;
         }
         if (n < ahead)
@@ -277,7 +290,7 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances,
         {
             if (!drawOne(n))
                 return n;
-            if (n + 1 < count && instances.Checked(n + 1, version))
+            if (n + 1 < count && instances.Checked(n + 1, stamp))
                 break;
         }
         if (n < count)
@@ -327,13 +340,16 @@ uint32_t MeshRenderer::DrawSharing(GfxDevice& device, const BatchMeshBuffers& fe
         device.SetMaterialProperties(*properties);
     device.SetWorldMatrixAndType(first.xform, first.xformType);
     const uintptr_t runKey = reinterpret_cast<uintptr_t>(mesh);
+    const uint64_t stamp = RunStamp(runKey, first.subMeshIndex);
+    if (stamp == 0)
+        instances.checked = nullptr;
     if (range.indexCount == 0)
-        return DrawRunAfterFirst<false>(device, instances, count, runKey, first.subMeshIndex, version, &range,
+        return DrawRunAfterFirst<false>(device, instances, count, runKey, first.subMeshIndex, version, stamp, &range,
                                         fetched.indexBuffer, fetched.streams, fetched.streamCount, fetched.vertexDecl,
                                         channels);
     device.DrawBuffers(fetched.indexBuffer, fetched.streams, fetched.streamCount, &range, 1, fetched.vertexDecl,
                        channels);
-    return DrawRunAfterFirst<true>(device, instances, count, runKey, first.subMeshIndex, version, &range,
+    return DrawRunAfterFirst<true>(device, instances, count, runKey, first.subMeshIndex, version, stamp, &range,
                                    fetched.indexBuffer, fetched.streams, fetched.streamCount, fetched.vertexDecl,
                                    channels);
 }

@@ -79,7 +79,7 @@ private:
                                 uint32_t count, const ChannelAssigns& channels);
     template <bool kDraws, class Instances>
     static uint32_t DrawRunAfterFirst(GfxDevice& device, Instances instances, uint32_t count,
-                                      uintptr_t runKey, int32_t subMesh, uint64_t version,
+                                      uintptr_t runKey, int32_t subMesh, uint64_t version, uint64_t stamp,
                                       const DrawBuffersRange* range, IndexBuffer* indexBuffer,
                                       const VertexStreamSource* streams, int streamCount,
                                       VertexDeclaration* declaration, const ChannelAssigns& channels);
