@@ -1,7 +1,8 @@
 // The immediate-mode GUI in the real player: a behaviour's OnGUI draws a
 // box, a label, a button, a toggle and a horizontal slider in a group with
 // the built-in skin, on Mesa's ES3 against its golden, and the controls
-// react to taps and a drag through the touch-to-mouse simulation.
+// react to taps and a drag through the touch-to-mouse simulation; a form
+// of the automatic layout is laid out and answers a tap and typed text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "LudraEngine/GUI.h"
+#include "LudraEngine/GUILayout.h"
 #include "LudraEngine/Texture.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -73,9 +75,58 @@ public:
         LE::GUI::EndGroup();
     }
 };
+
+// A laid-out form: an area with a label, a text field and, on the right of a
+// row, a fixed-width button. Each repaint keeps where the layout put the
+// field and the button, in screen pixels.
+const LE::Rect kFormArea(40, 40, 400, 200);
+LE::Rect gFieldAt;
+LE::Rect gButtonAt;
+
+class LayoutForm : public EventRecorder
+{
+    KELTO_SCRIPT_CLASS(EventRecorder)
+public:
+    KELTO_MEMBER(System::String*, text, .Flags(Kelto::kFieldNotSerialized));
+
+    KELTO_METHOD_DECL(void, Awake, ()) { text = System::String::FromUTF8("12"); }
+    KELTO_METHOD_DECL(void, OnGUI, ())
+    {
+        using LE::GUILayout;
+        const bool repaint = LE::Event::get_current()->get_type() == LE::EventType::Repaint;
+        GUILayout::BeginArea(kFormArea);
+        GUILayout::Label(System::String::FromUTF8("Open id"), nullptr);
+        System::String* typed = GUILayout::TextField(text, LE::LayoutOptions(GUILayout::MinWidth(200)));
+        if (repaint)
+            gFieldAt = InArea(LastNode());
+        GUILayout::BeginHorizontal(nullptr);
+        GUILayout::FlexibleSpace();
+        if (GUILayout::Button(System::String::FromUTF8("Enter"), LE::LayoutOptions(GUILayout::Width(120))))
+            Record("entered", text->ToUTF8().c_str());
+        if (repaint)
+            gButtonAt = InArea(LastNode());
+        GUILayout::EndHorizontal();
+        GUILayout::EndArea();
+        if (!typed->Equals(text))
+            Record("typed", typed->ToUTF8().c_str());
+        text = typed;
+    }
+
+private:
+    static LE::Rect LastNode()
+    {
+        LE::GUILayoutGroup* group = LE::GUILayoutUtility::current->topLevel;
+        return group->entries->get_Item(group->cursor - 1)->rect;
+    }
+    static LE::Rect InArea(LE::Rect r)
+    {
+        return LE::Rect(r.get_x() + kFormArea.get_x(), r.get_y() + kFormArea.get_y(), r.get_width(), r.get_height());
+    }
+};
 }  // namespace imguitest
 
 KELTO_DEFINE_NAMED(imguitest::Controls, "Tests", "Controls")
+KELTO_DEFINE_NAMED(imguitest::LayoutForm, "Tests", "LayoutForm")
 
 namespace
 {
@@ -164,6 +215,44 @@ int RunControls()
     harness.MatchesGolden("imgui-controls");
     CheckRefusedStyles(harness);
     return harness.Finish();
+}
+
+int RunLayoutForm()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    options.guiSkin = true;
+    options.classes = [] { Kelto::ClassOf<LayoutForm>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    std::string scene = kPanelScene;
+    scene.replace(scene.find("Tests Controls"), std::string("Tests Controls").size(), "Tests LayoutForm");
+    harness.Build(scene.c_str());
+    harness.Launch();
+    harness.RunFrames(2);
+    // The field below the label, at least 200 wide; the button 120 wide at
+    // the row's right end, below the field.
+    harness.Check(gFieldAt.get_x() >= kFormArea.get_x() && gFieldAt.get_width() >= 200 &&
+                      gFieldAt.get_y() > kFormArea.get_y(),
+                  "the field below the label");
+    harness.Check(gButtonAt.get_width() == 120 && gButtonAt.get_xMax() <= kFormArea.get_xMax() &&
+                      gButtonAt.get_xMax() > kFormArea.get_xMax() - 20 && gButtonAt.get_y() >= gFieldAt.get_yMax(),
+                  "the button at the right end of the row below");
+    harness.Tap(gFieldAt.get_x() + 10, gFieldAt.get_y() + gFieldAt.get_height() * 0.5f);
+    harness.Type("34");
+    harness.RunFrames(2);
+    harness.Tap(gButtonAt.get_x() + 60, gButtonAt.get_y() + gButtonAt.get_height() * 0.5f);
+    harness.Check(Events().CountStarting("Panel entered") == 1, "one press of the button");
+    harness.Check(Events().Find("Panel entered 1234") >= 0, "the typed text reached the form");
+    harness.RunFrames(1);
+    harness.MatchesGolden("imgui-layout-form");
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, AutomaticLayoutPlacesAFormThatAnswersTapsAndTyping)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunLayoutForm()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScreenHarness, OnGUIControlsDrawAndReact)
