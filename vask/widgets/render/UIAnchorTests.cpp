@@ -1,10 +1,11 @@
 // The legacy anchor and stretch on the engine's frames, on a 1024 × 768
 // screen whose orthographic camera shows one unit a pixel: the sides of the
 // screen and of a container widget with their offsets, the fitting styles on
-// a container, a sprite, a plain transform and a panel, running only once
-// until the screen is resized, waiting for a playing animation, the legacy
-// container reference, stored values outside the tables, and pixel-perfect
-// rounding leaving an anchored transform alone.
+// a container, a sprite, a plain transform, a panel and the screen in a
+// root's virtual pixels, running only once until the screen is resized,
+// waiting for a playing animation, the legacy container reference, stored
+// values outside the tables (from a prefab too), and pixel-perfect rounding
+// leaving an anchored transform alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIAnchor.h"
 #include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIStretch.h"
 #include "vask/widgets/render/UIWidget.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -73,6 +75,17 @@ const char* kMover =
     "object 10 AnimationClip\nset name Slide\nset legacy 1\n"
     "set positionKey Knob 0 0 0 0\nset positionKey Knob 1 10 0 0\n";
 
+// A prefab of both components as stored: a side and a style outside their
+// tables, running every frame, with a pixel offset.
+const char* kStored =
+    "bundle legacy\n"
+    "object 20 GameObject\nset name Stored\nset active 1\nref component 21\nref component 22\nref component 23\n"
+    "object 21 Transform\n"
+    "behaviour 22 Vask.dll vask.widgets UIAnchor\nfield side int 42\nfield runOnlyOnce bool false\n"
+    "field pixelOffset vector2 10 20\n"
+    "behaviour 23 Vask.dll vask.widgets UIStretch\nfield style int 99\nfield runOnlyOnce bool false\n"
+    "asset Assets/Legacy.prefab 20\n";
+
 ScreenHarness& Start()
 {
     ScreenHarnessOptions options;
@@ -82,11 +95,13 @@ ScreenHarness& Start()
         Kelto::ClassOf<UIWidget>();
         Kelto::ClassOf<UISprite>();
         Kelto::ClassOf<UIPanel>();
+        Kelto::ClassOf<UIRoot>();
         Kelto::ClassOf<UIAnchor>();
         Kelto::ClassOf<UIStretch>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kMover);
+    harness.Build(kStored);
     harness.Launch();
     gCamera = vask::widgets::testing::NewPixelCamera(384);
     // A panel of its own, so that no root is made above the widgets.
@@ -150,6 +165,20 @@ int RunAnchor()
     UICamera::onScreenResize->Invoke();
     harness.Check(Near(again->get_transform()->get_position(), Vector3(150, 20, 0)),
                   ("a screen resize runs it again: " + Text(again->get_transform()->get_position())).c_str());
+
+    // From a prefab: the side outside the table is the centre, the style
+    // outside its table does nothing, and both keep running.
+    GameObject* stored = harness.Instantiate("legacy", "Assets/Legacy.prefab");
+    harness.RunFrames(2);
+    UIAnchor* storedAnchor = stored != nullptr ? stored->GetComponent<UIAnchor>() : nullptr;
+    UIStretch* storedStretch = stored != nullptr ? stored->GetComponent<UIStretch>() : nullptr;
+    harness.Check(storedAnchor != nullptr && storedStretch != nullptr, "the stored components load");
+    if (storedAnchor == nullptr || storedStretch == nullptr)
+        return harness.Finish();
+    const Vector3 seen = gCamera->WorldToScreenPoint(stored->get_transform()->get_position());
+    harness.Check(Near(seen, Vector3(522, 404, 0)) && storedAnchor->get_enabled() && storedStretch->get_enabled() &&
+                      Near(stored->get_transform()->get_localScale(), Vector3(1, 1, 1)),
+                  ("a stored anchor and stretch: " + Text(seen)).c_str());
 
     // Pixel-perfect rounding leaves an anchored transform as it is and
     // rounds a plain child.
@@ -226,6 +255,24 @@ int RunStretch()
                       (std::string(row.what) + ": " + Text(size)).c_str());
         LudraEngine::Object::Destroy(go);
     }
+
+    // On the screen under a root of 540 virtual pixels, the rectangle is the
+    // screen in those pixels.
+    auto* rootObject = Kelto::New<GameObject>(Kelto::Str("Root"));
+    UIRoot* root = rootObject->AddComponent<UIRoot>();
+    root->scalingStyle = UIRoot::Scaling::Constrained;
+    root->manualHeight = 540;
+    rootObject->AddComponent<UIPanel>();
+    auto* fullObject = Kelto::New<GameObject>(Kelto::Str("Full"));
+    fullObject->get_transform()->set_parent(rootObject->get_transform());
+    UIWidget* full = fullObject->AddComponent<UIWidget>();
+    UIStretch* fs = fullObject->AddComponent<UIStretch>();
+    fs->style = UIStretch::Style::Both;
+    harness.RunFrames(1);
+    harness.Check(full->get_width() == 720 && full->get_height() == 540,
+                  ("the screen in a root's virtual pixels: " + std::to_string(full->get_width()) + " x " +
+                   std::to_string(full->get_height()))
+                      .c_str());
 
     // A panel's clip region keeps its centre.
     GameObject* clipped = NewObject("Clipped", Vector3(0, 0, 0));
