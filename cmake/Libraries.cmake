@@ -1712,6 +1712,7 @@ ludra_library(ludra_ui
   PUBLIC
     CanvasBatch.h CanvasGroup.h RectTransformUtility.h UIClasses.h UIVertex.h
     Canvas.h CanvasManager.h
+    CanvasData.h CanvasRenderer.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders ludra_camera)
 
 # Copying objects and hierarchies: streams through the serialization layer and

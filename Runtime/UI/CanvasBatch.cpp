@@ -398,7 +398,7 @@ void GenerateInternalBatch(const BatchInstructions* batches, int32_t count, Batc
     {
         const BatchInstructions& b = batches[k];
         output.nestedFlags[k] = !b.drawable;
-        output.materials[k] = b.drawable ? PPtr<Material>::FromInstanceID(b.first->material) : PPtr<Material>();
+        output.materials[k] = b.drawable ? PPtr<Ludra::Material>::FromInstanceID(b.first->material) : PPtr<Ludra::Material>();
         Texture* texture = b.drawable ? PPtr<Texture>::FromInstanceID(b.first->texture) : nullptr;
         if (texture == nullptr)
             continue;

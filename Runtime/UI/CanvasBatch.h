@@ -18,8 +18,11 @@
 #include "Runtime/UI/UIVertex.h"
 #include "Runtime/Containers/dynamic_array.h"
 
-class Material;
 class MaterialPropertyBlock;
+namespace Ludra
+{
+class Material;
+}
 class Mesh;
 
 namespace UI
@@ -80,7 +83,7 @@ struct BatchInstructions
 struct BatchOutput
 {
     BatchOutput();
-    dynamic_array<PPtr<Material>> materials;             // one per batch; none for a nested canvas
+    dynamic_array<PPtr<Ludra::Material>> materials;           // one per batch; none for a nested canvas
     dynamic_array<MaterialPropertyBlock*> propertyBlocks;  // owned; the texture binding or null
     dynamic_array<bool> nestedFlags;                     // true for a nested canvas's batch
     Mesh* mesh = nullptr;                                // owned

@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace UI
 {
@@ -33,6 +34,7 @@ void CanvasManager::RemoveCanvas(Canvas& canvas)
     Canvas** at = std::find(m_Canvases.begin(), m_Canvases.end(), &canvas);
     if (at != m_Canvases.end())
         m_Canvases.erase(at);
+    m_DirtyRenderers.erase(&canvas);
 }
 
 int CanvasManager::GetRenderOrder(const Canvas& canvas) const
@@ -43,17 +45,60 @@ int CanvasManager::GetRenderOrder(const Canvas& canvas) const
 
 void CanvasManager::SortList()
 {
-    // An insertion sort: it moves a canvas only past those it draws strictly
-    // before, which stays well defined for a comparison that is no strict
-    // weak ordering (the standard sorts require one), and keeps equal ones
-    // in place. The list holds a handful of canvases.
-    for (size_t i = 1; i < m_Canvases.size(); ++i)
+    InsertionSortStable(m_Canvases.begin(), m_Canvases.end(),
+                        [](const Canvas* lhs, const Canvas* rhs) { return CompareFunc(*lhs, *rhs); });
+}
+
+void CanvasManager::AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer)
+{
+    if (canvas != nullptr)
+        m_DirtyRenderers[canvas].insert(&renderer);
+}
+
+void CanvasManager::RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer)
+{
+    if (canvas == nullptr)
+        return;
+    auto at = m_DirtyRenderers.find(canvas);
+    if (at != m_DirtyRenderers.end())
+        at->second.erase(&renderer);
+}
+
+void CanvasManager::RemoveDirtyRenderers(Canvas& canvas)
+{
+    m_DirtyRenderers.erase(&canvas);
+}
+
+void CanvasManager::UpdateDirtyRenderers(Canvas& canvas)
+{
+    auto at = m_DirtyRenderers.find(&canvas);
+    if (at == m_DirtyRenderers.end())
+        return;
+    // Taken out first: a renderer's synchronisation may enter the set again.
+    std::set<CanvasRenderer*> dirty;
+    dirty.swap(at->second);
+    for (CanvasRenderer* renderer : dirty)
+        renderer->SyncDirtyElements();
+}
+
+size_t CanvasManager::GetDirtyRendererCount(Canvas& canvas) const
+{
+    auto at = m_DirtyRenderers.find(&canvas);
+    return at == m_DirtyRenderers.end() ? 0 : at->second.size();
+}
+
+void CanvasManager::UpdateCanvasRectTransform()
+{
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+        m_Canvases[i]->UpdateCanvasRectTransform(false);
+}
+
+void CanvasManager::AlignCanvasRectTransformWithCamera()
+{
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
-        Canvas* const moved = m_Canvases[i];
-        size_t j = i;
-        for (; j > 0 && CompareFunc(*moved, *m_Canvases[j - 1]); --j)
-            m_Canvases[j] = m_Canvases[j - 1];
-        m_Canvases[j] = moved;
+        if (m_Canvases[i]->GetRenderMode() == kRenderModeScreenSpaceCamera)
+            m_Canvases[i]->AlignCanvasRectTransformWithCamera();
     }
 }
 

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <set>
 
 #include "Runtime/Containers/dynamic_array.h"
 
 namespace UI
 {
 class Canvas;
+class CanvasRenderer;
 
 class CanvasManager
 {
@@ -19,7 +22,8 @@ public:
     // the first listed canvas of a greater sorting order, so equal orders
     // keep the order they came in.
     void AddCanvas(Canvas& canvas);
-    // Removes its first occurrence; nothing when it is not listed.
+    // Removes its first occurrence (nothing when it is not listed) and
+    // drops its dirty renderers.
     void RemoveCanvas(Canvas& canvas);
     // Its position in the list; the list's length when it is not listed.
     int GetRenderOrder(const Canvas& canvas) const;
@@ -32,8 +36,22 @@ public:
     size_t GetCanvasCount() const { return m_Canvases.size(); }
     Canvas& GetCanvas(size_t index) const { return *m_Canvases[index]; }
 
+    // Renderers whose state changed, per canvas, synchronised in address
+    // order by the canvas's next batch update. A null canvas is ignored.
+    void AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
+    void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
+    void RemoveDirtyRenderers(Canvas& canvas);
+    void UpdateDirtyRenderers(Canvas& canvas);
+    size_t GetDirtyRendererCount(Canvas& canvas) const;
+
+    // The per-frame hooks: fit every listed canvas (without camera
+    // alignment), then align the camera canvases.
+    void UpdateCanvasRectTransform();
+    void AlignCanvasRectTransformWithCamera();
+
 private:
     dynamic_array<Canvas*> m_Canvases;
+    std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
 };
 
 // The process's manager, made when the canvas class initialises; none
@@ -42,6 +60,23 @@ CanvasManager* GetCanvasManagerPtr();
 CanvasManager& GetCanvasManager();
 void InitializeCanvasManager();
 void CleanupCanvasManager();
+
+// Moves an entry only past those it goes strictly before, which stays well
+// defined for a comparison that is no strict weak ordering (the standard
+// sorts require one) and keeps equal entries in place; for the few canvases
+// of a list, with no buffer.
+template <class T, class Less>
+void InsertionSortStable(T* first, T* last, Less less)
+{
+    for (T* i = first + (first != last ? 1 : 0); i < last; ++i)
+    {
+        T moved = *i;
+        T* j = i;
+        for (; j > first && less(moved, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = moved;
+    }
+}
 
 // The list's comparison: true when lhs draws before rhs.
 bool CompareFunc(const Canvas& lhs, const Canvas& rhs);

@@ -3,6 +3,7 @@
 // (Tests/BaseClassesTestSupport.h) registers and initialises them with the
 // rest, whatever order the test files' initialisers run in.
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/BaseClassesTestSupport.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 const bool gListed = [] {
     RegisterMeshClasses();
+    RegisterShaderClasses();
     RegisterUIClasses();
     return true;
 }();
