@@ -1713,7 +1713,9 @@ ludra_library(ludra_ui
     CanvasBatch.h CanvasGroup.h RectTransformUtility.h UIClasses.h UIVertex.h
     Canvas.h CanvasManager.h
     CanvasData.h CanvasRenderer.h
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders ludra_camera)
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_mesh_asset ludra_graphics ludra_shaders ludra_camera
+       ludra_renderers ludra_gfxdevice ludra_player
+  TEST_DEPS ludra_gfxdevice_recording)
 
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library

@@ -9,8 +9,20 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/IntermediateRequests.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -639,6 +651,160 @@ AABB Canvas::EncapsulateChildrenMeshBounds()
         m_BoundsDirty = false;
     }
     return AABB(m_MeshBounds);
+}
+
+// --- Drawing ---
+
+namespace
+{
+// One draw per batch of the output, through each pass of the batch's
+// material that draws always (other light modes belong to the cameras).
+void DrawRawMesh(const BatchOutput& output, uint32_t batch)
+{
+    Ludra::Material* material = output.materials[batch];
+    if (material == nullptr || output.mesh == nullptr)
+        return;
+    Shader* shader = material->GetShader();
+    const Vendra::IntShader* runtime = shader != nullptr ? shader->GetIntShader() : nullptr;
+    if (runtime == nullptr)
+        return;
+    const Vendra::SubShader& subShader = runtime->GetActiveSubShader();
+    const int passCount = std::min(material->GetPassCount(), subShader.GetPassCount());
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        if (subShader.GetPass(pass)->GetLightMode() != Vendra::kLightModeAlways)
+            continue;
+        const ChannelAssigns* channels =
+            material->SetPass(pass, Vendra::GetSharedPassContext(), runtime->GetActiveSubShaderIndex());
+        if (channels == nullptr)
+            continue;
+        if (const MaterialPropertyBlock* block = output.propertyBlocks[batch])
+            GetGfxDevice().SetMaterialProperties(*block);
+        DrawUtil::DrawMeshRaw(*channels, *output.mesh, int32_t(batch));
+    }
+}
+}  // namespace
+
+uint32_t SortingKeyOf(int16_t sortingLayerValue, int16_t sortingOrder)
+{
+    return (uint32_t(int32_t(sortingLayerValue) + 32768) & 0xFFFFu) << 16 |
+           (uint32_t(int32_t(sortingOrder) + 32768) & 0xFFFFu);
+}
+
+void Canvas::SetupOverlayMatrices(GfxDevice& device)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    if (const ScreenManager* screen = GetScreenManagerPtr())
+    {
+        width = float(screen->GetWidth());
+        height = float(screen->GetHeight());
+    }
+    Matrix4x4f ortho;
+    ortho.SetOrtho(0.0f, width, 0.0f, height, -1000.0f, 1000.0f);
+    m_OverlayProjection = ortho;
+    m_OverlayProjection *= GetRootCanvasLocalToWorldMatrix();
+    device.SetProjectionMatrix(m_OverlayProjection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+    device.SetWorldMatrix(Matrix4x4f::identity);
+}
+
+template <class DrawNested, class DrawBatch>
+void Canvas::WalkBatches(DrawNested drawNested, DrawBatch drawBatch)
+{
+    size_t nested = 0;
+    for (const auto& [index, output] : m_BatchOutputs)
+    {
+        for (uint32_t batch = 0; batch < output.GetBatchCount(); ++batch)
+        {
+            if (output.nestedFlags[batch])
+            {
+                if (nested < m_NestedCanvases.size())
+                    drawNested(*m_NestedCanvases[nested++]);
+            }
+            else
+            {
+                drawBatch(output, batch);
+            }
+        }
+    }
+}
+
+bool Canvas::HasNoBatches() const
+{
+    for (const auto& [index, output] : m_BatchOutputs)
+    {
+        if (output.GetBatchCount() > 0)
+            return false;
+    }
+    return true;
+}
+
+void Canvas::RenderOverlays()
+{
+    if (!UpdateBatch() && m_NestedCanvases.empty())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetSRGBWrite(Texture::GetActiveColorSpace() == kLinearColorSpace);
+    if (HasNoBatches())
+    {
+        for (size_t i = 0; i < m_NestedCanvases.size(); ++i)
+            m_NestedCanvases[i]->RenderOverlays();
+    }
+    else
+    {
+        WalkBatches([](Canvas& nested) { nested.RenderOverlays(); },
+                    [&](const BatchOutput& output, uint32_t batch) {
+                        SetupOverlayMatrices(device);
+                        DrawRawMesh(output, batch);
+                    });
+    }
+    device.SetSRGBWrite(false);
+}
+
+void Canvas::EmitWorldGeometry(Camera* camera, uint16_t& counter)
+{
+    if (camera != nullptr && !camera->IsActiveAndEnabled())
+        return;
+    if (!UpdateBatch() && m_NestedCanvases.empty())
+        return;
+    if (HasNoBatches())
+    {
+        for (size_t i = 0; i < m_NestedCanvases.size(); ++i)
+            m_NestedCanvases[i]->EmitWorldGeometry(camera, counter);
+        return;
+    }
+    const int layer = int(GetGameObject().GetLayer());
+    const Matrix4x4f matrix = GetRootCanvasLocalToWorldMatrix();
+    WalkBatches([&](Canvas& nested) { nested.EmitWorldGeometry(camera, counter); },
+                [&](const BatchOutput& output, uint32_t batch) {
+                    ++counter;
+                    DrawIntermediateRenderer(output, matrix, batch, layer, camera, counter);
+                });
+}
+
+void Canvas::DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4f& matrix, uint32_t batch, int layer,
+                                      Camera* camera, uint16_t distanceOrder)
+{
+    const AABB bounds = GetRootCanvas().EncapsulateChildrenMeshBounds();
+    MeshIntermediateRenderer* request = AddMeshIntermediateRendererWithDistanceSortOrder(
+        matrix, output.mesh, distanceOrder, bounds, output.materials[batch], layer, 0, false, int(batch), camera);
+    if (request == nullptr)
+        return;
+    if (const MaterialPropertyBlock* block = output.propertyBlocks[batch])
+    {
+        request->GetProperties() = *block;
+        request->GetProperties().ComputeHash();
+        request->SetCustomProperties(&request->GetProperties());
+    }
+    // The sorting values of the nearest canvas drawn on its own.
+    const Canvas* sorting = this;
+    while (sorting->m_ParentCanvas != nullptr && !sorting->m_OverrideSorting)
+        sorting = sorting->m_ParentCanvas;
+    int16_t layerValue = 0;
+    if (const TagManager* tags = GetTagManagerPtr())
+        layerValue = int16_t(tags->GetSortingLayerValueFromUniqueID(uint32_t(sorting->m_SortingLayerID)));
+    request->SetSortingKey(SortingKeyOf(layerValue, sorting->m_SortingOrder));
 }
 
 void Canvas::RegisterClass()

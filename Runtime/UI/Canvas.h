@@ -17,6 +17,8 @@
 #include "Runtime/UI/CanvasBatch.h"
 #include "Runtime/UI/CanvasData.h"
 
+class GfxDevice;
+
 
 namespace UI
 {
@@ -133,12 +135,27 @@ public:
     void SetBoundsDirtyUpwards();
     void SetOrderChanged() { m_CanvasData.orderChanged = true; }
 
+    // --- Drawing ---
+    // An overlay draws its batches in screen pixels, each nested canvas at
+    // its placeholder's batch.
+    void RenderOverlays();
+    // Queues each batch as a one-frame request of the camera (every camera
+    // without one), numbering them on with the counter.
+    void EmitWorldGeometry(Camera* camera, uint16_t& counter);
+    const Matrix4x4f& GetOverlayProjection() const { return m_OverlayProjection; }
+
 private:
     void LeavePlace();
     void EnterPlace();
     bool IsInManagerPlace() const { return m_ParentCanvas == nullptr || m_OverrideSorting; }
     void BroadcastToSubtree(const MessageIdentifier& message);
     int32_t NumberEventIndexes(int32_t counter);
+    bool HasNoBatches() const;
+    template <class DrawNested, class DrawBatch>
+    void WalkBatches(DrawNested drawNested, DrawBatch drawBatch);
+    void SetupOverlayMatrices(GfxDevice& device);
+    void DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4f& matrix, uint32_t batch, int layer,
+                                  Camera* camera, uint16_t distanceOrder);
 
     int32_t m_RenderMode = kRenderModeWorldSpace;
     PPtr<Camera> m_Camera;
@@ -152,6 +169,7 @@ private:
     int16_t m_SortingOrder = 0;
     bool m_OverrideSorting = false;
 
+    Matrix4x4f m_OverlayProjection = Matrix4x4f::identity;
     CanvasData m_CanvasData;
     BatchOutputs m_BatchOutputs;
     Canvas* m_ParentCanvas = nullptr;
@@ -166,6 +184,10 @@ private:
 // for a height of 0 or NaN.
 float CameraCanvasPixelSize(bool orthographic, float orthographicSize, float fieldOfView, float planeDistance,
                             float pixelHeight);
+
+// The renderers' sorting key of a canvas drawn on its own: the sorting
+// layer's value and the order, each moved into 16 unsigned bits.
+uint32_t SortingKeyOf(int16_t sortingLayerValue, int16_t sortingOrder);
 
 // True when lhs draws before rhs among their parent's nested canvases.
 bool CompareCanvasDepth(const Canvas* lhs, const Canvas* rhs);

@@ -4,6 +4,15 @@
 
 #include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 
@@ -12,6 +21,46 @@ namespace UI
 namespace
 {
 CanvasManager* gCanvasManager = nullptr;
+void SetGUIZTestMode(float mode)
+{
+    static const Vendra::FastPropertyName kZTestMode("ludra_GUIZTestMode");
+    if (Vendra::PropertySheet* globals = Vendra::GetSharedPassContext().properties)
+        globals->SetFloat(kZTestMode, mode);
+}
+
+WillRenderCanvasesFunction gWillRenderCanvases = nullptr;
+
+// The player loop's hooks, each the manager operation of its role.
+void UpdateCanvasRectTransformStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->UpdateCanvasRectTransform();
+}
+void AlignCanvasRectTransformWithCameraStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->AlignCanvasRectTransformWithCamera();
+}
+void WillRenderCanvasesStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->WillRenderCanvases();
+}
+void EmitWorldGeometryStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->EmitWorldGeometry();
+}
+void EmitScreenSpaceCamerasGeometryStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->EmitScreenSpaceCamerasGeometry();
+}
+void RenderOverlaysStep()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RenderOverlays();
+}
 }  // namespace
 
 CanvasManager::CanvasManager() : m_Canvases(kMemRenderer) {}
@@ -114,6 +163,92 @@ bool CompareFunc(const Canvas& lhs, const Canvas& rhs)
     return false;
 }
 
+void SetWillRenderCanvasesFunction(WillRenderCanvasesFunction function)
+{
+    gWillRenderCanvases = function;
+}
+
+void CanvasManager::WillRenderCanvases()
+{
+    if (gWillRenderCanvases != nullptr)
+        gWillRenderCanvases();
+}
+
+// A frame without canvases of the kind leaves the device and the global
+// shader values as they were, so scenes without a canvas draw as before.
+void CanvasManager::RenderOverlays()
+{
+    bool first = true;
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+    {
+        if (m_Canvases[i]->GetRenderMode() != kRenderModeScreenSpaceOverlay)
+            continue;
+        if (first)
+        {
+            if (const RenderManager* render = GetRenderManagerPtr())
+                SetGLViewport(GetGfxDevice(), render->GetWindowRect());
+            SetGUIZTestMode(8.0f);
+            first = false;
+        }
+        m_Canvases[i]->RenderOverlays();
+    }
+}
+
+template <class Select>
+uint16_t CanvasManager::Emit(Select select)
+{
+    uint16_t counter = 0;
+    bool first = true;
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+    {
+        Canvas& canvas = *m_Canvases[i];
+        bool emit = false;
+        Camera* camera = select(canvas, emit);
+        if (!emit)
+            continue;
+        if (first)
+        {
+            SetGUIZTestMode(4.0f);
+            first = false;
+        }
+        canvas.EmitWorldGeometry(camera, counter);
+    }
+    return counter;
+}
+
+uint16_t CanvasManager::EmitWorldGeometry()
+{
+    return Emit([](Canvas& canvas, bool& emit) -> Camera* {
+        emit = canvas.GetRenderMode() == kRenderModeWorldSpace;
+        return nullptr;
+    });
+}
+
+uint16_t CanvasManager::EmitScreenSpaceCamerasGeometry()
+{
+    return Emit([](Canvas& canvas, bool& emit) -> Camera* {
+        emit = canvas.GetRenderMode() == kRenderModeScreenSpaceCamera;
+        return static_cast<Camera*>(canvas.GetRootCanvas().GetCamera());
+    });
+}
+
+uint16_t CanvasManager::EmitGeometryForCamera(Camera& camera)
+{
+    return Emit([&](Canvas& canvas, bool& emit) -> Camera* {
+        const RenderMode mode = canvas.GetRenderMode();
+        emit = mode == kRenderModeWorldSpace ||
+               (mode == kRenderModeScreenSpaceCamera && static_cast<Camera*>(canvas.GetRootCanvas().GetCamera()) == &camera);
+        return &camera;
+    });
+}
+
+void CanvasManager::EmitDataForCamera(Camera& camera)
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->EmitGeometryForCamera(camera);
+}
+
+
 CanvasManager* GetCanvasManagerPtr()
 {
     return gCanvasManager;
@@ -128,10 +263,27 @@ void InitializeCanvasManager()
 {
     if (gCanvasManager == nullptr)
         gCanvasManager = NewWithLabel<CanvasManager>(kMemRenderer);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kEarlyFrame, PlayerLoopStep::UpdateCanvasRectTransform,
+                           &UpdateCanvasRectTransformStep);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeRendering, PlayerLoopStep::AlignCanvasRectTransformWithCamera,
+                           &AlignCanvasRectTransformWithCameraStep);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeRendering, PlayerLoopStep::WillRenderCanvases,
+                           &WillRenderCanvasesStep);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeRendering, PlayerLoopStep::CanvasManagerEmitWorldGeometry,
+                           &EmitWorldGeometryStep);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeRendering,
+                           PlayerLoopStep::CanvasmanagerEmitScreenSpaceCameraGeometry,
+                           &EmitScreenSpaceCamerasGeometryStep);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kRenderOverlays, PlayerLoopStep::CanvasManagerRenderOverlays,
+                           &RenderOverlaysStep);
+    CallbackArray<Camera&>& standalone = GlobalCallbacks::Get().standaloneCameraWillRender;
+    if (!standalone.IsRegistered(&CanvasManager::EmitDataForCamera))
+        standalone.Register(&CanvasManager::EmitDataForCamera);
 }
 
 void CleanupCanvasManager()
 {
+    GlobalCallbacks::Get().standaloneCameraWillRender.Unregister(&CanvasManager::EmitDataForCamera);
     DeleteWithLabel(gCanvasManager, kMemRenderer);
     gCanvasManager = nullptr;
 }

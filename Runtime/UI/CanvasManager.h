@@ -8,6 +8,8 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 
+class Camera;
+
 namespace UI
 {
 class Canvas;
@@ -48,8 +50,24 @@ public:
     // alignment), then align the camera canvases.
     void UpdateCanvasRectTransform();
     void AlignCanvasRectTransformWithCamera();
+    // The script side rebuilds its layouts and graphics here.
+    void WillRenderCanvases();
+    // Overlays in list order, in screen pixels, after the cameras.
+    void RenderOverlays();
+    // Queue the batches of world canvases for every camera, of camera
+    // canvases for their cameras, or both for one camera rendered on
+    // request; each emission numbers its batches from 1. The number of the
+    // last is returned.
+    uint16_t EmitWorldGeometry();
+    uint16_t EmitScreenSpaceCamerasGeometry();
+    uint16_t EmitGeometryForCamera(Camera& camera);
+    // The callback a camera rendered on request calls.
+    static void EmitDataForCamera(Camera& camera);
 
 private:
+    template <class Select>
+    uint16_t Emit(Select select);
+
     dynamic_array<Canvas*> m_Canvases;
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
 };
@@ -77,6 +95,11 @@ void InsertionSortStable(T* first, T* last, Less less)
         *j = moved;
     }
 }
+
+// The script side's handler of the will-render hook; none until the
+// script runtime sets it.
+using WillRenderCanvasesFunction = void (*)();
+void SetWillRenderCanvasesFunction(WillRenderCanvasesFunction function);
 
 // The list's comparison: true when lhs draws before rhs.
 bool CompareFunc(const Canvas& lhs, const Canvas& rhs);

@@ -7,6 +7,9 @@
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/RectTransform/RectTransform.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
+#include "Runtime/Culling/Scene.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/Shaders/Material.h"
@@ -62,6 +65,16 @@ protected:
         canvas.SetRenderMode(mode);
         canvas.SetEnabled(true);
         return canvas;
+    }
+    // A material whose shader has one pass, drawn always.
+    Ludra::Material& MakeDrawingMaterial()
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(ClassID_Shader, 0, kMemBaseObject, kCreateAndRegister));
+        m_Materials.push_back(shader);
+        EXPECT_TRUE(shader->SetScript("Shader \"UI/Plain\" { SubShader { Pass { } } }"));
+        Ludra::Material* material = Ludra::Material::CreateMaterial(*shader, 0);
+        m_Materials.push_back(material);
+        return *material;
     }
     Ludra::Material& MakeMaterial()
     {
@@ -357,5 +370,71 @@ TEST_F(CanvasTreeTest, AMaskWritesItsStencilBitAndItsClosingInstructionClearsIt)
     root.UpdateBatch();
     EXPECT_EQ(root.GetCanvasData().instructions.size(), 1u);
     EXPECT_EQ(root.GetCanvasData().instructions[0].material, source->GetInstanceID());
+}
+TEST_F(CanvasTreeTest, WorldCanvasBatchesQueueForEveryCameraNumberedAcrossCanvases)
+{
+    const bool madeScene = Ludra::GetScenePtr() == nullptr;
+    if (madeScene)
+        Ludra::CreateScene();
+    IntermediateRenderers& queued = Ludra::GetScene().GetIntermediateRenderers();
+    queued.Clear();
+    Ludra::Material& a = MakeMaterial();
+    Ludra::Material& b = MakeMaterial();
+    UI::Canvas& first = MakeCanvas(nullptr, UI::kRenderModeWorldSpace);
+    Element(GO(first), Rectf(0, 0, 10, 10), &a);
+    Element(GO(first), Rectf(5, 5, 10, 10), &b);  // over the first: a batch of its own
+    UI::Canvas& second = MakeCanvas(nullptr, UI::kRenderModeWorldSpace);
+    second.SetSortingOrder(5);
+    Element(GO(second), Rectf(0, 0, 10, 10), &a);
+    UI::Canvas& overlay = MakeCanvas();
+    Element(GO(overlay), Rectf(0, 0, 10, 10), &a);
+
+    EXPECT_EQ(UI::GetCanvasManager().EmitWorldGeometry(), 3);
+    ASSERT_EQ(queued.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(queued.GetRenderer(i)->GetDistanceSortPriority(), int(i) + 1);
+    EXPECT_EQ(queued.GetRenderer(0)->GetSortingKey(), 0x80008000u);
+    EXPECT_EQ(queued.GetRenderer(2)->GetSortingKey(), 0x80008005u);
+    EXPECT_EQ(UI::GetCanvasManager().EmitScreenSpaceCamerasGeometry(), 0);
+    queued.Clear();
+    if (madeScene)
+        Ludra::DestroyScene();
+
+    struct Key
+    {
+        int16_t layer, order;
+        uint32_t key;
+    };
+    for (const Key& k : {Key{0, 0, 0x80008000u}, Key{-32768, 32767, 0x0000FFFFu}, Key{32767, -32768, 0xFFFF0000u},
+                         Key{-1, 1, 0x7FFF8001u}})
+        EXPECT_EQ(UI::SortingKeyOf(k.layer, k.order), k.key) << k.layer << " " << k.order;
+}
+
+TEST_F(CanvasTreeTest, AnOverlayDrawsEachBatchInScreenPixelsAndItsNestedCanvasAtItsPlace)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    Ludra::Material& a = MakeDrawingMaterial();
+    Ludra::Material& b = MakeDrawingMaterial();
+    UI::Canvas& root = MakeCanvas();
+    Element(GO(root), Rectf(0, 0, 10, 10), &a);
+    UI::Canvas& nested = MakeCanvas(&GO(root));
+    Element(GO(nested), Rectf(0, 0, 10, 10), &b);
+    Element(GO(root), Rectf(0, 0, 10, 10), &a);
+    // A world canvas draws with the cameras, not here.
+    UI::Canvas& world = MakeCanvas(nullptr, UI::kRenderModeWorldSpace);
+    Element(GO(world), Rectf(0, 0, 10, 10), &a);
+    device->ClearLog();
+
+    UI::GetCanvasManager().RenderOverlays();
+    // The root's two batches around the nested canvas's one.
+    ASSERT_EQ(device->GetDraws().size(), 3u);
+    const Matrix4x4f& projection = root.GetOverlayProjection();
+    // The screen's corner (800, 600) at the far corner of clip space.
+    const Vector3f corner = projection.MultiplyPoint3(
+        Rect(root).GetWorldToLocalMatrix().MultiplyPoint3(Vector3f(800, 600, 0)));
+    EXPECT_NEAR(corner.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(corner.y, 1.0f, 1e-5f);
+    EXPECT_EQ(nested.GetOverlayProjection().GetPosition(), projection.GetPosition());
+    DestroyRealGfxDevice();
 }
 }  // namespace
