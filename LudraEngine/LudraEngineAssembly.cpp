@@ -18,7 +18,9 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Display.h"
 #include "LudraEngine/RectTransformUtility.h"
+#include "LudraEngine/Canvas.h"
 #include "LudraEngine/CanvasGroup.h"
+#include "LudraEngine/CanvasRenderer.h"
 #include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/Event.h"
 #include "LudraEngine/GUI.h"
@@ -354,6 +356,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<ISerializationCallbackReceiver>();
         Kelto::ClassOf<RectTransformUtility>();
         Kelto::ClassOf<CanvasGroup>();
+        Kelto::ClassOf<RenderMode>();
+        Kelto::ClassOf<Canvas>();
+        Kelto::ClassOf<CanvasRenderer>();
         Kelto::ClassOf<Events::PersistentListenerMode>();
         Kelto::ClassOf<Events::LudraEventCallState>();
         Kelto::ClassOf<Events::ArgumentCache>();

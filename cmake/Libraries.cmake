@@ -535,6 +535,7 @@ ludra_library(ludra_engine_api
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
     SocialPlatforms/SocialPlatforms.h SocialPlatforms/Impl.h SocialPlatforms/GameCenter.h
     CanvasGroup.h Events ISerializationCallbackReceiver.h RectTransformUtility.h
+    Canvas.h CanvasRenderer.h
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
@@ -2029,15 +2030,16 @@ ludra_library(ludra_kelto_bridge
        ludra_imgui_runtime
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui ludra_imgui_bindings)
 
-# The internal calls of the script-facing canvas interface: so far the rect
-# transform utility's hit test.
+# The internal calls of the script-facing canvas interface: the rect
+# transform utility's hit test, canvas groups, canvases and canvas renderers.
 ludra_library(ludra_ui_bindings
   FOLDERS
     Runtime/Export/UI
   PUBLIC
     UIBindings.h
-  DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_camera ludra_ui
-  TEST_DEPS ludra_engine_api ludra_object_bindings ludra_kelto_bridge)
+  DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_camera ludra_ui ludra_graphics
+       ludra_shaders ludra_kelto_bridge
+  TEST_DEPS ludra_engine_api ludra_object_bindings)
 
 # The internal calls of the script-facing objects, game objects, components
 # and transforms, and the object searches they need: above the bridge, whose

@@ -19,6 +19,7 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
@@ -805,6 +806,41 @@ void Canvas::DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4
     if (const TagManager* tags = GetTagManagerPtr())
         layerValue = int16_t(tags->GetSortingLayerValueFromUniqueID(uint32_t(sorting->m_SortingLayerID)));
     request->SetSortingKey(SortingKeyOf(layerValue, sorting->m_SortingOrder));
+}
+
+namespace
+{
+constexpr int kDefaultMaterialHideFlags = 61;
+
+Ludra::Material* DefaultMaterial(PPtr<Ludra::Material>& kept, const char* shaderName, const char* name)
+{
+    if (Ludra::Material* material = kept)
+        return material;
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    if (shader == nullptr)
+        shader = Shader::GetDefault();
+    if (shader == nullptr)
+        return nullptr;
+    Ludra::Material* material = Ludra::Material::CreateMaterial(*shader, kDefaultMaterialHideFlags);
+    if (material != nullptr)
+        material->SetName(name);
+    kept = material;
+    return material;
+}
+
+PPtr<Ludra::Material> gDefaultUIMaterial;
+PPtr<Ludra::Material> gDefaultUITextMaterial;
+}  // namespace
+
+Ludra::Material* GetDefaultUIMaterial()
+{
+    return DefaultMaterial(gDefaultUIMaterial, "UI/Default", "Default UI Material");
+}
+
+Ludra::Material* GetDefaultUITextMaterial()
+{
+    return DefaultMaterial(gDefaultUITextMaterial, "UI/Default Font", "Default Text Material");
 }
 
 void Canvas::RegisterClass()

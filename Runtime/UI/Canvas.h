@@ -189,6 +189,13 @@ float CameraCanvasPixelSize(bool orthographic, float orthographicSize, float fie
 // layer's value and the order, each moved into 16 unsigned bits.
 uint32_t SortingKeyOf(int16_t sortingLayerValue, int16_t sortingOrder);
 
+// Made on first use and kept (hidden, never saved): the materials of
+// elements and texts that name none, from "UI/Default" and "UI/Default
+// Font". Without the shader the engine's default one stands in; none when
+// that is missing too.
+Ludra::Material* GetDefaultUIMaterial();
+Ludra::Material* GetDefaultUITextMaterial();
+
 // True when lhs draws before rhs among their parent's nested canvases.
 bool CompareCanvasDepth(const Canvas* lhs, const Canvas* rhs);
 }  // namespace UI

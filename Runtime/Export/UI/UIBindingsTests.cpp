@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "LudraEngine/Canvas.h"
 #include "LudraEngine/CanvasGroup.h"
+#include "LudraEngine/CanvasRenderer.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/RectTransform.h"
@@ -17,7 +19,10 @@
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
@@ -78,6 +83,20 @@ protected:
                   nullptr)
             << error;
         return dynamic_cast<SRect*>(go->get_transform());
+    }
+    // A component of the class on a script-made game object with a rect
+    // transform, under `parent` when one is given.
+    template <class Script>
+    Script* MakeComponent(const char* name, int32_t classID, SRect* parent = nullptr)
+    {
+        SRect* rect = MakeRect(name);
+        if (parent != nullptr)
+            rect->SetParent(parent, false);
+        auto& native = *static_cast<Ludra::GameObject*>(
+            Scripting::GetCachedPtrFromScriptingWrapper(rect->get_gameObject()));
+        std::string error;
+        EXPECT_NE(AddComponent(native, classID, &error), nullptr) << error;
+        return rect->GetComponent<Script>();
     }
 };
 
@@ -175,5 +194,103 @@ TEST_F(UIBindingsTest, ScriptsReadACanvasGroupsFlags)
 
     LudraEngine::Object::DestroyImmediate(script);
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { script->get_interactable(); }), "NullReferenceException");
+}
+TEST_F(UIBindingsTest, ACanvasTreeAnswersWithItsRootsValues)
+{
+    auto* root = MakeComponent<LudraEngine::Canvas>("Root", ClassID_Canvas);
+    auto* child = MakeComponent<LudraEngine::Canvas>(
+        "Child", ClassID_Canvas, dynamic_cast<SRect*>(root->get_transform()));
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(root->get_isRootCanvas());
+    EXPECT_FALSE(child->get_isRootCanvas());
+    EXPECT_EQ(root->get_renderMode(), LudraEngine::RenderMode::WorldSpace);
+
+    // Set on the child, the scale lands on the root, raised to 0.0001.
+    child->set_scaleFactor(0.0f);
+    EXPECT_EQ(root->get_scaleFactor(), 0.0001f);
+    EXPECT_EQ(child->get_scaleFactor(), 0.0001f);
+    child->set_referencePixelsPerUnit(50.0f);
+    EXPECT_EQ(root->get_referencePixelsPerUnit(), 50.0f);
+
+    // A camera canvas without its camera draws as an overlay.
+    auto& native = *static_cast<UI::Canvas*>(Scripting::GetCachedPtrFromScriptingWrapper(root));
+    native.SetEnabled(false);
+    native.SetRenderMode(UI::kRenderModeScreenSpaceCamera);
+    native.SetSortingOrder(-7);
+    native.SetEnabled(true);
+    EXPECT_EQ(child->get_renderMode(), LudraEngine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(root->get_worldCamera(), nullptr);
+    EXPECT_EQ(root->get_sortingOrder(), -7);
+    EXPECT_EQ(root->get_renderOrder(), 0);
+    // A nested canvas is not listed: its order is the list's length.
+    EXPECT_EQ(child->get_renderOrder(), 1);
+
+    // The module's will-render hook reaches the script event's listeners.
+    static int heard = 0;
+    heard = 0;
+    auto* listener = LudraEngine::Canvas::WillRenderCanvases::FromLambda([] { ++heard; });
+    LudraEngine::Canvas::add_willRenderCanvases(listener);
+    UI::GetCanvasManager().WillRenderCanvases();
+    LudraEngine::Canvas::remove_willRenderCanvases(listener);
+    UI::GetCanvasManager().WillRenderCanvases();
+    EXPECT_EQ(heard, 1);
+
+    LudraEngine::Object::DestroyImmediate(child);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { child->get_scaleFactor(); }), "NullReferenceException");
+}
+
+TEST_F(UIBindingsTest, VertexListsAndArraysAreCutToTheLimitAndToWhatTheyHold)
+{
+    auto* renderer = MakeComponent<LudraEngine::CanvasRenderer>("Element", ClassID_CanvasRenderer);
+    ASSERT_NE(renderer, nullptr);
+    auto& native = *static_cast<UI::CanvasRenderer*>(Scripting::GetCachedPtrFromScriptingWrapper(renderer));
+    EXPECT_EQ(renderer->get_absoluteDepth(), -1);  // under no canvas
+    renderer->SetColor(LudraEngine::Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(renderer->GetColor().a, 0.5f);
+
+    LudraEngine::UIVertex vertex = LudraEngine::UIVertex::simpleVert;
+    auto* array = Kelto::Array<LudraEngine::UIVertex>::New(10);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        vertex.position.x = float(i);
+        (*array)[i] = vertex;
+    }
+    struct Case
+    {
+        Kelto::Array<LudraEngine::UIVertex>* array;
+        int32_t size;
+        int32_t drawn;
+    };
+    for (const Case& c : {Case{array, 4, 4}, Case{array, 40, 10}, Case{array, -3, 0}, Case{nullptr, 5, 0}})
+    {
+        renderer->SetVertices(c.array, c.size);
+        EXPECT_EQ(native.GetVertexCount(), c.drawn) << c.size;
+    }
+    renderer->SetVertices(array, 3);
+    EXPECT_EQ(native.GetVertices()[2].position.x, 2.0f);
+
+    // A list: exactly 65535 vertices draw; one more warns, draws nothing
+    // and empties the list.
+    auto* list = Kelto::New<LudraEngine::CanvasRenderer::VertexList>();
+    for (int32_t i = 0; i < 65535; ++i)
+        list->Add(vertex);
+    renderer->SetVertices(list);
+    EXPECT_EQ(native.GetVertexCount(), 65535);
+    EXPECT_TRUE(bridgetest::Entries().empty());
+    list->Add(vertex);
+    renderer->SetVertices(list);
+    EXPECT_EQ(native.GetVertexCount(), 0);
+    EXPECT_EQ(list->get_Count(), 0);
+    ASSERT_EQ(bridgetest::Entries().size(), 1u);
+    EXPECT_NE(bridgetest::Entries()[0].text.find("65535"), std::string::npos);
+    // An array past the limit likewise.
+    renderer->SetVertices(array, 65536);
+    EXPECT_EQ(native.GetVertexCount(), 0);
+    EXPECT_EQ(bridgetest::Entries().size(), 2u);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { renderer->SetVertices(nullptr); }), "NullReferenceException");
+
+    renderer->Clear();
+    EXPECT_EQ(renderer->GetColor().a, 1.0f);
 }
 }  // namespace
