@@ -1,6 +1,7 @@
 #include "LudraEngine/RectTransformUtility.h"
 
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Canvas.h"
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Plane.h"
@@ -116,6 +117,22 @@ bool RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(RectTransf
                 "LudraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(LudraEngine.RectTransform,"
                 "LudraEngine.Vector2&,LudraEngine.Camera)");
     return fn(rect, screenPoint, cam);
+}
+
+void RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(Vector2& point, Transform* elementTransform, Canvas* canvas,
+                                                          Vector2& output)
+{
+    LUDRA_ICALL(fn, void (*)(Vector2&, Transform*, Canvas*, Vector2&),
+                "LudraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(LudraEngine.Vector2&,"
+                "LudraEngine.Transform,LudraEngine.Canvas,LudraEngine.Vector2&)");
+    fn(point, elementTransform, canvas, output);
+}
+
+Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas)
+{
+    LUDRA_ICALL(fn, Rect (*)(RectTransform*, Canvas*),
+                "LudraEngine.RectTransformUtility::PixelAdjustRect(LudraEngine.RectTransform,LudraEngine.Canvas)");
+    return fn(rectTransform, canvas);
 }
 }  // namespace LudraEngine
 

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "LudraEngine/Ray.h"
+#include "LudraEngine/Rect.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/Vector3.h"
 
 namespace LudraEngine
 {
 class Camera;
+class Canvas;
 class RectTransform;
+class Transform;
 
 class RectTransformUtility : public System::Object
 {
@@ -35,10 +38,22 @@ public:
     KELTO_METHOD_DECL(static void, FlipLayoutOnAxis, (RectTransform * rect, int32_t axis, bool keepPositioning, bool recursive));
     KELTO_METHOD_DECL(static void, FlipLayoutAxes, (RectTransform * rect, bool keepPositioning, bool recursive));
     KELTO_METHOD_DECL(static Vector2, GetTransposed, (Vector2 input)) { return Vector2{input.y, input.x}; }
+    // The point of the element's space on whole pixels of the canvas;
+    // unchanged on a world-space canvas or without element or canvas.
+    KELTO_METHOD_DECL(static Vector2, PixelAdjustPoint, (Vector2 point, Transform* elementTransform, Canvas* canvas))
+    {
+        Vector2 output{0, 0};
+        INTERNAL_CALL_PixelAdjustPoint(point, elementTransform, canvas, output);
+        return output;
+    }
+    // The rectangle's edges on whole canvas pixels; (0, 0, 0, 0) for none.
+    KELTO_METHOD_DECL(static Rect, PixelAdjustRect, (RectTransform * rectTransform, Canvas* canvas));
 
 private:
     KELTO_METHOD_DECL(static bool, INTERNAL_CALL_RectangleContainsScreenPoint,
                       (RectTransform * rect, Vector2& screenPoint, Camera* cam));
+    KELTO_METHOD_DECL(static void, INTERNAL_CALL_PixelAdjustPoint,
+                      (Vector2 & point, Transform* elementTransform, Canvas* canvas, Vector2& output));
     static void MakeCorners();
 };
 }  // namespace LudraEngine

@@ -145,9 +145,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // adds 22: GameCenterPlatform 18, GcLeaderboard 4. The rect transform
     // utility adds its hit test, the canvas group its 3 getters. The light's
     // shadow bias and the shadow distance get their getters. Canvases add
-    // 13, canvas renderers 8.
+    // 13, canvas renderers 8, the rect transform utility's snapping 2.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 76 + 22 + 1 + 3 + 2 + 13 + 8;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 76 + 22 + 1 + 3 + 2 + 13 + 8 + 2;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

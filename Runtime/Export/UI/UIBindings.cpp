@@ -42,6 +42,30 @@ bool RectTransformUtility_CUSTOM_INTERNAL_CALL_RectangleContainsScreenPoint(Scri
     }
     return UI::PointInRectangle(*screenPoint, rectTransform, nullptr);
 }
+// What snapping needs of the canvas; false for none.
+bool SnappingCanvas(ScriptingObject* wrapper, UI::PixelAdjustCanvas& out)
+{
+    const UI::Canvas* canvas = NativeOrNull<UI::Canvas>(wrapper);
+    if (canvas == nullptr)
+        return false;
+    out.worldSpace = canvas->GetRenderMode() == UI::kRenderModeWorldSpace;
+    out.scaleFactor = canvas->GetScaleFactor();
+    out.rectTransform = canvas->GetGameObject().QueryComponent<UI::RectTransform>();
+    return true;
+}
+void RectTransformUtility_CUSTOM_INTERNAL_CALL_PixelAdjustPoint(const Vector2f* point, ScriptingObject* element,
+                                                                ScriptingObject* canvas, Vector2f* output)
+{
+    UI::PixelAdjustCanvas snapping;
+    const bool found = SnappingCanvas(canvas, snapping);
+    *output = UI::PixelAdjustPoint(*point, NativeOrNull<Transform>(element), found ? &snapping : nullptr);
+}
+Rectf RectTransformUtility_CUSTOM_PixelAdjustRect(ScriptingObject* rect, ScriptingObject* canvas)
+{
+    UI::PixelAdjustCanvas snapping;
+    const bool found = SnappingCanvas(canvas, snapping);
+    return UI::PixelAdjustRect(NativeOrNull<UI::RectTransform>(rect), found ? &snapping : nullptr);
+}
 // A destroyed group raises NullReferenceException.
 const UI::CanvasGroup& Group(ScriptingObject* self)
 {
@@ -236,6 +260,9 @@ void RegisterUIInternalCalls()
     add("LudraEngine.CanvasRenderer::SetVerticesInternalArray", &CanvasRenderer_CUSTOM_SetVerticesInternalArray);
     add("LudraEngine.CanvasRenderer::Clear", &CanvasRenderer_CUSTOM_Clear);
     add("LudraEngine.CanvasRenderer::get_absoluteDepth", &CanvasRenderer_Get_Custom_PropAbsoluteDepth);
+    add("LudraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+        &RectTransformUtility_CUSTOM_INTERNAL_CALL_PixelAdjustPoint);
+    add("LudraEngine.RectTransformUtility::PixelAdjustRect", &RectTransformUtility_CUSTOM_PixelAdjustRect);
     // Scripts can be called from now on.
     UI::SetWillRenderCanvasesFunction(&SendScriptWillRenderCanvases);
     Kelto::AddInternalCall("LudraEngine.CanvasGroup::get_interactable",

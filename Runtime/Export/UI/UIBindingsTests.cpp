@@ -293,4 +293,25 @@ TEST_F(UIBindingsTest, VertexListsAndArraysAreCutToTheLimitAndToWhatTheyHold)
     renderer->Clear();
     EXPECT_EQ(renderer->GetColor().a, 1.0f);
 }
+TEST_F(UIBindingsTest, PointsSnapToCanvasPixelsExceptOnAWorldCanvas)
+{
+    auto* canvas = MakeComponent<LudraEngine::Canvas>("Canvas", ClassID_Canvas);
+    SRect* element = MakeRect("Element");
+    element->SetParent(canvas->get_transform(), false);
+    element->set_localPosition(Vector3{10.3f, 0, 0});
+    const Vector2 point{0.3f, 0.6f};
+    // A world canvas, or none, leaves the point as it is.
+    EXPECT_TRUE(Near(RectTransformUtility::PixelAdjustPoint(point, element, canvas), point));
+    EXPECT_TRUE(Near(RectTransformUtility::PixelAdjustPoint(point, element, nullptr), point));
+
+    // On an overlay the point moves onto the canvas's whole pixels, (11, 1).
+    auto& native = *static_cast<UI::Canvas*>(Scripting::GetCachedPtrFromScriptingWrapper(canvas));
+    native.SetEnabled(false);
+    native.SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
+    native.SetEnabled(true);
+    EXPECT_TRUE(Near(RectTransformUtility::PixelAdjustPoint(point, element, canvas), Vector2{0.7f, 1.0f}));
+    const LudraEngine::Rect none = RectTransformUtility::PixelAdjustRect(nullptr, canvas);
+    EXPECT_EQ(none.get_width(), 0.0f);
+    EXPECT_EQ(none.get_x(), 0.0f);
+}
 }  // namespace
