@@ -5,6 +5,10 @@
 // it), one element's colour changed per frame, then the canvas's mesh
 // rebuild (UI::CreateBatchOutput: depth assignment, sort, batches and the
 // mesh's vertices and indices written).
+// CanvasUpdateBatch: the same elements as canvas renderers below an overlay
+// canvas, one renderer's colour set per frame, then the canvas's
+// UpdateBatch: the dirty renderer's instruction synchronised and the same
+// mesh rebuild.
 // CanvasRebuildAnchor: a loop that transforms, tints and writes the same
 // 2000 vertices and 3000 indices into preallocated arrays, the bare work a
 // rebuild cannot avoid. Both write the same bytes; the anchor skips the
@@ -14,8 +18,16 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatch.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/UIClasses.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -60,9 +72,14 @@ void InitializeOnce()
     static const bool done = [] {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterMeshClasses();
+        RegisterShaderClasses();
+        RegisterUIClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
+        Ludra::GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        Ludra::GameObject::InitializeMessageHandlers();
         return true;
     }();
     (void)done;
@@ -84,6 +101,46 @@ void CanvasRebuild(benchmark::State& state)
     UI::DestroyBatchOutput(outputs);
 }
 BENCHMARK(CanvasRebuild);
+
+void CanvasUpdateBatch(benchmark::State& state)
+{
+    InitializeOnce();
+    Scene scene;
+    Ludra::GameObject& root = CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
+    UI::Canvas& canvas = *root.QueryComponent<UI::Canvas>();
+    canvas.SetEnabled(false);
+    canvas.SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
+    canvas.SetEnabled(true);
+    Ludra::Material* materials[2];
+    for (Ludra::Material*& material : materials)
+    {
+        material = static_cast<Ludra::Material*>(
+            Object::Produce(ClassID_Material, 0, kMemBaseObject, kCreateAndRegister));
+        material->Reset();
+    }
+    std::vector<UI::CanvasRenderer*> renderers;
+    for (int32_t i = 0; i < kElements; ++i)
+    {
+        Ludra::GameObject& element = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
+        element.QueryComponentTransform()->SetParent(root.QueryComponentTransform(), Transform::kLocalPositionStays);
+        auto* renderer = element.QueryComponent<UI::CanvasRenderer>();
+        renderer->SetVertices(&scene.vertices[size_t(i) * 4], 4);
+        renderer->SetMaterial(materials[i % 2], nullptr);
+        renderers.push_back(renderer);
+    }
+    canvas.UpdateBatch();
+    int32_t frame = 0;
+    for (auto _ : state)
+    {
+        renderers[size_t(frame % kElements)]->SetColor(ColorRGBAf(float(frame % 7) / 7.0f, 1, 1, 1));
+        ++frame;
+        benchmark::DoNotOptimize(canvas.UpdateBatch());
+    }
+    DestroyObjectHighLevel(&root);
+    for (Ludra::Material* material : materials)
+        DestroySingleObject(material);
+}
+BENCHMARK(CanvasUpdateBatch);
 
 void CanvasRebuildAnchor(benchmark::State& state)
 {
