@@ -164,10 +164,45 @@ uint64_t JoinFactsOf(const RenderObjectData& o)
     return facts;
 }
 
+// Each object's block class: objects of one class hold blocks alike. An
+// object whose block is alike none of the first few classes found gets one
+// of its own (kOwnBlockClass and its index), as does an object whose block
+// is made again.
+constexpr uint32_t kOwnBlockClass = 0x80000000u;
+constexpr size_t kSharedBlockClasses = 8;
+constexpr uint32_t kOwnJoinClass = 0x80000000u;
+constexpr size_t kSharedJoinClasses = 8;
+
+// Whether a pass of object j joins the batch after a pass of object i, as
+// far as the two objects go: the same state, lights, built-in values and
+// batch. With byContent, blocks of two classes may still be found alike by
+// what they hold; without, only a shared class counts.
+bool ObjectsJoin(const ForwardStageCache& stage, const RenderObjectDataContainer& objects, size_t i, size_t j,
+                 bool byContent)
+{
+    const RenderObjectData& x = objects[i];
+    const RenderObjectData& y = objects[j];
+    if (x.material != y.material || x.shader != y.shader || x.queue != y.queue ||
+        x.subShaderIndex != y.subShaderIndex || x.mirroredTransform != y.mirroredTransform ||
+        x.lightmapIndices != y.lightmapIndices || x.staticBatchIndex != y.staticBatchIndex)
+        return false;
+    const uint64_t facts = stage.joinFacts[i];
+    if (facts != stage.joinFacts[j] || (facts & kOwnBlockFact) != 0)
+        return false;
+    const uint32_t first = stage.objectLights[i];
+    const uint32_t second = stage.objectLights[j];
+    if (first == kNoForwardLightsBlock || second == kNoForwardLightsBlock)
+        return false;
+    if (stage.blockClasses[i] == stage.blockClasses[j])
+        return byContent || (stage.blockClasses[i] & kOwnBlockClass) == 0;
+    return byContent && SameBlockContent(GetForwardLightsBlock(stage.lightBlocks, first),
+                                         GetForwardLightsBlock(stage.lightBlocks, second));
+}
+
 // Whether pass b, drawn right after pass a, joins the batch a leaves with
 // nothing set up or drawn first, whatever a's own drawing does: b joined
 // after its predecessor when it was drawn, a collects its object, and the
-// two draw with the same state, lights, built-in values and batch.
+// two objects join (read as one word each when they share a join class).
 bool JoinsAfter(const ForwardStageCache& stage, const RenderObjectDataContainer& objects, const RenderPassData& a,
                 const RenderPassData& b)
 {
@@ -178,30 +213,11 @@ bool JoinsAfter(const ForwardStageCache& stage, const RenderObjectDataContainer&
         ((a.passData & kAppends) != kAppends && (a.passData & kPassCollectsBit) == 0) ||
         (a.passData & kPassKey) != (b.passData & kPassKey) || PassTypeOf(a.passData) == Vendra::kLightModeForwardAdd)
         return false;
-    const RenderObjectData& x = objects[size_t(a.objectIndex)];
-    const RenderObjectData& y = objects[size_t(b.objectIndex)];
-    if (x.material != y.material || x.shader != y.shader || x.queue != y.queue ||
-        x.subShaderIndex != y.subShaderIndex || x.mirroredTransform != y.mirroredTransform ||
-        x.lightmapIndices != y.lightmapIndices || x.staticBatchIndex != y.staticBatchIndex)
-        return false;
-    const uint64_t facts = stage.joinFacts[size_t(a.objectIndex)];
-    if (facts != stage.joinFacts[size_t(b.objectIndex)] || (facts & kOwnBlockFact) != 0)
-        return false;
-    const uint32_t first = stage.objectLights[size_t(a.objectIndex)];
-    const uint32_t second = stage.objectLights[size_t(b.objectIndex)];
-    if (first == kNoForwardLightsBlock || second == kNoForwardLightsBlock)
-        return false;
-    return stage.blockClasses[size_t(a.objectIndex)] == stage.blockClasses[size_t(b.objectIndex)] ||
-           SameBlockContent(GetForwardLightsBlock(stage.lightBlocks, first),
-                            GetForwardLightsBlock(stage.lightBlocks, second));
+    const uint32_t joins = stage.joinClasses[size_t(a.objectIndex)];
+    if (joins == stage.joinClasses[size_t(b.objectIndex)] && (joins & kOwnJoinClass) == 0)
+        return true;
+    return ObjectsJoin(stage, objects, size_t(a.objectIndex), size_t(b.objectIndex), true);
 }
-
-// Each object's block class: objects of one class hold blocks alike. An
-// object whose block is alike none of the first few classes found gets one
-// of its own (kOwnBlockClass and its index), as does an object whose block
-// is made again.
-constexpr uint32_t kOwnBlockClass = 0x80000000u;
-constexpr size_t kSharedBlockClasses = 8;
 
 void FindBlockClasses(ForwardStageCache& stage, size_t count)
 {
@@ -222,6 +238,31 @@ void FindBlockClasses(ForwardStageCache& stage, size_t count)
                 found = shared[sharedCount++] = uint32_t(i);
         }
         stage.blockClasses[i] = found;
+    }
+}
+
+// Each object's join class: objects of one class join after one another
+// (ObjectsJoin without reading block contents). An object alike none of the
+// first few classes found gets one of its own (kOwnJoinClass and its index),
+// as does an object whose block is made again; JoinsAfter reads those in full.
+void FindJoinClasses(ForwardStageCache& stage, const RenderObjectDataContainer& objects, size_t count)
+{
+    stage.joinClasses.resize_uninitialized(uint32_t(count));
+    uint32_t shared[kSharedJoinClasses];
+    size_t sharedCount = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t found = kOwnJoinClass | uint32_t(i);
+        for (size_t c = 0; c < sharedCount && (found & kOwnJoinClass) != 0; ++c)
+            if (ObjectsJoin(stage, objects, shared[c], i, false))
+                found = uint32_t(c);
+        if ((found & kOwnJoinClass) != 0 && sharedCount < kSharedJoinClasses &&
+            ObjectsJoin(stage, objects, i, i, false))
+        {
+            shared[sharedCount] = uint32_t(i);
+            found = uint32_t(sharedCount++);
+        }
+        stage.joinClasses[i] = found;
     }
 }
 
@@ -864,6 +905,8 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         std::memcpy(&kept, &made, size);
         if (stage.blockClasses.size() == count)
             stage.blockClasses[i] = kOwnBlockClass | uint32_t(i);
+        if (stage.joinClasses.size() == count)
+            stage.joinClasses[i] = kOwnJoinClass | uint32_t(i);
     }
     if (!any)
         return true;
@@ -873,6 +916,7 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         for (size_t i = 0; i < count; ++i)
             stage.joinFacts[i] = JoinFactsOf(objects[i]);
         FindBlockClasses(stage, count);
+        FindJoinClasses(stage, objects, count);
         stage.objectChecksUsable = true;
         for (const RenderPassData& pass : stage.passes)
             stage.objectChecksUsable = stage.objectChecksUsable && (pass.passData & kPassMultiBit) == 0;

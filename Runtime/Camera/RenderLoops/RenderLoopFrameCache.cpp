@@ -140,7 +140,7 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 
 ForwardStageCache::ForwardStageCache(MemLabelId label)
     : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), merge(label),
-      joinFacts(label), blockClasses(label), redone(label), sparePasses(label), instances(label), passInstances(label),
+      joinFacts(label), blockClasses(label), joinClasses(label), redone(label), sparePasses(label), instances(label), passInstances(label),
       passChecked(label), objectChecked(label), runEnds(label)
 {
 }

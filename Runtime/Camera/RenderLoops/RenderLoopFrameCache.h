@@ -51,8 +51,10 @@ struct ForwardStageCache
     // frame that places moved passes, and forgotten when the stage is collected.
     LoopPassMergeStore merge;
     dynamic_array<uint64_t> joinFacts;
-    // Per object, which of the blocks alike its light block is (FindBlockClasses).
+    // Per object, which of the blocks alike its light block is (FindBlockClasses),
+    // and which of the objects that join after one another it is (FindJoinClasses).
     dynamic_array<uint32_t> blockClasses;
+    dynamic_array<uint32_t> joinClasses;
     // The passes that a frame drawn again marked to redo.
     dynamic_array<uint32_t> redone;
     // Where a frame that placed moved passes builds their new order.
