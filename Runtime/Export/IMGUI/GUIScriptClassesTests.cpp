@@ -823,6 +823,23 @@ TEST_F(GUILayoutTest, ScrollGroupsWrappedTextAndTheCursor)
     EXPECT_EQ(scroll->clientWidth, 500);
     EXPECT_EQ(scroll->rect.get_width(), 300);
     EXPECT_EQ(scroll->entries->get_Item(0)->rect.get_width(), 500);
+    // Too tall for its view: the vertical bar takes its width, the content
+    // is placed again beside it and then at the height it asked for.
+    auto* tall = Kelto::New<LE::GUIScrollGroup>();
+    tall->horizontalScrollbar = Kelto::New<LE::GUIStyle>();
+    tall->verticalScrollbar = Kelto::New<LE::GUIStyle>();
+    Native(tall->verticalScrollbar).m_FixedWidth = 15;
+    tall->Add(Kelto::New<LE::GUILayoutEntry>(0.0f, 1000.0f, 500.0f, 500.0f, LE::GUIStyle::get_none()));
+    tall->CalcWidth();
+    tall->SetHorizontal(0, 300);
+    tall->CalcHeight();
+    EXPECT_EQ(tall->minHeight, 32);
+    tall->SetVertical(0, 300);
+    EXPECT_EQ(tall->clientWidth, 285);
+    EXPECT_EQ(tall->clientHeight, 500);
+    EXPECT_EQ(tall->rect.get_width(), 300);
+    EXPECT_EQ(tall->rect.get_height(), 300);
+    EXPECT_EQ(tall->entries->get_Item(0)->rect.get_height(), 500);
 
     // A wrapped text is measured at the width its column placed it at.
     auto* wrapping = Kelto::New<LE::GUIStyle>();
