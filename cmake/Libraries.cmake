@@ -1044,10 +1044,21 @@ ludra_library(zuv_login_dev ${_ludra_developer_only}
   FOLDERS
     vask/zuv/login/dev
   PUBLIC
-    DevLoginController.h DevLoginValues.h VaskAuthController.h
+    DevLoginController.h DevLoginForm.h DevLoginValues.h VaskAuthController.h
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context zuv_main_shared
        zuv_server zuv_login zuv_login_entry vask_zuv vask_widgets vask_dto
   TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
+
+# The developer scenes' scripts (vask.zuv.devscenes): immediate-mode buttons
+# that try the framework by hand. Developer builds only, like the login above.
+ludra_library(zuv_dev_scenes ${_ludra_developer_only}
+  FOLDERS
+    vask/zuv/devscenes
+  PUBLIC
+    DevSceneSamples.h DevSceneScripts.h TestController.h TestController2.h TestEntry.h
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_fiber zuv_asset zuv_view zuv_context zuv_main_shared zuv_util
+       zuv_core zuv_battlestage vask_core vask_dto vask_widgets
+  TEST_DEPS ludra_object_bindings)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
@@ -2366,7 +2377,7 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www
-       zuv_login_dev)
+       zuv_login_dev zuv_dev_scenes)
 
 # The multiplayer demo: a fake master server, a server and two clients, one
 # joining late, each a program of its own on 127.0.0.1.

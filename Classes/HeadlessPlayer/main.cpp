@@ -305,6 +305,7 @@
 #ifdef LUDRA_DEVELOPER_BUILD
 #include "vask/zuv/login/dev/DevLoginController.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
+#include "vask/zuv/devscenes/DevSceneScripts.h"
 #endif
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/shared/MainEvents.h"
@@ -388,6 +389,7 @@ void DeclareGameAssembly()
         DeclareStageSceneClasses();
 #ifdef LUDRA_DEVELOPER_BUILD
         vask::zuv::login::DeclareDevLoginClasses();
+        vask::zuv::devscenes::DeclareDevSceneClasses();
 #endif
     });
 }

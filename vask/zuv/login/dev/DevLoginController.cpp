@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "LudraEngine/GUI.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Screen.h"
 #include "vask/dto/LoginDTO.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/zuv/Logging.h"
@@ -18,6 +20,7 @@
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/AuthController.h"
 #include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/login/dev/DevLoginForm.h"
 #include "vask/zuv/login/dev/VaskAuthController.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
 #include "vask/zuv/main/shared/AccessModels.h"
@@ -78,6 +81,33 @@ void DevLoginController::Start()
 {
     vask::widgets::UIEventListener::Get(Kelto::NotNull(static_cast<LudraEngine::GameObject*>(entryContainer)))->onClick =
         vask::widgets::UIEventListener::VoidDelegate::Bind<&DevLoginController::EntryContainerClickHandler>(this);
+}
+
+void DevLoginController::OnGUI()
+{
+    if (!gameInitiatorOK || authorizeStart)
+        return;
+    const float w = static_cast<float>(LudraEngine::Screen::get_width());
+    const float h = static_cast<float>(LudraEngine::Screen::get_height());
+    if (LudraEngine::GUI::Button(LudraEngine::Rect(1, h - 0.2f * h, 0.25f * w, 0.2f * h), Kelto::Str("Developer login")))
+        OnClickToggleForm();
+    if (!devLogin)
+        return;
+    DevLoginForm::BeginForm();
+    if (DevLoginForm::OpenIDRow())
+        OnClickNewOpenID();
+    if (System::String* port = DevLoginForm::AddressRow())
+        SetPortText(port);
+    LudraEngine::GUILayout::BeginHorizontal(nullptr);
+    LudraEngine::GUILayout::FlexibleSpace();
+    if (DevLoginForm::EnterButton(Kelto::Str("Enter, no story")))
+        OnClickEnter(true);
+    if (DevLoginForm::EnterButton(Kelto::Str("Enter")))
+        OnClickEnter(false);
+    if (LudraEngine::GUILayout::Button(Kelto::Str("Access test"), nullptr))
+        Zuv::RunFiber(DevLoginSteps(TestGetAllEntries()));
+    LudraEngine::GUILayout::EndHorizontal();
+    DevLoginForm::EndForm();
 }
 
 void DevLoginController::OnClickToggleForm()

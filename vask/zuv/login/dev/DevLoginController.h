@@ -49,6 +49,8 @@ public:
     KELTO_METHOD_DECL(Kelto::Enumerator, Prepare, ());
     KELTO_METHOD_DECL(void, Start, ());
 
+    // The form's switch, and the form itself while it is on.
+    KELTO_METHOD_DECL(void, OnGUI, ());
     // The form's controls.
     KELTO_METHOD_DECL(void, OnClickToggleForm, ());
     // The clock's milliseconds in decimal, without the first start's cut.

@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/ChannelTypes.h"
+#include "vask/zuv/login/dev/DevLoginForm.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/util/Enums.h"
@@ -94,6 +95,27 @@ basal::CResult* VaskAuthController::EnterGame()
     auto* result = Kelto::New<basal::SimpleCResult>();
     Zuv::RunFiber(DevAuthSteps(DoEnterGame(result)));
     return result;
+}
+
+void VaskAuthController::OnGUI()
+{
+    if (!gettingEntry)
+        return;
+    DevLoginForm::BeginForm();
+    if (DevLoginForm::OpenIDRow())
+        OnClickNewOpenID();
+    if (System::String* port = DevLoginForm::AddressRow())
+        SetPortText(port);
+    LudraEngine::GUILayout::BeginHorizontal(nullptr);
+    LudraEngine::GUILayout::FlexibleSpace();
+    if (DevLoginForm::EnterButton(Kelto::Str("Enter, new role")))
+        OnClickEntry(true, false);
+    if (DevLoginForm::EnterButton(Kelto::Str("Enter, new role, story")))
+        OnClickEntry(true, true);
+    if (DevLoginForm::EnterButton(Kelto::Str("Enter as it is")))
+        OnClickEntry(false, true);
+    LudraEngine::GUILayout::EndHorizontal();
+    DevLoginForm::EndForm();
 }
 
 void VaskAuthController::OnClickNewOpenID()

@@ -39,6 +39,8 @@ public:
     basal::CResult* GetGamesToken() override;
     basal::CResult* EnterGame() override;
 
+    // Draws the form while gettingEntry holds.
+    KELTO_METHOD_DECL(void, OnGUI, ());
     // The form's enter buttons.
     KELTO_METHOD_DECL(void, OnClickEntry, (bool autoCreateRole, bool dramaEnable));
     // The button beside the open id.
