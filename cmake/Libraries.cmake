@@ -1048,6 +1048,12 @@ ludra_library(zuv_login_dev ${_ludra_developer_only}
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher zuv_domain zuv_netx zuv_util zuv_context zuv_main_shared
        zuv_server zuv_login zuv_login_entry vask_zuv vask_widgets vask_dto
   TEST_DEPS ludra_object_bindings ludra_graphics_bindings ludra_fake_servers)
+# Its form in the real player, in a test binary of its own (the screen
+# harness starts the engine once per process).
+ludra_library(zuv_login_dev_screen ${_ludra_developer_only}
+  FOLDERS
+    vask/zuv/login/dev/screen
+  TEST_DEPS zuv_login_dev zuv_context zuv_basal zuv_main_shared ludra_engine_api ludra_screen_harness)
 
 # The developer scenes' scripts (vask.zuv.devscenes): immediate-mode buttons
 # that try the framework by hand. Developer builds only, like the login above.

@@ -27,15 +27,6 @@ System::String* Shown(System::String* text)
 }
 }  // namespace
 
-LudraEngine::GUILayoutOptions* DevLoginForm::Options(std::initializer_list<LudraEngine::GUILayoutOption*> options)
-{
-    auto* array = LudraEngine::GUILayoutOptions::New(static_cast<int32_t>(options.size()));
-    int32_t i = 0;
-    for (LudraEngine::GUILayoutOption* option : options)
-        (*array)[i++] = option;
-    return array;
-}
-
 LudraEngine::GUILayoutOption* DevLoginForm::RowHeight()
 {
     return GUILayout::MaxHeight(ScreenHeight() * 0.68f / 3.5f);
@@ -54,10 +45,12 @@ void DevLoginForm::EndForm()
 bool DevLoginForm::OpenIDRow()
 {
     GUILayout::BeginHorizontal(nullptr);
-    GUILayout::Label(Kelto::Str("Open id"), Options({GUILayout::MaxWidth(CAPTION_WIDTH)}));
-    Zuv::OpenID = GUILayout::TextField(Shown(Zuv::OpenID), Options({GUILayout::MaxWidth(10000), RowHeight()}));
+    GUILayout::Label(Kelto::Str("Open id"), LudraEngine::LayoutOptions(GUILayout::MaxWidth(CAPTION_WIDTH)));
+    Zuv::OpenID =
+        GUILayout::TextField(Shown(Zuv::OpenID), LudraEngine::LayoutOptions(GUILayout::MaxWidth(10000), RowHeight()));
     const bool pressed =
-        GUILayout::Button(Kelto::Str("New id"), Options({RowHeight(), GUILayout::MinWidth(ScreenWidth() * 0.15f)}));
+        GUILayout::Button(Kelto::Str("New id"),
+                          LudraEngine::LayoutOptions(RowHeight(), GUILayout::MinWidth(ScreenWidth() * 0.15f)));
     GUILayout::EndHorizontal();
     return pressed;
 }
@@ -65,17 +58,20 @@ bool DevLoginForm::OpenIDRow()
 System::String* DevLoginForm::AddressRow()
 {
     GUILayout::BeginHorizontal(nullptr);
-    GUILayout::Label(Kelto::Str("Address"), Options({GUILayout::MaxWidth(CAPTION_WIDTH)}));
-    Zuv::Host = GUILayout::TextField(Shown(Zuv::Host), Options({GUILayout::MaxWidth(10000), RowHeight()}));
+    GUILayout::Label(Kelto::Str("Address"), LudraEngine::LayoutOptions(GUILayout::MaxWidth(CAPTION_WIDTH)));
+    Zuv::Host =
+        GUILayout::TextField(Shown(Zuv::Host), LudraEngine::LayoutOptions(GUILayout::MaxWidth(10000), RowHeight()));
     System::String* shown = Kelto::Str(std::to_string(Zuv::Port));
-    System::String* port = GUILayout::TextField(shown, Options({RowHeight(), GUILayout::Width(PORT_WIDTH)}));
+    System::String* port =
+        GUILayout::TextField(shown, LudraEngine::LayoutOptions(RowHeight(), GUILayout::Width(PORT_WIDTH)));
     GUILayout::EndHorizontal();
     return System::String::Equals(port, shown) ? nullptr : port;
 }
 
 bool DevLoginForm::EnterButton(System::String* caption)
 {
-    return GUILayout::Button(caption, Options({GUILayout::MinWidth(ScreenWidth() * 0.2f), RowHeight()}));
+    return GUILayout::Button(caption,
+                             LudraEngine::LayoutOptions(GUILayout::MinWidth(ScreenWidth() * 0.2f), RowHeight()));
 }
 }  // namespace vask::zuv::login
 

@@ -26,6 +26,5 @@ public:
     KELTO_METHOD_DECL(static bool, EnterButton, (System::String* caption));
     // The row height's option.
     KELTO_METHOD_DECL(static LudraEngine::GUILayoutOption*, RowHeight, ());
-    static LudraEngine::GUILayoutOptions* Options(std::initializer_list<LudraEngine::GUILayoutOption*> options);
 };
 }  // namespace vask::zuv::login
