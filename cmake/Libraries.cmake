@@ -117,13 +117,13 @@ ludra_library(ludra_assetwriter
     BillboardDescription.h FontDescription.h GpuProgramDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
     NavMeshDescription.h ProceduralDescription.h RenderLayersDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TerrainDescription.h
-    TextureDescription.h WebStreamWriter.h WidgetPrefabs.h
+    TextureDescription.h WebStreamWriter.h WidgetPrefabs.h GIDataWriter.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
        ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind
-       LibLZMA::LibLZMA OpenSSL::Crypto
+       ludra_enlighten ludra_gi LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
@@ -210,6 +210,16 @@ ludra_library(ludra_umbra
     Platform/Native/Umbra
   PUBLIC
     Platform/Native/Umbra)
+
+# Our stand-in for the realtime GI kit: precomputed blocks and their readers,
+# input lights, the albedo update, debug points and the multithreaded update
+# manager with its update worker and a plain solver (no visibility).
+ludra_library(ludra_enlighten
+  FOLDERS
+    Platform/Enlighten
+  PUBLIC
+    Enlighten.h
+  DEPS Threads::Threads)
 
 # Vertex storage and layouts shared by meshes and the graphics device, packed
 # bit vectors, strips and welding, and the vertex kernels. Built without
@@ -1857,6 +1867,24 @@ ludra_library(ludra_player
        ludra_mesh_asset ludra_renderers ludra_camera ludra_camera_renderers ludra_baked_lighting ludra_animation
        ludra_image_files ludra_wind
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)
+
+# Realtime GI: the GI scene manager and its change sets, the environment and
+# light input, albedo and emission, the precomputed data, the runtime
+# manager over the GI kit with its atlases, worker threads, debug views and
+# repair. Above the baked lighting (its settings and scene mapping) and the
+# player (its loop step); the fronts install it.
+ludra_library(ludra_gi
+  FOLDERS
+    Runtime/GI
+  PUBLIC
+    Runtime/GI/GISceneManager.h Runtime/GI/SortedHashArray.h Runtime/GI/SpookyHash.h Runtime/GI/EnvironmentInput.h
+    Runtime/GI/GIUtilities.h Runtime/GI/AlbedoRendering.h Runtime/GI/ChartMask.h
+    Runtime/GI/Enlighten/EnlightenRuntimeManager.h Runtime/GI/Enlighten/RadiosityDataManager.h
+    Runtime/GI/Enlighten/AtlasedSystem.h Runtime/GI/Enlighten/HLRTThreadGroup.h
+  DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_gfxdevice ludra_graphics_caps
+       ludra_graphics ludra_shaders ludra_renderers ludra_mesh_asset ludra_camera ludra_baked_lighting ludra_player
+       ludra_enlighten ludra_platform_common
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces
 # over FreeType (allocating through the engine's memory manager) found by

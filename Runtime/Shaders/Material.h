@@ -126,6 +126,8 @@ public:
     bool ArePropertiesChanged() const { return m_PropertiesChanged; }
     void MarkPropertiesChanged() { m_PropertiesChanged = true; }
     uint32_t GetLightmapFlags() const { return m_LightmapFlags; }
+    // For tools and tests: bit 1 realtime emissive, 2 baked, 4 emission is black.
+    void SetLightmapFlags(uint32_t flags) { m_LightmapFlags = flags; }
     int32_t GetOwner() const { return m_Owner; }
 
 private:

@@ -185,7 +185,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const LudraEngine::Animatio
     ColorRGBAf emission;
     IEnlighten* gi = GetIEnlighten();
     if (gi != nullptr && block.GetColor(name, emission))
-        gi->FastUpdateEmissive(renderer, emission);
+        gi->FastUpdateEmissive(&renderer, emission);
 }
 
 void InitializeRendererAnimationBindingInterface()

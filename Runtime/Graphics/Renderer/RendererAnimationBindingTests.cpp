@@ -58,7 +58,8 @@ protected:
 class CountingGI : public IEnlighten
 {
 public:
-    void FastUpdateEmissive(Renderer&, const ColorRGBAf&) override { ++calls; }
+    bool FastUpdateEmissive(Renderer*, const ColorRGBAf&) override { return ++calls, true; }
+    bool ScheduleMaterialUpdate(int) override { return false; }
     int calls = 0;
 };
 }  // namespace

@@ -1,0 +1,41 @@
+// GI output atlases: one set of engine textures per atlas of the scene
+// mapping (slot 0 irradiance, 1 the second output, 2 the directionality
+// made from the normal texture), written straight into by every system of
+// the atlas. The count of outputs pointing into a record is changed only by
+// atomic adds: the kit may destroy systems on its update worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Platform/Enlighten/Enlighten.h"
+#include "Runtime/BaseClasses/PPtr.h"
+
+class Texture2D;
+
+struct DynamicOutputTextures
+{
+    PPtr<Texture2D> textures[3];
+    uint8_t updated[3] = {0, 0, 0};
+    std::atomic<int32_t> referenceCount {1};
+
+    // The textures go only at a count of 0 or less (else an error, kept).
+    ~DynamicOutputTextures();
+};
+
+class AtlasedSystem final : public Enlighten::BaseSystem
+{
+public:
+    ~AtlasedSystem() override;
+    uint8_t* AllocateSolutionSpace(int type) override;
+    uint8_t* GetOutputPointer(int type) const override { return m_Pointers[type]; }
+    int32_t GetOutputPitchInBytes(int type) const override { return m_Pitches[type]; }
+    void MarkUpdate(int type, bool flag) override { m_Pending[type] = flag ? 1 : 0; }
+    void UpdateGpuTexture() override;
+
+private:
+    DynamicOutputTextures* m_Atlas = nullptr;
+    uint8_t* m_Pointers[Enlighten::kNumOutputTypes] = {};
+    int32_t m_Pitches[Enlighten::kNumOutputTypes] = {};
+    uint8_t m_Pending[Enlighten::kNumOutputTypes] = {};
+};

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/GITestSupport.h"
+
+namespace
+{
+using gitest::GITest;
+
+TEST_F(GITest, FlagsFiltersAndThreadCountsFollowTheSettings)
+{
+    GISettings& gi = m_Settings->GetGISettingsMutable();
+    EXPECT_EQ(Runtime().GetCallbackFlags(), 120u) << "every per-frame step while the world plays";
+    gi.m_EnableRealtimeLightmaps = false;
+    EXPECT_EQ(Runtime().GetCallbackFlags(), 0u);
+
+    struct FilterCase
+    {
+        bool baked, realtime;
+        int32_t filter;
+    };
+    for (const FilterCase& c : {FilterCase {false, true, 7}, FilterCase {true, true, 4}, FilterCase {true, false, 0}})
+    {
+        gi.m_EnableBakedLightmaps = c.baked;
+        gi.m_EnableRealtimeLightmaps = c.realtime;
+        EXPECT_EQ(Runtime().GetLightsTypeFilter(), c.filter) << c.baked << c.realtime;
+    }
+
+    struct ThreadCase
+    {
+        int processors, usage, threads;
+    };
+    for (const ThreadCase& c : {ThreadCase {4, 25, 1}, ThreadCase {2, 25, 1}, ThreadCase {8, 50, 4},
+                                ThreadCase {8, 150, 8}, ThreadCase {8, -5, 1}})
+    {
+        m_Settings->SetRuntimeCPUUsage(c.usage);
+        EXPECT_EQ(EnlightenRuntimeManager::ComputeThreadCount(c.processors), c.threads) << c.processors << "@" << c.usage;
+    }
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
+    EXPECT_EQ(EnlightenRuntimeManager::ComputeThreadCount(8), 2) << "no settings count as 25 %";
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, m_Settings);
+}
+
+TEST_F(GITest, TwoSystemsInOneAtlasShareARecordAndSolveIntoIt)
+{
+    const std::vector<Hash128> hashes = MapSystems({Plane(1), Plane(2)}, {{0, 0, 0}, {0, 4, 0}}, 8);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 2u);
+    EXPECT_EQ(Runtime().GetSystemCount(), 2u);
+    EXPECT_EQ(Runtime().GetAtlasRecordCount(), 1u) << "one record for the atlas both systems write";
+    EXPECT_TRUE(testlog::Contains("Setting up 1 worker threads for Enlighten."));
+
+    // A white flat environment lights the upward planes.
+    m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
+    m_Render->SetAmbientColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1));
+    m_Render->SetAmbientIntensity(1.0f);
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    EXPECT_EQ(Runtime().GetEnvironmentBufferSize(), 6144u);
+    SolveFrames();
+    Texture2D* irradiance = Runtime().GetSystemTexture(GuidToHash128(Geo::GeoGuid {2, 0, 0, 0}), 0);
+    ASSERT_NE(irradiance, nullptr);
+    EXPECT_EQ(irradiance, Runtime().GetSystemTexture(GuidToHash128(Geo::GeoGuid {1, 0, 0, 0}), 0));
+    ColorRGBA32 pixels[64];
+    ASSERT_TRUE(irradiance->GetPixels(0, 0, 8, 8, 0, pixels, 0));
+    // Both halves lit alike: irradiance 1 (white sky, bounce scale 1) in RGBM range 5.
+    for (int i : {0, 3, 4, 7, 27, 31})
+    {
+        EXPECT_EQ(pixels[i].a, 51) << i;
+        EXPECT_EQ(pixels[i].r, 255) << i;
+    }
+    EXPECT_EQ(pixels[63].a, 0) << "the atlas's lower half holds no system";
+    EXPECT_GT(Runtime().GetOutputVersion(), 0);
+    EXPECT_EQ(Runtime().GetSystemTexture(GuidToHash128(Geo::GeoGuid {1, 0, 0, 0}), 1), nullptr)
+        << "no directional output: slot 1 reaches the lightmap settings as black";
+    EXPECT_EQ(m_Settings->GetRealtimeLightmapTextures(0).directionality,
+              LightmapSettings::GetTextureIDOrBlackFallback(nullptr));
+
+    // Realtime off: every system is removed, and the record is freed the frame after.
+    m_Settings->GetGISettingsMutable().m_EnableRealtimeLightmaps = false;
+    Runtime().PostUpdate();
+    Runtime().GetUpdateManager()->FlushCommands();
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+    Runtime().PostUpdate();
+    EXPECT_EQ(Runtime().GetAtlasRecordCount(), 0u);
+    (void)hashes;
+}
+
+TEST_F(GITest, MissingOrShortFilesLoadNothingOfTheirSystem)
+{
+    GISystemFixture noNormals = Plane(1);
+    noNormals.writeNormalTexture = false;
+    const std::vector<Hash128> hashes = MapSystems({noNormals, Plane(2)}, {{0, 0, 0}, {0, 4, 0}}, 8);
+    RadiosityDataManager& data = Runtime().GetPrecomputedData();
+    EXPECT_TRUE(data.AddInputWorkspace(m_Folder.c_str(), hashes[0]));
+    EXPECT_FALSE(data.AddRadiosityData(m_Folder.c_str(), hashes[0]));
+    EXPECT_EQ(data.GetSystemData(hashes[0]), nullptr) << "the whole entry goes, input workspace and all";
+    EXPECT_TRUE(testlog::Contains("Failed opening GI file: '" + GIHashFilePath(hashes[0], "rnt") + "'."));
+    EXPECT_TRUE(data.AddAlbedoData(m_Folder.c_str(), hashes[0]));
+    ASSERT_NE(data.GetSystemData(hashes[0]), nullptr);
+    EXPECT_EQ(data.GetSystemData(hashes[0])->inputWorkspace, nullptr) << "a fresh entry";
+
+    // A normal texture shorter than its header promises.
+    const std::string rnt = m_Folder + "/" + GIHashFilePath(hashes[1], "rnt");
+    std::filesystem::resize_file(rnt, 8 + 4 * 3);
+    testlog::Clear();
+    EXPECT_FALSE(data.AddRadiosityData(m_Folder.c_str(), hashes[1]));
+    EXPECT_TRUE(testlog::Contains("Failed reading from: '" + GIHashFilePath(hashes[1], "rnt") + "'."));
+
+    // Under an archive the file is looked for in its "Lightmaps" folder first.
+    testlog::Clear();
+    FileAccessor file;
+    EXPECT_FALSE(OpenFileForReading(file, "archive:/bundle/scenes/GI/level", "ab/missing.rnt"));
+    EXPECT_EQ(testlog::Count("Failed opening GI file: 'ab/missing.rnt'."), 1);
+
+    // Loading logs a summary for the system that failed, and loads the other.
+    testlog::Clear();
+    data.Clear();
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    EXPECT_EQ(testlog::Count("Failed loading system data for hash: 0x"), 2);
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+}
+
+TEST_F(GITest, ASystemOfAnotherEnvironmentResolutionIsRefusedEveryFrame)
+{
+    GISystemFixture wrong = Plane(1);
+    wrong.environmentResolution = 4;
+    MapSystems({wrong}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    Runtime().PostUpdate();
+    Runtime().PostUpdate();
+    EXPECT_EQ(testlog::Count("Error adding system: Environment resolution is not matching."), 3);
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+}
+
+TEST_F(GITest, ASecondLoadOfTheSameDataKeepsTheKitsSystems)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    const Hash128 environment = Runtime().GetEnvironmentHash();
+    ASSERT_TRUE(environment.IsValid());
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 1u);
+    EXPECT_FALSE(Runtime().GetEnvironmentHash().IsValid()) << "the environment goes again next frame";
+
+    // A system the kit already holds under its GUID is removed, flushed, then added.
+    Runtime().Clear();
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    Runtime().GetUpdateManager()->FlushCommands();
+    EXPECT_TRUE(Runtime().GetUpdateManager()->HasSystem(Geo::GeoGuid {1, 0, 0, 0}));
+}
+
+TEST_F(GITest, TheEnvironmentGoesAndComesWithItsHash)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
+    m_Render->SetAmbientColors(ColorRGBAf(0.5f, 0.5f, 0.5f, 1), ColorRGBAf(), ColorRGBAf());
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    SolveFrames();
+    Texture2D* irradiance = Runtime().GetSystemTexture(GuidToHash128(Geo::GeoGuid {1, 0, 0, 0}), 0);
+    ASSERT_NE(irradiance, nullptr);
+    ColorRGBA32 lit;
+    ASSERT_TRUE(irradiance->GetPixels(1, 1, 1, 1, 0, &lit, 0));
+    EXPECT_GT(lit.a, 0);
+
+    // A zero hash removes the environment and asks for a full solve.
+    Runtime().UpdateEnvironmentLighting(Hash128());
+    EXPECT_FALSE(Runtime().GetEnvironmentHash().IsValid());
+    SolveFrames();
+    ColorRGBA32 dark;
+    ASSERT_TRUE(irradiance->GetPixels(1, 1, 1, 1, 0, &dark, 0));
+    EXPECT_EQ(dark.a, 0);
+}
+
+TEST_F(GITest, ChangingTheCPUShareRecreatesTheKitAndSendsEverythingAgain)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    Runtime().PostUpdate();
+    EXPECT_EQ(Runtime().GetThreadCount(), 1);
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    m_Settings->SetRuntimeCPUUsage(50);
+    testlog::Clear();
+    Runtime().PostUpdate();
+    EXPECT_EQ(Runtime().GetThreadCount(), 2);
+    EXPECT_TRUE(testlog::Contains("Setting up 2 worker threads for Enlighten."));
+    EXPECT_FALSE(Runtime().GetEnvironmentHash().IsValid()) << "lights and environment go again";
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 1u) << "the systems were sent again";
+    Runtime().GetUpdateManager()->FlushCommands();
+    EXPECT_TRUE(Runtime().GetUpdateManager()->HasSystem(Geo::GeoGuid {1, 0, 0, 0}));
+}
+
+TEST_F(GITest, ClearResetsTheRuntime)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    SolveFrames();
+    Runtime().Clear();
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+    EXPECT_EQ(Runtime().GetAtlasRecordCount(), 0u);
+    EXPECT_EQ(Runtime().GetOutputVersion(), 0);
+    EXPECT_EQ(Runtime().GetEnvironmentGuid(), Geo::GeoGuid::Invalid);
+    EXPECT_EQ(Runtime().GetWorkerProperties().m_BounceScale, 0.9f);
+    EXPECT_FALSE(Runtime().GetUpdateManager()->HasSystem(Geo::GeoGuid {1, 0, 0, 0}));
+    EXPECT_FALSE(Runtime().ScheduleMaterialUpdate(12345)) << "a renderer in no system";
+}
+
+TEST(HLRTThreadGroup, RunsOneTaskPerWorkerAndRestartsAfterShutdown)
+{
+    HLRTThreadGroup* group = HLRTThreadGroup::Create(3);
+    ASSERT_TRUE(group->Init());
+    EXPECT_EQ(group->GetRunningThreadCount(), 3);
+    int ran[3] = {0, 0, 0};
+    Enlighten::TaskProcessor tasks[3];
+    for (int i = 0; i < 3; ++i)
+        tasks[i] = Enlighten::TaskProcessor {[](void* c, int index, int) { static_cast<int*>(c)[index] += 1; }, ran,
+                                             i, 3};
+    group->Run(tasks, L"test");
+    group->Run(tasks, L"test");
+    EXPECT_EQ(ran[0] + ran[1] + ran[2], 6);
+    group->Shutdown();
+    EXPECT_EQ(group->GetRunningThreadCount(), 0);
+    ASSERT_TRUE(group->Init());
+    EXPECT_EQ(group->GetRunningThreadCount(), 3);
+    group->Run(tasks, L"test");
+    EXPECT_EQ(ran[2], 3);
+    group->Release();
+}
+}  // namespace

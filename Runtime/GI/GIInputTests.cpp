@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GI/EnvironmentInput.h"
+#include "Runtime/GI/GIUtilities.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Tests/GITestSupport.h"
+
+namespace
+{
+using gitest::GITest;
+
+int gColorSpace = 0;
+int ColorSpace()
+{
+    return gColorSpace;
+}
+
+class GIInputTest : public GITest
+{
+protected:
+    void SetUp() override
+    {
+        GITest::SetUp();
+        gColorSpace = 0;
+        Texture::SetActiveColorSpaceSource(&ColorSpace);
+    }
+    void TearDown() override
+    {
+        Texture::SetActiveColorSpaceSource(nullptr);
+        for (Light* light : m_Lights)
+            DestroyObjectHighLevel(&light->GetGameObject());
+        GITest::TearDown();
+    }
+    Light& MakeLight(int type)
+    {
+        Light& light = cameratest::MakeOnActiveGameObject<Light>();
+        light.SetType(type);
+        m_Lights.push_back(&light);
+        return light;
+    }
+    static void Move(Light& light, const Vector3f& position, const Quaternionf& rotation = Quaternionf::identity())
+    {
+        light.GetGameObject().QueryComponentTransform()->SetPosition(position);
+        light.GetGameObject().QueryComponentTransform()->SetRotation(rotation);
+    }
+    std::vector<Light*> m_Lights;
+};
+
+TEST_F(GIInputTest, TheEnvironmentHashFollowsTheAmbientMode)
+{
+    RenderSettings& render = *m_Render;
+    render.SetAmbientColors(ColorRGBAf(0.2f, 0.3f, 0.4f, 1), ColorRGBAf(0.1f, 0.1f, 0.1f, 1), ColorRGBAf(0, 0, 0, 1));
+    render.SetAmbientMode(RenderSettings::kAmbientFlat);
+    const Hash128 flat = ComputeEnvironmentLightingHash();
+    EXPECT_TRUE(flat.IsValid());
+    gColorSpace = 1;
+    EXPECT_EQ(ComputeEnvironmentLightingHash(), flat) << "flat ignores the colour space";
+    render.SetAmbientMode(RenderSettings::kAmbientTrilight);
+    const Hash128 linear = ComputeEnvironmentLightingHash();
+    gColorSpace = 0;
+    EXPECT_NE(ComputeEnvironmentLightingHash(), linear) << "trilight changes with the colour space";
+    render.SetAmbientIntensity(0.0f);
+    EXPECT_FALSE(ComputeEnvironmentLightingHash().IsValid());
+    render.SetAmbientIntensity(1.0f);
+    render.SetAmbientMode(RenderSettings::kAmbientFlat);
+    render.SetAmbientColors(ColorRGBAf(0, 0, 0, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
+    EXPECT_FALSE(ComputeEnvironmentLightingHash().IsValid()) << "a black sky is no environment";
+}
+
+TEST_F(GIInputTest, TrilightFacesCarryTheirQuantisedColours)
+{
+    m_Render->SetAmbientMode(RenderSettings::kAmbientTrilight);
+    m_Render->SetAmbientColors(ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 0.5f, 0, 1), ColorRGBAf(0, 0, 1, 1));
+    std::vector<float> faces(6 * 2 * 2 * 4, -1.0f);
+    ASSERT_TRUE(GenerateEnvironmentData(2, faces.data()));
+    const float equator = GammaToLinearForGI(128 / 255.0f);
+    const float expected[6][3] = {{0, equator, 0}, {0, equator, 0}, {1, 0, 0}, {0, 0, 1}, {0, equator, 0},
+                                  {0, equator, 0}};
+    for (int face = 0; face < 6; ++face)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(faces[face * 16 + 12 + c], expected[face][c]) << face << "/" << c;
+        EXPECT_EQ(faces[face * 16 + 3], 1.0f);
+    }
+    EXPECT_FALSE(GenerateEnvironmentData(2, nullptr));
+}
+
+TEST_F(GIInputTest, LightsBecomeKitRecords)
+{
+    Light& spot = MakeLight(Light::kSpot);
+    spot.SetSpotAngle(60.0f);
+    Enlighten::InputLight record;
+    ASSERT_TRUE(ConvertToDynamicLight(spot, record));
+    EXPECT_EQ(record.m_Type, Enlighten::kSpotLight);
+    EXPECT_FLOAT_EQ(record.m_SpotAngle, 3.14159265f / 3.0f);
+    EXPECT_FLOAT_EQ(record.m_InnerSpotAngle, 2.0f * std::atan(0.71875f * std::tan(3.14159265f / 6.0f)));
+    EXPECT_EQ(record.m_FalloffTable, &GetFalloffTable());
+    EXPECT_EQ(GetFalloffTable().m_Header[0], 0u);
+    EXPECT_FLOAT_EQ(GetFalloffTable().m_Values[2], Light::AttenuateNormalized(std::pow(2 / 15.0f, 2.0f)));
+
+    Light& point = MakeLight(Light::kPoint);
+    ASSERT_TRUE(ConvertToDynamicLight(point, record));
+    EXPECT_EQ(record.m_Type, Enlighten::kPointLight);
+    EXPECT_EQ(record.m_Direction.x + record.m_Direction.y + record.m_Direction.z + record.m_Direction.w, 0.0f);
+
+    Light& sun = MakeLight(Light::kDirectional);
+    sun.SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1));
+    ASSERT_TRUE(ConvertToDynamicLight(sun, record));
+    EXPECT_NEAR(record.m_Colour.x, 0.2140f, 1e-4f) << "linear even in a gamma project";
+    sun.SetBounceIntensity(0.0f);
+    Enlighten::InputLight skipped;
+    EXPECT_FALSE(ConvertToDynamicLight(sun, skipped));
+    EXPECT_EQ(skipped.m_Type, Enlighten::kDirectionalLight) << "the type is set all the same";
+    Light& area = MakeLight(Light::kArea);
+    EXPECT_FALSE(ConvertToDynamicLight(area, skipped));
+    EXPECT_EQ(skipped.m_Type, -1);
+}
+
+TEST_F(GIInputTest, ADirectionalLightMovedWithoutTurningKeepsItsHash)
+{
+    Light& sun = MakeLight(Light::kDirectional);
+    Light& point = MakeLight(Light::kPoint);
+    const Hash128 sunBefore = ComputeHashForLight(sun), pointBefore = ComputeHashForLight(point);
+    Move(sun, Vector3f(5, 0, 0));
+    Move(point, Vector3f(0.01f, 0, 0));
+    EXPECT_EQ(ComputeHashForLight(sun), sunBefore);
+    EXPECT_NE(ComputeHashForLight(point), pointBefore);
+    Move(sun, Vector3f(5, 0, 0), AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f));
+    EXPECT_NE(ComputeHashForLight(sun), sunBefore);
+}
+
+// Records what the scene manager hands it.
+class RecordingClient final : public GISceneManagerClient
+{
+public:
+    explicit RecordingClient(int32_t order = 10, uint32_t flags = 8 | 16 | 32 | 64) : m_Order(order), m_Flags(flags) {}
+    int32_t GetClientProcessingOrder() const override { return m_Order; }
+    uint32_t GetCallbackFlags() const override { return m_Flags; }
+    bool IsDone() const override { return true; }
+    void ClearIsDone() override {}
+    bool GetActive() const override { return active; }
+    void SceneLoadedRuntime(const char*) override { ++loads; }
+    void PreUpdate() override { ++steps; }
+    void UpdateLights(const JobArray<LightData, LightData>& changes, size_t count) override
+    {
+        added = changes.added.size(), removed = changes.removed.size(), lastCount = count, ++lightCalls;
+        GISceneManagerClient::UpdateLights(changes, count);
+    }
+    void UpdateEnvironmentLighting(const Hash128& hash) override
+    {
+        ++environmentCalls;
+        GISceneManagerClient::UpdateEnvironmentLighting(hash);
+    }
+    void Clear() override
+    {
+        ++clears;
+        GISceneManagerClient::Clear();
+    }
+    int32_t GetLightsTypeFilter() const override { return 7; }
+    Hash128 ComputeHashForEnvironmentLighting() const override { return environment; }
+
+    bool active = true;
+    int loads = 0, steps = 0, clears = 0, lightCalls = 0, environmentCalls = 0;
+    size_t added = 0, removed = 0, lastCount = 0;
+    Hash128 environment;
+
+private:
+    int32_t m_Order;
+    uint32_t m_Flags;
+};
+
+class GISceneManagerTest : public GIInputTest
+{
+protected:
+    void SetUp() override
+    {
+        GIInputTest::SetUp();
+        m_Settings->GetGISettingsMutable().m_EnableRealtimeLightmaps = false;  // the runtime takes no step
+        GISceneManager::Get()->AttachRuntime(&client);
+    }
+    void TearDown() override
+    {
+        GISceneManager::Get()->DetachRuntime(&client);
+        GIInputTest::TearDown();
+    }
+    RecordingClient client;
+};
+
+TEST_F(GISceneManagerTest, GIModeTwoSilencesAllButClear)
+{
+    m_Settings->SetGIMode(2);
+    GISceneManager::Get()->Update();
+    GISceneManager::Get()->SceneLoadedRuntime("Assets/a.ludra");
+    GISceneManager::Get()->Clear();
+    EXPECT_EQ(client.steps + client.loads, 0);
+    EXPECT_EQ(client.clears, 1);
+    m_Settings->SetGIMode(1);
+    client.active = false;
+    GISceneManager::Get()->Update();
+    GISceneManager::Get()->SceneLoadedRuntime("Assets/a.ludra");
+    EXPECT_EQ(client.steps, 0) << "an inactive client takes no step";
+    EXPECT_EQ(client.loads, 1) << "but hears of loads";
+}
+
+TEST_F(GISceneManagerTest, LightChangesArriveAsSetDifferences)
+{
+    Light& a = MakeLight(Light::kPoint);
+    MakeLight(Light::kPoint);  // the same content: one hash
+    GISceneManager::Get()->Update();
+    EXPECT_EQ(client.added, 1u);
+    EXPECT_EQ(client.lastCount, 1u);
+    GISceneManager::Get()->Update();
+    EXPECT_EQ(client.lightCalls, 1) << "nothing changed, nothing handed";
+    a.SetRange(3.0f);
+    GISceneManager::Get()->Update();
+    EXPECT_EQ(client.added, 1u);
+    EXPECT_EQ(client.removed, 0u) << "the other light keeps the old hash";
+    EXPECT_EQ(client.lastCount, 2u);
+    for (Light* light : m_Lights)
+        DestroyObjectHighLevel(&light->GetGameObject());
+    m_Lights.clear();
+    GISceneManager::Get()->Update();
+    EXPECT_EQ(client.added, 0u);
+    EXPECT_EQ(client.removed, 2u);
+    EXPECT_EQ(client.lastCount, 0u);
+}
+
+TEST_F(GISceneManagerTest, AZeroEnvironmentAfterAnotherIsDelivered)
+{
+    client.environment.bytes[3] = 7;
+    GISceneManager::Get()->Update();
+    client.environment.Reset();
+    GISceneManager::Get()->Update();
+    GISceneManager::Get()->Update();
+    EXPECT_EQ(client.environmentCalls, 2);
+    EXPECT_FALSE(client.GetEnvironmentHash().IsValid());
+}
+}  // namespace

@@ -1,0 +1,161 @@
+// Realtime GI fixtures: the class start-up, a scene's lightmap and render
+// settings in the context with realtime GI turned on after the load (the
+// loaded settings turn it off), a temporary GI folder, and a scene mapping
+// of systems sharing atlases.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
+#include "Runtime/GI/EnvironmentInput.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Tests/CameraClassesSupport.h"
+#include "Tests/LogCapture.h"
+#include "tools/assetwriter/AssetWriter/GIDataWriter.h"
+
+namespace gitest
+{
+class Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterClass_LightProbes();
+        RegisterClass_LightmapSettings();
+        cameratest::StartCameraClasses();
+    }
+};
+inline ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+struct SystemPlace
+{
+    int32_t atlas = 0;
+    int32_t x = 0, y = 0;
+};
+
+class GITest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
+        InstallRecordingGfxDevice();
+        m_Render = &Produce<RenderSettings>();
+        SetManagerPtrInContext(ManagerContext::kRenderSettings, m_Render);
+        m_Settings = &Produce<LightmapSettings>();
+        SetManagerPtrInContext(ManagerContext::kLightmapSettings, m_Settings);
+        m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Settings->SetGIMode(1);
+        m_Settings->GetGISettingsMutable().m_EnableRealtimeLightmaps = true;
+        m_Settings->GetGISettingsMutable().m_EnableBakedLightmaps = false;
+        m_Settings->SetRuntimeCPUUsage(25);
+        char pattern[] = "/tmp/ludra_gi_XXXXXX";
+        m_Folder = mkdtemp(pattern);
+        FileSystem::Start();
+        Runtime().Clear();
+        Runtime().SetProcessorCount(4);
+    }
+    void TearDown() override
+    {
+        Runtime().Clear();
+        m_Settings->SetLightProbes(nullptr);
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(*it);
+        SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
+        SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
+        DestroyRealGfxDevice();
+        SetLogEntryHandler(nullptr);
+        FileSystem::Shutdown();
+        std::filesystem::remove_all(m_Folder);
+    }
+    template <class T>
+    T& Produce()
+    {
+        T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        object->Reset();
+        m_Objects.push_back(object);
+        return *object;
+    }
+    static EnlightenRuntimeManager& Runtime() { return *EnlightenRuntimeManager::Get(); }
+
+    // Writes each system's files and maps them: system i at places[i] in
+    // atlas places[i].atlas of `atlasSize` texels; no renderers.
+    std::vector<Hash128> MapSystems(const std::vector<GISystemFixture>& systems, const std::vector<SystemPlace>& places,
+                                    int32_t atlasSize)
+    {
+        std::vector<Hash128> hashes;
+        dynamic_array<EnlightenSystemInformation> infos;
+        int32_t atlases = 0;
+        for (size_t i = 0; i < systems.size(); ++i)
+        {
+            const Hash128 hash = WriteGISystem(m_Folder, systems[i]);
+            hashes.push_back(hash);
+            EnlightenSystemInformation info;
+            info.atlasIndex = places[i].atlas;
+            info.atlasOffsetX = places[i].x;
+            info.atlasOffsetY = places[i].y;
+            info.inputSystemHash = GuidToHash128(systems[i].guid);
+            info.radiositySystemHash = hash;
+            infos.push_back(info);
+            atlases = std::max(atlases, places[i].atlas + 1);
+        }
+        dynamic_array<EnlightenSystemAtlasInformation> atlasInfos;
+        for (int32_t a = 0; a < atlases; ++a)
+        {
+            EnlightenSystemAtlasInformation atlas;
+            atlas.atlasSize = atlasSize;
+            atlas.atlasHash.bytes[0] = uint8_t(0xA0 + a);
+            for (size_t i = 0; i < places.size(); ++i)
+            {
+                if (places[i].atlas == a)
+                {
+                    atlas.firstSystemId = int32_t(i);
+                    break;
+                }
+            }
+            atlasInfos.push_back(atlas);
+        }
+        EXPECT_TRUE(m_Settings->GetEnlightenSceneMappingMutable().SetData(dynamic_array<EnlightenRendererInformation>(), infos, atlasInfos,
+                                                                       dynamic_array<EnlightenTerrainChunksInformation>()));
+        return hashes;
+    }
+
+    static GISystemFixture Plane(uint32_t id, int32_t size = 4)
+    {
+        GISystemFixture system;
+        system.guid = Geo::GeoGuid {id, 0, 0, 0};
+        system.outputWidth = system.outputHeight = size;
+        system.albedoWidth = system.albedoHeight = size;
+        system.MakeFlatPlane();
+        return system;
+    }
+
+    // Frames of the runtime until the kit has solved what was sent.
+    void SolveFrames()
+    {
+        Runtime().PostUpdate();
+        Runtime().GetUpdateManager()->FlushCommands();
+        Runtime().PostUpdate();
+        Runtime().GetUpdateManager()->FlushCommands();
+    }
+
+    RenderSettings* m_Render = nullptr;
+    LightmapSettings* m_Settings = nullptr;
+    std::string m_Folder;
+    std::vector<Object*> m_Objects;
+};
+}  // namespace gitest

@@ -1,0 +1,104 @@
+// Feeds arbitrary bytes to the readers of the precomputed realtime GI
+// blocks, as the runtime reads them from a scene's GI folder. The first
+// byte chooses the block: the kit's input workspace, radiosity core, probe
+// set core and albedo workspace, the radiosity normal texture and the chart
+// mask. Whatever a reader keeps is walked to its last element.
+#include <cstdint>
+#include <cstring>
+
+#include "Platform/Enlighten/Enlighten.h"
+#include "Runtime/GI/ChartMask.h"
+#include "Runtime/GI/Enlighten/RadiosityDataManager.h"
+
+namespace
+{
+class BytesStream final : public Geo::IGeoStream
+{
+public:
+    BytesStream(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    size_t Read(void* buffer, size_t size, size_t count) override
+    {
+        if (size == 0)
+            return 0;
+        const size_t whole = (m_Size - m_At) / size;
+        const size_t n = count < whole ? count : whole;
+        std::memcpy(buffer, m_Data + m_At, n * size);
+        m_At += n * size;
+        return n;
+    }
+    int64_t GetPosition() const override { return static_cast<int64_t>(m_At); }
+    bool SetPosition(int64_t) override { return false; }
+    bool IsEof() const override { return m_At == m_Size; }
+    bool IsOk() const override { return true; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+volatile uint32_t gSink;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    BytesStream stream(data + 1, size - 1);
+    switch (data[0] % 6)
+    {
+    case 0:
+        if (Enlighten::InputWorkspace* w = Enlighten::ReadInputWorkspace(stream, 4))
+        {
+            for (uint32_t i = 0; i < w->m_NumPoints; ++i)
+                gSink = gSink + static_cast<uint32_t>(w->m_Points[i].normal[2]);
+            Enlighten::FreeBlock(w);
+        }
+        break;
+    case 1:
+        if (Enlighten::RadSystemCore* c = Enlighten::ReadRadSystemCore(stream, 0))
+        {
+            for (uint32_t i = 0; i < c->m_NumSamples; ++i)
+                gSink = gSink + static_cast<uint32_t>(c->m_Samples[i].texelX);
+            Enlighten::FreeBlock(c);
+        }
+        break;
+    case 2:
+        if (Enlighten::RadProbeSetCore* p = Enlighten::ReadRadProbeSetCore(stream, 0xFFFFFFFFu))
+        {
+            for (uint32_t i = 0; i < p->m_NumProbes * 3; ++i)
+                gSink = gSink + static_cast<uint32_t>(p->m_Positions[i]);
+            Enlighten::FreeBlock(p);
+        }
+        break;
+    case 3:
+        if (auto* a = Enlighten::ReadTextureAlbedoWorkspaceMaterialData(stream, 1))
+        {
+            for (int32_t i = 0; i < a->m_Width * a->m_Height; ++i)
+                gSink = gSink + static_cast<uint32_t>(a->m_TexelInstances[i]);
+            Enlighten::FreeBlock(a);
+        }
+        break;
+    case 4:
+        if (RadiosityNormalTexture* t = ReadRadiosityNormalTexture(stream))
+        {
+            for (int32_t i = 0; i < t->width * t->height * 4; ++i)
+                gSink = gSink + t->pixels[i];
+            DeleteRadiosityNormalTexture(t);
+        }
+        break;
+    case 5:
+        if (ChartMask* mask = ChartMask::Create(0, 0))
+        {
+            if (mask->Load(stream) && mask->data != nullptr)
+            {
+                for (int32_t i = 0; i < mask->width * mask->height; ++i)
+                    gSink = gSink + mask->data[i];
+            }
+            mask->Release();
+        }
+        break;
+    }
+    return 0;
+}
