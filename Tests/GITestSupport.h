@@ -33,6 +33,7 @@ class Environment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        InstallRealtimeGI();
         RegisterClass_LightProbes();
         RegisterClass_LightmapSettings();
         cameratest::StartCameraClasses();

@@ -123,7 +123,7 @@ ludra_library(ludra_assetwriter
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
        ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind
-       ludra_enlighten ludra_gi LibLZMA::LibLZMA OpenSSL::Crypto
+       ludra_enlighten LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
@@ -1880,7 +1880,7 @@ ludra_library(ludra_gi
     Runtime/GI/GISceneManager.h Runtime/GI/SortedHashArray.h Runtime/GI/SpookyHash.h Runtime/GI/EnvironmentInput.h
     Runtime/GI/GIUtilities.h Runtime/GI/AlbedoRendering.h Runtime/GI/ChartMask.h
     Runtime/GI/Enlighten/EnlightenRuntimeManager.h Runtime/GI/Enlighten/RadiosityDataManager.h
-    Runtime/GI/Enlighten/AtlasedSystem.h Runtime/GI/Enlighten/HLRTThreadGroup.h
+    Runtime/GI/Enlighten/AtlasedSystem.h Runtime/GI/Enlighten/HLRTThreadGroup.h Runtime/GI/GIDebugOverlays.h
   DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_gfxdevice ludra_graphics_caps
        ludra_graphics ludra_shaders ludra_renderers ludra_mesh_asset ludra_camera ludra_baked_lighting ludra_player
        ludra_enlighten ludra_platform_common
@@ -2362,7 +2362,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_gamecenter ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
-       ludra_imgui_bindings ludra_ui_bindings ludra_ui
+       ludra_imgui_bindings ludra_ui_bindings ludra_ui ludra_gi
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 

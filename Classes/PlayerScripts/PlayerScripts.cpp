@@ -28,6 +28,7 @@
 #include "Runtime/ParticlesLegacy/ParticlesLegacyModule.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "PlatformDependent/iPhonePlayer/GameCenter/GameCenter.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -117,6 +118,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallProceduralModule();
     // Baked occlusion data, portals and occlusion queries.
     InstallUmbraModule();
+    // Realtime GI: scene data, the kit's solves and the atlases, once a frame.
+    InstallRealtimeGI();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

@@ -66,6 +66,11 @@ struct CameraScriptCallbacks
 };
 void SetCameraScriptCallbacks(const CameraScriptCallbacks& callbacks);
 
+// Called after every camera has rendered, its GUI layer included (the GI
+// debug overlays install it); null calls nothing.
+using CameraRenderedHook = void (*)();
+void SetCameraRenderedHook(CameraRenderedHook hook);
+
 // The scene culling's custom test (the same as CustomCullFunction of the
 // culling parameters): keeps what it wants of each range's list.
 using CameraCustomCullFunction = void (*)(const SceneNode* nodes, const AABB* bounds, IndexList& list, void* userData);

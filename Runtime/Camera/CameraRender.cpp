@@ -52,6 +52,7 @@ static_assert(std::is_same_v<CameraCustomCullFunction, CustomCullFunction>);
 namespace
 {
 CameraScriptCallbacks gCameraScriptCallbacks;
+CameraRenderedHook gCameraRenderedHook = nullptr;
 
 const char* const kRecursiveCull = "Recursive culling with the same camera is not possible.";
 const char* const kRenderingAlready =
@@ -208,6 +209,11 @@ void SetCameraScriptCallbacks(const CameraScriptCallbacks& callbacks)
     gCameraScriptCallbacks = callbacks;
 }
 
+void SetCameraRenderedHook(CameraRenderedHook hook)
+{
+    gCameraRenderedHook = hook;
+}
+
 // --- Culling ---
 
 void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results)
@@ -318,6 +324,8 @@ void Camera::Render(CullResults& results, Vendra::ShaderPassContext& passContext
         if ((flags & kRenderWithReplacement) == 0)
             DoRenderGUILayer();
         m_RenderEvents->ExecuteCommandBuffers(kRenderEventAfterEverything, passContext);
+        if (gCameraRenderedHook != nullptr)
+            gCameraRenderedHook();
     }
 
     SyncFenceCullResults(results);

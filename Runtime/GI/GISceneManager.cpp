@@ -25,6 +25,18 @@ void ForwardLeavePlayMode()
         manager->OnLeavePlayMode();
 }
 
+void ForwardSceneLoaded(const char* path, AwakeFromLoadQueue&, int)
+{
+    if (GISceneManager* manager = GISceneManager::Get())
+        manager->SceneLoadedRuntime(path);
+}
+
+void ForwardSceneUnloaded()
+{
+    if (GISceneManager* manager = GISceneManager::Get())
+        manager->Clear();
+}
+
 void ForwardUpdate()
 {
     if (GISceneManager* manager = GISceneManager::Get())
@@ -87,6 +99,9 @@ GISceneManager::GISceneManager()
     // The callback lists drop a registration when all their slots are taken.
     GlobalCallbacks::Get().enterPlayModePostStart.Register(&ForwardEnterPlayMode);
     GlobalCallbacks::Get().exitPlayMode.Register(&ForwardLeavePlayMode);
+    // Scene loading tells of each finished load and of each clean-up.
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Register(&ForwardSceneLoaded);
+    GlobalCallbacks::Get().didUnloadScene.Register(&ForwardSceneUnloaded);
 }
 
 void GISceneManager::InitializeClass()
@@ -106,6 +121,8 @@ void GISceneManager::CleanupClass()
         return;
     GlobalCallbacks::Get().enterPlayModePostStart.Unregister(&ForwardEnterPlayMode);
     GlobalCallbacks::Get().exitPlayMode.Unregister(&ForwardLeavePlayMode);
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Unregister(&ForwardSceneLoaded);
+    GlobalCallbacks::Get().didUnloadScene.Unregister(&ForwardSceneUnloaded);
     delete s_Instance;
     s_Instance = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/GI/AlbedoRendering.h"
+#include "Runtime/GI/GIDebugOverlays.h"
 #include "Runtime/GI/EnvironmentInput.h"
 #include "Runtime/GI/GIUtilities.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
@@ -406,11 +407,11 @@ void EnlightenRuntimeManager::Clear()
     ClearHashes();
 }
 
-static RegisterRuntimeInitializeAndCleanup s_RegisterRealtimeGI(&EnlightenRuntimeManager::InitializeClass,
-                                                                &EnlightenRuntimeManager::CleanupClass, 0);
-
 void InstallRealtimeGI()
 {
-    // Nothing to do: calling it keeps this file, and so its start-up
-    // registration, in the program.
+    // Registered here rather than by a static object, so that only a program
+    // that installs realtime GI runs it (the library is linked by tools too).
+    static RegisterRuntimeInitializeAndCleanup runtime(&EnlightenRuntimeManager::InitializeClass,
+                                                       &EnlightenRuntimeManager::CleanupClass, 0);
+    static RegisterRuntimeInitializeAndCleanup overlays(&OverlayManager::Initialize, &OverlayManager::Cleanup, 1);
 }

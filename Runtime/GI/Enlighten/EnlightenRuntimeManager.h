@@ -180,5 +180,6 @@ private:
     int m_ProcessorCount = 1;
 };
 
-// Called by the fronts: keeps the runtime's start-up registration linked.
+// Called by the fronts before the engine starts: the runtime and the debug
+// overlays are then made at run-time initialisation and go at clean-up.
 void InstallRealtimeGI();

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Runtime/GI/SpookyHash.h"
+#include <openssl/evp.h>
 
 namespace
 {
@@ -23,10 +23,13 @@ void WriteFile(const std::string& folder, const std::string& relative, const std
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Any 128-bit digest of the content names its files; the runtime only
+// reads the names, so the writer takes the one libcrypto has.
 Hash128 ContentHash(const std::vector<uint8_t>& bytes)
 {
     Hash128 hash;
-    SpookyHashAppend(bytes.data(), bytes.size(), hash);
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), hash.bytes, &length, EVP_md5(), nullptr);
     return hash;
 }
 }  // namespace

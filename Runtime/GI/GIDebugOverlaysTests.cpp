@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/GI/GIDebugOverlays.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/GITestSupport.h"
+
+namespace
+{
+using gitest::GITest;
+
+TEST(GIDebugOverlays, TheViewFitsTheWindowKeepingItsAspect)
+{
+    const GIOverlayRects rects = ComputeGIOverlayRects(Rectf(0, 0, 800, 600), 64, 32);
+    EXPECT_EQ(rects.view, RectInt(5, 5, 790, 395));
+    EXPECT_EQ(rects.box, RectInt(4, 4, 792, 397));
+    const GIOverlayRects tall = ComputeGIOverlayRects(Rectf(100, 0, 800, 600), 16, 32);
+    EXPECT_EQ(tall.view, RectInt(105, 5, 295, 590)) << "height-bound, offset by the window's x";
+}
+
+class GIDebugViewTest : public GITest
+{
+protected:
+    // One system of `points` input points and two objects in the mapping.
+    Hash128 LoadSystem(int points)
+    {
+        GISystemFixture system = Plane(1);
+        system.points.resize(size_t(points), Enlighten::PointSample {{0, 0, 0}, {0, 1, 0}});
+        const Hash128 hash = WriteGISystem(m_Folder, system);
+        dynamic_array<EnlightenRendererInformation> renderers;
+        for (int i = 0; i < 2; ++i)
+        {
+            EnlightenRendererInformation info;
+            info.renderer = &Produce<Texture2D>();
+            renderers.push_back(info);
+        }
+        dynamic_array<EnlightenSystemInformation> systems(1, EnlightenSystemInformation());
+        systems[0].rendererSize = 2;
+        systems[0].inputSystemHash = GuidToHash128(system.guid);
+        systems[0].radiositySystemHash = hash;
+        dynamic_array<EnlightenSystemAtlasInformation> atlases(1, EnlightenSystemAtlasInformation());
+        atlases[0].atlasSize = 4;
+        m_Settings->GetEnlightenSceneMappingMutable().SetData(renderers, systems, atlases,
+                                                              dynamic_array<EnlightenTerrainChunksInformation>());
+        Runtime().LoadRuntimeData(m_Folder.c_str());
+        return systems[0].inputSystemHash;
+    }
+};
+
+TEST_F(GIDebugViewTest, LitPointsMakeAViewOfOneRowMoreThanTheyFill)
+{
+    const Hash128 system = LoadSystem(10);
+    m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
+    m_Render->SetAmbientColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(), ColorRGBAf());
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    SolveFrames();
+    EXPECT_EQ(Runtime().GetNumLitDusterPoints(system), 10);
+    Texture2D* view = Runtime().CreateRuntimeTexture(system, kGITextureTypeLitDusterPoints);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDataWidth(), 3);
+    EXPECT_EQ(view->GetDataHeight(), 4);
+    ColorRGBA32 pixels[12];
+    ASSERT_TRUE(view->GetPixels(0, 0, 3, 4, 0, pixels, 0));
+    EXPECT_EQ(pixels[9].r, 255) << "the last point, lit white";
+    EXPECT_EQ(pixels[10].a + pixels[11].a, 0) << "the two texels past the points are black";
+    DestroySingleObject(view);
+
+    int w = 0, h = 0;
+    for (int type : {5, 6})
+        EXPECT_FALSE(Runtime().GetRuntimeTextureSize(system, type, w, h)) << type;
+    EXPECT_EQ(Runtime().GetNumLitDusterPoints(Hash128()), -1);
+}
+
+TEST_F(GIDebugViewTest, TheOverlayCyclesAndKeepsAnUnchangedView)
+{
+    const Hash128 system = LoadSystem(1);
+    OverlayManager& overlays = OverlayManager::Get();
+    overlays.DoCycleSkipInstances(-1);
+    EXPECT_EQ(overlays.GetCurrentIndex(), 1) << "one back from the first is the last";
+    overlays.DoCycleSkipInstances(1);
+    EXPECT_EQ(overlays.GetCurrentIndex(), 0);
+    ASSERT_NE(overlays.GetInstance(), nullptr);
+
+    overlays.SetTextureType(kGITextureTypeAlbedo);
+    overlays.UpdateCachedTexture();
+    const Texture2D* first = overlays.GetCachedTexture();
+    ASSERT_NE(first, nullptr);
+    overlays.UpdateCachedTexture();
+    EXPECT_EQ(overlays.GetCachedTexture(), first) << "the same hash keeps the same texture";
+    EXPECT_EQ(Runtime().GetRuntimeTextureHash(system, kGITextureTypeAlbedo),
+              Runtime().GetRuntimeTextureHash(system, kGITextureTypeAlbedo));
+    EXPECT_NE(Runtime().GetRuntimeTextureHash(system, kGITextureTypeAlbedo),
+              Runtime().GetRuntimeTextureHash(system, kGITextureTypeIrradiance));
+    overlays.SetInstance(nullptr, Hash128());
+    overlays.UpdateCachedTexture();
+}
+}  // namespace
