@@ -383,9 +383,10 @@ TEST_F(AudioSourceTest, ConsistencyBoundsStoredSettingsAndCurves)
     SafeRead(stored, source);
     EXPECT_EQ(2.0f, source.GetReverbZoneMixCurve().GetKey(0).value);
 
-    // The current stored form reads back as it was written.
+    // The current stored form reads back as it was written. The copy sits on
+    // the same object: the stored form names its owner.
     std::vector<uint8_t> bytes = transfertest::WriteVirtual(source);
-    AudioSource& copy = Add<AudioSource>(MakeObject("copy"));
+    AudioSource& copy = Add<AudioSource>(source.GetGameObject());
     transfertest::ReadVirtual(copy, bytes);
     EXPECT_EQ(256, copy.GetPriority());
     EXPECT_EQ(2, copy.GetReverbZoneMixCurve().GetKeyCount());

@@ -409,6 +409,8 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         }
         return false;
     };
+    // A handler may destroy this object outright: nothing of it is read after.
+    const int32_t self = GetInstanceID();
     size_t i = 0;
     while (true)
     {
@@ -431,6 +433,8 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         if (handler.HasMessageCallback(classID, message.messageID))
         {
             handler.HandleMessage(component, classID, message.messageID, data);
+            if (Object::IDToPointer(self) != this)
+                return;
             if (!disturbed && (i >= m_Component.size() || m_Component[i].component.GetTarget() != component))
                 disturbed = true;
         }

@@ -256,9 +256,10 @@ TEST_F(JointTest, AFixedJointToAnInactiveBodyHoldsAgainstTheWorld)
     Steps(20);
     EXPECT_NEAR(body.GetPosition().y, 2.0f, 0.02f);
 
-    // Its stored form has no anchor or axis: loading leaves them.
+    // Its stored form has no anchor or axis: loading leaves them. The source
+    // sits on the same body: the stored form names its owner.
     joint.SetAnchor(Vector3f(1, 2, 3));
-    FixedJoint& source = JointOn<FixedJoint>(Body());
+    FixedJoint& source = JointOn<FixedJoint>(body);
     TypeTree tree;
     dynamic_array<uint8_t> bytes;
     GenerateTypeTree(source, tree, 0);

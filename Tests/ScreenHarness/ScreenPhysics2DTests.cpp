@@ -160,7 +160,9 @@ int RunScene(bool bigEndian, const std::string& logPath)
         [&widest] {
             if (const Rigidbody2D* bob = BodyOf("Bob"))
                 widest = std::max(widest, std::fabs(TwistDegrees(*bob)));
-            return GetTimeManager().GetFixedTime() >= 3.0;
+            // The time manager comes with the player's first frame.
+            const TimeManager* time = GetTimeManagerPtr();
+            return time != nullptr && time->GetFixedTime() >= 3.0;
         },
         "3 s of fixed steps", 600);
     const Rigidbody2D* ball = BodyOf("Ball");

@@ -156,8 +156,13 @@ ScreenHarness& RunScene(const std::string& scene, int seconds)
     harness.Launch();
     static double until;
     until = double(seconds);
-    harness.RunUntil([] { return GetTimeManager().GetFixedTime() >= until; },
-                     (std::to_string(seconds) + " s of fixed steps").c_str(), 600);
+    harness.RunUntil(
+        [] {
+            // The time manager comes with the player's first frame.
+            const TimeManager* time = GetTimeManagerPtr();
+            return time != nullptr && time->GetFixedTime() >= until;
+        },
+        (std::to_string(seconds) + " s of fixed steps").c_str(), 600);
     return harness;
 }
 

@@ -559,9 +559,7 @@ void PerformLoadScores(GcLeaderboard* board, GameKit::Leaderboard* query)
         // query (this frame's stack holds it to the end of the answer).
         ScriptingObject* self =
             board->m_Self != ScriptingGCHandle{} ? scripting_gchandle_get_target(board->m_Self) : nullptr;
-        if (board->m_Self != ScriptingGCHandle{})
-            scripting_gchandle_free(board->m_Self);
-        board->m_Self = ScriptingGCHandle{};
+        board->ReleaseSelf();
         if (error || self == nullptr)
             return TriggerCallbackOnMainThread("LeaderboardCallbackWrapper", 0);
         ScriptingArray* array = RecordArray("GcScoreData", records);
@@ -620,9 +618,15 @@ GcLeaderboard* GcLeaderboard::Create(ScriptingObject* self, ScriptingArray* iden
 
 GcLeaderboard::~GcLeaderboard()
 {
+    ReleaseSelf();
+    delete m_Query;
+}
+
+void GcLeaderboard::ReleaseSelf()
+{
     if (m_Self != ScriptingGCHandle{})
         scripting_gchandle_free(m_Self);
-    delete m_Query;
+    m_Self = ScriptingGCHandle{};
 }
 
 void GcLeaderboard::LoadScores(const char* category, int32_t from, int32_t count, int32_t playerScope,
@@ -634,7 +638,12 @@ void GcLeaderboard::LoadScores(const char* category, int32_t from, int32_t count
     m_Query->rangeLocation = from;
     m_Query->rangeLength = count;
     if (Kit() == nullptr)
+    {
+        // No answer comes: holding the script object for one kept it, and
+        // this query with it, alive for good.
+        ReleaseSelf();
         return TriggerCallbackOnMainThread("LeaderboardCallbackWrapper", 0);
+    }
     PerformLoadScores(this, m_Query);
 }
 

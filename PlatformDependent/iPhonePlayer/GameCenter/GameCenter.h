@@ -90,6 +90,8 @@ public:
 
 private:
     GcLeaderboard();
+    // Lets the script object go once no answer is awaited for it.
+    void ReleaseSelf();
     GameKit::Leaderboard* m_Query = nullptr;
     ScriptingGCHandle m_Self{};
     friend void PerformLoadScores(GcLeaderboard*, GameKit::Leaderboard*);

@@ -541,12 +541,15 @@ bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passConte
 
 void ForwardShaderRenderLoop::ReleaseShadowMaps()
 {
-    RenderBufferManager& pool = GetRenderBufferManager();
+    // Maps come from the pool: a loop drawn without one (tools, tests) made none.
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool == nullptr)
+        return;
     if (m_MainShadow.texture != nullptr && !m_MainShadow.cached)
-        pool.ReleaseTempBuffer(m_MainShadow.texture);
+        pool->ReleaseTempBuffer(m_MainShadow.texture);
     for (ForwardShadowMap& map : m_AdditionalShadows)
         if (map.texture != nullptr && !map.cached)
-            pool.ReleaseTempBuffer(map.texture);
+            pool->ReleaseTempBuffer(map.texture);
 }
 
 void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)

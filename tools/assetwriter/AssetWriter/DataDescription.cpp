@@ -183,7 +183,9 @@ public:
     void DropObjects()
     {
         // Components before their game objects, which they may still name;
-        // transforms forget their hierarchy first.
+        // transforms forget their hierarchy first, and game objects their
+        // components: a component's clean-up that walks its siblings would
+        // otherwise reach ones already destroyed.
         for (auto& entry : objects)
             if (auto* transform = dynamic_cast<Transform*>(entry.second))
             {
@@ -191,14 +193,14 @@ public:
                 transform->SetFatherInternal(nullptr);
             }
         for (auto& entry : objects)
+            if (entry.second->GetClassID() == GameObject::kClassID)
+                static_cast<GameObject*>(entry.second)->GetComponentContainerInternal().clear();
+        for (auto& entry : objects)
             if (entry.second->GetClassID() != GameObject::kClassID)
                 DestroySingleObject(std::exchange(entry.second, nullptr));
         for (auto& entry : objects)
             if (entry.second != nullptr)
-            {
-                static_cast<GameObject*>(entry.second)->GetComponentContainerInternal().clear();
                 DestroySingleObject(entry.second);
-            }
         objects.clear();
         byFileID.clear();
         references.clear();
