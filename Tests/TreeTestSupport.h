@@ -23,12 +23,14 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Tests/PhysicsTestSupport.h"
 #include "Tests/TerrainTestSupport.h"
 
 namespace terraintest
 {
-inline const bool gTreeClassesEnrolled = (RegisterClass_RenderTexture(), RegisterClass_Light(), true);
+inline const bool gTreeClassesEnrolled = (RegisterClass_RenderTexture(), RegisterClass_Light(), RegisterClass_Tree(),
+                                          true);
 
 inline constexpr const char* kTreeBillboardShaderText =
     "Shader \"Hidden/Test/TreeImposter\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) "

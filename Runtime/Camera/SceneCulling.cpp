@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -66,20 +67,38 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
     PrepareLODCullingData(results, false);
 }
 
-void PrepareLODCullingData(CullResults& results, bool /*skipTerrain*/)
+void PrepareLODCullingData(CullResults& results, bool skipTerrain)
 {
-    // The terrain's LOD managers would join the main one here.
+    // The main manager and the terrains' private ones (one per tree
+    // renderer), each at its identifier's data set; the masks and fades of
+    // all of them share one pair of arrays.
     const int poolSize = GetLODGroupManagerIDPoolSize();
+    std::vector<LODGroupManager*> managers(static_cast<size_t>(poolSize > 0 ? poolSize : 0), nullptr);
+    if (!skipTerrain)
+        if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && poolSize > 0)
+            terrains->CollectLODGroupManagers(managers.data(), poolSize);
     LODGroupManager* main = GetLODGroupManagerPtr();
-
-    results.lodDataArrays.resize_initialized(poolSize > 0 ? static_cast<size_t>(poolSize) : 0, LODDataArray());
-    const int groupCount = main != nullptr ? main->GetLODGroupCount() : 0;
-    results.lodMasks.resize_uninitialized(static_cast<size_t>(groupCount));
-    results.lodFades.resize_uninitialized(static_cast<size_t>(groupCount));
     if (main != nullptr && main->GetPoolIndex() < poolSize)
+        managers[static_cast<size_t>(main->GetPoolIndex())] = main;
+
+    results.lodDataArrays.resize_initialized(managers.size(), LODDataArray());
+    size_t total = 0;
+    for (const LODGroupManager* manager : managers)
+        total += manager != nullptr ? static_cast<size_t>(manager->GetLODGroupCount()) : 0;
+    results.lodMasks.resize_uninitialized(total);
+    results.lodFades.resize_uninitialized(total);
+    size_t offset = 0;
+    for (size_t id = 0; id < managers.size(); ++id)
     {
-        main->CalculateLODMasks(results.sceneCullParameters, results.lodMasks.data(), results.lodFades.data());
-        results.lodDataArrays[main->GetPoolIndex()] = {results.lodMasks.data(), results.lodFades.data(), groupCount};
+        LODGroupManager* manager = managers[id];
+        if (manager == nullptr)
+            continue;
+        const int count = manager->GetLODGroupCount();
+        uint8_t* masks = results.lodMasks.data() + offset;
+        float* fades = results.lodFades.data() + offset;
+        manager->CalculateLODMasks(results.sceneCullParameters, masks, fades);
+        results.lodDataArrays[id] = {masks, fades, count};
+        offset += static_cast<size_t>(count);
     }
     results.sceneCullParameters.lodDataArray = results.lodDataArrays.data();
 }

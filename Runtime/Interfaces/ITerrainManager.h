@@ -13,6 +13,7 @@ class Object;
 class PxHeightField;
 class Terrain;
 struct CullResults;
+class LODGroupManager;
 
 namespace Ludra
 {
@@ -40,6 +41,13 @@ public:
     // Appends, while the camera prepares scene culling, the scene nodes and
     // world boxes of the terrains' tree renderers to the results' tree lists.
     virtual void CollectTreeRenderers(CullResults& results) { (void)results; }
+    // While the camera prepares LOD culling: each tree renderer's private
+    // LOD group manager at the index of its identifier, when below length.
+    virtual void CollectLODGroupManagers(LODGroupManager** managers, int length)
+    {
+        (void)managers;
+        (void)length;
+    }
     virtual void ClearLightmapsOnAllTerrains() {}
     virtual void AddTerrain(Terrain& terrain) { (void)terrain; }
     virtual void RemoveTerrain(Terrain& terrain) { (void)terrain; }

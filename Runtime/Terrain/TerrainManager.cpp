@@ -19,6 +19,8 @@
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
@@ -103,8 +105,23 @@ bool TerrainManager::GetInterpolatedHeight(const Object* object, const Vector3f&
     return true;
 }
 
+namespace
+{
+void TreesAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists)
+{
+    if (auto* manager = static_cast<TerrainManager*>(GetITerrainManager()))
+        manager->AfterCullingOutputReady(output, lists);
+}
+}  // namespace
+
+TerrainManager::TerrainManager()
+{
+    GlobalCallbacks::Get().cullingOutputReady.Register(&TreesAfterCullingOutputReady);
+}
+
 TerrainManager::~TerrainManager()
 {
+    GlobalCallbacks::Get().cullingOutputReady.Unregister(&TreesAfterCullingOutputReady);
     m_CulledTerrains.clear();
     m_ActiveTerrains.clear();
 }
@@ -234,6 +251,41 @@ void TerrainManager::CollectTreeRenderers(CullResults& results)
         Terrain::Renderer* entry = terrain->GetRenderer();
         if (entry != nullptr && entry->trees != nullptr)
             entry->trees->CollectTreeRenderers(results.treeSceneNodes, results.treeBoundingBoxes);
+    }
+    m_TreeProcessed.assign(results.treeSceneNodes.size(), 0);
+}
+
+void TerrainManager::CollectLODGroupManagers(LODGroupManager** managers, int length)
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!DrawsTrees(*terrain))
+            continue;
+        Terrain::Renderer* entry = terrain->GetRenderer();
+        if (entry == nullptr || entry->trees == nullptr)
+            continue;
+        LODGroupManager& manager = entry->trees->GetLODGroupManager();
+        if (manager.GetPoolIndex() < length)
+            managers[manager.GetPoolIndex()] = &manager;
+    }
+}
+
+void TerrainManager::AfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists)
+{
+    if (lists == nullptr)
+        return;
+    const RendererCullData& trees = lists[kTreeRenderers];
+    const IndexList& visible = output.visible[kTreeRenderers];
+    if (trees.nodes == nullptr || visible.size == 0 || m_TreeProcessed.size() < size_t(trees.rendererCount))
+        return;
+    for (Terrain* terrain : m_ActiveTerrains)
+    {
+        if (!DrawsTrees(*terrain))
+            continue;
+        for (const Terrain::Renderer& entry : terrain->GetRenderers())
+            if (entry.trees != nullptr)
+                entry.trees->WillRenderTrees(visible, trees.nodes, reinterpret_cast<bool*>(m_TreeProcessed.data()),
+                                             trees.rendererCount);
     }
 }
 

@@ -7,9 +7,13 @@
 
 #include "Runtime/Interfaces/ITerrainManager.h"
 
+struct CullingOutput;
+struct RendererCullData;
+
 class TerrainManager final : public ITerrainManager
 {
 public:
+    TerrainManager();
     ~TerrainManager() override;
     PxHeightField* Heightmap_GetPxHeightField(Heightmap& heightmap) const override;
     Vector3f Heightmap_GetSize(const Heightmap& heightmap) const override;
@@ -31,11 +35,17 @@ public:
     void ReconnectTerrainData() override;
     // Every tree-drawing terrain's renderers for the current camera.
     void CollectTreeRenderers(CullResults& results) override;
+    void CollectLODGroupManagers(LODGroupManager** managers, int length) override;
+    // When a camera's culling output is ready: the wind of its visible LOD
+    // trees, once a node.
+    void AfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists);
 
     const std::vector<Terrain*>& GetCulledTerrains() const { return m_CulledTerrains; }
 
 private:
     std::vector<Terrain*> m_CulledTerrains;
+    // One per tree scene node collected for the current camera.
+    std::vector<uint8_t> m_TreeProcessed;
     std::vector<Terrain*> m_ActiveTerrains;
 };
 

@@ -16,8 +16,6 @@ using namespace terraintest;
 
 namespace
 {
-inline const bool gTreeEnrolled = (RegisterClass_Tree(), true);
-
 // Tree objects with a mesh renderer and a tree component, a wind asset whose
 // clocks run, and directional wind along +x when a test asks for it.
 class TreeComponentTest : public TreeFixture

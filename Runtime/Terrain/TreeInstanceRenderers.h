@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Culling/IntermediateRenderer.h"
@@ -12,6 +13,8 @@
 
 class TreeRenderer;
 class Mesh;
+class MeshRenderer;
+struct BatchInstanceData;
 namespace Ludra
 {
 class Material;
@@ -26,7 +29,7 @@ public:
         kLODMesh = 1,
         kBillboard = 2,
     };
-    TreeIntermediateRenderer(Kind kind, const TreeRenderer& owner, int instance, Mesh* mesh)
+    TreeIntermediateRenderer(Kind kind, TreeRenderer& owner, int instance, Mesh* mesh)
         : m_Kind(kind), m_Owner(owner), m_Instance(instance), m_Mesh(mesh)
     {
     }
@@ -43,10 +46,11 @@ public:
     void OnAssetDeleted() override {}
     Kind GetKind() const { return m_Kind; }
     int GetInstanceIndex() const { return m_Instance; }
+    const TreeRenderer& GetOwner() const { return m_Owner; }
 
 protected:
     Kind m_Kind;
-    const TreeRenderer& m_Owner;
+    TreeRenderer& m_Owner;
     int m_Instance;
     Mesh* m_Mesh;
 };
@@ -57,7 +61,7 @@ protected:
 class LegacyTreeInstanceRenderer final : public TreeIntermediateRenderer
 {
 public:
-    LegacyTreeInstanceRenderer(const TreeRenderer& owner, int instance, Mesh* mesh,
+    LegacyTreeInstanceRenderer(TreeRenderer& owner, int instance, Mesh* mesh,
                                const std::vector<Ludra::Material*>& materials, const Matrix4x4f& matrix,
                                const AABB& localBounds);
 
@@ -72,4 +76,65 @@ public:
 private:
     const std::vector<Ludra::Material*>& m_Materials;
     MaterialPropertyBlock m_TreeProperties;
+};
+
+// One mesh renderer of an LOD tree's mesh levels: the prefab renderer's mesh
+// and materials at the tree's place, with the tree's SpeedTree wind once
+// the culling found it visible.
+class LODTreeInstanceRenderer final : public TreeIntermediateRenderer
+{
+public:
+    LODTreeInstanceRenderer(TreeRenderer& owner, int instance, MeshRenderer& source, const Matrix4x4f& matrix,
+                            int windData);
+
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    bool AllowsBatching() const override { return m_Mesh != nullptr && !m_HasWind; }
+    int GetMaterialCount() const override;
+    PPtr<Material> GetMaterial(int index) const override;
+    int GetSubsetIndex(int index) const override { return index; }
+    void UpdateWind();
+    // -1 when the material does not ask for SpeedTree wind.
+    int GetWindDataIndex() const { return m_WindDisabled ? -1 : m_WindData; }
+    bool HasWind() const { return m_HasWind; }
+
+private:
+    MeshRenderer& m_Source;
+    int m_WindData;
+    bool m_HasWind = false;
+    bool m_WindDisabled;
+};
+
+// The billboard level of an LOD tree: the billboard batch manager's mesh and
+// material of the asset at the tree's base, batched with the others.
+class BillboardTreeInstanceRenderer final : public TreeIntermediateRenderer
+{
+public:
+    // A run of billboards drawn in one batch stays addressable by 16-bit
+    // indices: it closes after the item that passes 65535 vertices or 32000
+    // indices, and before an item that would take it past 65536 vertices.
+    static constexpr uint32_t kRunVertices = 65535;
+    static constexpr uint32_t kRunIndices = 32000;
+    static constexpr uint32_t kAddressableVertices = 65536;
+    // The [first, end) runs of items with these mesh sizes.
+    static void CutRuns(const uint32_t* vertices, const uint32_t* indices, uint32_t count, bool batching,
+                        std::vector<std::pair<uint32_t, uint32_t>>& runs);
+
+    BillboardTreeInstanceRenderer(TreeRenderer& owner, int instance, int windData, int32_t asset, bool lightProbes);
+
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    void RenderMultiple(const void* batchData, const ChannelAssigns& channels) override;
+    void UpdateMaterialAndMesh(Ludra::Material* material, Mesh* mesh);
+    void UpdateWind();
+    void RenderInstance(const ChannelAssigns& channels) const;
+    int32_t GetBillboardAsset() const { return m_Asset; }
+    float GetWindValue() const { return m_WindValue; }
+    int GetWindDataIndex() const { return m_WindDisabled ? -1 : m_WindData; }
+
+private:
+    void SubmitBatch(const ChannelAssigns& channels, const BatchInstanceData* items, uint32_t count) const;
+
+    int32_t m_Asset;
+    int m_WindData;
+    float m_WindValue = 0.0f;
+    bool m_WindDisabled = true;
 };

@@ -11,6 +11,11 @@
 #include "Runtime/Camera/IntermediateRequests.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
+#include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/TimeManager.h"
@@ -22,7 +27,9 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/PerlinNoise.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeInstanceRenderers.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Wind/WindManager.h"
@@ -283,6 +290,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position)
             m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
     }
     m_TreeBinaryTree = TreeBinaryTreeBuilder::Build(database, m_Position, m_TerrainSize, kDefaultLeafSize);
+    m_BuiltInstanceCount = database.GetInstances().size();
     PopulateRenderers();
 }
 
@@ -313,6 +321,7 @@ void TreeRenderer::ReloadTrees(int leafSize)
         return;
     m_TerrainSize = m_Database->GetOwner()->GetHeightmap().GetSize();
     m_TreeBinaryTree = TreeBinaryTreeBuilder::Build(*m_Database, m_Position, m_TerrainSize, leafSize);
+    m_BuiltInstanceCount = m_Database->GetInstances().size();
     m_RenderedBatches.clear();
     m_FullTrees.clear();
     m_ReloadRenderers = true;
@@ -334,12 +343,19 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
 {
     if (m_Database == nullptr)
         return;
+    // Trees added or removed without telling the terrain: the spatial tree
+    // and the renderers are built again before anything reads them.
+    if (m_Database->GetInstances().size() != m_BuiltInstanceCount)
+        ReloadTrees();
     if (m_ReloadRenderers)
     {
         ClearRenderers();
         PopulateRenderers();
         m_ReloadRenderers = false;
     }
+    else
+        UpdateWindAssetPointers();
+    RenderLODTrees(camera, layer);
     m_CurrentLayer = layer;
     Plane planes[6];
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
@@ -552,7 +568,15 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
     for (int k = 0; k < count; ++k)
     {
         const TreeInstance& tree = instances[size_t(indices[k])];
-        const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[size_t(tree.index)];
+        // A tree whose prototype changed since the tree was built draws as
+        // nothing until the next rebuild.
+        static const TreeDatabase::Prototype kNone = [] {
+            TreeDatabase::Prototype none;
+            none.height = none.visibleHeight = none.width = 0.0f;
+            return none;
+        }();
+        const TreeDatabase::Prototype* known = PrototypeOf(*m_Database, tree);
+        const TreeDatabase::Prototype& p = known != nullptr ? *known : kNone;
         const Rectf area = size_t(tree.index) < areas.size() ? areas[size_t(tree.index)] : Rectf(0, 0, 0, 0);
         const float w = tree.widthScale, h = tree.heightScale;
         const float m = std::max(p.height, p.width);
@@ -692,7 +716,8 @@ int TreeRenderer::GetMeshTreeSceneNode(int instance) const
 {
     if (instance < 0 || size_t(instance) >= m_TreeIndexToSceneNode.size())
         return -1;
-    return m_TreeIndexToSceneNode[size_t(instance)];
+    const TreeDatabase::Prototype* p = PrototypeOf(*m_Database, m_Database->GetInstances()[size_t(instance)]);
+    return p != nullptr && p->kind == kTreePrototypeMesh ? m_TreeIndexToSceneNode[size_t(instance)] : -1;
 }
 
 LegacyTreeInstanceRenderer* TreeRenderer::GetMeshTreeRenderer(int instance) const
@@ -707,14 +732,296 @@ void TreeRenderer::PopulateRenderers()
 {
     if (m_Database == nullptr || !m_Database->HasUsablePrototype())
         return;
+    InitializePrototypeInfos();
+    BillboardBatchManager& batches = GetBillboardBatchManager();
+    for (const TreeDatabase::Prototype& p : m_Database->GetPrototypes())
+    {
+        BillboardRenderer* billboard = p.billboardRenderer;
+        if (billboard == nullptr || static_cast<BillboardAsset*>(billboard->GetBillboard()) == nullptr)
+            continue;
+        const PPtr<BillboardAsset> asset = billboard->GetBillboard();
+        batches.Register(asset);
+        BillboardRenderers entry;
+        entry.asset = asset;
+        Ludra::Material* material = batches.GetMaterialIntermediate(asset);
+        Mesh* mesh = batches.GetMesh(asset);
+        entry.material = material != nullptr ? material->GetInstanceID() : 0;
+        entry.mesh = mesh != nullptr ? mesh->GetInstanceID() : 0;
+        m_BillboardRenderers.push_back(entry);
+    }
     const std::vector<TreeInstance>& instances = m_Database->GetInstances();
+    m_LODGroupManager.ReserveInternalArray(int(instances.size()) + 1);
     m_TreeIndexToSceneNode.assign(instances.size(), -1);
     for (size_t i = 0; i < instances.size(); ++i)
     {
         const TreeDatabase::Prototype* p = PrototypeOf(*m_Database, instances[i]);
-        if (p != nullptr && p->kind == kTreePrototypeMesh && static_cast<Mesh*>(p->mesh) != nullptr)
+        if (p == nullptr)
+            continue;
+        if (p->kind == kTreePrototypeLODGroup && static_cast<LODGroup*>(p->lodGroup) != nullptr)
+            CreateLODRenderersForTree(int(i));
+        else if (p->kind == kTreePrototypeMesh && static_cast<Mesh*>(p->mesh) != nullptr)
             CreateMeshTreeRendererForTree(int(i));
     }
+}
+
+void TreeRenderer::InitializePrototypeInfos()
+{
+    m_PrototypeInfos.assign(m_Database->GetPrototypes().size(), PrototypeInfo());
+    for (size_t i = 0; i < m_PrototypeInfos.size(); ++i)
+    {
+        const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[i];
+        LODGroup* group = p.lodGroup;
+        if (p.kind != kTreePrototypeLODGroup || group == nullptr)
+            continue;
+        PrototypeInfo& info = m_PrototypeInfos[i];
+        for (int l = 0; l < group->GetLODCount(); ++l)
+            for (const LODGroup::LODRenderer& entry : group->GetLOD(l).renderers)
+            {
+                auto* renderer = dynamic_pptr_cast<MeshRenderer*>(static_cast<Renderer*>(entry.renderer));
+                if (renderer == nullptr)
+                    continue;
+                auto found = info.renderers.find(renderer->GetInstanceID());
+                if (found == info.renderers.end())
+                {
+                    RendererLODInfo lod;
+                    if (const Transform* t = renderer->GetGameObject().QueryComponentTransform())
+                        lod.localMatrix.SetTRS(t->GetLocalPosition(), t->GetLocalRotation(), t->GetLocalScale());
+                    found = info.renderers.emplace(renderer->GetInstanceID(), lod).first;
+                }
+                found->second.lodMask |= 1u << uint32_t(l);
+            }
+        // The first level whose first tree-carrying renderer names an asset decides.
+        for (int l = 0; l < group->GetLODCount() && info.windAsset.GetInstanceID() == 0; ++l)
+            for (const LODGroup::LODRenderer& entry : group->GetLOD(l).renderers)
+            {
+                Renderer* renderer = entry.renderer;
+                const Tree* tree = renderer != nullptr ? renderer->GetGameObject().QueryComponent<Tree>() : nullptr;
+                if (tree == nullptr)
+                    continue;
+                info.windAsset = tree->GetSpeedTreeWindAsset();
+                break;
+            }
+        info.windAssetPointer = info.windAsset;
+        if (const Transform* t = group->GetGameObject().QueryComponentTransform())
+            info.worldScale = t->GetWorldScaleLossy();
+    }
+}
+
+void TreeRenderer::SetProbeIndex(TreeIntermediateRenderer& renderer) const
+{
+    if (renderer.GetLightProbeUsage() == 0)
+        return;
+    const int instance = renderer.GetInstanceIndex();
+    // Each tree owns probe (offset + its index) of the terrain's range.
+    if (m_LightProbeOffset >= 0 && instance < m_LightProbeCount)
+    {
+        renderer.SetLightProbeUsage(2);
+        renderer.SetLightProbeIndex(m_LightProbeOffset + instance);
+    }
+    else
+    {
+        renderer.SetLightProbeUsage(1);
+        renderer.SetLightProbeIndex(-1);
+    }
+}
+
+void TreeRenderer::CreateLODRenderersForTree(int i)
+{
+    const TreeInstance& tree = m_Database->GetInstances()[size_t(i)];
+    const TreeDatabase::Prototype& p = m_Database->GetPrototypes()[size_t(tree.index)];
+    LODGroup& group = *static_cast<LODGroup*>(p.lodGroup);
+    const PrototypeInfo& info = m_PrototypeInfos[size_t(tree.index)];
+    m_TreeIndexToSceneNode[size_t(i)] = int32_t(m_LODTreeSceneNodes.size());
+    const Vector3f q = GetWorldPosition(tree);
+    Matrix4x4f matrix;
+    p.GetTreeInstanceMatrix(matrix, q, tree);
+    BillboardRenderer* billboard = p.billboardRenderer;
+    const bool hasBillboard =
+        billboard != nullptr && static_cast<BillboardAsset*>(billboard->GetBillboard()) != nullptr;
+    const int meshLODs = group.GetLODCount() - (billboard != nullptr ? 1 : 0);
+    int data = -1;
+    if (info.windAsset.GetInstanceID() != 0)
+    {
+        data = int(m_LODTreeInstanceData.size());
+        m_LODTreeInstanceData.emplace_back();
+        LODTreeInstanceData& d = m_LODTreeInstanceData.back();
+        d.prototypeIndex = uint16_t(tree.index);
+        TransformAABB(p.bounds, matrix, d.bounds);
+        d.windAsset = info.windAssetPointer;
+        if (meshLODs >= 1)
+            SpeedTreeWindManager::PrepareWindProperties(d.meshProperties, false);
+        if (hasBillboard)
+            SpeedTreeWindManager::PrepareWindProperties(d.billboardProperties, true);
+    }
+    const float w = tree.widthScale, h = tree.heightScale;
+    const float size = group.GetSize() * std::max(std::max(info.worldScale.x, info.worldScale.z) * w,
+                                                  info.worldScale.y * h);
+    const int groupIndex = m_LODGroupManager.AddLODGroup(group, q, size);
+    const bool disabled = w == 0.0f || h == 0.0f;
+    auto addNode = [&](TreeIntermediateRenderer& renderer, uint32_t mask) {
+        SceneNode node;
+        node.renderer = &renderer;
+        node.layer = renderer.GetLayer();
+        node.lodDataSet = uint16_t(m_LODGroupManager.GetPoolIndex());
+        node.lodGroupIndex = uint16_t(groupIndex);
+        node.lodMask = mask;
+        node.pendingRemoval = disabled;
+        m_LODTreeSceneNodes.push_back(node);
+        m_LODTreeBounds.push_back(renderer.GetWorldAABB());
+    };
+    for (int l = 0; l < meshLODs; ++l)
+        for (const LODGroup::LODRenderer& entry : group.GetLOD(l).renderers)
+        {
+            auto* source = dynamic_pptr_cast<MeshRenderer*>(static_cast<Renderer*>(entry.renderer));
+            if (source == nullptr || static_cast<Mesh*>(source->GetSharedMesh()) == nullptr)
+                continue;
+            const auto found = info.renderers.find(source->GetInstanceID());
+            const RendererLODInfo lod = found != info.renderers.end() ? found->second : RendererLODInfo();
+            Matrix4x4f placed = matrix;
+            placed *= lod.localMatrix;
+            void* memory =
+                m_RendererAllocator.allocate(sizeof(LODTreeInstanceRenderer), alignof(LODTreeInstanceRenderer));
+            auto* renderer = new (memory) LODTreeInstanceRenderer(*this, i, *source, placed, data);
+            SetProbeIndex(*renderer);
+            addNode(*renderer, lod.lodMask);
+        }
+    if (!hasBillboard)
+        return;
+    const PPtr<BillboardAsset> asset = billboard->GetBillboard();
+    BillboardRenderers* entry = nullptr;
+    for (BillboardRenderers& candidate : m_BillboardRenderers)
+        if (candidate.asset == asset)
+        {
+            entry = &candidate;
+            break;
+        }
+    if (entry == nullptr)
+        return;
+    void* memory =
+        m_RendererAllocator.allocate(sizeof(BillboardTreeInstanceRenderer), alignof(BillboardTreeInstanceRenderer));
+    auto* renderer = new (memory)
+        BillboardTreeInstanceRenderer(*this, i, data, asset.GetInstanceID(), billboard->GetLightProbeUsage() == 1);
+    Matrix4x4f translation;
+    translation.SetTranslate(q);
+    const Vector3f scale(w, h, w);
+    const Vector3f e = Scale(p.bounds.GetExtent(), scale);
+    renderer->Initialize(translation,
+                         AABB(Scale(p.bounds.GetCenter(), scale), Vector3f(std::fabs(e.x), std::fabs(e.y), std::fabs(e.z))),
+                         PPtr<Material>(), 0, 0, false);
+    auto* material = dynamic_pptr_cast<Ludra::Material*>(Object::IDToPointer(entry->material));
+    auto* mesh = dynamic_pptr_cast<Mesh*>(Object::IDToPointer(entry->mesh));
+    if (material != nullptr && mesh != nullptr)
+        renderer->UpdateMaterialAndMesh(material, mesh);
+    SetProbeIndex(*renderer);
+    entry->sceneNodes.push_back(int32_t(m_LODTreeSceneNodes.size()));
+    addNode(*renderer, 1u << uint32_t(group.GetLODCount() - 1));
+}
+
+void TreeRenderer::RenderLODTrees(const Camera&, int layer)
+{
+    if (const LODGroupManager* global = GetLODGroupManagerPtr())
+    {
+        m_LODGroupManager.SetLODBias(global->GetLODBias());
+        m_LODGroupManager.SetMaximumLODLevel(global->GetMaximumLODLevel());
+    }
+    if (layer != m_CurrentLayer)
+        for (SceneNode& node : m_LODTreeSceneNodes)
+            node.layer = uint32_t(layer);
+    BillboardBatchManager& batches = GetBillboardBatchManager();
+    for (BillboardRenderers& entry : m_BillboardRenderers)
+    {
+        Ludra::Material* material = batches.GetMaterialIntermediate(entry.asset);
+        Mesh* mesh = batches.GetMesh(entry.asset);
+        const int32_t materialID = material != nullptr ? material->GetInstanceID() : 0;
+        const int32_t meshID = mesh != nullptr ? mesh->GetInstanceID() : 0;
+        if (materialID == entry.material && meshID == entry.mesh)
+            continue;
+        entry.material = materialID;
+        entry.mesh = meshID;
+        for (int32_t n : entry.sceneNodes)
+        {
+            SceneNode& node = m_LODTreeSceneNodes[size_t(n)];
+            const TreeInstance& tree = m_Database->GetInstances()[size_t(
+                static_cast<TreeIntermediateRenderer*>(node.renderer)->GetInstanceIndex())];
+            node.pendingRemoval =
+                material == nullptr || mesh == nullptr || tree.widthScale == 0.0f || tree.heightScale == 0.0f;
+            static_cast<BillboardTreeInstanceRenderer*>(node.renderer)->UpdateMaterialAndMesh(material, mesh);
+        }
+    }
+}
+
+void TreeRenderer::UpdateWindAssetPointers()
+{
+    bool changed = false;
+    for (PrototypeInfo& info : m_PrototypeInfos)
+    {
+        SpeedTreeWindAsset* resolved = info.windAsset;
+        changed = changed || resolved != info.windAssetPointer;
+        info.windAssetPointer = resolved;
+    }
+    if (changed)
+        for (LODTreeInstanceData& data : m_LODTreeInstanceData)
+            data.windAsset = m_PrototypeInfos[data.prototypeIndex].windAssetPointer;
+}
+
+MaterialPropertyBlock* TreeRenderer::ComputeWindProperties(int d, bool billboard, bool& hasWindData,
+                                                          float& windValue)
+{
+    hasWindData = false;
+    windValue = 0.0f;
+    if (d < 0 || size_t(d) >= m_LODTreeInstanceData.size() || m_LODTreeInstanceData[size_t(d)].windAsset == nullptr)
+        return nullptr;
+    LODTreeInstanceData& data = m_LODTreeInstanceData[size_t(d)];
+    if ((data.flags & LODTreeInstanceData::kWindComputed) == 0)
+    {
+        const SpeedTreeWindManager::WindData* wind =
+            SpeedTreeWindManager::GetInstance().TickWind(data.windInstance, data.bounds, *data.windAsset);
+        if (wind != nullptr)
+            data.flags |= LODTreeInstanceData::kHasWindData;
+        data.flags |= LODTreeInstanceData::kWindComputed;
+        if (!data.meshProperties.IsEmpty())
+        {
+            SpeedTreeWindManager::FillWindProperties(data.meshProperties, true, false, wind, data.windInstance);
+            data.meshProperties.ComputeHash();
+        }
+        if (!data.billboardProperties.IsEmpty())
+        {
+            SpeedTreeWindManager::FillWindProperties(data.billboardProperties, true, true, wind, data.windInstance);
+            data.billboardProperties.ComputeHash();
+        }
+    }
+    hasWindData = (data.flags & LODTreeInstanceData::kHasWindData) != 0;
+    windValue = data.windInstance.clocks[0];
+    return billboard ? &data.billboardProperties : &data.meshProperties;
+}
+
+void TreeRenderer::WillRenderTrees(const IndexList& visible, const SceneNode* nodes, bool* processed, int nodeCount)
+{
+    for (int32_t k = 0; k < visible.size; ++k)
+    {
+        const int32_t index = visible.indices[k];
+        if (index < 0 || index >= nodeCount || processed[index])
+            continue;
+        auto* renderer = static_cast<TreeIntermediateRenderer*>(nodes[index].renderer);
+        // Only this renderer's own nodes: another terrain's share the list.
+        if (renderer != nullptr && &renderer->GetOwner() == this)
+        {
+            if (renderer->GetKind() == TreeIntermediateRenderer::kBillboard)
+                static_cast<BillboardTreeInstanceRenderer*>(renderer)->UpdateWind();
+            else if (renderer->GetKind() == TreeIntermediateRenderer::kLODMesh)
+                static_cast<LODTreeInstanceRenderer*>(renderer)->UpdateWind();
+            processed[index] = true;
+        }
+    }
+}
+
+int TreeRenderer::GetLODTreeSceneNode(int instance) const
+{
+    if (instance < 0 || size_t(instance) >= m_TreeIndexToSceneNode.size())
+        return -1;
+    const TreeInstance& tree = m_Database->GetInstances()[size_t(instance)];
+    const TreeDatabase::Prototype* p = PrototypeOf(*m_Database, tree);
+    return p != nullptr && p->kind == kTreePrototypeLODGroup ? m_TreeIndexToSceneNode[size_t(instance)] : -1;
 }
 
 void TreeRenderer::CreateMeshTreeRendererForTree(int i)
@@ -746,6 +1053,17 @@ void TreeRenderer::ClearRenderers()
     m_MeshTreeSceneNodes.clear();
     m_MeshTreeBounds.clear();
     m_FullTrees.clear();
+    m_LODGroupManager.ClearInternalArray();
+    for (SceneNode& node : m_LODTreeSceneNodes)
+        static_cast<TreeIntermediateRenderer*>(node.renderer)->~TreeIntermediateRenderer();
+    m_LODTreeSceneNodes.clear();
+    m_LODTreeBounds.clear();
+    if (BillboardBatchManager* batches = GetBillboardBatchManagerPtr())
+        for (const BillboardRenderers& entry : m_BillboardRenderers)
+            batches->Unregister(entry.asset);
+    m_BillboardRenderers.clear();
+    m_LODTreeInstanceData.clear();
+    m_PrototypeInfos.clear();
     m_RendererAllocator.purge(true);
 }
 
@@ -755,10 +1073,12 @@ void TreeRenderer::UpdateProbeIndex(int offset, int count)
         return;
     m_LightProbeOffset = offset;
     m_LightProbeCount = count;
-    // Mesh-tree renderers use no light probes; LOD renderers take theirs here.
+    // Mesh-tree renderers use no light probes.
+    for (SceneNode& node : m_LODTreeSceneNodes)
+        SetProbeIndex(*static_cast<TreeIntermediateRenderer*>(node.renderer));
 }
 
-void TreeRenderer::CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& boxes) const
+void TreeRenderer::CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& boxes)
 {
     for (int32_t i : m_FullTrees)
     {
@@ -768,4 +1088,12 @@ void TreeRenderer::CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic
         nodes.push_back(m_MeshTreeSceneNodes[size_t(node)]);
         boxes.push_back(m_MeshTreeBounds[size_t(node)]);
     }
+    // LOD trees reach the culling whatever the tree distance.
+    for (size_t n = 0; n < m_LODTreeSceneNodes.size(); ++n)
+    {
+        nodes.push_back(m_LODTreeSceneNodes[n]);
+        boxes.push_back(m_LODTreeBounds[n]);
+    }
+    for (LODTreeInstanceData& data : m_LODTreeInstanceData)
+        data.flags = 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,11 @@
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Plane.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 
 class Camera;
@@ -23,6 +27,10 @@ class Light;
 class Mesh;
 class ImposterRenderTexture;
 class LegacyTreeInstanceRenderer;
+class TreeIntermediateRenderer;
+class BillboardAsset;
+class SpeedTreeWindAsset;
+struct IndexList;
 namespace Ludra
 {
 class Material;
@@ -77,6 +85,46 @@ void WriteSortedBillboardIndices(const Vector3f* positions, int count, int cell,
 class TreeRenderer
 {
 public:
+    // Where each mesh renderer of an LOD prototype sits in the prefab, and
+    // the levels that list it (bit e for level e).
+    struct RendererLODInfo
+    {
+        Matrix4x4f localMatrix = Matrix4x4f::identity;
+        uint32_t lodMask = 0;
+    };
+    // LOD prototypes only; empty for the others.
+    struct PrototypeInfo
+    {
+        std::map<int32_t, RendererLODInfo> renderers;
+        PPtr<SpeedTreeWindAsset> windAsset;
+        SpeedTreeWindAsset* windAssetPointer = nullptr;
+        Vector3f worldScale{1, 1, 1};
+    };
+    // One per LOD tree whose prototype has a wind asset.
+    struct LODTreeInstanceData
+    {
+        enum : uint16_t
+        {
+            kWindComputed = 1,
+            kHasWindData = 2,
+        };
+        uint16_t flags = 0;
+        uint16_t prototypeIndex = 0;
+        AABB bounds = AABB::zero;
+        SpeedTreeWindAsset* windAsset = nullptr;
+        LightweightSTWindInstance windInstance;
+        MaterialPropertyBlock meshProperties;
+        MaterialPropertyBlock billboardProperties;
+    };
+    // One per prototype with a usable billboard asset.
+    struct BillboardRenderers
+    {
+        PPtr<BillboardAsset> asset;
+        int32_t material = 0;
+        int32_t mesh = 0;
+        std::vector<int32_t> sceneNodes;
+    };
+
     // Trees a 16-bit billboard mesh addresses (four vertices each).
     static constexpr int kMaxTreesPerBillboardMesh = 16384;
     static constexpr int kDefaultLeafSize = 500;
@@ -91,8 +139,18 @@ public:
     void ReloadTrees(int leafSize = kDefaultLeafSize);
     void CleanupBillboardMeshes();
     void UpdateProbeIndex(int offset, int count);
-    // Appends the full trees' nodes and boxes for the culling.
-    void CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& boxes) const;
+    // Appends the full trees' nodes and boxes, then every LOD node, for the
+    // culling; each LOD tree's wind may tick once more after this.
+    void CollectTreeRenderers(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& boxes);
+    // After culling: the wind of each visible LOD renderer, once a node.
+    void WillRenderTrees(const IndexList& visible, const SceneNode* nodes, bool* processed, int nodeCount);
+    // The tree's wind block for this frame (null without wind data).
+    MaterialPropertyBlock* ComputeWindProperties(int data, bool billboard, bool& hasWindData, float& windValue);
+    LODGroupManager& GetLODGroupManager() { return m_LODGroupManager; }
+    const std::vector<SceneNode>& GetLODTreeSceneNodes() const { return m_LODTreeSceneNodes; }
+    const std::vector<PrototypeInfo>& GetPrototypeInfos() const { return m_PrototypeInfos; }
+    const std::vector<LODTreeInstanceData>& GetLODTreeInstanceData() const { return m_LODTreeInstanceData; }
+    int GetLODTreeSceneNode(int instance) const;
 
     // Fills the mesh with the billboards of the trees (at most one mesh's
     // worth); with indices, six a tree in list order.
@@ -132,6 +190,11 @@ private:
     void PopulateRenderers();
     void ClearRenderers();
     void CreateMeshTreeRendererForTree(int instance);
+    void InitializePrototypeInfos();
+    void CreateLODRenderersForTree(int instance);
+    void RenderLODTrees(const Camera& camera, int layer);
+    void UpdateWindAssetPointers();
+    void SetProbeIndex(TreeIntermediateRenderer& renderer) const;
 
     TreeDatabase* m_Database = nullptr;
     Ludra::Material* m_BillboardMaterial = nullptr;
@@ -146,6 +209,7 @@ private:
     std::vector<TreeBinaryTree*> m_RenderedBatches;
     std::unique_ptr<ImposterRenderTexture> m_ImposterRenderTexture;
     bool m_ReloadRenderers = false;
+    size_t m_BuiltInstanceCount = 0;
     float m_LastBillboardDistance = 0.0f;
     float m_LastCrossFade = 0.0f;
 
@@ -155,4 +219,10 @@ private:
     std::vector<AABB> m_MeshTreeBounds;
     int m_LightProbeOffset = -1;
     int m_LightProbeCount = 0;
+    LODGroupManager m_LODGroupManager;
+    std::vector<PrototypeInfo> m_PrototypeInfos;
+    std::vector<LODTreeInstanceData> m_LODTreeInstanceData;
+    std::vector<SceneNode> m_LODTreeSceneNodes;
+    std::vector<AABB> m_LODTreeBounds;
+    std::vector<BillboardRenderers> m_BillboardRenderers;
 };

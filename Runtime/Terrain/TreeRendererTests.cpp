@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Culling/SceneNode.h"
+#include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/TreeInstanceRenderers.h"
+#include "Tests/JobWorkersTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TreeTestSupport.h"
 
@@ -69,8 +75,9 @@ protected:
     }
     TreeRenderer& Make(bool billboardShader = true)
     {
-        if (billboardShader)
+        if (billboardShader && !m_BillboardTreeShader)
             RegisterShader(kBillboardTreeShaderText);
+        m_BillboardTreeShader = m_BillboardTreeShader || billboardShader;
         data->GetTreeDatabase().RefreshPrototypes();
         renderer = std::make_unique<TreeRenderer>(data->GetTreeDatabase(), Vector3f(0, 0, 0));
         return *renderer;
@@ -90,6 +97,7 @@ protected:
 
     TerrainData* data = nullptr;
     Camera* camera = nullptr;
+    bool m_BillboardTreeShader = false;
     std::unique_ptr<TreeRenderer> renderer;
 };
 
@@ -361,5 +369,215 @@ TEST_F(TreeRendererTest, AStillCameraIsPicturedOnceAndOnceMoreWithMipMaps)
     EXPECT_EQ(pass(changed), 1u);
     EXPECT_TRUE(changed);
     EXPECT_EQ(imposters.GetTexture(), imposters.GetPlainTexture());
+}
+// An LOD prototype (index 1): level 0 lists renderers A and B, level 1
+// lists A (so A sits in both), and a billboard level last when asked;
+// every mesh renderer blends light probes.
+class LODTreeTest : public TreeRendererTest
+{
+protected:
+    GameObject& LODPrefab(bool billboard, SpeedTreeWindAsset* wind = nullptr, float windQuality = -1.0f)
+    {
+        GameObject& go = Object();
+        go.SetName("Oak");
+        go.SetIsPersistent(true);
+        auto part = [&]() -> MeshRenderer& {
+            GameObject& p = Object();
+            Ludra::Material* material = TreeMaterial(true);
+            if (windQuality >= 0.0f)
+                material->GetSavedProperties().m_Floats[Vendra::FastPropertyName("_WindQuality")] = windQuality;
+            Mesh* mesh = BoxMesh(AABB(Vector3f(0, 2, 0), Vector3f(1, 2, 1)));
+            Add<MeshFilter>(p).SetSharedMesh(mesh);
+            MeshRenderer& r = Add<MeshRenderer>(p);
+            r.SetSharedMesh(mesh);
+            r.SetMaterialCount(1);
+            r.SetMaterial(material, 0);
+            r.SetLightProbeUsage(1);
+            if (wind != nullptr)
+                Add<::Tree>(p).SetSpeedTreeWindAsset(wind);
+            return r;
+        };
+        MeshRenderer& a = part();
+        MeshRenderer& b = part();
+        std::vector<LODGroup::LOD> lods(billboard ? 3 : 2);
+        lods[0].screenRelativeHeight = 0.5f;
+        lods[0].renderers = {LODGroup::LODRenderer{PPtr<Renderer>(&a)}, LODGroup::LODRenderer{PPtr<Renderer>(&b)}};
+        lods[1].screenRelativeHeight = 0.2f;
+        lods[1].renderers = {LODGroup::LODRenderer{PPtr<Renderer>(&a)}};
+        if (billboard)
+        {
+            auto* asset = physicstest::MakeObject<BillboardAsset>();
+            m_Assets.push_back(asset);
+            BillboardRenderer& r = Add<BillboardRenderer>(Object());
+            r.SetBillboard(asset);
+            lods[2].screenRelativeHeight = 0.05f;
+            lods[2].renderers = {LODGroup::LODRenderer{PPtr<Renderer>(&r)}};
+        }
+        Add<LODGroup>(go).SetLODs(lods.data(), int(lods.size()));
+        data->GetTreeDatabase().GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>(&go), 0.0f});
+        return go;
+    }
+    void PlaceLOD(float x, float z, float width = 1.0f, float height = 1.0f)
+    {
+        Place(x, z);
+        TreeInstance& tree = data->GetTreeDatabase().GetInstances().back();
+        tree.index = 1;
+        tree.widthScale = width;
+        tree.heightScale = height;
+    }
+    const SceneNode& Node(int n) { return renderer->GetLODTreeSceneNodes()[size_t(n)]; }
+};
+
+TEST_F(LODTreeTest, EachListedRendererGetsARendererPerLevelWithItsFullMask)
+{
+    struct Case
+    {
+        bool billboard;
+        std::vector<uint32_t> masks;  // A in levels 0 and 1, B in 0, the billboard last
+    };
+    for (const Case& c : {Case{false, {3, 1, 3}}, Case{true, {3, 1, 3, 4}}})
+    {
+        SCOPED_TRACE(c.billboard);
+        data->GetTreeDatabase().GetTreePrototypes().resize(1);
+        data->GetTreeDatabase().GetInstances().clear();
+        LODPrefab(c.billboard);
+        PlaceLOD(100.0f, 0.0f);
+        PlaceLOD(200.0f, 0.0f, 0.0f, 1.0f);  // no width: its nodes are disabled
+        Make();
+        ASSERT_EQ(renderer->GetLODTreeSceneNodes().size(), 2 * c.masks.size());
+        for (size_t n = 0; n < c.masks.size(); ++n)
+        {
+            EXPECT_EQ(Node(int(n)).lodMask, c.masks[n]) << n;
+            EXPECT_FALSE(Node(int(n)).pendingRemoval) << n;
+            EXPECT_TRUE(Node(int(n + c.masks.size())).pendingRemoval) << n;
+            EXPECT_EQ(Node(int(n)).lodDataSet, renderer->GetLODGroupManager().GetPoolIndex());
+        }
+        EXPECT_EQ(renderer->GetLODTreeSceneNode(1), int(c.masks.size()));
+        EXPECT_NE(renderer->GetLODGroupManager().GetPoolIndex(), GetLODGroupManager().GetPoolIndex());
+        // Whatever the tree distance, every LOD node goes to the culling.
+        Render(1.0f, 0.5f, 0.0f);
+        dynamic_array<SceneNode> nodes;
+        dynamic_array<AABB> boxes;
+        renderer->CollectTreeRenderers(nodes, boxes);
+        EXPECT_EQ(nodes.size(), 2 * c.masks.size());
+        EXPECT_EQ(boxes.size(), nodes.size());
+        renderer.reset();
+    }
+}
+
+TEST_F(LODTreeTest, EachTreeTakesItsOwnProbeOfTheTerrainsRange)
+{
+    LODPrefab(false);
+    for (int i = 0; i < 13; ++i)
+        PlaceLOD(100.0f + float(i) * 5.0f, 0.0f);
+    Make();
+    auto probe = [&](int instance) {
+        const auto* r = static_cast<const TreeIntermediateRenderer*>(Node(renderer->GetLODTreeSceneNode(instance)).renderer);
+        return std::make_pair(r->GetLightProbeUsage(), r->GetLightProbeIndex());
+    };
+    EXPECT_EQ(probe(3), std::make_pair(1, -1));
+    renderer->UpdateProbeIndex(100, 10);
+    EXPECT_EQ(probe(3), std::make_pair(2, 103));
+    EXPECT_EQ(probe(9), std::make_pair(2, 109));
+    EXPECT_EQ(probe(12), std::make_pair(1, -1));
+    renderer->UpdateProbeIndex(-1, 0);
+    EXPECT_EQ(probe(3), std::make_pair(1, -1));
+}
+
+TEST_F(LODTreeTest, WindIsTickedOnceATreeAndOnlyForMaterialsThatAskForIt)
+{
+    auto* wind = physicstest::MakeObject<SpeedTreeWindAsset>();
+    m_Assets.push_back(wind);
+    struct Case
+    {
+        float windQuality;
+        int dataIndex;
+    };
+    for (const Case& c : {Case{-1.0f, -1}, Case{1.0f, 0}})
+    {
+        SCOPED_TRACE(c.windQuality);
+        data->GetTreeDatabase().GetTreePrototypes().resize(1);
+        data->GetTreeDatabase().GetInstances().clear();
+        LODPrefab(false, wind, c.windQuality);
+        PlaceLOD(100.0f, 0.0f);
+        Make();
+        ASSERT_EQ(renderer->GetLODTreeInstanceData().size(), 1u);  // the prototype has a wind asset
+        auto* first = static_cast<LODTreeInstanceRenderer*>(Node(0).renderer);
+        auto* second = static_cast<LODTreeInstanceRenderer*>(Node(1).renderer);
+        EXPECT_EQ(first->GetWindDataIndex(), c.dataIndex);
+        dynamic_array<SceneNode> nodes;
+        dynamic_array<AABB> boxes;
+        renderer->CollectTreeRenderers(nodes, boxes);
+        IndexList visible;
+        int32_t indices[3] = {0, 1, 2};
+        visible.indices = indices;
+        visible.size = 3;
+        bool processed[3] = {false, false, false};
+        renderer->WillRenderTrees(visible, nodes.data(), processed, 3);
+        EXPECT_TRUE(processed[0] && processed[1] && processed[2]);
+        const uint16_t flags = renderer->GetLODTreeInstanceData()[0].flags;
+        if (c.dataIndex < 0)
+        {
+            EXPECT_EQ(flags, 0);  // never asked
+            EXPECT_TRUE(first->AllowsBatching());
+            EXPECT_EQ(first->GetPropertyBlock(), nullptr);
+        }
+        else
+        {
+            EXPECT_NE(flags & TreeRenderer::LODTreeInstanceData::kWindComputed, 0);
+            EXPECT_EQ(first->GetPropertyBlock(), second->GetPropertyBlock());  // one block a tree
+            EXPECT_NE(first->GetPropertyBlock(), nullptr);
+        }
+        renderer.reset();
+    }
+}
+
+TEST_F(LODTreeTest, TheCamerasCullingGathersATerrainsTreesAndTheirLevels)
+{
+    LODPrefab(false);
+    Place(30.0f, 0.0f);  // a near mesh tree
+    PlaceLOD(100.0f, 0.0f);
+    data->GetTreeDatabase().RefreshPrototypes();
+    ludratest::JobWorkersScope jobs(0);
+    ManagerScope manager;
+    GameObject& go = Object();
+    ::Terrain& terrain = Add<::Terrain>(go);
+    terrain.SetTerrainData(data);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+    TreeRenderer* trees = terrain.GetRenderers()[0].trees;
+    ASSERT_NE(trees, nullptr);
+    // The full tree first, then the three LOD renderers (A twice, B once).
+    ASSERT_EQ(results.treeSceneNodes.size(), 4u);
+    EXPECT_EQ(results.treeSceneNodes[0].renderer, trees->GetMeshTreeRenderer(0));
+    EXPECT_EQ(results.treeBoundingBoxes.size(), 4u);
+    // The tree renderer's own LOD manager has its data set beside the main one's.
+    const int id = trees->GetLODGroupManager().GetPoolIndex();
+    ASSERT_LT(size_t(id), results.lodDataArrays.size());
+    EXPECT_EQ(results.lodDataArrays[size_t(id)].count, 2);
+    EXPECT_EQ(results.treeSceneNodes[1].lodDataSet, id);
+    // Turned off, the terrain gives the culling no trees.
+    terrain.m_DrawTreesAndFoliage = false;
+    CullResults none;
+    camera->Cull(none);
+    EXPECT_TRUE(none.treeSceneNodes.empty());
+}
+
+TEST(BillboardRunsTest, RunsStayWithinSixteenBitIndices)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    const std::vector<uint32_t> quads(6000, 4), quadIndices(6000, 6);
+    BillboardTreeInstanceRenderer::CutRuns(quads.data(), quadIndices.data(), 6000, true, runs);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], std::make_pair(0u, 5334u));  // closed at 32004 indices
+    EXPECT_EQ(runs[1], std::make_pair(5334u, 6000u));
+    // Large meshes: a run never takes an item past 65536 vertices.
+    const uint32_t vertices[4] = {40000, 30000, 20000, 70000}, indices[4] = {6, 6, 6, 6};
+    BillboardTreeInstanceRenderer::CutRuns(vertices, indices, 4, true, runs);
+    EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 3}, {3, 4}}));
+    BillboardTreeInstanceRenderer::CutRuns(quads.data(), quadIndices.data(), 3, false, runs);
+    EXPECT_EQ(runs.size(), 3u);
 }
 }  // namespace

@@ -63,6 +63,7 @@ public:
     void SetLODs(const LOD* lods, int count);
     float GetWorldSpaceScale() const;
     float GetWorldSpaceSize() const { return GetWorldSpaceScale() * m_Size; }
+    float GetSize() const { return m_Size; }
     void SetSize(float size) { m_Size = size; }
     void SetLocalReferencePoint(const Vector3f& point) { m_LocalReferencePoint = point; }
     int GetLODGroupManagerIndex() const { return m_LODGroupManagerIndex; }

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Culling/CullingParameters.h"
@@ -10,6 +12,8 @@
 namespace
 {
 LODGroupManager* gLODGroupManager = nullptr;
+// Which manager identifiers are taken (main thread only).
+std::vector<bool> gTakenIDs;
 
 void CreateLODGroupManager()
 {
@@ -39,6 +43,13 @@ bool HasOneBit(uint32_t mask)
 
 LODGroupManager::LODGroupManager() : m_Records(kMemRenderer)
 {
+    size_t id = 0;
+    while (id < gTakenIDs.size() && gTakenIDs[id])
+        ++id;
+    if (id == gTakenIDs.size())
+        gTakenIDs.push_back(false);
+    gTakenIDs[id] = true;
+    m_PoolIndex = int32_t(id);
     LODSelectionData& reserved = m_Records.push_back();
     reserved = LODSelectionData();
 }
@@ -180,7 +191,15 @@ LODGroupManager* GetLODGroupManagerPtr()
     return gLODGroupManager;
 }
 
+LODGroupManager::~LODGroupManager()
+{
+    if (size_t(m_PoolIndex) < gTakenIDs.size())
+        gTakenIDs[size_t(m_PoolIndex)] = false;
+    while (!gTakenIDs.empty() && !gTakenIDs.back())
+        gTakenIDs.pop_back();
+}
+
 int GetLODGroupManagerIDPoolSize()
 {
-    return 1;
+    return std::max<int>(1, int(gTakenIDs.size()));
 }

@@ -29,7 +29,12 @@ public:
         int32_t forceLODLevelMask;
     };
 
+    // Each manager takes the lowest free identifier (the culling keeps one
+    // LOD data set per identifier) and frees it when it goes.
     LODGroupManager();
+    ~LODGroupManager();
+    LODGroupManager(const LODGroupManager&) = delete;
+    LODGroupManager& operator=(const LODGroupManager&) = delete;
 
     int AddLODGroup(LODGroup& group, const Vector3f& worldPoint, float worldSize);
     void UpdateLODGroupParameters(int index, LODGroup& group, const Vector3f& worldPoint, float worldSize);
