@@ -26,7 +26,7 @@ LegacyTreeInstanceRenderer::LegacyTreeInstanceRenderer(TreeRenderer& owner, int 
     SetCustomProperties(&m_TreeProperties);
 }
 
-void LegacyTreeInstanceRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
+void TreeIntermediateRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 {
     if (m_Mesh == nullptr)
         return;
@@ -61,15 +61,6 @@ LODTreeInstanceRenderer::LODTreeInstanceRenderer(TreeRenderer& owner, int instan
                source.GetShadowCastingMode(), source.GetReceiveShadows());
     const Ludra::Material* first = source.GetMaterialCount() > 0 ? source.GetMaterial(0) : nullptr;
     m_WindDisabled = !MaterialWantsSpeedTreeWind(first);
-}
-
-void LODTreeInstanceRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
-{
-    if (m_Mesh == nullptr)
-        return;
-    if (m_CustomProperties != nullptr)
-        GetGfxDevice().SetMaterialProperties(*m_CustomProperties);
-    DrawUtil::DrawMeshRaw(channels, *m_Mesh, subsetIndex);
 }
 
 int LODTreeInstanceRenderer::GetMaterialCount() const

@@ -34,6 +34,9 @@ public:
     {
     }
 
+    // The mesh trees' and LOD meshes' draw: the current property block (the
+    // tree's own or its wind), then the sub-mesh.
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
     bool AllowsBatching() const override { return m_Mesh != nullptr; }
     uint32_t GetLayer() const override;
     uint32_t GetLayerMask() const
@@ -65,7 +68,6 @@ public:
                                const std::vector<Ludra::Material*>& materials, const Matrix4x4f& matrix,
                                const AABB& localBounds);
 
-    void Render(int subsetIndex, const ChannelAssigns& channels) override;
     int GetMaterialCount() const override { return int(m_Materials.size()); }
     PPtr<Material> GetMaterial(int index) const override;
     int GetSubsetIndex(int index) const override { return index; }
@@ -87,7 +89,6 @@ public:
     LODTreeInstanceRenderer(TreeRenderer& owner, int instance, MeshRenderer& source, const Matrix4x4f& matrix,
                             int windData);
 
-    void Render(int subsetIndex, const ChannelAssigns& channels) override;
     bool AllowsBatching() const override { return m_Mesh != nullptr && !m_HasWind; }
     int GetMaterialCount() const override;
     PPtr<Material> GetMaterial(int index) const override;
