@@ -93,7 +93,8 @@ static_assert(sizeof(BillboardVertex) == 32, "a billboard vertex is 32 bytes");
 
 uint8_t ToByte(float v)
 {
-    v = std::max(v, 0.0f);
+    if (!(v > 0.0f))
+        return 0;
     return v > 1.0f ? 255 : uint8_t(v * 255.0f + 0.5f);
 }
 
@@ -564,7 +565,8 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
     StrideIterator<Vector2f> uv1 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
     const std::vector<TreeInstance>& instances = m_Database->GetInstances();
     const std::vector<Rectf>& areas = m_ImposterRenderTexture->GetAreas();
-    MinMaxAABB bounds;
+    // Kept as plain floats: this loop runs for every tree of a leaf.
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (int k = 0; k < count; ++k)
     {
         const TreeInstance& tree = instances[size_t(indices[k])];
@@ -580,7 +582,9 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
         const Rectf area = size_t(tree.index) < areas.size() ? areas[size_t(tree.index)] : Rectf(0, 0, 0, 0);
         const float w = tree.widthScale, h = tree.heightScale;
         const float m = std::max(p.height, p.width);
-        const Vector3f q = GetWorldPosition(tree);
+        const Vector3f q(m_Position.x + tree.position.x * m_TerrainSize.x,
+                         m_Position.y + tree.position.y * m_TerrainSize.y,
+                         m_Position.z + tree.position.z * m_TerrainSize.z);
         const ColorRGBA32 tint = Tint(tree);
         const float below = -h * ((p.height - p.visibleHeight) + (m - p.height) * 0.5f);
         const float above = h * (p.visibleHeight + (m - p.height) * 0.5f);
@@ -599,12 +603,18 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
             *uv0 = corners0[v];
             *uv1 = corners1[v];
         }
-        const Vector3f centre(q.x, q.y + h * (p.visibleHeight - p.height * 0.5f), q.z);
-        const Vector3f half(std::fabs(0.5f * w * p.width), std::fabs(0.5f * h * p.height), std::fabs(0.5f * w * p.width));
-        bounds.Encapsulate(centre - half);
-        bounds.Encapsulate(centre + half);
+        const float centre[3] = {q.x, q.y + h * (p.visibleHeight - p.height * 0.5f), q.z};
+        const float halfWidth = std::fabs(0.5f * w * p.width);
+        const float half[3] = {halfWidth, std::fabs(0.5f * h * p.height), halfWidth};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float a = centre[axis] - half[axis], b = centre[axis] + half[axis];
+            lo[axis] = a < lo[axis] ? a : lo[axis];
+            hi[axis] = b > hi[axis] ? b : hi[axis];
+        }
     }
-    mesh.SetBounds(count > 0 ? AABB(bounds) : AABB::zero);
+    const Vector3f boxMin(lo[0], lo[1], lo[2]), boxMax(hi[0], hi[1], hi[2]);
+    mesh.SetBounds(count > 0 ? AABB(MinMaxAABB(boxMin, boxMax)) : AABB::zero);
     mesh.SetChannelsDirty(channels, false);
     if (withIndices)
     {
