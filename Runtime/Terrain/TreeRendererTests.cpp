@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
+#include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -408,6 +409,16 @@ protected:
         {
             auto* asset = physicstest::MakeObject<BillboardAsset>();
             m_Assets.push_back(asset);
+            Billboard& picture = asset->m_Billboard;
+            picture.width = 2.0f;
+            picture.height = 4.0f;
+            picture.imageTexCoords.push_back(Vector4f(0, 0, 1, 1));
+            for (const Vector2f& v : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)})
+                picture.vertices.push_back(v);
+            for (uint16_t i : {0, 1, 2, 0, 2, 3})
+                picture.indices.push_back(i);
+            asset->m_Material = TreeMaterial(false);
+            m_BillboardAsset = asset;
             BillboardRenderer& r = Add<BillboardRenderer>(Object());
             r.SetBillboard(asset);
             lods[2].screenRelativeHeight = 0.05f;
@@ -426,6 +437,7 @@ protected:
         tree.heightScale = height;
     }
     const SceneNode& Node(int n) { return renderer->GetLODTreeSceneNodes()[size_t(n)]; }
+    BillboardAsset* m_BillboardAsset = nullptr;
 };
 
 TEST_F(LODTreeTest, EachListedRendererGetsARendererPerLevelWithItsFullMask)
@@ -563,6 +575,30 @@ TEST_F(LODTreeTest, TheCamerasCullingGathersATerrainsTreesAndTheirLevels)
     CullResults none;
     camera->Cull(none);
     EXPECT_TRUE(none.treeSceneNodes.empty());
+}
+
+TEST_F(LODTreeTest, ABatchMaterialChangeReachesTheBillboardNodesAtTheNextPass)
+{
+    LODPrefab(true);
+    PlaceLOD(100.0f, 0.0f);
+    Make();
+    ASSERT_EQ(renderer->GetLODTreeSceneNodes().size(), 4u);
+    const SceneNode& billboard = Node(3);
+    auto* r = static_cast<BillboardTreeInstanceRenderer*>(billboard.renderer);
+    BillboardBatchManager& batches = GetBillboardBatchManager();
+    Ludra::Material* first = batches.GetMaterialIntermediate(m_BillboardAsset);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<Ludra::Material*>(r->GetMaterial(0)), first);
+    EXPECT_FALSE(billboard.pendingRemoval);
+    // The asset leaves the batch manager: the next pass disables the node ...
+    batches.Unregister(m_BillboardAsset);
+    Render(1000.0f, 50.0f, 5.0f);
+    EXPECT_TRUE(billboard.pendingRemoval);
+    // ... and a batch material again re-enables it at the pass after.
+    batches.Register(m_BillboardAsset);
+    Render(1000.0f, 50.0f, 5.0f);
+    EXPECT_FALSE(billboard.pendingRemoval);
+    EXPECT_NE(r->GetMaterial(0).GetInstanceID(), 0);
 }
 
 TEST(BillboardRunsTest, RunsStayWithinSixteenBitIndices)
