@@ -107,21 +107,33 @@ bool TerrainManager::GetInterpolatedHeight(const Object* object, const Vector3f&
 
 namespace
 {
+// The manager whose callback is registered (another interface may be
+// installed in its place, as tests do).
+TerrainManager* gCullingListener = nullptr;
+
 void TreesAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists)
 {
-    if (auto* manager = static_cast<TerrainManager*>(GetITerrainManager()))
-        manager->AfterCullingOutputReady(output, lists);
+    if (gCullingListener != nullptr)
+        gCullingListener->AfterCullingOutputReady(output, lists);
 }
 }  // namespace
 
 TerrainManager::TerrainManager()
 {
-    GlobalCallbacks::Get().cullingOutputReady.Register(&TreesAfterCullingOutputReady);
+    if (gCullingListener == nullptr)
+    {
+        gCullingListener = this;
+        GlobalCallbacks::Get().cullingOutputReady.Register(&TreesAfterCullingOutputReady);
+    }
 }
 
 TerrainManager::~TerrainManager()
 {
-    GlobalCallbacks::Get().cullingOutputReady.Unregister(&TreesAfterCullingOutputReady);
+    if (gCullingListener == this)
+    {
+        GlobalCallbacks::Get().cullingOutputReady.Unregister(&TreesAfterCullingOutputReady);
+        gCullingListener = nullptr;
+    }
     m_CulledTerrains.clear();
     m_ActiveTerrains.clear();
 }
