@@ -424,7 +424,9 @@ protected:
             lods[2].screenRelativeHeight = 0.05f;
             lods[2].renderers = {LODGroup::LODRenderer{PPtr<Renderer>(&r)}};
         }
-        Add<LODGroup>(go).SetLODs(lods.data(), int(lods.size()));
+        LODGroup& group = Add<LODGroup>(go);
+        group.SetSize(20.0f);  // level 0 from 20 units away
+        group.SetLODs(lods.data(), int(lods.size()));
         data->GetTreeDatabase().GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>(&go), 0.0f});
         return go;
     }
@@ -546,9 +548,11 @@ TEST_F(LODTreeTest, WindIsTickedOnceATreeAndOnlyForMaterialsThatAskForIt)
 
 TEST_F(LODTreeTest, TheCamerasCullingGathersATerrainsTreesAndTheirLevels)
 {
-    LODPrefab(false);
+    auto* wind = physicstest::MakeObject<SpeedTreeWindAsset>();
+    m_Assets.push_back(wind);
+    LODPrefab(false, wind, 1.0f);
     Place(30.0f, 0.0f);  // a near mesh tree
-    PlaceLOD(100.0f, 0.0f);
+    PlaceLOD(20.0f, 0.0f);
     data->GetTreeDatabase().RefreshPrototypes();
     ludratest::JobWorkersScope jobs(0);
     ManagerScope manager;
@@ -570,6 +574,9 @@ TEST_F(LODTreeTest, TheCamerasCullingGathersATerrainsTreesAndTheirLevels)
     ASSERT_LT(size_t(id), results.lodDataArrays.size());
     EXPECT_EQ(results.lodDataArrays[size_t(id)].count, 2);
     EXPECT_EQ(results.treeSceneNodes[1].lodDataSet, id);
+    // The culling output reached the tree renderer: the visible LOD renderers' tree ticked its wind.
+    ASSERT_EQ(trees->GetLODTreeInstanceData().size(), 1u);
+    EXPECT_NE(trees->GetLODTreeInstanceData()[0].flags & TreeRenderer::LODTreeInstanceData::kWindComputed, 0);
     // Turned off, the terrain gives the culling no trees.
     terrain.m_DrawTreesAndFoliage = false;
     CullResults none;
