@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -139,12 +141,13 @@ protected:
 
     // The fake game server of the steps, and the context's server object
     // as the system configuration makes it, its check keys the scenario's.
-    void StartGame(const std::string& steps)
+    void StartGame(const std::string& steps) { StartScenario(Scenario(steps)); }
+    void StartScenario(const std::string& text)
     {
         fakeservers::RegisterMessages();
         std::string error;
-        ASSERT_TRUE(fakeservers::ReadScenario(Scenario(steps), "dev-login-test", LUDRA_TEST_FIXTURES "/scenarios",
-                                              m_Scenario, error))
+        ASSERT_TRUE(
+            fakeservers::ReadScenario(text, "dev-login-test", LUDRA_TEST_FIXTURES "/scenarios", m_Scenario, error))
             << error;
         m_Servers = std::make_unique<fakeservers::FakeServers>(m_Scenario, fakeservers::FakePorts{},
                                                                [this](const std::string& line) {
@@ -393,12 +396,13 @@ EntryListController* MakeEntryList()
 // and stores nothing.
 TEST_F(DevLoginTest, TheScreenLogsInCreatesTheRoleAndHandsOverToTheLoadingScreen)
 {
-    StartGame("expect 100001 \"dev-3\" \"dev-3\" 7 \"dev-ticket-test\"\n"
-              "reply 100001 1001\n"
-              "expect 100001 \"dev-4\" \"dev-4\" 7 \"dev-ticket-test\"\n"
-              "reply 100001 1101\n"
-              "expect 100101 \"dev-4\" \"MALE\"\n"
-              "reply 100101 100 LoginDTO(playerID=1004, serverTime=1420041600000, version=\"1.0\")\n");
+    // The developer login's road (dev-login.txt), a refused login first.
+    std::ifstream file(LUDRA_TEST_FIXTURES "/scenarios/dev-login.txt");
+    std::string road((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t game = road.find("[game]\n");
+    ASSERT_NE(game, std::string::npos);
+    road.insert(game + 7, "expect 100001 \"dev-3\" \"dev-3\" 7 \"dev-ticket-test\"\nreply 100001 1001\n");
+    StartScenario(road);
     // The kernel comes up on an empty system configuration; the test's
     // server object stands in for the one it makes.
     vask::zuv::GameInitiator::SetSystemConfig(vask::zuv::GameInitiator::ConfigFactory::FromLambda(
@@ -425,7 +429,7 @@ TEST_F(DevLoginTest, TheScreenLogsInCreatesTheRoleAndHandsOverToTheLoadingScreen
         EXPECT_EQ(list->entryItemList->get_Item(i)->GetComponent<EntryItemController>()->get_Entry()->ID, i);
 
     Zuv::Port = GamePort();
-    for (const char* openID : {"dev-3", "dev-4"})
+    for (const char* openID : {"dev-3", "dev-tester-1"})
     {
         Zuv::OpenID = Str(openID);
         controller->OnClickEnter(false);
@@ -440,7 +444,7 @@ TEST_F(DevLoginTest, TheScreenLogsInCreatesTheRoleAndHandsOverToTheLoadingScreen
     EXPECT_TRUE(controller->gameLoader->get_activeSelf());
     EXPECT_TRUE(Zuv::HasRole);
     EXPECT_TRUE(Zuv::AutoCreateRole);
-    EXPECT_EQ(Text(LudraEngine::PlayerPrefs::GetString(Str(DevLoginController::OPEN_ID_KEY))), "dev-4");
+    EXPECT_EQ(Text(LudraEngine::PlayerPrefs::GetString(Str(DevLoginController::OPEN_ID_KEY))), "dev-tester-1");
     EXPECT_EQ(LudraEngine::PlayerPrefs::GetInt(Str(DevLoginController::PORT_KEY)), GamePort());
     RunFrames(1);
     EXPECT_TRUE(LudraEngine::Object::op_Equality(screen, nullptr));
