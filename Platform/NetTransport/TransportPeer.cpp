@@ -66,6 +66,63 @@ uint64_t ReadTime(const uint8_t* at)
         time = (time << 8) | at[i];
     return time;
 }
+
+// Unconnected pings travel outside ENet's protocol on the host's socket:
+// three marker bytes, the kind, and the pinging side's clock, which the
+// pong echoes. A datagram of any other length or marker is ENet's.
+constexpr uint8_t kUnconnectedMarker[3] = {0xFE, 0x4C, 0x50};
+constexpr uint8_t kUnconnectedPing = 1;
+constexpr uint8_t kUnconnectedPong = 2;
+constexpr size_t kUnconnectedSize = 12;
+
+// The peer whose host is being serviced on this thread: ENet's intercept
+// hook has no user data of its own.
+thread_local TransportPeer* tServicing = nullptr;
+
+bool SendUnconnected(ENetSocket socket, const ENetAddress& to, uint8_t kind, uint64_t time)
+{
+    uint8_t bytes[kUnconnectedSize] = {kUnconnectedMarker[0], kUnconnectedMarker[1], kUnconnectedMarker[2], kind};
+    WriteTime(bytes + 4, time);
+    ENetBuffer buffer;
+    buffer.data = bytes;
+    buffer.dataLength = sizeof(bytes);
+    return enet_socket_send(socket, &to, &buffer, 1) == int(sizeof(bytes));
+}
+}
+
+int TransportPeer::InterceptUnconnected(_ENetHost* host, _ENetEvent*)
+{
+    const uint8_t* bytes = host->receivedData;
+    if (host->receivedDataLength != kUnconnectedSize || bytes[0] != kUnconnectedMarker[0] ||
+        bytes[1] != kUnconnectedMarker[1] || bytes[2] != kUnconnectedMarker[2])
+        return 0;
+    TransportPeer* peer = tServicing;
+    if (peer == nullptr || peer->m_Host != host)
+        return 1;
+    // A pong is no larger than its ping: answering never multiplies traffic.
+    if (bytes[3] == kUnconnectedPing)
+        SendUnconnected(host->socket, host->receivedAddress, kUnconnectedPong, ReadTime(bytes + 4));
+    else if (bytes[3] == kUnconnectedPong)
+    {
+        Packet* packet = new Packet;
+        packet->systemAddress = FromENet(host->receivedAddress);
+        packet->data.assign(9, 0);
+        packet->data[0] = TransportMessage::kPong;
+        WriteTime(packet->data.data() + 1, ReadTime(bytes + 4));
+        peer->m_Queue.push_back(packet);
+    }
+    return 1;
+}
+
+bool TransportPeer::Ping(const char* host, uint16_t port)
+{
+    SystemAddress target;
+    if (m_Host == nullptr || host == nullptr || !target.SetBinaryAddress(host) || port == 0)
+        return false;
+    ENetAddress address{};
+    address.host = htonl(target.binaryAddress);
+    address.port = port;
+    return SendUnconnected(m_Host->socket, address, kUnconnectedPing, GetTime());
 }
 
 struct TransportPeer::Connection
@@ -119,6 +176,7 @@ bool TransportPeer::Startup(unsigned maxConnections, uint16_t port, const char* 
     m_Host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
     if (m_Host == nullptr)
         return false;
+    m_Host->intercept = &TransportPeer::InterceptUnconnected;
     ENetAddress bound{};
     enet_socket_get_address(m_Host->socket, &bound);
     m_BoundAddress = FromENet(bound);
@@ -320,8 +378,11 @@ void TransportPeer::Pump()
     if (m_Host == nullptr)
         return;
     ENetEvent event;
+    TransportPeer* const outer = tServicing;
+    tServicing = this;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
         HandleEvent(event);
+    tServicing = outer;
 }
 
 void TransportPeer::HandleEvent(ENetEvent& event)

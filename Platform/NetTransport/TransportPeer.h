@@ -93,6 +93,13 @@ public:
     bool Send(const uint8_t* data, size_t size, PacketPriority priority, PacketReliability reliability,
               uint8_t channel, const SystemAddress& target, bool broadcast);
 
+    // An unconnected ping to a peer at the dotted address: outside every
+    // connection, answered by any started peer there. Its pong arrives as a
+    // packet of 9 bytes from that address: 28 (pong), then the uint64 time
+    // of this peer's clock (GetTime) at which the ping left. False when this
+    // peer is not started, the address is not dotted text or the send fails.
+    bool Ping(const char* host, uint16_t port);
+
     // Takes the next packet; calls (11) are run by their handlers first.
     Packet* Receive();
     // Takes the next packet, calls included, so that they keep their order
@@ -133,6 +140,9 @@ public:
 private:
     struct Connection;
     void Pump();
+    // ENet's hook for raw datagrams: answers pings, queues pongs, and leaves
+    // every other datagram to ENet.
+    static int InterceptUnconnected(_ENetHost* host, _ENetEvent* event);
     void HandleEvent(_ENetEvent& event);
     void HandleControl(Connection& connection, const uint8_t* data, size_t size);
     void HandleData(Connection& connection, const uint8_t* data, size_t size);

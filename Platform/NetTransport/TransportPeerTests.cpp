@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
@@ -205,4 +208,59 @@ TEST(TransportPeer, ClosingNotifiesThePeerAndShutdownEndsEverything)
     EXPECT_TRUE(net.WaitFor(net.serverGot, TransportMessage::kDisconnectionNotification));
     EXPECT_FALSE(net.client.IsActive());
     EXPECT_EQ(net.client.GetPort(), 0u);
+}
+
+TEST(TransportPeer, UnconnectedPingsArePongedOutsideAnyConnection)
+{
+    Loopback net;
+    const uint64_t before = TransportPeer::GetTime();
+    ASSERT_TRUE(net.client.Ping("127.0.0.1", net.server.GetPort()));
+    ASSERT_TRUE(net.WaitFor(net.clientGot, TransportMessage::kPong));
+    const std::vector<uint8_t>& pong = net.clientGot.back();
+    ASSERT_EQ(pong.size(), 9u);
+    uint64_t sent = 0;
+    for (int i = 1; i < 9; ++i)
+        sent = (sent << 8) | pong[i];
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, TransportPeer::GetTime());
+    EXPECT_TRUE(net.serverGot.empty()) << "the pinged side hands nothing up";
+    EXPECT_EQ(net.client.NumberOfConnections() + net.server.NumberOfConnections(), 0u);
+
+    TransportPeer stopped;
+    EXPECT_FALSE(stopped.Ping("127.0.0.1", net.server.GetPort()));
+    EXPECT_FALSE(net.client.Ping("localhost", net.server.GetPort())) << "names are resolved by the caller";
+    EXPECT_FALSE(net.client.Ping("127.0.0.1", 0));
+
+    // Any sender is answered with the echo; a datagram of another kind or
+    // length is not a ping, and the peer still takes connections after them.
+    const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(net.server.GetPort());
+    to.sin_addr.s_addr = htonl(0x7f000001);
+    const uint8_t ping[12] = {0xFE, 0x4C, 0x50, 1, 1, 2, 3, 4, 5, 6, 7, 8};
+    const uint8_t otherKind[12] = {0xFE, 0x4C, 0x50, 9, 1, 2, 3, 4, 5, 6, 7, 8};
+    const uint8_t longer[13] = {0xFE, 0x4C, 0x50, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const auto& [bytes, size] : {std::pair{otherKind, sizeof(otherKind)}, std::pair{longer, sizeof(longer)},
+                                      std::pair{ping, sizeof(ping)}})
+        sendto(raw, bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    uint8_t answer[64] = {};
+    ssize_t got = -1;
+    for (int i = 0; i < 500 && got < 0; ++i)
+    {
+        net.Drain();
+        got = recv(raw, answer, sizeof(answer), MSG_DONTWAIT);
+        usleep(2000);
+    }
+    ASSERT_EQ(got, 12) << "only the ping is answered";
+    EXPECT_EQ(std::vector<uint8_t>(answer + 4, answer + 12), std::vector<uint8_t>(ping + 4, ping + 12));
+    EXPECT_EQ(answer[3], 2);
+    usleep(20000);
+    net.Drain();
+    EXPECT_LT(recv(raw, answer, sizeof(answer), MSG_DONTWAIT), 0) << "one answer, to the ping alone";
+    close(raw);
+    EXPECT_TRUE(net.serverGot.empty());
+    ASSERT_TRUE(net.ConnectWith(""));
+    EXPECT_TRUE(net.WaitFor(net.serverGot, TransportMessage::kNewIncomingConnection));
 }

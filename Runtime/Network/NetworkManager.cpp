@@ -1,5 +1,6 @@
 #include "Runtime/Network/NetworkManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -360,6 +361,7 @@ void NetworkManager::Disconnect(int blockMilliseconds, bool resetParams)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1;
     m_NatConnectPending = false;
+    m_NatConnectTargets.clear();
     m_UsedInitIndices.clear();
     m_RPCBuffer.clear();
     for (ListNode<NetworkView>& node : m_AllViews)
@@ -580,10 +582,43 @@ void NetworkManager::SetUseNat(bool useNat)
         NetworkError(nullptr, "Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
 }
 
-void NetworkManager::SetNatConnectPending()
+void NetworkManager::SetNatConnectPending(std::vector<SystemAddress> targets)
 {
     m_NatConnectPending = true;
+    m_NatConnectTargets = std::move(targets);
     m_NatConnectStart = GetRealTime();
+}
+
+bool NetworkManager::ConnectInternally(const std::vector<std::string>& addresses, uint16_t port,
+                                       const std::string& password)
+{
+    if (!m_Peer->IsActive() && !m_Peer->Startup(2, 0))
+    {
+        NetworkError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                              "many existing connections.");
+        return false;
+    }
+    std::vector<SystemAddress> targets;
+    for (const std::string& text : addresses)
+    {
+        SystemAddress target;
+        if (!target.SetBinaryAddress(text.c_str()) || !m_Peer->Ping(text.c_str(), port))
+        {
+            NetworkWarning(nullptr, "Unable to ping internal address %s:%u", text.c_str(), unsigned(port));
+            continue;
+        }
+        target.port = port;
+        targets.push_back(target);
+        NetworkLog(nullptr, "Pinging internal address %s", target.ToString().c_str());
+    }
+    if (targets.empty())
+    {
+        NetworkError(nullptr, "Unable to connect internally to NAT target(s), no internal address could be pinged.");
+        return false;
+    }
+    m_ConnectPassword = password;
+    SetNatConnectPending(std::move(targets));
+    return true;
 }
 
 void NetworkManager::NatConnectedToFacilitator()
@@ -663,6 +698,7 @@ void NetworkManager::NetworkUpdate()
     {
         NetworkError(nullptr, "Unable to connect internally to NAT target(s), no response.");
         m_NatConnectPending = false;
+        m_NatConnectTargets.clear();
         DispatchConnectionFailure(-5);
     }
     if (m_ConnectionTester != nullptr)
@@ -945,7 +981,14 @@ void NetworkManager::ProcessPacket(uint8_t id)
         LogString("Received pong from " + from);
         if (m_NatConnectPending)
         {
+            // Only the addresses that were pinged may steer the connect.
+            if (std::find(m_NatConnectTargets.begin(), m_NatConnectTargets.end(), sender) == m_NatConnectTargets.end())
+            {
+                NetworkLog(nullptr, "Ignoring pong from %s, not an internal address of the target", from.c_str());
+                return;
+            }
             m_NatConnectPending = false;
+            m_NatConnectTargets.clear();
             Connect(sender.ToStringNoPort(), sender.port, m_ConnectPassword);
         }
         return;

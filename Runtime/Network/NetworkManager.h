@@ -240,10 +240,18 @@ public:
     // target when the path opens.
     void SetUseNat(bool useNat);
     void SetNatTarget(uint64_t guid) { m_NatTarget = guid; }
-    // A client waiting for a pong from its server's internal addresses: the
-    // first pong connects there; more than 5 seconds without one fails the
+    // A client waiting for a pong from its server's internal addresses (the
+    // targets): the first pong from one of them connects there, a pong from
+    // anywhere else is ignored; more than 5 seconds without one fails the
     // attempt (-5).
-    void SetNatConnectPending();
+    void SetNatConnectPending(std::vector<SystemAddress> targets);
+    // A client behind the same translator as its server reaches it at the
+    // server's internal addresses (dotted text, as a host-list row gives
+    // them) and port: each is pinged outside any connection and the first to
+    // answer is joined with the password, as SetNatConnectPending says.
+    // Addresses that are not dotted text are skipped; false (an error, nothing
+    // pending) when no ping could be sent. Not script-facing.
+    bool ConnectInternally(const std::vector<std::string>& addresses, uint16_t port, const std::string& password);
     bool IsNatConnectPending() const { return m_NatConnectPending; }
     bool GetUseProxy() const { return m_UseProxy; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
@@ -355,6 +363,7 @@ private:
     NatPunchthroughClient m_NatClient;
     uint64_t m_NatTarget = 0;
     bool m_NatConnectPending = false;
+    std::vector<SystemAddress> m_NatConnectTargets;
     double m_NatConnectStart = 0;
     bool m_UseProxy = false;
     SystemAddress m_ProxyAddress = SystemAddress(0, 10746);

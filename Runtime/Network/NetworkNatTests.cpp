@@ -98,7 +98,7 @@ TEST_F(NetworkNatTest, AnInternalConnectWaitsFiveSecondsForAPong)
     NetworkManager& waiting = NewManager();
     waiting.SetRealTimeSource(&NatClock);
     gNatClock = 100;
-    waiting.SetNatConnectPending();
+    waiting.SetNatConnectPending({SystemAddress(0x7f000001u, server.GetPort())});
     gNatClock = 104.9;
     waiting.NetworkUpdate();
     EXPECT_TRUE(waiting.IsNatConnectPending());
@@ -108,15 +108,39 @@ TEST_F(NetworkNatTest, AnInternalConnectWaitsFiveSecondsForAPong)
     EXPECT_EQ(CountHeard("OnFailedToConnect", -5), 1);
     EXPECT_TRUE(testlog::Contains("Unable to connect internally to NAT target(s), no response."));
 
-    // A pong in time connects to where it came from.
+    // A pong in time connects to where it came from, when that is one of
+    // the addresses waited for; one from anywhere else changes nothing.
     NetworkManager& answered = NewManager();
-    answered.SetNatConnectPending();
+    answered.SetNatConnectPending({SystemAddress(0x7f000001u, server.GetPort())});
     Packet pong;
-    pong.systemAddress = SystemAddress(0x7f000001u, server.GetPort());
     pong.data = {TransportMessage::kPong};
     answered.SetCurrentPacket(&pong);
+    pong.systemAddress = SystemAddress(0x7f000001u, uint16_t(server.GetPort() + 1));
+    answered.ProcessPacket(TransportMessage::kPong);
+    EXPECT_TRUE(answered.IsNatConnectPending());
+    EXPECT_EQ(answered.GetPeer().NumberOfConnections(), 0u);
+    pong.systemAddress = SystemAddress(0x7f000001u, server.GetPort());
     answered.ProcessPacket(TransportMessage::kPong);
     answered.SetCurrentPacket(nullptr);
     EXPECT_FALSE(answered.IsNatConnectPending());
     EXPECT_TRUE(PumpUntil([&] { return answered.IsClient() && answered.GetPlayerID() == 1; }));
+}
+
+TEST_F(NetworkNatTest, AnInternalConnectPingsTheServersAddressesAndJoinsTheOneThatAnswers)
+{
+    NetworkManager& server = Server();
+    NetworkManager& client = NewManager();
+    // Nothing listens on 127.0.0.2; the name is no internal address.
+    ASSERT_TRUE(client.ConnectInternally({"127.0.0.2", "server.lan", "127.0.0.1"}, server.GetPort(), ""));
+    EXPECT_TRUE(client.IsNatConnectPending());
+    EXPECT_TRUE(testlog::Contains("Unable to ping internal address server.lan"));
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && client.GetPlayerID() == 1; }));
+    EXPECT_FALSE(client.IsNatConnectPending());
+    EXPECT_EQ(client.GetServerAddress(), SystemAddress(0x7f000001u, server.GetPort()));
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+
+    NetworkManager& nowhere = NewManager();
+    EXPECT_FALSE(nowhere.ConnectInternally({"not an address"}, server.GetPort(), ""));
+    EXPECT_FALSE(nowhere.IsNatConnectPending());
+    EXPECT_TRUE(testlog::Contains("no internal address could be pinged"));
 }
