@@ -168,7 +168,10 @@ TEST_F(NetworkInstantiateTest, InstantiationReachesEveryPeerAndTheOwnerDestroysI
     GameObject* made = server.NetworkInstantiate(prefab, Vector3f(1, 1, 1), Quaternionf(0, 0, 0, 1), 0);
     ASSERT_NE(made, nullptr);
     m_Objects.push_back(made);
-    const NetworkViewID id = NetworkViewID::Allocated(0);
+    // The server's first number, 0, would be the all-zero "none": its first
+    // copy's view is 1.
+    const NetworkViewID id = NetworkViewID::Allocated(1);
+    EXPECT_EQ(server.ViewIDToNetworkView(id), made->QueryComponent<NetworkView>());
     ASSERT_TRUE(PumpUntil([&] {
         return first.ViewIDToNetworkView(id) != nullptr && second.ViewIDToNetworkView(id) != nullptr;
     }));

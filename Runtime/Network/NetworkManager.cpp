@@ -1179,7 +1179,16 @@ bool NetworkManager::AllocateViewID(NetworkViewID& id)
     // The server hands itself a further batch when its own run out.
     if (IsServer() && m_Allocator.GetAvailableCount() == 0)
         m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(kServerPlayer));
-    const bool drawn = m_Allocator.AllocateViewID(id);
+    bool drawn = m_Allocator.AllocateViewID(id);
+    // Number 0 of the server's first batch would be the all-zero
+    // identifier, which means "none" (and, in a call-buffer removal, every
+    // view): it is never handed out.
+    if (drawn && id.IsZero())
+    {
+        if (IsServer() && m_Allocator.GetAvailableCount() == 0)
+            m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(kServerPlayer));
+        drawn = m_Allocator.AllocateViewID(id);
+    }
     if (IsClient())
         while (m_Allocator.ShouldRequestBatch())
             RequestViewIDBatch();
