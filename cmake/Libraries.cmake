@@ -115,7 +115,7 @@ ludra_library(ludra_assetwriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
     BillboardDescription.h FontDescription.h GpuProgramDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
-    NavMeshDescription.h ProceduralDescription.h RenderLayersDescription.h
+    NavMeshDescription.h NetworkDescription.h ProceduralDescription.h RenderLayersDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TerrainDescription.h
     TextureDescription.h WebStreamWriter.h WidgetPrefabs.h GIDataWriter.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
@@ -123,7 +123,7 @@ ludra_library(ludra_assetwriter
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
        ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind
-       ludra_enlighten LibLZMA::LibLZMA OpenSSL::Crypto
+       ludra_enlighten ludra_network LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
@@ -1926,7 +1926,7 @@ ludra_library(ludra_network
   FOLDERS
     Runtime/Network
   PUBLIC
-    BitstreamPacker.h ConnectionTester.h MasterServerInterface.h NetworkManager.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
+    BitstreamPacker.h ConnectionTester.h MasterServerInterface.h NetworkManager.h NetworkModule.h NetworkUtility.h NetworkView.h NetworkViewID.h NetworkViewIDAllocator.h StatePackers.h
   DEPS ludra_core ludra_math ludra_net_transport ludra_baseclasses ludra_modules ludra_input ludra_player
        ludra_animation ludra_dynamics ludra_serialize ludra_cloning ludra_kelto ludra_scripting ludra_kelto_bridge
   TEST_DEPS ludra_engine_api ludra_fake_net_services)
@@ -2362,7 +2362,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics2d ludra_physics_bindings ludra_physics2d_bindings ludra_text_rendering ludra_audio_bindings ludra_particles ludra_ios_bindings
        ludra_gamecenter ludra_procedural ludra_umbra_module ludra_navigation ludra_imgui_runtime ludra_particles_legacy ludra_terrain ludra_terrain_physics
-       ludra_imgui_bindings ludra_ui_bindings ludra_ui ludra_gi
+       ludra_imgui_bindings ludra_ui_bindings ludra_ui ludra_gi ludra_network
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 
@@ -2399,7 +2399,7 @@ ludra_library(ludra_screen_harness
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
-       ludra_navigation ludra_terrain ludra_terrain_physics
+       ludra_navigation ludra_terrain ludra_terrain_physics ludra_network
   TEST_DEPS ludra_text_rendering ludra_mesh_asset)
 
 # The process: the headless front, or the SDL2 window where a display exists.

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
@@ -103,6 +104,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallPhysics2DModule();
     // Scenes' navigation data, agents, links and carving obstacles.
     InstallNavigationModule();
+    // The network manager's and master server's stored settings, and views.
+    InstallNetworkModule();
     // Terrain data, and the terrain colliders that script rays hit.
     InstallTerrainModule();
     InstallTerrainPhysicsModule();

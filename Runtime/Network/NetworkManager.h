@@ -197,6 +197,7 @@ public:
     // Instantiation. The prefabs that may be copied over the network, by
     // their asset's GUID (the stored map; the reverse map is rebuilt).
     void SetAssetToPrefab(const LudraGUID& asset, GameObject* prefab);
+    const std::map<LudraGUID, PPtr<GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
     // Internal senders (not script-facing): a copy of a registered prefab
     // on every peer, with identifiers drawn from this peer's batches, and a
     // destruction by view.

@@ -19,6 +19,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
@@ -75,6 +76,7 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder scene, bool bigEn
         InstallPhysicsModule();
         InstallPhysics2DModule();
         InstallNavigationModule();
+        InstallNetworkModule();
         InstallTerrainModule();
         InstallTerrainPhysicsModule();
         RegisterPlayerClasses();

@@ -298,7 +298,8 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
-                           const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin)
+                           const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin,
+                           const std::string& networkSettings)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -308,6 +309,10 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         SetInSettings(settings, "PlayerSettings", "set targetGraphics 2");
     if (!contentVersion.empty())
         SetInSettings(settings, "BuildSettings", "set m_Version " + contentVersion);
+    if (!networkSettings.empty())
+        SetInSettings(settings, "NetworkManager",
+                      networkSettings.back() == '\n' ? networkSettings.substr(0, networkSettings.size() - 1)
+                                                     : networkSettings);
     // The text shader, as the game's data has it (the writer's sample).
     std::string text;
     if (textShader)
@@ -479,6 +484,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_TextShader = options.textShader;
     harness.m_MappedShaders = options.mappedShaders;
     harness.m_GUISkin = options.guiSkin;
+    harness.m_NetworkSettings = options.networkSettings != nullptr ? options.networkSettings : "";
     harness.m_DeferredPaths = options.deferredPaths;
     // Before any shader loads: shaders keep their deferred passes only on a
     // device with the path.
@@ -574,7 +580,8 @@ bool ScreenHarness::WriteData()
         return false;
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
-                                             m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin);
+                                             m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin,
+                                             m_NetworkSettings);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

@@ -120,6 +120,10 @@ struct ScreenHarnessOptions
     // True: the built-in resources also hold the GUI's built-in skin and its
     // textures (GUIUtility.GetDefaultSkin finds it).
     bool guiSkin = false;
+    // Lines under mainData's NetworkManager (its "set" and "ref" lines, in
+    // the writer's language; a "ref" may name the first scene's objects),
+    // when not null.
+    const char* networkSettings = nullptr;
 };
 
 class ScreenHarness
@@ -283,6 +287,7 @@ private:
     bool m_TextShader = false;
     std::vector<const char*> m_MappedShaders;
     bool m_GUISkin = false;
+    std::string m_NetworkSettings;
     bool m_DeferredPaths = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;

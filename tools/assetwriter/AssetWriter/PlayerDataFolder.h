@@ -39,6 +39,7 @@
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 #include "tools/assetwriter/AssetWriter/LineDescription.h"
 #include "tools/assetwriter/AssetWriter/NavMeshDescription.h"
+#include "tools/assetwriter/AssetWriter/NetworkDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/LegacyParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
@@ -134,13 +135,15 @@ inline void RegisterAllDescriptionSetters()
     RegisterGpuProgramDescriptionSetters();
     RegisterProceduralDescriptionSetters();
     RegisterNavMeshDescriptionSetters();
+    RegisterNetworkDescriptionSetters();
     RegisterTerrainDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
 // before the player's (the script bridge's, whose assembly manager the
-// player's stand-in gives way to), then physics and navigation (whose
-// managers' stored forms the player reads), the player's, textures, meshes and their renderers,
+// player's stand-in gives way to), then physics, navigation and the
+// multiplayer layer (whose managers' stored forms the player reads), the
+// player's, textures, meshes and their renderers,
 // then `more`.
 inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)() = nullptr)
 {
@@ -150,6 +153,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     InstallPhysics2DModule();
     // Navigation's managers too: the player reads their stored forms.
     RegisterNavMeshDescriptionClass();
+    RegisterNetworkDescriptionClass();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
