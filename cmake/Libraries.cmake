@@ -1941,8 +1941,8 @@ ludra_library(ludra_terrain
     Runtime/Terrain
   PUBLIC
     DetailDatabase.h DetailRenderer.h Heightmap.h PerlinNoise.h SpeedTreeWind.h SpeedTreeWindManager.h
-    SplatDatabase.h Terrain.h TerrainData.h TerrainIndexGenerator.h TerrainManager.h TerrainRenderer.h
-    Tree.h TreeDatabase.h TreeRenderer.h
+    SplatDatabase.h SplatMaterials.h Terrain.h TerrainData.h TerrainIndexGenerator.h TerrainManager.h
+    TerrainRenderer.h Tree.h TreeDatabase.h TreeRenderer.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_graphics ludra_physics_kit
        ludra_mesh ludra_mesh_asset ludra_gfxdevice ludra_renderers ludra_camera ludra_shaders ludra_input ludra_player
        ludra_wind ludra_texture_atlas ludra_persistent ludra_baked_lighting ludra_camera_renderers

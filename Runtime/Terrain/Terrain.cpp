@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -59,6 +60,7 @@ Terrain::Terrain(MemLabelId label, ObjectCreationMode mode) : Super(label, mode)
 Terrain::~Terrain()
 {
     Flush();
+    DeleteWithLabel(m_SplatMaterials, kMemTerrain);
     DestroyProxyMesh();
 }
 
@@ -154,6 +156,11 @@ void Terrain::AddToManager()
     if (ITerrainManager* manager = GetITerrainManager())
         manager->AddTerrain(*this);
     m_IsInManager = true;
+    if (m_SplatMaterials == nullptr)
+        m_SplatMaterials =
+            NewWithLabel<SplatMaterials>(kMemTerrain, m_TerrainData, m_MaterialTemplate,
+                                         SplatMaterials::ShaderNamesForMaterialType(m_MaterialType), m_LegacySpecular,
+                                         m_LegacyShininess);
     if (TerrainData* data = m_TerrainData)
         data->AddUser(GetGameObjectPtr());
 }
@@ -166,6 +173,8 @@ void Terrain::RemoveFromManager()
     if (TerrainData* data = m_TerrainData)
         data->RemoveUser(GetGameObjectPtr());
     Flush();
+    DeleteWithLabel(m_SplatMaterials, kMemTerrain);
+    m_SplatMaterials = nullptr;
 }
 
 void Terrain::SetTerrainData(PPtr<TerrainData> data)
@@ -180,6 +189,8 @@ void Terrain::SetTerrainData(PPtr<TerrainData> data)
             now->AddUser(GetGameObjectPtr());
     }
     m_TerrainData = data;
+    if (m_SplatMaterials != nullptr)
+        m_SplatMaterials->SetTerrainData(data);
     Flush();
 }
 
@@ -188,6 +199,20 @@ void Terrain::SetMaterialTemplate(PPtr<Ludra::Material> material)
     if (material == m_MaterialTemplate)
         return;
     m_MaterialTemplate = material;
+    if (m_SplatMaterials != nullptr)
+        m_SplatMaterials->SetTemplateMaterial(material, SplatMaterials::ShaderNamesForMaterialType(m_MaterialType));
+}
+
+void Terrain::SetMaterialType(int32_t type)
+{
+    m_MaterialType = type;
+    if (m_SplatMaterials != nullptr)
+        m_SplatMaterials->SetTemplateMaterial(m_MaterialTemplate, SplatMaterials::ShaderNamesForMaterialType(type));
+}
+
+Ludra::Material* Terrain::TryGetSplatBaseMaterial() const
+{
+    return m_SplatMaterials != nullptr ? m_SplatMaterials->GetSplatBaseMaterial() : nullptr;
 }
 
 Vector3f Terrain::GetPosition() const
@@ -321,6 +346,11 @@ void Terrain::FlushDirty()
         for (Renderer& entry : m_Renderers)
             entry.trees->ReloadTrees();
     m_DirtyFlags = 0;
+    if (m_SplatMaterials != nullptr)
+    {
+        m_SplatMaterials->SetLegacySpecular(m_LegacySpecular, m_LegacyShininess);
+        m_SplatMaterials->UpdateMaterials();
+    }
 }
 
 void Terrain::PushLightmapIndices()

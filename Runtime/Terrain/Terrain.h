@@ -16,6 +16,7 @@
 class Camera;
 class DetailRenderer;
 class Mesh;
+class SplatMaterials;
 class TerrainData;
 class TerrainRenderer;
 class TreeRenderer;
@@ -76,7 +77,10 @@ public:
     PPtr<Ludra::Material> GetMaterialTemplate() const { return m_MaterialTemplate; }
     int32_t GetMaterialType() const { return m_MaterialType; }
     // 0 standard, 1 diffuse, 2 specular, 3 the custom template.
-    void SetMaterialType(int32_t type) { m_MaterialType = type; }
+    void SetMaterialType(int32_t type);
+    // The materials the patches draw with, while the terrain is registered.
+    SplatMaterials* GetSplatMaterials() const { return m_SplatMaterials; }
+    Ludra::Material* TryGetSplatBaseMaterial() const;
 
     Vector3f GetPosition() const;
     AABB GetWorldAABB() const;
@@ -156,6 +160,7 @@ private:
     int32_t m_DirtyFlags = 0;
     PPtr<Terrain> m_Neighbors[4];
     Mesh* m_EnlightenProxyMesh = nullptr;
+    SplatMaterials* m_SplatMaterials = nullptr;
 };
 
 void RegisterClass_Terrain();

@@ -24,6 +24,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
@@ -230,11 +231,16 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
         const int layer = int(terrain->GetGameObject().GetLayer());
         if (DrawsHeightmap(*terrain))
         {
-            Ludra::Material* material = terrain->GetMaterialTemplate();
+            m_SplatMaterialList.clear();
+            Ludra::Material* basemap = nullptr;
+            if (const SplatMaterials* splats = terrain->GetSplatMaterials())
+            {
+                splats->GetMaterials(m_SplatMaterialList);
+                basemap = splats->GetSplatBaseMaterial();
+            }
             Transform* anchor = terrain->m_ReflectionProbeUsage >= 1 ? terrain->QueryComponent<Transform>() : nullptr;
             entry->terrain->RenderStep3(camera, layer, terrain->m_CastShadows, terrain->m_ReflectionProbeUsage,
-                                        anchor, material != nullptr ? &material : nullptr, material != nullptr ? 1 : 0,
-                                        material);
+                                        anchor, m_SplatMaterialList.data(), int(m_SplatMaterialList.size()), basemap);
         }
         // In double, against the threshold as a stored distance holds it, so
         // that a distance of 0.001 draws nothing.
@@ -369,6 +375,11 @@ Mesh* TerrainManager::GetEnlightenProxyMesh(Terrain& terrain) const
     return terrain.GetEnlightenProxyMesh();
 }
 
+Ludra::Material* TerrainManager::TryGetSplatBaseMaterial(Terrain& terrain) const
+{
+    return terrain.TryGetSplatBaseMaterial();
+}
+
 Ludra::GameObject* TerrainManager::CreateTerrainGameObject(Object* object)
 {
     TerrainData* data =
@@ -409,6 +420,7 @@ void InitializeModule_Terrain()
     if (gTerrainManager != nullptr)
         return;
     GlobalCallbacks::Get().sceneLoadedAfterAwake.Register(&ShiftLoadedTerrainLightmaps);
+    SplatMaterials::InitializeClass();
     gTerrainManager = NewWithLabel<TerrainManager>(kMemTerrain);
     SetITerrainManager(gTerrainManager);
     SpeedTreeWindManager::StaticInitialize();

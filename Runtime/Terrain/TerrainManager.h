@@ -31,6 +31,7 @@ public:
     AABB GetWorldAABB(const Terrain& terrain) const override;
     AABB GetWorldAABB(Ludra::Component& terrain) const override;
     Mesh* GetEnlightenProxyMesh(Terrain& terrain) const override;
+    Ludra::Material* TryGetSplatBaseMaterial(Terrain& terrain) const override;
     Ludra::GameObject* CreateTerrainGameObject(Object* terrainData) override;
     void ReconnectTerrainData() override;
     // Every tree-drawing terrain's renderers for the current camera.
@@ -47,6 +48,7 @@ private:
     // One per tree scene node collected for the current camera.
     std::vector<uint8_t> m_TreeProcessed;
     std::vector<Terrain*> m_ActiveTerrains;
+    std::vector<Ludra::Material*> m_SplatMaterialList;
 };
 
 // The module's hooks: its classes in the module's order, and the manager

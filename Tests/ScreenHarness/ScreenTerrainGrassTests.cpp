@@ -1,8 +1,9 @@
 // A terrain in the wind in the real player, on the recording device: a
 // written level (both byte orders) with a 129 x 129 hill, two texture
 // layers, grass billboards, waving grass and a mesh detail, and a
-// directional wind zone; the camera draws the patches with the terrain's
-// material and each kind of detail with its own detail material.
+// directional wind zone; the camera draws the near patches with the
+// terrain's splat material (the diffuse set), the far ones with its base-map
+// material, and each kind of detail with its own detail material.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ const char* const kGrassScene =
     "object 3 Camera\n"
     "object 4 GameObject\nset name Hill\nset active 1\nref component 5\nref component 6\n"
     "object 5 Transform\n"
-    "object 6 Terrain\nref terrainData 7\nref materialTemplate 20\n"
+    "object 6 Terrain\nref terrainData 7\nset materialType 1\n"
     "object 7 TerrainData\nset name Hill\nset heightmap hill 3 1 10 1\n"
     "set layer 8 8 0 0 0\nref layerTexture 30\nset layer 4 4 0 0 0\nref layerTexture 31\n"
     "set detailPrototype 1 2 1 2\nref detailTexture 30\nset detailMode 0\n"
@@ -53,12 +54,13 @@ int RunGrass(bool bigEndian)
 {
     ScreenHarnessOptions options;
     options.player.bigEndian = bigEndian;
-    options.mappedShaders = {"Detail Billboard", "Detail Vertexlit", "Detail Waving"};
+    options.mappedShaders = {"Detail Billboard", "Detail Vertexlit", "Detail Waving",
+                             "Terrain Diffuse", "Terrain Diffuse AddPass", "Diffuse"};
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kGrassScene);
     harness.Launch();
     harness.RunFrames(3);
-    harness.Check(CountDrawsWith("Ludra/Sample Texture") > 0, "patch draws with the terrain's material");
+    harness.Check(CountDrawsWith("Nature/Terrain/Diffuse") > 0, "patch draws with the splat material");
     harness.Check(CountDrawsWith("Hidden/TerrainEngine/Details/BillboardWavingDoublePass") > 0, "grass billboards");
     harness.Check(CountDrawsWith("Hidden/TerrainEngine/Details/WavingDoublePass") > 0, "waving grass");
     harness.Check(CountDrawsWith("Hidden/TerrainEngine/Details/Vertexlit") > 0, "the mesh detail");

@@ -683,6 +683,66 @@ const std::string& DetailShaderText(int mode)
     return texts[mode];
 }
 
+// The terrain's splat shaders: each pass blends its four layers by its
+// control map's channels, every layer tiled by its own scale and offset, and
+// unlit; the first pass writes the picture, the add pass adds its layers over
+// it. "Diffuse" (the base map's and the fall-back) draws _MainTex times
+// _Color. All OpenGL ES 3 only.
+std::string SplatShaderText(const char* name, const char* state, const char* tail)
+{
+    std::string properties = "_Control (\"Control\", 2D) = \"red\" {} _MainTex (\"Base Map\", 2D) = \"white\" {} ";
+    std::string uniforms = "uniform lowp sampler2D _Control;\n";
+    std::string blend = "vec4 w = texture(_Control, xlv_TEXCOORD0.xy); vec3 c = vec3(0.0);";
+    static const char* const channels = "rgba";
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string n = std::to_string(i);
+        properties += "_Splat" + n + " (\"Layer " + n + "\", 2D) = \"white\" {} _Normal" + n + " (\"Normal " + n +
+                      "\", 2D) = \"bump\" {} ";
+        uniforms += "uniform lowp sampler2D _Splat" + n + ";\nuniform highp vec4 _Splat" + n + "_ST;\n";
+        blend += std::string(" c += w.") + channels[i] + " * texture(_Splat" + n + ", xlv_TEXCOORD0.xy * _Splat" + n +
+                 "_ST.xy + _Splat" + n + "_ST.zw).rgb;";
+    }
+    blend += " _glesFragData = vec4(c, 1.0);";
+    return std::string("Shader \"") + name + "\" {\n  Properties { " + properties +
+           "}\n  SubShader {\n    Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" }\n    Pass {\n    " +
+           state +
+           "\n    Program \"vp\" {\n      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+           "in highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "out highp vec4 xlv_TEXCOORD0;\nvoid main() { xlv_TEXCOORD0 = _glesMultiTexCoord0; "
+           "gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
+           "precision highp float;\n" +
+           uniforms + "in highp vec4 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\nvoid main() { " +
+           blend + " }\n#endif\n\" }\n    }\n    }\n  }\n" + tail + "  Fallback Off\n}\n";
+}
+
+const std::string& TerrainDiffuseShaderText()
+{
+    static const std::string text = SplatShaderText(
+        "Nature/Terrain/Diffuse", "",
+        "  Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Diffuse-AddPass\"\n"
+        "  Dependency \"BaseMapShader\" = \"Diffuse\"\n");
+    return text;
+}
+
+const std::string& TerrainDiffuseAddPassShaderText()
+{
+    static const std::string text = SplatShaderText("Hidden/TerrainEngine/Splatmap/Diffuse-AddPass",
+                                                    "ZWrite Off ZTest LEqual Blend One One", "");
+    return text;
+}
+
+const std::string& DiffuseShaderText()
+{
+    static const std::string text = LayerShaderText(
+        "Diffuse", "_Color (\"Colour\", Color) = (1, 1, 1, 1) _MainTex (\"Texture\", 2D) = \"white\" {}", "",
+        "uniform lowp sampler2D _MainTex;\nuniform highp vec4 _MainTex_ST;\nuniform lowp vec4 _Color;\n",
+        "xlv_COLOR = _glesColor; xlv_TEXCOORD0 = vec4(_glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw, 0.0, 0.0); "
+        "gl_Position = glstate_matrix_mvp * _glesVertex;",
+        "_glesFragData = vec4(texture(_MainTex, xlv_TEXCOORD0.xy).rgb * _Color.rgb, 1.0);");
+    return text;
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -719,6 +779,12 @@ const char* GetSampleShaderText(const char* name)
         return DetailShaderText(1).c_str();
     if (std::strcmp(name, "Detail Waving") == 0)
         return DetailShaderText(2).c_str();
+    if (std::strcmp(name, "Terrain Diffuse") == 0)
+        return TerrainDiffuseShaderText().c_str();
+    if (std::strcmp(name, "Terrain Diffuse AddPass") == 0)
+        return TerrainDiffuseAddPassShaderText().c_str();
+    if (std::strcmp(name, "Diffuse") == 0)
+        return DiffuseShaderText().c_str();
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)

@@ -33,6 +33,11 @@
 // "Detail Billboard", "Detail Vertexlit", "Detail Waving": the terrain's
 // three detail shaders under their engine names, the atlas texture times the
 // vertex colour cut out below _Cutoff (OpenGL ES 3 only).
+// "Terrain Diffuse" ("Nature/Terrain/Diffuse", tag "SplatCount" "4", naming
+// its add-pass and base-map shaders), "Terrain Diffuse AddPass"
+// ("Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", added over the first
+// pass): four layers blended by _Control, unlit; "Diffuse": _MainTex times
+// _Color (OpenGL ES 3 only).
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

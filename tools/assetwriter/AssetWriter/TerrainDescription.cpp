@@ -297,6 +297,16 @@ bool SetMaterialTemplate(Object& object, Object& target)
     return true;
 }
 
+// 0 standard, 1 diffuse, 2 specular, 3 custom (the template's shader).
+bool SetMaterialType(Object& object, const std::string& value)
+{
+    long long type;
+    if (!ParseDescriptionIntIn(value, 0, 3, type))
+        return false;
+    static_cast<Terrain&>(object).SetMaterialType(int32_t(type));
+    return true;
+}
+
 bool SetWindMode(Object& object, const std::string& value)
 {
     long long mode;
@@ -406,6 +416,7 @@ void RegisterTerrainDescriptionSetters()
     SetDescriptionReferenceSetter("TerrainData", "detailObject", &SetDetailObject);
     SetDescriptionReferenceSetter("Terrain", "terrainData", &SetComponentTerrainData);
     SetDescriptionReferenceSetter("Terrain", "materialTemplate", &SetMaterialTemplate);
+    SetDescriptionFieldSetter("Terrain", "materialType", &SetMaterialType);
     SetDescriptionFieldSetter("WindZone", "mode", &SetWindMode);
     SetDescriptionFieldSetter("WindZone", "windMain", &SetWindMain);
     SetDescriptionReferenceSetter("TerrainCollider", "terrainData", &SetTerrainData);
