@@ -1,4 +1,5 @@
-// A terrain in the wind in the real player, on the recording device: a
+// A terrain in the wind in the real player, on the recording device and on
+// Mesa's OpenGL ES 3 (frame 120 against its golden): a
 // written level (both byte orders) with a 129 x 129 hill, two texture
 // layers, grass billboards, waving grass and a mesh detail, and a
 // directional wind zone; the camera draws the near patches with the
@@ -50,15 +51,31 @@ int CountDrawsWith(const char* part)
     return count;
 }
 
-int RunGrass(bool bigEndian)
+ScreenHarness& PrepareGrass(ScreenGraphics graphics, bool bigEndian)
 {
     ScreenHarnessOptions options;
+    options.graphics = graphics;
     options.player.bigEndian = bigEndian;
     options.mappedShaders = {"Detail Billboard", "Detail Vertexlit", "Detail Waving",
                              "Terrain Diffuse", "Terrain Diffuse AddPass", "Diffuse"};
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kGrassScene);
     harness.Launch();
+    return harness;
+}
+
+int RunGrassOnMesa()
+{
+    ScreenHarness& harness = PrepareGrass(ScreenGraphics::Gles3, false);
+    harness.RunUntil([&] { return harness.Frame() >= 120; }, "frame 120", 240);
+    harness.Check(DrawCalls().Count() == 0, "no draw calls logged on Mesa");
+    harness.MatchesGolden("terrain-grass");
+    return harness.Finish();
+}
+
+int RunGrass(bool bigEndian)
+{
+    ScreenHarness& harness = PrepareGrass(ScreenGraphics::Recording, bigEndian);
     harness.RunFrames(3);
     harness.Check(CountDrawsWith("Nature/Terrain/Diffuse") > 0, "patch draws with the splat material");
     harness.Check(CountDrawsWith("Hidden/TerrainEngine/Details/BillboardWavingDoublePass") > 0, "grass billboards");
@@ -75,4 +92,10 @@ TEST(TerrainScene, HeadlessPlayerDrawsGrassInTheWind)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (bool bigEndian : {false, true})
         EXPECT_EXIT(std::exit(RunGrass(bigEndian)), ::testing::ExitedWithCode(0), "") << (bigEndian ? "big" : "little");
+}
+
+TEST(TerrainScene, GrassInTheWindDrawsItsGoldenOnMesa)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunGrassOnMesa()), ::testing::ExitedWithCode(0), "");
 }
