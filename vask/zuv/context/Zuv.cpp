@@ -113,6 +113,7 @@ void Zuv::Init()
     PFToken = nullptr;
     GamesToken = nullptr;
     HasRole = false;
+    fibersEnded = false;
     SceneChanging = false;
     context = Kelto::New<vask::core::AppContextImpl>();
     IsInBattle = false;
@@ -145,6 +146,7 @@ void Zuv::Dispose()
     if (basal::FiberManager* fibers = fiberManager)
         fibers->Dispose();
     fiberManager = nullptr;
+    fibersEnded = true;
     if (vask::core::AppContextImpl* c = context)
         c->Dispose();
     context = nullptr;
@@ -157,12 +159,12 @@ void Zuv::Dispose()
 
 uint32_t Zuv::RunFiber(System::Collections::IEnumerator* coroutine, float delay)
 {
-    return Fibers()->RunFiber(coroutine, delay);
+    return FibersEnded() ? 0 : Fibers()->RunFiber(coroutine, delay);
 }
 
 uint32_t Zuv::RunFiber(basal::Fiber::Func* func, float delay)
 {
-    return Fibers()->RunFiber(func, delay);
+    return FibersEnded() ? 0 : Fibers()->RunFiber(func, delay);
 }
 
 void Zuv::AddService(basal::Service* service)

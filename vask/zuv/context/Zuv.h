@@ -101,26 +101,32 @@ public:
     template <class T1>
     static uint32_t RunFiber(basal::Fiber::Func1<T1>* func, T1 p1, float delay = 0)
     {
-        return Fibers()->RunFiber(func, p1, delay);
+        return FibersEnded() ? 0 : Fibers()->RunFiber(func, p1, delay);
     }
     template <class T1, class T2>
     static uint32_t RunFiber(basal::Fiber::Func2<T1, T2>* func, T1 p1, T2 p2, float delay = 0)
     {
-        return Fibers()->RunFiber(func, p1, p2, delay);
+        return FibersEnded() ? 0 : Fibers()->RunFiber(func, p1, p2, delay);
     }
     template <class T1, class T2, class T3>
     static uint32_t RunFiber(basal::Fiber::Func3<T1, T2, T3>* func, T1 p1, T2 p2, T3 p3, float delay = 0)
     {
-        return Fibers()->RunFiber(func, p1, p2, p3, delay);
+        return FibersEnded() ? 0 : Fibers()->RunFiber(func, p1, p2, p3, delay);
     }
     // Fibers end with their manager: a behaviour that stops its own while the
-    // scene is torn down, after the context went, finds nothing to stop.
+    // scene is torn down, after the context went, finds nothing to stop; one
+    // started, paused or resumed then is no fiber (0, false). Before a
+    // behaviour roots them, asking for one is a fault and raises.
     KELTO_METHOD_DECL(static bool, StopFiber, (uint32_t id))
     {
         return fiberManager != nullptr && fiberManager->StopFiber(id);
     }
-    KELTO_METHOD_DECL(static bool, PauseFiber, (uint32_t id)) { return Fibers()->PauseFiber(id); }
-    KELTO_METHOD_DECL(static bool, ResumeFiber, (uint32_t id)) { return Fibers()->ResumeFiber(id); }
+    KELTO_METHOD_DECL(static bool, PauseFiber, (uint32_t id)) { return !FibersEnded() && Fibers()->PauseFiber(id); }
+    KELTO_METHOD_DECL(static bool, ResumeFiber, (uint32_t id)) { return !FibersEnded() && Fibers()->ResumeFiber(id); }
+    static bool FibersEnded() { return fibersEnded; }
+    // Set when the context is disposed, until the next Init (not a field
+    // scripts see).
+    static inline bool fibersEnded = false;
 
     // The type object that keys elements and domains found by type.
     template <class T>

@@ -196,6 +196,10 @@ TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
     const uint32_t second = DomainHost::StartFiber(counting().GetEnumeratorObject());
     Zuv::Dispose();
     EXPECT_FALSE(Zuv::StopFiber(second));
+    // Teardown after the context went: nothing starts, nothing raises.
+    EXPECT_EQ(DomainHost::StartFiber(counting().GetEnumeratorObject()), 0u);
+    EXPECT_FALSE(Zuv::PauseFiber(second));
+    EXPECT_FALSE(Zuv::ResumeFiber(second));
 }
 
 TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASecondInitDoesNothing)
