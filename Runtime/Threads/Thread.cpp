@@ -23,8 +23,18 @@ ThreadId Thread::mainThreadId = pthread_self();
 
 bool PlatformThread::Create(Thread* thread, size_t stackSize, int processorMask)
 {
-    m_DefaultPriority = 0;
     m_ProcessorMask = processorMask;
+    // Read before the thread starts: it may set its own priority at once,
+    // which writes the priority and reads the default. A new thread takes
+    // its creator's scheduling, so the creator's priority is its default.
+    const ThreadPriority requested = thread->m_Priority;
+    m_DefaultPriority = 0;
+    {
+        int policy = 0;
+        sched_param param {};
+        if (pthread_getschedparam(pthread_self(), &policy, &param) == 0)
+            m_DefaultPriority = param.sched_priority;
+    }
 
     pthread_attr_t attributes;
     pthread_attr_t* usedAttributes = nullptr;
@@ -49,17 +59,12 @@ bool PlatformThread::Create(Thread* thread, size_t stackSize, int processorMask)
         return false;
     }
 
-    int policy = 0;
-    sched_param param {};
-    if (pthread_getschedparam(m_Thread, &policy, &param) == 0)
-        m_DefaultPriority = param.sched_priority;
-
-    if (thread->m_Priority != ThreadPriority_Normal)
-        UpdatePriority(thread);
+    if (requested != ThreadPriority_Normal)
+        UpdatePriority(requested);
     return true;
 }
 
-void PlatformThread::UpdatePriority(const Thread* thread) const
+void PlatformThread::UpdatePriority(ThreadPriority priority) const
 {
     if (!m_HasThread)
         return;
@@ -70,7 +75,7 @@ void PlatformThread::UpdatePriority(const Thread* thread) const
     const int minimum = sched_get_priority_min(policy);
     const int maximum = sched_get_priority_max(policy);
     int target = minimum;
-    switch (thread->m_Priority)
+    switch (priority)
     {
         case ThreadPriority_Highest: target = maximum; break;
         case ThreadPriority_Normal: target = m_DefaultPriority; break;
@@ -169,7 +174,7 @@ void Thread::SetPriority(ThreadPriority priority)
         return;
     m_Priority = priority;
     if (m_Running.load())
-        m_Thread.UpdatePriority(this);
+        m_Thread.UpdatePriority(priority);
 }
 
 void* Thread::RunThreadWrapper(void* threadObject)

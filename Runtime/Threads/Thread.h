@@ -32,7 +32,7 @@ public:
 
     // False (with a logged error) when the operating system refuses the thread.
     bool Create(Thread* thread, size_t stackSize, int processorMask);
-    void UpdatePriority(const Thread* thread) const;
+    void UpdatePriority(ThreadPriority priority) const;
     void Enter(const Thread* thread);
     void Exit(const Thread* thread, void* result);
     void Join(const Thread* thread);
