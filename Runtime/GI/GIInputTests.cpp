@@ -241,4 +241,16 @@ TEST_F(GISceneManagerTest, AZeroEnvironmentAfterAnotherIsDelivered)
     EXPECT_EQ(client.environmentCalls, 2);
     EXPECT_FALSE(client.GetEnvironmentHash().IsValid());
 }
+
+TEST_F(GISceneManagerTest, ALowerProcessingOrderComesFirst)
+{
+    RecordingClient early(1, 0);
+    GISceneManager::Get()->AttachRuntime(&early);
+    const dynamic_array<GISceneManagerClient*>& clients = GISceneManager::Get()->GetClients();
+    ASSERT_GE(clients.size(), 3u);
+    EXPECT_EQ(clients[0], &early);
+    EXPECT_EQ(clients[1], &Runtime()) << "the runtime's order is 3";
+    GISceneManager::Get()->DetachRuntime(&early);
+    EXPECT_EQ(clients[0], &Runtime());
+}
 }  // namespace

@@ -211,6 +211,39 @@ TEST_F(GITest, ClearResetsTheRuntime)
     EXPECT_FALSE(Runtime().ScheduleMaterialUpdate(12345)) << "a renderer in no system";
 }
 
+TEST_F(GITest, OutputTypesPastTheSecondWriteTheIrradianceSlot)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    const Geo::GeoGuid guid {1, 0, 0, 0};
+    DynamicOutputTextures* record = nullptr;
+    uint8_t* irradiance = Runtime().GetSystemTexturePointer(guid, record, 0);
+    ASSERT_NE(irradiance, nullptr);
+    for (int type : {2, 3, 4})
+    {
+        DynamicOutputTextures* same = nullptr;
+        EXPECT_EQ(Runtime().GetSystemTexturePointer(guid, same, type), irradiance) << type;
+        EXPECT_EQ(same, record);
+    }
+    EXPECT_EQ(record->referenceCount.load(), 4);
+    EXPECT_TRUE(record->textures[1].IsNull());
+    uint8_t* second = Runtime().GetSystemTexturePointer(guid, record, 1);
+    EXPECT_NE(second, irradiance);
+    EXPECT_FALSE(record->textures[2].IsNull()) << "the second output brings the directionality texture";
+    EXPECT_EQ(Runtime().GetSystemTexturePitch(guid, 0), 16);
+    DynamicOutputTextures* none = record;
+    EXPECT_EQ(Runtime().GetSystemTexturePointer(Geo::GeoGuid {9, 0, 0, 0}, none, 0), nullptr);
+    EXPECT_EQ(none, nullptr) << "a system of no atlas";
+}
+
+TEST_F(GITest, WithRealtimeOffALoadLoadsNothing)
+{
+    MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+    m_Settings->GetGISettingsMutable().m_EnableRealtimeLightmaps = false;
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    EXPECT_EQ(Runtime().GetPrecomputedData().GetSystemHashes().size(), 0u);
+    EXPECT_EQ(Runtime().GetLoadedSystems().size(), 0u);
+}
+
 TEST(HLRTThreadGroup, RunsOneTaskPerWorkerAndRestartsAfterShutdown)
 {
     HLRTThreadGroup* group = HLRTThreadGroup::Create(3);
