@@ -572,6 +572,18 @@ ludra_library(ludra_camera_shake
   DEPS ludra_engine_api
   TEST_DEPS ludra_screen_harness)
 
+# The canvas UI library (namespaces LudraEngine.UI and LudraEngine.EventSystems):
+# graphics, events and layout of canvases, over the script runtime and the
+# script-facing engine alone.
+ludra_library(ludra_canvas_ui
+  FOLDERS
+    LudraUI
+  PUBLIC
+    UI/UIAssembly.h UI/Core/ObjectPool.h UI/Core/IndexedSet.h UI/Core/CanvasListPool.h
+  DEPS ludra_kelto ludra_engine_api
+  TEST_DEPS ludra_core ludra_scripting
+  SCRIPT_CODE)
+
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):
 # waypoint routes, camera motion and object utilities that scenes and
 # prefabs attach, entered into the game's assembly by the fronts.

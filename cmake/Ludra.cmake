@@ -174,7 +174,7 @@ endif()
 set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 # Folders whose every source file must belong to a target.
-set(LUDRA_OWNED_ROOTS Runtime LudraEngine LudraStandardAssets vask Classes Platform PlatformDependent TarnwelSDK tools Tests/ScreenHarness)
+set(LUDRA_OWNED_ROOTS Runtime LudraEngine LudraStandardAssets LudraUI vask Classes Platform PlatformDependent TarnwelSDK tools Tests/ScreenHarness)
 
 # Folders of game code (a game's libraries are declared under one of them).
 set(LUDRA_GAME_ROOTS vask)

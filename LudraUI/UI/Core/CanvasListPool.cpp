@@ -1,0 +1,31 @@
+#include "LudraUI/UI/Core/CanvasListPool.h"
+
+namespace LudraEngine::UI
+{
+namespace
+{
+void ClearList(CanvasListPool::CanvasList* list)
+{
+    list->Clear();
+}
+}  // namespace
+
+CanvasListPool::Pool* CanvasListPool::ThePool()
+{
+    if (s_CanvasListPool == nullptr)
+        s_CanvasListPool = Kelto::New<Pool>(nullptr, Pool::Action::Bind<&ClearList>());
+    return s_CanvasListPool;
+}
+
+CanvasListPool::CanvasList* CanvasListPool::Get()
+{
+    return ThePool()->Get();
+}
+
+void CanvasListPool::Release(CanvasList* toRelease)
+{
+    ThePool()->Release(toRelease);
+}
+}  // namespace LudraEngine::UI
+
+KELTO_DEFINE(LudraEngine::UI::CanvasListPool)

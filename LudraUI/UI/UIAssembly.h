@@ -1,0 +1,12 @@
+// The canvas UI library's script assembly: its classes are found by these
+// names in scene data.
+#pragma once
+
+namespace LudraEngine::UI
+{
+inline constexpr const char* kKeltoAssembly = "LudraEngine.UI.dll";
+}  // namespace LudraEngine::UI
+namespace LudraEngine::EventSystems
+{
+inline constexpr const char* kKeltoAssembly = "LudraEngine.UI.dll";
+}  // namespace LudraEngine::EventSystems
