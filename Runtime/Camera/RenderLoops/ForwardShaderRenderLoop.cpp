@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
+#include "Runtime/Camera/RenderLoops/LightShadowMap.h"
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
@@ -285,30 +286,6 @@ FindForwardLightsParams CollectParams(const ForwardCollectSettings& settings)
     return params;
 }
 
-// One light's shadow map in one loop call: the bounds of the objects that
-// receive it, the map and the matrices that sample it.
-struct ForwardShadowMap
-{
-    const ActiveLight* light = nullptr;
-    MinMaxAABB receivers;
-    RenderTexture* texture = nullptr;
-    Matrix4x4f matrices[4];
-    bool screenSpace = false;
-    // Held by the camera's cache, which gives it back after the camera has rendered.
-    bool cached = false;
-};
-
-bool CastsShadows(const ActiveLight& light)
-{
-    return light.light != nullptr && light.light->GetShadows().m_Type != 0 && light.shadowedLight != nullptr;
-}
-
-void Grow(MinMaxAABB& box, const AABB& bounds)
-{
-    box.Encapsulate(bounds.GetCenter() - bounds.GetExtent());
-    box.Encapsulate(bounds.GetCenter() + bounds.GetExtent());
-}
-
 class ForwardShaderRenderLoop
 {
 public:
@@ -332,10 +309,7 @@ private:
     void NoteShadowReceiver(const ForwardLightsBlock& block, const AABB& bounds, bool allLights);
     void PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light);
     bool RenderShadows(Vendra::ShaderPassContext& passContext);
-    void RenderLightShadowMap(ForwardShadowMap& map, ShadowCameraData& data, bool soft, bool dual,
-                              Vendra::ShaderPassContext& passContext);
-    void SetLightShadowProps(const ForwardShadowMap& map, bool dual, Vendra::ShaderPassContext& passContext) const;
-    const ForwardShadowMap* FindShadowMap(const ActiveLight* light) const;
+    const LightShadowMap* FindShadowMap(const ActiveLight* light) const;
     // Sets up the light's shadow for a pass; false when it has none.
     bool ApplyShadow(const ActiveLight* light, bool soft, Vendra::ShaderPassContext& passContext) const;
     void ReleaseShadowMaps();
@@ -351,10 +325,9 @@ private:
     dynamic_array<RenderPassData>& m_Passes;
     bool m_ShadowsAllowed = false;
     float m_ShadowDistance = 0.0f;
-    ForwardShadowMap m_MainShadow;
-    dynamic_array<ForwardShadowMap> m_AdditionalShadows{kMemTempAlloc};
-    float m_FadeDistance = 0.0f;
-    float m_FadeRange = 0.0f;
+    LightShadowMap m_MainShadow;
+    dynamic_array<LightShadowMap> m_AdditionalShadows{kMemTempAlloc};
+    ShadowFadeRange m_Fade;
 };
 
 void ForwardShaderRenderLoop::NoteShadowReceiver(const ForwardLightsBlock& block, const AABB& bounds, bool allLights)
@@ -366,7 +339,7 @@ void ForwardShaderRenderLoop::NoteShadowReceiver(const ForwardLightsBlock& block
         if (m_MainShadow.light == nullptr)
             m_MainShadow.light = main;
         if (main == m_MainShadow.light)
-            Grow(m_MainShadow.receivers, bounds);
+            GrowReceivers(m_MainShadow.receivers, bounds);
         else
             PutAdditionalShadowLight(bounds, *main);
     }
@@ -380,10 +353,10 @@ void ForwardShaderRenderLoop::NoteShadowReceiver(const ForwardLightsBlock& block
 
 void ForwardShaderRenderLoop::PutAdditionalShadowLight(const AABB& bounds, const ActiveLight& light)
 {
-    for (ForwardShadowMap& map : m_AdditionalShadows)
+    for (LightShadowMap& map : m_AdditionalShadows)
         if (map.light == &light)
         {
-            Grow(map.receivers, bounds);
+            GrowReceivers(map.receivers, bounds);
             return;
         }
     if (light.lightType != Light::kDirectional)
@@ -396,58 +369,21 @@ void ForwardShaderRenderLoop::PutAdditionalShadowLight(const AABB& bounds, const
         if (depth > m_ShadowDistance)
             return;
     }
-    ForwardShadowMap& map = m_AdditionalShadows.push_back_construct();
+    LightShadowMap& map = m_AdditionalShadows.push_back_construct();
     map.light = &light;
-    Grow(map.receivers, bounds);
+    GrowReceivers(map.receivers, bounds);
 }
 
-const ForwardShadowMap* ForwardShaderRenderLoop::FindShadowMap(const ActiveLight* light) const
+const LightShadowMap* ForwardShaderRenderLoop::FindShadowMap(const ActiveLight* light) const
 {
     if (light == nullptr)
         return nullptr;
     if (light == m_MainShadow.light)
         return m_MainShadow.texture != nullptr ? &m_MainShadow : nullptr;
-    for (const ForwardShadowMap& map : m_AdditionalShadows)
+    for (const LightShadowMap& map : m_AdditionalShadows)
         if (map.light == light && map.texture != nullptr)
             return &map;
     return nullptr;
-}
-
-void ForwardShaderRenderLoop::SetLightShadowProps(const ForwardShadowMap& map, bool dual,
-                                                  Vendra::ShaderPassContext& passContext) const
-{
-    GfxDevice& device = GetGfxDevice();
-    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    constexpr int kWorldToShadow = 5;
-    values.SetMatrixParam(kWorldToShadow, map.matrices[0]);
-    static const Vendra::FastPropertyName shadowMapTexture("_ShadowMapTexture");
-    if (passContext.properties != nullptr)
-        passContext.properties->SetTexture(shadowMapTexture, map.texture);
-    const Light& light = *map.light->light;
-    static const int positionRange = FindBuiltinVectorParam("_LightPositionRange");
-    if (light.GetType() == Light::kPoint && positionRange >= 0)
-        values.SetVectorParam(positionRange, Vector4f(map.light->position,
-                                                      light.GetRange() > 0.0f ? 1.0f / light.GetRange() : 0.0f));
-    Vector4f fade;
-    CalculateLightShadowFade(*m_Context.camera, light.GetShadows().m_Strength, m_FadeDistance, m_FadeRange, fade);
-    static const int lightmapFade = FindBuiltinVectorParam("ludra_LightmapFade");
-    static const int shadowData = FindBuiltinVectorParam("_LightShadowData");
-    if (lightmapFade >= 0)
-        values.SetVectorParam(lightmapFade, fade);
-    if (dual)
-        fade.z = fade.w = 0.0f;
-    if (shadowData >= 0)
-        values.SetVectorParam(shadowData, fade);
-    const float w = map.texture->GetDataWidth() > 0 ? 0.5f / float(map.texture->GetDataWidth()) : 0.0f;
-    const float h = map.texture->GetDataHeight() > 0 ? 0.5f / float(map.texture->GetDataHeight()) : 0.0f;
-    static const int offsets = FindBuiltinVectorParam("_ShadowOffsets0");
-    if (offsets >= 0)
-    {
-        values.SetVectorParam(offsets + 0, Vector4f(-w, -h, 0.0f, 0.0f));
-        values.SetVectorParam(offsets + 1, Vector4f(w, -h, 0.0f, 0.0f));
-        values.SetVectorParam(offsets + 2, Vector4f(-w, h, 0.0f, 0.0f));
-        values.SetVectorParam(offsets + 3, Vector4f(w, h, 0.0f, 0.0f));
-    }
 }
 
 bool ForwardShaderRenderLoop::ApplyShadow(const ActiveLight* light, bool soft,
@@ -455,55 +391,12 @@ bool ForwardShaderRenderLoop::ApplyShadow(const ActiveLight* light, bool soft,
 {
     if (light == nullptr || !CastsShadows(*light))
         return false;
-    const ForwardShadowMap* map = FindShadowMap(light);
+    const LightShadowMap* map = FindShadowMap(light);
     if (map == nullptr)
         return false;
-    SetLightShadowProps(*map, false, passContext);
+    SetLightShadowProps(*m_Context.camera, *map, m_Fade, false, passContext);
     SetShadowsKeywords(passContext, light->lightType, light->light->GetShadows().m_Type, map->screenSpace, soft);
     return true;
-}
-
-void ForwardShaderRenderLoop::RenderLightShadowMap(ForwardShadowMap& map, ShadowCameraData& data, bool soft,
-                                                   bool dual, Vendra::ShaderPassContext& passContext)
-{
-    Camera& camera = *m_Context.camera;
-    const Light& light = *map.light->light;
-    const bool directional = light.GetType() == Light::kDirectional;
-    const bool collect = gGraphicsCaps.hasScreenSpaceShadows && directional;
-    ShadowMapCache* cache = m_Context.shadowMapCache;
-    if (const ShadowMapInfo* found = FindShadowMapInCache(cache, &light))
-    {
-        map.texture = found->texture;
-        for (int i = 0; i < 4; ++i)
-            map.matrices[i] = found->shadowMatrices[i];
-        map.screenSpace = collect;
-        map.cached = true;
-        return;
-    }
-    const Vector3f margin(0.01f, 0.01f, 0.01f);
-    map.receivers.m_Min = map.receivers.m_Min - margin;
-    map.receivers.m_Max = map.receivers.m_Max + margin;
-    const int shadowType = light.GetShadows().m_Type;
-    SetShadowsKeywords(passContext, light.GetType(), shadowType, false, soft);
-    GetGfxDevice().SetViewMatrix(camera.GetWorldToCameraMatrix());
-    map.texture = RenderShadowMaps(data, *map.light, map.receivers, passContext, map.matrices);
-    if (collect && map.texture != nullptr)
-    {
-        SetShadowsKeywords(passContext, Light::kDirectional, shadowType, false, soft);
-        camera.SetupRender(passContext, 0);
-        SetLightShadowProps(map, dual, passContext);
-        SetCascadedShadowShaderParams(map.matrices, data, passContext);
-        light.SetPropsToVendra(1.0f);
-        map.texture = ComputeScreenSpaceShadowMap(camera, map.texture, shadowType, passContext);
-        map.screenSpace = map.texture != nullptr;
-    }
-    else
-        SetNoShadowsKeywords(passContext);
-    if (map.texture == nullptr)
-        return;
-    StoreShadowMapInCache(cache, data, &light, map.texture, map.matrices);
-    const ShadowMapInfo* stored = FindShadowMapInCache(cache, &light);
-    map.cached = stored != nullptr && stored->texture == map.texture;
 }
 
 bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passContext)
@@ -513,7 +406,7 @@ bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passConte
     GfxDevice& device = GetGfxDevice();
     Camera& camera = *m_Context.camera;
     Vector4f centerAndType;
-    CalculateLightShadowCenterAndType(camera, centerAndType, m_FadeDistance, m_FadeRange);
+    CalculateLightShadowCenterAndType(camera, centerAndType, m_Fade.distance, m_Fade.range);
     static const int fadeCenter = FindBuiltinVectorParam("ludra_ShadowFadeCenterAndType");
     if (fadeCenter >= 0)
         device.GetBuiltinParamValues().SetVectorParam(fadeCenter, centerAndType);
@@ -526,13 +419,15 @@ bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passConte
     const bool dual = lightmaps != nullptr && lightmaps->GetUseDualLightmapsInForward();
     if (m_MainShadow.light != nullptr)
     {
-        RenderLightShadowMap(m_MainShadow, data, soft, dual, passContext);
+        RenderLightShadowMap(m_Context, m_MainShadow, data, m_MainShadow.light->light->GetShadows().m_Type, soft,
+                             m_Fade, dual, true, passContext);
         // No map: as if there were no main shadow light.
         if (m_MainShadow.texture == nullptr)
             m_MainShadow.light = nullptr;
     }
-    for (ForwardShadowMap& map : m_AdditionalShadows)
-        RenderLightShadowMap(map, data, soft, dual, passContext);
+    for (LightShadowMap& map : m_AdditionalShadows)
+        RenderLightShadowMap(m_Context, map, data, map.light->light->GetShadows().m_Type, soft, m_Fade, dual, true,
+                             passContext);
     // The maps were drawn into their own targets.
     camera.SetupRender(passContext, Camera::kRenderSetTarget);
     SetNoShadowsKeywords(passContext);
@@ -541,15 +436,9 @@ bool ForwardShaderRenderLoop::RenderShadows(Vendra::ShaderPassContext& passConte
 
 void ForwardShaderRenderLoop::ReleaseShadowMaps()
 {
-    // Maps come from the pool: a loop drawn without one (tools, tests) made none.
-    RenderBufferManager* pool = GetRenderBufferManagerPtr();
-    if (pool == nullptr)
-        return;
-    if (m_MainShadow.texture != nullptr && !m_MainShadow.cached)
-        pool->ReleaseTempBuffer(m_MainShadow.texture);
-    for (ForwardShadowMap& map : m_AdditionalShadows)
-        if (map.texture != nullptr && !map.cached)
-            pool->ReleaseTempBuffer(map.texture);
+    ReleaseLightShadowMap(m_MainShadow);
+    for (LightShadowMap& map : m_AdditionalShadows)
+        ReleaseLightShadowMap(map);
 }
 
 void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)

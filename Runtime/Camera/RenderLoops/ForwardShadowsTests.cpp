@@ -1,14 +1,19 @@
 // The forward loop with a shadowed directional light on the recording
 // device: the light's map is drawn once before the passes, sampled by the
-// receivers' base pass and kept in the camera's cache for the frame.
+// receivers' base pass and kept in the camera's cache for the frame. Both
+// deferred paths draw their lights' maps with the same code.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShaderReplaceData.h"
@@ -58,11 +63,26 @@ protected:
     {
         ClearShadowMapCache(cache);
         DestroyShadowMapCache(cache);
+        ResetLights();
+        DeleteRenderLoop(loop);
+        ShadowDrawingTest::TearDown();
+    }
+    void ResetLights()
+    {
         for (ShadowedLight& shadowed : results.shadowedLights)
             DestroyCullingOutput(shadowed.visibleCasters);
         results.shadowedLights.clear();
-        DeleteRenderLoop(loop);
-        ShadowDrawingTest::TearDown();
+        results.activeLights.Reset();
+    }
+    // Two renderers of one material of the shader, on nodes at z = 6 and 7.
+    std::pair<looptest::LoggingRenderer*, looptest::LoggingRenderer*> AddPair(const char* shaderText)
+    {
+        Material* material = MakeMaterial(MakeShader(shaderText));
+        auto& a = MakeRenderer("a", {material});
+        auto& b = MakeRenderer("b", {material});
+        AddNode(a, Vector3f(0, 0, 6));
+        AddNode(b, Vector3f(0, 0, 7));
+        return {&a, &b};
     }
     // The first shadowed light, whose caster list holds the given renderers
     // (a unit apart from z = 6 on).
@@ -143,7 +163,8 @@ protected:
         results.perObjectLightOffsets.push_back(uint32_t(results.culledLights.size()));
         return spot;
     }
-    void Draw()
+    // The loop's records of the nodes, as the camera's culling would give them.
+    void BuildRecords()
     {
         results.nodes.resize_uninitialized(0);
         for (VisibleNode& node : nodes)
@@ -151,16 +172,24 @@ protected:
         loop->opaqueObjects.resize_uninitialized(0);
         for (VisibleNode& node : results.nodes)
             AddRenderObjectsForNode(*loop, node, nullptr, -1);
+    }
+    void Draw()
+    {
+        BuildRecords();
         loop->context.firstQueue = 0;
         loop->context.endQueue = kQueueTransparentFirst;
         log.clear();
         DoForwardShaderRenderLoop(loop->context, loop->opaqueObjects, true, false, results.activeLights, false, false);
     }
-    Texture* GlobalTexture(const char* name)
+    static Texture* SheetTexture(const Vendra::PropertySheet& sheet, const char* name)
     {
-        const auto& slots = Vendra::GetSharedPassContext().properties->GetTexEnvsMap();
+        const auto& slots = sheet.GetTexEnvsMap();
         auto it = slots.find(Vendra::FastPropertyName(name));
         return it != slots.end() ? it->second.env->GetTexture() : nullptr;
+    }
+    Texture* GlobalTexture(const char* name)
+    {
+        return SheetTexture(*Vendra::GetSharedPassContext().properties, name);
     }
 
     Camera* camera = nullptr;
@@ -208,12 +237,8 @@ TEST_F(ForwardShadowsTest, TheSunsMapIsDrawnBeforeThePassesAndKeptForTheFrame)
 
 TEST_F(ForwardShadowsTest, AnAdditionalSpotLightsMapIsSampledByTheAdditivePassesWithinTheShadowDistance)
 {
-    Material* material = MakeMaterial(MakeShader(kAddShadowsText));
-    auto& a = MakeRenderer("a", {material});
-    auto& b = MakeRenderer("b", {material});
-    AddNode(a, Vector3f(0, 0, 6));
-    AddNode(b, Vector3f(0, 0, 7));
-    Light& spot = AddShadowedSpot(Vector3f(0, 5, 6), {&a, &b});
+    auto [a, b] = AddPair(kAddShadowsText);
+    Light& spot = AddShadowedSpot(Vector3f(0, 5, 6), {a, b});
     Draw();
     // Both cast into the spot's map; then the base passes, then the additive ones.
     EXPECT_EQ(log, (std::vector<std::string> {"a", "b", "a", "b", "a", "b"}));
@@ -224,13 +249,120 @@ TEST_F(ForwardShadowsTest, AnAdditionalSpotLightsMapIsSampledByTheAdditivePasses
     ClearShadowMapCache(cache);
 
     // A spot whose whole range lies beyond the shadow distance (40) gets no map.
-    for (ShadowedLight& shadowed : results.shadowedLights)
-        DestroyCullingOutput(shadowed.visibleCasters);
-    results.shadowedLights.clear();
-    results.activeLights.Reset();
-    Light& far = AddShadowedSpot(Vector3f(0, 5, 70), {&a, &b});
+    ResetLights();
+    Light& far = AddShadowedSpot(Vector3f(0, 5, 70), {a, b});
     Draw();
     EXPECT_EQ(FindShadowMapInCache(cache, &far), nullptr);
     EXPECT_EQ(log, (std::vector<std::string> {"a", "b", "a", "b"}));
+}
+
+const char* const kDeferredCasterText =
+    "Shader \"Deferred Caster\" { SubShader { "
+    "Pass { Tags { \"LightMode\" = \"PrePassBase\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"Deferred\" } BindChannels { Bind \"vertex\", vertex } } "
+    "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BindChannels { Bind \"vertex\", vertex } } } }";
+const char* const kPathLightText =
+    "Shader \"Hidden/Internal-PrePassLighting\" { SubShader { "
+    "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } } "
+    "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } } } }";
+
+class DeferredShadowsTest : public ForwardShadowsTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardShadowsTest::SetUp();
+        // Shaders keep their deferred passes only where the device has the path.
+        gGraphicsCaps.hasDeferredShading = true;
+        GetRenderManager().SetCurrentCamera(camera);
+        settings = Make<GraphicsSettings>();
+        settings->GetLegacyDeferred().m_Shader = MakeShader(kPathLightText);
+        settings->GetDeferred().m_Shader = MakeShader(kPathLightText);
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, settings);
+    }
+    void TearDown() override
+    {
+        CleanupAfterRenderLoop(*loop);
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+        gGraphicsCaps.hasDeferredShading = false;
+        gGraphicsCaps.hasScreenSpaceShadows = false;
+        ForwardShadowsTest::TearDown();
+    }
+    void DrawPath(bool deferred)
+    {
+        BuildRecords();
+        RenderObjectDataContainer remaining(kMemTempAlloc);
+        RenderTexture* depth = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool resolved = false;
+        log.clear();
+        if (deferred)
+            DoDeferredRenderLoop(loop->context, loop->opaqueObjects, remaining, depth, depthNormals,
+                                 results.activeLights, false, resolved);
+        else
+            DoPrePassRenderLoop(loop->context, loop->opaqueObjects, remaining, depth, depthNormals,
+                                results.activeLights, false, resolved);
+        EXPECT_TRUE(remaining.empty());
+    }
+    GraphicsSettings* settings = nullptr;
+};
+
+// Each light draws its map between the base and the final pass; the camera
+// keeps it for the forward stage after, except a sun's depth map that the
+// device cannot collect in screen space, which only these paths can use.
+TEST_F(DeferredShadowsTest, BothPathsDrawEachShadowedLightsMapForTheirLightPasses)
+{
+    auto [a, b] = AddPair(kDeferredCasterText);
+    struct Case
+    {
+        bool deferred;
+        bool spot;
+        bool receivers;
+        std::vector<std::string> drawn;
+        bool kept;
+    };
+    const std::vector<std::string> prePassShadowed {"a", "b", "a", "b", "a", "b"}, prePassPlain {"a", "b", "a", "b"};
+    const std::vector<std::string> deferredShadowed {"a", "b", "a", "b"}, deferredPlain {"a", "b"};
+    const Case cases[] = {
+        {false, true, true, prePassShadowed, true},     {true, true, true, deferredShadowed, true},
+        {false, false, true, prePassShadowed, false},   {true, false, true, deferredShadowed, false},
+        {false, true, false, prePassPlain, false},      {true, false, false, deferredPlain, false},
+    };
+    for (const Case& c : cases)
+    {
+        ResetLights();
+        Light* light = nullptr;
+        if (c.spot)
+            light = &AddShadowedSpot(Vector3f(0, 5, 6), {a, b});
+        else
+        {
+            AddShadowedSun({a, b});
+            light = sunLight;
+        }
+        a->SetReceiveShadows(c.receivers);
+        b->SetReceiveShadows(c.receivers);
+        DrawPath(c.deferred);
+        const std::string label = std::string(c.deferred ? "deferred" : "pre-pass") + (c.spot ? " spot" : " sun") +
+                                  (c.receivers ? "" : " without receivers");
+        EXPECT_EQ(log, c.drawn) << label;
+        const ShadowMapInfo* kept = FindShadowMapInCache(cache, light);
+        EXPECT_EQ(kept != nullptr, c.kept) << label;
+        if (kept != nullptr)
+        {
+            EXPECT_EQ(GlobalTexture("_ShadowMapTexture"), kept->texture) << label;
+            if (c.deferred)
+            {
+                const Vendra::PropertySheet* sheet = GetDeferredShadingMaterial()->GetProperties();
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_EQ(SheetTexture(*sheet, "_ShadowMapTexture"), kept->texture) << label;
+            }
+        }
+        EXPECT_TRUE(Vendra::GetSharedPassContext().keywords.IsEnabled(kKeywordShadowsOff)) << label;
+        // Every map went back to the pool or into the cache, which gives it back.
+        CleanupAfterRenderLoop(*loop);
+        ClearShadowMapCache(cache);
+        EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << label;
+    }
 }
 }  // namespace

@@ -46,6 +46,8 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/LightShadowMap.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 
 namespace
 {
@@ -385,6 +387,17 @@ private:
     void FinishLights();
     void RenderLight(const ActiveLight& active, Material& material, RenderTexture*& lightBuffer,
                      RenderTexture* target, const Vector4f& fade, const LightingLayers& layers);
+    // The light's map for the receivers, from the camera's cache or drawn,
+    // set up for its light passes; no texture when it throws no shadow here.
+    void PrepareLightShadow(const ActiveLight& active, Material& material, RenderTexture* lightBuffer,
+                            RenderTexture* target, LightShadowMap& shadow);
+    void NoteReceiver(const VisibleNode& node, bool within)
+    {
+        if (!within || !node.renderer->GetReceiveShadows())
+            return;
+        GrowReceivers(m_Receivers, node.worldAABB);
+        m_HasReceivers = true;
+    }
 
     // Whether o's basic state differs from current; a new one draws the
     // batch, becomes current and sets o's LOD fade.
@@ -406,6 +419,19 @@ private:
     Vendra::ShaderPassContext& m_PassContext;
     const bool m_Deferred;
     RenderTexture* m_LightTarget = nullptr;
+    // The bounds of the objects within the shadow distance that receive
+    // shadows, grown by the base or G-buffer pass.
+    MinMaxAABB m_Receivers;
+    bool m_HasReceivers = false;
+    // Set by DrawLights for its lights' shadow maps.
+    struct LightingShadows
+    {
+        bool allowed = false;
+        int quality = 0;
+        ShadowFadeRange fade;
+        ShadowCameraData data;
+        const DeviceStencilState* stencilOff = nullptr;
+    } m_Shadows;
     struct SavedLightingState
     {
         Matrix4x4f world, view, projection;
@@ -453,6 +479,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* target, const Li
         BaseRenderer& renderer = *node.renderer;
         const bool within = o.viewDepth <= shadowDistance ||
                             o.viewDepth - ExtentAlongView(view, node.worldAABB) <= shadowDistance;
+        NoteReceiver(node, within);
         const int sub = PrePassSubShader(o);
         if (sub < 0)
         {
@@ -492,6 +519,10 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
         const float c = camera.GetUsingHDR() ? 0.0f : 1.0f;
         m_Device.Clear(kGfxClearColor, ColorRGBAf(c, c, c, c), 1.0f, 0);
     }
+
+    // The map first: drawing it sets matrices and values the light passes need their own of.
+    LightShadowMap shadow;
+    PrepareLightShadow(active, material, lightBuffer, target, shadow);
 
     light.SetLightKeyword();
     const Matrix4x4f& worldToLight = light.GetWorldToLocalMatrix();
@@ -533,8 +564,6 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
     globals.SetVector(colorName, Vector4f(color.r, color.g, color.b, color.a));
     material.SetTexture(attenName, builtintex::GetAttenuationTexture());
 
-    // These paths draw no shadow maps yet: a shadowed light lights as one without.
-    SetNoShadowsKeywords(m_PassContext);
     if (m_Deferred)
     {
         if (RenderTexture::GetActive() != m_LightTarget)
@@ -625,6 +654,48 @@ void PrePassRenderLoop::RenderLight(const ActiveLight& active, Material& materia
         m_Device.SetRasterState(m_Device.CreateRasterState(raster));
         RenderLightGeom(camera, active, asQuad, channels);
     }
+    ReleaseLightShadowMap(shadow);
+}
+
+void PrePassRenderLoop::PrepareLightShadow(const ActiveLight& active, Material& material, RenderTexture* lightBuffer,
+                                           RenderTexture* target, LightShadowMap& shadow)
+{
+    const Light& light = *active.light;
+    if (!m_Shadows.allowed || m_Shadows.quality == 0 || !CastsShadows(active) || !m_Receivers.IsValid())
+    {
+        SetNoShadowsKeywords(m_PassContext);
+        return;
+    }
+    Camera& camera = *m_Context.camera;
+    const int type = light.GetType();
+    const int shadowType = m_Shadows.quality == 1 ? 1 : light.GetShadows().m_Type;
+    const bool soft = light.GetShadows().m_Type == 2 && GetSoftShadowsEnabled();
+    m_Device.SetStencilState(m_Shadows.stencilOff, 0);
+    // A directional map the device cannot collect in screen space serves
+    // this path's depth alone: the forward loop draws its own.
+    const bool store = m_HasReceivers && (gGraphicsCaps.hasScreenSpaceShadows || type != Light::kDirectional);
+    shadow.light = &active;
+    shadow.receivers = m_Receivers;
+    RenderLightShadowMap(m_Context, shadow, m_Shadows.data, shadowType, soft, m_Shadows.fade, false, store,
+                         m_PassContext);
+    if (shadow.texture == nullptr)
+    {
+        SetNoShadowsKeywords(m_PassContext);
+        return;
+    }
+    SetLightShadowProps(camera, shadow, m_Shadows.fade, false, m_PassContext);
+    if (type == Light::kDirectional && !shadow.cached)
+        SetCascadedShadowShaderParams(shadow.matrices, m_Shadows.data, m_PassContext);
+    static const Vendra::FastPropertyName shadowMapName("_ShadowMapTexture");
+    material.SetTexture(shadowMapName, shadow.texture);
+    SetShadowsKeywords(m_PassContext, type, shadowType, shadow.screenSpace, soft);
+    // A fresh map was drawn into its own target with its own matrices.
+    if (!m_Deferred)
+        BindWithDepth(lightBuffer, target, 0);
+    m_Device.SetViewMatrix(m_Saved.view);
+    m_Device.SetProjectionMatrix(m_Saved.projection);
+    m_Device.SetWorldMatrix(Matrix4x4f::identity);
+    m_Device.SetBackfaceMode(false);
 }
 
 RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTexture* target, RenderTexture* normals,
@@ -678,9 +749,20 @@ void PrePassRenderLoop::DrawLights(ActiveLights& lights, Material& material, Ren
     m_Device.SetBackfaceMode(false);
     GfxStencilState off;
     const DeviceStencilState* stencilOff = m_Device.CreateStencilState(off);
-    const Matrix4x4f world = m_Device.GetWorldMatrix(), view = m_Device.GetViewMatrix(),
-                     projection = m_Device.GetProjectionMatrix();
+    m_Saved = SavedLightingState{m_Device.GetWorldMatrix(), m_Device.GetViewMatrix(), m_Device.GetProjectionMatrix(),
+                                 wireframe};
     m_Device.SetWorldMatrix(Matrix4x4f::identity);
+    m_Shadows.allowed = m_Context.shadowCullData != nullptr && camera.CalculateCanDoShadows();
+    if (m_Shadows.allowed)
+    {
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        m_Shadows.quality = quality != nullptr ? quality->GetCurrent().shadows : 0;
+        Vector4f centerAndType;
+        CalculateLightShadowCenterAndType(camera, centerAndType, m_Shadows.fade.distance, m_Shadows.fade.range);
+        m_Shadows.data = ShadowCameraData();
+        static_cast<ShadowCullData&>(m_Shadows.data) = *m_Context.shadowCullData;
+        m_Shadows.stencilOff = stencilOff;
+    }
     camera.GetRenderEventsContext().ExecuteCommandBuffers(kRenderEventBeforeLighting, m_PassContext);
 
     const ActiveLight* mainLight = lights.hasMainLight && !lights.lights.empty() ? &lights.lights[0] : nullptr;
@@ -692,7 +774,6 @@ void PrePassRenderLoop::DrawLights(ActiveLights& lights, Material& material, Ren
 
     SetNoShadowsKeywords(m_PassContext);
     m_Device.SetStencilState(stencilOff, 0);
-    m_Saved = SavedLightingState{world, view, projection, wireframe};
 }
 
 void PrePassRenderLoop::FinishLights()
@@ -829,6 +910,9 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
     {
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
+        const bool within = o.viewDepth <= shadowDistance ||
+                            o.viewDepth - ExtentAlongView(m_Context.worldToCamera, node.worldAABB) <= shadowDistance;
+        NoteReceiver(node, within);
         const int sub = PathSubShader(o, kDeferredPathSubShader);
         if (sub < 0)
         {
@@ -836,8 +920,6 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
             continue;
         }
         o.subShaderIndex = uint16_t(sub);
-        const bool within = o.viewDepth <= shadowDistance ||
-                            o.viewDepth - ExtentAlongView(m_Context.worldToCamera, node.worldAABB) <= shadowDistance;
         const bool changed = EnterObjectState(o, current, batch);
         lightmapST.Apply(renderer, o.staticBatchIndex);
         const bool useProbes = IsUsingLightProbesForRendering(renderer, probesUsable, probesInUse);
