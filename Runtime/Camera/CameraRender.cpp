@@ -515,8 +515,12 @@ void Camera::UpdateDepthTextures(CullResults& results)
         mode = gGraphicsCaps.hasNativeDepthTexture ? (mode & ~1u) : (mode | 1u);
         mode &= ~2u;
     }
-    // Shadows are not drawn yet, so no screen-space shadow collection asks
-    // for a depth texture.
+    else if (gGraphicsCaps.hasScreenSpaceShadows && !results.shadowedLights.empty() &&
+             results.shaderReplaceData.replacementShader == nullptr && CalculateCanDoShadows())
+    {
+        // The screen-space collection reads the directional maps against this depth.
+        mode |= 1u;
+    }
     if (mode == 0 || !gGraphicsCaps.hasRenderToTexture || !IsValidToRender())
         return;
     if ((mode & 1u) != 0 && softParticlesWanted)

@@ -469,6 +469,52 @@ TEST_F(CameraRenderTest, TheDepthTextureIsDrawnFirstAndGoesBackAfterTheRender)
     RenderBufferManager::CleanupRenderBufferManager();
 }
 
+// A forward camera draws its depth texture for the screen-space collection
+// of its shadowed lights, only where the device collects and the camera
+// draws shadows without a replacement shader.
+TEST_F(CameraRenderTest, ScreenSpaceShadowsAskForTheDepthTexture)
+{
+    gGraphicsCaps.hasRenderToTexture = true;
+    cameratest::EnableShadowRenderingCaps();
+    cameratest::QualityScope quality;
+    quality.Level().shadows = 1;
+    quality.Level().shadowDistance = 40.0f;
+    RenderBufferManager::InitRenderBufferManager();
+    Camera& camera = MakeCamera();
+    Shader* replacement = Produce<Shader>();
+    struct Case
+    {
+        bool screenSpace;
+        bool shadowedLight;
+        bool replaced;
+        bool depth;
+    };
+    const Case cases[] = {
+        {true, true, false, true},
+        {false, true, false, false},
+        {true, false, false, false},
+        {true, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.hasScreenSpaceShadows = c.screenSpace;
+        CullResults results;
+        camera.Cull(results);
+        if (c.shadowedLight)
+            results.shadowedLights.push_back_construct();
+        results.shaderReplaceData.replacementShader = c.replaced ? replacement : nullptr;
+        m_Device->ClearLog();
+        camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+        // The depth texture's white clear comes before the frame's.
+        const std::vector<std::string> clears = Clears();
+        EXPECT_EQ(clears.size(), c.depth ? 2u : 1u)
+            << c.screenSpace << c.shadowedLight << c.replaced;
+    }
+    gGraphicsCaps.hasScreenSpaceShadows = false;
+    GetRenderBufferManager().Cleanup();
+    RenderBufferManager::CleanupRenderBufferManager();
+}
+
 // What a script may not render into; the camera is left as it was.
 TEST_F(CameraRenderTest, CubemapRenderingRefusesWhatCannotBeRenderedInto)
 {
