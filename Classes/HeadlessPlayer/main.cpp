@@ -129,6 +129,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Platform/Native/UIKit/Host.h"
@@ -712,6 +713,35 @@ struct LoginRun
     long framesAtEntry = 0;
 };
 LoginRun gLogin;
+
+#ifdef LUDRA_DEVELOPER_BUILD
+// The developer level's road ("dev-login=<open id>", "dev-port=<port>"): the form's switch tapped,
+// the open id and the game server's port typed into the form's fields, and
+// the enter button without the story, which creates a missing role. The
+// form is drawn by the layout GUI, so its controls have no objects: the
+// finger goes to where the form's layout puts them on the 1024 x 768 screen
+// (fractions of it, as the form sizes its rows).
+enum class DevLoginStep
+{
+    OFF,
+    FORM_SHOWN,
+    SWITCH,
+    OPEN_ID_FIELD,
+    OPEN_ID,
+    PORT_FIELD,
+    PORT,
+    ENTER,
+    DONE,
+};
+struct DevLoginRoad
+{
+    DevLoginStep step = DevLoginStep::OFF;
+    std::string openId;
+    std::string port;
+    long since = 0;  // the frame the last step was taken in
+};
+DevLoginRoad gDevLogin;
+#endif
 // The main thread's clock, read from any thread.
 clockid_t gMainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
@@ -1046,6 +1076,15 @@ bool ReadLoginInput(const std::string& path)
             gLogin.name = text.substr(5);
         else if (text.rfind("rename=", 0) == 0)
             gLogin.rename = text.substr(7);
+#ifdef LUDRA_DEVELOPER_BUILD
+        else if (text.rfind("dev-login=", 0) == 0)
+        {
+            gDevLogin.step = DevLoginStep::FORM_SHOWN;
+            gDevLogin.openId = text.substr(10);
+        }
+        else if (text.rfind("dev-port=", 0) == 0)
+            gDevLogin.port = text.substr(9);
+#endif
         else if (text == "road=mail")
         {
             gRoad.kind = RoadKind::MAIL;
@@ -5206,6 +5245,91 @@ void TapTheRenameRoad(double now)
 // to pick, the entry box opens the list and the server's item is tapped;
 // then the enter button, once a second while it shows and the login has not
 // authorised (a failed step shows it again).
+#ifdef LUDRA_DEVELOPER_BUILD
+// Where the form's controls lie, as fractions of the screen from its top left.
+constexpr float kDevSwitchX = 0.125f, kDevSwitchY = 0.9f;
+constexpr float kDevOpenIdX = 0.45f, kDevOpenIdY = 0.1f;
+constexpr float kDevPortX = 0.89f, kDevPortY = 0.3f;
+constexpr float kDevEnterX = 0.58f, kDevEnterY = 0.5f;
+// Frames between two steps: the form draws the last one's outcome first.
+constexpr long kDevStepFrames = 10;
+
+void TapTheForm(float x, float y, const char* what, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    gLogin.tapAt = {x * screen->bounds.width, y * screen->bounds.height};
+    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
+    gLogin.tapping = true;
+    PrintUnderTheFinger(what, gLogin.tapAt, scale);
+    Say("Login: tapped %s", what);
+}
+
+// Types into the keyboard the tapped field opened, over its text, and closes it.
+bool TypeIntoTheForm(const std::string& text, const char* what)
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->isInputViewStillEditing())
+        return false;
+    keyboard->setText("");
+    keyboard->TypeText(text.c_str());
+    keyboard->textInputDone();
+    Say("Login: typed %s", what);
+    return true;
+}
+
+void WalkTheDevLoginForm(double now)
+{
+    if (gDevLogin.step == DevLoginStep::OFF || gDevLogin.step == DevLoginStep::DONE ||
+        gFrames - gDevLogin.since < kDevStepFrames)
+        return;
+    const DevLoginStep step = gDevLogin.step;
+    auto* form = ShownOne<vask::zuv::login::DevLoginController>();
+    if (form == nullptr)
+        return;
+    switch (step)
+    {
+        case DevLoginStep::FORM_SHOWN:
+            if (!form->gameInitiatorOK)
+                return;
+            Say("Login: the developer form's switch shows");
+            gDevLogin.step = DevLoginStep::SWITCH;
+            break;
+        case DevLoginStep::SWITCH:
+            TapTheForm(kDevSwitchX, kDevSwitchY, "the developer form's switch", now);
+            gDevLogin.step = DevLoginStep::OPEN_ID_FIELD;
+            break;
+        case DevLoginStep::OPEN_ID_FIELD:
+            if (!form->devLogin)
+                return;
+            TapTheForm(kDevOpenIdX, kDevOpenIdY, "the open id's field", now);
+            gDevLogin.step = DevLoginStep::OPEN_ID;
+            break;
+        case DevLoginStep::OPEN_ID:
+            if (!TypeIntoTheForm(gDevLogin.openId, "the open id"))
+                return;
+            gDevLogin.step = DevLoginStep::PORT_FIELD;
+            break;
+        case DevLoginStep::PORT_FIELD:
+            TapTheForm(kDevPortX, kDevPortY, "the port's field", now);
+            gDevLogin.step = DevLoginStep::PORT;
+            break;
+        case DevLoginStep::PORT:
+            if (!TypeIntoTheForm(gDevLogin.port, "the port"))
+                return;
+            gDevLogin.step = DevLoginStep::ENTER;
+            break;
+        case DevLoginStep::ENTER:
+            TapTheForm(kDevEnterX, kDevEnterY, "the enter button that creates a missing role", now);
+            gDevLogin.step = DevLoginStep::DONE;
+            break;
+        default:
+            return;
+    }
+    gDevLogin.since = gFrames;
+}
+#endif
+
 void TapTheLoginScreen(double now)
 {
     if (gLogin.tapping)
@@ -5231,6 +5355,14 @@ void TapTheLoginScreen(double now)
         TapTheRenameRoad(now);
         return;
     }
+#ifdef LUDRA_DEVELOPER_BUILD
+    if (gDevLogin.step != DevLoginStep::OFF)
+    {
+        WalkTheDevLoginForm(now);
+        TapTheStory(now);
+        return;
+    }
+#endif
     if (gLogin.authorised)
     {
         TapTheStory(now);
@@ -5265,6 +5397,15 @@ void TapTheLoginScreen(double now)
     {
         Say("The login screen could not be tapped");
     }
+}
+
+bool DevLoginRoadOn()
+{
+#ifdef LUDRA_DEVELOPER_BUILD
+    return gDevLogin.step != DevLoginStep::OFF;
+#else
+    return false;
+#endif
 }
 
 // Each tip the game shows the player (a refused request, a shortage, a
@@ -5305,7 +5446,7 @@ void StepLogin(const HeadlessHost* clock)
     HearTheStoryAndTheGuide();
     ReadTheAnnouncements();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
-    if (gLogin.typed || gLogin.account.empty())
+    if (gLogin.typed || gLogin.account.empty() || DevLoginRoadOn())
         TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);
     // The account goes into the login box each time it comes on the screen:
     // a failed login brings it back, and the player logs in again.

@@ -79,6 +79,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // The built-in GUI skin's objects, for a description whose immediate-mode
+    // GUI draws with the built-in skin (the developer level's form).
+    if (argc == 2 && std::string(argv[1]) == "--builtin-skin")
+    {
+        std::fputs(playerdata::BuiltinSkinData().c_str(), stdout);
+        return 0;
+    }
     const bool content = argc == 4 && std::string(argv[1]) == "--content";
     if (content)
     {
