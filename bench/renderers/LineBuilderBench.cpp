@@ -6,15 +6,16 @@
 // to memory that is read afterwards. The goal is at most 2.5 times the
 // anchor's time.
 //
-// Release (-O2), pinned to one core at a load of 35 to 50 on 15 cores,
-// medians of 7: 8.9 to 10.7 us for the ribbon against 1.0 to 1.3 us for the
-// anchor, a ratio of 8.3 to 8.8 (goal not met; 17.2 us, a ratio of 18, one
-// point at a time). The compiler turns the anchor into four points a
-// step; the ribbon goes four at a time too (where its colour is a blend of
-// two), bit for bit as one at a time. What is left is its own work: the
-// side's normalisation (a square root and a division, a fifth of the time),
-// the colour rounded into bytes, and two 24-byte vertices a point where the
-// anchor writes 12 bytes.
+// Release (-O2), pinned to one core at a load of about 45, interleaved
+// (scripts/bench): 5.5 us for the ribbon against 1.6 us for the anchor, a
+// ratio of 3.4 (goal not met; 4.4 in the same runs before the sides were
+// computed in a pass of their own and the colour's dead clamps went; earlier
+// runs at other loads gave 8.3 to 8.8). The ribbon goes four points a step
+// (where its colour is a blend of two), bit for bit as one at a time. What
+// is left is its own work: the side's normalisation (a square root and a
+// division), the position along the line (a division), four colour channels
+// rounded into bytes, and two 24-byte vertices a point where the anchor
+// writes 12 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

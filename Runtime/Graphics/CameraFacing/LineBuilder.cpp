@@ -104,61 +104,83 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
         cy = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m1, x), _mm_mul_ps(m5, y)), _mm_mul_ps(m9, z)), m13);
         cz = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m2, x), _mm_mul_ps(m6, y)), _mm_mul_ps(m10, z)), m14);
     };
-    // A channel as LineChannelToByte rounds it.
-    auto toByte = [&](__m128 v) {
-        v = _mm_andnot_ps(_mm_cmplt_ps(v, zero), v);
-        const __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, full), half));
-        const __m128i saturated = _mm_castps_si128(_mm_cmpge_ps(v, one));
-        return _mm_or_si128(_mm_andnot_si128(saturated, rounded), _mm_and_si128(saturated, _mm_set1_epi32(255)));
-    };
+    // A channel as LineChannelToByte rounds it. Its clamps never act here:
+    // both colours come from bytes and the blend's weights are in [0, 1], so
+    // a channel is at least 0 and at most a few units in the last place above
+    // 1, which still truncates to 255.
+    auto toByte = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, full), half)); };
     __m128 x, y, z, px, py, pz;
     LoadLinePoints(points, x, y, z);
     camera(x, y, z, px, py, pz);
     __m128 dx = zero, dy = zero, dz = zero;
     __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-    int i = 0;
-    for (; i + 8 <= count; i += 4)
+    // Two passes over a run of blocks: the sides first (each waits on a
+    // square root and a division), then the vertices. One pass of both was
+    // too long for the processor to start the next block's square root
+    // while the last one's vertices were still being written, so every
+    // block waited out the whole chain.
+    struct SideBlock
     {
-        lox = _mm_min_ps(x, lox), loy = _mm_min_ps(y, loy), loz = _mm_min_ps(z, loz);
-        hix = _mm_max_ps(x, hix), hiy = _mm_max_ps(y, hiy), hiz = _mm_max_ps(z, hiz);
-        __m128 nx4, ny4, nz4, cx, cy, cz;
-        LoadLinePoints(points + i + 4, nx4, ny4, nz4);
-        camera(nx4, ny4, nz4, cx, cy, cz);
-        dx = _mm_sub_ps(px, NextLane(px, cx));
-        dy = _mm_sub_ps(py, NextLane(py, cy));
-        dz = _mm_sub_ps(pz, NextLane(pz, cz));
-        __m128 nx = _mm_sub_ps(_mm_mul_ps(py, dz), _mm_mul_ps(pz, dy));
-        __m128 ny = _mm_sub_ps(_mm_mul_ps(pz, dx), _mm_mul_ps(px, dz));
-        const __m128 s = _mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny));
-        const __m128 nonzero = _mm_cmpneq_ps(s, zero);
-        const __m128 inverse = _mm_div_ps(one, _mm_sqrt_ps(s));
-        nx = _mm_or_ps(_mm_and_ps(nonzero, _mm_mul_ps(nx, inverse)), _mm_andnot_ps(nonzero, nx));
-        ny = _mm_or_ps(_mm_and_ps(nonzero, _mm_mul_ps(ny, inverse)), _mm_andnot_ps(nonzero, ny));
-        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(index), last);
-        const __m128 u = _mm_sub_ps(one, t);
-        const __m128 h = _mm_add_ps(_mm_mul_ps(u, sh), _mm_mul_ps(t, eh));
-        const __m128i r = toByte(_mm_add_ps(_mm_mul_ps(u, sr), _mm_mul_ps(t, er)));
-        const __m128i g = toByte(_mm_add_ps(_mm_mul_ps(u, sg), _mm_mul_ps(t, eg)));
-        const __m128i b = toByte(_mm_add_ps(_mm_mul_ps(u, sb), _mm_mul_ps(t, eb)));
-        const __m128i a = toByte(_mm_add_ps(_mm_mul_ps(u, sa), _mm_mul_ps(t, ea)));
-        __m128 c = _mm_castsi128_ps(_mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)),
-                                                  _mm_or_si128(_mm_slli_epi32(b, 16), _mm_slli_epi32(a, 24))));
-        const __m128 ox = _mm_mul_ps(nx, h), oy = _mm_mul_ps(ny, h);
-        // Each point's two vertices are three rows: (ax ay z c) (t 1 bx by) (z c t 0).
-        __m128 ax = _mm_sub_ps(px, ox), ay = _mm_sub_ps(py, oy), z0 = pz, c0 = c;
-        __m128 t1 = t, ones = one, bx = _mm_add_ps(px, ox), by = _mm_add_ps(py, oy);
-        __m128 z2 = pz, c2 = c, t2 = t, zeros = zero;
-        _MM_TRANSPOSE4_PS(ax, ay, z0, c0);
-        _MM_TRANSPOSE4_PS(t1, ones, bx, by);
-        _MM_TRANSPOSE4_PS(z2, c2, t2, zeros);
-        float* o = reinterpret_cast<float*>(out + 2 * i);
-        _mm_storeu_ps(o, ax), _mm_storeu_ps(o + 4, t1), _mm_storeu_ps(o + 8, z2);
-        _mm_storeu_ps(o + 12, ay), _mm_storeu_ps(o + 16, ones), _mm_storeu_ps(o + 20, c2);
-        _mm_storeu_ps(o + 24, z0), _mm_storeu_ps(o + 28, bx), _mm_storeu_ps(o + 32, t2);
-        _mm_storeu_ps(o + 36, c0), _mm_storeu_ps(o + 40, by), _mm_storeu_ps(o + 44, zeros);
-        index = _mm_add_epi32(index, _mm_set1_epi32(4));
-        x = nx4, y = ny4, z = nz4;
-        px = cx, py = cy, pz = cz;
+        __m128 px, py, pz, nx, ny;
+    };
+    constexpr int kRun = 16;
+    SideBlock sides[kRun];
+    int i = 0;
+    while (i + 8 <= count)
+    {
+        // Blocks run while the block after them exists.
+        const int blocks = (count - i - 4) / 4 < kRun ? (count - i - 4) / 4 : kRun;
+        for (int k = 0; k < blocks; ++k)
+        {
+            lox = _mm_min_ps(x, lox), loy = _mm_min_ps(y, loy), loz = _mm_min_ps(z, loz);
+            hix = _mm_max_ps(x, hix), hiy = _mm_max_ps(y, hiy), hiz = _mm_max_ps(z, hiz);
+            __m128 nx4, ny4, nz4, cx, cy, cz;
+            LoadLinePoints(points + i + 4 * k + 4, nx4, ny4, nz4);
+            camera(nx4, ny4, nz4, cx, cy, cz);
+            dx = _mm_sub_ps(px, NextLane(px, cx));
+            dy = _mm_sub_ps(py, NextLane(py, cy));
+            dz = _mm_sub_ps(pz, NextLane(pz, cz));
+            __m128 nx = _mm_sub_ps(_mm_mul_ps(py, dz), _mm_mul_ps(pz, dy));
+            __m128 ny = _mm_sub_ps(_mm_mul_ps(pz, dx), _mm_mul_ps(px, dz));
+            const __m128 s = _mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny));
+            // A zero length scales by 1 instead, which leaves the side as it is.
+            const __m128 nonzero = _mm_cmpneq_ps(s, zero);
+            const __m128 inverse = _mm_div_ps(one, _mm_sqrt_ps(s));
+            const __m128 scale = _mm_or_ps(_mm_and_ps(nonzero, inverse), _mm_andnot_ps(nonzero, one));
+            SideBlock& side = sides[k];
+            side.px = px, side.py = py, side.pz = pz;
+            side.nx = _mm_mul_ps(nx, scale);
+            side.ny = _mm_mul_ps(ny, scale);
+            x = nx4, y = ny4, z = nz4;
+            px = cx, py = cy, pz = cz;
+        }
+        for (int k = 0; k < blocks; ++k, i += 4)
+        {
+            const SideBlock& side = sides[k];
+            const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(index), last);
+            const __m128 u = _mm_sub_ps(one, t);
+            const __m128 h = _mm_add_ps(_mm_mul_ps(u, sh), _mm_mul_ps(t, eh));
+            const __m128i r = toByte(_mm_add_ps(_mm_mul_ps(u, sr), _mm_mul_ps(t, er)));
+            const __m128i g = toByte(_mm_add_ps(_mm_mul_ps(u, sg), _mm_mul_ps(t, eg)));
+            const __m128i b = toByte(_mm_add_ps(_mm_mul_ps(u, sb), _mm_mul_ps(t, eb)));
+            const __m128i a = toByte(_mm_add_ps(_mm_mul_ps(u, sa), _mm_mul_ps(t, ea)));
+            __m128 c = _mm_castsi128_ps(_mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)),
+                                                      _mm_or_si128(_mm_slli_epi32(b, 16), _mm_slli_epi32(a, 24))));
+            const __m128 ox = _mm_mul_ps(side.nx, h), oy = _mm_mul_ps(side.ny, h);
+            // Each point's two vertices are three rows: (ax ay z c) (t 1 bx by) (z c t 0).
+            __m128 ax = _mm_sub_ps(side.px, ox), ay = _mm_sub_ps(side.py, oy), z0 = side.pz, c0 = c;
+            __m128 t1 = t, ones = one, bx = _mm_add_ps(side.px, ox), by = _mm_add_ps(side.py, oy);
+            __m128 z2 = side.pz, c2 = c, t2 = t, zeros = zero;
+            _MM_TRANSPOSE4_PS(ax, ay, z0, c0);
+            _MM_TRANSPOSE4_PS(t1, ones, bx, by);
+            _MM_TRANSPOSE4_PS(z2, c2, t2, zeros);
+            float* o = reinterpret_cast<float*>(out + 2 * i);
+            _mm_storeu_ps(o, ax), _mm_storeu_ps(o + 4, t1), _mm_storeu_ps(o + 8, z2);
+            _mm_storeu_ps(o + 12, ay), _mm_storeu_ps(o + 16, ones), _mm_storeu_ps(o + 20, c2);
+            _mm_storeu_ps(o + 24, z0), _mm_storeu_ps(o + 28, bx), _mm_storeu_ps(o + 32, t2);
+            _mm_storeu_ps(o + 36, c0), _mm_storeu_ps(o + 40, by), _mm_storeu_ps(o + 44, zeros);
+            index = _mm_add_epi32(index, _mm_set1_epi32(4));
+        }
     }
     alignas(16) float l[4];
     // The lanes folded into the box as the scalar loop compares.

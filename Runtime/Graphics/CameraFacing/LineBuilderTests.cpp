@@ -120,14 +120,15 @@ TEST(LineBuilder, TheGradientRoundsDownBetweenItsKeys)
 // Long lines are built four points at a time where the two colours blend:
 // positions, texture coordinates and the box come out bit for bit as the
 // point-by-point build gives them (a gradient's line), whatever the length's
-// remainder, and each colour is the blend rounded to the nearest byte.
+// remainder or how many runs of blocks it takes, and each colour is the blend
+// rounded to the nearest byte.
 TEST(LineBuilder, FourPointsAtATimeBuildWhatOneAtATimeBuilds)
 {
     Matrix4x4f camera;
     camera.SetTRS(Vector3f(1, -2, 10), Quaternionf(0.1305262f, 0.0f, 0.0f, 0.9914449f), Vector3f(1, 1, 1));
     const ColorRGBA32 keys[5] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255),
                                  ColorRGBA32(255, 0, 0, 255), ColorRGBA32(255, 0, 0, 255)};
-    for (int count : {8, 9, 10, 11, 12, 13, 21})
+    for (int count : {8, 9, 10, 11, 12, 13, 21, 71, 135})
     {
         std::vector<Vector3f> points;
         for (int i = 0; i < count; ++i)
