@@ -186,6 +186,8 @@ void SpeedTreeWindManager::AdvanceOrFree(WindMap& map, const Vector3f& global, b
 void SpeedTreeWindManager::Update(float time)
 {
     const Vector3f global = GetCachedGlobalWindVector();
+    // Steering may calm a wind and freeing drops it: trees look again.
+    m_SharedAnswer.valid = false;
     AdvanceOrFree(m_GlobalWinds, global, false, time);
     AdvanceOrFree(m_LocalWinds, global, true, time);
     m_LastUpdateTime = time;
@@ -198,6 +200,7 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::CreateWindData(const AABB&
     void* block = m_Pool->Allocate();
     if (block == nullptr)
         return nullptr;
+    m_SharedAnswer.valid = false;
     std::memset(block, 0, sizeof(WindData));
     WindData* data = new (block) WindData();
     data->bounds = bounds;
@@ -216,15 +219,13 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::CreateWindData(const AABB&
     return data;
 }
 
-SpeedTreeWindManager::WindData* SpeedTreeWindManager::GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset)
+SpeedTreeWindManager::WindData* SpeedTreeWindManager::LookUpWindData(const AABB& bounds, const SpeedTreeWind& settings,
+                                                                     const Vector3f& global, uint32_t key)
 {
-    const Vector3f global = GetCachedGlobalWindVector();
-    const uint32_t key = asset.ComputeHash();
-
     WindData* globalData = Find(m_GlobalWinds, key);
     if (globalData == nullptr && global != Vector3f::zero)
     {
-        globalData = CreateWindData(AABB::zero, nullptr, asset.m_Wind, global);
+        globalData = CreateWindData(AABB::zero, nullptr, settings, global);
         if (globalData != nullptr)
             Insert(m_GlobalWinds, key, globalData);
     }
@@ -241,7 +242,11 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::GetWindData(const AABB& bo
         m_CachedAnySpherical ? ComputeAccumulatedWindVector(bounds, WindZone::Spherical) : Vector3f::zero;
     // Without local wind anywhere there is nothing to look up.
     if (local == Vector3f::zero && m_LocalWinds.empty())
+    {
+        if (!m_CachedAnySpherical)
+            m_SharedAnswer = SharedAnswer{true, key, result};
         return result;
+    }
     uint8_t keyBytes[sizeof(AABB::m_Center) + sizeof(AABB::m_Extent) + sizeof(key)];
     std::memcpy(keyBytes, &bounds.m_Center, sizeof(bounds.m_Center));
     std::memcpy(keyBytes + sizeof(bounds.m_Center), &bounds.m_Extent, sizeof(bounds.m_Extent));
@@ -253,7 +258,7 @@ SpeedTreeWindManager::WindData* SpeedTreeWindManager::GetWindData(const AABB& bo
     {
         if (local == Vector3f::zero)
             return result;
-        localData = CreateWindData(bounds, result, asset.m_Wind, global + local);
+        localData = CreateWindData(bounds, result, settings, global + local);
         if (localData == nullptr)
             return result;
         Insert(m_LocalWinds, localKey, localData);

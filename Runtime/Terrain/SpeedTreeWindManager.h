@@ -53,7 +53,15 @@ public:
     // The wind for one tree, or null when none applies (the instance is
     // then reset); the instance's clocks advance at most once an update.
     WindData* TickWind(LightweightSTWindInstance& instance, const AABB& bounds, SpeedTreeWindAsset& asset);
-    WindData* GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset);
+    WindData* GetWindData(const AABB& bounds, SpeedTreeWindAsset& asset)
+    {
+        const uint32_t key = asset.ComputeHash();
+        // The global simulation is already marked in use by the call that
+        // found it this update.
+        if (m_SharedAnswer.valid && m_SharedAnswer.key == key)
+            return m_SharedAnswer.data;
+        return LookUpWindData(bounds, asset.m_Wind, GetCachedGlobalWindVector(), key);
+    }
     WindData* CreateWindData(const AABB& bounds, const WindData* base, const SpeedTreeWind& settings,
                              const Vector3f& wind);
     // The directional zones' sum, computed at most once per update stamp.
@@ -80,6 +88,8 @@ private:
     // Sorted by key, looked up by binary search.
     using WindMap = std::vector<std::pair<uint32_t, WindData*>>;
     static WindData* Find(const WindMap& map, uint32_t key);
+    // Steps 2 to 4 of a tree's lookup, at the update's global wind.
+    WindData* LookUpWindData(const AABB& bounds, const SpeedTreeWind& settings, const Vector3f& global, uint32_t key);
     void RecomputeCachedWind();
     static void Insert(WindMap& map, uint32_t key, WindData* data);
     void Steer(WindData& data, const Vector3f& wind) const;
@@ -93,4 +103,15 @@ private:
     bool m_CachedAnySpherical = false;
     float m_CacheStamp;
     float m_LastUpdateTime = 0.0f;
+    // The last answer that did not depend on a tree's bounds (no spherical
+    // zone, no local wind), by the asset's settings hash: every further tree
+    // of that asset gets it until an update or a new simulation changes what
+    // the lookup would find.
+    struct SharedAnswer
+    {
+        bool valid = false;
+        uint32_t key = 0;
+        WindData* data = nullptr;
+    };
+    SharedAnswer m_SharedAnswer;
 };

@@ -136,6 +136,31 @@ TEST_F(SpeedTreeWindManagerTest, ADirectionalZoneGivesOneGlobalWindThatComesAndG
     EXPECT_EQ(Manager().GetGlobalWindCount(), 0u);
 }
 
+// Trees after the first of an asset share its answer within an update: an
+// edited asset (a new settings hash) and a wind an update freed are looked up
+// again.
+TEST_F(SpeedTreeWindManagerTest, AnEditedAssetOrAFreedWindIsLookedUpAgain)
+{
+    Zone(WindZone::Directional, 1.0f);
+    Manager().Update(0.0f);
+    LightweightSTWindInstance a;
+    SpeedTreeWindManager::WindData* first = Tick(a, kElsewhere);
+    ASSERT_NE(first, nullptr);
+    m_Asset->m_Wind.m_abOptions[0] = !m_Asset->m_Wind.m_abOptions[0];
+    m_Asset->SetHashesOutOfDate();
+    SpeedTreeWindManager::WindData* edited = Tick(a, kElsewhere);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_NE(edited, first);
+    EXPECT_EQ(Manager().GetGlobalWindCount(), 2u);
+
+    // Two updates at one time with no tick between free both winds.
+    Manager().Update(1.0f);
+    Manager().Update(1.0f);
+    EXPECT_EQ(Manager().GetGlobalWindCount(), 0u);
+    ASSERT_NE(Tick(a, kElsewhere), nullptr);
+    EXPECT_EQ(Manager().GetGlobalWindCount(), 1u);
+}
+
 TEST_F(SpeedTreeWindManagerTest, ASphericalZoneGivesALocalWindThatGivesWayToTheGlobalOne)
 {
     for (float main : {1.0f, 2.0f})
