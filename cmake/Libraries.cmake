@@ -115,16 +115,20 @@ ludra_library(ludra_assetwriter
   PUBLIC
     AnimationDescription.h AssetBundleWriter.h AudioDescription.h DataDescription.h DescriptionLines.h
     BillboardDescription.h FontDescription.h GpuProgramDescription.h LightingDescription.h LineDescription.h MeshDescription.h Physics2DDescription.h PhysicsDescription.h PlayerDataFolder.h
-    NavMeshDescription.h NetworkDescription.h ProceduralDescription.h RenderLayersDescription.h
+    NavMeshDescription.h NetworkDescription.h ProceduralDescription.h RenderLayersDescription.h CanvasDescription.h
     SerializedFileWriter.h ShaderDescription.h SpriteDescription.h StreamingAssetsWriter.h TerrainDescription.h
     TextureDescription.h WebStreamWriter.h WidgetPrefabs.h GIDataWriter.h
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_camera_renderers ludra_renderers ludra_dynamics
        ludra_physics2d ludra_audio
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
-       ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind
+       ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind ludra_ui
        ludra_enlighten ludra_network LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
+# OpenSSL declares a global type UI, which the canvas interface's namespace
+# meets in a batch with the writers that hash.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/tools/assetwriter/AssetWriter/CanvasDescription.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and

@@ -73,11 +73,13 @@ public:
     bool GetOverridePixelPerfect() const { return m_OverridePixelPerfect; }
     void SetOverridePixelPerfect(bool override) { m_OverridePixelPerfect = override; }
     bool GetReceivesEvents() const { return m_ReceivesEvents; }
+    void SetReceivesEvents(bool receives) { m_ReceivesEvents = receives; }
     bool GetOverrideSorting() const { return m_OverrideSorting; }
     // Moves a nested canvas between its parent's sequence and the manager's
     // list at once.
     void SetOverrideSorting(bool override);
     int32_t GetSortingLayerID() const { return m_SortingLayerID; }
+    void SetSortingLayerID(int32_t id) { m_SortingLayerID = id; }
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int16_t order) { m_SortingOrder = order; }
     int16_t GetSortingLayerValue() const { return m_SortingLayerValue; }

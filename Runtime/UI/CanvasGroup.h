@@ -36,7 +36,9 @@ public:
     // Kept within 0 to 1 as loading keeps it; the subtree is told.
     void SetAlpha(float alpha);
     bool GetInteractable() const { return m_Interactable; }
+    void SetInteractable(bool interactable) { m_Interactable = interactable; }
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks) { m_BlocksRaycasts = blocks; }
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore);
 

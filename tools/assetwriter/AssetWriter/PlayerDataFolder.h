@@ -26,9 +26,11 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/UI/UIClasses.h"
 #include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/BillboardDescription.h"
+#include "tools/assetwriter/AssetWriter/CanvasDescription.h"
 #include "tools/assetwriter/AssetWriter/GpuProgramDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -137,6 +139,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterNavMeshDescriptionSetters();
     RegisterNetworkDescriptionSetters();
     RegisterTerrainDescriptionSetters();
+    RegisterCanvasDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
@@ -160,6 +163,7 @@ inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)()
     RegisterRendererClasses();
     RegisterCameraFacingClasses();
     RegisterProceduralClasses();
+    RegisterUIClasses();
     RegisterTerrainDescriptionClasses();
     if (more != nullptr)
         more();
