@@ -203,11 +203,12 @@ void BillboardTreeInstanceRenderer::SubmitBatch(const ChannelAssigns& channels, 
     // A material of a batch that is gone draws nothing.
     if (!manager.BeginBatch(lead.m_Material, channels))
         return;
-    const std::vector<TreeInstance>& instances = m_Owner.GetDatabase()->GetInstances();
+    // Each item reads its own terrain's trees: terrains sharing a billboard
+    // asset share its batches.
     for (uint32_t i = 0; i < count; ++i)
     {
         const auto& r = static_cast<const BillboardTreeInstanceRenderer&>(*items[i].renderer);
-        const TreeInstance& tree = instances[size_t(r.m_Instance)];
+        const TreeInstance& tree = r.m_Owner.GetDatabase()->GetInstances()[size_t(r.m_Instance)];
         manager.AddBatchInstance(r.m_Asset, items[i].xform.GetPosition(), tree.widthScale, tree.heightScale,
                                  tree.rotation, r.m_WindValue);
     }
