@@ -87,45 +87,6 @@ bool StatesEqual(const ForwardShaderRenderState& a, const ForwardShaderRenderSta
            a.receiveShadows == b.receiveShadows;
 }
 
-// Where each run of appending passes ends, for drawing them again; a pass to
-// redo belongs to none.
-void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
-{
-    constexpr uint32_t kMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
-    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
-    const uint32_t count = passes.size();
-    runEnds.resize_uninitialized(count);
-    // Only a run's first pass is read.
-    for (uint32_t p = 0; p < count;)
-    {
-        if ((passes[p].passData & kMask) != kAppends)
-        {
-            ++p;
-            continue;
-        }
-        uint32_t end = p + 1;
-        // Runs are mostly long: sixteen passes a step while sixteen remain,
-        // read two to a word (the bits in its upper half), a pass's bits
-        // told apart from an appending pass's by one word.
-        auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
-        constexpr uint64_t kWordAppends = std::bit_cast<uint64_t>(RenderPassData{0, kAppends});
-        constexpr uint64_t kWordMask = std::bit_cast<uint64_t>(RenderPassData{0, kMask});
-        auto apart = [&](uint32_t q) {
-            uint64_t two[8];
-            std::memcpy(two, passes.data() + q, sizeof two);
-            return (two[0] ^ kWordAppends) | (two[1] ^ kWordAppends) | (two[2] ^ kWordAppends) |
-                   (two[3] ^ kWordAppends) | (two[4] ^ kWordAppends) | (two[5] ^ kWordAppends) |
-                   (two[6] ^ kWordAppends) | (two[7] ^ kWordAppends);
-        };
-        while (end + 16 <= count && (apart(end) & kWordMask) == 0)
-            end += 16;
-        while (end < count && appends(end))
-            ++end;
-        runEnds[p] = end;
-        p = end;
-    }
-}
-
 // Field by field: the block has padding.
 bool SameBlockContent(const ForwardLightsBlock& u, const ForwardLightsBlock& v)
 {
@@ -746,6 +707,45 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
     EndLoopPasses(m_Context, opaque);
 }
 }  // namespace
+
+void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
+{
+    constexpr uint32_t kMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    const uint32_t count = passes.size();
+    runEnds.resize_uninitialized(count);
+    // Only a run's first pass is read.
+    for (uint32_t p = 0; p < count;)
+    {
+        if ((passes[p].passData & kMask) != kAppends)
+        {
+            ++p;
+            continue;
+        }
+        uint32_t end = p + 1;
+        // Runs are mostly long: sixteen passes a step while sixteen remain,
+        // a pass a word (its bits in the upper half), each told apart from
+        // an appending pass's by one word.
+        auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
+        constexpr uint64_t kWordAppends = std::bit_cast<uint64_t>(RenderPassData{0, kAppends});
+        constexpr uint64_t kWordMask = std::bit_cast<uint64_t>(RenderPassData{0, kMask});
+        auto apart = [&](uint32_t q) {
+            uint64_t words[16];
+            std::memcpy(words, passes.data() + q, sizeof words);
+            uint64_t any = 0;
+            for (const uint64_t word : words)
+                any |= word ^ kWordAppends;
+            return any;
+        };
+        while (end + 16 <= count && (apart(end) & kWordMask) == 0)
+            end += 16;
+        while (end < count && appends(end))
+            ++end;
+        runEnds[p] = end;
+        p = end;
+    }
+}
+
 
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
                                bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,

@@ -38,6 +38,11 @@ inline constexpr uint32_t kPassCollectsBit = 1u << 28;
 // frame built anew, and what they decide kept for the next frame.
 inline constexpr uint32_t kPassRedoBit = 1u << 29;
 
+// Where each run of appending passes ends, for drawing them again, by the
+// run's first pass (runEnds[p] for a p that starts one); a pass to redo, or
+// one that does not append, belongs to none.
+void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds);
+
 // The light-block offset of an object the loop skips (its shader has no
 // sub-shader for it): it has no block and no passes.
 inline constexpr uint32_t kNoForwardLightsBlock = 0xFFFFFFFFu;

@@ -163,6 +163,32 @@ std::vector<int> SortedObjects(const RenderObjectDataContainer& objects, uint32_
     return order;
 }
 
+// Runs are read sixteen passes a step: a pass that breaks a run is found
+// wherever it stands in a step, and the run ends before it.
+TEST(ForwardPassRules, AppendingRunsEndAtTheFirstPassThatDoesNotAppend)
+{
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    struct Case
+    {
+        uint32_t count;
+        int breaker;  // the pass that does not append; -1 none
+        uint32_t breakerBits;
+    };
+    const Case cases[] = {{40, -1, 0},          {40, 9, kAppends | kPassRedoBit}, {40, 15, kPassJoinsBit},
+                          {40, 16, 0},          {40, 17, kAppends | kPassRedoBit}, {40, 31, 0},
+                          {40, 39, kPassJoinsBit}, {5, 3, 0}};
+    for (const Case& c : cases)
+    {
+        dynamic_array<RenderPassData> passes;
+        for (uint32_t i = 0; i < c.count; ++i)
+            passes.push_back(RenderPassData{int32_t(i), int(i) == c.breaker ? c.breakerBits : kAppends});
+        dynamic_array<uint32_t> ends;
+        FindAppendingRuns(passes, ends);
+        const uint32_t expected = c.breaker < 0 ? c.count : uint32_t(c.breaker);
+        EXPECT_EQ(ends[0], expected) << "breaker at " << c.breaker;
+    }
+}
+
 TEST(LoopSorting, TransparentFarFirstThenPriorityThenSlotOpaqueNearFirst)
 {
     RenderObjectDataContainer transparent;
