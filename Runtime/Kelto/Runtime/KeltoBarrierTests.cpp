@@ -1086,9 +1086,11 @@ TEST_F(KeltoPacingTest, AFrameFarLongerThanTheUsualLeavesTheCollectorsWorkToTheN
     const int finalized = g_PacedFinalized;
     EndAFramesCollectionOfFinalisable(before);
     ASSERT_GT(Kelto::GetCollectionCount(), before);
+    // Long against what a loaded machine makes of the usual frames too: a
+    // preempted quick frame can lift their running mean past 10 ms.
     for (int frame = 0; frame < 4; ++frame)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         GetMemoryManager().FrameMaintenance(false);
         EXPECT_EQ(g_PacedFinalized > finalized, frame == 3) << frame;
     }
