@@ -82,13 +82,21 @@ uint8_t* EnlightenRuntimeManager::GetSystemTexturePointer(const Geo::GeoGuid& sy
     }
     Texture2D* texture = textures->textures[slot];
     record = textures;
+    // No pointer given, no reference kept: a system gives one back only for
+    // a pointer it holds, so one taken here would pin the atlas for good.
     if (texture == nullptr || info->atlasOffsetX < 0 || info->atlasOffsetY < 0 ||
         info->atlasOffsetX >= atlas->atlasSize || info->atlasOffsetY >= atlas->atlasSize)
+    {
+        textures->referenceCount.fetch_sub(1);
         return nullptr;
+    }
     texture->UnshareTextureData();
     uint8_t* pixels = texture->GetWritableImageData(0);
     if (pixels == nullptr)
+    {
+        textures->referenceCount.fetch_sub(1);
         return nullptr;
+    }
     const int row = GetRowBytesFromWidthAndFormat(atlas->atlasSize, kTexFormatRGBA32);
     return pixels + size_t(row) * info->atlasOffsetY + size_t(info->atlasOffsetX) * 4;
 }

@@ -235,6 +235,20 @@ TEST_F(GITest, OutputTypesPastTheSecondWriteTheIrradianceSlot)
     EXPECT_EQ(none, nullptr) << "a system of no atlas";
 }
 
+// A system placed outside its atlas gets no pointer and keeps no reference:
+// the atlas record can go when the systems that hold it do.
+TEST_F(GITest, ASystemPlacedOutsideItsAtlasKeepsNoReference)
+{
+    MapSystems({Plane(1)}, {{0, 8, 0}}, 4);
+    DynamicOutputTextures* record = nullptr;
+    for (int call = 0; call < 2; ++call)
+    {
+        EXPECT_EQ(Runtime().GetSystemTexturePointer(Geo::GeoGuid {1, 0, 0, 0}, record, 0), nullptr);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->referenceCount.load(), 0) << call;
+    }
+}
+
 TEST_F(GITest, WithRealtimeOffALoadLoadsNothing)
 {
     MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
