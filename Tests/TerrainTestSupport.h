@@ -3,15 +3,19 @@
 // the class registry is built, and the terrain manager installed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/CameraFacing/CameraFacingClasses.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
@@ -72,6 +76,43 @@ protected:
         return data;
     }
     std::vector<TerrainData*> m_Data;
+};
+
+// A script mapper of the test's own behind GetScriptMapper while this lives,
+// holding the shaders registered on it by name; the mapper before it comes
+// back when it goes.
+class ScriptMapperScope
+{
+public:
+    ScriptMapperScope() : m_Previous(GetManagerPtrFromContext(ManagerContext::kScriptMapper))
+    {
+        m_Mapper = static_cast<ScriptMapper*>(
+            Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
+    }
+    ~ScriptMapperScope()
+    {
+        for (auto it = m_Shaders.rbegin(); it != m_Shaders.rend(); ++it)
+            DestroySingleObject(*it);
+        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Previous);
+        DestroySingleObject(m_Mapper);
+    }
+    ScriptMapperScope(const ScriptMapperScope&) = delete;
+    ScriptMapperScope& operator=(const ScriptMapperScope&) = delete;
+
+    Shader* Register(const char* text)
+    {
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        EXPECT_TRUE(shader->SetScript(text)) << text;
+        m_Mapper->AddShader(shader, shader->GetName());
+        m_Shaders.push_back(shader);
+        return shader;
+    }
+
+private:
+    Object* m_Previous;
+    ScriptMapper* m_Mapper = nullptr;
+    std::vector<Shader*> m_Shaders;
 };
 
 // The manager behind GetITerrainManager for the test's lifetime.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,7 @@ protected:
         RenderManager::InitializeClass();
         Shader::InitializeClass();
         Ludra::Material::InitializeClass();
-        m_PreviousMapper = GetManagerPtrFromContext(ManagerContext::kScriptMapper);
-        m_Mapper = physicstest::MakeObject<ScriptMapper>();
-        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
+        m_Shaders.emplace();
         m_BillboardShader = RegisterShader(kTreeBillboardShaderText);
         m_TreeShader = RegisterShader(kTreeShaderText);
         m_PlainShader = RegisterShader(kPlainTreeShaderText);
@@ -68,21 +67,13 @@ protected:
         for (auto it = m_Assets.rbegin(); it != m_Assets.rend(); ++it)
             DestroySingleObject(*it);
         m_Assets.clear();
-        SetManagerPtrInContext(ManagerContext::kScriptMapper, m_PreviousMapper);
-        DestroySingleObject(m_Mapper);
+        m_Shaders.reset();
         Shader::HandleShadersWithErrors();
         DestroyMeshVertexFormatManager();
         DestroyRealGfxDevice();
         gGraphicsCaps = m_SavedCaps;
     }
-    Shader* RegisterShader(const char* text)
-    {
-        auto* shader = physicstest::MakeObject<Shader>();
-        EXPECT_TRUE(shader->SetScript(text)) << text;
-        m_Mapper->AddShader(shader, shader->GetName());
-        m_Assets.push_back(shader);
-        return shader;
-    }
+    Shader* RegisterShader(const char* text) { return m_Shaders->Register(text); }
     // A material on the tree shader (which names a billboard shader) or on
     // the plain one; a cutoff of 0 or more is set on it.
     Ludra::Material* TreeMaterial(bool billboard, float cutoff = -1.0f)
@@ -155,8 +146,7 @@ protected:
 
     RecordingGfxDevice* m_Device = nullptr;
     GraphicsCaps m_SavedCaps;
-    ScriptMapper* m_Mapper = nullptr;
-    ::Object* m_PreviousMapper = nullptr;
+    std::optional<ScriptMapperScope> m_Shaders;
     Shader* m_BillboardShader = nullptr;
     Shader* m_TreeShader = nullptr;
     Shader* m_PlainShader = nullptr;

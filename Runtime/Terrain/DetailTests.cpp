@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <set>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/PerlinNoise.h"
 #include "Tests/LogCapture.h"
@@ -363,5 +367,64 @@ TEST_F(DetailTest, TheRendererVisitsTheRangeAroundTheCameraAndDropsWhatItLeft)
     renderer.Render(camera, 80.0f, 0, 1.0f, true);
     EXPECT_EQ(renderer.GetPassCounter(), 5);
     EXPECT_TRUE(renderer.GetCache(kDetailWavingGrass).empty());
+}
+// The wave block every queued patch carries: the vertex-lit meshes do not
+// wave (z 0), the billboards and waving grass by six times the amount.
+TEST_F(DetailTest, QueuedPatchesCarryTheWaveOfTheirMode)
+{
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    ScriptMapperScope shaders;
+    for (const char* name : {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                             "Hidden/TerrainEngine/Details/Vertexlit", "Hidden/TerrainEngine/Details/WavingDoublePass"})
+        shaders.Register(("Shader \"" + std::string(name) + "\" { SubShader { Pass { } } }").c_str());
+
+    TerrainData& data = Details(1, 2);
+    AddGrass(data, kDetailBillboard);
+    AddGrass(data, kDetailWavingGrass);
+    AddMeshPrototype(data, true, 1);
+    for (int prototype = 0; prototype < 3; ++prototype)
+        Fill(data, 0, 0, prototype, 1);
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.m_WavingGrassAmount = 0.25f;
+    details.m_WavingGrassSpeed = 0.5f;
+
+    Camera* camera = physicstest::MakeObject<Camera>();
+    GameObject& eye = Object(Vector3f(64, 5, -10));  // looking north across the 128 x 128 terrain
+    eye.AddComponentInternal(camera);
+    camera->Reset();
+    DetailRenderer renderer(&data, Vector3f(0, 0, 0));
+    EXPECT_EQ(testlog::Count("Unable to find shaders used for the terrain engine"), 0);
+    renderer.Render(camera, 80.0f, 0, 1.0f, true);
+
+    const IntermediateRenderers& queued = camera->GetIntermediateRenderers();
+    ASSERT_EQ(queued.size(), 3u);
+    std::map<std::string, Vector4f> waves;
+    for (size_t i = 0; i < queued.size(); ++i)
+    {
+        IntermediateRenderer* request = queued.GetRenderer(i);
+        const Ludra::Material* material = request->GetMaterial(0);
+        ASSERT_NE(material, nullptr);
+        const float* wave = request->GetProperties().FindVector(Vendra::FastPropertyName("_WaveAndDistance"));
+        ASSERT_NE(wave, nullptr);
+        waves[material->GetShader()->GetName()] = Vector4f(wave[0], wave[1], wave[2], wave[3]);
+    }
+    struct Case
+    {
+        const char* shader;
+        float z;
+    };
+    for (const Case& c : {Case{"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", 1.5f},
+                          Case{"Hidden/TerrainEngine/Details/Vertexlit", 0.0f},
+                          Case{"Hidden/TerrainEngine/Details/WavingDoublePass", 1.5f}})
+    {
+        SCOPED_TRACE(c.shader);
+        ASSERT_EQ(waves.count(c.shader), 1u);
+        const Vector4f& wave = waves[c.shader];
+        EXPECT_FLOAT_EQ(wave.x, 0.0f);  // not playing: the wave time stands
+        EXPECT_FLOAT_EQ(wave.y, 0.2f);  // speed x 0.4
+        EXPECT_FLOAT_EQ(wave.z, c.z);
+        EXPECT_FLOAT_EQ(wave.w, 80.0f * 80.0f);
+    }
 }
 }  // namespace
