@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,8 @@ inline std::string BuiltinResourcesData()
 // Where the toolkit's shaders sit among the settings' identifiers, far above
 // any a description's own objects take.
 inline constexpr long long kWidgetShaderOffset = 900000;
+// And the canvas's shaders, after them.
+inline constexpr long long kCanvasShaderOffset = 900100;
 
 // The "object" lines of mainData's settings managers, numbered from firstID,
 // with the build settings naming scenes (the first one the scene in mainData).
@@ -247,6 +250,9 @@ inline std::string PlayerSettingsObjects(long long firstID, const std::vector<st
             WidgetShaderNames(count);
             for (int k = 0; k < count; ++k)
                 text += "ref shader " + std::to_string(firstID + kWidgetShaderOffset + k) + "\n";
+            for (size_t k = 0; k < std::size(kCanvasShaderResources); ++k)
+                text += "ref shader " + std::to_string(firstID + kCanvasShaderOffset + static_cast<long long>(k)) +
+                        "\n";
         }
     }
     // The widget toolkit's shaders, which scripts find by name through the
@@ -256,6 +262,10 @@ inline std::string PlayerSettingsObjects(long long firstID, const std::vector<st
     for (int k = 0; k < count; ++k)
         text += "object " + std::to_string(firstID + kWidgetShaderOffset + k) + " Shader\nset builtin " +
                 names[k].resource + "\n";
+    // The canvas's, which its default materials find there too.
+    for (size_t k = 0; k < std::size(kCanvasShaderResources); ++k)
+        text += "object " + std::to_string(firstID + kCanvasShaderOffset + static_cast<long long>(k)) +
+                " Shader\nset builtin " + kCanvasShaderResources[k] + "\n";
     return text;
 }
 

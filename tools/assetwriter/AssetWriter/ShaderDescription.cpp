@@ -70,45 +70,91 @@ const std::string& ClearShaderText()
     return text;
 }
 
+// The texture times the vertex colour and the material's _Color, blended
+// over what is drawn, both faces, no depth writes, in both OpenGL ES
+// dialects: the name, the properties, the sub-shader's tags, the pass's
+// state and each dialect's output from `c` (vertex colour times _Color) and
+// the texture's sample `t`.
+std::string TintedTextureShaderText(const char* name, const char* properties, const char* tags, const char* state,
+                                    const char* outputES2, const char* outputES3)
+{
+    return std::string("Shader \"") + name + "\" {\n  Properties {\n" + properties +
+           "  }\n"
+           "  SubShader {\n"
+           "    Tags { " + tags + " }\n"
+           "    Pass {\n    " + state + "\n"
+           "    Program \"vp\" {\n"
+           "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+           "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
+           "attribute mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "uniform lowp vec4 _Color;\nvarying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
+           "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+           "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+           "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying lowp vec4 xlv_COLOR;\n"
+           "varying mediump vec2 xlv_TEXCOORD0;\n"
+           "void main() { lowp vec4 c = xlv_COLOR; lowp vec4 t = texture2D(_MainTex, xlv_TEXCOORD0); gl_FragColor = " +
+           outputES2 + "; }\n#endif\n\" }\n"
+           "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+           "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin mediump vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\nuniform lowp vec4 _Color;\nout lowp vec4 xlv_COLOR;\n"
+           "out mediump vec2 xlv_TEXCOORD0;\n"
+           "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+           "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+           "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\nin lowp vec4 xlv_COLOR;\n"
+           "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { lowp vec4 c = xlv_COLOR; lowp vec4 t = texture(_MainTex, xlv_TEXCOORD0); _glesFragData = " +
+           outputES3 + "; }\n#endif\n\" }\n"
+           "    }\n"
+           "    }\n"
+           "  }\n"
+           "  Fallback Off\n"
+           "}\n";
+}
+
 // Sprites: the texture's colour times the vertex colour (the renderer's tint)
-// and the material's colour, blended over what is drawn, both faces, no
-// depth writes.
+// and the material's colour.
 const std::string& SpriteShaderText()
 {
+    static const std::string text = TintedTextureShaderText(
+        "Sprites/Default",
+        "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n",
+        "\"Queue\" = \"Transparent\"", "Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", "t * c", "t * c");
+    return text;
+}
+
+// The canvas's elements: a sprite's colour with the stencil and colour mask
+// that masks set per material (a mask writes its bits with _StencilOp 2,
+// what it clips compares _Stencil "equal", 3), the depth test the canvas
+// sets for overlays and world canvases (ludra_GUIZTestMode). Texts take
+// only the alpha of their glyph atlas.
+const char kCanvasShaderProperties[] =
+    "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+    "    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n"
+    "    _StencilComp (\"Stencil Comparison\", Float) = 8\n"
+    "    _Stencil (\"Stencil ID\", Float) = 0\n"
+    "    _StencilOp (\"Stencil Operation\", Float) = 0\n"
+    "    _StencilWriteMask (\"Stencil Write Mask\", Float) = 255\n"
+    "    _StencilReadMask (\"Stencil Read Mask\", Float) = 255\n"
+    "    _ColorMask (\"Color Mask\", Float) = 15\n";
+const char kCanvasShaderTags[] = "\"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" "
+                                 "\"RenderType\" = \"Transparent\"";
+const char kCanvasShaderState[] =
+    "Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] ReadMask [_StencilReadMask] "
+    "WriteMask [_StencilWriteMask] }\n    Cull Off ZWrite Off ZTest [ludra_GUIZTestMode] "
+    "Blend SrcAlpha OneMinusSrcAlpha ColorMask [_ColorMask]";
+
+const std::string& CanvasDefaultShaderText()
+{
+    static const std::string text = TintedTextureShaderText("UI/Default", kCanvasShaderProperties, kCanvasShaderTags,
+                                                            kCanvasShaderState, "t * c", "t * c");
+    return text;
+}
+
+const std::string& CanvasDefaultFontShaderText()
+{
     static const std::string text =
-        "Shader \"Sprites/Default\" {\n"
-        "  Properties {\n"
-        "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
-        "    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n"
-        "  }\n"
-        "  SubShader {\n"
-        "    Tags { \"Queue\" = \"Transparent\" }\n"
-        "    Pass {\n"
-        "    Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
-        "    Program \"vp\" {\n"
-        "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
-        "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
-        "attribute mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
-        "uniform lowp vec4 _Color;\nvarying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
-        "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
-        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-        "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying lowp vec4 xlv_COLOR;\n"
-        "varying mediump vec2 xlv_TEXCOORD0;\n"
-        "void main() { gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }\n#endif\n\" }\n"
-        "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
-        "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin mediump vec4 _glesMultiTexCoord0;\n"
-        "uniform highp mat4 glstate_matrix_mvp;\nuniform lowp vec4 _Color;\nout lowp vec4 xlv_COLOR;\n"
-        "out mediump vec2 xlv_TEXCOORD0;\n"
-        "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
-        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-        "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\nin lowp vec4 xlv_COLOR;\n"
-        "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
-        "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }\n#endif\n\" }\n"
-        "    }\n"
-        "    }\n"
-        "  }\n"
-        "  Fallback Off\n"
-        "}\n";
+        TintedTextureShaderText("UI/Default Font", kCanvasShaderProperties, kCanvasShaderTags, kCanvasShaderState,
+                                "vec4(c.rgb, c.a * t.a)", "vec4(c.rgb, c.a * t.a)");
     return text;
 }
 
@@ -400,6 +446,10 @@ const char* GetBuiltinShaderText(const char* resourceName)
         return SpriteShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-BlitCopy.shader") == 0)
         return BlitCopyShaderText().c_str();
+    if (std::strcmp(resourceName, "UI-Default.shader") == 0)
+        return CanvasDefaultShaderText().c_str();
+    if (std::strcmp(resourceName, "UI-DefaultFont.shader") == 0)
+        return CanvasDefaultFontShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-GUITexture.shader") == 0)
         return GUITextureShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-GUITextureClip.shader") == 0)

@@ -5,7 +5,8 @@
 //   set builtin Internal-ErrorShader.shader   the text of a built-in shader, and its name
 //                                             (also Internal-Clear, Sprites-Default,
 //                                             Internal-CubeCopy, -CubeBlur, -CubeBlend,
-//                                             Internal-BlitCopy, and
+//                                             Internal-BlitCopy, the canvas's UI-Default
+//                                             and UI-DefaultFont, and
 //                                             the deferred paths' Internal-PrePassLighting,
 //                                             -DeferredShading, -CombineDepthNormals)
 //   set text Shader "X" { ... }               a text on one line
@@ -22,5 +23,10 @@
 
 // The Vendra text of a built-in shader by its resource name; null when none.
 const char* GetBuiltinShaderText(const char* resourceName);
+
+// The built-in shaders that every player's script mapper names, by resource
+// name: the canvas's default materials find "UI/Default" and "UI/Default
+// Font" there.
+inline constexpr const char* kCanvasShaderResources[] = {"UI-Default.shader", "UI-DefaultFont.shader"};
 
 void RegisterShaderDescriptionSetters();

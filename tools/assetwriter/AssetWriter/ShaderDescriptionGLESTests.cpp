@@ -39,9 +39,10 @@ std::vector<int> Pixel(GfxDevice& device, int x, int y)
     device.CaptureScreenshot(x, y, 1, 1, p);
     return {p[0], p[1], p[2], p[3]};
 }
-// A quad over the whole target, position, colour bytes and texture
-// coordinate (24 bytes a vertex), every vertex of one colour.
-void DrawFullQuad(GfxDevice& device, const ChannelAssigns& channels, const uint8_t rgba[4])
+// A quad over the whole target (or its part left of `right`), position,
+// colour bytes and texture coordinate (24 bytes a vertex), every vertex of
+// one colour.
+void DrawFullQuad(GfxDevice& device, const ChannelAssigns& channels, const uint8_t rgba[4], float right = 1)
 {
     struct Vertex
     {
@@ -50,8 +51,8 @@ void DrawFullQuad(GfxDevice& device, const ChannelAssigns& channels, const uint8
         float u, v;
     };
     const Vertex vertices[] = {{-1, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 0},
-                               {1, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 0},
-                               {1, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 1},
+                               {right, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 0},
+                               {right, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 1},
                                {-1, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 1}};
     const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
     VertexBuffer* vb = device.CreateVertexBuffer();
@@ -293,4 +294,111 @@ TEST(BuiltinGUIClipShadersGLES3, DrawOnlyInsideTheClip)
 TEST(BuiltinGUIClipShadersGLES2, DrawOnlyInsideTheClip)
 {
     GUIClipShadersDrawOnlyInsideTheClip(2);
+}
+
+// The canvas's shaders on both levels: a mask's material (stencil operation
+// 2, "replace", writing bit 0 and no colour) over the target's left half,
+// then an element under it (stencil 1, comparison 3, "equal") over the
+// whole: the element shows on the left half only, the texture times the
+// tint for "UI/Default", the tint with the texture's alpha for the font's.
+// The closing material (operation 1, "zero", no colour) then clears the
+// bit, and the element draws nowhere.
+namespace
+{
+void CanvasShadersClipToTheMasksStencil(int version)
+{
+    MesaGLES mesa {version};
+    ASSERT_MESA_CONTEXT(mesa);
+    std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    // Red, green, transparent blue, white.
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255};
+    const std::vector<int> kDefault[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}};
+    const std::vector<int> kFont[4] = {{255, 255, 0, 255}, {255, 255, 0, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}};
+    for (const char* name : kCanvasShaderResources)
+    {
+        const char* text = GetBuiltinShaderText(name);
+        ASSERT_NE(text, nullptr) << name;
+        ShaderErrors errors;
+        ShaderDependencies deps;
+        std::unique_ptr<ParserShader> tree;
+        std::unique_ptr<IntShader> shader(
+            ParseShader(text, std::strlen(text), deps, false, tree, errors, int(device->GetRenderer()), nullptr));
+        ASSERT_NE(shader, nullptr) << name;
+        shader->PostLoad();
+        const TextureID texture = GfxDevice::CreateTextureID();
+        device->UploadTexture2D(texture, kTexDim2D, texels, sizeof(texels), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+        device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false, 0);
+        RenderSurfaceHandle colour =
+            device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+        RenderSurfaceHandle depth = device->CreateRenderDepthSurface(GfxDevice::CreateTextureID(), 4, 4, 1,
+                                                                     kTexDim2D, 2, 0);
+        GfxRenderTargetSetup setup;
+        setup.color[0] = colour;
+        setup.colorCount = 1;
+        setup.depth = depth;
+        device->SetRenderTargets(setup);
+        device->SetViewport(RectT<int>(0, 0, 4, 4));
+        device->Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        device->SetViewMatrix(Matrix4x4f::identity);
+        device->SetWorldMatrix(Matrix4x4f::identity);
+        struct Material
+        {
+            float op, stencil, comparison, readMask, writeMask, colourMask;
+            Vector4f tint;
+            float right;
+        };
+        const Material materials[] = {
+            {2, 1, 8, 0, 1, 0, Vector4f(1, 1, 1, 1), 0},   // the mask
+            {0, 1, 3, 255, 255, 15, Vector4f(1, 1, 0, 1), 1},  // its element
+            {1, 1, 8, 1, 1, 0, Vector4f(1, 1, 1, 1), 1},  // the closing one
+            {0, 1, 3, 255, 255, 15, Vector4f(0, 0, 1, 1), 1},  // an element after it
+        };
+        const uint8_t white[4] = {255, 255, 255, 255};
+        for (const Material& m : materials)
+        {
+            PropertySheet* sheet = shader->MakeProperties();
+            sheet->SetRectTextureID(FastPropertyName("_MainTex"), texture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
+            sheet->SetFloat(FastPropertyName("_StencilOp"), m.op);
+            sheet->SetFloat(FastPropertyName("_Stencil"), m.stencil);
+            sheet->SetFloat(FastPropertyName("_StencilComp"), m.comparison);
+            sheet->SetFloat(FastPropertyName("_StencilReadMask"), m.readMask);
+            sheet->SetFloat(FastPropertyName("_StencilWriteMask"), m.writeMask);
+            sheet->SetFloat(FastPropertyName("_ColorMask"), m.colourMask);
+            sheet->SetVector(FastPropertyName("_Color"), m.tint);
+            const ChannelAssigns* channels =
+                shader->GetSubShader(0).GetPass(0)->ApplyPass(0, *sheet, GetSharedPassContext(), nullptr, 0);
+            ASSERT_NE(channels, nullptr) << name;
+            DrawFullQuad(*device, *channels, white, m.right);
+            sheet->Release();
+        }
+        const bool font = std::strcmp(name, "UI-DefaultFont.shader") == 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const std::vector<int> expected =
+                    x >= 2 ? std::vector<int> {0, 0, 0, 255} : (font ? kFont : kDefault)[(y / 2) * 2 + x / 2];
+                EXPECT_EQ(Pixel(*device, x, y), expected) << name << " " << version << ": " << x << "," << y;
+            }
+        device->DestroyRenderSurface(colour);
+        device->DestroyRenderSurface(depth);
+        device->DeleteTexture(texture);
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+}  // namespace
+
+TEST(BuiltinCanvasShadersGLES3, ClipToTheMasksStencil)
+{
+    CanvasShadersClipToTheMasksStencil(3);
+}
+
+TEST(BuiltinCanvasShadersGLES2, ClipToTheMasksStencil)
+{
+    CanvasShadersClipToTheMasksStencil(2);
 }

@@ -23,7 +23,8 @@ TEST(BuiltinShaderTexts, ConvertOnBothLevels)
     {
         const char* name;
         int passes;
-    } cases[] = {{"Internal-ErrorShader.shader", 1}, {"Internal-Clear.shader", 8}, {"Sprites-Default.shader", 1}};
+    } cases[] = {{"Internal-ErrorShader.shader", 1}, {"Internal-Clear.shader", 8}, {"Sprites-Default.shader", 1},
+                 {"UI-Default.shader", 1}, {"UI-DefaultFont.shader", 1}};
     for (const auto& c : cases)
         for (GfxDeviceRenderer renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES3x})
         {
