@@ -419,7 +419,8 @@ public:
     void FlushCommands();
     // Stops the update worker and the thread group.
     void StopWorking();
-    // Removes every system, probe set, cube map, light and environment.
+    // Removes every system, probe set, cube map, light and environment, and
+    // puts the worker properties back to their starting values.
     void Clear();
 
     bool HasSystem(const GeoGuid& guid) const;

@@ -543,6 +543,9 @@ void Execute(UpdateManagerState& state, Command& command)
         break;
     case Kind::kClear:
         ClearAll(state);
+        // The caller resets its copy to the starting values with a clear and
+        // sends them again only when its settings differ from those.
+        state.properties = UpdateManagerWorkerProperties();
         break;
     }
 }

@@ -48,11 +48,14 @@ TEST_F(GITest, FlagsFiltersAndThreadCountsFollowTheSettings)
 TEST_F(GITest, TwoSystemsInOneAtlasShareARecordAndSolveIntoIt)
 {
     const std::vector<Hash128> hashes = MapSystems({Plane(1), Plane(2)}, {{0, 0, 0}, {0, 4, 0}}, 8);
+    // The kit is made once and kept across scenes; made afresh here so the
+    // test runs alike whatever ran before it in the process.
+    ASSERT_TRUE(Runtime().Prepare());
+    EXPECT_TRUE(testlog::Contains("Setting up 1 worker threads for Enlighten."));
     Runtime().LoadRuntimeData(m_Folder.c_str());
     EXPECT_EQ(Runtime().GetLoadedSystems().size(), 2u);
     EXPECT_EQ(Runtime().GetSystemCount(), 2u);
     EXPECT_EQ(Runtime().GetAtlasRecordCount(), 1u) << "one record for the atlas both systems write";
-    EXPECT_TRUE(testlog::Contains("Setting up 1 worker threads for Enlighten."));
 
     // A white flat environment lights the upward planes.
     m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
@@ -87,6 +90,36 @@ TEST_F(GITest, TwoSystemsInOneAtlasShareARecordAndSolveIntoIt)
     Runtime().PostUpdate();
     EXPECT_EQ(Runtime().GetAtlasRecordCount(), 0u);
     (void)hashes;
+}
+
+// Scene clean-up keeps the kit's update manager, so each later scene of a
+// run must be solved with its own settings, not what an earlier one left in
+// the kit: the first turns the bounce off, the second has the kit's own
+// starting values.
+TEST_F(GITest, EachSceneOfARunIsSolvedWithItsOwnSettings)
+{
+    m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
+    m_Render->SetAmbientColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1));
+    m_Render->SetAmbientIntensity(1.0f);
+    struct SceneCase
+    {
+        float bounce;
+        uint8_t alpha;  // RGBM range 5: irradiance 1 times the bounce scale
+    };
+    for (const SceneCase& scene : {SceneCase {0.0f, 0}, SceneCase {0.9f, 46}, SceneCase {1.0f, 51}})
+    {
+        GISceneManager::Get()->Clear();
+        m_Settings->GetGISettingsMutable().m_BounceScale = scene.bounce;
+        MapSystems({Plane(1)}, {{0, 0, 0}}, 4);
+        Runtime().LoadRuntimeData(m_Folder.c_str());
+        Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+        SolveFrames();
+        Texture2D* irradiance = Runtime().GetSystemTexture(GuidToHash128(Geo::GeoGuid {1, 0, 0, 0}), 0);
+        ASSERT_NE(irradiance, nullptr) << scene.bounce;
+        ColorRGBA32 texel;
+        ASSERT_TRUE(irradiance->GetPixels(1, 1, 1, 1, 0, &texel, 0));
+        EXPECT_EQ(texel.a, scene.alpha) << "bounce " << scene.bounce;
+    }
 }
 
 TEST_F(GITest, MissingOrShortFilesLoadNothingOfTheirSystem)
