@@ -5,6 +5,9 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #if defined(__SANITIZE_THREAD__)
 #include <link.h>
 #include <sanitizer/tsan_interface.h>
@@ -315,6 +318,59 @@ void InstallHeapCheck()
     ListScannedBlocks();
     InstallCollectionEvents();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's leak check at exit scans the stacks, the globals
+// and the heap it made, not the collector's heap: native memory whose only
+// owner is a live script object (freed by its finaliser, which exit does not
+// run) would be reported lost. So, just before that check, a last collection
+// marks what is still reachable and the check is given those objects to scan
+// as roots, a span per heap block (contiguous objects of one block share it,
+// so the check walks thousands of spans, not millions).
+struct LiveSpans
+{
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    void Flush()
+    {
+        if (end > begin)
+            __lsan_register_root_region(reinterpret_cast<void*>(begin), end - begin);
+        begin = end = 0;
+    }
+};
+
+void GC_CALLBACK AddLiveObject(void* object, size_t bytes, void* data)
+{
+    constexpr uintptr_t kBlock = 4096;
+    LiveSpans& spans = *static_cast<LiveSpans*>(data);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+    if (spans.end != 0 && (at & ~(kBlock - 1)) == ((spans.end - 1) & ~(kBlock - 1)) && at >= spans.end)
+    {
+        spans.end = at + bytes;
+        return;
+    }
+    spans.Flush();
+    spans.begin = at;
+    spans.end = at + bytes;
+}
+
+void* GC_CALLBACK ShowLiveObjectsLocked(void* data)
+{
+    GC_enumerate_reachable_objects_inner(&AddLiveObject, data);
+    static_cast<LiveSpans*>(data)->Flush();
+    return nullptr;
+}
+
+void ShowLiveObjectsToTheLeakCheck()
+{
+    // A thread the collector does not know cannot stop the world; the
+    // marks of the last collection are then the best there is.
+    if (GC_thread_is_registered())
+        GC_gcollect();
+    LiveSpans spans;
+    GC_call_with_alloc_lock(&ShowLiveObjectsLocked, &spans);
+}
+#endif
 
 // A new object of a class that says its construction stores no script
 // pointer (ScriptClass::constructedEmpty), looked at before anything else is
@@ -873,6 +929,10 @@ void Initialize()
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
     InstallTracedRoots();
+#if defined(__SANITIZE_ADDRESS__)
+    // Registered after the sanitizer's own exit check, so it runs before it.
+    std::atexit(&ShowLiveObjectsToTheLeakCheck);
+#endif
     // Before any mark: MarksBegun counts them all.
     InstallCollectionEvents();
     if (HeapCheckAskedByEnvironment())
