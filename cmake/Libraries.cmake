@@ -584,6 +584,7 @@ ludra_library(ludra_canvas_ui
     LudraUI
   PUBLIC
     UI/UIAssembly.h UI/Core/ObjectPool.h UI/Core/IndexedSet.h UI/Core/CanvasListPool.h
+    UI/Core/ComponentListPool.h EventSystems/UIBehaviour.h
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_core ludra_scripting
   SCRIPT_CODE)

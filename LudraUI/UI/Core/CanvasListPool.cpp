@@ -2,18 +2,10 @@
 
 namespace LudraEngine::UI
 {
-namespace
-{
-void ClearList(CanvasListPool::CanvasList* list)
-{
-    list->Clear();
-}
-}  // namespace
-
 CanvasListPool::Pool* CanvasListPool::ThePool()
 {
     if (s_CanvasListPool == nullptr)
-        s_CanvasListPool = Kelto::New<Pool>(nullptr, Pool::Action::Bind<&ClearList>());
+        s_CanvasListPool = NewClearingListPool<CanvasList>();
     return s_CanvasListPool;
 }
 

@@ -75,4 +75,18 @@ public:
         m_Stack->Add(element);
     }
 };
+
+template <class List>
+void ClearReleasedList(List* list)
+{
+    list->Clear();
+}
+
+// A pool of lists that hands each list out empty: its release action clears
+// it, so no borrower sees another's leftovers.
+template <class List>
+ObjectPool<List*>* NewClearingListPool()
+{
+    return Kelto::New<ObjectPool<List*>>(nullptr, ObjectPool<List*>::Action::template Bind<&ClearReleasedList<List>>());
+}
 }  // namespace LudraEngine::UI

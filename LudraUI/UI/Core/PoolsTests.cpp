@@ -1,6 +1,6 @@
 // The pools and the indexed set: the set's order after each change, with its
 // index map checked against the list every time, and the pools' counts,
-// actions and refused repeated release.
+// actions and refused repeated release, and the list pools' empty lists.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LudraUI/UI/Core/CanvasListPool.h"
+#include "LudraUI/UI/Core/ComponentListPool.h"
 #include "LudraUI/UI/Core/IndexedSet.h"
 #include "LudraUI/UI/Core/ObjectPool.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -173,16 +174,29 @@ TEST_F(PoolsTest, PoolCountsRunsItsActionsAndRefusesARepeatedRelease)
     EXPECT_EQ(plain->get_countAll(), 2);
 }
 
-TEST_F(PoolsTest, CanvasListsComeBackEmpty)
+// Both list pools: a list filled by one borrower comes back empty to the next.
+template <class ListPool>
+void ExpectListsComeBackEmpty()
 {
-    using LudraEngine::UI::CanvasListPool;
-    CanvasListPool::CanvasList* list = CanvasListPool::Get();
+    auto* list = ListPool::Get();
     EXPECT_EQ(list->get_Count(), 0);
     list->Add(nullptr);
-    CanvasListPool::Release(list);
-    CanvasListPool::CanvasList* again = CanvasListPool::Get();
+    ListPool::Release(list);
+    auto* again = ListPool::Get();
     EXPECT_EQ(again, list);
     EXPECT_EQ(again->get_Count(), 0);
-    CanvasListPool::Release(again);
+    ListPool::Release(again);
+}
+
+TEST_F(PoolsTest, CanvasListsComeBackEmpty)
+{
+    {
+        SCOPED_TRACE("canvas lists");
+        ExpectListsComeBackEmpty<LudraEngine::UI::CanvasListPool>();
+    }
+    {
+        SCOPED_TRACE("component lists");
+        ExpectListsComeBackEmpty<LudraEngine::UI::ComponentListPool>();
+    }
 }
 }  // namespace PoolsTests
