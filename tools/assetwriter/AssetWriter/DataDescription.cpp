@@ -7,6 +7,7 @@
 #include <fstream>
 #include <istream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -59,12 +60,13 @@ std::string Printable(const std::string& line)
     return out;
 }
 
-// References within the file being written: an object of the file is stored
-// as (0, its local identifier), anything else as null.
+// References of the file being written: an object of the file is stored as
+// (0, its local identifier), one of a described file that the file's n-th
+// external line names as (n, its local identifier), anything else as null.
 class FileReferences : public PersistentManagerInterface
 {
 public:
-    std::map<int32_t, int64_t> fileIDs;  // instance identifier -> local identifier
+    std::map<int32_t, LocalSerializedObjectIdentifier> fileIDs;  // instance identifier -> its place
 
     Object* ReadObject(int32_t, AwakeFromLoadMode) override { return nullptr; }
     bool IsObjectAvailable(int32_t) override { return false; }
@@ -76,7 +78,7 @@ public:
         out = LocalSerializedObjectIdentifier();
         auto it = fileIDs.find(instanceID);
         if (it != fileIDs.end())
-            out.localIdentifierInFile = it->second;
+            out = it->second;
     }
     int32_t LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier&) override { return 0; }
     void Lock() override {}
@@ -92,6 +94,7 @@ struct PendingReference
 {
     Object* object;
     DescriptionReferenceSetter setter;
+    int32_t targetFile;  // 0: this file; n: the file its n-th external line names
     int64_t targetFileID;
     int lineNumber;
     std::string line;
@@ -151,7 +154,7 @@ public:
     std::map<Object*, PendingBehaviour> behaviours;
     // Script records placed by "script" lines, by assembly, namespace and class.
     std::map<std::string, int64_t> scriptIDs;
-    int externals = 0;  // "external" lines so far
+    std::vector<std::string> externals;  // the "external" lines' names, in order
     Object* object = nullptr;  // the one "set", "ref" and "field" lines apply to
     // A bundle's assets (path, local identifier) and main asset.
     std::vector<std::pair<std::string, int64_t>> assets;
@@ -164,7 +167,7 @@ public:
         name = fileName;
         bundle = isBundle;
         writer = SerializedFileWriter();
-        externals = 0;
+        externals.clear();
         options = SerializedFileWriteOptions();
         options.typeTrees = isBundle;
         typeTreesChosen = false;
@@ -208,22 +211,58 @@ public:
         object = nullptr;
     }
 
-    bool Flush(std::vector<WrittenFile>& files, std::vector<StreamingBundle>& bundles, DataDescriptionResult& result)
+    // The described file (not bundle) that the n-th external line names:
+    // by its name, the built-in resources also by the path the player maps
+    // to them.
+    const PendingFile* ExternalFile(int32_t n, const std::vector<std::unique_ptr<PendingFile>>& described) const
     {
-        if (name.empty())
-            return true;
+        if (n < 1 || size_t(n) > externals.size())
+            return nullptr;
+        const std::string& path = externals[size_t(n - 1)];
+        for (const auto& other : described)
+            if (!other->bundle && other.get() != this &&
+                (other->name == path || path == "Library/" + other->name))
+                return other.get();
+        return nullptr;
+    }
+
+    // Sets every "ref" line's field, to an object of this file or of
+    // another described one; run for every file before any is laid out, so
+    // that each file's checks see the others' objects linked too.
+    bool ResolveReferences(const std::vector<std::unique_ptr<PendingFile>>& described, DataDescriptionResult& result)
+    {
         for (const PendingReference& reference : references)
         {
-            auto target = byFileID.find(reference.targetFileID);
-            if (target == byFileID.end() || !reference.setter(*reference.object, *target->second))
+            const PendingFile* owner = this;
+            if (reference.targetFile != 0 && (owner = ExternalFile(reference.targetFile, described)) == nullptr)
             {
                 result.error = LineError(reference.lineNumber,
-                                         target == byFileID.end() ? "the local identifier of an object of the file"
-                                                                  : "an object the field can hold",
+                                         "an external line naming a file of the description (\"" +
+                                             externals[size_t(reference.targetFile - 1)] + "\" is none)",
                                          reference.line);
                 return false;
             }
+            auto target = owner->byFileID.find(reference.targetFileID);
+            if (target == owner->byFileID.end() || !reference.setter(*reference.object, *target->second))
+            {
+                result.error =
+                    LineError(reference.lineNumber,
+                              target == owner->byFileID.end()
+                                  ? "the local identifier of an object of " +
+                                        (owner == this ? std::string("the file") : "\"" + owner->name + "\"")
+                                  : "an object the field can hold",
+                              reference.line);
+                return false;
+            }
         }
+        return true;
+    }
+
+    bool Flush(const std::vector<std::unique_ptr<PendingFile>>& described, std::vector<WrittenFile>& files,
+               std::vector<StreamingBundle>& bundles, DataDescriptionResult& result)
+    {
+        if (name.empty())
+            return true;
         for (const auto& entry : objects)
         {
             auto check = ObjectChecks().find(entry.second->GetClassName());
@@ -237,7 +276,12 @@ public:
         }
         FileReferences fileReferences;
         for (const auto& entry : objects)
-            fileReferences.fileIDs[entry.second->GetInstanceID()] = entry.first;
+            fileReferences.fileIDs[entry.second->GetInstanceID()] = {0, entry.first};
+        for (int32_t n = 1; size_t(n) <= externals.size(); ++n)
+            if (const PendingFile* other = ExternalFile(n, described))
+                for (const auto& entry : other->objects)
+                    fileReferences.fileIDs.emplace(entry.second->GetInstanceID(),
+                                                   LocalSerializedObjectIdentifier{n, entry.first});
         // The writer knows no script class, so a behaviour's stored form holds
         // the described fields alone: the file's stored layouts let the reader
         // keep the defaults of the fields a description leaves out, where
@@ -368,7 +412,7 @@ private:
             const auto* component = static_cast<Component*>(placeholder);
             int64_t owner = 0;
             if (GameObject* gameObject = component->GetGameObjectPtr())
-                owner = fileReferences.fileIDs.at(gameObject->GetInstanceID());
+                owner = fileReferences.fileIDs.at(gameObject->GetInstanceID()).localIdentifierInFile;
             TypeTree tree(kMemTypeTree);
             dynamic_array<uint8_t> bytes(kMemTempAlloc);
             WriteScriptBehaviourObject(owner, scripts[key], behaviour.enabled, behaviour.fields, bytes, tree);
@@ -626,7 +670,8 @@ bool ParseReferenceWord(const PendingFile& file, std::string word, ScriptFieldVa
     const size_t colon = word.find(':');
     if (colon != std::string::npos)
     {
-        if (!ParseDescriptionInt(word.substr(0, colon), external) || external < 1 || external > file.externals)
+        if (!ParseDescriptionInt(word.substr(0, colon), external) || external < 1 ||
+            size_t(external) > file.externals.size())
             return false;
         word = word.substr(colon + 1);
     }
@@ -832,7 +877,11 @@ namespace
 bool ReadDescription(std::istream& input, const std::string& folder, bool write, DataDescriptionResult& result)
 {
     result = DataDescriptionResult();
-    PendingFile file;
+    // Every file is kept until the description ends: a reference may name
+    // an object of a file described after its own.
+    std::vector<std::unique_ptr<PendingFile>> described;
+    PendingFile none;
+    PendingFile* current = &none;
     std::vector<WrittenFile> files;
     std::vector<StreamingBundle> bundles;
     std::set<std::string> names;
@@ -843,6 +892,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         const std::string& keyword = lines.Keyword();
         const std::string& argument = lines.Argument();
         std::istringstream& words = lines.Words();
+        PendingFile& file = *current;
         std::string problem;
         PendingBehaviour* listOwner = file.name.empty() ? nullptr : file.Behaviour();
         if (listOwner != nullptr && listOwner->openList >= 0 && keyword != "field" && keyword != "item" &&
@@ -850,13 +900,12 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             problem = "an \"end\" line closing the open list or object first";
         else if (keyword == "file" || keyword == "bundle")
         {
-            if (!file.Flush(files, bundles, result))
-                return false;
             // The rest of the line: the built-in resource file's name has blanks.
             std::string name = argument, rest;
             std::getline(words, rest);
             name += rest;
-            file.Start(name, keyword == "bundle");
+            current = described.emplace_back(std::make_unique<PendingFile>()).get();
+            current->Start(name, keyword == "bundle");
             if (!DescriptionNameInsideFolder(name) || (keyword == "bundle" && name.find_first_of("/ ") != std::string::npos))
                 problem = keyword == "bundle" ? "a bundle name without blanks or slashes" : "a file name inside the folder";
             else if (!names.insert(keyword + " " + name).second)
@@ -892,7 +941,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
                 FileIdentifier external;
                 external.pathName = name.c_str();
                 file.writer.AddExternal(external);
-                ++file.externals;
+                file.externals.push_back(name);
             }
         }
         else if (keyword == "asset" || keyword == "main")
@@ -976,11 +1025,27 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
                          nullptr ||
                      file.Behaviour() != nullptr)
                 problem = "a reference field that can be set";
-            else if (!ParseDescriptionInt(targetText, target) || target == 0 || !(words >> std::ws).eof())
-                problem = "a local identifier";
             else
-                file.references.push_back({file.object, setter, target, lines.LineNumber(), line,
-                                           argument == "component" || argument == "parent"});
+            {
+                // "<n>:<local identifier>": an object of the file the n-th external line names.
+                long long external = 0;
+                const size_t colon = targetText.find(':');
+                const bool linksBack = argument == "component" || argument == "parent";
+                if (colon != std::string::npos &&
+                    (!ParseDescriptionInt(targetText.substr(0, colon), external) || external < 1 ||
+                     size_t(external) > file.externals.size() || linksBack || file.bundle))
+                    problem = file.bundle || linksBack
+                                  ? "a local identifier of the file (a bundle's references, and components and "
+                                    "parents, stay within their file)"
+                                  : "a local identifier, or n:<local identifier> of the file's n-th external file";
+                else if (!ParseDescriptionInt(colon == std::string::npos ? targetText : targetText.substr(colon + 1),
+                                              target) ||
+                         target == 0 || !(words >> std::ws).eof())
+                    problem = "a local identifier";
+                else
+                    file.references.push_back({file.object, setter, int32_t(external), target, lines.LineNumber(),
+                                               line, linksBack});
+            }
         }
         else if (keyword == "set")
         {
@@ -1013,7 +1078,8 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             return false;
         }
     }
-    if (PendingBehaviour* open = file.name.empty() ? nullptr : file.Behaviour(); open != nullptr && open->openList >= 0)
+    if (PendingBehaviour* open = current->name.empty() ? nullptr : current->Behaviour();
+        open != nullptr && open->openList >= 0)
     {
         result.error = std::string("the description ends inside ") +
                        (open->fields[size_t(open->openList)].kind == ScriptFieldValue::Kind::List ? "a list"
@@ -1021,7 +1087,13 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
                        ": expected its \"end\" line";
         return false;
     }
-    return file.Flush(files, bundles, result) && (!write || WriteLaidOut(folder, files, bundles, result));
+    for (const auto& file : described)
+        if (!file->ResolveReferences(described, result))
+            return false;
+    for (const auto& file : described)
+        if (!file->Flush(described, files, bundles, result))
+            return false;
+    return !write || WriteLaidOut(folder, files, bundles, result);
 }
 }  // namespace
 

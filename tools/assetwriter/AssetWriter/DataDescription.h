@@ -28,6 +28,12 @@
 //                              after it); a GameObject's "component" adds
 //                              that component to its list, a Transform's
 //                              "parent" puts it under that transform
+//   ref <field> <n>:<local id> names an object of the file that the file's
+//                              n-th "external" line names, described in the
+//                              same description before or after it ("Library/
+//                              <name>" names the described "<name>", as the
+//                              player finds its built-in resources); not in
+//                              bundles, nor for "component" and "parent"
 //   set active 0|1             a GameObject's own active flag (default 0)
 //   set layer 0..31, set tag 0..65535
 //                              a GameObject's layer and tag number (5: the

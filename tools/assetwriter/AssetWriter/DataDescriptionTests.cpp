@@ -147,6 +147,11 @@ TEST(DataDescriptionTest, ReferencesBundlesAndBehavioursNameObjectsOfTheirOwnFil
         {"file a\nobject 1 GameObject\nset tag 5\n", ""},
         {"file a\nobject 1 GameObject\nset tag 65536\n", "line 3: expected a value that fits the field in \"set tag 65536\""},
         {"file a\nobject 1 Transform\nset tag 5\n", "line 3: expected a field that can be set in \"set tag 5\""},
+        // Components and parents stay within their file (another file's
+        // objects are named through its external lines: TerrainDescriptionTests).
+        {"file a\nexternal b\nobject 1 GameObject\nref component 1:2\nfile b\nobject 2 Transform\n",
+         "line 4: expected a local identifier of the file (a bundle's references, and components and parents, stay "
+         "within their file) in \"ref component 1:2\""},
     };
     for (const Case& c : cases)
     {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -74,5 +77,79 @@ TEST(TerrainDescriptionTest, TerrainDataReadsBackFromBothByteOrders)
         std::istringstream bad(std::string("file f\nobject 7 TerrainData\n") + refused);
         DataDescriptionResult refusal;
         EXPECT_FALSE(CheckDataDescription(bad, refusal)) << refused;
+    }
+}
+
+// A level's terrain names tree prefabs of an asset file as the loader reads
+// them: through the level's external list, in both byte orders.
+TEST(TerrainDescriptionTest, TreePrototypesNamePrefabsOfAnotherFile)
+{
+    RegisterTerrainDescriptionSetters();
+    for (const char* order : {"", "byteorder big\n"})
+    {
+        persistenttest::TempFolder folder;
+        std::istringstream description(std::string("file level\n") + order +
+                                       "external Library/shared\nexternal trees.assets\n"
+                                       "object 7 TerrainData\nref treePrototype 2:3\nref treePrototype 5\n"
+                                       "ref treePrototype 1:3\nobject 5 GameObject\nset name Local\n"
+                                       "file trees.assets\n" +
+                                       order + "object 3 GameObject\nset name Fir\nfile shared\n" + order +
+                                       "object 3 GameObject\nset name Oak\n");
+        DataDescriptionResult result;
+        ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+        PathNamePersistentManager manager(0, 2);
+        manager.SetPathRemap("trees.assets", folder.Path("trees.assets").c_str());
+        manager.SetPathRemap("Library/shared", folder.Path("shared").c_str());
+        auto* data = dynamic_cast<TerrainData*>(
+            ResolvePPtrInstanceID(manager.GetInstanceIDFromPathAndFileID(folder.Path("level").c_str(), 7)));
+        ASSERT_NE(data, nullptr) << order;
+        const std::vector<TreePrototype>& prototypes = data->GetTreeDatabase().GetTreePrototypes();
+        ASSERT_EQ(prototypes.size(), 3u) << order;
+        std::vector<std::string> names;
+        std::vector<Object*> loaded{data};
+        for (const TreePrototype& prototype : prototypes)
+        {
+            Ludra::GameObject* prefab = prototype.prefab;
+            names.push_back(prefab != nullptr ? prefab->GetName() : "none");
+            loaded.push_back(prefab);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Fir", "Local", "Oak"})) << order;
+        EXPECT_EQ(prototypes[0].prefab.GetInstanceID(), manager.GetInstanceIDFromPathAndFileID("trees.assets", 3));
+        for (Object* object : loaded)
+            if (object != nullptr)
+                DestroySingleObject(object);
+    }
+    // The external line must name a described file (not a bundle) that has the object.
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"file a\nexternal b\nobject 1 TerrainData\nref treePrototype 1:3\nfile b\nobject 2 GameObject\n",
+         "line 4: expected the local identifier of an object of \"b\" in \"ref treePrototype 1:3\""},
+        {"file a\nexternal c\nobject 1 TerrainData\nref treePrototype 1:2\nfile b\nobject 2 GameObject\n",
+         "line 4: expected an external line naming a file of the description (\"c\" is none) in \"ref "
+         "treePrototype 1:2\""},
+        {"file a\nexternal b\nobject 1 TerrainData\nref treePrototype 1:2\nbundle b\nobject 2 GameObject\n",
+         "line 4: expected an external line naming a file of the description (\"b\" is none) in \"ref "
+         "treePrototype 1:2\""},
+        {"file a\nobject 1 TerrainData\nref treePrototype 1:2\nfile b\nobject 2 GameObject\n",
+         "line 3: expected a local identifier, or n:<local identifier> of the file's n-th external file in \"ref "
+         "treePrototype 1:2\""},
+        {"file a\nexternal b\nobject 1 TerrainData\nref treePrototype 1:0\n",
+         "line 4: expected a local identifier in \"ref treePrototype 1:0\""},
+        {"file a\nexternal b\nobject 1 TerrainData\nref treePrototype 1:2\nfile b\nobject 2 Transform\n",
+         "line 4: expected an object the field can hold in \"ref treePrototype 1:2\""},
+        {"bundle u\nexternal b\nobject 2 TerrainData\nref treePrototype 1:2\nfile b\nobject 2 GameObject\n",
+         "line 4: expected a local identifier of the file (a bundle's references, and components and parents, stay "
+         "within their file) in \"ref treePrototype 1:2\""},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream text(c.text);
+        DataDescriptionResult refusal;
+        EXPECT_FALSE(CheckDataDescription(text, refusal)) << c.text;
+        EXPECT_EQ(refusal.error, c.error);
     }
 }
