@@ -2412,6 +2412,7 @@ ludra_library(ludra_screen_harness
     Tests/ScreenHarness
   PUBLIC
     GoldenFrames.h HeadlessPlayerData.h ScreenHarness.h ScreenLog.h
+    CanvasQuads.h
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_physics2d ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod

@@ -46,6 +46,7 @@
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/ScreenHarness/CanvasQuads.h"
 #include "Tests/ScreenHarness/FrameLogs.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
@@ -437,6 +438,8 @@ void DeclareClasses()
 {
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         Kelto::ClassOf<EventRecorder>();
+        Kelto::ClassOf<CanvasQuad>();
+        Kelto::ClassOf<CanvasQuads>();
         if (gTestClasses != nullptr)
             gTestClasses();
     });

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -61,6 +63,16 @@ bool SetSortingOrder(Object& object, const std::string& value)
     return true;
 }
 
+template <void (UI::RectTransform::*Set)(const Vector2f&)>
+bool SetRectTransformVector(Object& object, const std::string& value)
+{
+    std::vector<float> v;
+    if (!ParseDescriptionFloats(value, 2, v) || !std::isfinite(v[0]) || !std::isfinite(v[1]))
+        return false;
+    (static_cast<UI::RectTransform&>(object).*Set)(Vector2f(v[0], v[1]));
+    return true;
+}
+
 bool SetAlpha(Object& object, const std::string& value)
 {
     float alpha = 0.0f;
@@ -86,6 +98,12 @@ void RegisterCanvasDescriptionSetters()
     SetDescriptionFieldSetter("Canvas", "sortingLayerID", &SetSortingLayerID);
     SetDescriptionFieldSetter("Canvas", "sortingOrder", &SetSortingOrder);
     SetDescriptionFieldSetter("CanvasGroup", "alpha", &SetAlpha);
+    SetDescriptionFieldSetter("RectTransform", "anchorMin", &SetRectTransformVector<&UI::RectTransform::SetAnchorMin>);
+    SetDescriptionFieldSetter("RectTransform", "anchorMax", &SetRectTransformVector<&UI::RectTransform::SetAnchorMax>);
+    SetDescriptionFieldSetter("RectTransform", "anchoredPosition",
+                              &SetRectTransformVector<&UI::RectTransform::SetAnchoredPosition>);
+    SetDescriptionFieldSetter("RectTransform", "sizeDelta", &SetRectTransformVector<&UI::RectTransform::SetSizeDelta>);
+    SetDescriptionFieldSetter("RectTransform", "pivot", &SetRectTransformVector<&UI::RectTransform::SetPivot>);
     SetDescriptionFieldSetter("CanvasGroup", "interactable",
                               &SetDescriptionFlag<CanvasGroup, &CanvasGroup::SetInteractable>);
     SetDescriptionFieldSetter("CanvasGroup", "blocksRaycasts",

@@ -8,6 +8,8 @@
 //   object <id> CanvasGroup
 //     set alpha <0..1>; set interactable, blocksRaycasts, ignoreParentGroups 0|1
 //   object <id> CanvasRenderer          (no fields: scripts fill it)
+//   object <id> RectTransform           (a Transform's lines too: parent, position, scale)
+//     set anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot <x> <y>
 #pragma once
 
 void RegisterCanvasDescriptionSetters();

@@ -1,7 +1,9 @@
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Texture.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DeferredShaders.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/SampleShaders.h"
 #include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -423,6 +426,48 @@ bool SetMaterialTexture(Object& object, Object& target)
     return true;
 }
 
+// "<property> <value...>": a property's name, then its value's numbers.
+bool SplitMaterialProperty(const std::string& value, size_t count, std::string& name, std::vector<float>& numbers)
+{
+    const size_t blank = value.find(' ');
+    if (blank == 0 || blank == std::string::npos)
+        return false;
+    name = value.substr(0, blank);
+    if (!ParseDescriptionFloats(value.substr(blank + 1), count, numbers))
+        return false;
+    for (float number : numbers)
+        if (!std::isfinite(number))
+            return false;
+    return true;
+}
+
+bool SetMaterialFloat(Object& object, const std::string& value)
+{
+    std::string name;
+    std::vector<float> numbers;
+    if (!SplitMaterialProperty(value, 1, name, numbers))
+        return false;
+    auto& material = static_cast<Ludra::Material&>(object);
+    const Vendra::FastPropertyName property(name.c_str());
+    material.GetSavedProperties().m_Floats[property] = numbers[0];
+    material.SetFloat(property, numbers[0]);
+    return true;
+}
+
+bool SetMaterialColor(Object& object, const std::string& value)
+{
+    std::string name;
+    std::vector<float> numbers;
+    if (!SplitMaterialProperty(value, 4, name, numbers))
+        return false;
+    auto& material = static_cast<Ludra::Material&>(object);
+    const Vendra::FastPropertyName property(name.c_str());
+    const ColorRGBAf colour(numbers[0], numbers[1], numbers[2], numbers[3]);
+    material.GetSavedProperties().m_Colors[property] = colour;
+    material.SetColor(property, colour);
+    return true;
+}
+
 bool SetMaterialName(Object& object, const std::string& value)
 {
     if (value.empty())
@@ -502,6 +547,8 @@ void RegisterShaderDescriptionSetters()
     SetDescriptionFieldSetter("Shader", "text", &SetText);
     SetDescriptionFieldSetter("Shader", "sample", &SetSample);
     SetDescriptionFieldSetter("Material", "name", &SetMaterialName);
+    SetDescriptionFieldSetter("Material", "float", &SetMaterialFloat);
+    SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);
     SetDescriptionReferenceSetter("Material", "shader", &SetMaterialShader);
     SetDescriptionReferenceSetter("Material", "texture", &SetMaterialTexture);
 }

@@ -15,6 +15,8 @@
 //   object 10754 Material
 //   set name Sprites-Default
 //   ref shader <id of a Shader>               the shader it draws with
+//   set float _Stencil 1                      a float property's value
+//   set color _Color 1 0.5 0 1                a colour property's value
 // and the graphics settings' lighting shaders of the deferred paths:
 //   object <id> GraphicsSettings
 //   ref deferredShader <id of a Shader>       deferred shading's

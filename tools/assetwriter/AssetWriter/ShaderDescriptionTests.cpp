@@ -4,13 +4,18 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderProgram.h"
+#include "Tests/PersistentTestSupport.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 using namespace Vendra;
 
@@ -57,4 +62,31 @@ TEST(BuiltinShaderTexts, ConvertOnBothLevels)
             DestroyRealGfxDevice();
         }
     EXPECT_EQ(GetBuiltinShaderText("Other.shader"), nullptr);
+}
+
+// A material keeps the float and colour properties a description gives it
+// (the stencil values a canvas element under a mask tests); a property
+// without its name, with too few numbers or a non-finite one is refused.
+TEST(MaterialDescriptionTest, FloatAndColourPropertiesAreStored)
+{
+    RegisterShaderDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::istringstream description(
+        "file materials\nobject 1 Shader\nset builtin UI-Default.shader\n"
+        "object 2 Material\nset name Masked\nref shader 1\nset float _Stencil 1\nset float _StencilComp 3\n"
+        "set color _Color 1 0.5 0 0.25\n");
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    auto* material = persistenttest::ReadBackObject<Ludra::Material>(folder.Path("materials"), "materials", 2);
+    ASSERT_NE(material, nullptr);
+    const auto& saved = material->GetSavedProperties();
+    EXPECT_EQ(saved.m_Floats.at(FastPropertyName("_Stencil")), 1.0f);
+    EXPECT_EQ(saved.m_Floats.at(FastPropertyName("_StencilComp")), 3.0f);
+    EXPECT_EQ(saved.m_Colors.at(FastPropertyName("_Color")), ColorRGBAf(1, 0.5f, 0, 0.25f));
+    for (const char* bad : {"set float _Stencil\n", "set float 1\n", "set color _Color 1 0.5 0\n",
+                            "set float _Stencil nan\n", "set color _Color 1 inf 0 1\n"})
+    {
+        std::istringstream refused(std::string("file bad\nobject 2 Material\n") + bad);
+        EXPECT_FALSE(WriteDataFolderFromDescription(refused, folder.Path(""), result)) << bad;
+    }
 }
