@@ -1,0 +1,148 @@
+// Canvases in the real player: an overlay canvas of six elements (two
+// materials, a mask clipping its child, a canvas group at half alpha) over a
+// world canvas that the scene's camera sees, drawn on Mesa's ES3 against
+// their golden; on the recording device the overlay's batches in the
+// batching's order, after the camera's draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Tests/ScreenHarness/CanvasQuads.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+
+namespace screencanvas
+{
+// An element: a game object under `parent` (a rect transform's id, 0 for
+// none) with a rect transform anchored at the parent's lower-left corner
+// (or its centre), a canvas renderer and a CanvasQuads behaviour of one
+// quad over its rectangle; ids id to id + 3.
+std::string Element(int id, const char* name, int parent, float x, float y, float width, float height,
+                    const char* colour, int material, bool mask = false, bool centred = false)
+{
+    const std::string n = std::to_string(id);
+    const char* anchor = centred ? "0.5 0.5" : "0 0";
+    return "object " + n + " GameObject\nset name " + name + "\nset active 1\nref component " +
+           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nref component " +
+           std::to_string(id + 3) + "\nobject " + std::to_string(id + 1) + " RectTransform\n" +
+           (parent != 0 ? "ref parent " + std::to_string(parent) + "\n" : std::string()) + "set anchorMin " + anchor +
+           "\nset anchorMax " + anchor + "\nset anchoredPosition " + std::to_string(x) + " " + std::to_string(y) +
+           "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) + "\nobject " +
+           std::to_string(id + 2) + " CanvasRenderer\nbehaviour " + std::to_string(id + 3) +
+           " Vask.dll Tests CanvasQuads\nfield material ref " + std::to_string(material) +
+           " Material\nfield texture ref 0 Texture\nfield isMask bool " + (mask ? "true" : "false") +
+           "\nfield quads list CanvasQuad\nitem\nfield area rect " + std::to_string(-width / 2) + " " +
+           std::to_string(-height / 2) + " " + std::to_string(width) + " " + std::to_string(height) +
+           "\nfield color color " + colour + "\nend\n";
+}
+
+std::string Scene()
+{
+    std::string scene =
+        // The camera, looking along +z at the world canvas.
+        "object 1 GameObject\nset name Eye\nset active 1\nref component 2\nref component 3\n"
+        "object 2 Transform\nset position 0 0 -10\n"
+        "object 3 Camera\nset backgroundColor 0.1 0.1 0.15 1\n"
+        // The materials: the canvas's default (none named), a striped one,
+        // and its copy that draws only inside a mask.
+        "object 40 Material\nset name Striped\nref shader 42\nref texture 41\n"
+        "object 41 Texture2D\nset stripe 4 255 255 255 255 80 120 220 255\n"
+        "object 42 Shader\nset builtin UI-Default.shader\n"
+        "object 43 Material\nset name Striped Masked\nref shader 42\nref texture 41\n"
+        "set float _Stencil 1\nset float _StencilComp 3\n"
+        // A world canvas six units wide at the view's lower right (a root
+        // rect transform's anchored position is its place).
+        "object 100 GameObject\nset name World\nset active 1\nref component 101\nref component 102\n"
+        "object 101 RectTransform\nset anchoredPosition 4 -3.5\nset scale 0.02 0.02 0.02\nset sizeDelta 300 100\n"
+        "object 102 Canvas\nset renderMode 2\n"
+        // The overlay canvas.
+        "object 200 GameObject\nset name Overlay\nset active 1\nref component 201\nref component 202\n"
+        "object 201 RectTransform\n"
+        "object 202 Canvas\nset renderMode 0\n";
+    scene += Element(110, "WorldLeft", 101, -70, 0, 120, 80, "1 0.55 0.1 1", 0, false, true);
+    scene += Element(120, "WorldRight", 101, 70, 0, 120, 80, "1 1 1 1", 40, false, true);
+    scene += Element(210, "Left", 201, 70, 250, 100, 60, "0.9 0.2 0.2 1", 0);
+    scene += Element(220, "Middle", 201, 190, 250, 100, 60, "1 1 1 1", 40);
+    scene += Element(230, "Right", 201, 310, 250, 100, 60, "0.2 0.8 0.3 1", 0);
+    scene += Element(240, "Mask", 201, 120, 110, 160, 100, "0.35 0.35 0.4 1", 0, true);
+    scene += Element(250, "Clipped", 241, 60, 30, 120, 80, "1 0.9 0.2 1", 43, false, true);
+    // Last in the hierarchy: a canvas group at half alpha, its element
+    // covering it, over the mask's right part.
+    scene += "object 260 GameObject\nset name Faded\nset active 1\nref component 261\nref component 262\n"
+             "object 261 RectTransform\nref parent 201\nset anchorMin 0 0\nset anchorMax 0 0\n"
+             "set anchoredPosition 250 130\nset sizeDelta 160 100\n"
+             "object 262 CanvasGroup\nset alpha 0.5\n";
+    scene += Element(270, "Veil", 261, 80, 50, 160, 100, "0.2 0.4 1 1", 0);
+    return scene;
+}
+
+int RunGolden()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string scene = Scene();
+    harness.Build(scene.c_str());
+    harness.Launch();
+    harness.RunUntil([&] { return harness.Frame() >= 5; }, "frame 5", 20);
+    harness.MatchesGolden("canvas-batches");
+    return harness.Finish();
+}
+
+// Each draw of the frame as "<material> <vertex count>", in order.
+std::vector<std::string> DrawsOf(int32_t frame)
+{
+    std::vector<std::string> draws;
+    for (int i = 0; i < DrawCalls().Count(); ++i)
+        if (DrawCalls().Frame(i) == frame)
+        {
+            const std::string text = DrawCalls().Text(i);
+            const size_t material = text.find("material=") + 9;
+            const size_t vertices = text.find(" vertices=") + 10;
+            draws.push_back(text.substr(material, text.find(" queue=") - material) + " " +
+                            text.substr(vertices, text.find(' ', vertices) - vertices));
+        }
+    return draws;
+}
+
+int RunRecording()
+{
+    ScreenHarnessOptions options;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string scene = Scene();
+    harness.Build(scene.c_str());
+    harness.Launch();
+    harness.RunFrames(3);
+    // The camera draws the world canvas (nearer batch first), then the
+    // overlay's batches follow in the batching's order: depth 0 holds the
+    // mask (its stencil-writing copy of the default material, made after
+    // it, so with the lower instance id), the two default-material elements
+    // that overlap nothing as one batch, and the striped one; then the
+    // masked child, the mask's closing copy, and the faded element above
+    // them all.
+    const std::vector<std::string> expected = {
+        "Default UI Material 4", "Striped 4",                                      // the world canvas
+        "Default UI Material 4", "Default UI Material 8", "Striped 4",            // depth 0
+        "Striped Masked 4",      "Default UI Material 4", "Default UI Material 4",  // depths 1, 2, 3
+    };
+    const std::vector<std::string> draws = DrawsOf(harness.Frame());
+    harness.Check(draws == expected, "the world canvas's draws, then the overlay's batches in order");
+    const int status = harness.Finish();
+    if (status != 0)
+        DrawCalls().Print();
+    return status;
+}
+}  // namespace screencanvas
+
+TEST(ScreenHarness, CanvasBatchesMatchGolden)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvas::RunGolden()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScreenHarness, CanvasBatchesDrawInTheBatchingOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvas::RunRecording()), ::testing::ExitedWithCode(0), "");
+}
