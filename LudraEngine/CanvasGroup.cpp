@@ -25,4 +25,5 @@ bool CanvasGroup::get_ignoreParentGroups()
 }
 }  // namespace LudraEngine
 
+KELTO_DEFINE(LudraEngine::ICanvasRaycastFilter)
 KELTO_DEFINE(LudraEngine::CanvasGroup)

@@ -355,6 +355,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AnimationEvent>();
         Kelto::ClassOf<ISerializationCallbackReceiver>();
         Kelto::ClassOf<RectTransformUtility>();
+        Kelto::ClassOf<ICanvasRaycastFilter>();
         Kelto::ClassOf<CanvasGroup>();
         Kelto::ClassOf<RenderMode>();
         Kelto::ClassOf<Canvas>();

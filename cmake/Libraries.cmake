@@ -548,7 +548,7 @@ ludra_library(ludra_engine_api
     ScriptableObject.h ShakeReport.h Sprite.h TextAsset.h TextEditor.h TextGenerator.h Texture.h Time.h TouchScreenKeyboard.h
     TrackedReference.h Transform.h TweenReport.h UserAuthorizationDialog.h Vector2.h Vector3.h Vector4.h WWW.h YieldInstructions.h iOS
     SocialPlatforms/SocialPlatforms.h SocialPlatforms/Impl.h SocialPlatforms/GameCenter.h
-    CanvasGroup.h Events ISerializationCallbackReceiver.h RectTransformUtility.h
+    CanvasGroup.h Events ISerializationCallbackReceiver.h RectTransformUtility.h ICanvasRaycastFilter.h
     Canvas.h CanvasRenderer.h
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
@@ -585,8 +585,10 @@ ludra_library(ludra_canvas_ui
   PUBLIC
     UI/UIAssembly.h UI/Core/ObjectPool.h UI/Core/IndexedSet.h UI/Core/CanvasListPool.h
     UI/Core/ComponentListPool.h EventSystems/UIBehaviour.h
+    UI/Core/CanvasUpdateRegistry.h UI/Core/CoroutineTween/ColorTween.h UI/Core/CoroutineTween/TweenRunner.h
   DEPS ludra_kelto ludra_engine_api
-  TEST_DEPS ludra_core ludra_scripting
+  TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
+            ludra_ui_bindings ludra_input ludra_platform_common
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

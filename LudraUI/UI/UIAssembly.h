@@ -10,3 +10,7 @@ namespace LudraEngine::EventSystems
 {
 inline constexpr const char* kKeltoAssembly = "LudraEngine.UI.dll";
 }  // namespace LudraEngine::EventSystems
+
+// Names the library's script classes in its assembly, so scene data and the
+// script manager find them by name.
+void DeclareCanvasUIAssembly();

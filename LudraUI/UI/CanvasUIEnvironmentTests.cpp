@@ -1,0 +1,41 @@
+// The script runtime of the canvas library's tests: the engine's assembly,
+// the library's and the tests' (the game's), with the engine's object and
+// canvas calls.
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "Tests/CanvasUITestSupport.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Export/UI/UIBindings.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/UI/UIClasses.h"
+#include "Tests/KeltoTestSupport.h"
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+void SetRoutinesRefusals(int) {}
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    RegisterUIInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareCanvasUIAssembly();
+    DeclareBridgeTestAssembly();
+    MakeKeltoManager({"LudraEngine.dll", LudraEngine::UI::kKeltoAssembly, ::Kelto::kGameAssembly});
+}
+}  // namespace bridgetest
+
+namespace
+{
+// Listed before the bridge's environment registers and initialises the classes.
+const bool gListed = [] {
+    RegisterUIClasses();
+    return true;
+}();
+}  // namespace
