@@ -2420,7 +2420,7 @@ ludra_library(ludra_screen_harness
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
        ludra_navigation ludra_terrain ludra_terrain_physics ludra_network
-  TEST_DEPS ludra_text_rendering ludra_mesh_asset)
+  TEST_DEPS ludra_text_rendering ludra_mesh_asset ludra_gi ludra_baked_lighting)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

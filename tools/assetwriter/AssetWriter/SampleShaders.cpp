@@ -743,6 +743,41 @@ const std::string& DiffuseShaderText()
     return text;
 }
 
+// Realtime GI: _Color times the light the realtime lightmap holds at the
+// first texture coordinate (placed by ludra_DynamicLightmapST, RGBM decoded
+// by ludra_DynamicLightmap_HDR); the "META" pass draws _Color into the GI
+// albedo at the same coordinate in the system's space.
+const std::string& RealtimeGIShaderText()
+{
+    static const std::string text = [] {
+        auto pass = [](const char* tags, const char* uniforms, const char* position, const char* fragment) {
+            return std::string("    Pass {\n      ") + tags +
+                   "\n      Cull Off\n      Program \"vp\" {\n        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+                   "#version 300 es\nin highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\n"
+                   "uniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 ludra_DynamicLightmapST;\n"
+                   "out highp vec2 xlv_TEXCOORD0;\nvoid main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * "
+                   "ludra_DynamicLightmapST.xy + ludra_DynamicLightmapST.zw; gl_Position = " +
+                   position + "; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+                   "uniform lowp vec4 _Color;\n" + uniforms +
+                   "in highp vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\nvoid main() { " +
+                   fragment + " }\n#endif\n\" }\n      }\n    }\n";
+        };
+        return std::string("Shader \"Ludra/Sample Realtime GI\" {\n"
+                           "  Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) }\n"
+                           "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n") +
+               pass("Tags { \"LightMode\" = \"ForwardBase\" }",
+                    "uniform lowp sampler2D ludra_DynamicLightmap;\nuniform highp vec4 ludra_DynamicLightmap_HDR;\n",
+                    "glstate_matrix_mvp * _glesVertex",
+                    "vec4 m = texture(ludra_DynamicLightmap, xlv_TEXCOORD0); "
+                    "_glesFragData = vec4(_Color.rgb * m.rgb * (m.a * ludra_DynamicLightmap_HDR.x), 1.0);") +
+               pass("Name \"META\"\n      Tags { \"LightMode\" = \"Meta\" }", "uniform highp vec4 ludra_MetaFragmentControl;\n",
+                    "glstate_matrix_mvp * vec4(xlv_TEXCOORD0, 0.0, 1.0)",
+                    "_glesFragData = vec4(_Color.rgb * ludra_MetaFragmentControl.x, 1.0);") +
+               "  }\n  Fallback Off\n}\n";
+    }();
+    return text;
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -785,6 +820,8 @@ const char* GetSampleShaderText(const char* name)
         return TerrainDiffuseAddPassShaderText().c_str();
     if (std::strcmp(name, "Diffuse") == 0)
         return DiffuseShaderText().c_str();
+    if (std::strcmp(name, "Realtime GI") == 0)
+        return RealtimeGIShaderText().c_str();
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)

@@ -38,6 +38,10 @@
 // ("Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", added over the first
 // pass): four layers blended by _Control, unlit; "Diffuse": _MainTex times
 // _Color (OpenGL ES 3 only).
+// "Realtime GI" ("Ludra/Sample Realtime GI", OpenGL ES 3 only): _Color times
+// the realtime lightmap's light (RGBM) at the first texture coordinate
+// placed by the renderer's realtime lightmap scale and offset; its "META"
+// pass draws _Color as the GI albedo.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
