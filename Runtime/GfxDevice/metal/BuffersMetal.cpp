@@ -86,6 +86,7 @@ template class BufferMetalImpl<VertexBuffer>;
 
 void ConstantBuffersMetal::Clear()
 {
+    ++m_Version;
     for (int i = 0; i < kRingSize; ++i)
     {
         m_Buffers[i].reset();
@@ -112,6 +113,7 @@ void ConstantBuffersMetal::NewFrame(int frame)
 
 void ConstantBuffersMetal::PrepareNewBuffer()
 {
+    ++m_Version;
     m_Current = (m_Current + 1) % kRingSize;
     if (m_Buffers[m_Current] == nullptr || m_BufferFrames[m_Current] - GetSafeFrame() > 0)
     {
@@ -139,6 +141,7 @@ void ConstantBuffersMetal::ForgetBindings()
 
 void ConstantBuffersMetal::BeginAllocConstants()
 {
+    ++m_Version;
     m_Offset += m_BlockSize;
     m_BlockDrawn = false;
     std::fill(std::begin(m_StageOffsets), std::end(m_StageOffsets), 0);
@@ -148,6 +151,7 @@ void ConstantBuffersMetal::BeginAllocConstants()
 
 void ConstantBuffersMetal::AllocConstantSpace(ShaderType stage, int size)
 {
+    ++m_Version;
     if (stage < 0 || stage >= kShaderTypeCount || size < 0 || size > kBufferSize - m_BlockSize)
         return;
     m_StageOffsets[stage] = m_BlockSize;
@@ -157,6 +161,7 @@ void ConstantBuffersMetal::AllocConstantSpace(ShaderType stage, int size)
 
 void ConstantBuffersMetal::EndAllocConstants()
 {
+    ++m_Version;
     m_BlockSize = (m_BlockSize + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
     if (m_Offset + m_BlockSize > kBufferSize)
         PrepareNewBuffer();
@@ -181,6 +186,7 @@ void ConstantBuffersMetal::BindBuffer(ShaderType stage, mtl::RenderCommandEncode
 
 uint8_t* ConstantBuffersMetal::StageBlockForWrite(ShaderType stage)
 {
+    ++m_Version;
     if (m_BlockDrawn)
     {
         m_BlockDrawn = false;
@@ -191,6 +197,7 @@ uint8_t* ConstantBuffersMetal::StageBlockForWrite(ShaderType stage)
 
 void ConstantBuffersMetal::CopyPreviousBlockForNewDrawCall()
 {
+    ++m_Version;
     if (m_BlockSize <= 0)
         return;
     const int old = m_Offset;

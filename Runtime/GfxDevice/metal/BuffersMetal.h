@@ -93,6 +93,9 @@ public:
     }
     int StageSize(ShaderType stage) const { return stage >= 0 && stage < kShaderTypeCount ? m_StageSizes[stage] : 0; }
     bool HasBuffer() const { return m_Contents != nullptr; }
+    // Changes whenever the current block may hold other bytes or lie
+    // elsewhere: a new frame, buffer, block or layout, or a write into it.
+    uint32_t Version() const { return m_Version; }
 
     mtl::Buffer* CurrentBuffer() const { return m_Buffers[m_Current].get(); }
     mtl::Buffer* BufferAt(int slot) const { return m_Buffers[slot].get(); }
@@ -117,6 +120,7 @@ private:
     int m_BufferFrames[kRingSize] = {};
     int m_LoggedFrame = -1;
     bool m_BlockDrawn = false;
+    uint32_t m_Version = 0;
     // What each stage has bound: the encoder's serial, buffer and offset.
     uint64_t m_BoundSerial[kShaderTypeCount] = {};
     const mtl::Buffer* m_BoundBuffer[kShaderTypeCount] = {};

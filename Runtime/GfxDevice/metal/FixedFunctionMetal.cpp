@@ -122,6 +122,7 @@ bool GfxDeviceMetal::PrepareFixedFunction(const ChannelAssigns& channels)
     m_ActiveParams[kShaderVertex] = &cache.vertexParams;
     m_ActiveParams[kShaderFragment] = &cache.fragmentParams;
     m_FixedFunctionActive = true;
+    m_ConstantsStale = true;
     if (v->second == nullptr || f->second == nullptr)
         return false;
 

@@ -264,6 +264,7 @@ void GfxDeviceMetal::InvalidateState()
     m_CurrentPipeline = nullptr;
     m_PipeKeyDirty = true;
     m_StencilRef = -1;
+    m_ConstantsStale = true;
     for (TextureStage& stage : m_TextureStages)
         stage = TextureStage();
     m_TextureStageCount = 0;
@@ -639,6 +640,7 @@ void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
         if (m_ActivePrograms[i] == program)
             m_ActivePrograms[i] = nullptr, m_ActiveParams[i] = nullptr;
     m_PipeKeyDirty = true;
+    m_ConstantsStale = true;
     GfxDevice::DestroyGpuProgram(program);
 }
 
@@ -669,6 +671,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
     metal::PrepareRenderTargetIfNeeded();
     m_FixedFunctionActive = false;
     m_PipeKeyDirty = true;
+    m_ConstantsStale = true;
     m_ConstantBuffers.BeginAllocConstants();
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
@@ -1050,10 +1053,12 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStreamSource*
     streamCount = std::clamp(streamCount, 0, int(kMaxVertexStreams));
     // The key of the draw before holds while its parts are the same.
     const PipeKey& key = m_LastKey;
-    bool same = !m_PipeKeyDirty && m_LastTargetGeneration == metal::g_LudraFBOGeneration &&
-                key.vertexDeclaration == declaration && std::memcmp(key.channels, &channels, sizeof(key.channels)) == 0;
-    for (int i = 0; same && i < 4; ++i)
-        same = key.strides[i] == (i < streamCount ? uint8_t(streams[i].stride) : 0);
+    uint8_t strides[4] = {};
+    for (int i = 0; i < std::min(streamCount, 4); ++i)
+        strides[i] = uint8_t(streams[i].stride);
+    const bool same = !m_PipeKeyDirty && m_LastTargetGeneration == metal::g_LudraFBOGeneration &&
+                      key.vertexDeclaration == declaration && std::memcmp(key.strides, strides, 4) == 0 &&
+                      std::memcmp(key.channels, &channels, sizeof(key.channels)) == 0;
     if (!same)
     {
         BuildPipeKey(m_LastKey, declaration, channels, streams, streamCount);
@@ -1160,13 +1165,21 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
 {
     RecomputeWorldView();
     metal::PrepareRenderTargetIfNeeded();
+    ConstantBuffersMetal& ring = m_ConstantBuffers;
+    // The draw before wrote these very values into this block and bound it
+    // on this encoder: writing them again would change no byte.
+    if (!m_MVPDirty && !m_ConstantsStale && ring.Version() == m_ConstantsVersion &&
+        metal::g_EncoderSerial == m_ConstantsSerial)
+    {
+        ring.MarkBlockDrawn();
+        return;
+    }
     if (m_MVPDirty)
     {
         m_MVP = m_DeviceProjection;
         m_MVP *= m_WorldView;
         m_MVPDirty = false;
     }
-    ConstantBuffersMetal& ring = m_ConstantBuffers;
     for (int stage = 1; stage < kShaderTypeCount; ++stage)
     {
         if (m_ActivePrograms[stage] == nullptr || m_ActiveParams[stage] == nullptr)
@@ -1212,6 +1225,9 @@ void GfxDeviceMetal::BeforeDrawCall(bool)
         if (m_ActivePrograms[stage] != nullptr && m_ActiveParams[stage] != nullptr)
             ring.BindBuffer(ShaderType(stage), encoder, metal::g_EncoderSerial);
     ring.MarkBlockDrawn();
+    m_ConstantsStale = false;
+    m_ConstantsVersion = ring.Version();
+    m_ConstantsSerial = metal::g_EncoderSerial;
 }
 
 // --- Render targets ---

@@ -274,6 +274,13 @@ private:
     int m_LastTargetGeneration = -1;
     Matrix4x4f m_MVP = Matrix4x4f::identity;
     bool m_MVPDirty = true;
+    // What the last draw's built-in constants were written and bound for:
+    // the ring's version after the writes and the encoder. While neither
+    // moved, no matrix was set (m_MVPDirty) and the programs are the same
+    // (m_ConstantsStale), the block holds those values already.
+    uint32_t m_ConstantsVersion = 0;
+    uint64_t m_ConstantsSerial = 0;
+    bool m_ConstantsStale = true;
 
     // Fixed-function record.
     TextureStage m_TextureStages[4];

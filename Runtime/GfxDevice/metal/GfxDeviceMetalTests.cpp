@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Tests/LogCapture.h"
 #include "Tests/MetalTestSupport.h"
 
@@ -230,4 +234,75 @@ TEST_F(DeviceMetal, FrontFaceAndCullFollowTheRasterState)
     device->SetInvertProjectionMatrix(true);
     triangle.Draw();
     EXPECT_EQ(CountLines(device.Log(), "setFrontFacingWinding 1"), 1);
+}
+
+// A draw that changes nothing shares the block and bindings of the draw
+// before; after any change in between, the second draw reads what is in
+// force: the model-view-projection product and the material colour.
+TEST_F(DeviceMetal, EachDrawReadsTheConstantsInForce)
+{
+    float color[4] = {1, 0, 0, 1};
+    programs.Bind(*device, color);
+    metaltest::Triangle triangle(*device);
+    Matrix4x4f world = Matrix4x4f::identity;
+    world.Get(0, 3) = 2.0f;
+    Matrix4x4f view = Matrix4x4f::identity;
+    view.Get(1, 3) = -3.0f;
+    view.Get(0, 1) = 0.5f;
+    Matrix4x4f projection = Matrix4x4f::identity;
+    projection.Get(0, 0) = 1.5f;
+    projection.Get(3, 2) = -1.0f;
+    const float green[4] = {0, 1, 0, 1};
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply;
+        bool sharesTheBlock;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"world", [&] { device->SetWorldMatrix(world); }, false},
+        {"view", [&] { device->SetViewMatrix(view); }, false},
+        {"projection", [&] { device->SetProjectionMatrix(projection); }, false},
+        {"inverted projection", [&] { device->SetInvertProjectionMatrix(true); }, false},
+        {"material colour",
+         [&]
+         {
+             MaterialPropertyBlock block;
+             block.AddProperty(Vendra::FastPropertyName("_Color"), green, 1, 4, 1);
+             device->SetMaterialProperties(block);
+             std::memcpy(color, green, sizeof(color));
+         },
+         false},
+        {"programs bound again", [&] { programs.Bind(*device, color); }, false},
+        {"a new pass on the same target", [] { metal::SetRenderTarget(FramebufferAttachmentsMetal(metal::g_LudraFBO)); },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        triangle.Draw();
+        const int bindings = CountLines(device.Log(), "setVertexBuffer");
+        c.apply();
+        triangle.Draw();
+        const mtl::RenderCommandEncoder* encoder = metal::g_CurrentEncoder.get();
+        ASSERT_NE(encoder, nullptr) << c.change;
+        ASSERT_NE(encoder->VertexBufferAt(0), nullptr) << c.change;
+        ASSERT_NE(encoder->FragmentBufferAt(0), nullptr) << c.change;
+        if (c.sharesTheBlock)
+        {
+            EXPECT_EQ(CountLines(device.Log(), "setVertexBuffer"), bindings) << c.change;
+        }
+        Matrix4x4f read;
+        std::memcpy(read.GetPtr(), encoder->VertexBufferAt(0)->Contents() + encoder->VertexOffsetAt(0), 64);
+        Matrix4x4f worldView = device->GetViewMatrix();
+        worldView *= device->GetWorldMatrix();
+        Matrix4x4f expected = device->GetDeviceProjectionMatrix();
+        expected *= worldView;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(read.GetPtr()[i], expected.GetPtr()[i]) << c.change << " element " << i;
+        float readColor[4];
+        std::memcpy(readColor, encoder->FragmentBufferAt(0)->Contents() + encoder->FragmentOffsetAt(0), 16);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(readColor[i], color[i]) << c.change << " channel " << i;
+    }
 }
