@@ -586,6 +586,8 @@ ludra_library(ludra_canvas_ui
     UI/UIAssembly.h UI/Core/ObjectPool.h UI/Core/IndexedSet.h UI/Core/CanvasListPool.h
     UI/Core/ComponentListPool.h EventSystems/UIBehaviour.h
     UI/Core/CanvasUpdateRegistry.h UI/Core/CoroutineTween/ColorTween.h UI/Core/CoroutineTween/TweenRunner.h
+    UI/Layout/LayoutInterfaces.h UI/Layout/LayoutRebuilder.h UI/Layout/LayoutUtility.h UI/Graphics/IVertexModifier.h
+    UI/Graphics/FontData.h
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common

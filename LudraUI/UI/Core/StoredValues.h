@@ -1,0 +1,24 @@
+// Bounds for the canvas components' fields read from files: an enumeration
+// value outside its table falls back to the field's default with one
+// warning, since the file came from outside and a wrong mode would draw
+// something nobody asked for.
+#pragma once
+
+#include <cstdint>
+
+namespace LudraEngine::UI
+{
+// "<owner>: stored <field> <value> is not one of its values; <fallback> is used."
+void WarnStoredEnumOutOfTable(const char* owner, const char* field, int32_t value, int32_t fallback);
+
+// The value when it is one of 0 .. count - 1, else fallback (warned).
+template <class E>
+E StoredEnumOrDefault(E value, int32_t count, E fallback, const char* owner, const char* field)
+{
+    const auto raw = static_cast<int32_t>(value);
+    if (raw >= 0 && raw < count)
+        return value;
+    WarnStoredEnumOutOfTable(owner, field, raw, static_cast<int32_t>(fallback));
+    return fallback;
+}
+}  // namespace LudraEngine::UI

@@ -1,0 +1,3 @@
+#include "LudraUI/UI/Graphics/IVertexModifier.h"
+
+KELTO_DEFINE(LudraEngine::UI::IVertexModifier)
