@@ -10,7 +10,9 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraUI/UI/UIAssembly.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -37,10 +39,12 @@ protected:
         return *static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go));
     }
     // An engine component of the class on the game object.
-    static void AddNative(LudraEngine::GameObject* go, int32_t classID)
+    static Ludra::Component* AddNative(LudraEngine::GameObject* go, int32_t classID)
     {
         std::string error;
-        EXPECT_NE(AddComponent(NativeOf(go), classID, &error), nullptr) << error;
+        Ludra::Component* added = AddComponent(NativeOf(go), classID, &error);
+        EXPECT_NE(added, nullptr) << error;
+        return added;
     }
     // A behaviour of the library's (or the tests') script class on the
     // object, enabled unless told otherwise.
@@ -58,5 +62,45 @@ protected:
     }
     // What the canvas module does before it draws: the registry's update.
     static void RenderCanvases() { LudraEngine::Canvas::SendWillRenderCanvases(); }
+
+    // A time manager on a clock of the test's own, two 0.1 s frames in (so
+    // the frame's delta is 0.1 s); the test's TearDown ends it.
+    void StartClock()
+    {
+        Now() = 10.0;
+        SetTimeSinceStartupSource([] { return Now(); });
+        m_Time = static_cast<TimeManager*>(Object::Produce(ClassID_TimeManager, 0, kMemBaseObject, kCreateAndRegister));
+        m_Time->ResetTime(true);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
+        Tick(0.1);
+        Tick(0.1);
+    }
+    // The clock moves on by `seconds` and the frame's passes run (coroutines
+    // step in them).
+    void Tick(double seconds)
+    {
+        Now() += seconds;
+        m_Time->Update();
+        Frame(seconds);
+    }
+    void TearDown() override
+    {
+        if (m_Time != nullptr)
+        {
+            SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+            DestroySingleObject(m_Time);
+            SetTimeSinceStartupSource(nullptr);
+            m_Time = nullptr;
+        }
+        bridgetest::BridgeTest::TearDown();
+    }
+
+private:
+    static double& Now()
+    {
+        static double now = 0;
+        return now;
+    }
+    TimeManager* m_Time = nullptr;
 };
 }  // namespace canvasuitest

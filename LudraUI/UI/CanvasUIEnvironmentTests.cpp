@@ -3,6 +3,7 @@
 // canvas calls.
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Tests/CanvasUITestSupport.h"
+#include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -24,6 +25,7 @@ void StartBridgeTestRuntime()
     RegisterAllStrippedInternalCalls();
     RegisterObjectInternalCalls();
     RegisterUIInternalCalls();
+    RegisterGraphicsInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareCanvasUIAssembly();
     DeclareBridgeTestAssembly();

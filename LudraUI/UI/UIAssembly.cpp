@@ -2,6 +2,11 @@
 
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
 #include "LudraUI/UI/Core/CoroutineTween/ColorTween.h"
+#include "LudraUI/UI/Core/Graphic.h"
+#include "LudraUI/UI/Core/GraphicRegistry.h"
+#include "LudraUI/UI/Core/IMaterialModifier.h"
+#include "LudraUI/UI/Core/Misc.h"
+#include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Graphics/FontData.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
@@ -28,5 +33,11 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<ILayoutIgnorer>();
         Kelto::ClassOf<LayoutRebuilder>();
         Kelto::ClassOf<LayoutUtility>();
+        Kelto::ClassOf<IMaterialModifier>();
+        Kelto::ClassOf<IGraphicEnabledDisabled>();
+        Kelto::ClassOf<SetPropertyUtility>();
+        Kelto::ClassOf<Misc>();
+        Kelto::ClassOf<Graphic>();
+        Kelto::ClassOf<GraphicRegistry>();
     });
 }

@@ -8,8 +8,6 @@
 #include "LudraEngine/Time.h"
 #include "LudraUI/UI/Core/CoroutineTween/ColorTween.h"
 #include "LudraUI/UI/Core/CoroutineTween/TweenRunner.h"
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace TweenTests
@@ -32,12 +30,6 @@ KELTO_DEFINE_NAMED(TweenTests::TweenHost, "Tests", "TweenHost")
 
 namespace TweenTests
 {
-double g_Now = 0;
-double TestClock()
-{
-    return g_Now;
-}
-
 testing::AssertionResult Near(Color actual, Color expected)
 {
     const float d[] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
@@ -55,28 +47,12 @@ protected:
     {
         CanvasUITest::SetUp();
         g_Colors.clear();
-        g_Now = 10.0;
-        SetTimeSinceStartupSource(&TestClock);
-        time = static_cast<TimeManager*>(Object::Produce(ClassID_TimeManager, 0, kMemBaseObject, kCreateAndRegister));
-        time->ResetTime(true);
-        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
-        Tick(0.1);
-        Tick(0.1);
+        StartClock();
     }
     void TearDown() override
     {
         LudraEngine::Time::set_timeScale(1.0f);
-        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
-        DestroySingleObject(time);
-        SetTimeSinceStartupSource(nullptr);
         CanvasUITest::TearDown();
-    }
-    // The clock moves on by `seconds` and the frame's passes run.
-    void Tick(double seconds)
-    {
-        g_Now += seconds;
-        time->Update();
-        Frame(seconds);
     }
     static ColorTween Tween(Color from, Color to, ColorTweenMode mode, float duration, bool listened = true,
                             bool ignoreTimeScale = false)
@@ -99,7 +75,6 @@ protected:
             alphas.push_back(std::round(c.a * 1000.0f) / 1000.0f);
         return alphas;
     }
-    TimeManager* time = nullptr;
 };
 
 TEST_F(ColorTweenTest, EachModeChangesOnlyItsChannels)
