@@ -590,19 +590,20 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
 }
 }  // namespace
 
-std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields)
+namespace
 {
-    std::vector<const ScriptFieldValue*> references;
+void AddScriptFieldReferences(const std::vector<ScriptFieldValue>& fields,
+                              std::vector<const ScriptFieldValue*>& references)
+{
     for (const ScriptFieldValue& field : fields)
     {
         if (field.kind == ScriptFieldValue::Kind::Reference)
             references.push_back(&field);
         else if (field.kind == ScriptFieldValue::Kind::Object && !field.elements.empty())
-        {
-            for (const ScriptFieldValue& member : field.elements.front().members)
-                if (member.kind == ScriptFieldValue::Kind::Reference)
-                    references.push_back(&member);
-        }
+            AddScriptFieldReferences(field.elements.front().members, references);
+        else if (field.kind == ScriptFieldValue::Kind::List)
+            for (const ScriptFieldValue::Element& element : field.elements)
+                AddScriptFieldReferences(element.members, references);
         else if (field.kind == ScriptFieldValue::Kind::ReferenceList)
             for (const ScriptFieldValue::Element& element : field.elements)
                 references.push_back(&element.members.front());
@@ -614,6 +615,13 @@ std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<Scr
                 references.push_back(&style.font);
             }
     }
+}
+}  // namespace
+
+std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields)
+{
+    std::vector<const ScriptFieldValue*> references;
+    AddScriptFieldReferences(fields, references);
     return references;
 }
 

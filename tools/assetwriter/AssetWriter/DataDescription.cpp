@@ -110,16 +110,30 @@ struct PendingBehaviour
     std::vector<ScriptFieldValue> fields;
     std::vector<int> referenceLines;  // per reference field, the line naming it
     bool enabled = true;
-    // The list field whose elements "item" and "field" lines describe, or the
-    // object field whose fields "field" lines describe, until its "end" line;
-    // -1 when none is open.
-    int openList = -1;
+    // The open list and object fields, outermost first, each by its place
+    // among the fields of the one before (of the behaviour for the first):
+    // the innermost list's elements "item" and "field" lines describe, or the
+    // innermost object's fields, until its "end" line.
+    std::vector<size_t> open;
+    // The innermost open list or object; null when none is open.
+    ScriptFieldValue* Open()
+    {
+        ScriptFieldValue* field = nullptr;
+        std::vector<ScriptFieldValue>* members = &fields;
+        for (size_t at : open)
+        {
+            field = &(*members)[at];
+            if (field->elements.empty())
+                break;
+            members = &field->elements.back().members;
+        }
+        return field;
+    }
     // The fields the next "field" line goes into.
     std::vector<ScriptFieldValue>& Target()
     {
-        if (openList < 0)
-            return fields;
-        return fields[size_t(openList)].elements.back().members;
+        ScriptFieldValue* field = Open();
+        return field == nullptr ? fields : field->elements.back().members;
     }
 };
 
@@ -697,32 +711,29 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
     std::getline(words >> std::ws, value);
     ScriptFieldValue field;
     field.name = argument;
-    if (behaviour->openList >= 0 && behaviour->fields[size_t(behaviour->openList)].elements.empty())
+    const ScriptFieldValue* open = behaviour->Open();
+    if (open != nullptr && open->elements.empty())
         return "an \"item\" line before the list's fields";
     std::vector<ScriptFieldValue>& target = behaviour->Target();
     for (const ScriptFieldValue& other : target)
         if (other.name == argument)
             return "a field name the behaviour has not used";
-    const bool inList =
-        behaviour->openList >= 0 && behaviour->fields[size_t(behaviour->openList)].kind == ScriptFieldValue::Kind::List;
+    const bool inList = open != nullptr;
     if (kind == "list" || kind == "object")
     {
-        if (argument.empty() || value.empty() || value.find(' ') != std::string::npos || behaviour->openList >= 0)
-            return "a field name, \"" + kind + "\" and the class of its " + (kind == "list" ? "elements" : "fields") +
-                   " (lists and objects do not nest)";
+        if (argument.empty() || value.empty() || value.find(' ') != std::string::npos)
+            return "a field name, \"" + kind + "\" and the class of its " + (kind == "list" ? "elements" : "fields");
         field.kind = kind == "list" ? ScriptFieldValue::Kind::List : ScriptFieldValue::Kind::Object;
         field.elementClass = value;
         if (kind == "object")
             field.elements.emplace_back();
-        behaviour->openList = int(target.size());
+        behaviour->open.push_back(target.size());
     }
     else if (kind == "ref")
     {
         std::istringstream parts(value);
         std::string target, className;
         parts >> target >> className;
-        if (inList)
-            return "no reference inside a list's elements";
         if (argument.empty() || !ParseReferenceWord(file, target, field) || !(parts >> std::ws).eof())
             return "a field name, \"ref\", a local identifier (of the n-th external file: n:id; 0: none) and a "
                    "class name or nothing";
@@ -737,7 +748,7 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         parts >> className;
         field.kind = ScriptFieldValue::Kind::ReferenceList;
         field.referenceClass = className;
-        bool ok = !argument.empty() && !className.empty() && !inList &&
+        bool ok = !argument.empty() && !className.empty() &&
                   (className.front() < '0' || className.front() > '9');
         while (ok && parts >> word)
         {
@@ -748,7 +759,7 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         }
         if (!ok)
             return "a field name, \"refs\", the class of its elements and their local identifiers (of the n-th "
-                   "external file: n:id; 0: none), outside a list";
+                   "external file: n:id; 0: none)";
         behaviour->referenceLines.insert(behaviour->referenceLines.end(), field.elements.size(), lineNumber);
     }
     else if (kind == "style" || kind == "styles")
@@ -756,7 +767,7 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         field.kind = kind == "style" ? ScriptFieldValue::Kind::Style : ScriptFieldValue::Kind::StyleList;
         if (kind == "style")
             field.styles.emplace_back();
-        if (argument.empty() || inList || behaviour->openList >= 0 || (kind == "styles" && !value.empty()) ||
+        if (argument.empty() || inList || (kind == "styles" && !value.empty()) ||
             (kind == "style" && !ParseScriptStyle(value, field.styles.front())))
             return "a field name and \"style\" with its key=value words, or \"styles\" alone (then a \"style\" "
                    "line for each element), outside lists and objects";
@@ -791,15 +802,15 @@ std::string AddStyleElement(PendingFile& file, const std::string& words, int lin
 std::string ListLine(PendingFile& file, const std::string& keyword)
 {
     PendingBehaviour* behaviour = file.Behaviour();
-    if (behaviour == nullptr || behaviour->openList < 0)
+    if (behaviour == nullptr || behaviour->open.empty())
         return keyword == "item" ? "a \"field <name> list <class>\" line before it"
                                  : "a \"field <name> list <class>\" or \"field <name> object <class>\" line before it";
-    ScriptFieldValue& list = behaviour->fields[size_t(behaviour->openList)];
+    ScriptFieldValue& list = *behaviour->Open();
     if (list.kind == ScriptFieldValue::Kind::Object)
     {
         if (keyword == "item")
             return "\"field\" or \"end\" lines inside an object field";
-        behaviour->openList = -1;
+        behaviour->open.pop_back();
         return {};
     }
     if (!list.elements.empty())
@@ -815,7 +826,7 @@ std::string ListLine(PendingFile& file, const std::string& keyword)
     if (keyword == "item")
         list.elements.emplace_back();
     else
-        behaviour->openList = -1;
+        behaviour->open.pop_back();
     return {};
 }
 
@@ -895,7 +906,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         PendingFile& file = *current;
         std::string problem;
         PendingBehaviour* listOwner = file.name.empty() ? nullptr : file.Behaviour();
-        if (listOwner != nullptr && listOwner->openList >= 0 && keyword != "field" && keyword != "item" &&
+        if (listOwner != nullptr && !listOwner->open.empty() && keyword != "field" && keyword != "item" &&
             keyword != "end")
             problem = "an \"end\" line closing the open list or object first";
         else if (keyword == "file" || keyword == "bundle")
@@ -1079,11 +1090,10 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         }
     }
     if (PendingBehaviour* open = current->name.empty() ? nullptr : current->Behaviour();
-        open != nullptr && open->openList >= 0)
+        open != nullptr && !open->open.empty())
     {
         result.error = std::string("the description ends inside ") +
-                       (open->fields[size_t(open->openList)].kind == ScriptFieldValue::Kind::List ? "a list"
-                                                                                                   : "an object") +
+                       (open->Open()->kind == ScriptFieldValue::Kind::List ? "a list" : "an object") +
                        ": expected its \"end\" line";
         return false;
     }

@@ -65,14 +65,14 @@
 //   item                       each "item" line starts an element, whose
 //   field ...                  fields follow (every element with the first's
 //   end                        fields, in its order: one layout per class);
-//                              "end" closes the list. Lists do not nest and
-//                              their elements hold no references.
+//                              "end" closes the list.
 //   field <name> object <class>
 //   field ...                  a plain stored object of the class (a field of
 //   end                        a serializable class): its fields follow, in
-//                              the class's declaration order, and may hold
-//                              references; "end" closes it. Objects hold no
-//                              lists or objects.
+//                              the class's declaration order; "end" closes it.
+//                              Elements and objects may hold references, lists
+//                              and objects (a stored event's listeners), but
+//                              no styles.
 //   field <name> style <key=value...>
 //                              a GUI style (its name, states' textures and
 //                              text colours, offsets, font and text settings;
