@@ -2,18 +2,53 @@
 // materials, a mask clipping its child, a canvas group at half alpha) over a
 // world canvas that the scene's camera sees, drawn on Mesa's ES3 against
 // their golden; on the recording device the overlay's batches in the
-// batching's order, after the camera's draws.
+// batching's order, after the camera's draws; and a button-like element
+// whose stored listener runs when a tap lands inside its rectangle.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "LudraEngine/Events/LudraEvent.h"
+#include "LudraEngine/Input.h"
+#include "LudraEngine/RectTransform.h"
+#include "LudraEngine/RectTransformUtility.h"
 #include "Tests/ScreenHarness/CanvasQuads.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace screencanvas
 {
+using Kelto::Game::kKeltoAssembly;
+
+// A stored event is of a serializable class of its own, as components'
+// events are.
+class ClickedEvent : public LudraEngine::Events::LudraEvent<>
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::Events::LudraEvent<>)
+    KELTO_CLASS_OPTIONS(.Serializable())
+};
+
+// A button-like element: a press inside its rectangle invokes its event,
+// whose stored listeners the scene gives it; "Pressed" is one to name.
+class CanvasButton : public CanvasQuads
+{
+    KELTO_SCRIPT_CLASS(CanvasQuads)
+public:
+    KELTO_MEMBER(ClickedEvent*, onClick);
+    KELTO_METHOD_DECL(void, Update, ())
+    {
+        if (!LudraEngine::Input::GetMouseButtonDown(0))
+            return;
+        const LudraEngine::Vector3 at = LudraEngine::Input::get_mousePosition();
+        auto* rect = Kelto::Cast<LudraEngine::RectTransform>(get_transform());
+        if (LudraEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, LudraEngine::Vector2(at.x, at.y),
+                                                                            nullptr))
+            Kelto::NotNull(onClick.Get())->Invoke();
+    }
+    KELTO_METHOD_DECL(void, Pressed, ()) { Record("Pressed"); }
+};
+
 // An element: a game object under `parent` (a rect transform's id, 0 for
 // none) with a rect transform anchored at the parent's lower-left corner
 // (or its centre), a canvas renderer and a CanvasQuads behaviour of one
@@ -133,12 +168,63 @@ int RunRecording()
         DrawCalls().Print();
     return status;
 }
+// An overlay canvas holding one button, 100 x 60 at (400, 110) from the
+// screen's lower left, whose event has one stored listener: the button's own
+// "Pressed", without argument, at run time.
+const char* const kButtonScene =
+    "object 200 GameObject\nset name Overlay\nset active 1\nref component 201\nref component 202\n"
+    "object 201 RectTransform\nobject 202 Canvas\nset renderMode 0\n"
+    "object 20 GameObject\nset name Button\nset active 1\nref component 21\nref component 22\nref component 23\n"
+    "object 21 RectTransform\nref parent 201\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition 400 110\n"
+    "set sizeDelta 100 60\nobject 22 CanvasRenderer\n"
+    "behaviour 23 Vask.dll Tests CanvasButton\n"
+    "field onClick object ClickedEvent\n"
+    "field m_PersistentCalls object PersistentCallGroup\n"
+    "field m_Calls list PersistentCall\n"
+    "item\n"
+    "field m_Target ref 23 Object\nfield m_MethodName string Pressed\nfield m_Mode int 1\n"
+    "field m_Arguments object ArgumentCache\nfield m_ObjectArgument ref 0 Object\nfield m_IntArgument int 0\n"
+    "field m_FloatArgument float 0\nfield m_BoolArgument bool false\nend\n"
+    "field m_CallState int 2\n"
+    "end\n"
+    "end\n"
+    "end\n";
+
+int RunButton()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<ClickedEvent>();
+        Kelto::ClassOf<CanvasButton>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(kButtonScene);
+    harness.Launch();
+    harness.RunFrames(2);
+    // Taps are in points from the top left: the button spans 350 to 450
+    // across and 180 to 240 down.
+    harness.Tap(100, 100);
+    harness.Check(Events().CountOf("Overlay/Button Pressed") == 0, "a tap outside the button runs nothing");
+    harness.Tap(420, 200);
+    harness.Check(Events().CountOf("Overlay/Button Pressed") == 1, "a tap inside runs the stored listener once");
+    const int status = harness.Finish();
+    return status;
+}
 }  // namespace screencanvas
+
+KELTO_DEFINE_NAMED(screencanvas::ClickedEvent, "Tests", "ClickedEvent")
+KELTO_DEFINE_NAMED(screencanvas::CanvasButton, "Tests", "CanvasButton")
 
 TEST(ScreenHarness, CanvasBatchesMatchGolden)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screencanvas::RunGolden()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScreenHarness, CanvasButtonRunsItsStoredListenerOnATapInside)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvas::RunButton()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScreenHarness, CanvasBatchesDrawInTheBatchingOrder)

@@ -1264,6 +1264,21 @@ void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass
     }
 }
 
+// A base class whose fields a stored object may hold: one outside the core
+// library, or a core-library class derived from one (the engine's generic
+// classes, the events among them, have their records in the core library).
+// The core library's own bases (System.Object, System.ValueType) hold
+// nothing serialized.
+bool BaseMayHoldStoredFields(ScriptingClass* base)
+{
+    for (ScriptingClass* k = base; k != nullptr; k = scripting_class_get_parent(k))
+    {
+        if (k->image != Kelto::GetCorlib())
+            return true;
+    }
+    return false;
+}
+
 template <class Transfer>
 void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs& args,
                                        SerializationCommandQueueBuilder& builder, bool isBaseClass)
@@ -1273,9 +1288,8 @@ void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs&
     if (!isBaseClass)
         EmitCallbackCommand(&InvokeMethod<Transfer>, klass, "OnBeforeSerialize", true, builder);
     ScriptingClass* parent = scripting_class_get_parent(klass);
-    // Core-library bases (System.Object, System.ValueType) hold nothing serialized.
     if (parent != nullptr && parent != c.keltoBehaviour && parent != c.scriptableObject && parent != c.systemObject &&
-        parent->image != Kelto::GetCorlib())
+        BaseMayHoldStoredFields(parent))
     {
         BuildSerializationCommandQueueArgs base = args;
         base.klass = parent;
