@@ -1,11 +1,11 @@
 // Memory hooks and the readers of the precomputed blocks. Each reader takes
-// the header, then reads every array in pieces into a growing buffer, so a
-// count that promises more than the stream holds costs no more memory than
-// the bytes that did arrive; the block is then made as one allocation.
+// the header and checks every count it gives against the bytes left in the
+// stream, so a count that promises more than the stream holds is refused
+// before anything is allocated for it; the block is then made as one
+// allocation and its arrays read straight into it.
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "Platform/Enlighten/Enlighten.h"
 
@@ -37,6 +37,11 @@ void SetMemoryAllocator(IGeoMemoryAllocator* allocator)
     gAllocator = allocator != nullptr ? allocator : &gBuiltin;
 }
 
+IGeoMemoryAllocator* GetMemoryAllocator()
+{
+    return gAllocator;
+}
+
 void* AlignedMalloc(size_t size, size_t alignment, const char* tag)
 {
     return gAllocator->AlignedMalloc(size, alignment, tag);
@@ -47,6 +52,32 @@ void AlignedFree(void* memory)
     if (memory != nullptr)
         gAllocator->AlignedFree(memory);
 }
+
+bool StreamHolds(const IGeoStream& stream, uint64_t count, size_t size)
+{
+    const int64_t left = stream.GetSize() - stream.GetPosition();
+    return left >= 0 && (size == 0 || count <= static_cast<uint64_t>(left) / size);
+}
+
+size_t MemoryStream::Read(void* buffer, size_t size, size_t count)
+{
+    if (size == 0)
+        return 0;
+    const size_t whole = (m_Bytes.size() - m_At) / size;
+    const size_t n = count < whole ? count : whole;
+    if (n > 0)
+        std::memcpy(buffer, m_Bytes.data() + m_At, n * size);
+    m_At += n * size;
+    return n;
+}
+
+bool MemoryStream::SetPosition(int64_t position)
+{
+    if (position < 0 || static_cast<uint64_t>(position) > m_Bytes.size())
+        return false;
+    m_At = static_cast<size_t>(position);
+    return true;
+}
 }  // namespace Geo
 
 namespace Enlighten
@@ -55,7 +86,6 @@ namespace
 {
 constexpr int32_t kMaxSide = 4096;
 constexpr uint64_t kMaxArrayBytes = 256ull << 20;
-constexpr size_t kPiece = 64 * 1024;
 
 template <class T>
 bool ReadValue(Geo::IGeoStream& stream, T& out)
@@ -63,23 +93,17 @@ bool ReadValue(Geo::IGeoStream& stream, T& out)
     return stream.Read(&out, sizeof(T), 1) == 1;
 }
 
-// Reads count items of `size` bytes; false on a short read or a size past the cap.
-bool ReadArray(Geo::IGeoStream& stream, uint64_t count, size_t size, std::vector<uint8_t>& out)
+// A count from a header: within the cap and within the bytes left.
+bool Holds(const Geo::IGeoStream& stream, uint64_t count, size_t size)
 {
-    out.clear();
-    if (count > kMaxArrayBytes / size)
-        return false;
-    uint64_t left = count * size;
-    while (left > 0)
-    {
-        const size_t piece = left < kPiece ? static_cast<size_t>(left) : kPiece;
-        const size_t at = out.size();
-        out.resize(at + piece);
-        if (stream.Read(out.data() + at, 1, piece) != piece)
-            return false;
-        left -= piece;
-    }
-    return true;
+    return count <= kMaxArrayBytes / size && Geo::StreamHolds(stream, count, size);
+}
+
+// Reads `count` items into an array of the block (checked by Holds first).
+template <class T>
+bool ReadItems(Geo::IGeoStream& stream, T* out, uint64_t count)
+{
+    return count == 0 || stream.Read(out, sizeof(T), static_cast<size_t>(count)) == count;
 }
 
 bool SideOk(int32_t side, bool allowZero)
@@ -125,14 +149,12 @@ InputWorkspace* ReadInputWorkspace(Geo::IGeoStream& stream, uint32_t)
 {
     uint32_t magic = 0, platform = 0, count = 0;
     GeoGuid guid;
-    std::vector<uint8_t> points;
     if (!ReadValue(stream, magic) || magic != kInputWorkspaceMagic || !ReadValue(stream, platform) ||
-        !ReadValue(stream, guid) || !ReadValue(stream, count) ||
-        !ReadArray(stream, count, sizeof(PointSample), points))
+        !ReadValue(stream, guid) || !ReadValue(stream, count) || !Holds(stream, count, sizeof(PointSample)))
         return nullptr;
     Layout layout;
     layout.Add(sizeof(InputWorkspace));
-    const size_t pointsAt = layout.Add(points.size());
+    const size_t pointsAt = layout.Add(size_t(count) * sizeof(PointSample));
     InputWorkspace* block = MakeBlock<InputWorkspace>(layout);
     if (block == nullptr)
         return nullptr;
@@ -140,7 +162,11 @@ InputWorkspace* ReadInputWorkspace(Geo::IGeoStream& stream, uint32_t)
     block->m_Platform = platform;
     block->m_NumPoints = count;
     block->m_Points = reinterpret_cast<PointSample*>(At(block, pointsAt));
-    std::memcpy(block->m_Points, points.data(), points.size());
+    if (!ReadItems(stream, block->m_Points, count))
+    {
+        FreeBlock(block);
+        return nullptr;
+    }
     return block;
 }
 
@@ -148,7 +174,6 @@ RadSystemCore* ReadRadSystemCore(Geo::IGeoStream& stream, uint32_t)
 {
     uint32_t magic = 0;
     RadSystemCore header {};
-    std::vector<uint8_t> samples;
     if (!ReadValue(stream, magic) || magic != kRadSystemCoreMagic || !ReadValue(stream, header.m_Platform) ||
         !ReadValue(stream, header.m_Guid) || !ReadValue(stream, header.m_OutputWidth) ||
         !ReadValue(stream, header.m_OutputHeight) || !ReadValue(stream, header.m_EnvironmentResolution) ||
@@ -157,27 +182,29 @@ RadSystemCore* ReadRadSystemCore(Geo::IGeoStream& stream, uint32_t)
         return nullptr;
     if (!SideOk(header.m_OutputWidth, false) || !SideOk(header.m_OutputHeight, false) ||
         !SideOk(header.m_AlbedoWidth, true) || !SideOk(header.m_AlbedoHeight, true) ||
-        header.m_EnvironmentResolution < 0 || header.m_EnvironmentResolution > 256)
+        header.m_EnvironmentResolution < 0 || header.m_EnvironmentResolution > 256 ||
+        !Holds(stream, header.m_NumSamples, sizeof(RadSample)))
         return nullptr;
-    if (!ReadArray(stream, header.m_NumSamples, sizeof(RadSample), samples))
-        return nullptr;
-    for (size_t i = 0; i < header.m_NumSamples; ++i)
-    {
-        RadSample sample;
-        std::memcpy(&sample, samples.data() + i * sizeof(RadSample), sizeof(RadSample));
-        if (sample.texelX < 0 || sample.texelX >= header.m_OutputWidth || sample.texelY < 0 ||
-            sample.texelY >= header.m_OutputHeight)
-            return nullptr;
-    }
     Layout layout;
     layout.Add(sizeof(RadSystemCore));
-    const size_t samplesAt = layout.Add(samples.size());
+    const size_t samplesAt = layout.Add(size_t(header.m_NumSamples) * sizeof(RadSample));
     RadSystemCore* block = MakeBlock<RadSystemCore>(layout);
     if (block == nullptr)
         return nullptr;
     *block = header;
     block->m_Samples = reinterpret_cast<RadSample*>(At(block, samplesAt));
-    std::memcpy(block->m_Samples, samples.data(), samples.size());
+    bool ok = ReadItems(stream, block->m_Samples, header.m_NumSamples);
+    for (uint32_t i = 0; ok && i < header.m_NumSamples; ++i)
+    {
+        const RadSample& sample = block->m_Samples[i];
+        ok = sample.texelX >= 0 && sample.texelX < header.m_OutputWidth && sample.texelY >= 0 &&
+             sample.texelY < header.m_OutputHeight;
+    }
+    if (!ok)
+    {
+        FreeBlock(block);
+        return nullptr;
+    }
     return block;
 }
 
@@ -185,20 +212,23 @@ RadProbeSetCore* ReadRadProbeSetCore(Geo::IGeoStream& stream, uint32_t)
 {
     uint32_t magic = 0;
     RadProbeSetCore header {};
-    std::vector<uint8_t> positions;
     if (!ReadValue(stream, magic) || magic != kRadProbeSetCoreMagic || !ReadValue(stream, header.m_Platform) ||
         !ReadValue(stream, header.m_Guid) || !ReadValue(stream, header.m_EnvironmentResolution) ||
-        !ReadValue(stream, header.m_NumProbes) || !ReadArray(stream, header.m_NumProbes, 3 * sizeof(float), positions))
+        !ReadValue(stream, header.m_NumProbes) || !Holds(stream, header.m_NumProbes, 3 * sizeof(float)))
         return nullptr;
     Layout layout;
     layout.Add(sizeof(RadProbeSetCore));
-    const size_t positionsAt = layout.Add(positions.size());
+    const size_t positionsAt = layout.Add(size_t(header.m_NumProbes) * 3 * sizeof(float));
     RadProbeSetCore* block = MakeBlock<RadProbeSetCore>(layout);
     if (block == nullptr)
         return nullptr;
     *block = header;
     block->m_Positions = reinterpret_cast<float*>(At(block, positionsAt));
-    std::memcpy(block->m_Positions, positions.data(), positions.size());
+    if (!ReadItems(stream, block->m_Positions, uint64_t(header.m_NumProbes) * 3))
+    {
+        FreeBlock(block);
+        return nullptr;
+    }
     return block;
 }
 
@@ -206,34 +236,38 @@ TextureAlbedoWorkspaceMaterialData* ReadTextureAlbedoWorkspaceMaterialData(Geo::
 {
     uint32_t magic = 0;
     TextureAlbedoWorkspaceMaterialData header {};
-    std::vector<uint8_t> instances, texels;
     if (!ReadValue(stream, magic) || magic != kAlbedoWorkspaceMagic || !ReadValue(stream, header.m_SystemGuid) ||
         !ReadValue(stream, header.m_Width) || !ReadValue(stream, header.m_Height) ||
         !ReadValue(stream, header.m_NumInstances))
         return nullptr;
+    const uint64_t texels = uint64_t(header.m_Width) * uint64_t(header.m_Height);
+    // Both arrays follow the header: together they must fit what is left.
     if (!SideOk(header.m_Width, true) || !SideOk(header.m_Height, true) ||
-        !ReadArray(stream, header.m_NumInstances, sizeof(GeoGuid), instances) ||
-        !ReadArray(stream, uint64_t(header.m_Width) * uint64_t(header.m_Height), sizeof(int32_t), texels))
+        !Holds(stream, header.m_NumInstances, sizeof(GeoGuid)) || !Holds(stream, texels, sizeof(int32_t)) ||
+        !Geo::StreamHolds(stream, uint64_t(header.m_NumInstances) * sizeof(GeoGuid) + texels * sizeof(int32_t), 1))
         return nullptr;
-    for (size_t i = 0; i < texels.size(); i += sizeof(int32_t))
-    {
-        int32_t index;
-        std::memcpy(&index, texels.data() + i, sizeof(index));
-        if (index < -1 || (index >= 0 && uint32_t(index) >= header.m_NumInstances))
-            return nullptr;
-    }
     Layout layout;
     layout.Add(sizeof(TextureAlbedoWorkspaceMaterialData));
-    const size_t instancesAt = layout.Add(instances.size());
-    const size_t texelsAt = layout.Add(texels.size());
+    const size_t instancesAt = layout.Add(size_t(header.m_NumInstances) * sizeof(GeoGuid));
+    const size_t texelsAt = layout.Add(size_t(texels) * sizeof(int32_t));
     auto* block = MakeBlock<TextureAlbedoWorkspaceMaterialData>(layout);
     if (block == nullptr)
         return nullptr;
     *block = header;
     block->m_Instances = reinterpret_cast<GeoGuid*>(At(block, instancesAt));
     block->m_TexelInstances = reinterpret_cast<int32_t*>(At(block, texelsAt));
-    std::memcpy(block->m_Instances, instances.data(), instances.size());
-    std::memcpy(block->m_TexelInstances, texels.data(), texels.size());
+    bool ok = ReadItems(stream, block->m_Instances, header.m_NumInstances) &&
+              ReadItems(stream, block->m_TexelInstances, texels);
+    for (uint64_t i = 0; ok && i < texels; ++i)
+    {
+        const int32_t index = block->m_TexelInstances[i];
+        ok = index >= -1 && (index < 0 || uint32_t(index) < header.m_NumInstances);
+    }
+    if (!ok)
+    {
+        FreeBlock(block);
+        return nullptr;
+    }
     return block;
 }
 

@@ -21,6 +21,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Geo
 {
@@ -47,8 +49,33 @@ public:
     virtual size_t Read(void* buffer, size_t size, size_t count) = 0;
     virtual int64_t GetPosition() const = 0;
     virtual bool SetPosition(int64_t position) = 0;
+    // The stream's length in bytes.
+    virtual int64_t GetSize() const = 0;
     virtual bool IsEof() const = 0;
     virtual bool IsOk() const = 0;
+};
+
+// Whether `count` items of `size` bytes are still to be read: a reader checks
+// each count a header gives against it before allocating for the count.
+bool StreamHolds(const IGeoStream& stream, uint64_t count, size_t size);
+
+// A stream over its own copy of some bytes (tests, the fuzz targets).
+class MemoryStream final : public IGeoStream
+{
+public:
+    explicit MemoryStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    size_t Read(void* buffer, size_t size, size_t count) override;
+    int64_t GetPosition() const override { return static_cast<int64_t>(m_At); }
+    // False, and the position kept, past the end.
+    bool SetPosition(int64_t position) override;
+    int64_t GetSize() const override { return static_cast<int64_t>(m_Bytes.size()); }
+    bool IsEof() const override { return m_At == m_Bytes.size(); }
+    bool IsOk() const override { return true; }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+    size_t m_At = 0;
 };
 
 class IGeoMemoryAllocator
@@ -69,6 +96,8 @@ public:
 
 // Null restores the built-in C library allocation.
 void SetMemoryAllocator(IGeoMemoryAllocator* allocator);
+// The allocator in use (the built-in one when none was set).
+IGeoMemoryAllocator* GetMemoryAllocator();
 // Null when the memory is refused; alignment is a power of two.
 void* AlignedMalloc(size_t size, size_t alignment, const char* tag);
 void AlignedFree(void* memory);

@@ -9,29 +9,7 @@
 namespace
 {
 using namespace Enlighten;
-
-class MemoryStream final : public Geo::IGeoStream
-{
-public:
-    explicit MemoryStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
-    size_t Write(const void*, size_t, size_t) override { return 0; }
-    size_t Read(void* buffer, size_t size, size_t count) override
-    {
-        const size_t whole = size ? (m_Bytes.size() - m_At) / size : 0;
-        const size_t n = count < whole ? count : whole;
-        std::memcpy(buffer, m_Bytes.data() + m_At, n * size);
-        m_At += n * size;
-        return n;
-    }
-    int64_t GetPosition() const override { return static_cast<int64_t>(m_At); }
-    bool SetPosition(int64_t p) override { return m_At = static_cast<size_t>(p), true; }
-    bool IsEof() const override { return false; }
-    bool IsOk() const override { return true; }
-
-private:
-    std::vector<uint8_t> m_Bytes;
-    size_t m_At = 0;
-};
+using Geo::MemoryStream;
 
 template <class T>
 void Put(std::vector<uint8_t>& out, const T& value)

@@ -1,7 +1,6 @@
 #include "Runtime/GI/ChartMask.h"
 
 #include <new>
-#include <vector>
 
 #include "Platform/Enlighten/Enlighten.h"
 
@@ -39,25 +38,21 @@ void ChartMask::Release()
 bool ChartMask::Load(Geo::IGeoStream& stream)
 {
     int32_t w = 0, h = 0;
-    if (stream.Read(&w, 4, 1) != 1 || stream.Read(&h, 4, 1) != 1)
+    if (stream.Read(&w, 4, 1) != 1 || stream.Read(&h, 4, 1) != 1 || w < 0 || h < 0)
         return false;
-    if (int64_t(w) * h <= 0)
+    const int64_t count = int64_t(w) * h;
+    if (count == 0)
         return true;
-    if (w < 0 || h < 0 || int64_t(w) * h > kMaxTexels)
+    if (count > kMaxTexels || !Geo::StreamHolds(stream, uint64_t(count), 4))
         return false;
-    // Read in rows, so a size past the bytes costs no more than what arrived.
-    std::vector<uint32_t> texels;
-    for (int32_t y = 0; y < h; ++y)
-    {
-        texels.resize(size_t(y + 1) * w);
-        if (stream.Read(texels.data() + size_t(y) * w, 4, size_t(w)) != size_t(w))
-            return false;
-    }
-    auto* fresh = static_cast<uint32_t*>(Geo::AlignedMalloc(texels.size() * 4, 16, "ChartMask"));
+    auto* fresh = static_cast<uint32_t*>(Geo::AlignedMalloc(size_t(count) * 4, 16, "ChartMask"));
     if (fresh == nullptr)
         return false;
-    for (size_t i = 0; i < texels.size(); ++i)
-        fresh[i] = texels[i];
+    if (stream.Read(fresh, 4, size_t(count)) != size_t(count))
+    {
+        Geo::AlignedFree(fresh);
+        return false;
+    }
     Geo::AlignedFree(data);
     data = fresh;
     width = w;

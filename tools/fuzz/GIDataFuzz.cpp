@@ -4,7 +4,7 @@
 // set core and albedo workspace, the radiosity normal texture and the chart
 // mask. Whatever a reader keeps is walked to its last element.
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 #include "Platform/Enlighten/Enlighten.h"
 #include "Runtime/GI/ChartMask.h"
@@ -12,32 +12,6 @@
 
 namespace
 {
-class BytesStream final : public Geo::IGeoStream
-{
-public:
-    BytesStream(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    size_t Write(const void*, size_t, size_t) override { return 0; }
-    size_t Read(void* buffer, size_t size, size_t count) override
-    {
-        if (size == 0)
-            return 0;
-        const size_t whole = (m_Size - m_At) / size;
-        const size_t n = count < whole ? count : whole;
-        std::memcpy(buffer, m_Data + m_At, n * size);
-        m_At += n * size;
-        return n;
-    }
-    int64_t GetPosition() const override { return static_cast<int64_t>(m_At); }
-    bool SetPosition(int64_t) override { return false; }
-    bool IsEof() const override { return m_At == m_Size; }
-    bool IsOk() const override { return true; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
 volatile uint32_t gSink;
 }  // namespace
 
@@ -45,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    BytesStream stream(data + 1, size - 1);
+    Geo::MemoryStream stream(std::vector<uint8_t>(data + 1, data + size));
     switch (data[0] % 6)
     {
     case 0:

@@ -143,6 +143,10 @@ void EnlightenRuntimeManager::UpdateSystems()
 
 size_t EnlightenRuntimeManager::RepairSystemState()
 {
+    // Most frames change nothing: the cached combined hashes tell so before
+    // any set is built.
+    if (RealtimeOn() ? m_LoadedSystems == m_Data.GetSystemHashes() : m_LoadedSystems.empty())
+        return 0;
     SortedHashArray<LoadedSystemData> wanted =
         RealtimeOn() ? Wanted<LoadedSystemData>(m_Data.GetSystemHashes()) : SortedHashArray<LoadedSystemData>();
     JobArray<LoadedSystemData, LoadedSystemData> changes;
@@ -236,10 +240,10 @@ void EnlightenRuntimeManager::UpdateProbeSets(const dynamic_array<HashPair<Probe
 
 size_t EnlightenRuntimeManager::RepairProbeSetState(const dynamic_array<HashPair<ProbeSetIndex>>& indexMap)
 {
+    if (m_LoadedProbeSets == m_Data.GetProbeSetHashes())
+        return 0;
     SortedHashArray<LoadedProbeSetData> wanted = Wanted<LoadedProbeSetData>(m_Data.GetProbeSetHashes());
     JobArray<LoadedProbeSetData, LoadedProbeSetData> changes;
-    if (m_LoadedProbeSets == wanted)
-        return 0;
     for (const LoadedProbeSetData& set : wanted)
     {
         if (LightProbes::GetPendingCoefficientsOffset(indexMap, set.hash) < 0)
@@ -331,6 +335,8 @@ bool EnlightenRuntimeManager::AllocateAndEnqueProbeSet(const Hash128& hash, Prob
 
 void EnlightenRuntimeManager::UpdateCubeMaps()
 {
+    if (m_LoadedCubeMaps == m_Data.GetCubeMapHashes())
+        return;
     SortedHashArray<LoadedCubeMapData> wanted(kMemTempAlloc);
     for (const CubeMapHash& cube : m_Data.GetCubeMapHashes())
         wanted.push_back(LoadedCubeMapData {cube.hash, Hash128(), cube.reflectionProbeInstanceID});

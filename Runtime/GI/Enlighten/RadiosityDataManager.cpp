@@ -16,7 +16,8 @@
 RadiosityNormalTexture* ReadRadiosityNormalTexture(Geo::IGeoStream& stream)
 {
     int32_t size[2] = {0, 0};
-    if (stream.Read(size, 4, 2) != 2 || size[0] < 0 || size[1] < 0 || int64_t(size[0]) * size[1] > (1 << 24))
+    if (stream.Read(size, 4, 2) != 2 || size[0] < 0 || size[1] < 0 || int64_t(size[0]) * size[1] > (1 << 24) ||
+        !Geo::StreamHolds(stream, uint64_t(size[0]) * uint64_t(size[1]), 4))
         return nullptr;
     const size_t header = (sizeof(RadiosityNormalTexture) + 15) & ~size_t(15);
     const size_t bytes = size_t(size[0]) * size[1] * 4;
@@ -86,6 +87,11 @@ size_t LudraGeoStream::Read(void* buffer, size_t size, size_t count)
     }
     m_Position += n;
     return count;
+}
+
+int64_t LudraGeoStream::GetSize() const
+{
+    return static_cast<int64_t>(m_File.Size());
 }
 
 bool LudraGeoStream::FlushWriteCache()
@@ -208,7 +214,7 @@ LudraStr ExtensionOf(Block block, int platform)
 Enlighten::PrecomputedVisibilityData* ReadVisibility(Geo::IGeoStream& stream)
 {
     uint32_t length = 0;
-    if (stream.Read(&length, 4, 1) != 1 || length > (64u << 20))
+    if (stream.Read(&length, 4, 1) != 1 || length > (64u << 20) || !Geo::StreamHolds(stream, length, 1))
         return nullptr;
     void* data = Geo::AlignedMalloc(length ? length : 1, 16, "PrecomputedVisibilityData");
     if (data == nullptr)

@@ -39,6 +39,7 @@ public:
         m_Position = static_cast<uint64_t>(position);
         return true;
     }
+    int64_t GetSize() const override;
     bool IsEof() const override { return m_Eof; }
     bool IsOk() const override { return m_Ok; }
 
