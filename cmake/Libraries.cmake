@@ -589,9 +589,12 @@ ludra_library(ludra_canvas_ui
     UI/Layout/LayoutInterfaces.h UI/Layout/LayoutRebuilder.h UI/Layout/LayoutUtility.h UI/Graphics/IVertexModifier.h
     UI/Graphics/FontData.h
     UI/Core/Graphic.h UI/Core/GraphicRegistry.h UI/Core/SetPropertyUtility.h UI/Core/Misc.h UI/Core/IMaterialModifier.h
+    UI/Core/ListSort.h EventSystems/EventData.h EventSystems/RaycastResult.h EventSystems/EventInterfaces.h
+    EventSystems/ExecuteEvents.h EventSystems/EventSystem.h EventSystems/EventTrigger.h
+    EventSystems/InputModules/BaseInputModule.h EventSystems/Raycasters/BaseRaycaster.h
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
-            ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings
+            ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

@@ -1,6 +1,9 @@
 #include "LudraUI/UI/UIAssembly.h"
 
+#include "LudraUI/EventSystems/EventSystemsClasses.h"
+#include "LudraUI/UI/Core/CanvasListPool.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
+#include "LudraUI/UI/Core/ComponentListPool.h"
 #include "LudraUI/UI/Core/CoroutineTween/ColorTween.h"
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Core/GraphicRegistry.h"
@@ -18,6 +21,9 @@ void DeclareCanvasUIAssembly()
 {
     Kelto::DeclareAssembly(LudraEngine::UI::kKeltoAssembly, [] {
         using namespace LudraEngine::UI;
+        LudraEngine::EventSystems::DeclareEventSystemsClasses();
+        Kelto::ClassOf<CanvasListPool>();
+        Kelto::ClassOf<ComponentListPool>();
         Kelto::ClassOf<CanvasUpdate>();
         Kelto::ClassOf<ICanvasElement>();
         Kelto::ClassOf<CanvasUpdateRegistry>();

@@ -3,6 +3,7 @@
 // any element but the last moves the last one into its place.
 #pragma once
 
+#include "LudraUI/UI/Core/ListSort.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
@@ -107,23 +108,11 @@ public:
     }
 
     // Stable, so equal elements keep their order and two runs lay out and
-    // draw alike. An insertion sort: the sets sorted each frame are short
-    // and mostly in order already, and it needs no scratch storage.
+    // draw alike.
     KELTO_METHOD_DECL(void, Sort, (Comparison * comparison))
     {
-        Kelto::NotNull(comparison);
+        SortListStably(m_List.Get(), comparison);
         int32_t n = m_List->get_Count();
-        for (int32_t i = 1; i < n; ++i)
-        {
-            T item = m_List->get_Item(i);
-            int32_t j = i - 1;
-            while (j >= 0 && comparison->Invoke(m_List->get_Item(j), item) > 0)
-            {
-                m_List->set_Item(j + 1, m_List->get_Item(j));
-                --j;
-            }
-            m_List->set_Item(j + 1, item);
-        }
         for (int32_t i = 0; i < n; ++i)
             m_Dictionary->set_Item(m_List->get_Item(i), i);
     }

@@ -1,0 +1,145 @@
+#include "LudraUI/EventSystems/ExecuteEvents.h"
+
+#include <string>
+
+#include "LudraUI/UI/Core/ComponentListPool.h"
+
+namespace LudraEngine::EventSystems
+{
+namespace
+{
+std::string TypeName(System::Type* type)
+{
+    return type->get_FullName()->ToUTF8();
+}
+}  // namespace
+
+// Each event function calls its handler's operation; the pointer and move
+// functions first check that the record is of their kind. Made once, on
+// first use.
+#define LUDRA_EVENT_FUNCTION_BODY_(Interface_, Operation_, field_, property_, argument_)            \
+    namespace                                                                                      \
+    {                                                                                              \
+    void Call##Operation_(Interface_* handler, BaseEventData* eventData)                           \
+    {                                                                                              \
+        handler->Operation_(argument_);                                                            \
+    }                                                                                              \
+    }                                                                                              \
+    EventFunction<Interface_>* ExecuteEvents::get_##property_()                                    \
+    {                                                                                              \
+        if (field_ == nullptr)                                                                     \
+            field_ = EventFunction<Interface_>::Bind<&Call##Operation_>();                         \
+        return field_;                                                                             \
+    }
+
+LUDRA_EVENT_FUNCTION_BODY_(IPointerEnterHandler, OnPointerEnter, s_PointerEnterHandler, pointerEnterHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IPointerExitHandler, OnPointerExit, s_PointerExitHandler, pointerExitHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IPointerDownHandler, OnPointerDown, s_PointerDownHandler, pointerDownHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IPointerUpHandler, OnPointerUp, s_PointerUpHandler, pointerUpHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IPointerClickHandler, OnPointerClick, s_PointerClickHandler, pointerClickHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IInitializePotentialDragHandler, OnInitializePotentialDrag, s_InitializePotentialDragHandler, initializePotentialDrag, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IBeginDragHandler, OnBeginDrag, s_BeginDragHandler, beginDragHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IDragHandler, OnDrag, s_DragHandler, dragHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IEndDragHandler, OnEndDrag, s_EndDragHandler, endDragHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IDropHandler, OnDrop, s_DropHandler, dropHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IScrollHandler, OnScroll, s_ScrollHandler, scrollHandler, ExecuteEvents::ValidateEventData<PointerEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(IUpdateSelectedHandler, OnUpdateSelected, s_UpdateSelectedHandler, updateSelectedHandler, eventData)
+LUDRA_EVENT_FUNCTION_BODY_(ISelectHandler, OnSelect, s_SelectHandler, selectHandler, eventData)
+LUDRA_EVENT_FUNCTION_BODY_(IDeselectHandler, OnDeselect, s_DeselectHandler, deselectHandler, eventData)
+LUDRA_EVENT_FUNCTION_BODY_(IMoveHandler, OnMove, s_MoveHandler, moveHandler, ExecuteEvents::ValidateEventData<AxisEventData>(eventData))
+LUDRA_EVENT_FUNCTION_BODY_(ISubmitHandler, OnSubmit, s_SubmitHandler, submitHandler, eventData)
+LUDRA_EVENT_FUNCTION_BODY_(ICancelHandler, OnCancel, s_CancelHandler, cancelHandler, eventData)
+#undef LUDRA_EVENT_FUNCTION_BODY_
+
+void ExecuteEvents::CollectEventList(LudraEngine::GameObject* go, HandlerList* results, HandlerTest isHandler)
+{
+    if (results == nullptr)
+        Kelto::Raise<System::ArgumentException>("ExecuteEvents: the list to collect event handlers into is null.\n"
+                                                "Parameter name: results");
+    if (LudraEngine::Object::op_Equality(go, nullptr) || !go->get_activeInHierarchy())
+        return;
+    UI::ComponentListPool::ComponentList* components = UI::ComponentListPool::Get();
+    go->GetComponents<LudraEngine::Component>(components);
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+    {
+        LudraEngine::Component* component = components->get_Item(i);
+        IEventSystemHandler* handler = isHandler(component);
+        if (handler == nullptr)
+            continue;
+        auto* behaviour = dynamic_cast<LudraEngine::Behaviour*>(component);
+        if (behaviour != nullptr && !(behaviour->get_enabled() && behaviour->get_isActiveAndEnabled()))
+            continue;
+        results->Add(handler);
+    }
+    UI::ComponentListPool::Release(components);
+}
+
+ExecuteEvents::HandlerList* ExecuteEvents::GetHandlerList()
+{
+    if (s_HandlerListPool == nullptr)
+        s_HandlerListPool = UI::NewClearingListPool<HandlerList>();
+    return s_HandlerListPool->Get();
+}
+
+void ExecuteEvents::ReleaseHandlerList(HandlerList* list)
+{
+    s_HandlerListPool->Release(list);
+}
+
+void ExecuteEvents::RaiseWrongRecord(BaseEventData* data, System::Type* expected)
+{
+    const std::string actual = data != nullptr ? TypeName(data->GetType()) : std::string("null");
+    Kelto::Raise<System::ArgumentException>("ExecuteEvents: an event record of type " + actual +
+                                            " was passed to an event that expects " + TypeName(expected) + ".");
+}
+
+void ExecuteEvents::LogCastFailure(IEventSystemHandler* handler, System::Type* expected)
+{
+    System::Object* object = Kelto::ToObject(handler);
+    const std::string actual = object != nullptr ? TypeName(object->GetType()) : std::string("null");
+    auto* inner = Kelto::New<System::InvalidCastException>("Specified cast is not valid.");
+    auto* failure = Kelto::New<System::Exception>(
+        Kelto::Str("ExecuteEvents: a handler of type " + actual + " could not be used as " + TypeName(expected) + "."),
+        inner);
+    LudraEngine::Debug::LogException(failure);
+}
+
+void ExecuteEvents::LogHandlerException(const Kelto::ScriptThrow& thrown)
+{
+    LudraEngine::Debug::LogException(thrown.Get());
+}
+
+void ExecuteEvents::GetEventChain(LudraEngine::GameObject* root, TransformList* eventChain)
+{
+    eventChain->Clear();
+    if (LudraEngine::Object::op_Equality(root, nullptr))
+        return;
+    for (LudraEngine::Transform* t = root->get_transform(); t != nullptr; t = t->get_parent())
+        eventChain->Add(t);
+}
+
+ExecuteEvents::ChainScope::ChainScope() : m_Nested(s_InternalTransformListInUse)
+{
+    if (m_Nested)
+    {
+        if (s_NestedTransformListPool == nullptr)
+            s_NestedTransformListPool = UI::NewClearingListPool<TransformList>();
+        m_List = s_NestedTransformListPool->Get();
+        return;
+    }
+    if (s_InternalTransformList == nullptr)
+        s_InternalTransformList = Kelto::New<TransformList>(30);
+    m_List = s_InternalTransformList;
+    s_InternalTransformListInUse = true;
+}
+
+ExecuteEvents::ChainScope::~ChainScope()
+{
+    if (m_Nested)
+        s_NestedTransformListPool->Release(m_List);
+    else
+        s_InternalTransformListInUse = false;
+}
+}  // namespace LudraEngine::EventSystems
+
+KELTO_DEFINE(LudraEngine::EventSystems::ExecuteEvents)

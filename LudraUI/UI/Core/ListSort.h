@@ -1,0 +1,30 @@
+// A stable sort of a script list in place, for the short and mostly ordered
+// lists the canvas library sorts every frame: an insertion sort through the
+// list's indexer, so it needs no scratch storage and every store passes the
+// barrier.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Delegate.h"
+
+namespace LudraEngine::UI
+{
+// Equal elements keep their order; O(n²) moves in the worst case.
+template <class T>
+void SortListStably(System::Collections::Generic::List<T>* list, Kelto::Delegate<int32_t(T, T)>* comparison)
+{
+    Kelto::NotNull(comparison);
+    const int32_t n = list->get_Count();
+    for (int32_t i = 1; i < n; ++i)
+    {
+        T item = list->get_Item(i);
+        int32_t j = i - 1;
+        while (j >= 0 && comparison->Invoke(list->get_Item(j), item) > 0)
+        {
+            list->set_Item(j + 1, list->get_Item(j));
+            --j;
+        }
+        list->set_Item(j + 1, item);
+    }
+}
+}  // namespace LudraEngine::UI
