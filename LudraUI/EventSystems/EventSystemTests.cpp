@@ -301,6 +301,18 @@ TEST_F(EventSystemTest, OnlyTheFirstEnabledSystemRunsAndAChosenModuleProcessesFr
     second->set_enabled(true);
     EXPECT_EQ(EventSystem::get_current(), second);
 
+    // A module without an event system beside it says so and is never
+    // asked; disabling it, or one whose system is gone, is no error.
+    bridgetest::Entries().clear();
+    auto* stray = AddScript<FakeModule>(Make("Stray")->get_transform());
+    EXPECT_EQ(bridgetest::CountEntries("has no EventSystem"), 1);
+    stray->set_enabled(false);
+    LudraEngine::Object::DestroyImmediate(second);
+    FakeModule* orphan = secondObject->GetComponent<FakeModule>();
+    ASSERT_NE(orphan, nullptr);
+    orphan->set_enabled(false);
+    EXPECT_EQ(bridgetest::CountEntries("Exception"), 0);
+
     std::string text = first->ToString()->ToUTF8();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
 }

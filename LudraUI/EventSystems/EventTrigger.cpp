@@ -1,12 +1,19 @@
 #include "LudraUI/EventSystems/EventTrigger.h"
 
 #include "LudraEngine/Attributes.h"
+#include "LudraUI/UI/Core/StoredValues.h"
 
 namespace LudraEngine::EventSystems
 {
 System::Object* EventTrigger::MenuEntry()
 {
     return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Event/Event Trigger"));
+}
+
+void EventTrigger::Entry::OnAfterDeserialize()
+{
+    eventID = UI::StoredEnumOrDefault(eventID, kEventTypeCount, EventTriggerType::PointerClick, "EventTrigger.Entry",
+                                      "eventID");
 }
 
 void EventTrigger::Execute(EventTriggerType id, BaseEventData* eventData)

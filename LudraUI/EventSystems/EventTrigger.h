@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LudraEngine/Events/LudraEvent.h"
+#include "LudraEngine/ISerializationCallbackReceiver.h"
 #include "LudraUI/EventSystems/EventInterfaces.h"
 
 namespace LudraEngine::EventSystems
@@ -75,11 +76,13 @@ public:
         KELTO_SCRIPT_CLASS(LudraEngine::Events::LudraEvent<BaseEventData*>)
         KELTO_CLASS_OPTIONS(.Serializable())
     };
-    class Entry : public System::Object
+    class Entry : public System::Object, public LudraEngine::ISerializationCallbackReceiver
     {
         KELTO_SCRIPT_CLASS(System::Object)
-        KELTO_CLASS_OPTIONS(.Serializable())
+        KELTO_CLASS_OPTIONS(.Serializable().Implements(::Kelto::ClassOf<LudraEngine::ISerializationCallbackReceiver>()))
     public:
+        static constexpr int32_t kEventTypeCount = 17;
+
         KELTO_MEMBER(EventTriggerType, eventID);
         KELTO_MEMBER(TriggerEvent*, callback);
         KELTO_METHOD_DECL(void, Ctor, ())
@@ -87,6 +90,10 @@ public:
             eventID = EventTriggerType::PointerClick;
             callback = Kelto::New<TriggerEvent>();
         }
+        KELTO_METHOD_DECL(void, OnBeforeSerialize, ()) override {}
+        // A stored type outside the table would never match an event: it
+        // becomes the default, PointerClick, with a warning.
+        KELTO_METHOD_DECL(void, OnAfterDeserialize, ()) override;
     };
     using EntryList = System::Collections::Generic::List<Entry*>;
 

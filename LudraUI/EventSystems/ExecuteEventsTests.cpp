@@ -192,6 +192,23 @@ TEST_F(ExecuteEventsTest, ATriggerRunsItsEntriesOfTheEventsTypeAndAbsorbsEveryEv
     EXPECT_EQ(fresh->eventID, EventTriggerType::PointerClick);
     EXPECT_EQ(static_cast<int32_t>(fresh->eventID), 4);
     ASSERT_NE(fresh->callback, nullptr);
+    // A stored type outside the table falls back to the default, warned;
+    // one inside it stays.
+    struct Stored
+    {
+        int32_t value;
+        EventTriggerType read;
+        int warnings;
+    };
+    for (const Stored& c : {Stored{40, EventTriggerType::PointerClick, 1}, Stored{-1, EventTriggerType::PointerClick, 1},
+                            Stored{16, EventTriggerType::Cancel, 0}})
+    {
+        bridgetest::Entries().clear();
+        fresh->eventID = static_cast<EventTriggerType>(c.value);
+        fresh->OnAfterDeserialize();
+        EXPECT_EQ(fresh->eventID, c.read) << c.value;
+        EXPECT_EQ(bridgetest::CountEntries("is not one of its values"), c.warnings) << c.value;
+    }
 
     GameObject* parent = Make("Parent");
     GameObject* child = Make("Child", parent);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "LudraEngine/Attributes.h"
+#include "LudraEngine/Debug.h"
+#include "LudraUI/EventSystems/EventText.h"
 #include "LudraUI/EventSystems/EventSystem.h"
 
 namespace LudraEngine::EventSystems
@@ -41,16 +43,28 @@ bool BaseInputModule::ShouldActivateModule()
     return get_enabled() && get_gameObject()->get_activeInHierarchy();
 }
 
+// A module added without the event system it requires (from data that
+// lacks one) takes no part in input, and says so once it is enabled.
 void BaseInputModule::OnEnable()
 {
     UIBehaviour::OnEnable();
     m_EventSystem = GetComponent<EventSystem>();
+    if (LudraEngine::Object::op_Equality(m_EventSystem, nullptr))
+    {
+        LudraEngine::Debug::LogError(
+            Kelto::Str("BaseInputModule: " + EventTextOf(this) +
+                       " has no EventSystem on its game object, so it takes no part in canvas input."),
+            this);
+        return;
+    }
     m_EventSystem->UpdateModules();
 }
 
+// The event system may be gone already (its object torn down first).
 void BaseInputModule::OnDisable()
 {
-    m_EventSystem->UpdateModules();
+    if (LudraEngine::Object::op_Inequality(m_EventSystem, nullptr))
+        m_EventSystem->UpdateModules();
     UIBehaviour::OnDisable();
 }
 
