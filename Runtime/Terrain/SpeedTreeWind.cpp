@@ -171,6 +171,10 @@ void SpeedTreeWind::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_abOptions[i], kOptionNames[i]);
 }
 
+// The settings record also streams on its own (the tests check its size):
+// an optimised build inlines the asset's use and emits no copy to link to.
+template void SpeedTreeWind::Transfer(StreamedBinaryWrite<false>&);
+
 static_assert(sizeof(SpeedTreeWind::SParams) == 333 * sizeof(float), "the parameters hash as 333 packed floats");
 
 float SpeedTreeWind::Curve(const float (&curve)[kCurvePoints]) const

@@ -21,6 +21,10 @@ void TerrainData::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Heightmap, "m_Heightmap");
 }
 const ObjectTransferRedirects<TerrainData> TerrainData::kTransferRedirects;
+// Terrain data also streams outside the object redirects (the tests check its
+// stored form): an optimised build emits no copy of these to link to.
+template void TerrainData::Transfer(StreamedBinaryWrite<false>&);
+template void TerrainData::Transfer(StreamedBinaryRead<false>&);
 
 void RegisterClass_TerrainData()
 {
