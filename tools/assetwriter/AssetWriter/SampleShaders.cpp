@@ -778,6 +778,63 @@ const std::string& RealtimeGIShaderText()
     return text;
 }
 
+// The terrain's trees: a tree is _Color, darker towards its foot (the
+// model's height over 4 units), drawn on both faces; its imposter pass (the
+// "BillboardShader" the imposter camera pictures trees with) is the same
+// colour, opaque. The billboard trees' shader spreads each tree's four points
+// (all at its foot) along the camera's right and up axes by the second
+// texture coordinate and shows the imposter picture: the first coordinate's
+// x across, its y's sign choosing the top or the bottom; empty texels are cut
+// out. All OpenGL ES 3 only.
+constexpr const char* kTreeFragment = "_glesFragData = vec4(_Color.rgb * (0.55 + 0.45 * clamp(xlv_TEXCOORD0.x, 0.0, "
+                                      "1.0)), 1.0);";
+constexpr const char* kTreeVertex =
+    "xlv_COLOR = _glesColor; xlv_TEXCOORD0 = vec4(_glesVertex.y * 0.25); gl_Position = glstate_matrix_mvp * _glesVertex;";
+
+const std::string& TreeShaderText()
+{
+    static const std::string text = [] {
+        std::string made = LayerShaderText(
+            "Ludra/Sample Tree",
+            "_Color (\"Colour\", Color) = (1, 1, 1, 1) _Cutoff (\"Cutoff\", Float) = 0.3 "
+            "_WindQuality (\"Wind Quality\", Float) = 0",
+            "Cull Off", "uniform lowp vec4 _Color;\n", kTreeVertex, kTreeFragment);
+        const std::string tail = "  Fallback Off\n}\n";
+        made.insert(made.size() - tail.size(), "  Dependency \"BillboardShader\" = \"Ludra/Sample Tree Imposter\"\n");
+        return made;
+    }();
+    return text;
+}
+
+const std::string& TreeImposterShaderText()
+{
+    static const std::string text =
+        LayerShaderText("Ludra/Sample Tree Imposter",
+                        "_Color (\"Colour\", Color) = (1, 1, 1, 1) _HalfOverCutoff (\"Half Over Cutoff\", Float) = 1",
+                        "Cull Off", "uniform lowp vec4 _Color;\n", kTreeVertex, kTreeFragment);
+    return text;
+}
+
+const std::string& BillboardTreeShaderText()
+{
+    static const std::string text = [] {
+        std::string made = LayerShaderText(
+            "Hidden/TerrainEngine/BillboardTree", "_MainTex (\"Imposters\", 2D) = \"white\" {}", "Cull Off",
+            "uniform lowp sampler2D _MainTex;\nuniform highp vec4 _TreeBillboardCameraRight;\n"
+            "uniform highp vec4 _TreeBillboardCameraUp;\n",
+            "vec3 p = _glesVertex.xyz + _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x + "
+            "_TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y; xlv_COLOR = _glesColor; "
+            "xlv_TEXCOORD0 = vec4(_glesMultiTexCoord0.x, _glesMultiTexCoord0.y > 0.0 ? 1.0 : 0.0, 0.0, 0.0); "
+            "gl_Position = glstate_matrix_mvp * vec4(p, 1.0);",
+            "vec4 c = texture(_MainTex, xlv_TEXCOORD0.xy); if (c.a < 0.5) discard; _glesFragData = vec4(c.rgb, 1.0);");
+        // The corner offsets come in the second coordinate, which the vertex stage alone reads.
+        const std::string first = "in highp vec4 _glesMultiTexCoord0;\n";
+        made.insert(made.find(first) + first.size(), "in highp vec4 _glesMultiTexCoord1;\n");
+        return made;
+    }();
+    return text;
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -822,6 +879,12 @@ const char* GetSampleShaderText(const char* name)
         return DiffuseShaderText().c_str();
     if (std::strcmp(name, "Realtime GI") == 0)
         return RealtimeGIShaderText().c_str();
+    if (std::strcmp(name, "Tree") == 0)
+        return TreeShaderText().c_str();
+    if (std::strcmp(name, "Tree Imposter") == 0)
+        return TreeImposterShaderText().c_str();
+    if (std::strcmp(name, "Billboard Tree") == 0)
+        return BillboardTreeShaderText().c_str();
     if (std::strcmp(name, "Fixed") == 0)
         return kFixedShader;
     if (std::strcmp(name, "Texture") == 0)

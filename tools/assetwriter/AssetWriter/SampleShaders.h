@@ -42,6 +42,12 @@
 // the realtime lightmap's light (RGBM) at the first texture coordinate
 // placed by the renderer's realtime lightmap scale and offset; its "META"
 // pass draws _Color as the GI albedo.
+// "Tree" ("Ludra/Sample Tree", with _Cutoff and _WindQuality, naming its
+// "BillboardShader"), "Tree Imposter" ("Ludra/Sample Tree Imposter", that
+// billboard shader): _Color, darker towards the foot; "Billboard Tree"
+// ("Hidden/TerrainEngine/BillboardTree"): the terrain's billboard trees, each
+// spread along the camera's axes, showing the imposter picture (OpenGL ES 3
+// only).
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

@@ -1,5 +1,6 @@
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -527,6 +528,16 @@ bool AddMapperShader(Object& object, Object& target)
     static_cast<ScriptMapper&>(object).AddShader(&shader, text.substr(open + 1, close - open - 1));
     return true;
 }
+bool AddShaderDependency(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Shader) || &target == &object)
+        return false;
+    Vendra::ShaderDependencies& dependencies = static_cast<Shader&>(object).GetDependencies();
+    const PPtr<Shader> dependency(&static_cast<Shader&>(target));
+    if (std::find(dependencies.begin(), dependencies.end(), dependency) == dependencies.end())
+        dependencies.push_back(dependency);
+    return true;
+}
 template <BuiltinShaderSettings& (GraphicsSettings::*Settings)()>
 bool SetLightingShader(Object& object, Object& target)
 {
@@ -546,6 +557,7 @@ void RegisterShaderDescriptionSetters()
                                   &SetLightingShader<&GraphicsSettings::GetLegacyDeferred>);
     SetDescriptionFieldSetter("Shader", "text", &SetText);
     SetDescriptionFieldSetter("Shader", "sample", &SetSample);
+    SetDescriptionReferenceSetter("Shader", "dependency", &AddShaderDependency);
     SetDescriptionFieldSetter("Material", "name", &SetMaterialName);
     SetDescriptionFieldSetter("Material", "float", &SetMaterialFloat);
     SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);

@@ -11,6 +11,8 @@
 //                                             -DeferredShading, -CombineDepthNormals)
 //   set text Shader "X" { ... }               a text on one line
 //   set sample Lit                            one of the sample data's shaders (SampleShaders.h)
+//   ref dependency <id of a Shader>           a shader its "Dependency" lines name: a stored
+//                                             shader looks for those among its listed ones
 // and materials:
 //   object 10754 Material
 //   set name Sprites-Default

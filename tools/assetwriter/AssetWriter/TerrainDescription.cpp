@@ -8,7 +8,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/TerrainPhysics/TerrainCollider.h"
 #include "Runtime/TerrainPhysics/TerrainPhysicsModule.h"
 #include "Runtime/Wind/WindZone.h"
@@ -321,6 +323,14 @@ bool SetWindMain(Object& object, const std::string& value)
     return ParseDescriptionFloat(value, static_cast<WindZone&>(object).m_WindMain);
 }
 
+bool SetTreeWindAsset(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_SpeedTreeWindAsset)
+        return false;
+    static_cast<Tree&>(object).SetSpeedTreeWindAsset(PPtr<SpeedTreeWindAsset>(static_cast<SpeedTreeWindAsset*>(&target)));
+    return true;
+}
+
 bool SetTerrainData(Object& object, Object& target)
 {
     if (target.GetClassID() != ClassID_TerrainData)
@@ -419,6 +429,7 @@ void RegisterTerrainDescriptionSetters()
     SetDescriptionFieldSetter("Terrain", "materialType", &SetMaterialType);
     SetDescriptionFieldSetter("WindZone", "mode", &SetWindMode);
     SetDescriptionFieldSetter("WindZone", "windMain", &SetWindMain);
+    SetDescriptionReferenceSetter("Tree", "speedTreeWindAsset", &SetTreeWindAsset);
     SetDescriptionReferenceSetter("TerrainCollider", "terrainData", &SetTerrainData);
     SetDescriptionFieldSetter("TerrainCollider", "enableTreeColliders",
                               &SetDescriptionFlag<TerrainCollider, &TerrainCollider::SetEnableTreeColliders>);

@@ -1,4 +1,5 @@
-// Description setters for terrain data and terrain colliders:
+// Description setters for terrain data, terrains, terrain colliders, wind
+// zones and trees:
 //   object <id> TerrainData:
 //     set heightmap flat|slope|hill <levels 0..8> <scale x> <scale y> <scale z>
 //       (16·2^levels + 1 samples a side from the formula: flat 0, slope
@@ -25,6 +26,11 @@
 //   object <id> Terrain: ref terrainData <id>; ref materialTemplate <Material>
 //     (the custom material type)
 //   object <id> WindZone: set mode <n>; set windMain <f>
+//   object <id> Tree: ref speedTreeWindAsset <SpeedTreeWindAsset> (a tree
+//     prefab's renderer that SpeedTree wind moves; the asset's settings stay
+//     its defaults)
+//   Tree prefabs are assets: a level's terrain data names them in a file of
+//   their own ("ref treePrototype <n>:<id>", DataDescription.h).
 #pragma once
 
 #include <cstdint>

@@ -8,14 +8,17 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace
 {
 // Before the test environment registers every class.
-const bool gTerrainInstalled = (RegisterClass_TerrainData(), true);
+const bool gTerrainInstalled =
+    (RegisterClass_TerrainData(), RegisterClass_Tree(), RegisterClass_SpeedTreeWindAsset(), true);
 }  // namespace
 
 // One spike on an odd sample: the coarse patches that skip it are off by its
@@ -152,4 +155,27 @@ TEST(TerrainDescriptionTest, TreePrototypesNamePrefabsOfAnotherFile)
         EXPECT_FALSE(CheckDataDescription(text, refusal)) << c.text;
         EXPECT_EQ(refusal.error, c.error);
     }
+}
+
+// A tree prefab's Tree names its SpeedTree wind asset; nothing else will do.
+TEST(TerrainDescriptionTest, ATreeNamesItsWindAsset)
+{
+    RegisterTerrainDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::istringstream description("file trees\nobject 1 Tree\nref speedTreeWindAsset 2\nobject 2 SpeedTreeWindAsset\n");
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    PathNamePersistentManager manager(0, 2);
+    const std::string path = folder.Path("trees");
+    auto* tree = dynamic_cast<Tree*>(ResolvePPtrInstanceID(manager.GetInstanceIDFromPathAndFileID(path.c_str(), 1)));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetSpeedTreeWindAsset().GetInstanceID(), manager.GetInstanceIDFromPathAndFileID(path.c_str(), 2));
+    Object* asset = tree->GetSpeedTreeWindAsset();
+    EXPECT_NE(asset, nullptr);
+    DestroySingleObject(tree);
+    if (asset != nullptr)
+        DestroySingleObject(asset);
+    std::istringstream refused("file trees\nobject 1 Tree\nref speedTreeWindAsset 2\nobject 2 GameObject\n");
+    EXPECT_FALSE(CheckDataDescription(refused, result));
+    EXPECT_EQ(result.error, "line 3: expected an object the field can hold in \"ref speedTreeWindAsset 2\"");
 }
