@@ -300,7 +300,7 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
                            const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin,
-                           const std::string& networkSettings)
+                           const std::string& networkSettings, const std::string& sharedAssets)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -354,8 +354,8 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         described.lineCounts.push_back(CountLines(part));
         AppendPart(described, part);
     }
-    AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" +
-                              playerdata::BuiltinResourcesData() + font +
+    AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" + sharedAssets);
+    AppendPart(described, playerdata::BuiltinResourcesData() + font +
                               (guiSkin ? playerdata::BuiltinSkinData() : std::string()));
     return described;
 }
@@ -488,6 +488,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_MappedShaders = options.mappedShaders;
     harness.m_GUISkin = options.guiSkin;
     harness.m_NetworkSettings = options.networkSettings != nullptr ? options.networkSettings : "";
+    harness.m_SharedAssets = options.sharedAssets != nullptr ? options.sharedAssets : "";
     harness.m_DeferredPaths = options.deferredPaths;
     // Before any shader loads: shaders keep their deferred passes only on a
     // device with the path.
@@ -584,7 +585,7 @@ bool ScreenHarness::WriteData()
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
                                              m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin,
-                                             m_NetworkSettings);
+                                             m_NetworkSettings, m_SharedAssets);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

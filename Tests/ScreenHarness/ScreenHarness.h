@@ -121,9 +121,14 @@ struct ScreenHarnessOptions
     // textures (GUIUtility.GetDefaultSkin finds it).
     bool guiSkin = false;
     // Lines under mainData's NetworkManager (its "set" and "ref" lines, in
-    // the writer's language; a "ref" may name the first scene's objects),
-    // when not null.
+    // the writer's language; a "ref" may name the first scene's objects, or
+    // with "1:" the shared assets'), when not null.
     const char* networkSettings = nullptr;
+    // Objects of sharedassets0.assets, mainData's first external file (any
+    // local identifier but 1, the harness's own), when not null: assets,
+    // such as prefabs, that the first scene's and the settings' "ref <field>
+    // 1:<id>" lines name.
+    const char* sharedAssets = nullptr;
 };
 
 class ScreenHarness
@@ -288,6 +293,7 @@ private:
     std::vector<const char*> m_MappedShaders;
     bool m_GUISkin = false;
     std::string m_NetworkSettings;
+    std::string m_SharedAssets;
     bool m_DeferredPaths = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;

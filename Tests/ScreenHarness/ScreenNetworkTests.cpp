@@ -1,7 +1,8 @@
 // The multiplayer layer in the real player: the network demo's manager
-// settings (tools/assetwriter/network-settings.txt) and level objects
-// (network-scene.txt) as the player loads them, and the demo's prefab of
-// three views copied by a server started in it.
+// settings (tools/assetwriter/network-settings.txt), level objects
+// (network-scene.txt) and prefab (network-prefab.txt, in the shared assets,
+// which the settings name across the files) as the player loads them, and
+// the prefab of three views copied by a server started in it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,11 +45,13 @@ std::vector<NetworkView*> ViewsOf(GameObject& gameObject)
 
 int RunNetworkDemoLevel()
 {
-    const std::string settings = Fixture("network-settings.txt"), scene = Fixture("network-scene.txt");
+    const std::string settings = Fixture("network-settings.txt"), scene = Fixture("network-scene.txt"),
+                      prefabAsset = Fixture("network-prefab.txt");
     ScreenHarnessOptions options;
     options.networkSettings = settings.c_str();
+    options.sharedAssets = prefabAsset.c_str();
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Check(!settings.empty() && !scene.empty(), "the fixtures read");
+    harness.Check(!settings.empty() && !scene.empty() && !prefabAsset.empty(), "the fixtures read");
     harness.Build(scene.c_str());
     if (!harness.Launch())
         return harness.Finish();
@@ -64,7 +67,9 @@ int RunNetworkDemoLevel()
     const auto& prefabs = manager->GetAssetToPrefab();
     GameObject* prefab = prefabs.size() == 1 ? prefabs.begin()->second : nullptr;
     harness.Check(prefab != nullptr && std::string(prefab->GetName()) == "NetDemoMover",
-                  "the one prefab's GUID names the demo's template");
+                  "the one prefab's GUID names the demo's prefab");
+    harness.Check(prefab != nullptr && prefab->IsPersistent() && !prefab->IsSelfActive(),
+                  "the prefab is a switched-off asset of the shared assets, not a level object");
     if (prefab == nullptr)
         return harness.Finish();
     const std::vector<NetworkView*> views = ViewsOf(*prefab);
