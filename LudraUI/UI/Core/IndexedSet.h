@@ -78,10 +78,13 @@ public:
         }
         m_List->RemoveAt(last);
     }
+    // Key by key: the dictionary keeps its storage, so a set filled and
+    // cleared every frame (the rebuild queues) allocates nothing once warm.
     KELTO_METHOD_DECL(void, Clear, ())
     {
+        for (int32_t i = m_List->get_Count() - 1; i >= 0; --i)
+            m_Dictionary->Remove(m_List->get_Item(i));
         m_List->Clear();
-        m_Dictionary->Clear();
     }
     KELTO_METHOD_DECL(void, CopyTo, (Kelto::Array<T>* array, int32_t arrayIndex))
     {

@@ -113,6 +113,13 @@ TEST_F(PoolsTest, IndexedSetKeepsItsIndexMapThroughEveryChange)
              s->Clear();
              EXPECT_FALSE(s->Contains(t.Named('a')));
          }, ""},
+        {"refill after clear", "abc", [](PoolsTest& t, Set* s) {
+             s->Clear();
+             s->Add(t.Named('c'));
+             s->Add(t.Named('a'));
+             s->Add(t.Named('c'));
+             EXPECT_FALSE(s->Contains(t.Named('b')));
+         }, "ca"},
     };
     for (const Case& c : cases)
     {
