@@ -13,11 +13,42 @@
 // 2000 vertices and 3000 indices into preallocated arrays, the bare work a
 // rebuild cannot avoid. Both write the same bytes; the anchor skips the
 // sorting and the mesh object, which is the overhead measured.
+//
+// CanvasGraphicRebuild: 200 script graphics (a quad each, on canvas
+// renderers below one overlay canvas); each frame 20 of them (the next 20,
+// in turn) change colour, then the will-render notice runs the rebuild
+// registry (their quads filled into pooled vertex lists and handed to their
+// renderers) and the canvas's UpdateBatch.
+// CanvasGraphicRebuildAnchor: the same scene and the same 20 renderers a
+// frame, their quads written by a plain loop (rectangles known beforehand)
+// into a vertex list of each element and handed to the renderers, then the
+// same UpdateBatch. Both count the collected heap's bytes a frame once warm
+// (gc_bytes_per_frame): the graphics' lists come from pools.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include <gc/gc.h>
+
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraUI/UI/Core/Graphic.h"
+#include "LudraUI/UI/UIAssembly.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
+#include "Runtime/Export/Graphics/GraphicsBindings.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Export/UI/UIBindings.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
@@ -75,11 +106,13 @@ void InitializeOnce()
         RegisterShaderClasses();
         RegisterUIClasses();
         RegisterAllClasses();
+        RegisterKeltoBridgeClasses();
         Object::InitializeAllClasses();
         Ludra::GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();
         Object::CallPostInitializeClass();
         Ludra::GameObject::InitializeMessageHandlers();
+        ManagerContextInitializeClasses();
         return true;
     }();
     (void)done;
@@ -184,6 +217,150 @@ void CanvasRebuildAnchor(benchmark::State& state)
     }
 }
 BENCHMARK(CanvasRebuildAnchor);
+// The script runtime with the canvas library's classes, over the engine's.
+void StartScriptsOnce()
+{
+    static const bool done = [] {
+        InitializeOnce();
+        SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+        InstallRecordingGfxDevice();
+        auto* delayed = static_cast<DelayedCallManager*>(
+            Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, delayed);
+        Kelto::Initialize();
+        RegisterAllStrippedInternalCalls();
+        RegisterObjectInternalCalls();
+        RegisterUIInternalCalls();
+        RegisterGraphicsInternalCalls();
+        DeclareLudraEngineAssembly();
+        DeclareCanvasUIAssembly();
+        MakeKeltoManager({"LudraEngine.dll", LudraEngine::UI::kKeltoAssembly});
+        InitializeKeltoBridge();
+        return true;
+    }();
+    (void)done;
+}
+
+constexpr int32_t kGraphics = 200;
+constexpr int32_t kChangedPerFrame = 20;
+
+// 200 graphics of 10 x 10 in a 20-wide grid below an overlay canvas.
+struct GraphicScene
+{
+    Ludra::GameObject* root = nullptr;
+    UI::Canvas* canvas = nullptr;
+    Kelto::TracedVector<LudraEngine::UI::Graphic*> graphics;
+    std::vector<Rectf> rects;
+
+    GraphicScene()
+    {
+        StartScriptsOnce();
+        root = &CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
+        canvas = root->QueryComponent<UI::Canvas>();
+        canvas->SetEnabled(false);
+        canvas->SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
+        canvas->SetEnabled(true);
+        auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
+        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::Graphic>());
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        for (int32_t i = 0; i < kGraphics; ++i)
+        {
+            Ludra::GameObject& element = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
+            auto* rect = static_cast<UI::RectTransform*>(element.QueryComponentTransform());
+            rect->SetParent(root->QueryComponentTransform(), Transform::kLocalPositionStays);
+            rect->SetSizeDelta(Vector2f(10, 10));
+            rect->SetAnchoredPosition(Vector2f(float(i % 20) * 12.0f, float(i / 20) * 12.0f));
+            auto* behaviour = static_cast<KeltoBehaviour*>(
+                Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
+            behaviour->SetEnabled(true);
+            element.AddComponentInternal(behaviour);
+            behaviour->SetScript(script);
+            behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
+            graphics.push_back(static_cast<LudraEngine::UI::Graphic*>(behaviour->GetInstance()));
+            rects.push_back(Rectf(-5, -5, 10, 10));
+        }
+        // Everything built once, as a loaded screen is.
+        LudraEngine::Canvas::SendWillRenderCanvases();
+        canvas->UpdateBatch();
+    }
+    ~GraphicScene() { DestroyObjectHighLevel(root); }
+
+    // The colour the frame's elements change to: each change differs from
+    // the element's last one (each element comes round every ten frames).
+    static LudraEngine::Color ColorOf(int32_t frame)
+    {
+        return (frame / (kGraphics / kChangedPerFrame)) % 2 == 0 ? LudraEngine::Color(1, 0.5f, 0.25f, 1)
+                                                                   : LudraEngine::Color(0.25f, 0.5f, 1, 1);
+    }
+    static int32_t Changed(int32_t frame, int32_t k) { return (frame * kChangedPerFrame + k) % kGraphics; }
+};
+
+void CountCollectedBytes(benchmark::State& state, size_t bytes)
+{
+    state.counters["gc_bytes_per_frame"] = double(bytes) / double(state.iterations());
+}
+
+void CanvasGraphicRebuild(benchmark::State& state)
+{
+    GraphicScene scene;
+    int32_t frame = 0;
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const size_t before = GC_get_total_bytes();
+        const LudraEngine::Color color = GraphicScene::ColorOf(frame);
+        for (int32_t k = 0; k < kChangedPerFrame; ++k)
+            scene.graphics[size_t(GraphicScene::Changed(frame, k))]->set_color(color);
+        LudraEngine::Canvas::SendWillRenderCanvases();
+        benchmark::DoNotOptimize(scene.canvas->UpdateBatch());
+        bytes += GC_get_total_bytes() - before;
+        ++frame;
+    }
+    CountCollectedBytes(state, bytes);
+}
+BENCHMARK(CanvasGraphicRebuild);
+
+void CanvasGraphicRebuildAnchor(benchmark::State& state)
+{
+    GraphicScene scene;
+    using VertexList = System::Collections::Generic::List<LudraEngine::UIVertex>;
+    Kelto::TracedVector<VertexList*> lists;
+    Kelto::TracedVector<LudraEngine::CanvasRenderer*> renderers;
+    for (LudraEngine::UI::Graphic* graphic : scene.graphics)
+    {
+        lists.push_back(Kelto::New<VertexList>(4));
+        renderers.push_back(graphic->get_canvasRenderer());
+    }
+    int32_t frame = 0;
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const size_t before = GC_get_total_bytes();
+        LudraEngine::UIVertex vertex = LudraEngine::UIVertex::simpleVert;
+        vertex.color = LudraEngine::Color32::op_Implicit(GraphicScene::ColorOf(frame));
+        for (int32_t k = 0; k < kChangedPerFrame; ++k)
+        {
+            const size_t i = size_t(GraphicScene::Changed(frame, k));
+            const Rectf& r = scene.rects[i];
+            VertexList* list = lists[i];
+            list->Clear();
+            const float corners[4][4] = {{r.x, r.y, 0, 0}, {r.x, r.GetYMax(), 0, 1}, {r.GetXMax(), r.GetYMax(), 1, 1},
+                                         {r.GetXMax(), r.y, 1, 0}};
+            for (const float* c : corners)
+            {
+                vertex.position = LudraEngine::Vector3(c[0], c[1], 0);
+                vertex.uv0 = LudraEngine::Vector2(c[2], c[3]);
+                list->Add(vertex);
+            }
+            renderers[i]->SetVertices(list);
+        }
+        benchmark::DoNotOptimize(scene.canvas->UpdateBatch());
+        bytes += GC_get_total_bytes() - before;
+        ++frame;
+    }
+    CountCollectedBytes(state, bytes);
+}
+BENCHMARK(CanvasGraphicRebuildAnchor);
 }  // namespace
 
 BENCHMARK_MAIN();
