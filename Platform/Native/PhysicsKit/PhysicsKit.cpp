@@ -445,6 +445,10 @@ struct PxSceneState
     // The shapes of moving actors that only queries see: out of the
     // simulation's broadphase, which then holds only what can touch.
     btDbvtBroadphase queryTree;
+    // Set by a step that moved bodies without bringing their query-only
+    // shapes along: the next query does that first (FlushQueryShapes), so a
+    // scene that is not queried between steps never pays for it.
+    bool queryShapesStale = false;
     PairFilter filter;
     PxVec3 gravity;
     float bounceThreshold = 2.0f;
@@ -711,6 +715,22 @@ void RefreshShape(PxShapeState& state, PxScene* scene)
     }
     else
         sceneState.world.updateSingleAabb(&state.object);
+}
+
+// The query-only shapes of the scene's bodies after their actors, once a
+// step has moved them.
+void FlushQueryShapes(PxSceneState& scene)
+{
+    if (!scene.queryShapesStale)
+        return;
+    scene.queryShapesStale = false;
+    for (PxRigidDynamic* actor : scene.bodies)
+        for (uint32_t i = 0; i < actor->getNbShapes(); ++i)
+        {
+            PxShapeState& shape = PxKitAccess::State(*actor->getShape(i));
+            if (shape.inQueryTree)
+                RefreshShape(shape, actor->getScene());
+        }
 }
 
 // Shape objects of dynamic actors and triggers never push; static
@@ -1495,6 +1515,7 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& unitDirection, float d
     HitGatherer<PxRaycastHit> gatherer(hits);
     if (!(distance >= 0.0f))
         return gatherer.Finish();
+    FlushQueryShapes(*m_State);
     const float reach = std::min(distance, kLongestBroadphaseRay);
     const btVector3 from(origin.x, origin.y, origin.z);
     const btVector3 segment = btVector3(unitDirection.x, unitDirection.y, unitDirection.z) * reach;
@@ -1516,6 +1537,7 @@ bool PxScene::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOve
     HitGatherer<PxOverlapHit> gatherer(hits);
     if (geometry.getType() != PxGeometryType::eBOX)
         return gatherer.Finish();
+    FlushQueryShapes(*m_State);
     const PxVec3& half = static_cast<const PxBoxGeometry&>(geometry).halfExtents;
     btBoxShape box(btVector3(half.x, half.y, half.z));
     box.setMargin(0);
@@ -1544,6 +1566,7 @@ bool PxScene::sweep(const PxGeometry& geometry, const PxTransform& pose, const P
     Record("sweep %s at %g %g %g dir %g %g %g distance %g queryFlags 0x%x", text, pose.p.x, pose.p.y, pose.p.z,
            unitDirection.x, unitDirection.y, unitDirection.z, distance, unsigned(filterData.flags));
     HitGatherer<PxSweepHit> gatherer(hits);
+    FlushQueryShapes(*m_State);
     if (!(distance > 0.0f) || !(distance < kLongestBroadphaseRay))
         return gatherer.Finish();
     std::unique_ptr<btConvexShape> cast;
@@ -2787,7 +2810,16 @@ void FinishBodies(PxSceneState& scene)
             bullet.setAngularVelocity(btVector3(0, 0, 0));
         }
         PxKitAccess::SetPose(*actor, PxTransformMultiply(FromBullet(bullet.getWorldTransform()), Inverse(body.cmass)));
-        PxKitAccess::RefreshShapes(*actor);
+        // The simulation's own shapes (triggers) now; query-only ones when a
+        // query comes.
+        for (uint32_t i = 0; i < actor->getNbShapes(); ++i)
+        {
+            PxShapeState& shape = PxKitAccess::State(*actor->getShape(i));
+            if (shape.inQueryTree)
+                scene.queryShapesStale = true;
+            else
+                RefreshShape(shape, actor->getScene());
+        }
     }
 }
 

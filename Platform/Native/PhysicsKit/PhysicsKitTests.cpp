@@ -200,6 +200,35 @@ TEST_F(PhysicsKitTest, AMovedShapeIsFoundAtItsNewPlaceByTheNextQuery)
     EXPECT_NEAR(bullet.m_closestHitFraction * 100, 2, 1e-2f);
 }
 
+// Each kind of query after a step finds a body where the step left it, not
+// where it was.
+TEST_F(PhysicsKitTest, QueriesAfterAStepFindABodyWhereTheStepLeftIt)
+{
+    PxRigidDynamic* body = physics->createRigidDynamic(At(0, 0, 5));
+    body->createShape(PxBoxGeometry(PxVec3{0.5f, 0.5f, 0.5f}), *material,
+                      PxShapeFlag::eSIMULATION_SHAPE | PxShapeFlag::eSCENE_QUERY_SHAPE);
+    scene->addActor(*body);
+    actors.push_back(body);
+    body->setLinearVelocity({10, 0, 0});
+    scene->simulate(0.5f);
+    scene->fetchResults(true);
+    const float x = body->getGlobalPose().p.x;
+    ASSERT_GT(x, 4.0f);
+    const PxQueryFilterData data;
+    PxRaycastBuffer ray;
+    EXPECT_FALSE(scene->raycast({0, 0, 0}, {0, 0, 1}, 100, ray, 0xF, data, nullptr));
+    EXPECT_TRUE(scene->raycast({x, 0, 0}, {0, 0, 1}, 100, ray, 0xF, data, nullptr));
+    EXPECT_NEAR(ray.block.distance, 4.5f, 1e-3f);
+    PxOverlapBuffer overlap;
+    const PxBoxGeometry probe(PxVec3{0.2f, 0.2f, 0.2f});
+    EXPECT_FALSE(scene->overlap(probe, At(0, 0, 5), overlap, data, nullptr));
+    EXPECT_TRUE(scene->overlap(probe, At(x, 0, 5), overlap, data, nullptr));
+    PxSweepBuffer sweep;
+    EXPECT_FALSE(scene->sweep(PxSphereGeometry(0.25f), At(0, 0, 0), {0, 0, 1}, 100, sweep, 0xF, data, nullptr));
+    EXPECT_TRUE(scene->sweep(PxSphereGeometry(0.25f), At(x, 0, 0), {0, 0, 1}, 100, sweep, 0xF, data, nullptr));
+    EXPECT_NEAR(sweep.block.distance, 4.25f, 1e-2f);
+}
+
 TEST_F(PhysicsKitTest, OverlapsFindTheShapesTheBoxTouches)
 {
     Add(PxBoxGeometry(PxVec3{1, 1, 1}), At(0, 0, 0));
