@@ -39,6 +39,7 @@ public:
 uint32_t* Object::ms_IsDerivedFromBitMap = nullptr;
 int32_t Object::ms_MaxClassID = 0;
 InstanceIdToObjectPtrHashMap* Object::ms_IDToPointer = nullptr;
+std::atomic<uint32_t> Object::ms_RemovedIDCount {0};
 
 namespace
 {
@@ -155,6 +156,7 @@ void EraseFromMap(int32_t instanceID)
         return;
     MapWriteScope scope;
     Object::ms_IDToPointer->erase(instanceID);
+    Object::ms_RemovedIDCount.fetch_add(1, std::memory_order_release);
 }
 }  // namespace
 
@@ -534,6 +536,7 @@ void Object::StaticDestroy()
     Mutex::AutoLock lock(gCreateObjectMutex);
     DeleteWithLabel(ms_IDToPointer, kMemSTL);
     ms_IDToPointer = nullptr;
+    ms_RemovedIDCount.fetch_add(1, std::memory_order_release);
 }
 
 Object* Object::Produce(int32_t classID, int32_t instanceID, MemLabelId label, ObjectCreationMode mode)

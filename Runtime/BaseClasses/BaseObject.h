@@ -8,6 +8,7 @@
 // positive numbers for objects that come from files.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -206,6 +207,9 @@ public:
     static void RegisterInstanceIDNoLock(Object* object);
     static void InsertObjectInMap(Object* object);
     static Object* IDToPointer(int32_t instanceID);
+    // Counts the identifiers taken out of the map (destroyed objects, and the
+    // map's end): while it stands still, an object found before is there.
+    static uint32_t GetRemovedIDCount() { return ms_RemovedIDCount.load(std::memory_order_acquire); }
     static void CheckInstanceIDsLoaded(int32_t* instanceIDs, int count);
     static int FindAllDerivedObjects(int32_t classID, std::vector<int32_t>* out, bool sorted);
     static int FindObjectsOfType(int32_t classID, std::vector<Object*>* out, bool sorted = false);
@@ -222,6 +226,7 @@ public:
     static uint32_t* ms_IsDerivedFromBitMap;
     static int32_t ms_MaxClassID;
     static InstanceIdToObjectPtrHashMap* ms_IDToPointer;
+    static std::atomic<uint32_t> ms_RemovedIDCount;
 
 private:
     friend void delete_object_internal_step1(Object* object);

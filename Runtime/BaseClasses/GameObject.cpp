@@ -432,8 +432,10 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         const int32_t classID = m_Component[i].classID;
         if (handler.HasMessageCallback(classID, message.messageID))
         {
+            const uint32_t removed = Object::GetRemovedIDCount();
             handler.HandleMessage(component, classID, message.messageID, data);
-            if (Object::IDToPointer(self) != this)
+            // Only a handler that destroyed something can have destroyed this.
+            if (Object::GetRemovedIDCount() != removed && Object::IDToPointer(self) != this)
                 return;
             if (!disturbed && (i >= m_Component.size() || m_Component[i].component.GetTarget() != component))
                 disturbed = true;

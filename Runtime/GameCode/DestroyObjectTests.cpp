@@ -154,4 +154,49 @@ TEST_F(DestroyTest, ComponentsRemovedDuringASendAreNotSkipped)
     DestroySingleObject(first);
     DestroyObjectHighLevel(go);
 }
+
+// A handler that destroys its own game object ends the send there; one that
+// destroys another object does not.
+TEST_F(DestroyTest, ASendEndsWhenAHandlerDestroysItsGameObject)
+{
+    for (const bool own : {false, true})
+    {
+        GameObject* go = MakeGameObject(true);
+        GameObject* other = MakeGameObject(true);
+        RecordingComponent* components[3] = {Make<RecordingComponent>(), Make<RecordingComponent>(),
+                                             Make<RecordingComponent>()};
+        for (RecordingComponent* c : components)
+            go->AddComponentInternal(c);
+        const int32_t ids[3] = {components[0]->GetInstanceID(), components[1]->GetInstanceID(),
+                                components[2]->GetInstanceID()};
+        static Object* destroyer = nullptr;
+        static GameObject* victim = nullptr;
+        destroyer = components[0];
+        victim = own ? go : other;
+        RecordingComponent::hook = [](Object* receiver) {
+            if (receiver != destroyer)
+                return;
+            destroyer = nullptr;
+            DestroyObjectHighLevel(victim);
+        };
+        Events().clear();
+        go->SendMessage(kTransformChanged, 1, kMessageParameterInt);
+        RecordingComponent::hook = nullptr;
+        std::vector<int32_t> heard;
+        for (const Event& e : Events())
+            if (e.what == "OnTransformChanged")
+                heard.push_back(e.instanceID);
+        if (own)
+        {
+            EXPECT_EQ(heard, std::vector<int32_t>{ids[0]});
+            EXPECT_EQ(Object::IDToPointer(ids[2]), nullptr);
+            DestroyObjectHighLevel(other);
+        }
+        else
+        {
+            EXPECT_EQ(heard, (std::vector<int32_t>{ids[0], ids[1], ids[2]}));
+            DestroyObjectHighLevel(go);
+        }
+    }
+}
 }  // namespace
