@@ -158,7 +158,8 @@ void Graphic::SetMaterialDirty()
 
 LudraEngine::Material* Graphic::get_material()
 {
-    return m_Material != nullptr ? m_Material.Get() : get_defaultMaterial();
+    // A destroyed material counts as none, as engine objects compare.
+    return LudraEngine::Object::op_Implicit(m_Material.Get()) ? m_Material.Get() : get_defaultMaterial();
 }
 
 void Graphic::set_material(LudraEngine::Material* value)

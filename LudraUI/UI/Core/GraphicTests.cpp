@@ -11,6 +11,7 @@
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Core/GraphicRegistry.h"
 #include "LudraUI/UI/Core/IMaterialModifier.h"
+#include "LudraUI/UI/Core/Misc.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -359,5 +360,37 @@ TEST_F(GraphicTest, PropertySettersWriteOnlyRealChanges)
         EXPECT_EQ(SetPropertyUtility::SetClass(field, c.value), c.changes);
         EXPECT_EQ(field.Get(), c.stored);
     }
+}
+}  // namespace GraphicTests
+
+namespace GraphicTests
+{
+TEST_F(GraphicTest, DestructionLeavesObjectsAlreadyGoneAlone)
+{
+    using LudraEngine::UI::Misc;
+    Misc::DestroyImmediate(nullptr);
+    Misc::Destroy(nullptr);
+
+    // In a player both destroy at the end of the frame; a game object
+    // leaves its parent at once.
+    LudraEngine::RectTransform* parent = NewRect("parent");
+    LudraEngine::RectTransform* child = NewRect("child", parent);
+    LudraEngine::RectTransform* other = NewRect("other");
+    LudraEngine::GameObject* childObject = child->get_gameObject();
+    LudraEngine::GameObject* otherObject = other->get_gameObject();
+    Misc::Destroy(childObject);
+    Misc::DestroyImmediate(otherObject);
+    EXPECT_EQ(parent->get_childCount(), 0);
+    EXPECT_TRUE(LudraEngine::Object::op_Implicit(childObject));
+    EXPECT_TRUE(LudraEngine::Object::op_Implicit(otherObject));
+    Tick(0.1);
+    EXPECT_FALSE(LudraEngine::Object::op_Implicit(childObject));
+    EXPECT_FALSE(LudraEngine::Object::op_Implicit(otherObject));
+
+    // Once gone, asking again does nothing and logs nothing.
+    bridgetest::Entries().clear();
+    Misc::DestroyImmediate(otherObject);
+    Misc::Destroy(otherObject);
+    EXPECT_TRUE(bridgetest::Entries().empty());
 }
 }  // namespace GraphicTests

@@ -8,14 +8,14 @@ namespace LudraEngine::UI
 {
 void Misc::Destroy(LudraEngine::Object* obj)
 {
-    if (obj == nullptr)
+    if (!LudraEngine::Object::op_Implicit(obj))
         return;
     if (!LudraEngine::Application::get_isPlaying())
     {
         LudraEngine::Object::DestroyImmediate(obj);
         return;
     }
-    if (auto* go = dynamic_cast<LudraEngine::GameObject*>(obj); go != nullptr && LudraEngine::Object::op_Implicit(go))
+    if (auto* go = dynamic_cast<LudraEngine::GameObject*>(obj))
         go->get_transform()->set_parent(nullptr);
     LudraEngine::Object::Destroy(obj);
 }

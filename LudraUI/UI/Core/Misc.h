@@ -1,5 +1,6 @@
-// Destroying canvas objects the way the library needs: nothing for an object
-// already gone, at once in the editor, at the end of the frame in a player.
+// Destroying canvas objects the way the library needs: nothing for null or
+// an object already gone, at once in the editor, at the end of the frame in
+// a player.
 #pragma once
 
 #include "LudraEngine/Object.h"
