@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraUI/UI/UIAssembly.h"
 #include "Runtime/AI/NavMeshModule.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -66,6 +67,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterIMGUIInternalCalls();
     RegisterUIInternalCalls();
     DeclareLudraEngineAssembly();
+    DeclareCanvasUIAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();
     // The assembly manager of "mainData" opens those it names when it loads.

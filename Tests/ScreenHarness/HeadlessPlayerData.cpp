@@ -12,6 +12,7 @@
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
+#include "LudraUI/UI/UIAssembly.h"
 #include "Platform/Native/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
@@ -103,9 +104,10 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder scene, bool bigEn
             if (auto* scripts = dynamic_cast<KeltoManager*>(manager))
             {
                 std::vector<std::string>& assemblies = scripts->GetAssemblyNames();
-                assemblies.resize(2);
+                assemblies.resize(3);
                 assemblies[0] = "LudraEngine.dll";
-                assemblies[1] = ::Kelto::kGameAssembly;
+                assemblies[1] = LudraEngine::UI::kKeltoAssembly;
+                assemblies[2] = ::Kelto::kGameAssembly;
             }
             mainData.AddObject(++fileID, *manager);
         }

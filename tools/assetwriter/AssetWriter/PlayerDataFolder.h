@@ -243,6 +243,7 @@ inline std::string PlayerSettingsObjects(long long firstID, const std::vector<st
                 text += "set scene " + scene + "\n";
         if (std::string(manager) == "KeltoManager")
             text += "set assembly LudraEngine.dll\n"
+                    "set assembly LudraEngine.UI.dll\n"
                     "set assembly Vask.dll\n";
         if (std::string(manager) == "ScriptMapper")
         {
