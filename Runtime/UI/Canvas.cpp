@@ -81,6 +81,9 @@ Canvas::Canvas(MemLabelId label, ObjectCreationMode mode) : Super(label, mode), 
 
 Canvas::~Canvas()
 {
+    // No renderer may keep pointing at a freed canvas's dirty list.
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RemoveDirtyRenderers(*this);
     DestroyCanvasData(m_CanvasData);
 }
 
@@ -88,6 +91,8 @@ void Canvas::MainThreadCleanup()
 {
     DestroyBatchOutput(m_BatchOutputs);
     DestroyCanvasData(m_CanvasData);
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RemoveDirtyRenderers(*this);
     Super::MainThreadCleanup();
 }
 
@@ -754,11 +759,20 @@ void Canvas::RenderOverlays()
     }
     else
     {
-        WalkBatches([](Canvas& nested) { nested.RenderOverlays(); },
-                    [&](const BatchOutput& output, uint32_t batch) {
-                        SetupOverlayMatrices(device);
-                        DrawRawMesh(output, batch);
-                    });
+        // Set before the first batch and again after a nested canvas drew
+        // (with matrices of its own), not before every batch.
+        bool matricesSet = false;
+        WalkBatches(
+            [&](Canvas& nested) {
+                nested.RenderOverlays();
+                matricesSet = false;
+            },
+            [&](const BatchOutput& output, uint32_t batch) {
+                if (!matricesSet)
+                    SetupOverlayMatrices(device);
+                matricesSet = true;
+                DrawRawMesh(output, batch);
+            });
     }
     device.SetSRGBWrite(false);
 }
@@ -775,21 +789,42 @@ void Canvas::EmitWorldGeometry(Camera* camera, uint16_t& counter)
             m_NestedCanvases[i]->EmitWorldGeometry(camera, counter);
         return;
     }
-    const int layer = int(GetGameObject().GetLayer());
-    const Matrix4x4f matrix = GetRootCanvasLocalToWorldMatrix();
-    WalkBatches([&](Canvas& nested) { nested.EmitWorldGeometry(camera, counter); },
-                [&](const BatchOutput& output, uint32_t batch) {
-                    ++counter;
-                    DrawIntermediateRenderer(output, matrix, batch, layer, camera, counter);
-                });
+    // What every batch of this canvas shares, worked out once: its place,
+    // layer, bounds and sorting key.
+    WorldBatches shared;
+    shared.layer = int(GetGameObject().GetLayer());
+    shared.matrix = GetRootCanvasLocalToWorldMatrix();
+    shared.bounds = GetRootCanvas().EncapsulateChildrenMeshBounds();
+    // The sorting values of the nearest canvas drawn on its own.
+    const Canvas* sorting = this;
+    while (sorting->m_ParentCanvas != nullptr && !sorting->m_OverrideSorting)
+        sorting = sorting->m_ParentCanvas;
+    int16_t layerValue = 0;
+    if (const TagManager* tags = GetTagManagerPtr())
+        layerValue = int16_t(tags->GetSortingLayerValueFromUniqueID(uint32_t(sorting->m_SortingLayerID)));
+    shared.sortingKey = SortingKeyOf(layerValue, sorting->m_SortingOrder);
+    // A nested canvas's update may change the tree's bounds: again after one.
+    bool boundsCurrent = true;
+    WalkBatches(
+        [&](Canvas& nested) {
+            nested.EmitWorldGeometry(camera, counter);
+            boundsCurrent = false;
+        },
+        [&](const BatchOutput& output, uint32_t batch) {
+            if (!boundsCurrent)
+                shared.bounds = GetRootCanvas().EncapsulateChildrenMeshBounds();
+            boundsCurrent = true;
+            ++counter;
+            DrawIntermediateRenderer(output, shared, batch, camera, counter);
+        });
 }
 
-void Canvas::DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4f& matrix, uint32_t batch, int layer,
+void Canvas::DrawIntermediateRenderer(const BatchOutput& output, const WorldBatches& shared, uint32_t batch,
                                       Camera* camera, uint16_t distanceOrder)
 {
-    const AABB bounds = GetRootCanvas().EncapsulateChildrenMeshBounds();
     MeshIntermediateRenderer* request = AddMeshIntermediateRendererWithDistanceSortOrder(
-        matrix, output.mesh, distanceOrder, bounds, output.materials[batch], layer, 0, false, int(batch), camera);
+        shared.matrix, output.mesh, distanceOrder, shared.bounds, output.materials[batch], shared.layer, 0, false,
+        int(batch), camera);
     if (request == nullptr)
         return;
     if (const MaterialPropertyBlock* block = output.propertyBlocks[batch])
@@ -798,14 +833,7 @@ void Canvas::DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4
         request->GetProperties().ComputeHash();
         request->SetCustomProperties(&request->GetProperties());
     }
-    // The sorting values of the nearest canvas drawn on its own.
-    const Canvas* sorting = this;
-    while (sorting->m_ParentCanvas != nullptr && !sorting->m_OverrideSorting)
-        sorting = sorting->m_ParentCanvas;
-    int16_t layerValue = 0;
-    if (const TagManager* tags = GetTagManagerPtr())
-        layerValue = int16_t(tags->GetSortingLayerValueFromUniqueID(uint32_t(sorting->m_SortingLayerID)));
-    request->SetSortingKey(SortingKeyOf(layerValue, sorting->m_SortingOrder));
+    request->SetSortingKey(shared.sortingKey);
 }
 
 namespace

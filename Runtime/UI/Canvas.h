@@ -22,6 +22,8 @@ class GfxDevice;
 
 namespace UI
 {
+class CanvasRenderer;
+
 enum RenderMode : int32_t
 {
     kRenderModeScreenSpaceOverlay = 0,
@@ -156,7 +158,15 @@ private:
     template <class DrawNested, class DrawBatch>
     void WalkBatches(DrawNested drawNested, DrawBatch drawBatch);
     void SetupOverlayMatrices(GfxDevice& device);
-    void DrawIntermediateRenderer(const BatchOutput& output, const Matrix4x4f& matrix, uint32_t batch, int layer,
+    // What every world batch of one emission of this canvas shares.
+    struct WorldBatches
+    {
+        Matrix4x4f matrix;
+        AABB bounds;
+        int layer = 0;
+        uint32_t sortingKey = 0;
+    };
+    void DrawIntermediateRenderer(const BatchOutput& output, const WorldBatches& shared, uint32_t batch,
                                   Camera* camera, uint16_t distanceOrder);
 
     int32_t m_RenderMode = kRenderModeWorldSpace;
@@ -180,6 +190,9 @@ private:
     bool m_BoundsDirty = true;
     int16_t m_SortingLayerValue = 0;
     dynamic_array<Canvas*> m_NestedCanvases;
+    // The manager's list of this canvas's dirty renderers.
+    dynamic_array<CanvasRenderer*> m_DirtyRenderers;
+    friend class CanvasManager;
 };
 
 // The world size of one pixel of a camera's view at the plane distance: 1

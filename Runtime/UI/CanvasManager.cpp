@@ -83,7 +83,7 @@ void CanvasManager::RemoveCanvas(Canvas& canvas)
     Canvas** at = std::find(m_Canvases.begin(), m_Canvases.end(), &canvas);
     if (at != m_Canvases.end())
         m_Canvases.erase(at);
-    m_DirtyRenderers.erase(&canvas);
+    RemoveDirtyRenderers(canvas);
 }
 
 int CanvasManager::GetRenderOrder(const Canvas& canvas) const
@@ -100,40 +100,59 @@ void CanvasManager::SortList()
 
 void CanvasManager::AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer)
 {
-    if (canvas != nullptr)
-        m_DirtyRenderers[canvas].insert(&renderer);
+    if (canvas == nullptr || renderer.m_DirtyIn == canvas)
+        return;
+    RemoveDirtyRenderer(renderer.m_DirtyIn, renderer);
+    canvas->m_DirtyRenderers.push_back(&renderer);
+    renderer.m_DirtyIn = canvas;
 }
 
-void CanvasManager::RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer)
+void CanvasManager::RemoveDirtyRenderer(Canvas*, CanvasRenderer& renderer)
 {
-    if (canvas == nullptr)
+    // From the list that holds it, which may be of a canvas it has left.
+    Canvas* holder = renderer.m_DirtyIn;
+    if (holder == nullptr)
         return;
-    auto at = m_DirtyRenderers.find(canvas);
-    if (at != m_DirtyRenderers.end())
-        at->second.erase(&renderer);
+    dynamic_array<CanvasRenderer*>& dirty = holder->m_DirtyRenderers;
+    CanvasRenderer** at = std::find(dirty.begin(), dirty.end(), &renderer);
+    if (at != dirty.end())
+        dirty.erase(at);
+    renderer.m_DirtyIn = nullptr;
 }
 
 void CanvasManager::RemoveDirtyRenderers(Canvas& canvas)
 {
-    m_DirtyRenderers.erase(&canvas);
+    for (CanvasRenderer* renderer : canvas.m_DirtyRenderers)
+        renderer->m_DirtyIn = nullptr;
+    canvas.m_DirtyRenderers.clear();
 }
 
 void CanvasManager::UpdateDirtyRenderers(Canvas& canvas)
 {
-    auto at = m_DirtyRenderers.find(&canvas);
-    if (at == m_DirtyRenderers.end())
+    if (canvas.m_DirtyRenderers.empty())
         return;
-    // Taken out first: a renderer's synchronisation may enter the set again.
-    std::set<CanvasRenderer*> dirty;
-    dirty.swap(at->second);
-    for (CanvasRenderer* renderer : dirty)
+    // Taken out first: a renderer's synchronisation may enter the list
+    // again, for the next update. The storage of both lists is kept, so a
+    // frame's synchronisation allocates nothing once warm.
+    dynamic_array<CanvasRenderer*> local;
+    dynamic_array<CanvasRenderer*>& syncing = m_IsSyncing ? local : m_Syncing;
+    const bool outermost = !m_IsSyncing;
+    m_IsSyncing = true;
+    syncing.swap(canvas.m_DirtyRenderers);
+    for (CanvasRenderer* renderer : syncing)
+        renderer->m_DirtyIn = nullptr;
+    for (CanvasRenderer* renderer : syncing)
         renderer->SyncDirtyElements();
+    syncing.resize_uninitialized(0);
+    if (canvas.m_DirtyRenderers.empty())
+        syncing.swap(canvas.m_DirtyRenderers);
+    if (outermost)
+        m_IsSyncing = false;
 }
 
 size_t CanvasManager::GetDirtyRendererCount(Canvas& canvas) const
 {
-    auto at = m_DirtyRenderers.find(&canvas);
-    return at == m_DirtyRenderers.end() ? 0 : at->second.size();
+    return canvas.m_DirtyRenderers.size();
 }
 
 void CanvasManager::UpdateCanvasRectTransform()

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <set>
 
 #include "Runtime/Containers/dynamic_array.h"
 
@@ -38,8 +36,12 @@ public:
     size_t GetCanvasCount() const { return m_Canvases.size(); }
     Canvas& GetCanvas(size_t index) const { return *m_Canvases[index]; }
 
-    // Renderers whose state changed, per canvas, synchronised in address
-    // order by the canvas's next batch update. A null canvas is ignored.
+    // Renderers whose state changed, per canvas, synchronised in the order
+    // they changed first by the canvas's next batch update (each renderer
+    // writes only its own instructions, so the order changes nothing
+    // drawn). A renderer is on one canvas's list at most: entering another
+    // takes it off the first, and removing it takes it off whichever holds
+    // it. A null canvas is ignored.
     void AddDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
     void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer& renderer);
     void RemoveDirtyRenderers(Canvas& canvas);
@@ -69,7 +71,9 @@ private:
     uint16_t Emit(Select select);
 
     dynamic_array<Canvas*> m_Canvases;
-    std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+    // The list being synchronised, kept for its storage.
+    dynamic_array<CanvasRenderer*> m_Syncing;
+    bool m_IsSyncing = false;
 };
 
 // The process's manager, made when the canvas class initialises; none

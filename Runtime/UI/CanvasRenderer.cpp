@@ -57,8 +57,11 @@ CanvasRenderer::CanvasRenderer(MemLabelId label, ObjectCreationMode mode) : Supe
 
 CanvasRenderer::~CanvasRenderer()
 {
-    // The canvas's handle list must not keep pointers into a freed renderer.
+    // The canvas's handle and dirty lists must not keep pointers into a
+    // freed renderer.
     DetachHandles();
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->RemoveDirtyRenderer(nullptr, *this);
     ReleaseVertices();
 }
 

@@ -117,6 +117,9 @@ private:
     bool m_IsMask = false;
     // By reference, so a destroyed canvas reads as none.
     PPtr<Canvas> m_Canvas;
+    // The canvas whose dirty list holds this renderer (the manager's).
+    Canvas* m_DirtyIn = nullptr;
+    friend class CanvasManager;
     CanvasHandle m_MainHandle;
     CanvasHandle m_UnmaskHandle;
 };

@@ -326,6 +326,40 @@ TEST_F(CanvasTreeTest, RendererChangesReachTheInstructionsOnTheNextBatchUpdate)
     EXPECT_EQ(instruction.material, 0);
     EXPECT_EQ(instruction.color, ColorRGBAf(1, 1, 1, 1));
 }
+// A changed renderer is listed once, on its own canvas's list only; it
+// leaves the list of a canvas it moved away from, and a canvas that goes
+// takes its list with it, so neither keeps pointing at the other.
+TEST_F(CanvasTreeTest, ADirtyRendererIsListedOnceByItsCanvasAndOutlivesNone)
+{
+    Ludra::Material& material = MakeMaterial();
+    UI::Canvas& first = MakeCanvas();
+    UI::Canvas& second = MakeCanvas();
+    UI::CanvasRenderer& element = Element(GO(first), Rectf(0, 0, 10, 10), &material);
+    UI::CanvasManager& manager = UI::GetCanvasManager();
+    first.UpdateBatch();
+    element.SetColor(ColorRGBAf(1, 0, 0, 1));
+    element.SetColor(ColorRGBAf(0, 1, 0, 1));
+    EXPECT_EQ(manager.GetDirtyRendererCount(first), 1u);
+
+    // Moved while listed: the canvas it enters takes it off the first list.
+    Rect(element).SetParent(&Rect(second), Transform::kLocalPositionStays);
+    second.UpdateBatch();
+    EXPECT_EQ(manager.GetDirtyRendererCount(first), 0u);
+    element.SetColor(ColorRGBAf(0, 0, 1, 1));
+    EXPECT_EQ(manager.GetDirtyRendererCount(first), 0u);
+    EXPECT_EQ(manager.GetDirtyRendererCount(second), 1u);
+    second.UpdateBatch();
+    EXPECT_EQ(second.GetCanvasData().instructions[0].color, ColorRGBAf(0, 0, 1, 1));
+
+    // Listed by a canvas that is then destroyed: the element's later changes
+    // and its own destruction touch nothing of it.
+    element.SetColor(ColorRGBAf(1, 1, 1, 1));
+    DestroyObjectHighLevel(&second);
+    element.SetColor(ColorRGBAf(1, 0, 1, 1));
+    EXPECT_EQ(manager.GetDirtyRendererCount(first), 0u);
+    DestroyObjectHighLevel(&GO(element));
+}
+
 TEST_F(CanvasTreeTest, AMaskWritesItsStencilBitAndItsClosingInstructionClearsIt)
 {
     auto* shader = static_cast<Shader*>(Object::Produce(ClassID_Shader, 0, kMemBaseObject, kCreateAndRegister));

@@ -9,6 +9,10 @@
 // canvas, one renderer's colour set per frame, then the canvas's
 // UpdateBatch: the dirty renderer's instruction synchronised and the same
 // mesh rebuild.
+// CanvasDirtyRenderers: every renderer's colour set each frame, then the
+// manager's synchronisation of the canvas's dirty renderers (the first step
+// of UpdateBatch, before any rebuild); its anchor, CanvasDirtyRenderersAnchor,
+// stores each colour and copies it into its element's instruction.
 // CanvasRebuildAnchor: a loop that transforms, tints and writes the same
 // 2000 vertices and 3000 indices into preallocated arrays, the bare work a
 // rebuild cannot avoid. Both write the same bytes; the anchor skips the
@@ -57,6 +61,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatch.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -135,45 +140,97 @@ void CanvasRebuild(benchmark::State& state)
 }
 BENCHMARK(CanvasRebuild);
 
+// The elements as canvas renderers below an overlay canvas, of two
+// materials alternating.
+struct RendererCanvas
+{
+    Scene scene;
+    Ludra::GameObject* root = nullptr;
+    UI::Canvas* canvas = nullptr;
+    Ludra::Material* materials[2] = {};
+    std::vector<UI::CanvasRenderer*> renderers;
+
+    RendererCanvas()
+    {
+        root = &CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
+        canvas = root->QueryComponent<UI::Canvas>();
+        canvas->SetEnabled(false);
+        canvas->SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
+        canvas->SetEnabled(true);
+        for (Ludra::Material*& material : materials)
+        {
+            material = static_cast<Ludra::Material*>(
+                Object::Produce(ClassID_Material, 0, kMemBaseObject, kCreateAndRegister));
+            material->Reset();
+        }
+        for (int32_t i = 0; i < kElements; ++i)
+        {
+            Ludra::GameObject& element = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
+            element.QueryComponentTransform()->SetParent(root->QueryComponentTransform(),
+                                                         Transform::kLocalPositionStays);
+            auto* renderer = element.QueryComponent<UI::CanvasRenderer>();
+            renderer->SetVertices(&scene.vertices[size_t(i) * 4], 4);
+            renderer->SetMaterial(materials[i % 2], nullptr);
+            renderers.push_back(renderer);
+        }
+        canvas->UpdateBatch();
+    }
+    ~RendererCanvas()
+    {
+        DestroyObjectHighLevel(root);
+        for (Ludra::Material* material : materials)
+            DestroySingleObject(material);
+    }
+};
+
 void CanvasUpdateBatch(benchmark::State& state)
 {
     InitializeOnce();
-    Scene scene;
-    Ludra::GameObject& root = CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
-    UI::Canvas& canvas = *root.QueryComponent<UI::Canvas>();
-    canvas.SetEnabled(false);
-    canvas.SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
-    canvas.SetEnabled(true);
-    Ludra::Material* materials[2];
-    for (Ludra::Material*& material : materials)
-    {
-        material = static_cast<Ludra::Material*>(
-            Object::Produce(ClassID_Material, 0, kMemBaseObject, kCreateAndRegister));
-        material->Reset();
-    }
-    std::vector<UI::CanvasRenderer*> renderers;
-    for (int32_t i = 0; i < kElements; ++i)
-    {
-        Ludra::GameObject& element = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
-        element.QueryComponentTransform()->SetParent(root.QueryComponentTransform(), Transform::kLocalPositionStays);
-        auto* renderer = element.QueryComponent<UI::CanvasRenderer>();
-        renderer->SetVertices(&scene.vertices[size_t(i) * 4], 4);
-        renderer->SetMaterial(materials[i % 2], nullptr);
-        renderers.push_back(renderer);
-    }
-    canvas.UpdateBatch();
+    RendererCanvas elements;
     int32_t frame = 0;
     for (auto _ : state)
     {
-        renderers[size_t(frame % kElements)]->SetColor(ColorRGBAf(float(frame % 7) / 7.0f, 1, 1, 1));
+        elements.renderers[size_t(frame % kElements)]->SetColor(ColorRGBAf(float(frame % 7) / 7.0f, 1, 1, 1));
         ++frame;
-        benchmark::DoNotOptimize(canvas.UpdateBatch());
+        benchmark::DoNotOptimize(elements.canvas->UpdateBatch());
     }
-    DestroyObjectHighLevel(&root);
-    for (Ludra::Material* material : materials)
-        DestroySingleObject(material);
 }
 BENCHMARK(CanvasUpdateBatch);
+
+void CanvasDirtyRenderers(benchmark::State& state)
+{
+    InitializeOnce();
+    RendererCanvas elements;
+    UI::CanvasManager& manager = UI::GetCanvasManager();
+    int32_t frame = 0;
+    for (auto _ : state)
+    {
+        const ColorRGBAf colour(float(frame++ % 7) / 7.0f, 1, 1, 1);
+        for (UI::CanvasRenderer* renderer : elements.renderers)
+            renderer->SetColor(colour);
+        manager.UpdateDirtyRenderers(*elements.canvas);
+        benchmark::DoNotOptimize(elements.canvas->GetCanvasData());
+    }
+}
+BENCHMARK(CanvasDirtyRenderers);
+
+void CanvasDirtyRenderersAnchor(benchmark::State& state)
+{
+    Scene scene;
+    std::vector<ColorRGBAf> colours(kElements);
+    int32_t frame = 0;
+    for (auto _ : state)
+    {
+        const ColorRGBAf colour(float(frame++ % 7) / 7.0f, 1, 1, 1);
+        for (ColorRGBAf& stored : colours)
+            stored = colour;
+        for (int32_t i = 0; i < kElements; ++i)
+            scene.instructions[size_t(i)].color = colours[size_t(i)];
+        benchmark::DoNotOptimize(scene.instructions.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(CanvasDirtyRenderersAnchor);
 
 void CanvasRebuildAnchor(benchmark::State& state)
 {
