@@ -587,7 +587,7 @@ ludra_library(ludra_canvas_ui
     UI/Core/ComponentListPool.h EventSystems/UIBehaviour.h
     UI/Core/CanvasUpdateRegistry.h UI/Core/CoroutineTween/ColorTween.h UI/Core/CoroutineTween/TweenRunner.h
     UI/Layout/LayoutInterfaces.h UI/Layout/LayoutRebuilder.h UI/Layout/LayoutUtility.h UI/Graphics/IVertexModifier.h
-    UI/Graphics/FontData.h
+    UI/Graphics/FontData.h UI/Graphics/BaseVertexEffect.h UI/Graphics/Shadow.h
     UI/Core/Graphic.h UI/Core/GraphicRegistry.h UI/Core/SetPropertyUtility.h UI/Core/Misc.h UI/Core/IMaterialModifier.h
     UI/Core/ListSort.h EventSystems/EventData.h EventSystems/RaycastResult.h EventSystems/EventInterfaces.h
     EventSystems/ExecuteEvents.h EventSystems/EventSystem.h EventSystems/EventTrigger.h

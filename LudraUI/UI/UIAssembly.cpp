@@ -11,6 +11,7 @@
 #include "LudraUI/UI/Core/Misc.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Graphics/FontData.h"
+#include "LudraUI/UI/Graphics/Shadow.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
@@ -32,6 +33,10 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<CoroutineTween::ColorTween>();
         Kelto::ClassOf<IVertexModifier>();
         Kelto::ClassOf<FontData>();
+        Kelto::ClassOf<BaseVertexEffect>();
+        Kelto::ClassOf<Shadow>();
+        Kelto::ClassOf<Outline>();
+        Kelto::ClassOf<PositionAsUV1>();
         Kelto::ClassOf<ILayoutElement>();
         Kelto::ClassOf<ILayoutController>();
         Kelto::ClassOf<ILayoutGroup>();
