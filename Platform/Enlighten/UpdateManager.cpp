@@ -352,11 +352,15 @@ void Solve(UpdateManagerState& state)
         BaseSystem* system = work.systems[i];
         delete[] system->m_Staged;
         system->m_Staged = new uint8_t[work.systemOutput[i].size()];
-        std::memcpy(system->m_Staged, work.systemOutput[i].data(), work.systemOutput[i].size());
+        // An empty vector's data() may be null, which memcpy may not be
+        // given even for no bytes.
+        if (!work.systemOutput[i].empty())
+            std::memcpy(system->m_Staged, work.systemOutput[i].data(), work.systemOutput[i].size());
         delete[] system->m_InputLighting;
         system->m_InputLighting = new float[work.systemLighting[i].size() + 1];
-        std::memcpy(system->m_InputLighting, work.systemLighting[i].data(),
-                    work.systemLighting[i].size() * sizeof(float));
+        if (!work.systemLighting[i].empty())
+            std::memcpy(system->m_InputLighting, work.systemLighting[i].data(),
+                        work.systemLighting[i].size() * sizeof(float));
         system->m_StagedReady = true;
         system->m_Dirty = false;
     }

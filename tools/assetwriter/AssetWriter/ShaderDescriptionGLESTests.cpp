@@ -377,11 +377,13 @@ void CanvasShadersClipToTheMasksStencil(int version)
             sheet->Release();
         }
         const bool font = std::strcmp(name, "UI-DefaultFont.shader") == 0;
+        // Through a pointer: GCC's bounds check misreads a subscript of a
+        // conditional between two arrays.
+        const std::vector<int>* quadrants = font ? kFont : kDefault;
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
             {
-                const std::vector<int> expected =
-                    x >= 2 ? std::vector<int> {0, 0, 0, 255} : (font ? kFont : kDefault)[(y / 2) * 2 + x / 2];
+                const std::vector<int> expected = x >= 2 ? std::vector<int> {0, 0, 0, 255} : quadrants[(y / 2) * 2 + x / 2];
                 EXPECT_EQ(Pixel(*device, x, y), expected) << name << " " << version << ": " << x << "," << y;
             }
         device->DestroyRenderSurface(colour);
