@@ -331,10 +331,7 @@ TEST_F(GraphicTest, EachCanvasListsItsEnabledGraphics)
     EXPECT_EQ(GraphicRegistry::GetGraphicsForCanvas(nullptr), empty);
     EXPECT_EQ(GraphicRegistry::GetGraphicsForCanvas(other), empty);
 }
-}  // namespace GraphicTests
 
-namespace GraphicTests
-{
 TEST_F(GraphicTest, PropertySettersWriteOnlyRealChanges)
 {
     using LudraEngine::UI::SetPropertyUtility;
@@ -361,10 +358,7 @@ TEST_F(GraphicTest, PropertySettersWriteOnlyRealChanges)
         EXPECT_EQ(field.Get(), c.stored);
     }
 }
-}  // namespace GraphicTests
 
-namespace GraphicTests
-{
 TEST_F(GraphicTest, DestructionLeavesObjectsAlreadyGoneAlone)
 {
     using LudraEngine::UI::Misc;
@@ -392,5 +386,16 @@ TEST_F(GraphicTest, DestructionLeavesObjectsAlreadyGoneAlone)
     Misc::DestroyImmediate(otherObject);
     Misc::Destroy(otherObject);
     EXPECT_TRUE(bridgetest::Entries().empty());
+}
+
+// Added by script code, a graphic brings its canvas renderer and refuses a
+// second graphic on its object.
+TEST_F(GraphicTest, AGraphicBringsItsRendererAndStandsOncePerObject)
+{
+    LudraEngine::RectTransform* rect = NewRect("Bare");
+    ASSERT_NE(rect->get_gameObject()->AddComponent<Graphic>(), nullptr);
+    EXPECT_NE(rect->GetComponent<LudraEngine::CanvasRenderer>(), nullptr);
+    EXPECT_EQ(rect->get_gameObject()->AddComponent<Graphic>(), nullptr);
+    EXPECT_EQ(bridgetest::CountEntries("is already added to the game object"), 1);
 }
 }  // namespace GraphicTests
