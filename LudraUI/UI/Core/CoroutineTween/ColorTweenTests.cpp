@@ -180,4 +180,20 @@ TEST_F(ColorTweenTest, ARunnerRunsOneTweenAtATimeOnItsBehaviour)
     Tick(0.1);
     EXPECT_EQ(Alphas(), (std::vector<float>{1}));
 }
+
+// A listener that raises is logged and ends its tween; the caller that
+// started it carries on.
+TEST_F(ColorTweenTest, AFailingListenerEndsOnlyItsTween)
+{
+    TweenHost* host = AddScript<TweenHost>(NewRect("Host"));
+    Runner* runner = Kelto::New<Runner>();
+    runner->Init(host);
+    ColorTween tween = Tween(Color{0, 0, 0, 0}, Color{1, 1, 1, 1}, ColorTweenMode::All, 1.0f);
+    tween.AddOnChangedCallback(ColorTween::Callback::FromLambda(
+        [](Color) { Kelto::Raise<System::InvalidOperationException>("listener failed"); }));
+    runner->StartTween(tween);
+    Tick(0.1);
+    EXPECT_EQ(g_Colors.size(), 1u);
+    EXPECT_EQ(bridgetest::CountEntries("listener failed"), 1);
+}
 }  // namespace TweenTests
