@@ -8,6 +8,7 @@
 
 #include "LudraEngine/Attributes.h"
 #include "LudraEngine/Component.h"
+#include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector3.h"
@@ -136,6 +137,7 @@ public:
     KELTO_MEMBER(int64_t, big);
     KELTO_MEMBER(int32_t, text);
     KELTO_MEMBER(Kelto::Array<int32_t>*, list);
+    KELTO_MEMBER(int32_t, old);
 };
 class Current : public System::Object
 {
@@ -147,6 +149,9 @@ public:
     KELTO_MEMBER(System::String*, text);
     KELTO_MEMBER(Kelto::Array<int32_t>*, list);
     KELTO_MEMBER(int32_t, added);
+    // Stored earlier as "old"; and one whose former name the data lacks.
+    KELTO_MEMBER(int32_t, renamed, .Attribute(LudraEngine::Events::FormerName("old")));
+    KELTO_MEMBER(int32_t, moved, .Attribute(LudraEngine::Events::FormerName("gone")));
 };
 
 enum class Wide : int32_t { kA, kB };
@@ -606,6 +611,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     stored->text = 9;
     stored->list = Kelto::Array<int32_t>::New(3);
     (*stored->list)[2] = 30;
+    stored->old = 41;
     TypeTree tree;
     {
         ProxyTransfer proxy(tree, 0);
@@ -620,6 +626,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     current->text = System::String::FromUTF8("before");
     current->list = Kelto::Array<int32_t>::New(5);
     current->added = 77;  // as its constructor would set it
+    current->moved = 9;
     dynamic_array<uint8_t> data;
     data.assign(bytes.data(), bytes.data() + bytes.size());
     MemoryCacheReader cacher(data);
@@ -640,6 +647,8 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     ASSERT_EQ(current->list->get_Length(), 3);
     EXPECT_EQ((*current->list)[2], 30);
     EXPECT_EQ(current->added, 77);
+    EXPECT_EQ(current->renamed, 41);  // read under its former name
+    EXPECT_EQ(current->moved, 9);     // neither name stored: kept
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

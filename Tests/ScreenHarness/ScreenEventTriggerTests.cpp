@@ -1,7 +1,8 @@
 // The canvas library's event system in the real player: an event system
 // and an event trigger stored in the scene's data load from the library's
-// assembly, the system becomes current, and a click delivered up the
-// hierarchy from a child reaches the trigger's stored listener.
+// assembly, the system becomes current with the first selection stored
+// under the field's former name, and a click delivered up the hierarchy
+// from a child reaches the trigger's stored listener.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +29,8 @@ public:
     {
         EventSystem* current = EventSystem::get_current();
         Record("current", current != nullptr ? current->get_gameObject()->get_name()->ToUTF8().c_str() : "none");
+        LudraEngine::GameObject* first = current != nullptr ? current->get_firstSelectedGameObject() : nullptr;
+        Record("first selected", first != nullptr ? first->get_name()->ToUTF8().c_str() : "none");
         LudraEngine::GameObject* reached = ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(
             child, Kelto::New<PointerEventData>(current), ExecuteEvents::get_pointerClickHandler());
         Record("reached", reached != nullptr ? reached->get_name()->ToUTF8().c_str() : "none");
@@ -37,7 +40,8 @@ public:
 
 // A parent with an event trigger whose one entry, of the click type (4),
 // calls the probe's "Clicked" without argument at run time; its child, with
-// nothing of its own; the probe; an event system.
+// nothing of its own; the probe; an event system whose first selection,
+// the child, is stored as "m_Selected".
 const char* const kScene =
     "object 10 GameObject\nset name Parent\nset active 1\nref component 11\nref component 12\n"
     "object 11 Transform\n"
@@ -64,7 +68,8 @@ const char* const kScene =
     "behaviour 31 Vask.dll Tests TriggerProbe\nfield child ref 20 GameObject\n"
     "object 40 GameObject\nset name Events\nset active 1\nref component 41\nref component 42\n"
     "object 41 Transform\n"
-    "behaviour 42 LudraEngine.UI.dll LudraEngine.EventSystems EventSystem\n";
+    "behaviour 42 LudraEngine.UI.dll LudraEngine.EventSystems EventSystem\n"
+    "field m_Selected ref 20 GameObject\n";
 
 int Run()
 {
@@ -75,6 +80,8 @@ int Run()
     harness.Launch();
     harness.RunFrames(2);
     harness.Check(Events().CountOf("Probe current Events") == 1, "the stored event system is current");
+    harness.Check(Events().CountOf("Probe first selected Child") == 1,
+                  "the first selection stored under its former name is read");
     harness.Check(Events().CountOf("Probe Clicked") == 1, "the click reaches the trigger's stored listener once");
     harness.Check(Events().CountOf("Probe reached Parent") == 1, "the walk stops at the trigger's object");
     return harness.Finish();

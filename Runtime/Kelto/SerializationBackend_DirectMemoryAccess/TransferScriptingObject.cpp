@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferFunctions/SafeReadFormerNames.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitField.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -51,6 +54,7 @@ struct BackendClasses
     ScriptingClass* serializeField = nullptr;
     ScriptingClass* serializePrivateVariables = nullptr;
     ScriptingClass* callbackReceiver = nullptr;
+    ScriptingClass* formerlySerializedAs = nullptr;
     ScriptingClass* vector3 = nullptr;
     ScriptingClass* vector2 = nullptr;
     ScriptingClass* vector4 = nullptr;
@@ -84,6 +88,8 @@ BackendClasses FillBackendClasses()
     c.serializeField = EngineClass("SerializeField");
     c.serializePrivateVariables = EngineClass("SerializePrivateVariables");
     c.callbackReceiver = EngineClass("ISerializationCallbackReceiver");
+    c.formerlySerializedAs =
+        scripting_class_from_fullname("LudraEngine.dll", "LudraEngine.Serialization", "FormerlySerializedAsAttribute");
     c.vector3 = EngineClass("Vector3");
     c.vector2 = EngineClass("Vector2");
     c.vector4 = EngineClass("Vector4");
@@ -1154,6 +1160,41 @@ void EmitCallbackCommand(SerializationCommandFunction function, ScriptingClass* 
     builder.commands.push_back(command);
 }
 
+// ---- Former names --------------------------------------------------------------
+// A field carrying the engine's FormerlySerializedAs attribute is also read
+// from data stored under that name (safe reads only: a streamed read goes
+// by position). The names live as long as the process, since command
+// queues are cached per class.
+
+const char* InternedFormerName(const std::string& text)
+{
+    static Mutex mutex;
+    static std::set<std::string> names;
+    Mutex::AutoLock lock(mutex);
+    return names.insert(text).first->c_str();
+}
+
+// The field's former name, or null when it has none.
+const char* FormerNameOf(ScriptingField* field)
+{
+    ScriptingClass* attributeClass = Classes().formerlySerializedAs;
+    if (attributeClass == nullptr)
+        return nullptr;
+    System::Object* attribute = Kelto::FindAttributeObject(field->attributeObjects, attributeClass);
+    ScriptingField* oldName = scripting_class_get_field_from_name(attributeClass, "m_oldName");
+    if (attribute == nullptr || oldName == nullptr)
+        return nullptr;
+    ScriptingString* text = *reinterpret_cast<Kelto::Ref<ScriptingString>*>(reinterpret_cast<unsigned char*>(attribute) +
+                                                                             oldName->offset);
+    const std::string name = text != nullptr ? NativeStringOf(text) : std::string();
+    return name.empty() ? nullptr : InternedFormerName(name);
+}
+
+void NameFormerField(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo&)
+{
+    SetSafeReadFormerName(arguments.info.fieldName, arguments.elementTypeName);
+}
+
 StaticTransferFieldInfo StaticInfoFor(const TransferField_Info& field)
 {
     StaticTransferFieldInfo info;
@@ -1190,6 +1231,15 @@ template <class Transfer>
 void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass* declaringClass,
                                        SerializationCommandQueueBuilder& builder)
 {
+    if constexpr (KindOf<Transfer>::kSafe)
+        if (const char* formerName = FormerNameOf(field.field))
+        {
+            SerializationCommand alias;
+            alias.function = &NameFormerField;
+            alias.arguments.info.fieldName = field.name;
+            alias.arguments.elementTypeName = formerName;
+            builder.commands.push_back(alias);
+        }
     StaticTransferFieldInfo info = StaticInfoFor(field);
     bool hasReferences = false;
     if (IsLinearCollection(field.fieldClass, field.typeCode))

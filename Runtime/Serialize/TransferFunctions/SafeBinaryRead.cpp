@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/SafeReadFormerNames.h"
 
 #include <cstring>
 #include <map>
@@ -360,11 +361,27 @@ int64_t SafeBinaryRead::Walk(const TypeTreeIterator& node, int64_t position)
     return position;
 }
 
+namespace
+{
+thread_local const char* t_FormerNameFor = nullptr;
+thread_local const char* t_FormerName = nullptr;
+}  // namespace
+
+void SetSafeReadFormerName(const char* name, const char* formerName)
+{
+    t_FormerNameFor = name;
+    t_FormerName = formerName;
+}
+
 int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, ConversionFunction* converter, bool typeCheckOff)
 {
     if (converter != nullptr)
         *converter = nullptr;
     m_DidReadLastProperty = false;
+    const char* formerName =
+        t_FormerNameFor != nullptr && TypeTreeStringEqual(t_FormerNameFor, name) ? t_FormerName : nullptr;
+    t_FormerNameFor = nullptr;
+    t_FormerName = nullptr;
 
     if (m_StackInfo.empty())
     {
@@ -394,7 +411,8 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         for (TypeTreeIterator child = info.type.Children(); child; child = child.Next())
         {
             if (TypeTreeStringEqual(child.Name(), name) ||
-                (mayRename && IsAllowedNameConversion(renames, info.currentTypeName, name, child.Name())))
+                (mayRename && IsAllowedNameConversion(renames, info.currentTypeName, name, child.Name())) ||
+                (formerName != nullptr && TypeTreeStringEqual(child.Name(), formerName)))
             {
                 found = child;
                 break;
