@@ -593,9 +593,12 @@ ludra_library(ludra_canvas_ui
     UI/Core/ListSort.h EventSystems/EventData.h EventSystems/RaycastResult.h EventSystems/EventInterfaces.h
     EventSystems/ExecuteEvents.h EventSystems/EventSystem.h EventSystems/EventTrigger.h
     EventSystems/InputModules/BaseInputModule.h EventSystems/Raycasters/BaseRaycaster.h
+    UI/Core/IMask.h UI/Core/MaskableGraphic.h UI/Core/Mask.h UI/Core/StencilMaterial.h UI/Graphics/Image.h
+    UI/Graphics/ImageGeometry.h
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
-            ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera
+            ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics
+            ludra_shaders
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

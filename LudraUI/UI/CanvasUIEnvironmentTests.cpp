@@ -6,8 +6,10 @@
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/KeltoTestSupport.h"
 
@@ -38,6 +40,8 @@ namespace
 // Listed before the bridge's environment registers and initialises the classes.
 const bool gListed = [] {
     RegisterUIClasses();
+    RegisterGraphicsClasses();
+    RegisterShaderClasses();
     return true;
 }();
 }  // namespace

@@ -7,12 +7,17 @@
 #include "LudraUI/UI/Core/CoroutineTween/ColorTween.h"
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Core/GraphicRegistry.h"
+#include "LudraUI/UI/Core/IMask.h"
 #include "LudraUI/UI/Core/IMaterialModifier.h"
+#include "LudraUI/UI/Core/Mask.h"
+#include "LudraUI/UI/Core/MaskableGraphic.h"
 #include "LudraUI/UI/Core/Misc.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
+#include "LudraUI/UI/Core/StencilMaterial.h"
 #include "LudraUI/UI/Graphics/FontData.h"
 #include "LudraUI/UI/Graphics/Shadow.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
+#include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
 #include "LudraUI/UI/Layout/LayoutUtility.h"
@@ -50,5 +55,19 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<Misc>();
         Kelto::ClassOf<Graphic>();
         Kelto::ClassOf<GraphicRegistry>();
+        Kelto::ClassOf<IMask>();
+        Kelto::ClassOf<IMaskable>();
+        Kelto::ClassOf<MaskableGraphic>();
+        Kelto::ClassOf<StencilMaterial>();
+        Kelto::ClassOf<StencilMaterial::MatEntry>();
+        Kelto::ClassOf<Mask>();
+        Kelto::ClassOf<ImageType>();
+        Kelto::ClassOf<ImageFillMethod>();
+        Kelto::ClassOf<ImageOriginHorizontal>();
+        Kelto::ClassOf<ImageOriginVertical>();
+        Kelto::ClassOf<ImageOrigin90>();
+        Kelto::ClassOf<ImageOrigin180>();
+        Kelto::ClassOf<ImageOrigin360>();
+        Kelto::ClassOf<Image>();
     });
 }

@@ -492,16 +492,13 @@ Vector2 MapCoordinate(Vector2 local, Rect rect, ImageType type, Vector2 spriteSi
 }
 }  // namespace LudraEngine::UI::ImageGeometry
 
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageType, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI", "Image/Type")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageFillMethod, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/FillMethod")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageOriginHorizontal, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/OriginHorizontal")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageOriginVertical, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/OriginVertical")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageOrigin90, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/Origin90")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageOrigin180, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/Origin180")
-KELTO_DEFINE_ENUM(LudraEngine::UI::ImageOrigin360, LudraEngine::UI::kKeltoAssembly, "LudraEngine.UI",
-                  "Image/Origin360")
+namespace LudraEngine::UI
+{
+KELTO_DEFINE_ENUM(ImageType, kKeltoAssembly, "LudraEngine.UI", "Image/Type")
+KELTO_DEFINE_ENUM(ImageFillMethod, kKeltoAssembly, "LudraEngine.UI", "Image/FillMethod")
+KELTO_DEFINE_ENUM(ImageOriginHorizontal, kKeltoAssembly, "LudraEngine.UI", "Image/OriginHorizontal")
+KELTO_DEFINE_ENUM(ImageOriginVertical, kKeltoAssembly, "LudraEngine.UI", "Image/OriginVertical")
+KELTO_DEFINE_ENUM(ImageOrigin90, kKeltoAssembly, "LudraEngine.UI", "Image/Origin90")
+KELTO_DEFINE_ENUM(ImageOrigin180, kKeltoAssembly, "LudraEngine.UI", "Image/Origin180")
+KELTO_DEFINE_ENUM(ImageOrigin360, kKeltoAssembly, "LudraEngine.UI", "Image/Origin360")
+}  // namespace LudraEngine::UI
