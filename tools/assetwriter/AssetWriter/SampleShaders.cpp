@@ -835,6 +835,131 @@ const std::string& BillboardTreeShaderText()
     return text;
 }
 
+// Shadowed Lights: _Color lit by the main directional light and by each
+// additive spot or point light, every light with its shadow: the main light's
+// screen-space shadow (SHADOWS_SCREEN) or its own map (SHADOWS_DEPTH), a
+// spot's map (SHADOWS_DEPTH) and a point's distance cube (SHADOWS_CUBE,
+// which its caster variant writes as distance over range); a little ambient
+// under all. OpenGL ES 3 only.
+std::string ShadowedLightsProgram(const char* keywords, const char* uniforms, const char* fragment)
+{
+    return std::string("        SubProgram \"gles3\" { Keywords { ") + keywords +
+           " } \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin highp vec3 _glesNormal;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+           "out highp vec3 xlv_WORLD;\nout highp vec3 xlv_NORMAL;\nout highp vec4 xlv_SCREEN;\n"
+           "void main() { highp vec4 clip = glstate_matrix_mvp * _glesVertex; gl_Position = clip; "
+           "xlv_WORLD = (_Object2World * _glesVertex).xyz; "
+           "xlv_NORMAL = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz); "
+           "xlv_SCREEN = vec4((clip.xy + clip.w) * 0.5, 0.0, clip.w); }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
+           "precision highp float;\nuniform lowp vec4 _Color;\nuniform lowp vec4 _LightColor0;\n"
+           "uniform highp vec4 _WorldSpaceLightPos0;\nuniform highp mat4 _LightMatrix0;\n"
+           "uniform highp mat4 _World2Shadow;\nuniform highp vec4 _LightShadowData;\n"
+           "uniform highp vec4 _LightPositionRange;\n" +
+           uniforms +
+           "in highp vec3 xlv_WORLD;\nin highp vec3 xlv_NORMAL;\nin highp vec4 xlv_SCREEN;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\nvoid main() { " +
+           fragment + " }\n#endif\n\" }\n";
+}
+
+const std::string& ShadowedLightsShaderText()
+{
+    static const std::string text = [] {
+        const char* base = "float s = SHADOW; vec3 n = normalize(xlv_NORMAL); "
+                           "float d = max(0.0, dot(n, normalize(_WorldSpaceLightPos0.xyz))); "
+                           "_glesFragData = vec4(_Color.rgb * (0.15 + _LightColor0.rgb * d * s), 1.0);";
+        const char* add = "vec4 lc = _LightMatrix0 * vec4(xlv_WORLD, 1.0); "
+                          "float atten = clamp(1.0 - dot(lc.xyz, lc.xyz), 0.0, 1.0); CONE "
+                          "vec3 l = _WorldSpaceLightPos0.xyz - xlv_WORLD; "
+                          "float d = max(0.0, dot(normalize(xlv_NORMAL), normalize(l))); float s = SHADOW; "
+                          "_glesFragData = vec4(_Color.rgb * _LightColor0.rgb * (d * atten * s), 1.0);";
+        const char* cone = "vec2 uv = lc.xy / lc.w; atten *= lc.w > 0.0 ? clamp(8.0 * (0.5 - length(uv)), 0.0, 1.0) : 0.0;";
+        const char* depth = "mix(_LightShadowData.r, 1.0, textureProj(_ShadowMapTexture, _World2Shadow * vec4(xlv_WORLD, 1.0)))";
+        const char* cube = "mix(_LightShadowData.r, 1.0, step(length(xlv_WORLD - _LightPositionRange.xyz) * "
+                           "_LightPositionRange.w - 0.02, texture(_ShadowMapTexture, xlv_WORLD - _LightPositionRange.xyz).r))";
+        auto with = [](std::string body, const char* shadow, const char* coneCode) {
+            body.replace(body.find("SHADOW"), 6, shadow);
+            const size_t at = body.find("CONE");
+            if (at != std::string::npos)
+                body.replace(at, 4, coneCode);
+            return body;
+        };
+        const char* depthMap = "uniform highp sampler2DShadow _ShadowMapTexture;\n";
+        const std::string basePass =
+            "    Pass {\n      Tags { \"LightMode\" = \"ForwardBase\" }\n      Program \"vp\" {\n" +
+            ShadowedLightsProgram("\"SHADOWS_OFF\"", "", with(base, "1.0", "").c_str()) +
+            ShadowedLightsProgram("\"SHADOWS_SCREEN\"", "uniform highp sampler2D _ShadowMapTexture;\n",
+                                  with(base, "texture(_ShadowMapTexture, xlv_SCREEN.xy / xlv_SCREEN.w).r", "").c_str()) +
+            ShadowedLightsProgram("\"SHADOWS_DEPTH\"", depthMap, with(base, depth, "").c_str()) + "      }\n    }\n";
+        const std::string addPass =
+            "    Pass {\n      Tags { \"LightMode\" = \"ForwardAdd\" }\n      ZWrite Off Blend One One\n"
+            "      Program \"vp\" {\n" +
+            ShadowedLightsProgram("\"SPOT\" \"SHADOWS_OFF\"", "", with(add, "1.0", cone).c_str()) +
+            ShadowedLightsProgram("\"SPOT\" \"SHADOWS_DEPTH\"", depthMap, with(add, depth, cone).c_str()) +
+            ShadowedLightsProgram("\"POINT\" \"SHADOWS_OFF\"", "", with(add, "1.0", "").c_str()) +
+            ShadowedLightsProgram("\"POINT\" \"SHADOWS_CUBE\"", "uniform highp samplerCube _ShadowMapTexture;\n",
+                                  with(add, cube, "").c_str()) +
+            "      }\n    }\n";
+        // The caster: depth, or under SHADOWS_CUBE the distance over the range.
+        auto caster = [](const char* keywords, const char* fragment) {
+            return std::string("        SubProgram \"gles3\" { Keywords { ") + keywords +
+                   " } \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+                   "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+                   "uniform highp vec4 ludra_LightShadowBias;\nout highp vec3 xlv_WORLD;\n"
+                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                   "gl_Position.z += ludra_LightShadowBias.x * gl_Position.w; "
+                   "xlv_WORLD = (_Object2World * _glesVertex).xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
+                   "precision highp float;\nuniform highp vec4 _LightPositionRange;\nin highp vec3 xlv_WORLD;\n"
+                   "layout(location = 0) out highp vec4 _glesFragData;\nvoid main() { " +
+                   fragment + " }\n#endif\n\" }\n";
+        };
+        const std::string casterPass =
+            "    Pass {\n      Tags { \"LightMode\" = \"ShadowCaster\" }\n      Program \"vp\" {\n" +
+            caster("\"SHADOWS_DEPTH\"", "_glesFragData = vec4(0.0);") +
+            caster("\"SHADOWS_CUBE\"",
+                   "_glesFragData = vec4(length(xlv_WORLD - _LightPositionRange.xyz) * _LightPositionRange.w);") +
+            "      }\n    }\n";
+        return std::string("Shader \"Ludra/Sample Shadowed Lights\" {\n"
+                           "  Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) }\n"
+                           "  SubShader {\n    Tags { \"RenderType\" = \"Opaque\" }\n") +
+               basePass + addPass + casterPass + "  }\n  Fallback Off\n}\n";
+    }();
+    return text;
+}
+
+// The screen-space collection of a directional light's cascades: the camera's
+// depth at the pixel, along the view ray (the normal) to a view point, to the
+// world, the cascade whose split range holds its view depth, and that
+// cascade's map compared (0.002 nearer, against acne where a far cascade's
+// texels are large); white where lit, the shadow strength where not.
+const std::string& CollectShadowsShaderText()
+{
+    static const std::string text = std::string(
+        "Shader \"Hidden/Internal-PrePassCollectShadows\" {\n"
+        "  Properties { _ShadowMapTexture (\"\", any) = \"\" {} }\n"
+        "  SubShader {\n    Pass {\n      ZWrite Off ZTest Always Cull Off\n      Program \"vp\" {\n"
+        "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+        "in highp vec3 _glesNormal;\nin highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+        "out highp vec2 xlv_TEXCOORD0;\nout highp vec3 xlv_RAY;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+        "xlv_RAY = _glesNormal; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+        "uniform highp sampler2D _CameraDepthTexture;\nuniform highp sampler2DShadow _ShadowMapTexture;\n"
+        "uniform highp vec4 _ZBufferParams;\nuniform highp mat4 _CameraToWorld;\n"
+        "uniform highp mat4 _World2Shadow;\nuniform highp mat4 _World2Shadow1;\nuniform highp mat4 _World2Shadow2;\n"
+        "uniform highp mat4 _World2Shadow3;\nuniform highp vec4 _LightSplitsNear;\nuniform highp vec4 _LightSplitsFar;\n"
+        "uniform highp vec4 _LightShadowData;\nin highp vec2 xlv_TEXCOORD0;\nin highp vec3 xlv_RAY;\n"
+        "layout(location = 0) out lowp vec4 _glesFragData;\n"
+        "void main() { float depth = texture(_CameraDepthTexture, xlv_TEXCOORD0).r; "
+        "float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y); "
+        "vec3 view = xlv_RAY * linear01; vec4 world = _CameraToWorld * vec4(view.xy, view.z, 1.0); "
+        "vec4 w = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar)); "
+        "vec4 c = (_World2Shadow * world) * w.x + (_World2Shadow1 * world) * w.y + (_World2Shadow2 * world) * w.z + "
+        "(_World2Shadow3 * world) * w.w; "
+        "float s = dot(w, vec4(1.0)) > 0.0 ? texture(_ShadowMapTexture, vec3(c.xy, c.z - 0.002)) : 1.0; "
+        "_glesFragData = vec4(mix(_LightShadowData.r, 1.0, s)); }\n#endif\n\" }\n"
+        "      }\n    }\n  }\n  Fallback Off\n}\n");
+    return text;
+}
+
 // The image effect: the picture's colours turned over.
 const std::string& InvertShaderText()
 {
@@ -879,6 +1004,10 @@ const char* GetSampleShaderText(const char* name)
         return DiffuseShaderText().c_str();
     if (std::strcmp(name, "Realtime GI") == 0)
         return RealtimeGIShaderText().c_str();
+    if (std::strcmp(name, "Shadowed Lights") == 0)
+        return ShadowedLightsShaderText().c_str();
+    if (std::strcmp(name, "Collect Shadows") == 0)
+        return CollectShadowsShaderText().c_str();
     if (std::strcmp(name, "Tree") == 0)
         return TreeShaderText().c_str();
     if (std::strcmp(name, "Tree Imposter") == 0)

@@ -48,6 +48,14 @@
 // ("Hidden/TerrainEngine/BillboardTree"): the terrain's billboard trees, each
 // spread along the camera's axes, showing the imposter picture (OpenGL ES 3
 // only).
+// "Shadowed Lights" ("Ludra/Sample Shadowed Lights", OpenGL ES 3 only):
+// _Color lit by the main directional light and additive spot and point
+// lights, each with its shadow (screen-space or depth map for the main
+// light, depth map for a spot, distance cube for a point), over a little
+// ambient; its caster writes depth, or the distance over the range for a
+// cube. "Collect Shadows" ("Hidden/Internal-PrePassCollectShadows", OpenGL
+// ES 3 only): a directional light's cascades collected in screen space
+// from the camera's depth texture.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.

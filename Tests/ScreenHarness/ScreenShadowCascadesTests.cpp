@@ -1,0 +1,137 @@
+// Shadows of every kind in the real player on Mesa: cubes on a ground plane
+// under a sun whose four cascades are collected in screen space, beside a
+// spot light drawing its depth map and a point light its distance cube. The
+// OpenGL ES devices draw no shadows and collect none as they come: the test
+// turns both on after the player has started, with the quality level's four
+// cascades. Frame 30 against its golden.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+
+namespace
+{
+// A unit cube's 24 corners (four a face, outward normals) as description lines.
+std::string CascadeCubeMesh(int id)
+{
+    static const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::string vertices, normals, triangles;
+    for (int f = 0; f < 6; ++f)
+    {
+        const float* n = faces[f];
+        // Two axes across the face; the corners run clockwise seen from outside.
+        float u[3] = {n[1] + n[2], n[0], 0}, v[3];
+        if (n[2] != 0)
+            u[0] = 1, u[1] = 0, u[2] = 0;
+        v[0] = n[1] * u[2] - n[2] * u[1];
+        v[1] = n[2] * u[0] - n[0] * u[2];
+        v[2] = n[0] * u[1] - n[1] * u[0];
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners)
+        {
+            for (int k = 0; k < 3; ++k)
+                vertices += " " + std::to_string(0.5f * (n[k] + c[0] * u[k] + c[1] * v[k]));
+            for (int k = 0; k < 3; ++k)
+                normals += " " + std::to_string(n[k]);
+        }
+        const int b = 4 * f;
+        for (int i : {b, b + 1, b + 2, b, b + 2, b + 3})
+            triangles += " " + std::to_string(i);
+    }
+    return "object " + std::to_string(id) + " Mesh\nset name Cube\nset vertices" + vertices + "\nset normals" + normals +
+           "\nset triangles" + triangles + "\n";
+}
+
+std::string CascadeScene()
+{
+    std::string text =
+        "object 1 GameObject\nset active 1\nref component 2\nref component 3\n"
+        "object 2 Transform\nset position 0 9 -16\nset rotation 0.2588190 0 0 0.9659258\n"
+        "object 3 Camera\nset backgroundColor 0.05 0.05 0.2 1\n"
+        "object 4 GameObject\nset name Sun\nset active 1\nref component 5\nref component 6\n"
+        "object 5 Transform\nset rotation 0.4082483 0.2886751 -0.1494292 0.8528685\n"
+        "object 6 Light\nset type 1\nset color 1 0.95 0.85 1\nset intensity 0.8\n"
+        "object 7 GameObject\nset name Spot\nset active 1\nref component 8\nref component 9\n"
+        "object 8 Transform\nset position 4 6 4\nset rotation 0.8910065 0 0 0.4539905\n"
+        "object 9 Light\nset type 0\nset color 0.3 0.6 1 1\nset intensity 1.5\nset range 14\nset spotAngle 50\n"
+        "object 10 GameObject\nset name Point\nset active 1\nref component 11\nref component 12\n"
+        "object 11 Transform\nset position -5 2.5 0\n"
+        "object 12 Light\nset type 2\nset color 1 0.4 0.2 1\nset intensity 1.5\nset range 9\n"
+        "object 20 GameObject\nset name Ground\nset active 1\nref component 21\nref component 22\nref component 23\n"
+        "object 21 Transform\n"
+        "object 22 MeshFilter\nref mesh 90\n"
+        "object 23 MeshRenderer\nref material 95\n"
+        "object 90 Mesh\nset name Ground\nset vertices -20 0 -20 20 0 -20 20 0 40 -20 0 40\n"
+        "set normals 0 1 0 0 1 0 0 1 0 0 1 0\nset triangles 0 2 1 0 3 2\n" +
+        CascadeCubeMesh(91) +
+        "object 95 Material\nset name Ground\nset color _Color 0.7 0.75 0.7 1\nref shader 97\n"
+        "object 96 Material\nset name Cube\nset color _Color 0.9 0.6 0.3 1\nref shader 97\n"
+        "object 97 Shader\nset sample Shadowed Lights\n";
+    // Cubes spread from near the camera to past the third cascade.
+    const float places[][3] = {{-2, 0.5f, -9}, {4, 0.5f, 0}, {-5, 0.5f, 2}, {1, 0.5f, 8}, {-3, 0.5f, 18}, {5, 0.5f, 28}};
+    int id = 30;
+    for (const auto& p : places)
+    {
+        text += "object " + std::to_string(id) + " GameObject\nset name Cube\nset active 1\nref component " +
+                std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nref component " +
+                std::to_string(id + 3) + "\nobject " + std::to_string(id + 1) + " Transform\nset position " +
+                std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\nobject " +
+                std::to_string(id + 2) + " MeshFilter\nref mesh 91\nobject " + std::to_string(id + 3) +
+                " MeshRenderer\nref material 96\n";
+        id += 4;
+    }
+    return text;
+}
+
+// Shadows on: the device's shadow drawing and screen-space collection, the
+// quality level's hard shadows to 40 units in four cascades with two extra
+// pixel lights, and every light's hard shadow.
+bool TurnEveryShadowOn(ScreenHarness& harness)
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    std::vector<Object*> lights;
+    Object::FindObjectsOfType(ClassID_Light, &lights);
+    harness.Check(quality != nullptr && lights.size() == 3, "the player's quality settings and the scene's lights");
+    if (quality == nullptr || lights.size() != 3)
+        return false;
+    gGraphicsCaps.useShadowRenderingFlag = true;
+    gGraphicsCaps.hasScreenSpaceShadows = true;
+    QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
+    level.shadows = 1;
+    level.shadowDistance = 40.0f;
+    level.shadowCascades = 4;
+    level.pixelLightCount = 2;
+    for (Object* light : lights)
+        static_cast<Light*>(light)->GetShadowsForEditing().m_Type = 1;
+    return true;
+}
+
+int RunCascadeScene()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    options.mappedShaders = {"Collect Shadows"};
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(CascadeScene().c_str());
+    harness.Launch();
+    if (TurnEveryShadowOn(harness))
+    {
+        harness.RunUntil([&] { return harness.Frame() >= 30; }, "frame 30", 60);
+        harness.MatchesGolden("shadows-cascades");
+    }
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, ShadowCascadesDraw)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCascadeScene()), ::testing::ExitedWithCode(0), "");
+}
+}  // namespace
