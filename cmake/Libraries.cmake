@@ -589,6 +589,7 @@ ludra_library(ludra_canvas_ui
     UI/Core/CanvasUpdateRegistry.h UI/Core/CoroutineTween/ColorTween.h UI/Core/CoroutineTween/TweenRunner.h
     UI/Layout/LayoutInterfaces.h UI/Layout/LayoutRebuilder.h UI/Layout/LayoutUtility.h UI/Graphics/IVertexModifier.h
     UI/Graphics/FontData.h UI/Graphics/BaseVertexEffect.h UI/Graphics/Shadow.h
+    UI/Graphics/RawImage.h UI/Graphics/Text.h
     UI/Core/Graphic.h UI/Core/GraphicRegistry.h UI/Core/SetPropertyUtility.h UI/Core/Misc.h UI/Core/IMaterialModifier.h
     UI/Core/ListSort.h EventSystems/EventData.h EventSystems/RaycastResult.h EventSystems/EventInterfaces.h
     EventSystems/ExecuteEvents.h EventSystems/EventSystem.h EventSystems/EventTrigger.h
@@ -598,7 +599,7 @@ ludra_library(ludra_canvas_ui
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics
-            ludra_shaders
+            ludra_shaders ludra_text_rendering ludra_builtin_textures
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

@@ -10,6 +10,7 @@
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/KeltoTestSupport.h"
 
@@ -42,6 +43,7 @@ const bool gListed = [] {
     RegisterUIClasses();
     RegisterGraphicsClasses();
     RegisterShaderClasses();
+    RegisterClass_Font();
     return true;
 }();
 }  // namespace

@@ -16,6 +16,8 @@
 #include "LudraUI/UI/Core/StencilMaterial.h"
 #include "LudraUI/UI/Graphics/FontData.h"
 #include "LudraUI/UI/Graphics/Shadow.h"
+#include "LudraUI/UI/Graphics/RawImage.h"
+#include "LudraUI/UI/Graphics/Text.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
@@ -42,6 +44,9 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<Shadow>();
         Kelto::ClassOf<Outline>();
         Kelto::ClassOf<PositionAsUV1>();
+        Kelto::ClassOf<RawImage>();
+        Kelto::ClassOf<Text>();
+        Kelto::ClassOf<FontUpdateTracker>();
         Kelto::ClassOf<ILayoutElement>();
         Kelto::ClassOf<ILayoutController>();
         Kelto::ClassOf<ILayoutGroup>();

@@ -1,6 +1,7 @@
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
 
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 
 namespace LudraEngine::UI
 {
@@ -21,11 +22,6 @@ void CalculateVertical(LudraEngine::Component* e)
 void SetVertical(LudraEngine::Component* e)
 {
     Kelto::Cast<ILayoutController>(e)->SetLayoutVertical();
-}
-
-bool IsGone(LudraEngine::Object* object)
-{
-    return LudraEngine::Object::op_Equality(object, nullptr);
 }
 
 // A child that is a plain transform is not part of layout.
