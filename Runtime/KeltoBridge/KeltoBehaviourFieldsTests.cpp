@@ -138,6 +138,7 @@ public:
     KELTO_MEMBER(int32_t, text);
     KELTO_MEMBER(Kelto::Array<int32_t>*, list);
     KELTO_MEMBER(int32_t, old);
+    KELTO_MEMBER(int32_t, earliest);
 };
 class Current : public System::Object
 {
@@ -152,6 +153,10 @@ public:
     // Stored earlier as "old"; and one whose former name the data lacks.
     KELTO_MEMBER(int32_t, renamed, .Attribute(LudraEngine::Events::FormerName("old")));
     KELTO_MEMBER(int32_t, moved, .Attribute(LudraEngine::Events::FormerName("gone")));
+    // Renamed twice: stored under the first of its names.
+    KELTO_MEMBER(int32_t, twice,
+                 .Attribute(LudraEngine::Events::FormerName("previous"))
+                     .Attribute(LudraEngine::Events::FormerName("earliest")));
 };
 
 enum class Wide : int32_t { kA, kB };
@@ -612,6 +617,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     stored->list = Kelto::Array<int32_t>::New(3);
     (*stored->list)[2] = 30;
     stored->old = 41;
+    stored->earliest = 52;
     TypeTree tree;
     {
         ProxyTransfer proxy(tree, 0);
@@ -649,6 +655,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     EXPECT_EQ(current->added, 77);
     EXPECT_EQ(current->renamed, 41);  // read under its former name
     EXPECT_EQ(current->moved, 9);     // neither name stored: kept
+    EXPECT_EQ(current->twice, 52);    // its second former name
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

@@ -49,6 +49,8 @@ struct SerializationCommandArguments
 {
     StaticTransferFieldInfo info;
     const char* elementTypeName = nullptr;
+    // A renamed field's former names, null-terminated (see FormerNamesOf).
+    const char* const* formerNames = nullptr;
     SerializationCommandFunction elementFunction = nullptr;
     uint32_t nestedCommandCount = 0;
     ScriptingMethod callback;

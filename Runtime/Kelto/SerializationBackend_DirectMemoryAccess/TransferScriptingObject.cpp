@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -1161,38 +1162,50 @@ void EmitCallbackCommand(SerializationCommandFunction function, ScriptingClass* 
 }
 
 // ---- Former names --------------------------------------------------------------
-// A field carrying the engine's FormerlySerializedAs attribute is also read
-// from data stored under that name (safe reads only: a streamed read goes
-// by position). The names live as long as the process, since command
-// queues are cached per class.
+// A field carrying the engine's FormerlySerializedAs attribute (one for each
+// time it was renamed) is also read from data stored under those names (safe
+// reads only: a streamed read goes by position). The lists live as long as
+// the process, since command queues are cached per class.
 
-const char* InternedFormerName(const std::string& text)
-{
-    static Mutex mutex;
-    static std::set<std::string> names;
-    Mutex::AutoLock lock(mutex);
-    return names.insert(text).first->c_str();
-}
-
-// The field's former name, or null when it has none.
-const char* FormerNameOf(ScriptingField* field)
+// The field's former names, null-terminated, or null when it has none; made
+// once a field.
+const char* const* FormerNamesOf(ScriptingField* field)
 {
     ScriptingClass* attributeClass = Classes().formerlySerializedAs;
     if (attributeClass == nullptr)
         return nullptr;
-    System::Object* attribute = Kelto::FindAttributeObject(field->attributeObjects, attributeClass);
     ScriptingField* oldName = scripting_class_get_field_from_name(attributeClass, "m_oldName");
-    if (attribute == nullptr || oldName == nullptr)
+    if (oldName == nullptr)
         return nullptr;
-    ScriptingString* text = *reinterpret_cast<Kelto::Ref<ScriptingString>*>(reinterpret_cast<unsigned char*>(attribute) +
-                                                                             oldName->offset);
-    const std::string name = text != nullptr ? NativeStringOf(text) : std::string();
-    return name.empty() ? nullptr : InternedFormerName(name);
+    static Mutex mutex;
+    static std::map<ScriptingField*, std::vector<const char*>> lists;
+    static std::set<std::string> names;
+    Mutex::AutoLock lock(mutex);
+    auto known = lists.find(field);
+    if (known == lists.end())
+    {
+        std::vector<const char*>& list = lists[field];
+        for (uint32_t handle : field->attributeObjects)
+        {
+            System::Object* attribute = Kelto::GetHandleTarget(handle);
+            if (attribute == nullptr || !scripting_class_is_subclass_of(scripting_object_get_class(attribute), attributeClass))
+                continue;
+            ScriptingString* text = *reinterpret_cast<Kelto::Ref<ScriptingString>*>(
+                reinterpret_cast<unsigned char*>(attribute) + oldName->offset);
+            const std::string name = text != nullptr ? NativeStringOf(text) : std::string();
+            if (!name.empty())
+                list.push_back(names.insert(name).first->c_str());
+        }
+        if (!list.empty())
+            list.push_back(nullptr);
+        known = lists.find(field);
+    }
+    return known->second.empty() ? nullptr : known->second.data();
 }
 
 void NameFormerField(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo&)
 {
-    SetSafeReadFormerName(arguments.info.fieldName, arguments.elementTypeName);
+    SetSafeReadFormerNames(arguments.info.fieldName, arguments.formerNames);
 }
 
 StaticTransferFieldInfo StaticInfoFor(const TransferField_Info& field)
@@ -1232,12 +1245,12 @@ void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass
                                        SerializationCommandQueueBuilder& builder)
 {
     if constexpr (KindOf<Transfer>::kSafe)
-        if (const char* formerName = FormerNameOf(field.field))
+        if (const char* const* formerNames = FormerNamesOf(field.field))
         {
             SerializationCommand alias;
             alias.function = &NameFormerField;
             alias.arguments.info.fieldName = field.name;
-            alias.arguments.elementTypeName = formerName;
+            alias.arguments.formerNames = formerNames;
             builder.commands.push_back(alias);
         }
     StaticTransferFieldInfo info = StaticInfoFor(field);

@@ -364,13 +364,21 @@ int64_t SafeBinaryRead::Walk(const TypeTreeIterator& node, int64_t position)
 namespace
 {
 thread_local const char* t_FormerNameFor = nullptr;
-thread_local const char* t_FormerName = nullptr;
+thread_local const char* const* t_FormerNames = nullptr;
+
+bool IsFormerName(const char* const* formerNames, const char* stored)
+{
+    for (const char* const* n = formerNames; n != nullptr && *n != nullptr; ++n)
+        if (TypeTreeStringEqual(stored, *n))
+            return true;
+    return false;
+}
 }  // namespace
 
-void SetSafeReadFormerName(const char* name, const char* formerName)
+void SetSafeReadFormerNames(const char* name, const char* const* formerNames)
 {
     t_FormerNameFor = name;
-    t_FormerName = formerName;
+    t_FormerNames = formerNames;
 }
 
 int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, ConversionFunction* converter, bool typeCheckOff)
@@ -378,10 +386,10 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
     if (converter != nullptr)
         *converter = nullptr;
     m_DidReadLastProperty = false;
-    const char* formerName =
-        t_FormerNameFor != nullptr && TypeTreeStringEqual(t_FormerNameFor, name) ? t_FormerName : nullptr;
+    const char* const* formerNames =
+        t_FormerNameFor != nullptr && TypeTreeStringEqual(t_FormerNameFor, name) ? t_FormerNames : nullptr;
     t_FormerNameFor = nullptr;
-    t_FormerName = nullptr;
+    t_FormerNames = nullptr;
 
     if (m_StackInfo.empty())
     {
@@ -412,7 +420,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         {
             if (TypeTreeStringEqual(child.Name(), name) ||
                 (mayRename && IsAllowedNameConversion(renames, info.currentTypeName, name, child.Name())) ||
-                (formerName != nullptr && TypeTreeStringEqual(child.Name(), formerName)))
+                IsFormerName(formerNames, child.Name()))
             {
                 found = child;
                 break;
