@@ -1,7 +1,8 @@
 // The canvas library's graphics in the real player: an overlay canvas of a
-// nine-sliced image, a bar filled a quarter, a pie filled 0.6 and a masked
-// child reaching past its mask, drawn on Mesa's ES3 against their golden;
-// then one fill amount changed, which rebuilds that image alone.
+// nine-sliced image (its sprite stored under the former field name), a bar
+// filled a quarter, a pie filled 0.6 and a masked child reaching past its
+// mask, drawn on Mesa's ES3 against their golden; then one fill amount
+// changed, which rebuilds that image alone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,12 +41,24 @@ struct Fill
     int origin = 0;
 };
 
-// A counting image: a game object under `parent` with a rect transform
+// How an image is stored: as a counting image under today's field name, or
+// as a plain image the way older data stored it (a file keeps one field
+// layout per class, hence the other class).
+struct Stored
+{
+    const char* klass;
+    const char* spriteField;
+};
+const Stored kCounting{"Vask.dll Tests CountingImage", "m_Sprite"};
+const Stored kFormer{"LudraEngine.UI.dll LudraEngine.UI Image", "m_Frame"};
+
+// An image (a counting one unless told otherwise): a game object under `parent` with a rect transform
 // anchored at the parent's lower-left corner and centred on (x, y), a
 // canvas renderer and the image (ids id to id + 3); `extra` adds components
 // after it (id + 4 on).
 std::string ImageElement(int id, const char* name, int parent, float x, float y, float width, float height,
-                         const char* colour, int sprite, int type, Fill fill = {}, const char* extra = "")
+                         const char* colour, int sprite, int type, Fill fill = {}, const char* extra = "",
+                         Stored stored = kCounting)
 {
     const std::string n = std::to_string(id);
     std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
@@ -58,8 +71,8 @@ std::string ImageElement(int id, const char* name, int parent, float x, float y,
             std::to_string(y) + "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) +
             "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n";
     // The stored fields in declaration order: the graphic's, then the image's.
-    text += "behaviour " + std::to_string(id + 3) + " Vask.dll Tests CountingImage\n" +
-            "field m_Material ref 0 Material\nfield m_Color color " + colour + "\nfield m_Sprite ref " +
+    text += "behaviour " + std::to_string(id + 3) + " " + stored.klass + "\n" +
+            "field m_Material ref 0 Material\nfield m_Color color " + colour + "\nfield " + stored.spriteField + " ref " +
             std::to_string(sprite) + " Sprite\nfield m_Type int " + std::to_string(type) +
             "\nfield m_PreserveAspect bool false\nfield m_FillCenter bool true\nfield m_FillMethod int " +
             std::to_string(fill.method) + "\nfield m_FillAmount float " + std::to_string(fill.amount) +
@@ -82,7 +95,8 @@ std::string Scene()
         "object 200 GameObject\nset name Overlay\nset active 1\nref component 201\nref component 202\n"
         "object 201 RectTransform\n"
         "object 202 Canvas\nset renderMode 0\n";
-    scene += ImageElement(210, "Sliced", 201, 110, 240, 180, 100, "1 1 1 1", 31, 1);
+    // Stored as older data did: the frame draws only if the former name is read.
+    scene += ImageElement(210, "Sliced", 201, 110, 240, 180, 100, "1 1 1 1", 31, 1, {}, "", kFormer);
     scene += ImageElement(220, "Bar", 201, 340, 260, 200, 40, "1 0.55 0.1 1", 31, 3, Fill{0, 0.25f, 0});
     scene += ImageElement(230, "Pie", 201, 340, 170, 100, 100, "0.2 0.8 0.3 1", 31, 3, Fill{4, 0.6f, 0});
     // A grey mask whose yellow child reaches past its right edge.
@@ -105,8 +119,8 @@ int Run()
     options.classes = [] { Kelto::ClassOf<CountingImage>(); };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     const std::string scene = Scene();
-    harness.Build(scene.c_str());
-    harness.Launch();
+    if (!harness.Build(scene.c_str()) || !harness.Launch())
+        return harness.Finish();
     harness.RunUntil([&] { return harness.Frame() >= 5; }, "frame 5", 20);
     harness.MatchesGolden("canvas-graphics");
 
