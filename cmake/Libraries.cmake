@@ -584,6 +584,8 @@ ludra_library(ludra_canvas_ui
   FOLDERS
     LudraUI
   PUBLIC
+    UI/Layout/LayoutGroup.h UI/Layout/GridLayoutGroup.h UI/Layout/LayoutElement.h
+    UI/Layout/ContentSizeFitter.h UI/Layout/AspectRatioFitter.h UI/Layout/CanvasScaler.h
     UI/UIAssembly.h UI/Core/ObjectPool.h UI/Core/IndexedSet.h UI/Core/CanvasListPool.h
     UI/Core/ComponentListPool.h EventSystems/UIBehaviour.h
     UI/Core/CanvasUpdateRegistry.h UI/Core/CoroutineTween/ColorTween.h UI/Core/CoroutineTween/TweenRunner.h
@@ -597,7 +599,7 @@ ludra_library(ludra_canvas_ui
     UI/Core/IMask.h UI/Core/MaskableGraphic.h UI/Core/Mask.h UI/Core/StencilMaterial.h UI/Graphics/Image.h
     UI/Graphics/ImageGeometry.h
   DEPS ludra_kelto ludra_engine_api
-  TEST_DEPS ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
+  TEST_DEPS ludra_imgui_bindings ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics
             ludra_shaders ludra_text_rendering ludra_builtin_textures
   SCRIPT_CODE)

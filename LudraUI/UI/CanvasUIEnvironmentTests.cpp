@@ -4,6 +4,7 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Tests/CanvasUITestSupport.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
+#include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -29,6 +30,7 @@ void StartBridgeTestRuntime()
     RegisterObjectInternalCalls();
     RegisterUIInternalCalls();
     RegisterGraphicsInternalCalls();
+    RegisterIMGUIInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareCanvasUIAssembly();
     DeclareBridgeTestAssembly();

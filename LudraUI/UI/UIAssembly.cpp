@@ -20,6 +20,7 @@
 #include "LudraUI/UI/Graphics/Text.h"
 #include "LudraUI/UI/Graphics/IVertexModifier.h"
 #include "LudraUI/UI/Graphics/Image.h"
+#include "LudraUI/UI/Layout/LayoutClasses.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
 #include "LudraUI/UI/Layout/LayoutUtility.h"
@@ -30,6 +31,7 @@ void DeclareCanvasUIAssembly()
     Kelto::DeclareAssembly(LudraEngine::UI::kKeltoAssembly, [] {
         using namespace LudraEngine::UI;
         LudraEngine::EventSystems::DeclareEventSystemsClasses();
+        DeclareLayoutClasses();
         Kelto::ClassOf<CanvasListPool>();
         Kelto::ClassOf<ComponentListPool>();
         Kelto::ClassOf<CanvasUpdate>();
