@@ -206,6 +206,35 @@ TEST_F(LayoutGroupTest, ResizingANestedGroupLeavesItToItsParentWhileARootGroupLa
     EXPECT_FLOAT_EQ(PlacedOf(leaf).width, 200);
 }
 
+// A child resized by hand keeps its size until the group lays out again.
+TEST_F(LayoutGroupTest, SettingAPropertyToItsCurrentValueAsksForNoRebuild)
+{
+    LudraEngine::RectTransform* rect = SizedRect("Row", 300, 100);
+    auto* group = MakeGroup<HorizontalLayoutGroup>(rect, 0, 5, false);
+    LayoutElement* child = Child(rect, 50, 100);
+    RenderCanvases();
+    auto* childRect = dynamic_cast<LudraEngine::RectTransform*>(child->get_transform());
+    const auto resizeByHand = [&] {
+        childRect->SetSizeWithCurrentAnchors(LudraEngine::RectTransform::Axis::Horizontal, 40);
+    };
+
+    resizeByHand();
+    group->set_spacing(5);
+    group->set_childAlignment(TextAnchor::UpperLeft);
+    group->set_padding(group->get_padding());
+    RenderCanvases();
+    EXPECT_FLOAT_EQ(PlacedOf(child).width, 40);
+
+    group->set_spacing(6);
+    RenderCanvases();
+    EXPECT_FLOAT_EQ(PlacedOf(child).width, 100);
+
+    resizeByHand();
+    group->set_padding(Kelto::New<LudraEngine::RectOffset>());
+    RenderCanvases();
+    EXPECT_FLOAT_EQ(PlacedOf(child).width, 100) << "another padding record";
+}
+
 TEST_F(LayoutGroupTest, AStoredAlignmentOrGridValueOutsideItsTableIsItsDefaultWithAWarning)
 {
     auto* grid = AddScript<GridLayoutGroup>(NewRect("Grid"));
