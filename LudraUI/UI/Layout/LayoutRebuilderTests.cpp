@@ -110,6 +110,12 @@ TEST_F(LayoutRebuilderTest, AChangeRebuildsTheOutermostEnabledGroupOnceWithWidth
     EXPECT_EQ(Update(), (Calls{"G3:sizeX", "G3:placeX", "G3:sizeY", "G3:placeY"}));
     LayoutRebuilder::MarkLayoutForRebuild(g1);
     EXPECT_EQ(Update(), (Calls{"G1:sizeX", "G1:placeX", "G1:sizeY", "G1:placeY"}));
+
+    // The engine's request to reapply driven values (here: the leaf's
+    // object deactivated) marks like a change.
+    middle->set_enabled(true);
+    leaf->get_gameObject()->SetActive(false);
+    EXPECT_EQ(Update().size(), 12u);
 }
 
 TEST_F(LayoutRebuilderTest, NothingIsQueuedWithoutAControllerOnOrAboveTheRectangle)
