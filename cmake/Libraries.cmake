@@ -125,7 +125,8 @@ ludra_library(ludra_assetwriter
        ludra_text_rendering ludra_fmod ludra_baked_lighting ludra_animation ludra_cobrel ludra_particles ludra_particles_legacy ludra_procedural
        ludra_substance_kit ludra_image_files ludra_navigation ludra_terrain ludra_terrain_physics ludra_wind ludra_ui
        ludra_enlighten ludra_network LibLZMA::LibLZMA OpenSSL::Crypto
-  TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
+  TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps
+             ludra_gfxdevice_metal ludra_metal)
 # OpenSSL declares a global type UI, which the canvas interface's namespace
 # meets in a batch with the writers that hash.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/tools/assetwriter/AssetWriter/CanvasDescription.cpp

@@ -2,7 +2,8 @@
 // materials, a mask clipping its child, a canvas group at half alpha) over a
 // world canvas that the scene's camera sees, drawn on Mesa's ES3 against
 // their golden; on the recording device the overlay's batches in the
-// batching's order, after the camera's draws; and a button-like element
+// batching's order, after the camera's draws, and on the Metal substitute
+// through the canvas shader's Metal programs; and a button-like element
 // whose stored listener runs when a tap lands inside its rectangle.
 #include <gtest/gtest.h>
 
@@ -168,6 +169,41 @@ int RunRecording()
         DrawCalls().Print();
     return status;
 }
+// The same scene on the Metal device over our substitute: every batch the
+// recording device draws reaches an encoder, each through the canvas
+// shader's Metal programs (the pipeline's label is the shader's name), the
+// mask's stencil state set before the element it clips.
+int RunMetal()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Metal;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string scene = Scene();
+    harness.Build(scene.c_str());
+    harness.Launch();
+    harness.RunUntil([&] { return harness.Frame() >= 3; }, "frame 3", 10);
+    std::vector<std::string> pipelines;
+    std::vector<std::string> stencilReferences;
+    std::string pipeline;
+    std::string reference = "0";
+    for (const std::string& line : harness.MetalCommands(3))
+    {
+        if (line.rfind("setRenderPipelineState ", 0) == 0)
+            pipeline = line.substr(23);
+        else if (line.rfind("setStencilReferenceValue ", 0) == 0)
+            reference = line.substr(25);
+        else if (line.rfind("drawIndexedPrimitives ", 0) == 0 || line.rfind("drawPrimitives ", 0) == 0)
+            pipelines.push_back(pipeline), stencilReferences.push_back(reference);
+    }
+    harness.Check(pipelines == std::vector<std::string>(8, "UI/Default"),
+                  "the world canvas's two batches and the overlay's six draw through the canvas shader");
+    // The mask writes its bit with reference 1, its child tests against 1,
+    // the closing copy clears with 1; the elements outside test nothing.
+    const std::vector<std::string> expected = {"0", "0", "1", "0", "0", "1", "1", "0"};
+    harness.Check(stencilReferences == expected, "the mask, its child and the closing copy use stencil 1");
+    return harness.Finish();
+}
+
 // An overlay canvas holding one button, 100 x 60 at (400, 110) from the
 // screen's lower left, whose event has one stored listener: the button's own
 // "Pressed", without argument, at run time.
@@ -225,6 +261,12 @@ TEST(ScreenHarness, CanvasButtonRunsItsStoredListenerOnATapInside)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screencanvas::RunButton()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScreenHarness, CanvasBatchesDrawOnTheMetalSubstitute)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvas::RunMetal()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScreenHarness, CanvasBatchesDrawInTheBatchingOrder)

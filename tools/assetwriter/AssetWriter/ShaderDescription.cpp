@@ -76,17 +76,20 @@ const std::string& ClearShaderText()
 
 // The texture times the vertex colour and the material's _Color, blended
 // over what is drawn, both faces, no depth writes, in both OpenGL ES
-// dialects: the name, the properties, the sub-shader's tags, the pass's
-// state and each dialect's output from `c` (vertex colour times _Color) and
-// the texture's sample `t`.
+// dialects and in Metal: the name, the properties, the sub-shader's tags,
+// the pass's state and each dialect's output from `c` (vertex colour times
+// _Color) and the texture's sample `t`. The Metal programs sit in a second
+// sub-shader of the same state, as the sample shaders' do, so each device
+// keeps the one whose programs it runs; the state's stencil and colour mask
+// are the pass's, whichever device draws it.
 std::string TintedTextureShaderText(const char* name, const char* properties, const char* tags, const char* state,
-                                    const char* outputES2, const char* outputES3)
+                                    const char* outputES2, const char* outputES3, const char* outputMetal)
 {
+    const std::string head = std::string("  SubShader {\n"
+                                         "    Tags { ") + tags + " }\n"
+                             "    Pass {\n    " + state + "\n";
     return std::string("Shader \"") + name + "\" {\n  Properties {\n" + properties +
-           "  }\n"
-           "  SubShader {\n"
-           "    Tags { " + tags + " }\n"
-           "    Pass {\n    " + state + "\n"
+           "  }\n" + head +
            "    Program \"vp\" {\n"
            "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
            "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
@@ -110,6 +113,44 @@ std::string TintedTextureShaderText(const char* name, const char* properties, co
            outputES3 + "; }\n#endif\n\" }\n"
            "    }\n"
            "    }\n"
+           "  }\n" + head +
+           "    Program \"vp\" {\n"
+           "      SubProgram \"metal \" {\n"
+           "        Bind \"vertex\" ATTR0\n        Bind \"color\" ATTR1\n        Bind \"texcoord\" ATTR2\n"
+           "        ConstBuffer \"$Globals\" 80\n        Matrix 0 [glstate_matrix_mvp]\n        Vector 64 [_Color]\n"
+           "        BindCB \"$Globals\" 0\n"
+           "        \"metal_vs\n#include <metal_stdlib>\nusing namespace metal;\n"
+           "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; float4 _glesColor [[attribute(1)]]; "
+           "float4 _glesMultiTexCoord0 [[attribute(2)]]; };\n"
+           "struct xlatMtlShaderOutput { float4 gl_Position [[position]]; half4 xlv_COLOR; float2 xlv_TEXCOORD0; };\n"
+           "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; float4 _Color; };\n"
+           "vertex xlatMtlShaderOutput xlatMtlMain(xlatMtlShaderInput _mtl_i [[stage_in]],\n"
+           "                                       constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+           "{\n"
+           "  xlatMtlShaderOutput _mtl_o;\n"
+           "  _mtl_o.xlv_COLOR = half4(_mtl_i._glesColor * _mtl_u._Color);\n"
+           "  _mtl_o.xlv_TEXCOORD0 = _mtl_i._glesMultiTexCoord0.xy;\n"
+           "  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;\n"
+           "  return _mtl_o;\n"
+           "}\n\"\n"
+           "      }\n"
+           "    }\n"
+           "    Program \"fp\" {\n"
+           "      SubProgram \"metal \" {\n"
+           "        SetTexture 0 [_MainTex] 2D 0\n"
+           "        \"metal_fs\n#include <metal_stdlib>\nusing namespace metal;\n"
+           "struct xlatMtlShaderInput { half4 xlv_COLOR; float2 xlv_TEXCOORD0; };\n"
+           "fragment half4 xlatMtlMain(xlatMtlShaderInput _mtl_i [[stage_in]],\n"
+           "                            texture2d<half> _MainTex [[texture(0)]], "
+           "sampler _mtlsmp__MainTex [[sampler(0)]])\n"
+           "{\n"
+           "  half4 c = _mtl_i.xlv_COLOR;\n"
+           "  half4 t = _MainTex.sample(_mtlsmp__MainTex, _mtl_i.xlv_TEXCOORD0);\n"
+           "  return " + outputMetal + ";\n"
+           "}\n\"\n"
+           "      }\n"
+           "    }\n"
+           "    }\n"
            "  }\n"
            "  Fallback Off\n"
            "}\n";
@@ -122,7 +163,7 @@ const std::string& SpriteShaderText()
     static const std::string text = TintedTextureShaderText(
         "Sprites/Default",
         "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n",
-        "\"Queue\" = \"Transparent\"", "Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", "t * c", "t * c");
+        "\"Queue\" = \"Transparent\"", "Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha", "t * c", "t * c", "t * c");
     return text;
 }
 
@@ -150,7 +191,7 @@ const char kCanvasShaderState[] =
 const std::string& CanvasDefaultShaderText()
 {
     static const std::string text = TintedTextureShaderText("UI/Default", kCanvasShaderProperties, kCanvasShaderTags,
-                                                            kCanvasShaderState, "t * c", "t * c");
+                                                            kCanvasShaderState, "t * c", "t * c", "t * c");
     return text;
 }
 
@@ -158,7 +199,7 @@ const std::string& CanvasDefaultFontShaderText()
 {
     static const std::string text =
         TintedTextureShaderText("UI/Default Font", kCanvasShaderProperties, kCanvasShaderTags, kCanvasShaderState,
-                                "vec4(c.rgb, c.a * t.a)", "vec4(c.rgb, c.a * t.a)");
+                                "vec4(c.rgb, c.a * t.a)", "vec4(c.rgb, c.a * t.a)", "half4(c.rgb, c.a * t.a)");
     return text;
 }
 

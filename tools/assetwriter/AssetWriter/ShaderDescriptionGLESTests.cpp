@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/ShaderQuadTestSupport.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 using namespace Vendra;
@@ -38,43 +39,6 @@ std::vector<int> Pixel(GfxDevice& device, int x, int y)
     uint8_t p[4] = {};
     device.CaptureScreenshot(x, y, 1, 1, p);
     return {p[0], p[1], p[2], p[3]};
-}
-// A quad over the whole target (or its part left of `right`), position,
-// colour bytes and texture coordinate (24 bytes a vertex), every vertex of
-// one colour.
-void DrawFullQuad(GfxDevice& device, const ChannelAssigns& channels, const uint8_t rgba[4], float right = 1)
-{
-    struct Vertex
-    {
-        float x, y, z;
-        uint8_t rgba[4];
-        float u, v;
-    };
-    const Vertex vertices[] = {{-1, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 0},
-                               {right, -1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 0},
-                               {right, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1, 1},
-                               {-1, 1, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 1}};
-    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-    VertexBuffer* vb = device.CreateVertexBuffer();
-    IndexBuffer* ib = device.CreateIndexBuffer();
-    device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
-    device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices, 0);
-    VertexChannelsInfo layout;
-    layout.channels[kShaderChannelVertex].dimension = 3;
-    layout.channels[kShaderChannelColor].offset = 12;
-    layout.channels[kShaderChannelColor].format = kChannelFormatColor;
-    layout.channels[kShaderChannelColor].dimension = 4;
-    layout.channels[kShaderChannelTexCoord0].offset = 16;
-    layout.channels[kShaderChannelTexCoord0].dimension = 2;
-    VertexStreamSource stream;
-    stream.buffer = vb;
-    stream.stride = sizeof(Vertex);
-    DrawBuffersRange range;
-    range.indexCount = 6;
-    range.vertexCount = 4;
-    device.DrawBuffers(ib, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
-    device.DeleteVertexBuffer(vb);
-    device.DeleteIndexBuffer(ib);
 }
 }  // namespace
 
@@ -346,34 +310,18 @@ void CanvasShadersClipToTheMasksStencil(int version)
         device->SetProjectionMatrix(Matrix4x4f::identity);
         device->SetViewMatrix(Matrix4x4f::identity);
         device->SetWorldMatrix(Matrix4x4f::identity);
-        struct Material
-        {
-            float op, stencil, comparison, readMask, writeMask, colourMask;
-            Vector4f tint;
-            float right;
-        };
-        const Material materials[] = {
-            {2, 1, 8, 0, 1, 0, Vector4f(1, 1, 1, 1), 0},   // the mask
-            {0, 1, 3, 255, 255, 15, Vector4f(1, 1, 0, 1), 1},  // its element
-            {1, 1, 8, 1, 1, 0, Vector4f(1, 1, 1, 1), 1},  // the closing one
-            {0, 1, 3, 255, 255, 15, Vector4f(0, 0, 1, 1), 1},  // an element after it
-        };
+        // The mask covers the left half, the others the whole.
+        const float rights[4] = {0, 1, 1, 1};
         const uint8_t white[4] = {255, 255, 255, 255};
-        for (const Material& m : materials)
+        for (int i = 0; i < 4; ++i)
         {
             PropertySheet* sheet = shader->MakeProperties();
             sheet->SetRectTextureID(FastPropertyName("_MainTex"), texture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
-            sheet->SetFloat(FastPropertyName("_StencilOp"), m.op);
-            sheet->SetFloat(FastPropertyName("_Stencil"), m.stencil);
-            sheet->SetFloat(FastPropertyName("_StencilComp"), m.comparison);
-            sheet->SetFloat(FastPropertyName("_StencilReadMask"), m.readMask);
-            sheet->SetFloat(FastPropertyName("_StencilWriteMask"), m.writeMask);
-            sheet->SetFloat(FastPropertyName("_ColorMask"), m.colourMask);
-            sheet->SetVector(FastPropertyName("_Color"), m.tint);
+            SetCanvasStencilMaterial(*sheet, kMaskLifeMaterials[i]);
             const ChannelAssigns* channels =
                 shader->GetSubShader(0).GetPass(0)->ApplyPass(0, *sheet, GetSharedPassContext(), nullptr, 0);
             ASSERT_NE(channels, nullptr) << name;
-            DrawFullQuad(*device, *channels, white, m.right);
+            DrawFullQuad(*device, *channels, white, rights[i]);
             sheet->Release();
         }
         const bool font = std::strcmp(name, "UI-DefaultFont.shader") == 0;
