@@ -91,7 +91,6 @@ ludra_library(ludra_serialize
     SerializationMetaFlags.h SerializeCurveTypes.h SerializeHash128.h SerializeMathTypes.h SerializeTraits.h
     StaticArrayTransfer.h TransferUtility.h TransferUtilityObject.h TypeTree.h Blobification
     TransferFunctions/ProxyTransfer.h TransferFunctions/RemapPPtrTransfer.h TransferFunctions/SafeBinaryRead.h
-    TransferFunctions/SafeReadFormerNames.h
     TransferFunctions/SerializeTraitsMap.h TransferFunctions/StreamedBinaryRead.h
     TransferFunctions/StreamedBinaryWrite.h TransferFunctions/StreamedReadFromMemory.h
     TransferFunctions/TransferPPtr.h

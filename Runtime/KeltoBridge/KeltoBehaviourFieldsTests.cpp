@@ -139,6 +139,9 @@ public:
     KELTO_MEMBER(Kelto::Array<int32_t>*, list);
     KELTO_MEMBER(int32_t, old);
     KELTO_MEMBER(int32_t, earliest);
+    KELTO_MEMBER(int32_t, ancient);
+    KELTO_MEMBER(int32_t, both);
+    KELTO_MEMBER(int32_t, zlast);
 };
 class Current : public System::Object
 {
@@ -157,6 +160,10 @@ public:
     KELTO_MEMBER(int32_t, twice,
                  .Attribute(LudraEngine::Events::FormerName("previous"))
                      .Attribute(LudraEngine::Events::FormerName("earliest")));
+    // Asked for after a field stored behind it, so the reader looks again
+    // from the start, where a child of its former name comes first.
+    KELTO_MEMBER(int32_t, zlast);
+    KELTO_MEMBER(int32_t, both, .Attribute(LudraEngine::Events::FormerName("ancient")));
 };
 
 enum class Wide : int32_t { kA, kB };
@@ -618,6 +625,9 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     (*stored->list)[2] = 30;
     stored->old = 41;
     stored->earliest = 52;
+    stored->ancient = 1;
+    stored->both = 2;
+    stored->zlast = 3;
     TypeTree tree;
     {
         ProxyTransfer proxy(tree, 0);
@@ -656,6 +666,8 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     EXPECT_EQ(current->renamed, 41);  // read under its former name
     EXPECT_EQ(current->moved, 9);     // neither name stored: kept
     EXPECT_EQ(current->twice, 52);    // its second former name
+    EXPECT_EQ(current->zlast, 3);
+    EXPECT_EQ(current->both, 2);  // the current name wins over an earlier former one
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

@@ -27,7 +27,6 @@
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
-#include "Runtime/Serialize/TransferFunctions/SafeReadFormerNames.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitField.h"
@@ -1203,9 +1202,10 @@ const char* const* FormerNamesOf(ScriptingField* field)
     return known->second.empty() ? nullptr : known->second.data();
 }
 
-void NameFormerField(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo&)
+// Only safe reads' queues hold this command.
+void NameFormerField(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
-    SetSafeReadFormerNames(arguments.info.fieldName, arguments.formerNames);
+    TransferOf<SafeBinaryRead>(info).SetPendingFormerNames(arguments.info.fieldName, arguments.formerNames);
 }
 
 StaticTransferFieldInfo StaticInfoFor(const TransferField_Info& field)

@@ -1,5 +1,4 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TransferFunctions/SafeReadFormerNames.h"
 
 #include <cstring>
 #include <map>
@@ -363,9 +362,6 @@ int64_t SafeBinaryRead::Walk(const TypeTreeIterator& node, int64_t position)
 
 namespace
 {
-thread_local const char* t_FormerNameFor = nullptr;
-thread_local const char* const* t_FormerNames = nullptr;
-
 bool IsFormerName(const char* const* formerNames, const char* stored)
 {
     for (const char* const* n = formerNames; n != nullptr && *n != nullptr; ++n)
@@ -375,21 +371,15 @@ bool IsFormerName(const char* const* formerNames, const char* stored)
 }
 }  // namespace
 
-void SetSafeReadFormerNames(const char* name, const char* const* formerNames)
-{
-    t_FormerNameFor = name;
-    t_FormerNames = formerNames;
-}
-
 int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, ConversionFunction* converter, bool typeCheckOff)
 {
     if (converter != nullptr)
         *converter = nullptr;
     m_DidReadLastProperty = false;
     const char* const* formerNames =
-        t_FormerNameFor != nullptr && TypeTreeStringEqual(t_FormerNameFor, name) ? t_FormerNames : nullptr;
-    t_FormerNameFor = nullptr;
-    t_FormerNames = nullptr;
+        m_FormerNamesFor != nullptr && TypeTreeStringEqual(m_FormerNamesFor, name) ? m_FormerNames : nullptr;
+    m_FormerNamesFor = nullptr;
+    m_FormerNames = nullptr;
 
     if (m_StackInfo.empty())
     {
@@ -419,13 +409,26 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
         for (TypeTreeIterator child = info.type.Children(); child; child = child.Next())
         {
             if (TypeTreeStringEqual(child.Name(), name) ||
-                (mayRename && IsAllowedNameConversion(renames, info.currentTypeName, name, child.Name())) ||
-                IsFormerName(formerNames, child.Name()))
+                (mayRename && IsAllowedNameConversion(renames, info.currentTypeName, name, child.Name())))
             {
                 found = child;
                 break;
             }
             position = Walk(child, position);
+        }
+        // A former name only when no child has the current one, wherever it stands.
+        if (!found && formerNames != nullptr)
+        {
+            position = info.bytePosition;
+            for (TypeTreeIterator child = info.type.Children(); child; child = child.Next())
+            {
+                if (IsFormerName(formerNames, child.Name()))
+                {
+                    found = child;
+                    break;
+                }
+                position = Walk(child, position);
+            }
         }
         if (!found)
             return 0;

@@ -56,6 +56,15 @@ public:
     bool IsOldVersion(int version) const { return StoredVersion() == version; }
     bool IsVersionSmallerOrEqual(int version) const { return StoredVersion() <= version; }
 
+    // The next BeginTransfer, when it asks for `name` and finds no child of
+    // that name, takes a child of one of these names (a script field's
+    // former names: a null-terminated list that outlives the read). Any
+    // BeginTransfer uses them up, so they never reach another field.
+    void SetPendingFormerNames(const char* name, const char* const* formerNames)
+    {
+        m_FormerNamesFor = name;
+        m_FormerNames = formerNames;
+    }
     void OverrideRootTypeName(const char* typeName) { m_CurrentStackInfo->currentTypeName = typeName; }
     const char* GetRootTypeName() const { return m_CurrentStackInfo->currentTypeName; }
     bool WasLastFieldRead() const { return m_DidReadLastProperty; }
@@ -160,6 +169,8 @@ private:
     static constexpr int64_t kArrayElementSlack = 1024;
     int64_t m_ArrayElementBudget = kArrayElementSlack;
     bool m_DidReadLastProperty = false;
+    const char* m_FormerNamesFor = nullptr;
+    const char* const* m_FormerNames = nullptr;
 };
 
 template <class Container>
