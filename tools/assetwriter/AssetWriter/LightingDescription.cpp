@@ -247,36 +247,6 @@ bool SetTransformRotation(Object& object, const std::string& value)
     return true;
 }
 
-// "<property> r g b a": a colour the material keeps with its saved values.
-bool SetMaterialColor(Object& object, const std::string& value)
-{
-    std::istringstream in(value);
-    std::string name;
-    in >> name;
-    std::string rest;
-    std::getline(in, rest);
-    std::vector<float> f;
-    if (name.empty() || !ReadFloats(rest, 4, f))
-        return false;
-    static_cast<Ludra::Material&>(object).GetSavedProperties().m_Colors[Vendra::FastPropertyName(name.c_str())] =
-        ColorAt(f, 0);
-    return true;
-}
-
-bool SetMaterialFloat(Object& object, const std::string& value)
-{
-    std::istringstream in(value);
-    std::string name;
-    in >> name;
-    std::string rest;
-    std::getline(in, rest);
-    float v;
-    if (name.empty() || !ReadFloat(rest, v))
-        return false;
-    static_cast<Ludra::Material&>(object).GetSavedProperties().m_Floats[Vendra::FastPropertyName(name.c_str())] = v;
-    return true;
-}
-
 bool SetLightType(Object& object, const std::string& value)
 {
     int type;
@@ -594,8 +564,6 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Camera", "renderingPath", &SetCameraRenderingPath);
     SetDescriptionFieldSetter("Transform", "position", &SetTransformPosition);
     SetDescriptionFieldSetter("Transform", "rotation", &SetTransformRotation);
-    SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);
-    SetDescriptionFieldSetter("Material", "float", &SetMaterialFloat);
     SetDescriptionFieldSetter("Light", "type", &SetLightType);
     SetDescriptionFieldSetter("Light", "color", &SetLightColor);
     SetDescriptionFieldSetter("Light", "intensity", &SetLightIntensity);
