@@ -2,6 +2,7 @@
 
 #include "LudraEngine/Canvas.h"
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
 
 namespace LudraEngine::UI
 {
@@ -69,9 +70,13 @@ void CanvasUpdateRegistry::LogRefused(const char* text, ICanvasElement* element)
 bool CanvasUpdateRegistry::ObjectValidForUpdate(ICanvasElement* element)
 {
     System::Object* object = Kelto::ToObject(element);
-    if (auto* engineObject = dynamic_cast<LudraEngine::Object*>(object))
-        return LudraEngine::Object::op_Implicit(engineObject);
-    return object != nullptr;
+    if (object == nullptr)
+        return false;
+    // By the class record: a C++ cast would search the whole hierarchy of
+    // every element twice a frame.
+    if (Kelto::IsSubclassOf(object->GetKeltoClass(), Kelto::ClassOf<LudraEngine::Object>()))
+        return LudraEngine::Object::op_Implicit(static_cast<LudraEngine::Object*>(object));
+    return true;
 }
 
 int32_t CanvasUpdateRegistry::ParentCount(LudraEngine::Transform* child)

@@ -30,7 +30,9 @@ void ClearVbo(Graphic::VertexList* list)
 }
 
 // Pooled lists go back also when a modifier, a filter or a sibling raises
-// (the registry logs it and goes on).
+// (the registry logs it and goes on). The modifiers and siblings are script
+// behaviours, searched by their interface; the raycast filters include the
+// engine's canvas groups, so that walk takes every component.
 struct BorrowedComponents
 {
     ComponentListPool::ComponentList* list = ComponentListPool::Get();
@@ -174,10 +176,9 @@ LudraEngine::Material* Graphic::get_materialForRendering()
 {
     BorrowedComponents components;
     LudraEngine::Material* current = get_material();
-    GetComponents<LudraEngine::Component>(components.list);
+    GetComponents(LudraEngine::TypeOfClass<IMaterialModifier>(), components.list);
     for (int32_t i = 0; i < components.list->get_Count(); ++i)
-        if (auto* modifier = dynamic_cast<IMaterialModifier*>(components.list->get_Item(i)))
-            current = modifier->GetModifiedMaterial(current);
+        current = Kelto::Cast<IMaterialModifier>(components.list->get_Item(i))->GetModifiedMaterial(current);
     return current;
 }
 
@@ -213,10 +214,9 @@ void Graphic::UpdateGeometry()
         if (r.get_width() >= 0 && r.get_height() >= 0)
             OnFillVBO(vbo.list);
     }
-    GetComponents<LudraEngine::Component>(components.list);
+    GetComponents(LudraEngine::TypeOfClass<IVertexModifier>(), components.list);
     for (int32_t i = 0; i < components.list->get_Count(); ++i)
-        if (auto* modifier = dynamic_cast<IVertexModifier*>(components.list->get_Item(i)))
-            modifier->ModifyVertices(vbo.list);
+        Kelto::Cast<IVertexModifier>(components.list->get_Item(i))->ModifyVertices(vbo.list);
     get_canvasRenderer()->SetVertices(vbo.list);
 }
 
@@ -354,10 +354,9 @@ void Graphic::CacheCanvas()
 void Graphic::NotifySiblingsEnabledDisabled()
 {
     BorrowedComponents components;
-    GetComponents<LudraEngine::Component>(components.list);
+    GetComponents(LudraEngine::TypeOfClass<IGraphicEnabledDisabled>(), components.list);
     for (int32_t i = 0; i < components.list->get_Count(); ++i)
-        if (auto* sibling = dynamic_cast<IGraphicEnabledDisabled*>(components.list->get_Item(i)))
-            sibling->OnSiblingGraphicEnabledDisabled();
+        Kelto::Cast<IGraphicEnabledDisabled>(components.list->get_Item(i))->OnSiblingGraphicEnabledDisabled();
 }
 
 void Graphic::OnEnable()
