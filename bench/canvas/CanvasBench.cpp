@@ -18,7 +18,7 @@
 // rebuild cannot avoid. Both write the same bytes; the anchor skips the
 // sorting and the mesh object, which is the overhead measured.
 //
-// CanvasGraphicRebuild: 200 script graphics (a quad each, on canvas
+// CanvasGraphicRebuild: 200 images without sprites (a quad each, on canvas
 // renderers below one overlay canvas); each frame 20 of them (the next 20,
 // in turn) change colour, then the will-render notice runs the rebuild
 // registry (their quads filled into pooled vertex lists and handed to their
@@ -35,7 +35,7 @@
 #include <gc/gc.h>
 
 #include "LudraEngine/LudraEngineAssembly.h"
-#include "LudraUI/UI/Core/Graphic.h"
+#include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/UIAssembly.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -301,12 +301,12 @@ void StartScriptsOnce()
 constexpr int32_t kGraphics = 200;
 constexpr int32_t kChangedPerFrame = 20;
 
-// 200 graphics of 10 x 10 in a 20-wide grid below an overlay canvas.
+// 200 images of 10 x 10 in a 20-wide grid below an overlay canvas.
 struct GraphicScene
 {
     Ludra::GameObject* root = nullptr;
     UI::Canvas* canvas = nullptr;
-    Kelto::TracedVector<LudraEngine::UI::Graphic*> graphics;
+    Kelto::TracedVector<LudraEngine::UI::Image*> graphics;
     std::vector<Rectf> rects;
 
     GraphicScene()
@@ -318,7 +318,7 @@ struct GraphicScene
         canvas->SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
         canvas->SetEnabled(true);
         auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
-        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::Graphic>());
+        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::Image>());
         script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         for (int32_t i = 0; i < kGraphics; ++i)
         {
@@ -333,7 +333,7 @@ struct GraphicScene
             element.AddComponentInternal(behaviour);
             behaviour->SetScript(script);
             behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
-            graphics.push_back(static_cast<LudraEngine::UI::Graphic*>(behaviour->GetInstance()));
+            graphics.push_back(static_cast<LudraEngine::UI::Image*>(behaviour->GetInstance()));
             rects.push_back(Rectf(-5, -5, 10, 10));
         }
         // Everything built once, as a loaded screen is.
@@ -383,7 +383,7 @@ void CanvasGraphicRebuildAnchor(benchmark::State& state)
     using VertexList = System::Collections::Generic::List<LudraEngine::UIVertex>;
     Kelto::TracedVector<VertexList*> lists;
     Kelto::TracedVector<LudraEngine::CanvasRenderer*> renderers;
-    for (LudraEngine::UI::Graphic* graphic : scene.graphics)
+    for (LudraEngine::UI::Image* graphic : scene.graphics)
     {
         lists.push_back(Kelto::New<VertexList>(4));
         renderers.push_back(graphic->get_canvasRenderer());
