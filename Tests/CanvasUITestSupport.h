@@ -34,6 +34,15 @@ protected:
             rect->SetParent(parent, false);
         return rect;
     }
+    // A plain game object made by script code, under `parent` when one is given.
+    LudraEngine::GameObject* MakeObject(const char* name, LudraEngine::GameObject* parent = nullptr)
+    {
+        auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str(name));
+        m_Objects.push_back(go->GetInstanceID());
+        if (parent != nullptr)
+            go->get_transform()->SetParent(parent->get_transform(), false);
+        return go;
+    }
     static Ludra::GameObject& NativeOf(LudraEngine::GameObject* go)
     {
         return *static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go));

@@ -4,7 +4,10 @@
 #include "LudraUI/EventSystems/EventTrigger.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
 #include "LudraUI/EventSystems/InputModules/BaseInputModule.h"
+#include "LudraUI/EventSystems/InputModules/PointerInputModule.h"
+#include "LudraUI/EventSystems/InputModules/TouchInputModule.h"
 #include "LudraUI/EventSystems/Raycasters/BaseRaycaster.h"
+#include "LudraUI/EventSystems/Raycasters/PhysicsRaycaster.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 
 void LudraEngine::EventSystems::DeclareEventSystemsClasses()
@@ -44,4 +47,11 @@ void LudraEngine::EventSystems::DeclareEventSystemsClasses()
     Kelto::ClassOf<BaseInputModule>();
     Kelto::ClassOf<BaseRaycaster>();
     Kelto::ClassOf<RaycasterManager>();
+    Kelto::ClassOf<PhysicsRaycaster>();
+    Kelto::ClassOf<PointerInputModule>();
+    Kelto::ClassOf<PointerInputModule::MouseButtonEventData>();
+    Kelto::ClassOf<PointerInputModule::ButtonState>();
+    Kelto::ClassOf<PointerInputModule::MouseState>();
+    Kelto::ClassOf<TouchInputModule>();
+    Kelto::ClassOf<Physics2DRaycaster>();
 }

@@ -62,14 +62,7 @@ public:
 class ExecuteEventsTest : public canvasuitest::CanvasUITest
 {
 protected:
-    GameObject* Make(const char* name, GameObject* parent = nullptr)
-    {
-        auto* go = Kelto::New<GameObject>(Kelto::Str(name));
-        m_Objects.push_back(go->GetInstanceID());
-        if (parent != nullptr)
-            go->get_transform()->SetParent(parent->get_transform(), false);
-        return go;
-    }
+    GameObject* Make(const char* name, GameObject* parent = nullptr) { return MakeObject(name, parent); }
     PointerEventData* Pointer() { return Kelto::New<PointerEventData>(nullptr); }
     static bool Click(GameObject* go, BaseEventData* data)
     {

@@ -1,6 +1,7 @@
 #include "LudraUI/UI/UIAssembly.h"
 
 #include "LudraUI/EventSystems/EventSystemsClasses.h"
+#include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
 #include "LudraUI/UI/Core/CanvasListPool.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
 #include "LudraUI/UI/Core/ComponentListPool.h"
@@ -76,5 +77,7 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<ImageOrigin180>();
         Kelto::ClassOf<ImageOrigin360>();
         Kelto::ClassOf<Image>();
+        Kelto::ClassOf<GraphicRaycaster::BlockingObjects>();
+        Kelto::ClassOf<GraphicRaycaster>();
     });
 }

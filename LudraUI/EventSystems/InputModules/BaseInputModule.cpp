@@ -4,8 +4,10 @@
 
 #include "LudraEngine/Attributes.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Transform.h"
 #include "LudraUI/EventSystems/EventText.h"
 #include "LudraUI/EventSystems/EventSystem.h"
+#include "LudraUI/EventSystems/ExecuteEvents.h"
 
 namespace LudraEngine::EventSystems
 {
@@ -86,6 +88,44 @@ MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float de
     if (std::fabs(x) > std::fabs(y))
         return x > 0 ? MoveDirection::Right : MoveDirection::Left;
     return y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+LudraEngine::GameObject* BaseInputModule::FindCommonRoot(LudraEngine::GameObject* g1, LudraEngine::GameObject* g2)
+{
+    if (LudraEngine::Object::op_Equality(g1, nullptr) || LudraEngine::Object::op_Equality(g2, nullptr))
+        return nullptr;
+    for (LudraEngine::Transform* t1 = g1->get_transform(); t1 != nullptr; t1 = t1->get_parent())
+        for (LudraEngine::Transform* t2 = g2->get_transform(); t2 != nullptr; t2 = t2->get_parent())
+            if (t1 == t2)
+                return t1->get_gameObject();
+    return nullptr;
+}
+
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData* currentPointerData,
+                                                LudraEngine::GameObject* newEnterTarget)
+{
+    Kelto::NotNull(currentPointerData);
+    LudraEngine::GameObject* oldEnter = currentPointerData->get_pointerEnter();
+    // Destroyed objects count as none on both sides.
+    if (LudraEngine::Object::op_Equality(oldEnter, newEnterTarget))
+        return;
+    LudraEngine::GameObject* root = FindCommonRoot(oldEnter, newEnterTarget);
+    LudraEngine::Transform* rootTransform = root != nullptr ? root->get_transform() : nullptr;
+    if (LudraEngine::Object::op_Inequality(oldEnter, nullptr))
+    {
+        for (LudraEngine::Transform* t = oldEnter->get_transform(); t != nullptr && t != rootTransform;
+             t = t->get_parent())
+            ExecuteEvents::Execute<IPointerExitHandler>(t->get_gameObject(), currentPointerData,
+                                                        ExecuteEvents::get_pointerExitHandler());
+    }
+    if (LudraEngine::Object::op_Inequality(newEnterTarget, nullptr))
+    {
+        for (LudraEngine::Transform* t = newEnterTarget->get_transform(); t != nullptr && t != rootTransform;
+             t = t->get_parent())
+            ExecuteEvents::Execute<IPointerEnterHandler>(t->get_gameObject(), currentPointerData,
+                                                         ExecuteEvents::get_pointerEnterHandler());
+    }
+    currentPointerData->set_pointerEnter(newEnterTarget);
 }
 }  // namespace LudraEngine::EventSystems
 

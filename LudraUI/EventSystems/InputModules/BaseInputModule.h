@@ -56,6 +56,15 @@ public:
         return DetermineMoveDirection(x, y, kDefaultMoveDeadZone);
     }
     KELTO_STATIC_OVERLOAD_DECL(MoveDirection, DetermineMoveDirection, (float x, float y, float deadZone));
+    // The nearest object that both are or lie under; null when either is
+    // gone or they share no ancestor.
+    KELTO_METHOD_DECL(static LudraEngine::GameObject*, FindCommonRoot,
+                      (LudraEngine::GameObject * g1, LudraEngine::GameObject* g2));
+    // Exit to the old object and each ancestor below the common root, then
+    // enter to the new one and each ancestor below it, each its own event;
+    // the record's pointerEnter keeps the old object until both are sent.
+    KELTO_METHOD_DECL(static void, HandlePointerExitAndEnter,
+                      (PointerEventData * currentPointerData, LudraEngine::GameObject* newEnterTarget));
 
 private:
     static System::Object* RequiresEventSystem();
