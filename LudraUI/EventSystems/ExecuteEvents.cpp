@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraUI/UI/Core/ComponentListPool.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 
 namespace LudraEngine::EventSystems
 {
@@ -58,20 +59,17 @@ void ExecuteEvents::CollectEventList(LudraEngine::GameObject* go, HandlerList* r
                                                 "Parameter name: results");
     if (LudraEngine::Object::op_Equality(go, nullptr) || !go->get_activeInHierarchy())
         return;
-    UI::ComponentListPool::ComponentList* components = UI::ComponentListPool::Get();
+    UI::BorrowedComponents borrowed;
+    UI::ComponentListPool::ComponentList* components = borrowed.list;
     go->GetComponents<LudraEngine::Component>(components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
         LudraEngine::Component* component = components->get_Item(i);
         IEventSystemHandler* handler = isHandler(component);
-        if (handler == nullptr)
-            continue;
-        auto* behaviour = dynamic_cast<LudraEngine::Behaviour*>(component);
-        if (behaviour != nullptr && !(behaviour->get_enabled() && behaviour->get_isActiveAndEnabled()))
+        if (handler == nullptr || UI::IsSwitchedOff(component))
             continue;
         results->Add(handler);
     }
-    UI::ComponentListPool::Release(components);
 }
 
 ExecuteEvents::HandlerList* ExecuteEvents::GetHandlerList()

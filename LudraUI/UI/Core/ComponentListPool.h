@@ -25,4 +25,17 @@ private:
     KELTO_STATIC_MEMBER(Pool*, s_ComponentListPool, .Flags(Kelto::kFieldPrivate));
     static Pool* ThePool();
 };
+
+// A list borrowed for one scope: it goes back to the pool also when a
+// script getter or handler called while it is held raises.
+class BorrowedComponents
+{
+public:
+    BorrowedComponents() : list(ComponentListPool::Get()) {}
+    ~BorrowedComponents() { ComponentListPool::Release(list); }
+    BorrowedComponents(const BorrowedComponents&) = delete;
+    BorrowedComponents& operator=(const BorrowedComponents&) = delete;
+
+    ComponentListPool::ComponentList* const list;
+};
 }  // namespace LudraEngine::UI

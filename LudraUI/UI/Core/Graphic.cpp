@@ -33,11 +33,6 @@ void ClearVbo(Graphic::VertexList* list)
 // (the registry logs it and goes on). The modifiers and siblings are script
 // behaviours, searched by their interface; the raycast filters include the
 // engine's canvas groups, so that walk takes every component.
-struct BorrowedComponents
-{
-    ComponentListPool::ComponentList* list = ComponentListPool::Get();
-    ~BorrowedComponents() { ComponentListPool::Release(list); }
-};
 struct BorrowedCanvases
 {
     CanvasListPool::CanvasList* list = CanvasListPool::Get();

@@ -101,7 +101,8 @@ void Mask::NotifyMaskStateChanged()
         own->SetMaterialDirty();
     }
 
-    ComponentListPool::ComponentList* components = ComponentListPool::Get();
+    BorrowedComponents borrowed;
+    ComponentListPool::ComponentList* components = borrowed.list;
     GetComponentsInChildren<Component>(components);
     GameObject* self = get_gameObject();
     for (int32_t i = 0; i < components->get_Count(); ++i)
@@ -112,7 +113,6 @@ void Mask::NotifyMaskStateChanged()
         if (IMaskable* maskable = dynamic_cast<IMaskable*>(component))
             maskable->ParentMaskStateChanged();
     }
-    ComponentListPool::Release(components);
 }
 
 void Mask::ClearCachedMaterial()

@@ -37,11 +37,10 @@ MaskState MasksOn(Transform* transform, ComponentListPool::ComponentList* compon
 // The first ancestor of `transform` that carries a mask, enabled or not.
 bool AnyMaskAbove(Transform* transform)
 {
-    ComponentListPool::ComponentList* components = ComponentListPool::Get();
+    BorrowedComponents borrowed;
     bool found = false;
     for (Transform* t = transform->get_parent(); !found && LudraEngine::Object::op_Inequality(t, nullptr); t = t->get_parent())
-        found = MasksOn(t, components).any;
-    ComponentListPool::Release(components);
+        found = MasksOn(t, borrowed.list).any;
     return found;
 }
 }  // namespace
@@ -64,13 +63,12 @@ void MaskableGraphic::set_maskable(bool value)
 int32_t MaskableGraphic::GetStencilForGraphic(Transform* transform)
 {
     int32_t depth = 0;
-    ComponentListPool::ComponentList* components = ComponentListPool::Get();
+    BorrowedComponents borrowed;
     for (Transform* t = transform->get_parent(); LudraEngine::Object::op_Inequality(t, nullptr); t = t->get_parent())
     {
-        if (MasksOn(t, components).enabled && depth < kMaxStencilDepth)
+        if (MasksOn(t, borrowed.list).enabled && depth < kMaxStencilDepth)
             ++depth;
     }
-    ComponentListPool::Release(components);
     return depth;
 }
 

@@ -29,14 +29,6 @@ LudraEngine::RectTransform* AsRect(LudraEngine::Transform* transform)
 {
     return dynamic_cast<LudraEngine::RectTransform*>(transform);
 }
-
-// The borrowed list goes back to the pool also when an element's pass
-// raises (the registry logs it and goes on).
-struct BorrowedList
-{
-    LayoutRebuilder::ComponentList* list;
-    ~BorrowedList() { ComponentListPool::Release(list); }
-};
 }  // namespace
 
 void LayoutRebuilder::MakeStatics()
@@ -110,16 +102,15 @@ bool LayoutRebuilder::HasEnabled(LudraEngine::RectTransform* rect, System::Type*
 {
     if (IsGone(rect))
         return false;
-    BorrowedList borrowed{EnabledComponents(rect, role)};
+    BorrowedComponents borrowed;
+    CollectEnabled(rect, role, borrowed.list);
     return borrowed.list->get_Count() > 0;
 }
 
-LayoutRebuilder::ComponentList* LayoutRebuilder::EnabledComponents(LudraEngine::RectTransform* rect, System::Type* role)
+void LayoutRebuilder::CollectEnabled(LudraEngine::RectTransform* rect, System::Type* role, ComponentList* into)
 {
-    ComponentList* components = ComponentListPool::Get();
-    rect->GetComponents(role, components);
-    StripDisabledBehavioursFromList(components);
-    return components;
+    rect->GetComponents(role, into);
+    StripDisabledBehavioursFromList(into);
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(ComponentList* components)
@@ -129,10 +120,8 @@ void LayoutRebuilder::StripDisabledBehavioursFromList(ComponentList* components)
     for (int32_t i = 0; i < count; ++i)
     {
         LudraEngine::Component* component = components->get_Item(i);
-        auto* behaviour = dynamic_cast<LudraEngine::Behaviour*>(component);
-        if (behaviour != nullptr && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled()))
-            continue;
-        components->set_Item(kept++, component);
+        if (!IsSwitchedOff(component))
+            components->set_Item(kept++, component);
     }
     while (components->get_Count() > kept)
         components->RemoveAt(components->get_Count() - 1);
@@ -154,7 +143,8 @@ void LayoutRebuilder::PerformLayoutCalculation(LudraEngine::RectTransform* rect,
 {
     if (IsGone(rect))
         return;
-    BorrowedList borrowed{EnabledComponents(rect, LudraEngine::TypeOfClass<ILayoutElement>())};
+    BorrowedComponents borrowed;
+    CollectEnabled(rect, LudraEngine::TypeOfClass<ILayoutElement>(), borrowed.list);
     if (borrowed.list->get_Count() == 0)
         return;
     for (int32_t i = 0; i < rect->get_childCount(); ++i)
@@ -169,7 +159,8 @@ void LayoutRebuilder::PerformLayoutControl(LudraEngine::RectTransform* rect, Pas
 {
     if (IsGone(rect))
         return;
-    BorrowedList borrowed{EnabledComponents(rect, LudraEngine::TypeOfClass<ILayoutController>())};
+    BorrowedComponents borrowed;
+    CollectEnabled(rect, LudraEngine::TypeOfClass<ILayoutController>(), borrowed.list);
     ComponentList* controllers = borrowed.list;
     if (controllers->get_Count() == 0)
         return;

@@ -62,8 +62,8 @@ private:
     static void MakeStatics();
     // Whether an enabled component of that role is on the rectangle.
     static bool HasEnabled(LudraEngine::RectTransform* rect, System::Type* role);
-    // The rectangle's components of that role that are enabled, in a
-    // borrowed list.
-    static ComponentList* EnabledComponents(LudraEngine::RectTransform* rect, System::Type* role);
+    // Fills the list with the rectangle's components of that role that are
+    // enabled.
+    static void CollectEnabled(LudraEngine::RectTransform* rect, System::Type* role, ComponentList* into);
 };
 }  // namespace LudraEngine::UI

@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Mathf.h"
 #include "LudraUI/UI/Core/ComponentListPool.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 
 namespace LudraEngine::UI
 {
@@ -21,13 +22,6 @@ LayoutUtility::Property* Reader(Cached& cached)
     if (cached == nullptr)
         cached = LayoutUtility::Property::Bind<&ReadSize<Size>>();
     return cached;
-}
-
-// A behaviour that is off, or on an inactive object, has no say.
-bool IsSwitchedOff(LudraEngine::Component* component)
-{
-    auto* behaviour = dynamic_cast<LudraEngine::Behaviour*>(component);
-    return behaviour != nullptr && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled());
 }
 }  // namespace
 
@@ -94,7 +88,8 @@ float LayoutUtility::GetLayoutProperty(LudraEngine::RectTransform* rect, Propert
         return 0;
     float best = defaultValue;
     int32_t bestPriority = INT32_MIN;
-    ComponentListPool::ComponentList* components = ComponentListPool::Get();
+    BorrowedComponents borrowed;
+    ComponentListPool::ComponentList* components = borrowed.list;
     rect->GetComponents(LudraEngine::TypeOfClass<ILayoutElement>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
@@ -120,7 +115,6 @@ float LayoutUtility::GetLayoutProperty(LudraEngine::RectTransform* rect, Propert
             source = element;
         }
     }
-    ComponentListPool::Release(components);
     return best;
 }
 }  // namespace LudraEngine::UI
