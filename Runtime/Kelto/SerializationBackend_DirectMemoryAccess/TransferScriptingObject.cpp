@@ -1170,8 +1170,10 @@ void EmitCallbackCommand(SerializationCommandFunction function, ScriptingClass* 
 // once a field.
 const char* const* FormerNamesOf(ScriptingField* field)
 {
+    // Most fields carry no attribute object at all: they need neither the
+    // lookup nor the lock.
     ScriptingClass* attributeClass = Classes().formerlySerializedAs;
-    if (attributeClass == nullptr)
+    if (attributeClass == nullptr || field->attributeObjects.empty())
         return nullptr;
     ScriptingField* oldName = scripting_class_get_field_from_name(attributeClass, "m_oldName");
     if (oldName == nullptr)
