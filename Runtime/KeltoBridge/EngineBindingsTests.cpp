@@ -4,10 +4,12 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
+#include "LudraEngine/TouchScreenKeyboard.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/KeltoBridgeTestSupport.h"
@@ -110,7 +112,14 @@ TEST_F(BridgeTest, ScriptsReadTheApplicationsState)
     using LudraEngine::Application;
     EXPECT_TRUE(Application::get_isPlaying());
     EXPECT_FALSE(Application::get_isEditor());
-    // Game code branches on the platform: it stays the phone player.
+    // Game code branches on the platform: it stays the phone player, unless
+    // a test takes another platform's road for a while.
+    EXPECT_EQ(Application::get_platform(), 8);
+    EXPECT_TRUE(LudraEngine::TouchScreenKeyboard::get_isSupported());
+    systeminfo::SetRuntimePlatformOverride(1);
+    EXPECT_EQ(Application::get_platform(), 1);
+    EXPECT_FALSE(LudraEngine::TouchScreenKeyboard::get_isSupported());
+    systeminfo::SetRuntimePlatformOverride(-1);
     EXPECT_EQ(Application::get_platform(), 8);
     EXPECT_EQ(Application::get_loadedLevel(), PlayerGetLoadedLevel());
     const int before = GetTargetFrameRate();

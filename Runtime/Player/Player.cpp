@@ -1,5 +1,6 @@
 #include "Runtime/Player/Player.h"
 
+#include <atomic>
 #include <vector>
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
@@ -551,9 +552,20 @@ void CleanupEngine()
 
 namespace systeminfo
 {
+namespace
+{
+std::atomic<int> gRuntimePlatformOverride {-1};
+}  // namespace
+
 int GetRuntimePlatform()
 {
-    return 8;
+    const int platform = gRuntimePlatformOverride.load(std::memory_order_relaxed);
+    return platform >= 0 ? platform : 8;
+}
+
+void SetRuntimePlatformOverride(int platform)
+{
+    gRuntimePlatformOverride.store(platform < 0 ? -1 : platform, std::memory_order_relaxed);
 }
 
 bool IsPlatformWebPlayer(int platform)

@@ -52,7 +52,13 @@ void GiveDebuggerChanceToAttachIfRequired();
 
 namespace systeminfo
 {
+// The RuntimePlatform value scripts read: 8 (the phone player) unless an
+// override is set.
 int GetRuntimePlatform();
+// For tests that take another platform's road (a text field edited in place
+// on a desktop player, 1): a value of 0 or more is answered instead of the
+// device's own; a negative value ends the override. Process wide.
+void SetRuntimePlatformOverride(int platform);
 bool IsPlatformWebPlayer(int platform);
 }  // namespace systeminfo
 
