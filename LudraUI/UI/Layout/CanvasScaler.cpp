@@ -157,8 +157,11 @@ void CanvasScaler::HandleScaleWithScreenSize()
 
 void CanvasScaler::HandleConstantPhysicalSize()
 {
+    // The device layer reports a density it does not know as -1 rather than
+    // 0; either way a scale from it would be negative or zero, so both take
+    // the fallback.
     const float screenDpi = LudraEngine::Screen::get_dpi();
-    const float dpi = screenDpi == 0 ? m_FallbackScreenDPI : screenDpi;
+    const float dpi = screenDpi > 0 ? screenDpi : m_FallbackScreenDPI;
     const float unitsPerInch = UnitsPerInch(m_PhysicalUnit);
     SetScaleFactor(dpi / unitsPerInch);
     SetReferencePixelsPerUnit(m_ReferencePixelsPerUnit * unitsPerInch / m_DefaultSpriteDPI);

@@ -10,6 +10,8 @@
 #include "LudraUI/UI/Layout/ContentSizeFitter.h"
 #include "LudraUI/UI/Layout/LayoutGroup.h"
 #include "LudraUI/UI/Layout/LayoutUtility.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/UI/Canvas.h"
 #include "Tests/CanvasLayoutTestSupport.h"
 
@@ -51,26 +53,6 @@ using LudraEngine::UI::ContentSizeFitter;
 using LudraEngine::UI::HorizontalLayoutGroup;
 using LudraEngine::UI::LayoutElement;
 using LudraEngine::UI::LayoutUtility;
-
-struct FakeScreen
-{
-    int32_t width = 800;
-    int32_t height = 600;
-    float dpi = 96;
-};
-FakeScreen g_Screen;
-int32_t ScreenWidth()
-{
-    return g_Screen.width;
-}
-int32_t ScreenHeight()
-{
-    return g_Screen.height;
-}
-float ScreenDpi()
-{
-    return g_Screen.dpi;
-}
 
 class LayoutFitterTest : public canvasuitest::CanvasLayoutTest
 {
@@ -207,11 +189,32 @@ protected:
     void SetUp() override
     {
         LayoutFitterTest::SetUp();
-        g_Screen = FakeScreen{};
-        Kelto::AddInternalCall("LudraEngine.Screen::get_width", reinterpret_cast<const void*>(&ScreenWidth));
-        Kelto::AddInternalCall("LudraEngine.Screen::get_height", reinterpret_cast<const void*>(&ScreenHeight));
-        Kelto::AddInternalCall("LudraEngine.Screen::get_dpi", reinterpret_cast<const void*>(&ScreenDpi));
+        // The engine's own screen state: the view record for the size, the
+        // device profile for the density.
+        InitScreenManager();
+        m_HeldView = g_ViewInfo;
+        SetScreen(800, 600);
     }
+    void TearDown() override
+    {
+        g_ViewInfo = m_HeldView;
+        SetDeviceProfile(nullptr);
+        LayoutFitterTest::TearDown();
+    }
+    static void SetScreen(uint32_t width, uint32_t height)
+    {
+        g_ViewInfo.screenWidth = width;
+        g_ViewInfo.screenHeight = height;
+    }
+    // The screen's density is the device model's.
+    static void UseDevice(const char* model)
+    {
+        DeviceProfile profile;
+        profile.model = model;
+        SetDeviceProfile(&profile);
+    }
+    ViewInfo m_HeldView{};
+    static constexpr const char* kPhone = "iPhone7,2";  // 326 dpi
     LudraEngine::Canvas* MakeCanvas(UI::RenderMode mode = UI::kRenderModeScreenSpaceOverlay)
     {
         LudraEngine::RectTransform* rect = NewRect("Canvas");
@@ -228,7 +231,7 @@ TEST_F(CanvasScalerTest, TheScaleFactorFollowsTheModeTheScreenAndTheReferenceRes
         CanvasScaler::ScaleMode mode;
         CanvasScaler::ScreenMatchMode match;
         float weight;
-        float dpi;
+        const char* device;
         bool world;
         float scaleFactor;
         float referencePixelsPerUnit;
@@ -236,21 +239,23 @@ TEST_F(CanvasScalerTest, TheScaleFactorFollowsTheModeTheScreenAndTheReferenceRes
     using S = CanvasScaler::ScaleMode;
     using M = CanvasScaler::ScreenMatchMode;
     const Case cases[] = {
-        {"match the width", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 0, 96, false, 2, 100},
-        {"match the height", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 1, 96, false, 1, 100},
-        {"match halfway", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 0.5f, 96, false, std::sqrt(2.0f), 100},
-        {"expand", S::ScaleWithScreenSize, M::Expand, 0, 96, false, 1, 100},
-        {"shrink", S::ScaleWithScreenSize, M::Shrink, 0, 96, false, 2, 100},
-        {"points at 326 dpi", S::ConstantPhysicalSize, M::MatchWidthOrHeight, 0, 326, false, 326.0f / 72, 75},
-        {"points at an unknown dpi", S::ConstantPhysicalSize, M::MatchWidthOrHeight, 0, 0, false, 96.0f / 72, 75},
-        {"constant pixel size", S::ConstantPixelSize, M::MatchWidthOrHeight, 0, 96, false, 3, 100},
-        {"a world canvas", S::ScaleWithScreenSize, M::Shrink, 0, 96, true, 4, 100},
+        {"match the width", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 0, kPhone, false, 2, 100},
+        {"match the height", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 1, kPhone, false, 1, 100},
+        {"match halfway", S::ScaleWithScreenSize, M::MatchWidthOrHeight, 0.5f, kPhone, false, std::sqrt(2.0f), 100},
+        {"expand", S::ScaleWithScreenSize, M::Expand, 0, kPhone, false, 1, 100},
+        {"shrink", S::ScaleWithScreenSize, M::Shrink, 0, kPhone, false, 2, 100},
+        {"points at 326 dpi", S::ConstantPhysicalSize, M::MatchWidthOrHeight, 0, kPhone, false, 326.0f / 72, 75},
+        {"points at 163 dpi", S::ConstantPhysicalSize, M::MatchWidthOrHeight, 0, "iPhone2,1", false, 163.0f / 72, 75},
+        // The device layer reports an unknown density as -1.
+        {"points at an unknown dpi", S::ConstantPhysicalSize, M::MatchWidthOrHeight, 0, "Unknown", false, 96.0f / 72,
+         75},
+        {"constant pixel size", S::ConstantPixelSize, M::MatchWidthOrHeight, 0, kPhone, false, 3, 100},
+        {"a world canvas", S::ScaleWithScreenSize, M::Shrink, 0, kPhone, true, 4, 100},
     };
-    g_Screen.width = 1600;
-    g_Screen.height = 600;
+    SetScreen(1600, 600);
     for (const Case& c : cases)
     {
-        g_Screen.dpi = c.dpi;
+        UseDevice(c.device);
         LudraEngine::Canvas* canvas =
             MakeCanvas(c.world ? UI::kRenderModeWorldSpace : UI::kRenderModeScreenSpaceOverlay);
         auto* scaler = AddScript<CanvasScaler>(canvas, false);
@@ -271,7 +276,7 @@ TEST_F(CanvasScalerTest, ABadReferenceResolutionOrAnEmptyScreenKeepsTheScaleFact
     {
         const char* what;
         Vector2 reference;
-        int32_t screenWidth;
+        uint32_t screenWidth;
     };
     const Case cases[] = {
         {"a zero width", Vector2(0, 600), 1600},
@@ -281,7 +286,7 @@ TEST_F(CanvasScalerTest, ABadReferenceResolutionOrAnEmptyScreenKeepsTheScaleFact
     };
     for (const Case& c : cases)
     {
-        g_Screen.width = 1600;
+        SetScreen(1600, 600);
         LudraEngine::Canvas* canvas = MakeCanvas();
         auto* scaler = AddScript<CanvasScaler>(canvas);
         scaler->set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
@@ -290,7 +295,7 @@ TEST_F(CanvasScalerTest, ABadReferenceResolutionOrAnEmptyScreenKeepsTheScaleFact
 
         bridgetest::Entries().clear();
         scaler->set_referenceResolution(c.reference);
-        g_Screen.width = c.screenWidth;
+        SetScreen(c.screenWidth, 600);
         scaler->Update();
         scaler->Update();
         EXPECT_FLOAT_EQ(canvas->get_scaleFactor(), 2) << c.what;
