@@ -1,7 +1,8 @@
 // The canvas library's graphics in the real player: an overlay canvas of a
 // nine-sliced image (its sprite stored under the former field name), a bar
-// filled a quarter, a pie filled 0.6 and a masked child reaching past its
-// mask, drawn on Mesa's ES3 against their golden; then one fill amount
+// filled a quarter, a pie filled 0.6, a masked child reaching past its
+// mask, an outlined text in the built-in font and a raw image of part of a
+// texture, drawn on Mesa's ES3 against their golden; then one fill amount
 // changed, which rebuilds that image alone.
 #include <gtest/gtest.h>
 
@@ -52,24 +53,28 @@ struct Stored
 const Stored kCounting{"Vask.dll Tests CountingImage", "m_Sprite"};
 const Stored kFormer{"LudraEngine.UI.dll LudraEngine.UI Image", "m_Frame"};
 
-// An image (a counting one unless told otherwise): a game object under `parent` with a rect transform
-// anchored at the parent's lower-left corner and centred on (x, y), a
-// canvas renderer and the image (ids id to id + 3); `extra` adds components
-// after it (id + 4 on).
+// A game object under `parent` with a rect transform anchored at the
+// parent's lower-left corner and centred on (x, y), a canvas renderer (ids id
+// to id + 2), listing `behaviours` more components (id + 3 on) that the
+// caller describes after it.
+std::string Element(int id, const char* name, int parent, float x, float y, float width, float height, int behaviours)
+{
+    std::string text = "object " + std::to_string(id) + " GameObject\nset name " + name + "\nset active 1\n";
+    for (int c = 1; c <= 2 + behaviours; ++c)
+        text += "ref component " + std::to_string(id + c) + "\n";
+    return text + "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
+           "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition " + std::to_string(x) + " " +
+           std::to_string(y) + "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) +
+           "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n";
+}
+
+// An image (a counting one unless told otherwise) on an element: the image
+// is id + 3; `extra` describes one more component after it (id + 4).
 std::string ImageElement(int id, const char* name, int parent, float x, float y, float width, float height,
                          const char* colour, int sprite, int type, Fill fill = {}, const char* extra = "",
                          Stored stored = kCounting)
 {
-    const std::string n = std::to_string(id);
-    std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
-    for (int c = 1; c <= 3; ++c)
-        text += "ref component " + std::to_string(id + c) + "\n";
-    if (*extra != '\0')
-        text += "ref component " + std::to_string(id + 4) + "\n";
-    text += "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
-            "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition " + std::to_string(x) + " " +
-            std::to_string(y) + "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) +
-            "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n";
+    std::string text = Element(id, name, parent, x, y, width, height, *extra != '\0' ? 2 : 1);
     // The stored fields in declaration order: the graphic's, then the image's.
     text += "behaviour " + std::to_string(id + 3) + " " + stored.klass + "\n" +
             "field m_Material ref 0 Material\nfield m_Color color " + colour + "\nfield " + stored.spriteField + " ref " +
@@ -103,6 +108,31 @@ std::string Scene()
     scene += ImageElement(240, "Mask", 201, 110, 90, 160, 100, "0.35 0.35 0.4 1", 0, 0, {},
                           "behaviour 244 LudraEngine.UI.dll LudraEngine.UI Mask\nfield m_ShowMaskGraphic bool true\n");
     scene += ImageElement(250, "Clipped", 241, 160, 50, 120, 60, "1 0.9 0.2 1", 0, 0);
+    // A bold white word outlined in red, its font data stored under the
+    // former field names, in the scene's copy of the built-in font.
+    scene += Element(260, "Label", 201, 330, 50, 220, 60, 2) +
+             "behaviour 263 LudraEngine.UI.dll LudraEngine.UI Text\n"
+             "field m_Material ref 0 Material\nfield m_Color color 1 1 1 1\n"
+             "field m_FontData object FontData\n"
+             "field font ref 40 Font\nfield fontSize int 36\nfield fontStyle int 1\nfield m_BestFit bool false\n"
+             "field m_MinSize int 10\nfield m_MaxSize int 40\nfield alignment int 4\nfield richText bool true\n"
+             "field m_HorizontalOverflow int 0\nfield m_VerticalOverflow int 0\nfield m_LineSpacing float 1\n"
+             "end\n"
+             "field m_Text string Ludra\n"
+             "behaviour 264 LudraEngine.UI.dll LudraEngine.UI Outline\n"
+             "field m_EffectColor color 0.9 0.2 0.15 1\nfield m_EffectDistance vector2 2 -2\n"
+             "field m_UseGraphicAlpha bool true\n"
+             "object 40 Font\nset builtin Arial.ttf\nref texture 41\nref material 42\n"
+             "object 41 Texture2D\nset builtin Arial.ttf\n"
+             "object 42 Material\nset name Canvas Font\nref shader 43\nref texture 41\n"
+             "object 43 Shader\nset sample Text Mesh\n";
+    // The middle two of four coloured cells; the texture stored under the
+    // raw image's former field name.
+    scene += Element(270, "Raw", 201, 440, 170, 60, 100, 1) +
+             "behaviour 273 LudraEngine.UI.dll LudraEngine.UI RawImage\n"
+             "field m_Material ref 0 Material\nfield m_Color color 1 1 1 1\nfield m_Tex ref 45 Texture\n"
+             "field m_UVRect rect 0.25 0 0.5 1\n"
+             "object 45 Texture2D\nset stripe 4 220 40 40 255 40 120 220 255 240 240 240 255 40 180 60 255\n";
     return scene;
 }
 
