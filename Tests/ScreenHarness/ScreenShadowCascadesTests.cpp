@@ -3,14 +3,18 @@
 // spot light drawing its depth map and a point light its distance cube. The
 // OpenGL ES devices draw no shadows and collect none as they come: the test
 // turns both on after the player has started, with the quality level's four
-// cascades. Frame 30 against its golden.
+// cascades. Frame 30 against its golden, and the spot's shadow on the
+// ground where the light and the cube put it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/UIKit.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
@@ -113,6 +117,47 @@ bool TurnEveryShadowOn(ScreenHarness& harness)
     return true;
 }
 
+// The spot's shadow where the geometry puts it. The spot at (4, 6, 4) looks
+// down at the cube on (4, 0.5, 0): the cube's top edge nearest the camera
+// throws its shadow on the ground to z = -1.4. There the ground lacks the
+// spot's blue; beside the shadow and past its end it has it.
+void CheckSpotShadow(ScreenHarness& harness)
+{
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfType(ClassID_Camera, &cameras);
+    const HeadlessHost::Frame* frame = harness.Host().GetFrame(UIScreen::MainScreen());
+    harness.Check(cameras.size() == 1 && frame != nullptr && !frame->rgba.empty(), "the camera and a presented frame");
+    if (cameras.size() != 1 || frame == nullptr || frame->rgba.empty())
+        return;
+    const Camera& camera = *static_cast<Camera*>(cameras[0]);
+    struct GroundPoint
+    {
+        Vector3f point;
+        bool shadowed;
+        const char* what;
+    };
+    const GroundPoint points[] = {
+        {Vector3f(4.0f, 0.0f, -1.0f), true, "the ground in the cube's spot shadow"},
+        {Vector3f(4.0f, 0.0f, -0.8f), true, "the ground in the cube's spot shadow, nearer the cube"},
+        {Vector3f(2.8f, 0.0f, -1.0f), false, "the spot-lit ground beside the shadow"},
+        {Vector3f(4.0f, 0.0f, -2.2f), false, "the spot-lit ground past the shadow's end"},
+    };
+    for (const GroundPoint& ground : points)
+    {
+        const Vector3f screen = camera.WorldToScreenPoint(ground.point);
+        const int x = int(screen.x);
+        const int y = frame->height - 1 - int(screen.y);
+        const bool inside = x >= 0 && y >= 0 && x < frame->width && y < frame->height;
+        harness.Check(inside, ground.what);
+        if (!inside)
+            continue;
+        const uint8_t* rgba = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
+        const int blue = int(rgba[2]) - int(rgba[0]);
+        harness.Check(ground.shadowed ? blue < 10 : blue > 40, (std::string(ground.what) + ": blue over red " +
+                                                                 std::to_string(blue)).c_str());
+    }
+}
+
 int RunCascadeScene()
 {
     ScreenHarnessOptions options;
@@ -125,6 +170,7 @@ int RunCascadeScene()
     {
         harness.RunUntil([&] { return harness.Frame() >= 30; }, "frame 30", 60);
         harness.MatchesGolden("shadows-cascades");
+        CheckSpotShadow(harness);
     }
     return harness.Finish();
 }

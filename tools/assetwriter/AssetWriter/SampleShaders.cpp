@@ -165,6 +165,11 @@ const char kShadowedProgram[] =
     "#endif\n"
     "\" }\n";
 
+// The casters push their depth away by the light's shadow bias over clip w.
+// A directional map's w is 1, so its bias (already in clip depth) stands; a
+// spot's map is a perspective one, where a bias added as it stands would be
+// most of the depth range (casters past mid-range clipped off the map), and
+// over w it is about the same distance behind every caster.
 const char kShadowCasterPass[] =
     "    Pass {\n"
     "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
@@ -176,7 +181,7 @@ const char kShadowCasterPass[] =
     "uniform highp vec4 ludra_LightShadowBias;\n"
     "void main() {\n"
     "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "  gl_Position.z += ludra_LightShadowBias.x * gl_Position.w;\n"
+    "  gl_Position.z += ludra_LightShadowBias.x / gl_Position.w;\n"
     "}\n"
     "#endif\n"
     "#ifdef FRAGMENT\n"
@@ -190,7 +195,7 @@ const char kShadowCasterPass[] =
     "uniform highp vec4 ludra_LightShadowBias;\n"
     "void main() {\n"
     "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "  gl_Position.z += ludra_LightShadowBias.x * gl_Position.w;\n"
+    "  gl_Position.z += ludra_LightShadowBias.x / gl_Position.w;\n"
     "}\n"
     "#endif\n"
     "#ifdef FRAGMENT\n"
@@ -899,14 +904,15 @@ const std::string& ShadowedLightsShaderText()
             ShadowedLightsProgram("\"POINT\" \"SHADOWS_CUBE\"", "uniform highp samplerCube _ShadowMapTexture;\n",
                                   with(add, cube, "").c_str()) +
             "      }\n    }\n";
-        // The caster: depth, or under SHADOWS_CUBE the distance over the range.
+        // The caster: depth, or under SHADOWS_CUBE the distance over the range;
+        // the bias as kShadowCasterPass adds it.
         auto caster = [](const char* keywords, const char* fragment) {
             return std::string("        SubProgram \"gles3\" { Keywords { ") + keywords +
                    " } \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
                    "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
                    "uniform highp vec4 ludra_LightShadowBias;\nout highp vec3 xlv_WORLD;\n"
                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
-                   "gl_Position.z += ludra_LightShadowBias.x * gl_Position.w; "
+                   "gl_Position.z += ludra_LightShadowBias.x / gl_Position.w; "
                    "xlv_WORLD = (_Object2World * _glesVertex).xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
                    "precision highp float;\nuniform highp vec4 _LightPositionRange;\nin highp vec3 xlv_WORLD;\n"
                    "layout(location = 0) out highp vec4 _glesFragData;\nvoid main() { " +
