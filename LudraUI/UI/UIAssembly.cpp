@@ -2,6 +2,7 @@
 
 #include "LudraUI/EventSystems/EventSystemsClasses.h"
 #include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Core/CanvasListPool.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
 #include "LudraUI/UI/Core/ComponentListPool.h"
@@ -79,5 +80,8 @@ void DeclareCanvasUIAssembly()
         Kelto::ClassOf<Image>();
         Kelto::ClassOf<GraphicRaycaster::BlockingObjects>();
         Kelto::ClassOf<GraphicRaycaster>();
+        Kelto::ClassOf<ScrollRect::MovementType>();
+        Kelto::ClassOf<ScrollRectEvent>();
+        Kelto::ClassOf<ScrollRect>();
     });
 }

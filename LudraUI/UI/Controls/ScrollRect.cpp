@@ -1,0 +1,435 @@
+#include "LudraUI/UI/Controls/ScrollRect.h"
+
+#include <cmath>
+#include <limits>
+
+#include "LudraEngine/Canvas.h"
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/Matrix4x4.h"
+#include "LudraEngine/Rect.h"
+#include "LudraEngine/RectTransformUtility.h"
+#include "LudraEngine/Time.h"
+#include "LudraUI/EventSystems/EventData.h"
+#include "LudraUI/UI/Core/StoredValues.h"
+#include "LudraUI/UI/Layout/LayoutSupport.h"
+
+namespace LudraEngine::UI
+{
+namespace
+{
+using LudraEngine::Vector2;
+using LudraEngine::Vector3;
+using InputButton = LudraEngine::EventSystems::PointerEventData::InputButton;
+
+constexpr Vector2 kZero{0.0f, 0.0f};
+constexpr float kDefaultElasticity = 0.1f;
+constexpr float kDefaultDecelerationRate = 0.135f;
+// SmoothDamp's own floor for the smooth time.
+constexpr float kLeastSmoothTime = 0.0001f;
+// A local-position change this small is no move (it keeps a glide going).
+constexpr float kNormalizedMoveTolerance = 0.01f;
+
+bool IsLeft(LudraEngine::EventSystems::PointerEventData* eventData)
+{
+    return Kelto::NotNull(eventData)->get_button() == InputButton::Left;
+}
+
+float Axis(Vector2 v, int32_t axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(Vector3 v, int32_t axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int32_t axis, float value)
+{
+    (axis == 0 ? v.x : v.y) = value;
+}
+}  // namespace
+
+System::Object* ScrollRect::MenuEntry()
+{
+    return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("UI/Scroll Rect"), 33);
+}
+
+LudraEngine::RequireComponent* ScrollRect::RequiredComponents()
+{
+    return RequireRectTransform();
+}
+
+void ScrollRect::Ctor()
+{
+    UIBehaviour::Ctor();
+    m_Horizontal = true;
+    m_Vertical = true;
+    m_MovementType = MovementType::Elastic;
+    m_Elasticity = kDefaultElasticity;
+    m_Inertia = true;
+    m_DecelerationRate = kDefaultDecelerationRate;
+    m_ScrollSensitivity = 1.0f;
+    m_OnValueChanged = Kelto::New<ScrollRectEvent>();
+    m_Corners = Kelto::Array<Vector3>::New(4);
+}
+
+void ScrollRect::OnAfterDeserialize()
+{
+    m_MovementType = StoredEnumOrDefault(m_MovementType, 3, MovementType::Elastic, "ScrollRect", "m_MovementType");
+    if (!std::isfinite(m_Elasticity))
+        m_Elasticity = kDefaultElasticity;
+    else if (m_Elasticity <= 0.0f)
+        m_Elasticity = kLeastSmoothTime;
+    if (std::isnan(m_DecelerationRate))
+        m_DecelerationRate = kDefaultDecelerationRate;
+    m_DecelerationRate = LudraEngine::Mathf::Clamp01(m_DecelerationRate);
+    if (!std::isfinite(m_ScrollSensitivity))
+        m_ScrollSensitivity = 1.0f;
+    if (m_OnValueChanged.Get() == nullptr)
+        m_OnValueChanged = Kelto::New<ScrollRectEvent>();
+}
+
+LudraEngine::RectTransform* ScrollRect::get_viewRect()
+{
+    return CachedRectTransform(m_ViewRect, this);
+}
+
+bool ScrollRect::IsActive()
+{
+    return UIBehaviour::IsActive() && !ContentMissing();
+}
+
+void ScrollRect::OnEnable()
+{
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
+}
+
+void ScrollRect::OnDisable()
+{
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    m_HasRebuiltLayout = false;
+}
+
+void ScrollRect::Rebuild(CanvasUpdate executing)
+{
+    if (executing != CanvasUpdate::PostLayout)
+        return;
+    UpdateBounds();
+    UpdatePrevData();
+    m_HasRebuiltLayout = true;
+}
+
+void ScrollRect::EnsureLayoutHasRebuilt()
+{
+    if (!m_HasRebuiltLayout && !CanvasUpdateRegistry::IsRebuildingLayout())
+        LudraEngine::Canvas::ForceUpdateCanvases();
+}
+
+void ScrollRect::OnInitializePotentialDrag(PointerEventData* /*eventData*/)
+{
+    m_Velocity = kZero;
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData* eventData)
+{
+    if (!IsLeft(eventData) || !IsActive())
+        return;
+    UpdateBounds();
+    Vector2 cursor = kZero;
+    // A ray that misses the view's plane starts the drag from its centre.
+    LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        get_viewRect(), eventData->get_position(), eventData->get_pressEventCamera(), cursor);
+    m_PointerStartLocalCursor = cursor;
+    m_ContentStartPosition = m_Content->get_anchoredPosition();
+    m_Dragging = true;
+}
+
+void ScrollRect::OnEndDrag(PointerEventData* eventData)
+{
+    if (!IsLeft(eventData))
+        return;
+    m_Dragging = false;
+}
+
+void ScrollRect::OnDrag(PointerEventData* eventData)
+{
+    if (!IsLeft(eventData) || !IsActive())
+        return;
+    Vector2 cursor = kZero;
+    if (!LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            get_viewRect(), eventData->get_position(), eventData->get_pressEventCamera(), cursor))
+        return;
+    UpdateBounds();
+    Vector2 position = m_ContentStartPosition + (cursor - m_PointerStartLocalCursor);
+    const Vector2 offset = CalculateOffset(position - m_Content->get_anchoredPosition());
+    position = position + offset;
+    if (m_MovementType == MovementType::Elastic)
+    {
+        // Past an edge the content lags behind the pointer on the rubber curve.
+        const Vector3 viewSize = m_ViewBounds.get_size();
+        for (int32_t axis = 0; axis < 2; ++axis)
+            if (Axis(offset, axis) != 0.0f)
+                SetAxis(position, axis,
+                        Axis(position, axis) - RubberDelta(Axis(offset, axis), Axis(viewSize, axis)));
+    }
+    SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::OnScroll(PointerEventData* data)
+{
+    if (!IsActive())
+        return;
+    EnsureLayoutHasRebuilt();
+    UpdateBounds();
+    Vector2 delta = Kelto::NotNull(data)->get_scrollDelta();
+    delta.y = -delta.y;
+    if (m_Vertical && !m_Horizontal)
+    {
+        if (std::fabs(delta.x) > std::fabs(delta.y))
+            delta.y = delta.x;
+        delta.x = 0.0f;
+    }
+    if (m_Horizontal && !m_Vertical)
+    {
+        if (std::fabs(delta.y) > std::fabs(delta.x))
+            delta.x = delta.y;
+        delta.y = 0.0f;
+    }
+    Vector2 position = m_Content->get_anchoredPosition() + delta * m_ScrollSensitivity;
+    if (m_MovementType == MovementType::Clamped)
+        position = position + CalculateOffset(position - m_Content->get_anchoredPosition());
+    SetContentAnchoredPosition(position);
+    UpdateBounds();
+}
+
+void ScrollRect::SetContentAnchoredPosition(Vector2 position)
+{
+    LudraEngine::RectTransform* content = Kelto::NotNull(m_Content.Get());
+    const Vector2 current = content->get_anchoredPosition();
+    if (!m_Horizontal)
+        position.x = current.x;
+    if (!m_Vertical)
+        position.y = current.y;
+    if (position != current)
+    {
+        content->set_anchoredPosition(position);
+        UpdateBounds();
+    }
+}
+
+void ScrollRect::LateUpdate()
+{
+    if (ContentMissing())
+        return;
+    EnsureLayoutHasRebuilt();
+    UpdateBounds();
+    const float deltaTime = LudraEngine::Time::get_unscaledDeltaTime();
+    Vector2 offset = CalculateOffset(kZero);
+    // A frame without time (the first one, a paused host) has no velocity
+    // to move by or to measure: dividing by it would put infinities into
+    // the velocity and the position.
+    const bool timePassed = deltaTime > 0.0f;
+    if (timePassed && !m_Dragging && (offset != kZero || m_Velocity != kZero))
+    {
+        Vector2 position = m_Content->get_anchoredPosition();
+        for (int32_t axis = 0; axis < 2; ++axis)
+            MoveAlong(axis, position, offset, deltaTime);
+        if (m_Velocity != kZero)
+        {
+            if (m_MovementType == MovementType::Clamped)
+            {
+                offset = CalculateOffset(position - m_Content->get_anchoredPosition());
+                position = position + offset;
+            }
+            SetContentAnchoredPosition(position);
+        }
+    }
+    if (timePassed && m_Dragging && m_Inertia)
+    {
+        // An exponential average of the drag's per-frame displacement.
+        const Vector2 newVelocity = (m_Content->get_anchoredPosition() - m_PrevPosition) / deltaTime;
+        m_Velocity = Vector2::Lerp(m_Velocity, newVelocity, deltaTime * 10.0f);
+    }
+    using LudraEngine::Bounds;
+    if (Bounds::op_Inequality(m_ViewBounds, m_PrevViewBounds) ||
+        Bounds::op_Inequality(m_ContentBounds, m_PrevContentBounds) ||
+        m_Content->get_anchoredPosition() != m_PrevPosition)
+    {
+        Kelto::NotNull(m_OnValueChanged.Get())->Invoke(get_normalizedPosition());
+        UpdatePrevData();
+    }
+}
+
+void ScrollRect::MoveAlong(int32_t axis, Vector2& position, Vector2 offset, float deltaTime)
+{
+    float speed = Axis(Vector2(m_Velocity), axis);
+    const float at = Axis(position, axis);
+    if (m_MovementType == MovementType::Elastic && Axis(offset, axis) != 0.0f)
+    {
+        SetAxis(position, axis,
+                LudraEngine::Mathf::SmoothDamp(at, at + Axis(offset, axis), speed, m_Elasticity,
+                                               std::numeric_limits<float>::infinity(), deltaTime));
+    }
+    else if (m_Inertia)
+    {
+        // A rate set by code outside 0..1 would turn the power into NaN or
+        // an acceleration: outside it counts as the nearest end.
+        const float rate = m_DecelerationRate >= 0.0f ? std::fmin(m_DecelerationRate, 1.0f) : 0.0f;
+        speed *= LudraEngine::Mathf::Pow(rate, deltaTime);
+        if (std::fabs(speed) < 1.0f)
+            speed = 0.0f;
+        SetAxis(position, axis, at + speed * deltaTime);
+    }
+    else
+    {
+        speed = 0.0f;
+    }
+    Vector2 velocity = m_Velocity;
+    SetAxis(velocity, axis, speed);
+    m_Velocity = velocity;
+}
+
+LudraEngine::Vector2 ScrollRect::get_normalizedPosition()
+{
+    return Vector2{NormalizedPosition(0), NormalizedPosition(1)};
+}
+
+void ScrollRect::set_normalizedPosition(Vector2 value)
+{
+    SetNormalizedPosition(value.x, 0);
+    SetNormalizedPosition(value.y, 1);
+}
+
+float ScrollRect::NormalizedPosition(int32_t axis)
+{
+    UpdateBounds();
+    const float contentSize = Axis(m_ContentBounds.get_size(), axis);
+    const float viewSize = Axis(m_ViewBounds.get_size(), axis);
+    const float viewMin = Axis(m_ViewBounds.get_min(), axis);
+    const float contentMin = Axis(m_ContentBounds.get_min(), axis);
+    if (contentSize <= viewSize)
+        return viewMin > contentMin ? 1.0f : 0.0f;
+    return (viewMin - contentMin) / (contentSize - viewSize);
+}
+
+void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
+{
+    // A bar's listener may run after the content was destroyed.
+    if (ContentMissing())
+        return;
+    EnsureLayoutHasRebuilt();
+    UpdateBounds();
+    const float hidden = Axis(m_ContentBounds.get_size(), axis) - Axis(m_ViewBounds.get_size(), axis);
+    const float contentMin = Axis(m_ViewBounds.get_min(), axis) - value * hidden;
+    Vector3 local = m_Content->get_localPosition();
+    const float current = Axis(local, axis);
+    const float newLocal = current + contentMin - Axis(m_ContentBounds.get_min(), axis);
+    if (std::fabs(current - newLocal) <= kNormalizedMoveTolerance)
+        return;
+    (axis == 0 ? local.x : local.y) = newLocal;
+    m_Content->set_localPosition(local);
+    Vector2 velocity = m_Velocity;
+    SetAxis(velocity, axis, 0.0f);
+    m_Velocity = velocity;
+    UpdateBounds();
+}
+
+float ScrollRect::RubberDelta(float overStretching, float viewSize)
+{
+    if (!(viewSize > 0.0f))
+        return 0.0f;
+    const float sign = overStretching >= 0.0f ? 1.0f : -1.0f;
+    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
+}
+
+void ScrollRect::UpdateBounds()
+{
+    const LudraEngine::Rect view = Kelto::NotNull(get_viewRect())->get_rect();
+    const Vector2 viewCenter = view.get_center();
+    const Vector2 viewSize = view.get_size();
+    m_ViewBounds = LudraEngine::Bounds(Vector3{viewCenter.x, viewCenter.y, 0.0f}, Vector3{viewSize.x, viewSize.y, 0.0f});
+    m_ContentBounds = GetBounds();
+    if (ContentMissing())
+        return;
+    // A content smaller than the view counts as the view's size, placed by
+    // its pivot.
+    Vector3 size = m_ContentBounds.get_size();
+    Vector3 center = m_ContentBounds.get_center();
+    const Vector2 pivot = m_Content->get_pivot();
+    const float excessX = viewSize.x - size.x;
+    const float excessY = viewSize.y - size.y;
+    if (excessX > 0.0f)
+    {
+        center.x -= excessX * (pivot.x - 0.5f);
+        size.x = viewSize.x;
+    }
+    if (excessY > 0.0f)
+    {
+        center.y -= excessY * (pivot.y - 0.5f);
+        size.y = viewSize.y;
+    }
+    m_ContentBounds = LudraEngine::Bounds(center, size);
+}
+
+LudraEngine::Bounds ScrollRect::GetBounds()
+{
+    if (ContentMissing())
+        return LudraEngine::Bounds();
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    Vector3 low{kLargest, kLargest, kLargest};
+    Vector3 high{-kLargest, -kLargest, -kLargest};
+    const LudraEngine::Matrix4x4 toView = get_viewRect()->get_worldToLocalMatrix();
+    Kelto::Array<Vector3>* corners = m_Corners;
+    m_Content->GetWorldCorners(corners);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const Vector3 p = toView.MultiplyPoint3x4((*corners)[i]);
+        low = Vector3::Min(p, low);
+        high = Vector3::Max(p, high);
+    }
+    LudraEngine::Bounds bounds(low, Vector3{0.0f, 0.0f, 0.0f});
+    bounds.Encapsulate(high);
+    return bounds;
+}
+
+LudraEngine::Vector2 ScrollRect::CalculateOffset(Vector2 delta)
+{
+    Vector2 offset = kZero;
+    if (m_MovementType == MovementType::Unrestricted)
+        return offset;
+    const Vector3 viewMin = m_ViewBounds.get_min();
+    const Vector3 viewMax = m_ViewBounds.get_max();
+    Vector3 min = m_ContentBounds.get_min();
+    Vector3 max = m_ContentBounds.get_max();
+    if (m_Horizontal)
+    {
+        min.x += delta.x;
+        max.x += delta.x;
+        if (min.x > viewMin.x)
+            offset.x = viewMin.x - min.x;
+        else if (max.x < viewMax.x)
+            offset.x = viewMax.x - max.x;
+    }
+    if (m_Vertical)
+    {
+        min.y += delta.y;
+        max.y += delta.y;
+        if (max.y < viewMax.y)
+            offset.y = viewMax.y - max.y;
+        else if (min.y > viewMin.y)
+            offset.y = viewMin.y - min.y;
+    }
+    return offset;
+}
+
+void ScrollRect::UpdatePrevData()
+{
+    m_PrevPosition = ContentMissing() ? kZero : m_Content->get_anchoredPosition();
+    m_PrevViewBounds = m_ViewBounds;
+    m_PrevContentBounds = m_ContentBounds;
+}
+
+KELTO_DEFINE_ENUM(ScrollRect::MovementType, kKeltoAssembly, "LudraEngine.UI", "ScrollRect/MovementType")
+}  // namespace LudraEngine::UI
+
+KELTO_DEFINE(LudraEngine::UI::ScrollRectEvent)
+KELTO_DEFINE(LudraEngine::UI::ScrollRect)
