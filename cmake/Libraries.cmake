@@ -2300,6 +2300,15 @@ ludra_library(ludra_fake_net_services
     tools/fakeservers/NetServices
   DEPS ludra_net_transport)
 
+# The multiplayer demo's parts for the players that play it: its script
+# class (on the demo's prefab) and a server's or a client's steps.
+ludra_library(ludra_netdemo
+  FOLDERS
+    tools/netdemo/NetDemo
+  PUBLIC
+    NetDemoRole.h NetDemoScripts.h
+  DEPS ludra_network ludra_net_transport ludra_engine_api ludra_kelto ludra_baseclasses ludra_math)
+
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device
 # (opened at the first call, like the window host's), the null output or
@@ -2436,7 +2445,7 @@ ludra_library(ludra_screen_harness
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
        ludra_navigation ludra_terrain ludra_terrain_physics ludra_network
-  TEST_DEPS ludra_text_rendering ludra_mesh_asset ludra_gi ludra_baked_lighting)
+  TEST_DEPS ludra_text_rendering ludra_mesh_asset ludra_gi ludra_baked_lighting ludra_netdemo)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
@@ -2447,13 +2456,12 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www
-       zuv_login_dev zuv_dev_scenes)
+       zuv_login_dev zuv_dev_scenes ludra_netdemo)
 
-# The multiplayer demo: a fake master server, a server and two clients, one
-# joining late, each a program of its own on 127.0.0.1.
+# The multiplayer demo's fake master server on 127.0.0.1 (its players are
+# headless players with a part of the demo).
 ludra_tool(netdemo FOLDERS tools/netdemo
-  DEPS ludra_network ludra_fake_net_services ludra_net_transport ludra_engine_api ludra_kelto ludra_kelto_bridge
-       ludra_baseclasses ludra_input ludra_math ludra_core)
+  DEPS ludra_fake_net_services)
 
 # The navigation demo: a crowd crossing a grid of tiles stored as a
 # NavMeshData asset, replayed with no workers and compared bit for bit.

@@ -318,6 +318,8 @@
 #include "vask/widgets/sprite/UISprite.h"
 #include "Runtime/Literals/ZuvColosseoUiLiterals.h"
 #include "Runtime/Literals/ZuvManorHeaderLiterals.h"
+#include "tools/netdemo/NetDemo/NetDemoRole.h"
+#include "tools/netdemo/NetDemo/NetDemoScripts.h"
 
 namespace
 {
@@ -364,6 +366,7 @@ void DeclareGameAssembly()
 {
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         LudraStandardAssets::DeclareStandardAssetClasses();
+        netdemo::DeclareNetDemoClasses();
         vask::zuv::login::DeclareLoginSceneClasses();
         vask::zuv::main::DeclareMainSceneClasses();
         vask::zuv::main::DeclareEntrySceneClasses();
@@ -5589,7 +5592,8 @@ int Usage(const char* program)
                  "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
                  "       [--log-file <file>] [--verbose]\n"
                  "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
-                 "        [--battle-frame N --battle-frame-png <file>]]\n",
+                 "        [--battle-frame N --battle-frame-png <file>]]\n"
+                 "       [--net-demo server|client --net-master PORT]\n",
                  program);
     return 2;
 }
@@ -5606,6 +5610,8 @@ int main(int argc, char** argv)
     std::string channelAppId;
     std::string loginInput;
     std::string logFile;
+    std::string netRole;
+    std::string netMaster;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
@@ -5668,6 +5674,10 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
             device = argv[++i];
+        else if (std::strcmp(argv[i], "--net-demo") == 0 && i + 1 < argc)
+            netRole = argv[++i];
+        else if (std::strcmp(argv[i], "--net-master") == 0 && i + 1 < argc)
+            netMaster = argv[++i];
         else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "recording") == 0)
         {
             gRecordingDevice = true;
@@ -5683,6 +5693,11 @@ int main(int argc, char** argv)
     }
     if (data.empty() || frames < 0 || frames > 100000000 || channelSettings.empty() != channelAppId.empty() ||
         (!loginInput.empty() && channelSettings.empty()))
+        return Usage(argv[0]);
+    // A part of the multiplayer demo plays until its last step, not for a
+    // number of frames.
+    if ((!netRole.empty() || !netMaster.empty()) &&
+        (!channelSettings.empty() || !netdemo::ChooseRole(netRole, netMaster)))
         return Usage(argv[0]);
     if (!loginInput.empty() && !ReadLoginInput(loginInput))
     {
@@ -5779,6 +5794,8 @@ int main(int argc, char** argv)
     // Only the last frame's file and a login's taps read the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty() && !gLogin.on;
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
+        if (netdemo::HasRole())
+            return netdemo::StepRole();
         WatchForSound();
         if (gLogin.on)
         {
@@ -5802,5 +5819,5 @@ int main(int argc, char** argv)
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    return status != 0 ? status : complete && !gSoundShort && !gLogin.timedOut ? 0 : 1;
+    return status != 0 ? status : complete && !gSoundShort && !gLogin.timedOut && !netdemo::RoleFailed() ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "tools/netdemo/NetDemo/NetDemoScripts.h"
 
 namespace
 {
@@ -50,6 +51,8 @@ int RunNetworkDemoLevel()
     ScreenHarnessOptions options;
     options.networkSettings = settings.c_str();
     options.sharedAssets = prefabAsset.c_str();
+    // The prefab carries the demo's script.
+    options.classes = &netdemo::DeclareNetDemoClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Check(!settings.empty() && !scene.empty() && !prefabAsset.empty(), "the fixtures read");
     harness.Build(scene.c_str());
@@ -68,8 +71,8 @@ int RunNetworkDemoLevel()
     GameObject* prefab = prefabs.size() == 1 ? prefabs.begin()->second : nullptr;
     harness.Check(prefab != nullptr && std::string(prefab->GetName()) == "NetDemoMover",
                   "the one prefab's GUID names the demo's prefab");
-    harness.Check(prefab != nullptr && prefab->IsPersistent() && !prefab->IsSelfActive(),
-                  "the prefab is a switched-off asset of the shared assets, not a level object");
+    harness.Check(prefab != nullptr && prefab->IsPersistent() && prefab->IsSelfActive() && !prefab->IsActive(),
+                  "the prefab is an asset of the shared assets, active as a prefab is yet in no scene");
     if (prefab == nullptr)
         return harness.Finish();
     const std::vector<NetworkView*> views = ViewsOf(*prefab);
@@ -89,12 +92,20 @@ int RunNetworkDemoLevel()
     harness.Check(manager->InitializeServer(4, 0) == 0 && manager->IsServer(), "a server starts on 127.0.0.1");
     GameObject* copy = manager->NetworkInstantiate(*prefab, Vector3f(1, 2, 3), Quaternionf::identity(), 0);
     std::set<uint32_t> numbers;
+    int inPlay = 0;
     if (copy != nullptr)
         for (NetworkView* view : ViewsOf(*copy))
+        {
             if (view->GetViewID().IsAllocatedID() && view->GetViewID().GetIndex() != 0)
                 numbers.insert(view->GetViewID().GetIndex());
+            inPlay += manager->ViewIDToNetworkView(view->GetViewID()) == view ? 1 : 0;
+        }
     harness.Check(copy != nullptr && copy != prefab && numbers.size() == 3,
                   "the copy's three views take three allocated identifiers, none of them the all-zero one");
+    // Copies of the prefab are in play: active, their views found by their
+    // identifiers (their script's load is checked by the log: a missing one
+    // is an error at the instantiation).
+    harness.Check(copy != nullptr && copy->IsActive() && inPlay == 3, "the copy is active and its views are in play");
     manager->Disconnect(0, true);
     harness.RunFrames(1);
     return harness.Finish();

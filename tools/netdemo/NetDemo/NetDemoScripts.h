@@ -12,6 +12,7 @@ struct Seen
     int acknowledgedBy = -1;
 };
 Seen& SeenByScripts();
-// Enters the script class into the game's assembly.
-void DeclareNetDemoScripts();
+// Enters the script class into the assembly being declared (the game's:
+// the demo's prefab names it there).
+void DeclareNetDemoClasses();
 }  // namespace netdemo

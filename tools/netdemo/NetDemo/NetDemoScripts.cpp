@@ -1,4 +1,4 @@
-#include "tools/netdemo/NetDemoScripts.h"
+#include "tools/netdemo/NetDemo/NetDemoScripts.h"
 
 #include <cstdio>
 #include <string>
@@ -51,8 +51,8 @@ Seen& SeenByScripts()
     return seen;
 }
 
-void DeclareNetDemoScripts()
+void DeclareNetDemoClasses()
 {
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<NetDemo::Mover>(); });
+    Kelto::ClassOf<NetDemo::Mover>();
 }
 }  // namespace netdemo

@@ -1,0 +1,381 @@
+#include "tools/netdemo/NetDemo/NetDemoRole.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "Platform/NetTransport/StringCompressor.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
+#include "tools/netdemo/NetDemo/NetDemoScripts.h"
+
+namespace netdemo
+{
+namespace
+{
+constexpr const char* kGameType = "ludra-netdemo";
+constexpr const char* kGameName = "Net Demo";
+constexpr int kMoveFrames = 120;
+constexpr float kStep = 0.05f;
+constexpr double kLimitSeconds = 60;
+// A frame of the demo gives the peers a few milliseconds of wall time: the
+// player's frames run on a virtual clock, as fast as they are drawn.
+constexpr useconds_t kFramePause = 4000;
+
+double Seconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Say(const std::string& line)
+{
+    std::printf("Net: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Position(const Vector3f& p)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6f %.6f %.6f", p.x, p.y, p.z);
+    return text;
+}
+
+// The machine's address as a host registers it; the demo's peers bind
+// 127.0.0.1 and join there, so a stand-in for a LAN address is reported.
+bool DemoInterfaces(std::vector<NetworkInterfaceAddress>& out)
+{
+    NetworkInterfaceAddress lan;
+    lan.name = "demo0";
+    lan.up = true;
+    lan.hasIPv4 = true;
+    lan.ipv4 = __builtin_bswap32(0x7f000101u);  // 127.0.1.1, network order
+    out = {lan};
+    return true;
+}
+
+// A step of the part: what it does once when it is reached (false: the part
+// fails), then what it waits for, frame by frame.
+struct Step
+{
+    const char* what;
+    std::function<bool()> enter;
+    std::function<bool()> done;
+};
+
+enum class Role
+{
+    kNone,
+    kServer,
+    kClient,
+};
+
+struct Part
+{
+    Role role = Role::kNone;
+    int masterPort = 0;
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool entered = false;
+    bool over = false;
+    bool failed = false;
+    double start = 0;
+    double until = 0;       // a pause's end
+    int frames = 0;         // frames of the current step
+    int32_t objectID = 0;   // the demo object on this peer
+    int me = -1;            // a client's player index
+    Vector3f last;          // where a client's copy was last seen
+};
+
+Part& ThePart()
+{
+    static Part part;
+    return part;
+}
+
+NetworkManager& Manager()
+{
+    return *GetNetworkManagerPtr();
+}
+
+MasterServerInterface& Master()
+{
+    return *GetMasterServerInterfacePtr();
+}
+
+SystemAddress Loopback(int port)
+{
+    return SystemAddress(0x7f000001u, uint16_t(port));
+}
+
+GameObject* DemoObject()
+{
+    return ThePart().objectID != 0 ? dynamic_cast<GameObject*>(Object::IDToPointer(ThePart().objectID)) : nullptr;
+}
+
+// The demo object's first view, while it is in play.
+NetworkView* ObjectView()
+{
+    GameObject* object = DemoObject();
+    if (object == nullptr)
+        return nullptr;
+    for (int i = 0; i < object->GetComponentCount(); ++i)
+        if (auto* view = dynamic_cast<NetworkView*>(&object->GetComponentAtIndex(i)))
+            return view->GetEnabled() ? view : nullptr;
+    return nullptr;
+}
+
+// On a client: the object the server made, once its scripts saw it made
+// (the one game object with an allocated view that is not an asset).
+bool FindObject()
+{
+    if (ThePart().objectID != 0 || !SeenByScripts().instantiated)
+        return ThePart().objectID != 0;
+    std::vector<::Object*> views;
+    Object::FindObjectsOfType(ClassID_NetworkView, &views);
+    for (::Object* found : views)
+    {
+        auto* view = static_cast<NetworkView*>(found);
+        GameObject* owner = view->GetGameObjectPtr();
+        if (owner != nullptr && !owner->IsPersistent() && view->GetViewID().IsAllocatedID())
+            ThePart().objectID = owner->GetInstanceID();
+    }
+    return ThePart().objectID != 0;
+}
+
+// Whether a client's copy is gone; while it is not, where it is.
+bool CopyGone()
+{
+    NetworkView* view = ObjectView();
+    if (view == nullptr)
+        return true;
+    ThePart().last = view->GetGameObject().QueryComponentTransform()->GetLocalPosition();
+    return false;
+}
+
+Step Do(const char* what, std::function<bool()> action)
+{
+    return {what, std::move(action), [] { return true; }};
+}
+
+Step Until(const char* what, std::function<bool()> done)
+{
+    return {what, [] { return true; }, std::move(done)};
+}
+
+// A few frames more, so that what was sent goes out.
+Step Pause(double seconds)
+{
+    return {"a pause", [seconds] {
+                ThePart().until = Seconds() + seconds;
+                return true;
+            },
+            [] { return Seconds() >= ThePart().until; }};
+}
+
+// The player's start: the loaded managers, and the demo's prefab among the
+// network manager's settings.
+Step Started()
+{
+    return Until("the player's start", [] {
+        return GetNetworkManagerPtr() != nullptr && GetMasterServerInterfacePtr() != nullptr &&
+               ++ThePart().frames > 2;
+    });
+}
+
+void ServerSteps(std::vector<Step>& steps)
+{
+    steps.push_back(Started());
+    steps.push_back(Do("the server's start", [] {
+        if (Manager().InitializeServer(4, 0) != 0)
+            return false;
+        Master().SetMasterServerAddress(Loopback(ThePart().masterPort));
+        Master().RegisterHost(kGameType, kGameName, "two players and a late one");
+        return true;
+    }));
+    steps.push_back(Until("the registration", [] { return Master().GetRowID() != -1; }));
+    steps.push_back(Do("the registration's line", [] {
+        Say("registered, identifier " + std::to_string(Master().GetRowID()));
+        return true;
+    }));
+    steps.push_back(Until("the first player", [] { return Manager().GetConnectionCount() >= 1; }));
+    steps.push_back(Do("the demo object", [] {
+        Say("player 1 connected");
+        const auto& prefabs = Manager().GetAssetToPrefab();
+        GameObject* prefab = prefabs.empty() ? nullptr : static_cast<GameObject*>(prefabs.begin()->second);
+        if (prefab == nullptr)
+        {
+            std::fprintf(stderr, "netdemo: the network manager's settings name no prefab\n");
+            return false;
+        }
+        GameObject* made = Manager().NetworkInstantiate(*prefab, Vector3f(0, 1, 0), Quaternionf(0, 0, 0, 1), 0);
+        ThePart().objectID = made != nullptr ? made->GetInstanceID() : 0;
+        ThePart().frames = 0;
+        return ObjectView() != nullptr && SeenByScripts().instantiated;
+    }));
+    steps.push_back(Until("the moves", [] {
+        GameObject* object = DemoObject();
+        if (object == nullptr)
+            return false;
+        const float frame = float(++ThePart().frames);
+        object->QueryComponentTransform()->SetLocalPosition(Vector3f(kStep * frame, 1, 0.5f * kStep * frame));
+        return ThePart().frames >= kMoveFrames;
+    }));
+    steps.push_back(Pause(0.5));
+    steps.push_back(Do("the buffered call", [] {
+        NetworkView* view = ObjectView();
+        if (view == nullptr)
+            return false;
+        Say("moved " + std::to_string(kMoveFrames) + " frames, at " +
+            Position(view->GetGameObject().QueryComponentTransform()->GetLocalPosition()));
+        BitStream greeting;
+        StringCompressor::Instance().EncodeString("hello", StringCompressor::kMaxCharacters, greeting);
+        Manager().SendRPC("Greet", *view, 6, greeting);
+        return true;
+    }));
+    steps.push_back(Until("the late player", [] { return Manager().GetConnectionCount() >= 2; }));
+    steps.push_back(Do("the late player's line", [] {
+        Say("player 2 connected");
+        return true;
+    }));
+    steps.push_back(Until("the late player's answer", [] { return SeenByScripts().acknowledgedBy == 2; }));
+    steps.push_back(Do("the destruction", [] {
+        NetworkView* view = ObjectView();
+        if (view == nullptr)
+            return false;
+        Manager().NetworkDestroy(view->GetViewID());
+        return true;
+    }));
+    steps.push_back(Pause(0.2));
+    steps.push_back(Do("the object's end", [] {
+        if (ObjectView() != nullptr)
+            return false;
+        Say("object destroyed");
+        return true;
+    }));
+    steps.push_back(Pause(1.0));
+}
+
+void ClientSteps(std::vector<Step>& steps)
+{
+    steps.push_back(Started());
+    steps.push_back(Do("the query", [] {
+        Master().SetMasterServerAddress(Loopback(ThePart().masterPort));
+        Master().QueryHostList(kGameType);
+        return true;
+    }));
+    steps.push_back(Until("the host list", [] { return !Master().GetHostList().empty(); }));
+    steps.push_back(Do("the connection", [] {
+        const HostData& host = Master().GetHostList()[0];
+        Say("found " + std::to_string(Master().GetHostList().size()) + " host: " + host.gameName + " at " +
+            (host.ip.empty() ? std::string("?") : host.ip[0]) + ", port " + std::to_string(host.port));
+        return Manager().Connect("127.0.0.1", uint16_t(host.port), std::string()) == 0;
+    }));
+    steps.push_back(Until("the connection", [] { return Manager().GetPlayerID() > 0; }));
+    steps.push_back(Do("the connection's line", [] {
+        ThePart().me = Manager().GetPlayerID();
+        Say("connected as player " + std::to_string(ThePart().me));
+        return true;
+    }));
+    steps.push_back(Until("the call", [] { return FindObject() && SeenByScripts().greeted; }));
+    // The late player answers once its copy holds the state the server
+    // sent on joining.
+    steps.push_back(Until("the initial state",
+                          [] { return ThePart().me != 2 || CopyGone() || ThePart().last.x > 0; }));
+    steps.push_back(Do("the answer", [] {
+        if (ThePart().me != 2)
+            return true;
+        NetworkView* view = ObjectView();
+        if (view == nullptr)
+            return false;
+        BitStream none;
+        Manager().SendRPC("Ack", *view, 0, none);
+        return true;
+    }));
+    // Destruction disables the copy's view at once; the object itself goes
+    // at a later destruction point, so it is looked up again each frame.
+    steps.push_back(Until("the destruction", [] { return CopyGone(); }));
+    steps.push_back(Do("the destruction's line", [] {
+        Say("object destroyed at " + Position(ThePart().last));
+        return true;
+    }));
+    steps.push_back(Pause(0.3));
+}
+}  // namespace
+
+bool ChooseRole(const std::string& role, const std::string& masterPort)
+{
+    char* end = nullptr;
+    const long port = std::strtol(masterPort.c_str(), &end, 10);
+    if (masterPort.empty() || *end != 0 || port <= 0 || port > 65535 || (role != "server" && role != "client"))
+        return false;
+    Part& part = ThePart();
+    part.role = role == "server" ? Role::kServer : Role::kClient;
+    part.masterPort = int(port);
+    if (part.role == Role::kServer)
+        ServerSteps(part.steps);
+    else
+        ClientSteps(part.steps);
+    SetInterfaceLister(&DemoInterfaces);
+    part.start = Seconds();
+    return true;
+}
+
+bool HasRole()
+{
+    return ThePart().role != Role::kNone;
+}
+
+bool StepRole()
+{
+    Part& part = ThePart();
+    if (part.over)
+        return true;
+    usleep(kFramePause);
+    while (part.next < part.steps.size())
+    {
+        Step& step = part.steps[part.next];
+        if (!part.entered)
+        {
+            part.entered = true;
+            if (!step.enter())
+            {
+                std::fprintf(stderr, "netdemo: %s failed\n", step.what);
+                part.failed = true;
+                break;
+            }
+        }
+        if (!step.done())
+        {
+            if (Seconds() - part.start < kLimitSeconds)
+                return false;
+            std::fprintf(stderr, "netdemo: %s not reached within %.0f s\n", step.what, kLimitSeconds);
+            part.failed = true;
+            break;
+        }
+        ++part.next;
+        part.entered = false;
+    }
+    // The peers hear of the end before the player quits.
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->Disconnect(200);
+    part.over = true;
+    return true;
+}
+
+bool RoleFailed()
+{
+    return ThePart().failed;
+}
+}  // namespace netdemo
