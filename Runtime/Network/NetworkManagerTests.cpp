@@ -181,11 +181,14 @@ TEST_F(NetworkManagerTest, TimestampedPacketsDispatchOnTheirTenthByte)
         return accepted;
     }));
     testlog::Clear();
-    const uint8_t timestamped[] = {27, 0, 0, 0, 0, 0, 0, 0, 1, 200};
+    // Byte 9 is a state update's 127 (for view AllocatedID: 5, which the
+    // server lacks): only a dispatch on it reaches the state's reader.
+    const uint8_t timestamped[] = {27, 0, 0, 0, 0, 0, 0, 0, 1, 127, 0x41, 0x40};
     ASSERT_TRUE(raw.Send(timestamped, sizeof(timestamped), PacketPriority::kHigh,
                          PacketReliability::kReliableOrdered, 0, serverAddress, false));
-    ASSERT_TRUE(PumpUntil([&] { return testlog::Contains("Unhandled message"); }));
-    EXPECT_TRUE(testlog::Contains("Unhandled message 27 from"));
+    ASSERT_TRUE(PumpUntil([&] { return testlog::Contains("Received state update"); }));
+    EXPECT_TRUE(testlog::Contains("Received state update for view id' AllocatedID: 5' but the NetworkView doesn't"));
+    EXPECT_FALSE(testlog::Contains("Unhandled message"));
 }
 
 TEST_F(NetworkManagerTest, FailuresOfConnectingAreReportedAndDisconnectIsQuietWhenIdle)

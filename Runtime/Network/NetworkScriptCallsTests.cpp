@@ -357,3 +357,39 @@ TEST_F(NetworkScriptCallsTest, InstantiationNoticesAndScriptStateSerialisation)
     EXPECT_FALSE(SerializeKelto(Behaviour(view, 0), packer, info));
     EXPECT_TRUE(Said().empty());
 }
+
+// What a script serialising a view's state is told of the update's time:
+// the sender's stamp in seconds, or -1 when the update carries no marker.
+TEST_F(NetworkScriptCallsTest, AStateUpdateWithoutTheTimestampMarkerTellsTheScriptMinusOne)
+{
+    NetworkManager& server = Server();
+    NetworkManager& client = ConnectedClient(server);
+    NetworkView& view = ObjectWith({"Receiver"}, &client);
+    view.SetObserved(&Behaviour(view, 0));
+    view.SetStateSynchronization(NetworkView::kSyncUnreliable);
+    struct Case
+    {
+        bool stamped;
+        const char* heard;
+    };
+    for (const Case& c : {Case{false, "OnSerializeNetworkView reading t-1000 s0 v7"},
+                          Case{true, "OnSerializeNetworkView reading t2500 s0 v7"}})
+    {
+        BitStream message;
+        if (c.stamped)
+        {
+            message.Write8(TransportMessage::kTimestamp);
+            message.Write64(2500);
+        }
+        message.Write8(NetworkManager::kStateUpdate);
+        kViewID.Write(message);
+        Packet packet;
+        packet.systemAddress = client.GetServerAddress();
+        packet.data.assign(message.GetData(), message.GetData() + message.GetNumberOfBytesUsed());
+        Said().clear();
+        client.SetCurrentPacket(&packet);
+        client.ProcessPacket(NetworkManager::kStateUpdate);
+        client.SetCurrentPacket(nullptr);
+        EXPECT_EQ(Said(), std::vector<std::string>{c.heard}) << (c.stamped ? "stamped" : "unstamped");
+    }
+}

@@ -3,7 +3,9 @@
 // and against a previous record taken from the input), call strings and
 // addresses, call packets, and whole packets through a server's and a
 // client's dispatch and call entry (a view with scene identifier 1 on each
-// takes the state updates and is the prefab instantiations copy), packets
+// takes the state updates and is the prefab instantiations copy), the
+// proxy's frames (its relay answer and relayed player messages) through a
+// server that uses 127.0.0.1:4000 as its proxy, packets
 // from the connection tester service, and the master server's answers (its
 // host-list tables, row identifiers and texts; never a redirect, which would
 // send to the address it names), and the facilitator's go-ahead; every read
@@ -60,11 +62,13 @@ bool InvokeNothing(GameObject&, const char*, BitStream& payload, const NetworkMe
     return true;
 }
 
-// A server and a client manager, each with one view observing a transform.
+// A server, a client and a server relayed through the proxy at
+// 127.0.0.1:4000, each with one view observing a transform.
 struct Peers
 {
     NetworkManager* server;
     NetworkManager* client;
+    NetworkManager* relayed;
     Peers()
     {
         SetLogEntryHandler(&DropLog);
@@ -97,7 +101,11 @@ struct Peers
         client->SetCurrentPacket(&init);
         client->ProcessPacket(129);
         client->SetCurrentPacket(nullptr);
-        for (NetworkManager* manager : {server, client})
+        // Only frames from the proxy in use are read as the proxy's.
+        relayed = Make<NetworkManager>();
+        relayed->InitializeServer(4, 0);
+        relayed->SetProxy(true, SystemAddress(0x7f000001, 4000));
+        for (NetworkManager* manager : {server, client, relayed})
         {
             SetManagerPtrInContext(ManagerContext::kNetworkManager, manager);
             GameObject* go = Make<GameObject>();
@@ -197,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
         if (size > 1)
-            Dispatch((mode & 8) != 0 ? *peers.client : *peers.server, data + 1, size - 1);
+            Dispatch((mode & 8) != 0 ? *peers.client : (mode & 3) == 3 ? *peers.relayed : *peers.server, data + 1,
+                     size - 1);
         return 0;
     }
     switch (mode & 3)
