@@ -604,7 +604,7 @@ ludra_library(ludra_canvas_ui
   DEPS ludra_kelto ludra_engine_api
   TEST_DEPS ludra_imgui_bindings ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics
-            ludra_shaders ludra_text_rendering ludra_builtin_textures
+            ludra_shaders ludra_text_rendering ludra_builtin_textures ludra_assetwriter ludra_persistent
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

@@ -1,13 +1,26 @@
 // Images over real sprites: which shape each type hands on, sizes taken
-// from the sprite, stored values brought back into range, and pointer hits
-// judged by the sprite's alpha.
+// from the sprite, stored values brought back into range, pointer hits
+// judged by the sprite's alpha, and the sprites of an atlas the asset
+// writer wrote.
 #include "LudraUI/UI/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
 #include "LudraEngine/Canvas.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/CanvasSpriteTestSupport.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/SpriteDescription.h"
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
 
 namespace
 {
@@ -204,5 +217,127 @@ TEST_F(ImageTest, AlphaThresholdLetsHitsThroughTransparentPixels)
     texture->SetIsReadable(false);
     EXPECT_TRUE(image->IsRaycastLocationValid(transparent, nullptr));
     EXPECT_EQ(bridgetest::CountEntries("cannot be read for the alpha hit test"), 1);
+}
+
+// The writer's sprite atlas: four 16-texel cells side by side (64 x 16) cut
+// into a 10 x 10 sprite with 3-texel borders, a 2:1 sprite of 20 x 10 and a
+// packed 16 x 16 sprite whose transparent edges (1, 2, 3, 4) were cut off;
+// each read back from the written file. One sprite pixel is one unit.
+class AtlasImageTest : public ImageTest
+{
+protected:
+    enum Cell : int64_t
+    {
+        kBordered = 2,
+        kWide = 3,
+        kPacked = 4,
+    };
+    void SetUp() override
+    {
+        ImageTest::SetUp();
+        RegisterSpriteDescriptionSetters();
+        RegisterTextureDescriptionSetters();
+        std::istringstream description(
+            "file atlas\n"
+            "object 1 Texture2D\nset stripe 16 250 250 250 255 200 60 60 255 60 200 60 255 60 60 200 255\n"
+            "object 2 Sprite\nset rect 0 0 10 10\nset border 3 3 3 3\nset pixelsToUnits 100\nref texture 1\n"
+            "object 3 Sprite\nset rect 16 0 20 10\nset pixelsToUnits 100\nref texture 1\n"
+            "object 4 Sprite\nset rect 48 0 16 16\nset pixelsToUnits 100\nset padding 1 2 3 4\nref texture 1\n");
+        std::string folder = ::testing::TempDir() + "canvas_atlas_XXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        DataDescriptionResult result;
+        const bool written = WriteDataFolderFromDescription(description, folder, result);
+        std::ifstream in(folder + "/atlas", std::ios::binary);
+        m_File.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        ASSERT_TRUE(written) << result.error;
+        m_Texture = ReadBack<Texture2D>(1);
+    }
+    // Object `id` of the written file, read as a loaded object.
+    template <class T>
+    T* ReadBack(int64_t id)
+    {
+        SerializedFile* file = SerializedFile::Create();
+        EXPECT_TRUE(file->InitializeReadFromMemory("atlas", m_File.data(), m_File.size(), 0));
+        T* read = Make<T>();
+        file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
+        file->Release();
+        return read;
+    }
+    // The sprite with its texture: the reference between them is the
+    // loader's, which these tests do not run.
+    LE::Sprite* AtlasSprite(Cell id)
+    {
+        ::Sprite* sprite = ReadBack<::Sprite>(id);
+        sprite->GetRenderData().texture = m_Texture;
+        return Wrap<LE::Sprite>(sprite);
+    }
+    // The first quad's corners, uvs as texels of the atlas.
+    struct Quad
+    {
+        float left, bottom, right, top;
+        float u0, v0, u1, v1;
+    };
+    static void ExpectFirstQuad(System::Collections::Generic::List<UIVertex>* vertices, Quad want, const char* what)
+    {
+        ASSERT_GE(vertices->get_Count(), 4) << what;
+        const UIVertex& low = vertices->get_Item(0);
+        const UIVertex& high = vertices->get_Item(2);
+        EXPECT_FLOAT_EQ(low.position.x, want.left) << what;
+        EXPECT_FLOAT_EQ(low.position.y, want.bottom) << what;
+        EXPECT_FLOAT_EQ(high.position.x, want.right) << what;
+        EXPECT_FLOAT_EQ(high.position.y, want.top) << what;
+        EXPECT_FLOAT_EQ(low.uv0.x * 64, want.u0) << what;
+        EXPECT_FLOAT_EQ(low.uv0.y * 16, want.v0) << what;
+        EXPECT_FLOAT_EQ(high.uv0.x * 64, want.u1) << what;
+        EXPECT_FLOAT_EQ(high.uv0.y * 16, want.v1) << what;
+    }
+
+    std::vector<uint8_t> m_File;
+    Texture2D* m_Texture = nullptr;
+};
+
+TEST_F(AtlasImageTest, SlicedPreservedAndPackedSpritesOfTheWrittenAtlas)
+{
+    ASSERT_NE(m_Texture, nullptr);
+    ASSERT_EQ(m_Texture->GetGLWidth(), 64);
+    struct Case
+    {
+        const char* what;
+        Cell sprite;
+        Image::Type type;
+        bool preserveAspect;
+        Vector2 size;
+        int32_t vertices;
+        Quad first;
+    };
+    const Case cases[] = {
+        // 3-texel borders in 4 units of width shrink to 2 and 2; the height
+        // holds them whole.
+        {"sliced in a 4-wide rectangle", kBordered, Image::Type::Sliced, false, {4, 20}, 36,
+         {-2, -10, 0, -7, 0, 0, 3, 3}},
+        {"2:1 in a square, aspect kept: half the height, centred", kWide, Image::Type::Simple, true, {10, 10}, 4,
+         {-5, -2.5f, 5, 2.5f, 16, 0, 36, 10}},
+        {"2:1 stretched", kWide, Image::Type::Simple, false, {10, 10}, 4, {-5, -5, 5, 5, 16, 0, 36, 10}},
+        // The cut edges stay empty, and the uvs are the pixels left.
+        {"packed with padding", kPacked, Image::Type::Simple, false, {16, 16}, 4, {-7, -6, 5, 4, 49, 2, 61, 12}},
+    };
+    for (const Case& c : cases)
+    {
+        Image* image = NewImage(c.size);
+        image->set_sprite(AtlasSprite(c.sprite));
+        image->set_type(c.type);
+        image->set_preserveAspect(c.preserveAspect);
+        System::Collections::Generic::List<UIVertex>* vertices = Fill(image);
+        ASSERT_EQ(vertices->get_Count(), c.vertices) << c.what;
+        ExpectFirstQuad(vertices, c.first, c.what);
+    }
+
+    // A packed sprite's native size is its cell's, cut edges included.
+    Image* packed = NewImage(Vector2(5, 5));
+    packed->set_sprite(AtlasSprite(kPacked));
+    packed->SetNativeSize();
+    EXPECT_EQ(static_cast<RectTransform*>(packed->get_transform())->get_sizeDelta(), Vector2(16, 16));
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "LudraUI/UI/Graphics/Text.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/UI/Canvas.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace TextTests
@@ -176,6 +177,49 @@ TEST_F(TextTest, VerticesAreTheGeneratorsScaledBackFromPixels)
     auto* none = Kelto::New<Graphic::VertexList>();
     NewText("Fontless")->OnFillVBO(none);
     EXPECT_EQ(none->get_Count(), 0);
+}
+
+// A text 0.25 right and 0.375 up of a canvas pixel: on a pixel-perfect
+// screen canvas its anchor corner moves onto the pixel and every glyph
+// vertex with it; elsewhere the vertices stay the generator's.
+TEST_F(TextTest, APixelPerfectCanvasSnapsEveryVertexOfTheText)
+{
+    struct Case
+    {
+        const char* what;
+        bool pixelPerfect;
+        UI::RenderMode mode;
+        float dx, dy;
+    };
+    const Case cases[] = {
+        {"pixel-perfect overlay", true, UI::kRenderModeScreenSpaceOverlay, -0.25f, -0.375f},
+        {"overlay without pixelPerfect", false, UI::kRenderModeScreenSpaceOverlay, 0, 0},
+        {"pixel-perfect world canvas", true, UI::kRenderModeWorldSpace, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        LudraEngine::RectTransform* root = NewRect("Canvas");
+        auto* canvas = static_cast<UI::Canvas*>(AddNative(root->get_gameObject(), ClassID_Canvas));
+        canvas->SetRenderMode(c.mode);
+        canvas->SetPixelPerfect(c.pixelPerfect);
+        Text* text = NewText(c.what, root);
+        auto* rect = static_cast<LudraEngine::RectTransform*>(text->get_transform());
+        rect->set_sizeDelta(Vector2(100, 20));
+        rect->set_localPosition(LudraEngine::Vector3(0.25f, 0.375f, 0));
+        text->set_font(NewFont(16, false));
+        text->set_fontSize(16);
+        text->set_text(Kelto::Str("AB"));
+        auto* verts = Kelto::New<Graphic::VertexList>();
+        text->OnFillVBO(verts);
+        LudraEngine::TextGenerator::VertexList* glyphs = text->get_cachedTextGenerator()->get_verts();
+        ASSERT_GT(verts->get_Count(), 0) << c.what;
+        ASSERT_EQ(verts->get_Count(), glyphs->get_Count()) << c.what;
+        for (int32_t i = 0; i < verts->get_Count(); ++i)
+        {
+            EXPECT_NEAR(verts->get_Item(i).position.x - glyphs->get_Item(i).position.x, c.dx, 1e-4f) << c.what << i;
+            EXPECT_NEAR(verts->get_Item(i).position.y - glyphs->get_Item(i).position.y, c.dy, 1e-4f) << c.what << i;
+        }
+    }
 }
 
 TEST_F(TextTest, AFontsRebuiltTextureReachesTheEnabledTextsDrawnWithIt)

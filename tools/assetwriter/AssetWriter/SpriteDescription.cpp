@@ -138,6 +138,26 @@ bool SetTextureRect(Object& object, const std::string& value)
     return true;
 }
 
+// A packed sprite whose transparent edges the atlas cut off: its pixels
+// are its rectangle shrunk by the padding (left, bottom, right, top), and it
+// keeps the rectangle's size. Rectangle packing, so scripts may ask for the
+// texture rectangle.
+bool SetPadding(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    Sprite& sprite = AsSprite(object);
+    const Rectf rect = sprite.GetRect();
+    if (f[0] < 0 || f[1] < 0 || f[2] < 0 || f[3] < 0 || f[0] + f[2] > rect.width || f[1] + f[3] > rect.height)
+        return false;
+    SpriteRenderData& data = sprite.GetRenderData();
+    data.textureRect = Rectf(rect.x + f[0], rect.y + f[1], rect.width - f[0] - f[2], rect.height - f[1] - f[3]);
+    data.textureRectOffset = Vector2f(f[0], f[1]);
+    data.settingsRaw = 3;  // packed, by rectangles
+    return true;
+}
+
 bool SetUvTransform(Object& object, const std::string& value)
 {
     std::vector<float> f;
@@ -275,6 +295,7 @@ void RegisterSpriteDescriptionSetters()
     SetDescriptionFieldSetter("Sprite", "indices", &SetIndices);
     SetDescriptionFieldSetter("Sprite", "textureRect", &SetTextureRect);
     SetDescriptionFieldSetter("Sprite", "uvTransform", &SetUvTransform);
+    SetDescriptionFieldSetter("Sprite", "padding", &SetPadding);
     SetDescriptionReferenceSetter("Sprite", "texture", &SetTexture);
     SetDescriptionFieldSetter("SpriteRenderer", "color", &SetColor);
     SetDescriptionReferenceSetter("SpriteRenderer", "sprite", &SetSprite);

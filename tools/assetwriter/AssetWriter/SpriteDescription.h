@@ -16,6 +16,10 @@
 //                                      uvTransform maps positions to its
 //                                      pixels around the pivot; a later
 //                                      textureRect or uvTransform line wins
+//   set padding left bottom right top  a packed sprite: its pixels are the
+//                                      rect shrunk by these transparent
+//                                      edges (after rect, offset and
+//                                      pixelsToUnits)
 //   ref texture <id of a Texture2D>
 //   object <id> SpriteRenderer
 //   set color r g b a

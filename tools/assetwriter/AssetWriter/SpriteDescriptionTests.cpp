@@ -102,3 +102,28 @@ TEST(SpriteDescriptionTest, AFiguresAtlasHoldsEachPictureInItsCellOverTransparen
                                 "set figures 32\n"})
         EXPECT_FALSE(WrittenSprites(std::string("object 3 Texture2D\n") + refused, folder, error)) << refused;
 }
+
+// A packed sprite of an atlas: its pixels are its cell without the
+// transparent edges cut off, and it keeps the cell's size (the edges are its
+// padding), by rectangle packing.
+TEST(SpriteDescriptionTest, APackedSpriteKeepsItsCellsSizeAndPadsTheCutEdges)
+{
+    ASSERT_TRUE(gSpritesInstalled);
+    RegisterSpriteDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WrittenSprites("object 1 Sprite\nset rect 32 0 16 16\nset padding 1 2 3 4\n", folder, error)) << error;
+    Sprite* packed = ReadSprites<Sprite>(folder.Path("sprites"), 1);
+    ASSERT_NE(packed, nullptr);
+    const Rectf& pixels = packed->GetRenderData().textureRect;
+    EXPECT_EQ(pixels, Rectf(33, 2, 12, 10));
+    EXPECT_EQ(packed->GetRect(), Rectf(32, 0, 16, 16));
+    EXPECT_EQ(packed->GetPadding(), Vector4f(1, 2, 3, 4));
+    EXPECT_TRUE(packed->IsRectanglePacked());
+    EXPECT_EQ(packed->GetRenderData().settingsRaw & 1, 1u) << "packed";
+    DestroySingleObject(packed);
+    for (const char* refused : {"set padding 9 0 8 0\n", "set padding 0 -1 0 0\n", "set padding 1 2 3\n",
+                                "set padding 0 0 0 nan\n"})
+        EXPECT_FALSE(WrittenSprites(std::string("object 1 Sprite\nset rect 32 0 16 16\n") + refused, folder, error))
+            << refused;
+}
