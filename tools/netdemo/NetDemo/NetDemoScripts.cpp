@@ -33,6 +33,15 @@ public:
         Say("acknowledged by player " + std::to_string(info.get_sender().index));
         netdemo::SeenByScripts().acknowledgedBy = info.get_sender().index;
     }
+    // A view observes the script: it is asked for its state at the send
+    // rate (it writes none: the transform's own view carries the moves).
+    KELTO_METHOD_DECL(void, OnSerializeNetworkView, (LudraEngine::BitStream* stream, LudraEngine::NetworkMessageInfo))
+    {
+        netdemo::Seen& seen = netdemo::SeenByScripts();
+        const bool writing = stream->get_isWriting();
+        if ((writing ? seen.written : seen.read)++ == 0)
+            Say(std::string("state ") + (writing ? "written" : "read") + " by the script");
+    }
     KELTO_METHOD_DECL(void, OnNetworkInstantiate, (LudraEngine::NetworkMessageInfo info))
     {
         Say("instantiated by player " + std::to_string(info.get_sender().index));

@@ -10,6 +10,8 @@ struct Seen
     bool instantiated = false;
     bool greeted = false;
     int acknowledgedBy = -1;
+    int written = 0;  // state serialisations, each way
+    int read = 0;
 };
 Seen& SeenByScripts();
 // Enters the script class into the assembly being declared (the game's:
