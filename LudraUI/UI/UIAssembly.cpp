@@ -2,6 +2,7 @@
 
 #include "LudraUI/EventSystems/EventSystemsClasses.h"
 #include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
+#include "LudraUI/UI/Controls/ControlsClasses.h"
 #include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Core/CanvasListPool.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
@@ -34,6 +35,7 @@ void DeclareCanvasUIAssembly()
         using namespace LudraEngine::UI;
         LudraEngine::EventSystems::DeclareEventSystemsClasses();
         DeclareLayoutClasses();
+        DeclareControlsClasses();
         Kelto::ClassOf<CanvasListPool>();
         Kelto::ClassOf<ComponentListPool>();
         Kelto::ClassOf<CanvasUpdate>();
