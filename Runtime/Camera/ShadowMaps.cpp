@@ -835,13 +835,16 @@ namespace
 {
 Material* CollectionMaterial(bool& missing)
 {
-    static Material* material = nullptr;
+    // Kept by its id: a material that went (or whose shader is no longer the
+    // one the name finds) is made anew rather than used after it is gone.
+    static PPtr<Material> kept;
     static bool reported = false;
     missing = false;
-    if (material != nullptr)
-        return material;
     ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper != nullptr ? mapper->FindShader(kCollectShaderName) : nullptr;
+    Material* material = kept;
+    if (material != nullptr && shader != nullptr && material->GetShader() == shader)
+        return material;
     if (shader == nullptr)
     {
         missing = true;
@@ -857,7 +860,10 @@ Material* CollectionMaterial(bool& missing)
         }
         return nullptr;
     }
+    if (material != nullptr)
+        DestroySingleObject(material);
     material = Material::CreateMaterial(*shader, 61);
+    kept = material;
     return material;
 }
 }  // namespace

@@ -1,6 +1,6 @@
 // Shadow maps drawn on the recording device: the map's shape for each light
 // and cascade count, what the device is told for each cascade or face, the
-// casters' order, and the screen-space collection without its shader.
+// casters' order, and the screen-space collection with and without its shader.
 #include "Runtime/Camera/Shadows.h"
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/LogCapture.h"
 #include "Tests/ShadowTestSupport.h"
@@ -271,4 +273,54 @@ TEST_F(ShadowMapTest, CascadeValuesReachTheShadersAndTheCollectionNeedsItsShader
     EXPECT_EQ(ComputeScreenSpaceShadowMap(*camera, map, 1, context), nullptr);
     EXPECT_EQ(testlog::Count("Internal-PrePassCollectShadows"), 1);
 }
+
+TEST_F(ShadowMapTest, TheCollectionClearsItsTextureAndFiltersOnlyWhereSoftShadowsAre)
+{
+    // Each sub-shader's pass tests alpha against a reference of its own.
+    Shader* collection = MakeShader("Shader \"Hidden/Internal-PrePassCollectShadows\" { "
+                                    "SubShader { Pass { AlphaTest On 0.25 } } "
+                                    "SubShader { Tags { \"ShadowmapFilter\" = \"PCF_5x5\" } Pass { AlphaTest On 0.75 } } }");
+    auto* mapper = Make<ScriptMapper>();
+    mapper->AddShader(collection, "Hidden/Internal-PrePassCollectShadows");
+    struct MapperScope
+    {
+        explicit MapperScope(ScriptMapper* mapper) { SetManagerPtrInContext(ManagerContext::kScriptMapper, mapper); }
+        ~MapperScope() { SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr); }
+    } scope(mapper);
+    GetRenderManager().SetCurrentCamera(camera);
+    const struct
+    {
+        int qualityShadows;
+        int shadowType;
+        int shaderCaps;
+        const char* alphaReference;
+    } cases[] = {
+        {2, 2, 30, "0.75"},
+        {1, 2, 30, "0.25"},  // the quality level allows hard shadows only
+        {2, 1, 30, "0.25"},  // a hard light
+        {2, 2, 20, "0.25"},  // a device below shader level 30
+    };
+    RenderBufferManager& pool = GetRenderBufferManager();
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    for (const auto& c : cases)
+    {
+        quality.Level().shadows = c.qualityShadows;
+        gGraphicsCaps.shaderCaps = c.shaderCaps;
+        RenderTexture* map = pool.GetTempBuffer(64, 64, 1, 1, 0, 1, 1);
+        ASSERT_NE(map, nullptr);
+        device->ClearLog();
+        RenderTexture* screen = ComputeScreenSpaceShadowMap(*camera, map, c.shadowType, context);
+        ASSERT_NE(screen, nullptr) << c.qualityShadows << " " << c.shadowType << " " << c.shaderCaps;
+        EXPECT_EQ(std::string(screen->GetName()), "Screenspace ShadowMap");
+        // Colour only, to (1, 0, 1, 0): unlit where nothing is collected.
+        EXPECT_EQ(Calls("Clear"), (std::vector<std::string> {"1 1 0 1 0 1 0"}));
+        const std::vector<std::string> references = Calls("SetBlendState");
+        EXPECT_NE(std::find(references.begin(), references.end(), c.alphaReference), references.end())
+            << c.qualityShadows << " " << c.shadowType << " " << c.shaderCaps;
+        EXPECT_TRUE(context.keywords.IsEnabled(kKeywordShadowsScreen));
+        pool.ReleaseTempBuffer(screen);
+        EXPECT_EQ(pool.GetTakenCount(), 0u) << "the map went back to the pool";
+    }
+}
+
 }  // namespace

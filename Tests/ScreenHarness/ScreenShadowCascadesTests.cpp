@@ -95,9 +95,11 @@ std::string CascadeScene()
 }
 
 // Shadows on: the device's shadow drawing and screen-space collection, the
-// quality level's hard shadows to 40 units in four cascades with two extra
-// pixel lights, and every light's hard shadow.
-bool TurnEveryShadowOn(ScreenHarness& harness)
+// quality level's shadows to 40 units in four cascades with two extra pixel
+// lights, and every light's hard shadow; or, soft, the quality level's soft
+// shadows and every light's soft one, the sun's map at the second lowest
+// resolution (its texels large enough on screen to see the filter).
+bool TurnEveryShadowOn(ScreenHarness& harness, bool soft)
 {
     QualitySettings* quality = GetQualitySettingsPtr();
     std::vector<Object*> lights;
@@ -108,13 +110,63 @@ bool TurnEveryShadowOn(ScreenHarness& harness)
     gGraphicsCaps.useShadowRenderingFlag = true;
     gGraphicsCaps.hasScreenSpaceShadows = true;
     QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
-    level.shadows = 1;
+    level.shadows = soft ? 2 : 1;
     level.shadowDistance = 40.0f;
     level.shadowCascades = 4;
     level.pixelLightCount = 2;
-    for (Object* light : lights)
-        static_cast<Light*>(light)->GetShadowsForEditing().m_Type = 1;
+    for (Object* object : lights)
+    {
+        Light& light = *static_cast<Light*>(object);
+        light.GetShadowsForEditing().m_Type = soft ? 2 : 1;
+        if (soft && light.GetType() == Light::kDirectional)
+            light.GetShadowsForEditing().m_Resolution = 1;
+    }
     return true;
+}
+
+// The camera and the last frame's pixel at a ground point; false (and a
+// failure) when there is none.
+bool GroundPixel(ScreenHarness& harness, const Vector3f& point, const char* what, const uint8_t*& rgba)
+{
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfType(ClassID_Camera, &cameras);
+    const HeadlessHost::Frame* frame = harness.Host().GetFrame(UIScreen::MainScreen());
+    harness.Check(cameras.size() == 1 && frame != nullptr && !frame->rgba.empty(), "the camera and a presented frame");
+    if (cameras.size() != 1 || frame == nullptr || frame->rgba.empty())
+        return false;
+    const Vector3f screen = static_cast<Camera*>(cameras[0])->WorldToScreenPoint(point);
+    const int x = int(screen.x);
+    const int y = frame->height - 1 - int(screen.y);
+    const bool inside = x >= 0 && y >= 0 && x < frame->width && y < frame->height;
+    harness.Check(inside, what);
+    if (inside)
+        rgba = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
+    return inside;
+}
+
+// The sun's shadow of the near cube (on -2, 0.5, -9) beside its +x face:
+// from the face, dark, to past the edge, lit, in 30 steps along z = -9
+// (the edge falls near x = -1.13). Returns how many steps lie in the middle
+// half between the two levels: a hard shadow steps over about one of the
+// map's texels, a filtered one fades over several.
+int StepsBetweenShadowAndLight(ScreenHarness& harness)
+{
+    int values[31];
+    for (int i = 0; i <= 30; ++i)
+    {
+        const uint8_t* rgba = nullptr;
+        if (!GroundPixel(harness, Vector3f(-1.45f + 0.85f * float(i) / 30.0f, 0.0f, -9.0f), "the ground by the cube", rgba))
+            return -1;
+        values[i] = int(rgba[0]) + int(rgba[1]) + int(rgba[2]);
+    }
+    const int dark = values[0], lit = values[30];
+
+    harness.Check(lit - dark > 150, ("the cube's shadow, " + std::to_string(dark) + " against the lit ground, " +
+                                     std::to_string(lit)).c_str());
+    int between = 0;
+    for (int value : values)
+        between += value > dark + (lit - dark) / 4 && value < lit - (lit - dark) / 4 ? 1 : 0;
+    return between;
 }
 
 // The spot's shadow where the geometry puts it. The spot at (4, 6, 4) looks
@@ -123,13 +175,6 @@ bool TurnEveryShadowOn(ScreenHarness& harness)
 // spot's blue; beside the shadow and past its end it has it.
 void CheckSpotShadow(ScreenHarness& harness)
 {
-    std::vector<Object*> cameras;
-    Object::FindObjectsOfType(ClassID_Camera, &cameras);
-    const HeadlessHost::Frame* frame = harness.Host().GetFrame(UIScreen::MainScreen());
-    harness.Check(cameras.size() == 1 && frame != nullptr && !frame->rgba.empty(), "the camera and a presented frame");
-    if (cameras.size() != 1 || frame == nullptr || frame->rgba.empty())
-        return;
-    const Camera& camera = *static_cast<Camera*>(cameras[0]);
     struct GroundPoint
     {
         Vector3f point;
@@ -144,21 +189,16 @@ void CheckSpotShadow(ScreenHarness& harness)
     };
     for (const GroundPoint& ground : points)
     {
-        const Vector3f screen = camera.WorldToScreenPoint(ground.point);
-        const int x = int(screen.x);
-        const int y = frame->height - 1 - int(screen.y);
-        const bool inside = x >= 0 && y >= 0 && x < frame->width && y < frame->height;
-        harness.Check(inside, ground.what);
-        if (!inside)
+        const uint8_t* rgba = nullptr;
+        if (!GroundPixel(harness, ground.point, ground.what, rgba))
             continue;
-        const uint8_t* rgba = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
         const int blue = int(rgba[2]) - int(rgba[0]);
         harness.Check(ground.shadowed ? blue < 10 : blue > 40, (std::string(ground.what) + ": blue over red " +
                                                                  std::to_string(blue)).c_str());
     }
 }
 
-int RunCascadeScene()
+int RunCascadeScene(bool soft)
 {
     ScreenHarnessOptions options;
     options.graphics = ScreenGraphics::Gles3;
@@ -166,11 +206,21 @@ int RunCascadeScene()
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(CascadeScene().c_str());
     harness.Launch();
-    if (TurnEveryShadowOn(harness))
+    if (TurnEveryShadowOn(harness, soft))
     {
         harness.RunUntil([&] { return harness.Frame() >= 30; }, "frame 30", 60);
-        harness.MatchesGolden("shadows-cascades");
-        CheckSpotShadow(harness);
+        const int between = StepsBetweenShadowAndLight(harness);
+        if (soft)
+        {
+            harness.Check(between >= 6, ("a soft edge: " + std::to_string(between) + " of 31 steps between").c_str());
+        }
+        else
+        {
+            harness.MatchesGolden("shadows-cascades");
+            CheckSpotShadow(harness);
+            harness.Check(between >= 0 && between <= 3,
+                          ("a hard edge: " + std::to_string(between) + " of 31 steps between").c_str());
+        }
     }
     return harness.Finish();
 }
@@ -178,6 +228,13 @@ int RunCascadeScene()
 TEST(ScreenHarness, ShadowCascadesDraw)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(RunCascadeScene()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunCascadeScene(false)), ::testing::ExitedWithCode(0), "");
+}
+
+// Soft lights collect through the map's 5 x 5 filter.
+TEST(ScreenHarness, SoftShadowsFadeAtTheirEdges)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCascadeScene(true)), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace

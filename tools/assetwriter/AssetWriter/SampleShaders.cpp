@@ -905,23 +905,30 @@ const std::string& ShadowedLightsShaderText()
                                   with(add, cube, "").c_str()) +
             "      }\n    }\n";
         // The caster: depth, or under SHADOWS_CUBE the distance over the range;
-        // the bias as kShadowCasterPass adds it.
-        auto caster = [](const char* keywords, const char* fragment) {
+        // the bias as kShadowCasterPass adds it. A depth caster also moves in
+        // along its normal by the light's normal bias (a directional map's,
+        // in world units; larger for soft shadows), so that a filter's
+        // comparisons a few texels aside on a slope stay behind the surface.
+        auto caster = [](const char* keywords, const char* inset, const char* fragment) {
             return std::string("        SubProgram \"gles3\" { Keywords { ") + keywords +
-                   " } \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
-                   "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+                   " } \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\nin highp vec3 _glesNormal;\n"
+                   "uniform highp mat4 ludra_MatrixVP;\nuniform highp mat4 _Object2World;\n"
                    "uniform highp vec4 ludra_LightShadowBias;\nout highp vec3 xlv_WORLD;\n"
-                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                   "void main() { highp vec4 world = _Object2World * _glesVertex; " +
+                   inset +
+                   "gl_Position = ludra_MatrixVP * world; "
                    "gl_Position.z += ludra_LightShadowBias.x / gl_Position.w; "
-                   "xlv_WORLD = (_Object2World * _glesVertex).xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
+                   "xlv_WORLD = world.xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
                    "precision highp float;\nuniform highp vec4 _LightPositionRange;\nin highp vec3 xlv_WORLD;\n"
                    "layout(location = 0) out highp vec4 _glesFragData;\nvoid main() { " +
                    fragment + " }\n#endif\n\" }\n";
         };
         const std::string casterPass =
             "    Pass {\n      Tags { \"LightMode\" = \"ShadowCaster\" }\n      Program \"vp\" {\n" +
-            caster("\"SHADOWS_DEPTH\"", "_glesFragData = vec4(0.0);") +
-            caster("\"SHADOWS_CUBE\"",
+            caster("\"SHADOWS_DEPTH\"",
+                   "world.xyz -= normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz) * ludra_LightShadowBias.z; ",
+                   "_glesFragData = vec4(0.0);") +
+            caster("\"SHADOWS_CUBE\"", "",
                    "_glesFragData = vec4(length(xlv_WORLD - _LightPositionRange.xyz) * _LightPositionRange.w);") +
             "      }\n    }\n";
         return std::string("Shader \"Ludra/Sample Shadowed Lights\" {\n"
@@ -936,33 +943,52 @@ const std::string& ShadowedLightsShaderText()
 // depth at the pixel, along the view ray (the normal) to a view point, to the
 // world, the cascade whose split range holds its view depth, and that
 // cascade's map compared (0.002 nearer, against acne where a far cascade's
-// texels are large); white where lit, the shadow strength where not.
+// texels are large); white where lit, the shadow strength where not. The
+// second sub-shader, for soft lights, averages 5 x 5 comparisons a texel
+// apart around the point (each bilinear where the map is), so the shadow's
+// edge fades over about five of the map's texels.
+std::string CollectShadowsSubShader(const char* tags, const char* functions, const char* lit)
+{
+    return std::string("  SubShader {\n") + tags +
+           "    Pass {\n      ZWrite Off ZTest Always Cull Off\n      Program \"vp\" {\n"
+           "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+           "in highp vec3 _glesNormal;\nin highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "out highp vec2 xlv_TEXCOORD0;\nout highp vec3 xlv_RAY;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+           "xlv_RAY = _glesNormal; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+           "uniform highp sampler2D _CameraDepthTexture;\nuniform highp sampler2DShadow _ShadowMapTexture;\n"
+           "uniform highp vec4 _ZBufferParams;\nuniform highp mat4 _CameraToWorld;\n"
+           "uniform highp mat4 _World2Shadow;\nuniform highp mat4 _World2Shadow1;\nuniform highp mat4 _World2Shadow2;\n"
+           "uniform highp mat4 _World2Shadow3;\nuniform highp vec4 _LightSplitsNear;\nuniform highp vec4 _LightSplitsFar;\n"
+           "uniform highp vec4 _LightShadowData;\nin highp vec2 xlv_TEXCOORD0;\nin highp vec3 xlv_RAY;\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n" +
+           functions +
+           "void main() { float depth = texture(_CameraDepthTexture, xlv_TEXCOORD0).r; "
+           "float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y); "
+           "vec3 view = xlv_RAY * linear01; vec4 world = _CameraToWorld * vec4(view.xy, view.z, 1.0); "
+           "vec4 w = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar)); "
+           "vec4 c = (_World2Shadow * world) * w.x + (_World2Shadow1 * world) * w.y + (_World2Shadow2 * world) * w.z + "
+           "(_World2Shadow3 * world) * w.w; "
+           "float s = dot(w, vec4(1.0)) > 0.0 ? " +
+           lit +
+           " : 1.0; "
+           "_glesFragData = vec4(mix(_LightShadowData.r, 1.0, s)); }\n#endif\n\" }\n"
+           "      }\n    }\n  }\n";
+}
+
 const std::string& CollectShadowsShaderText()
 {
-    static const std::string text = std::string(
-        "Shader \"Hidden/Internal-PrePassCollectShadows\" {\n"
-        "  Properties { _ShadowMapTexture (\"\", any) = \"\" {} }\n"
-        "  SubShader {\n    Pass {\n      ZWrite Off ZTest Always Cull Off\n      Program \"vp\" {\n"
-        "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
-        "in highp vec3 _glesNormal;\nin highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
-        "out highp vec2 xlv_TEXCOORD0;\nout highp vec3 xlv_RAY;\n"
-        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
-        "xlv_RAY = _glesNormal; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
-        "uniform highp sampler2D _CameraDepthTexture;\nuniform highp sampler2DShadow _ShadowMapTexture;\n"
-        "uniform highp vec4 _ZBufferParams;\nuniform highp mat4 _CameraToWorld;\n"
-        "uniform highp mat4 _World2Shadow;\nuniform highp mat4 _World2Shadow1;\nuniform highp mat4 _World2Shadow2;\n"
-        "uniform highp mat4 _World2Shadow3;\nuniform highp vec4 _LightSplitsNear;\nuniform highp vec4 _LightSplitsFar;\n"
-        "uniform highp vec4 _LightShadowData;\nin highp vec2 xlv_TEXCOORD0;\nin highp vec3 xlv_RAY;\n"
-        "layout(location = 0) out lowp vec4 _glesFragData;\n"
-        "void main() { float depth = texture(_CameraDepthTexture, xlv_TEXCOORD0).r; "
-        "float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y); "
-        "vec3 view = xlv_RAY * linear01; vec4 world = _CameraToWorld * vec4(view.xy, view.z, 1.0); "
-        "vec4 w = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar)); "
-        "vec4 c = (_World2Shadow * world) * w.x + (_World2Shadow1 * world) * w.y + (_World2Shadow2 * world) * w.z + "
-        "(_World2Shadow3 * world) * w.w; "
-        "float s = dot(w, vec4(1.0)) > 0.0 ? texture(_ShadowMapTexture, vec3(c.xy, c.z - 0.002)) : 1.0; "
-        "_glesFragData = vec4(mix(_LightShadowData.r, 1.0, s)); }\n#endif\n\" }\n"
-        "      }\n    }\n  }\n  Fallback Off\n}\n");
+    static const std::string text =
+        std::string("Shader \"Hidden/Internal-PrePassCollectShadows\" {\n"
+                    "  Properties { _ShadowMapTexture (\"\", any) = \"\" {} }\n") +
+        CollectShadowsSubShader("", "", "texture(_ShadowMapTexture, vec3(c.xy, c.z - 0.002))") +
+        CollectShadowsSubShader("    Tags { \"ShadowmapFilter\" = \"PCF_5x5\" }\n",
+                                "float Filtered(vec3 c) { vec2 texel = 1.0 / vec2(textureSize(_ShadowMapTexture, 0)); "
+                                "float sum = 0.0; for (int y = -2; y <= 2; ++y) for (int x = -2; x <= 2; ++x) "
+                                "sum += texture(_ShadowMapTexture, vec3(c.xy + vec2(x, y) * texel, c.z - 0.002)); "
+                                "return sum / 25.0; }\n",
+                                "Filtered(c.xyz)") +
+        "  Fallback Off\n}\n";
     return text;
 }
 

@@ -55,7 +55,8 @@
 // ambient; its caster writes depth, or the distance over the range for a
 // cube. "Collect Shadows" ("Hidden/Internal-PrePassCollectShadows", OpenGL
 // ES 3 only): a directional light's cascades collected in screen space
-// from the camera's depth texture.
+// from the camera's depth texture; its second sub-shader ("ShadowmapFilter"
+// = "PCF_5x5", for soft lights) averages 5 x 5 comparisons of the map.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
