@@ -89,9 +89,16 @@ int32_t CanvasUpdateRegistry::ParentCount(LudraEngine::Transform* child)
     return count;
 }
 
-int32_t CanvasUpdateRegistry::SortLayoutList(ICanvasElement* x, ICanvasElement* y)
+// Each depth is counted once: an insertion sort compares neighbours many
+// times, and a count walks the whole parent chain.
+void CanvasUpdateRegistry::SortLayoutQueue()
 {
-    return ParentCount(x->get_transform()) - ParentCount(y->get_transform());
+    if (s_LayoutDepths == nullptr)
+        s_LayoutDepths = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    s_LayoutDepths->Clear();
+    for (int32_t i = 0; i < m_LayoutRebuildQueue->get_Count(); ++i)
+        s_LayoutDepths->Add(ParentCount(m_LayoutRebuildQueue->get_Item(i)->get_transform()));
+    m_LayoutRebuildQueue->SortByKeys(s_LayoutDepths);
 }
 
 // The count is read again before every element, so what a stage queues is
@@ -128,21 +135,16 @@ void CanvasUpdateRegistry::RunStages(Queue* queue, CanvasUpdate first, CanvasUpd
 
 void CanvasUpdateRegistry::PerformUpdate()
 {
-    if (s_LayoutRemovalPredicate == nullptr)
-        s_LayoutRemovalPredicate = Queue::Predicate::FromLambda(
+    if (s_RemovalPredicate == nullptr)
+        s_RemovalPredicate = Queue::Predicate::FromLambda(
             [](ICanvasElement* element) { return element == nullptr || element->IsDestroyed(); });
-    if (s_GraphicRemovalPredicate == nullptr)
-        s_GraphicRemovalPredicate = Queue::Predicate::FromLambda(
-            [](ICanvasElement* element) { return element == nullptr || element->IsDestroyed(); });
-    if (s_SortLayoutFunction == nullptr)
-        s_SortLayoutFunction = Queue::Comparison::Bind<&CanvasUpdateRegistry::SortLayoutList>();
 
-    m_LayoutRebuildQueue->RemoveAll(s_LayoutRemovalPredicate);
-    m_GraphicRebuildQueue->RemoveAll(s_GraphicRemovalPredicate);
+    m_LayoutRebuildQueue->RemoveAll(s_RemovalPredicate);
+    m_GraphicRebuildQueue->RemoveAll(s_RemovalPredicate);
 
     m_PerformingLayoutUpdate = true;
     // Once: what the layout stages queue runs in registration order.
-    m_LayoutRebuildQueue->Sort(s_SortLayoutFunction);
+    SortLayoutQueue();
     RunStages(m_LayoutRebuildQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout);
     m_LayoutRebuildQueue->Clear();
     m_PerformingLayoutUpdate = false;

@@ -48,9 +48,10 @@ public:
     KELTO_MEMBER(bool, m_PerformingGraphicUpdate, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Queue*, m_LayoutRebuildQueue, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Queue*, m_GraphicRebuildQueue, .Flags(Kelto::kFieldPrivate));
-    KELTO_STATIC_MEMBER(Queue::Comparison*, s_SortLayoutFunction, .Flags(Kelto::kFieldPrivate));
-    KELTO_STATIC_MEMBER(Queue::Predicate*, s_LayoutRemovalPredicate, .Flags(Kelto::kFieldPrivate));
-    KELTO_STATIC_MEMBER(Queue::Predicate*, s_GraphicRemovalPredicate, .Flags(Kelto::kFieldPrivate));
+    // Drops the queues' destroyed elements.
+    KELTO_STATIC_MEMBER(Queue::Predicate*, s_RemovalPredicate, .Flags(Kelto::kFieldPrivate));
+    // The layout queue's depths while it is sorted.
+    KELTO_STATIC_MEMBER(System::Collections::Generic::List<int32_t>*, s_LayoutDepths, .Flags(Kelto::kFieldPrivate));
 
     // Subscribes the update to the canvases' will-render notice, for good.
     void Ctor();
@@ -74,7 +75,8 @@ private:
     KELTO_METHOD_DECL(void, PerformUpdate, ());
     KELTO_METHOD_DECL(static bool, ObjectValidForUpdate, (ICanvasElement * element));
     KELTO_METHOD_DECL(static int32_t, ParentCount, (LudraEngine::Transform * child));
-    KELTO_METHOD_DECL(static int32_t, SortLayoutList, (ICanvasElement * x, ICanvasElement* y));
+    // Parents before their children, equal depths in registration order.
+    void SortLayoutQueue();
 
     static void RunStages(Queue* queue, CanvasUpdate first, CanvasUpdate last);
     static void LogRefused(const char* text, ICanvasElement* element);

@@ -78,13 +78,12 @@ public:
         }
         m_List->RemoveAt(last);
     }
-    // Key by key: the dictionary keeps its storage, so a set filled and
-    // cleared every frame (the rebuild queues) allocates nothing once warm.
+    // Both keep their storage, so a set filled and cleared every frame (the
+    // rebuild queues) allocates nothing once warm.
     KELTO_METHOD_DECL(void, Clear, ())
     {
-        for (int32_t i = m_List->get_Count() - 1; i >= 0; --i)
-            m_Dictionary->Remove(m_List->get_Item(i));
         m_List->Clear();
+        m_Dictionary->Clear();
     }
     KELTO_METHOD_DECL(void, CopyTo, (Kelto::Array<T>* array, int32_t arrayIndex))
     {
@@ -115,9 +114,14 @@ public:
     KELTO_METHOD_DECL(void, Sort, (Comparison * comparison))
     {
         SortListStably(m_List.Get(), comparison);
-        int32_t n = m_List->get_Count();
-        for (int32_t i = 0; i < n; ++i)
-            m_Dictionary->set_Item(m_List->get_Item(i), i);
+        Reindex();
+    }
+    // Stable too, by a key per element (keys[i] is element i's; the keys
+    // are reordered with the elements).
+    void SortByKeys(System::Collections::Generic::List<int32_t>* keys)
+    {
+        SortListStablyByKey(m_List.Get(), keys);
+        Reindex();
     }
 
     // The set keeps its order by swapping; an insert would have to move
@@ -130,6 +134,14 @@ public:
     KELTO_METHOD_DECL(System::Object*, GetEnumerator, ())
     {
         Kelto::Raise<System::NotImplementedException>("An indexed set has no enumerator; walk it by index.");
+    }
+
+private:
+    void Reindex()
+    {
+        int32_t n = m_List->get_Count();
+        for (int32_t i = 0; i < n; ++i)
+            m_Dictionary->set_Item(m_List->get_Item(i), i);
     }
 };
 }  // namespace LudraEngine::UI

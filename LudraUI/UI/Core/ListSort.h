@@ -27,4 +27,29 @@ void SortListStably(System::Collections::Generic::List<T>* list, Kelto::Delegate
         list->set_Item(j + 1, item);
     }
 }
+
+// The same sort by a key each element has (keys[i] is element i's), both
+// lists reordered together: each key is worked out once, not at every
+// comparison.
+template <class T>
+void SortListStablyByKey(System::Collections::Generic::List<T>* list, System::Collections::Generic::List<int32_t>* keys)
+{
+    const int32_t n = list->get_Count();
+    if (Kelto::NotNull(keys)->get_Count() != n)
+        Kelto::Raise<System::ArgumentException>("Each element needs one key.\nParameter name: keys");
+    for (int32_t i = 1; i < n; ++i)
+    {
+        T item = list->get_Item(i);
+        const int32_t key = keys->get_Item(i);
+        int32_t j = i - 1;
+        while (j >= 0 && keys->get_Item(j) > key)
+        {
+            list->set_Item(j + 1, list->get_Item(j));
+            keys->set_Item(j + 1, keys->get_Item(j));
+            --j;
+        }
+        list->set_Item(j + 1, item);
+        keys->set_Item(j + 1, key);
+    }
+}
 }  // namespace LudraEngine::UI

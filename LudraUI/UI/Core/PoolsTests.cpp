@@ -109,6 +109,14 @@ TEST_F(PoolsTest, IndexedSetKeepsItsIndexMapThroughEveryChange)
              EXPECT_EQ(s->IndexOf(t.Named('b')), -1);
          }, "aec"},
         {"stable sort", "ecbda", [byKeyFolded](PoolsTest&, Set* s) { s->Sort(byKeyFolded); }, "aebcd"},
+        {"stable sort by keys, a and b first", "ecbda", [](PoolsTest& t, Set* s) {
+             auto* keys = Kelto::New<System::Collections::Generic::List<int32_t>>();
+             for (int32_t key : {2, 1, 0, 1, 0})
+                 keys->Add(key);
+             s->SortByKeys(keys);
+             EXPECT_EQ(s->IndexOf(t.Named('e')), 4);
+             EXPECT_EQ(keys->get_Item(4), 2) << "the keys move with their elements";
+         }, "bacde"},
         {"clear", "abc", [](PoolsTest& t, Set* s) {
              s->Clear();
              EXPECT_FALSE(s->Contains(t.Named('a')));

@@ -136,6 +136,30 @@ TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
     int seen = 0;
     d->ForEach([&](String*, int32_t) { ++seen; });
     EXPECT_EQ(seen, 51);
+
+    // Clearing forgets every entry and its key but keeps the grown arrays,
+    // which a refill uses again.
+    Kelto::Array<String*>* keys = d->_keys.Get();
+    Kelto::Array<int32_t>* buckets = d->_buckets.Get();
+    d->Clear();
+    EXPECT_EQ(d->get_Count(), 0);
+    EXPECT_FALSE(d->ContainsKey(Str("k3")));
+    EXPECT_FALSE(d->Remove(Str("k3")));
+    EXPECT_EQ(keys->Elements()[3].Get(), nullptr);
+    seen = 0;
+    d->ForEach([&](String*, int32_t) { ++seen; });
+    EXPECT_EQ(seen, 0);
+    for (int i = 0; i < 100; ++i)
+        d->Add(Str("n" + std::to_string(i)), i);
+    EXPECT_EQ(d->get_Item(Str("n99")), 99);
+    EXPECT_FALSE(d->ContainsKey(Str("k99")));
+    EXPECT_EQ(d->get_Count(), 100);
+    EXPECT_EQ(d->_keys.Get(), keys);
+    EXPECT_EQ(d->_buckets.Get(), buckets);
+    auto* empty = Kelto::New<Dictionary<String*, int32_t>>();
+    empty->Clear();
+    empty->Add(Str("first"), 1);
+    EXPECT_EQ(empty->get_Item(Str("first")), 1);
     Kelto::testing::ExpectDeclaredLayouts();
 }
 

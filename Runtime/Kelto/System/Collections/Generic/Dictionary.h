@@ -79,13 +79,21 @@ public:
         }
         return false;
     }
+    // Keeps its arrays, so a dictionary filled and cleared again and again
+    // allocates nothing once grown; the keys and values are dropped, so
+    // nothing they name is kept alive.
     KELTO_METHOD_DECL(void, Clear, ())
     {
-        _buckets = nullptr;
-        _next = nullptr;
-        _hashes = nullptr;
-        _keys = nullptr;
-        _values = nullptr;
+        if (_count > 0)
+        {
+            for (int32_t i = 0; i < _buckets->m_Length; ++i)
+                _buckets->Elements()[i] = 0;
+            for (int32_t i = 0; i < _count; ++i)
+            {
+                _keys->Elements()[i] = K{};
+                _values->Elements()[i] = V{};
+            }
+        }
         _count = 0;
         _freeList = -1;
         _freeCount = 0;
