@@ -91,17 +91,6 @@ void ExecuteEvents::RaiseWrongRecord(BaseEventData* data, System::Type* expected
                                             " was passed to an event that expects " + TypeName(expected) + ".");
 }
 
-void ExecuteEvents::LogCastFailure(IEventSystemHandler* handler, System::Type* expected)
-{
-    System::Object* object = Kelto::ToObject(handler);
-    const std::string actual = object != nullptr ? TypeName(object->GetType()) : std::string("null");
-    auto* inner = Kelto::New<System::InvalidCastException>("Specified cast is not valid.");
-    auto* failure = Kelto::New<System::Exception>(
-        Kelto::Str("ExecuteEvents: a handler of type " + actual + " could not be used as " + TypeName(expected) + "."),
-        inner);
-    LudraEngine::Debug::LogException(failure);
-}
-
 void ExecuteEvents::LogHandlerException(const Kelto::ScriptThrow& thrown)
 {
     LudraEngine::Debug::LogException(thrown.Get());
@@ -116,27 +105,16 @@ void ExecuteEvents::GetEventChain(LudraEngine::GameObject* root, TransformList* 
         eventChain->Add(t);
 }
 
-ExecuteEvents::ChainScope::ChainScope() : m_Nested(s_InternalTransformListInUse)
+ExecuteEvents::ChainScope::ChainScope()
 {
-    if (m_Nested)
-    {
-        if (s_NestedTransformListPool == nullptr)
-            s_NestedTransformListPool = UI::NewClearingListPool<TransformList>();
-        m_List = s_NestedTransformListPool->Get();
-        return;
-    }
-    if (s_InternalTransformList == nullptr)
-        s_InternalTransformList = Kelto::New<TransformList>(30);
-    m_List = s_InternalTransformList;
-    s_InternalTransformListInUse = true;
+    if (s_TransformListPool == nullptr)
+        s_TransformListPool = UI::NewClearingListPool<TransformList>();
+    m_List = s_TransformListPool->Get();
 }
 
 ExecuteEvents::ChainScope::~ChainScope()
 {
-    if (m_Nested)
-        s_NestedTransformListPool->Release(m_List);
-    else
-        s_InternalTransformListInUse = false;
+    s_TransformListPool->Release(m_List);
 }
 }  // namespace LudraEngine::EventSystems
 

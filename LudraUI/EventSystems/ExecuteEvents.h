@@ -49,13 +49,9 @@ public:
 
     // Handler lists, handed out empty.
     KELTO_STATIC_MEMBER(UI::ObjectPool<HandlerList*>*, s_HandlerListPool, .Flags(Kelto::kFieldPrivate));
-    // The one scratch list of hierarchy walks.
-    KELTO_STATIC_MEMBER(TransformList*, s_InternalTransformList, .Flags(Kelto::kFieldPrivate));
-    // A walk started while another is under way (from one of its handlers)
-    // takes a list of its own from here, so the outer walk's list stays as
-    // it was.
-    KELTO_STATIC_MEMBER(UI::ObjectPool<TransformList*>*, s_NestedTransformListPool, .Flags(Kelto::kFieldPrivate));
-    KELTO_STATIC_MEMBER(bool, s_InternalTransformListInUse, .Flags(Kelto::kFieldPrivate));
+    // Every hierarchy walk takes a list of its own from here, so a walk
+    // started by a handler of another leaves the outer walk's list as it was.
+    KELTO_STATIC_MEMBER(UI::ObjectPool<TransformList*>*, s_TransformListPool, .Flags(Kelto::kFieldPrivate));
 
     // The record as a T; an ArgumentException when it is not one.
     template <class T>
@@ -102,11 +98,9 @@ private:
     static HandlerList* GetHandlerList();
     static void ReleaseHandlerList(HandlerList* list);
     [[noreturn]] static void RaiseWrongRecord(BaseEventData* data, System::Type* expected);
-    static void LogCastFailure(IEventSystemHandler* handler, System::Type* expected);
     static void LogHandlerException(const Kelto::ScriptThrow& thrown);
 
-    // The list a walk fills: the shared one, or a pooled one for a walk
-    // nested inside another; handed back by the scope's end.
+    // The pooled list a walk fills, handed back by the scope's end.
     class ChainScope
     {
     public:
@@ -118,7 +112,6 @@ private:
 
     private:
         TransformList* m_List;
-        bool m_Nested;
     };
 };
 #undef LUDRA_EVENT_FUNCTION_
@@ -132,13 +125,8 @@ bool ExecuteEvents::Execute(LudraEngine::GameObject* target, BaseEventData* even
     // remove components change the next delivery, not this one.
     for (int32_t i = 0; i < handlers->get_Count(); ++i)
     {
-        IEventSystemHandler* handler = handlers->get_Item(i);
-        T* typed = dynamic_cast<T*>(handler);
-        if (typed == nullptr)
-        {
-            LogCastFailure(handler, LudraEngine::TypeOfClass<T>());
-            continue;
-        }
+        // Admitted as a T (AsHandler), so the cast back cannot fail.
+        T* typed = dynamic_cast<T*>(handlers->get_Item(i));
         try
         {
             functor->Invoke(typed, eventData);
