@@ -28,13 +28,24 @@
 // into a vertex list of each element and handed to the renderers, then the
 // same UpdateBatch. Both count the collected heap's bytes a frame once warm
 // (gc_bytes_per_frame): the graphics' lists come from pools.
+//
+// ScrollRectLateUpdateAtRest: 100 scroll rects at rest, each content of 20
+// children, one LateUpdate each a frame (a bounds update and comparisons;
+// gc_bytes_per_frame counts what it allocates). Its anchor,
+// ScrollRectLateUpdateAtRestAnchor, is a plain loop over the same native
+// rect transforms: the content's four corners through its matrix into the
+// view's space, min and max, widened to the view by the pivot, compared with
+// the previous boxes and position, which is the work a frame at rest cannot
+// avoid.
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
 #include <vector>
 
 #include <gc/gc.h>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/UIAssembly.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -44,6 +55,8 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -110,6 +123,7 @@ void InitializeOnce()
         RegisterMeshClasses();
         RegisterShaderClasses();
         RegisterUIClasses();
+        RegisterClass_TimeManager();
         RegisterAllClasses();
         RegisterKeltoBridgeClasses();
         Object::InitializeAllClasses();
@@ -418,6 +432,166 @@ void CanvasGraphicRebuildAnchor(benchmark::State& state)
     CountCollectedBytes(state, bytes);
 }
 BENCHMARK(CanvasGraphicRebuildAnchor);
+
+constexpr int32_t kScrollRects = 100;
+constexpr int32_t kChildrenPerContent = 20;
+
+// Two clock readings 1/60 s apart, so every LateUpdate sees a frame's time.
+double BenchClock()
+{
+    static double now = 0;
+    now += 1.0 / 60.0;
+    return now;
+}
+
+// 100 scroll views of 200 x 200 in a 10-wide grid under one root, each
+// with a 200 x 600 content of 20 rows (a list at rest at its top): laid
+// out and reported once, as a loaded screen is.
+struct ScrollScene
+{
+    Ludra::GameObject* root = nullptr;
+    Kelto::TracedVector<LudraEngine::UI::ScrollRect*> scrolls;
+    std::vector<UI::RectTransform*> views;
+    std::vector<UI::RectTransform*> contents;
+
+    ScrollScene()
+    {
+        StartScriptsOnce();
+        StartClockOnce();
+        root = &CreateGameObject("Root", "RectTransform", nullptr);
+        auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
+        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::ScrollRect>());
+        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        for (int32_t i = 0; i < kScrollRects; ++i)
+        {
+            UI::RectTransform* view = Rect("View", root->QueryComponentTransform(), Vector2f(200, 200));
+            view->SetAnchoredPosition(Vector2f(float(i % 10) * 210.0f, float(i / 10) * 210.0f));
+            UI::RectTransform* content = Rect("Content", view, Vector2f(200, 600));
+            content->SetPivot(Vector2f(0.5f, 1));
+            content->SetAnchoredPosition(Vector2f(0, 100));
+            for (int32_t k = 0; k < kChildrenPerContent; ++k)
+                Rect("Row", content, Vector2f(200, 30))->SetAnchoredPosition(Vector2f(0, 285.0f - 30.0f * float(k)));
+            auto* behaviour = static_cast<KeltoBehaviour*>(
+                Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
+            behaviour->SetEnabled(true);
+            view->GetGameObject().AddComponentInternal(behaviour);
+            behaviour->SetScript(script);
+            behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
+            auto* scroll = static_cast<LudraEngine::UI::ScrollRect*>(behaviour->GetInstance());
+            scroll->set_content(static_cast<LudraEngine::RectTransform*>(Scripting::ScriptingWrapperFor(content)));
+            scrolls.push_back(scroll);
+            views.push_back(view);
+            contents.push_back(content);
+        }
+        LudraEngine::Canvas::SendWillRenderCanvases();
+        for (LudraEngine::UI::ScrollRect* scroll : scrolls)
+            scroll->LateUpdate();
+    }
+    ~ScrollScene() { DestroyObjectHighLevel(root); }
+
+    static UI::RectTransform* Rect(const char* name, Transform* parent, Vector2f size)
+    {
+        Ludra::GameObject& go = CreateGameObject(name, "RectTransform", nullptr);
+        auto* rect = static_cast<UI::RectTransform*>(go.QueryComponentTransform());
+        rect->SetParent(parent, Transform::kLocalPositionStays);
+        rect->SetSizeDelta(size);
+        return rect;
+    }
+    static void StartClockOnce()
+    {
+        static const bool done = [] {
+            SetTimeSinceStartupSource(&BenchClock);
+            auto* time = static_cast<TimeManager*>(Object::Produce(ClassID_TimeManager, 0, kMemBaseObject, kCreateAndRegister));
+            time->ResetTime(true);
+            SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+            time->Update();
+            time->Update();
+            return true;
+        }();
+        (void)done;
+    }
+};
+
+void ScrollRectLateUpdateAtRest(benchmark::State& state)
+{
+    ScrollScene scene;
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const size_t before = GC_get_total_bytes();
+        for (LudraEngine::UI::ScrollRect* scroll : scene.scrolls)
+            scroll->LateUpdate();
+        bytes += GC_get_total_bytes() - before;
+    }
+    CountCollectedBytes(state, bytes);
+}
+BENCHMARK(ScrollRectLateUpdateAtRest);
+
+// A box as centre and extents, compared as the engine compares vectors.
+struct Box
+{
+    Vector3f center, extents;
+    bool operator!=(const Box& o) const
+    {
+        return SqrMagnitude(center - o.center) >= 9.9999994e-11f || SqrMagnitude(extents - o.extents) >= 9.9999994e-11f;
+    }
+};
+
+void ScrollRectLateUpdateAtRestAnchor(benchmark::State& state)
+{
+    ScrollScene scene;
+    std::vector<Box> previousViews(kScrollRects), previousContents(kScrollRects);
+    std::vector<Vector2f> previousPositions(kScrollRects);
+    int64_t changed = 0;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < size_t(kScrollRects); ++i)
+        {
+            UI::RectTransform* view = scene.views[i];
+            UI::RectTransform* content = scene.contents[i];
+            const Rectf v = view->GetRect();
+            const Vector3f viewSize(v.width, v.height, 0);
+            const Box viewBox{Vector3f(v.x + v.width * 0.5f, v.y + v.height * 0.5f, 0), viewSize * 0.5f};
+            const Matrix4x4f toView = view->GetWorldToLocalMatrix();
+            const Matrix4x4f toWorld = content->GetLocalToWorldMatrix();
+            const Rectf r = content->GetRect();
+            const Vector3f local[4] = {Vector3f(r.x, r.y, 0), Vector3f(r.x, r.y + r.height, 0),
+                                       Vector3f(r.x + r.width, r.y + r.height, 0), Vector3f(r.x + r.width, r.y, 0)};
+            Vector3f low(FLT_MAX, FLT_MAX, FLT_MAX), high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+            for (const Vector3f& corner : local)
+            {
+                const Vector3f p = toView.MultiplyPoint3(toWorld.MultiplyPoint3(corner));
+                low = min(low, p);
+                high = max(high, p);
+            }
+            // Widened to the view, placed by the pivot.
+            Vector3f size = high - low;
+            Vector3f center = (high + low) * 0.5f;
+            const Vector2f pivot = content->GetPivot();
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                const float excess = viewSize[axis] - size[axis];
+                if (excess > 0)
+                {
+                    center[axis] -= excess * (pivot[axis] - 0.5f);
+                    size[axis] = viewSize[axis];
+                }
+            }
+            const Box contentBox{center, size * 0.5f};
+            const Vector2f position = content->GetAnchoredPosition();
+            if (viewBox != previousViews[i] || contentBox != previousContents[i] ||
+                SqrMagnitude(position - previousPositions[i]) >= 9.9999994e-11f)
+            {
+                ++changed;
+                previousViews[i] = viewBox;
+                previousContents[i] = contentBox;
+                previousPositions[i] = position;
+            }
+        }
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(ScrollRectLateUpdateAtRestAnchor);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -46,6 +46,48 @@ void SetAxis(Vector2& v, int32_t axis, float value)
 {
     (axis == 0 ? v.x : v.y) = value;
 }
+
+// The box arithmetic runs on the components: once a frame at rest for every
+// scroll rect, it stays plain float work.
+float BoxSize(const LudraEngine::Bounds& box, int32_t axis)
+{
+    return Axis(box.get_extents(), axis) * 2.0f;
+}
+float BoxMin(const LudraEngine::Bounds& box, int32_t axis)
+{
+    return Axis(box.get_center(), axis) - Axis(box.get_extents(), axis);
+}
+float BoxMax(const LudraEngine::Bounds& box, int32_t axis)
+{
+    return Axis(box.get_center(), axis) + Axis(box.get_extents(), axis);
+}
+LudraEngine::Bounds BoxOf(Vector3 center, Vector3 extents)
+{
+    LudraEngine::Bounds box;
+    box.set_center(center);
+    box.set_extents(extents);
+    return box;
+}
+// The engine's vector equality: a squared distance below its tolerance.
+bool Same(Vector3 a, Vector3 b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz < Vector3::kEqualityTolerance;
+}
+bool Same(Vector2 a, Vector2 b)
+{
+    return Same(Vector3{a.x, a.y, 0.0f}, Vector3{b.x, b.y, 0.0f});
+}
+bool SameBox(const LudraEngine::Bounds& a, const LudraEngine::Bounds& b)
+{
+    return Same(a.get_center(), b.get_center()) && Same(a.get_extents(), b.get_extents());
+}
+// A point through the matrix's 3 x 4 part.
+Vector3 Apply(const LudraEngine::Matrix4x4& m, Vector3 p)
+{
+    return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
+            m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
+}
 }  // namespace
 
 System::Object* ScrollRect::MenuEntry()
@@ -165,11 +207,10 @@ void ScrollRect::OnDrag(PointerEventData* eventData)
     if (m_MovementType == MovementType::Elastic)
     {
         // Past an edge the content lags behind the pointer on the rubber curve.
-        const Vector3 viewSize = m_ViewBounds.get_size();
         for (int32_t axis = 0; axis < 2; ++axis)
             if (Axis(offset, axis) != 0.0f)
                 SetAxis(position, axis,
-                        Axis(position, axis) - RubberDelta(Axis(offset, axis), Axis(viewSize, axis)));
+                        Axis(position, axis) - RubberDelta(Axis(offset, axis), BoxSize(m_ViewBounds, axis)));
     }
     SetContentAnchoredPosition(position);
 }
@@ -209,7 +250,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position)
         position.x = current.x;
     if (!m_Vertical)
         position.y = current.y;
-    if (position != current)
+    if (!Same(position, current))
     {
         content->set_anchoredPosition(position);
         UpdateBounds();
@@ -228,12 +269,12 @@ void ScrollRect::LateUpdate()
     // to move by or to measure: dividing by it would put infinities into
     // the velocity and the position.
     const bool timePassed = deltaTime > 0.0f;
-    if (timePassed && !m_Dragging && (offset != kZero || m_Velocity != kZero))
+    if (timePassed && !m_Dragging && (!Same(offset, kZero) || !Same(m_Velocity, kZero)))
     {
         Vector2 position = m_Content->get_anchoredPosition();
         for (int32_t axis = 0; axis < 2; ++axis)
             MoveAlong(axis, position, offset, deltaTime);
-        if (m_Velocity != kZero)
+        if (!Same(m_Velocity, kZero))
         {
             if (m_MovementType == MovementType::Clamped)
             {
@@ -249,10 +290,8 @@ void ScrollRect::LateUpdate()
         const Vector2 newVelocity = (m_Content->get_anchoredPosition() - m_PrevPosition) / deltaTime;
         m_Velocity = Vector2::Lerp(m_Velocity, newVelocity, deltaTime * 10.0f);
     }
-    using LudraEngine::Bounds;
-    if (Bounds::op_Inequality(m_ViewBounds, m_PrevViewBounds) ||
-        Bounds::op_Inequality(m_ContentBounds, m_PrevContentBounds) ||
-        m_Content->get_anchoredPosition() != m_PrevPosition)
+    if (!SameBox(m_ViewBounds, m_PrevViewBounds) || !SameBox(m_ContentBounds, m_PrevContentBounds) ||
+        !Same(m_Content->get_anchoredPosition(), m_PrevPosition))
     {
         Kelto::NotNull(m_OnValueChanged.Get())->Invoke(get_normalizedPosition());
         UpdatePrevData();
@@ -302,10 +341,10 @@ void ScrollRect::set_normalizedPosition(Vector2 value)
 float ScrollRect::NormalizedPosition(int32_t axis)
 {
     UpdateBounds();
-    const float contentSize = Axis(m_ContentBounds.get_size(), axis);
-    const float viewSize = Axis(m_ViewBounds.get_size(), axis);
-    const float viewMin = Axis(m_ViewBounds.get_min(), axis);
-    const float contentMin = Axis(m_ContentBounds.get_min(), axis);
+    const float contentSize = BoxSize(m_ContentBounds, axis);
+    const float viewSize = BoxSize(m_ViewBounds, axis);
+    const float viewMin = BoxMin(m_ViewBounds, axis);
+    const float contentMin = BoxMin(m_ContentBounds, axis);
     if (contentSize <= viewSize)
         return viewMin > contentMin ? 1.0f : 0.0f;
     return (viewMin - contentMin) / (contentSize - viewSize);
@@ -318,11 +357,11 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
         return;
     EnsureLayoutHasRebuilt();
     UpdateBounds();
-    const float hidden = Axis(m_ContentBounds.get_size(), axis) - Axis(m_ViewBounds.get_size(), axis);
-    const float contentMin = Axis(m_ViewBounds.get_min(), axis) - value * hidden;
+    const float hidden = BoxSize(m_ContentBounds, axis) - BoxSize(m_ViewBounds, axis);
+    const float contentMin = BoxMin(m_ViewBounds, axis) - value * hidden;
     Vector3 local = m_Content->get_localPosition();
     const float current = Axis(local, axis);
-    const float newLocal = current + contentMin - Axis(m_ContentBounds.get_min(), axis);
+    const float newLocal = current + contentMin - BoxMin(m_ContentBounds, axis);
     if (std::fabs(current - newLocal) <= kNormalizedMoveTolerance)
         return;
     (axis == 0 ? local.x : local.y) = newLocal;
@@ -344,51 +383,52 @@ float ScrollRect::RubberDelta(float overStretching, float viewSize)
 void ScrollRect::UpdateBounds()
 {
     const LudraEngine::Rect view = Kelto::NotNull(get_viewRect())->get_rect();
-    const Vector2 viewCenter = view.get_center();
-    const Vector2 viewSize = view.get_size();
-    m_ViewBounds = LudraEngine::Bounds(Vector3{viewCenter.x, viewCenter.y, 0.0f}, Vector3{viewSize.x, viewSize.y, 0.0f});
+    const Vector3 viewExtents{view.get_width() * 0.5f, view.get_height() * 0.5f, 0.0f};
+    m_ViewBounds = BoxOf(Vector3{view.get_x() + viewExtents.x, view.get_y() + viewExtents.y, 0.0f}, viewExtents);
     m_ContentBounds = GetBounds();
     if (ContentMissing())
         return;
     // A content smaller than the view counts as the view's size, placed by
     // its pivot.
-    Vector3 size = m_ContentBounds.get_size();
     Vector3 center = m_ContentBounds.get_center();
+    Vector3 extents = m_ContentBounds.get_extents();
     const Vector2 pivot = m_Content->get_pivot();
-    const float excessX = viewSize.x - size.x;
-    const float excessY = viewSize.y - size.y;
+    const float excessX = (viewExtents.x - extents.x) * 2.0f;
+    const float excessY = (viewExtents.y - extents.y) * 2.0f;
     if (excessX > 0.0f)
     {
         center.x -= excessX * (pivot.x - 0.5f);
-        size.x = viewSize.x;
+        extents.x = viewExtents.x;
     }
     if (excessY > 0.0f)
     {
         center.y -= excessY * (pivot.y - 0.5f);
-        size.y = viewSize.y;
+        extents.y = viewExtents.y;
     }
-    m_ContentBounds = LudraEngine::Bounds(center, size);
+    m_ContentBounds = BoxOf(center, extents);
 }
 
 LudraEngine::Bounds ScrollRect::GetBounds()
 {
     if (ContentMissing())
         return LudraEngine::Bounds();
+    // The content's world corners (its local corners through its matrix)
+    // in the view's local space.
+    const LudraEngine::Matrix4x4 toView = get_viewRect()->get_worldToLocalMatrix();
+    const LudraEngine::Matrix4x4 toWorld = m_Content->get_localToWorldMatrix();
+    Kelto::Array<Vector3>* corners = m_Corners;
+    m_Content->GetLocalCorners(corners);
     constexpr float kLargest = std::numeric_limits<float>::max();
     Vector3 low{kLargest, kLargest, kLargest};
     Vector3 high{-kLargest, -kLargest, -kLargest};
-    const LudraEngine::Matrix4x4 toView = get_viewRect()->get_worldToLocalMatrix();
-    Kelto::Array<Vector3>* corners = m_Corners;
-    m_Content->GetWorldCorners(corners);
     for (int32_t i = 0; i < 4; ++i)
     {
-        const Vector3 p = toView.MultiplyPoint3x4((*corners)[i]);
-        low = Vector3::Min(p, low);
-        high = Vector3::Max(p, high);
+        const Vector3 p = Apply(toView, Apply(toWorld, (*corners)[i]));
+        low = Vector3{std::fmin(p.x, low.x), std::fmin(p.y, low.y), std::fmin(p.z, low.z)};
+        high = Vector3{std::fmax(p.x, high.x), std::fmax(p.y, high.y), std::fmax(p.z, high.z)};
     }
-    LudraEngine::Bounds bounds(low, Vector3{0.0f, 0.0f, 0.0f});
-    bounds.Encapsulate(high);
-    return bounds;
+    return BoxOf(Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f},
+                 Vector3{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f});
 }
 
 LudraEngine::Vector2 ScrollRect::CalculateOffset(Vector2 delta)
@@ -396,27 +436,25 @@ LudraEngine::Vector2 ScrollRect::CalculateOffset(Vector2 delta)
     Vector2 offset = kZero;
     if (m_MovementType == MovementType::Unrestricted)
         return offset;
-    const Vector3 viewMin = m_ViewBounds.get_min();
-    const Vector3 viewMax = m_ViewBounds.get_max();
-    Vector3 min = m_ContentBounds.get_min();
-    Vector3 max = m_ContentBounds.get_max();
+    const float viewMinX = BoxMin(m_ViewBounds, 0), viewMaxX = BoxMax(m_ViewBounds, 0);
+    const float viewMinY = BoxMin(m_ViewBounds, 1), viewMaxY = BoxMax(m_ViewBounds, 1);
     if (m_Horizontal)
     {
-        min.x += delta.x;
-        max.x += delta.x;
-        if (min.x > viewMin.x)
-            offset.x = viewMin.x - min.x;
-        else if (max.x < viewMax.x)
-            offset.x = viewMax.x - max.x;
+        const float min = BoxMin(m_ContentBounds, 0) + delta.x;
+        const float max = BoxMax(m_ContentBounds, 0) + delta.x;
+        if (min > viewMinX)
+            offset.x = viewMinX - min;
+        else if (max < viewMaxX)
+            offset.x = viewMaxX - max;
     }
     if (m_Vertical)
     {
-        min.y += delta.y;
-        max.y += delta.y;
-        if (max.y < viewMax.y)
-            offset.y = viewMax.y - max.y;
-        else if (min.y > viewMin.y)
-            offset.y = viewMin.y - min.y;
+        const float min = BoxMin(m_ContentBounds, 1) + delta.y;
+        const float max = BoxMax(m_ContentBounds, 1) + delta.y;
+        if (max < viewMaxY)
+            offset.y = viewMaxY - max;
+        else if (min > viewMinY)
+            offset.y = viewMinY - min;
     }
     return offset;
 }
