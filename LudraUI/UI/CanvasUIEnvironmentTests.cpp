@@ -8,6 +8,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Shaders/Shader.h"
@@ -31,6 +32,7 @@ void StartBridgeTestRuntime()
     RegisterUIInternalCalls();
     RegisterGraphicsInternalCalls();
     RegisterIMGUIInternalCalls();
+    RegisterKeyboardInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareCanvasUIAssembly();
     DeclareBridgeTestAssembly();

@@ -1,5 +1,6 @@
 #include "LudraUI/UI/Controls/ControlsClasses.h"
 
+#include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/Selectable.h"
 
 namespace LudraEngine::UI
@@ -14,5 +15,13 @@ void DeclareControlsClasses()
     Kelto::ClassOf<Selectable::Transition>();
     Kelto::ClassOf<Selectable::SelectionState>();
     Kelto::ClassOf<Selectable>();
+    Kelto::ClassOf<InputField::ContentType>();
+    Kelto::ClassOf<InputField::InputType>();
+    Kelto::ClassOf<InputField::CharacterValidation>();
+    Kelto::ClassOf<InputField::LineType>();
+    Kelto::ClassOf<InputField::EditState>();
+    Kelto::ClassOf<InputField::SubmitEvent>();
+    Kelto::ClassOf<InputField::OnChangeEvent>();
+    Kelto::ClassOf<InputField>();
 }
 }  // namespace LudraEngine::UI
