@@ -1,0 +1,178 @@
+// Input fields in the real player, on the phone's road: a tap opens the
+// one on-screen keyboard with the field's settings, a tap on a second field
+// closes the first's editing before the second's keyboard opens, typed text
+// comes back through the field and shows masked, and the keyboard's Done
+// ends the editing once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraUI/UI/Controls/InputField.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/ScreenHarness/ScreenLog.h"
+
+namespace screencanvasscrollinput
+{
+using LudraEngine::UI::InputField;
+
+// Hears each field's end of editing: "<field> end edit, <n> characters"
+// (never the text: one of them is a password).
+class FieldProbe : public EventRecorder
+{
+    KELTO_SCRIPT_CLASS(EventRecorder)
+public:
+    KELTO_METHOD_DECL(void, Start, ())
+    {
+        Listen("Name");
+        Listen("Password");
+    }
+
+private:
+    void Listen(const char* name)
+    {
+        LudraEngine::GameObject* go = LudraEngine::GameObject::Find(Kelto::Str(name));
+        InputField* field = go != nullptr ? go->GetComponent<InputField>() : nullptr;
+        if (field == nullptr)
+        {
+            Record("missing field", name);
+            return;
+        }
+        const std::string label = name;
+        field->get_onEndEdit()->AddListener(
+            LudraEngine::Events::LudraAction<System::String*>::FromLambda([label](System::String* text) {
+                ::Events().Add("%s end edit, %d characters", label.c_str(), text != nullptr ? text->get_Length() : -1);
+            }));
+    }
+};
+
+// The built-in font, its texture and a material drawing it.
+const char* const kFont =
+    "object 40 Font\nset builtin Arial.ttf\nref texture 41\nref material 42\n"
+    "object 41 Texture2D\nset builtin Arial.ttf\n"
+    "object 42 Material\nset name Canvas Font\nref shader 43\nref texture 41\n"
+    "object 43 Shader\nset sample Text Mesh\n";
+
+// A text over its parent's rectangle less a margin of 6 (ids id to id + 3).
+std::string TextElement(int id, const char* name, int parent, const char* colour, int fontStyle,
+                        const char* shown = nullptr)
+{
+    const std::string n = std::to_string(id);
+    std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
+    for (int c = 1; c <= 3; ++c)
+        text += "ref component " + std::to_string(id + c) + "\n";
+    text += "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
+            "\nset anchorMin 0 0\nset anchorMax 1 1\nset sizeDelta -12 -6\n"
+            "object " + std::to_string(id + 2) + " CanvasRenderer\n"
+            "behaviour " + std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Text\n"
+            "field m_Material ref 0 Material\nfield m_Color color " + colour + "\n"
+            "field m_FontData object FontData\n"
+            "field m_Font ref 40 Font\nfield m_FontSize int 20\nfield m_FontStyle int " + std::to_string(fontStyle) +
+            "\nfield m_BestFit bool false\nfield m_MinSize int 10\nfield m_MaxSize int 40\nfield m_Alignment int 3\n"
+            "field m_RichText bool false\nfield m_HorizontalOverflow int 0\nfield m_VerticalOverflow int 0\n"
+            "field m_LineSpacing float 1\nend\n";
+    return text + "field m_Text string " + (shown != nullptr ? shown : "") + "\n";
+}
+
+// A field centred on (x, y) from the canvas's lower left, w x h: its
+// background image is its target graphic (hit by the raycaster), its text
+// and placeholder children are ids id + 10 and id + 20.
+std::string FieldElement(int id, const char* name, int parent, float x, float y, float w, float h,
+                         int contentType, int inputType)
+{
+    const std::string n = std::to_string(id);
+    std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
+    for (int c = 1; c <= 4; ++c)
+        text += "ref component " + std::to_string(id + c) + "\n";
+    text += "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
+            "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition " + std::to_string(x) + " " +
+            std::to_string(y) + "\nset sizeDelta " + std::to_string(w) + " " + std::to_string(h) +
+            "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n"
+            "behaviour " + std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Image\n"
+            "field m_Material ref 0 Material\nfield m_Color color 0.95 0.95 0.97 1\n"
+            "behaviour " + std::to_string(id + 4) + " LudraEngine.UI.dll LudraEngine.UI InputField\n"
+            "field m_TargetGraphic ref " + std::to_string(id + 3) + " Graphic\n"
+            "field m_TextComponent ref " + std::to_string(id + 13) + " Text\n"
+            "field m_Placeholder ref " + std::to_string(id + 23) + " Graphic\n"
+            "field m_ContentType int " + std::to_string(contentType) + "\n"
+            "field m_InputType int " + std::to_string(inputType) + "\n";
+    text += TextElement(id + 10, "Text", id + 1, "0.1 0.1 0.15 1", 0);
+    text += TextElement(id + 20, "Placeholder", id + 1, "0.55 0.55 0.6 1", 2, name);
+    return text;
+}
+
+// The overlay canvas with its raycaster, an event system with the touch
+// input module, the two fields and the probe.
+std::string Scene()
+{
+    std::string scene =
+        "object 1 GameObject\nset name Eye\nset active 1\nref component 2\nref component 3\n"
+        "object 2 Transform\nset position 0 0 -10\n"
+        "object 3 Camera\nset backgroundColor 0.1 0.1 0.15 1\n"
+        "object 200 GameObject\nset name Overlay\nset active 1\nref component 201\nref component 202\n"
+        "ref component 203\n"
+        "object 201 RectTransform\n"
+        "object 202 Canvas\nset renderMode 0\n"
+        "behaviour 203 LudraEngine.UI.dll LudraEngine.UI GraphicRaycaster\n"
+        "object 100 GameObject\nset name Events\nset active 1\nref component 101\nref component 102\n"
+        "ref component 103\n"
+        "object 101 Transform\n"
+        "behaviour 102 LudraEngine.UI.dll LudraEngine.EventSystems EventSystem\n"
+        "behaviour 103 LudraEngine.UI.dll LudraEngine.EventSystems TouchInputModule\n"
+        "object 110 GameObject\nset name Probe\nset active 1\nref component 111\nref component 112\n"
+        "object 111 Transform\n"
+        "behaviour 112 Vask.dll Tests FieldProbe\n";
+    scene += kFont;
+    // Standard (0) and Password (7, input type 2).
+    scene += FieldElement(300, "Name", 201, 360, 240, 200, 40, 0, 0);
+    scene += FieldElement(400, "Password", 201, 360, 180, 200, 40, 7, 2);
+    return scene;
+}
+
+int RunSharedKeyboard()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    options.classes = [] { Kelto::ClassOf<FieldProbe>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string scene = Scene();
+    if (!harness.Build(scene.c_str()) || !harness.Launch())
+        return harness.Finish();
+    harness.RunFrames(2);
+    // Taps are in points from the top left: the name field spans 260 to 460
+    // across and 60 to 100 down, the password field 120 to 160 down.
+    harness.Tap(300, 80);
+    harness.RunFrames(1);
+    harness.Check(Events().CountStarting("keyboard open") == 1, "a tap opens the keyboard once");
+    harness.Check(Events().FindStarting("keyboard open text= type=0 autocorrection=0 multiline=0 secure=0 ") >= 0,
+                  "the name field's keyboard: plain, single line");
+    harness.Tap(300, 140);
+    harness.RunFrames(1);
+    harness.Check(Events().CountOf("Name end edit, 0 characters") == 1, "moving on ends the first field once");
+    harness.Check(Events().CountStarting("keyboard open") == 2, "the second field opens its own keyboard");
+    harness.Check(Events().FindStarting("keyboard open text= type=0 autocorrection=0 multiline=0 secure=1 ") >= 0,
+                  "a password opens a secure keyboard without corrections");
+    harness.Type("hello");
+    harness.RunFrames(2);
+    harness.Check(harness.KeyboardDone(), "the keyboard was editing");
+    harness.RunFrames(2);
+    harness.Check(Events().CountOf("Password end edit, 5 characters") == 1, "Done ends the password's editing once");
+    harness.Check(Events().CountOf("Name end edit, 0 characters") == 1, "the name field heard nothing more");
+    LudraEngine::GameObject* shown = LudraEngine::GameObject::Find(Kelto::Str("Password/Text"));
+    auto* label = shown != nullptr ? shown->GetComponent<LudraEngine::UI::Text>() : nullptr;
+    harness.Check(label != nullptr && label->get_text()->ToUTF8() == "*****", "the password shows masked");
+    const int status = harness.Finish();
+    if (status != 0)
+        Events().Print();
+    return status;
+}
+}  // namespace screencanvasscrollinput
+
+KELTO_DEFINE_NAMED(screencanvasscrollinput::FieldProbe, "Tests", "FieldProbe")
+
+TEST(ScreenHarness, CanvasInputFieldsShareTheOnScreenKeyboard)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvasscrollinput::RunSharedKeyboard()), ::testing::ExitedWithCode(0), "");
+}
