@@ -1030,7 +1030,8 @@ void InputField::OnDrag(PointerEventData* eventData)
 
 Kelto::Enumerator InputField::MouseDragOutsideRect(PointerEventData* eventData)
 {
-    while (m_UpdateDrag && m_DragPositionOutOfBounds)
+    // A text component destroyed mid-drag ends the steps.
+    while (m_UpdateDrag && m_DragPositionOutOfBounds && !IsGone(m_TextComponent))
     {
         auto* textRect = dynamic_cast<LudraEngine::RectTransform*>(m_TextComponent->get_rectTransform());
         LudraEngine::Vector2 local;

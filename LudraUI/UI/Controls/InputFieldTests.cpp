@@ -369,6 +369,27 @@ TEST_F(InputFieldEditTest, ADragOutsideTheTextMovesTheSelectionOneCharacterPerSt
     EXPECT_EQ(field->get_caretSelectPos(), first + 3) << "the drag ended";
 }
 
+TEST_F(InputFieldEditTest, ADestroyedTextComponentLeavesTheFieldDoingNothing)
+{
+    InputField* field = NewField("ab");
+    Focus(field);
+    LudraEngine::Object::DestroyImmediate(field->m_TextComponent);
+    Type(field, u"xyz");
+    EXPECT_EQ(TextOf(field), "ab") << "nothing can show what is typed";
+    field->UpdateLabel();
+    RenderCanvases();
+    auto* pointer = Kelto::New<LudraEngine::EventSystems::PointerEventData>(nullptr);
+    field->OnPointerDown(pointer);
+    field->OnBeginDrag(pointer);
+    field->OnDrag(pointer);
+    Tick(0.1);
+    field->ActivateInputField();
+    EXPECT_FALSE(field->m_ShouldActivateNextUpdate) << "no focus without a text";
+    field->DeactivateInputField();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(canvasuitest::Heard().endEdits, 0);
+}
+
 TEST_F(InputFieldEditTest, StoredFieldsOutsideTheirRangesAreBroughtBack)
 {
     InputField* field = NewField("");
