@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Tests/CameraClassesSupport.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/GIDataWriter.h"
@@ -94,9 +95,12 @@ protected:
     static EnlightenRuntimeManager& Runtime() { return *EnlightenRuntimeManager::Get(); }
 
     // Writes each system's files and maps them: system i at places[i] in
-    // atlas places[i].atlas of `atlasSize` texels; no renderers.
+    // atlas places[i].atlas of `atlasSize` texels; no renderers, unless the
+    // systems are the chunks of a terrain (chunksX by chunksY from the
+    // first), which is then the first system's one renderer (a texture
+    // stands in for it: the mapping needs only its id).
     std::vector<Hash128> MapSystems(const std::vector<GISystemFixture>& systems, const std::vector<SystemPlace>& places,
-                                    int32_t atlasSize)
+                                    int32_t atlasSize, int32_t chunksX = 0, int32_t chunksY = 0)
     {
         std::vector<Hash128> hashes;
         dynamic_array<EnlightenSystemInformation> infos;
@@ -130,8 +134,20 @@ protected:
             }
             atlasInfos.push_back(atlas);
         }
-        EXPECT_TRUE(m_Settings->GetEnlightenSceneMappingMutable().SetData(dynamic_array<EnlightenRendererInformation>(), infos, atlasInfos,
-                                                                       dynamic_array<EnlightenTerrainChunksInformation>()));
+        dynamic_array<EnlightenRendererInformation> renderers;
+        dynamic_array<EnlightenTerrainChunksInformation> terrains;
+        if (chunksX > 0 && chunksY > 0)
+        {
+            EnlightenRendererInformation terrain;
+            terrain.renderer = &Produce<Texture2D>();
+            renderers.push_back(terrain);
+            infos[0].rendererSize = 1;
+            EnlightenTerrainChunksInformation chunks;
+            chunks.numChunksInX = chunksX;
+            chunks.numChunksInY = chunksY;
+            terrains.push_back(chunks);
+        }
+        EXPECT_TRUE(m_Settings->GetEnlightenSceneMappingMutable().SetData(renderers, infos, atlasInfos, terrains));
         return hashes;
     }
 

@@ -93,4 +93,56 @@ TEST_F(GIDebugViewTest, TheOverlayCyclesAndKeepsAnUnchangedView)
     overlays.SetInstance(nullptr, Hash128());
     overlays.UpdateCachedTexture();
 }
+
+TEST_F(GITest, ATerrainsChunksAreViewedAsOneTexture)
+{
+    // A terrain of 2 x 2 chunk systems of 16 x 16 texels, tiled in one atlas of 32.
+    std::vector<GISystemFixture> chunks;
+    for (uint32_t id = 1; id <= 4; ++id)
+        chunks.push_back(Plane(id, 16));
+    const std::vector<Hash128> hashes =
+        MapSystems(chunks, {{0, 0, 0}, {0, 16, 0}, {0, 0, 16}, {0, 16, 16}}, 32, 2, 2);
+    Runtime().LoadRuntimeData(m_Folder.c_str());
+    m_Render->SetAmbientMode(RenderSettings::kAmbientFlat);
+    m_Render->SetAmbientColors(ColorRGBAf(0.5f, 0.5f, 0.5f, 1), ColorRGBAf(), ColorRGBAf());
+    Runtime().UpdateEnvironmentLighting(ComputeEnvironmentLightingHash());
+    SolveFrames();
+    const Hash128 terrain = GuidToHash128(chunks[0].guid);
+
+    // Irradiance from the atlas: neighbouring chunks share their border texels.
+    Texture2D* irradiance = Runtime().CreateRuntimeTexture(terrain, kGITextureTypeIrradiance);
+    ASSERT_NE(irradiance, nullptr);
+    EXPECT_EQ(irradiance->GetDataWidth(), 31);
+    EXPECT_EQ(irradiance->GetDataHeight(), 31);
+    ColorRGBA32 corner, inAtlas;
+    ASSERT_TRUE(irradiance->GetPixels(30, 30, 1, 1, 0, &corner, 0));
+    ASSERT_TRUE(Runtime().GetSystemTexture(terrain, 0)->GetPixels(30, 30, 1, 1, 0, &inAtlas, 0));
+    EXPECT_EQ(corner, inAtlas);
+    EXPECT_GT(corner.a, 0) << "the last chunk's texel, lit";
+    DestroySingleObject(irradiance);
+
+    // Albedo: each chunk's own texels side by side, placed by its lightmap offset.
+    RadiosityDataManager& data = Runtime().GetPrecomputedData();
+    for (size_t k = 0; k < hashes.size(); ++k)
+    {
+        ASSERT_NE(data.GetSystemData(hashes[k]), nullptr) << k;
+        uint8_t* texels = data.GetSystemData(hashes[k])->GetAlbedoTextureData();
+        ASSERT_NE(texels, nullptr) << k;
+        for (int i = 0; i < 16 * 16; ++i)
+            texels[4 * i] = uint8_t(40 * (k + 1));
+    }
+    Texture2D* albedo = Runtime().CreateRuntimeTexture(terrain, kGITextureTypeAlbedo);
+    ASSERT_NE(albedo, nullptr);
+    EXPECT_EQ(albedo->GetDataWidth(), 32);
+    EXPECT_EQ(albedo->GetDataHeight(), 32);
+    const int samples[][3] = {{3, 3, 40}, {20, 3, 80}, {3, 20, 120}, {20, 20, 160}, {16, 15, 80}};
+    for (const auto& at : samples)
+    {
+        ColorRGBA32 texel;
+        ASSERT_TRUE(albedo->GetPixels(at[0], at[1], 1, 1, 0, &texel, 0));
+        EXPECT_EQ(int(texel.r), at[2]) << at[0] << ", " << at[1];
+    }
+    DestroySingleObject(albedo);
+}
+
 }  // namespace
