@@ -3,10 +3,12 @@
 // spot light drawing its depth map and a point light its distance cube. The
 // OpenGL ES devices draw no shadows and collect none as they come: the test
 // turns both on after the player has started, with the quality level's four
-// cascades. Frame 30 against its golden, and the spot's shadow on the
-// ground where the light and the cube put it.
+// cascades. Frame 30 against its golden, the spot's shadow on the ground
+// where the light and the cube put it, the open ground lit out to its far
+// corner, and the sun's shadow edge hard; with soft lights, the edge fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -198,6 +200,31 @@ void CheckSpotShadow(ScreenHarness& harness)
     }
 }
 
+// Open ground far from every cube and outside the spot's and the point
+// light's reach is lit by the sun alone, the same everywhere: out to the
+// ground's far left corner, where the view's edge runs past the last
+// cascade's split sphere before the shadow distance (a lookup by view depth
+// alone read another cascade's part of the atlas there: a dark dash). A
+// patch of points 0.1 apart there, against the open ground nearer by.
+void CheckOpenGroundLit(ScreenHarness& harness)
+{
+    const uint8_t* reference = nullptr;
+    if (!GroundPixel(harness, Vector3f(-10.0f, 0.0f, 10.0f), "the open ground", reference))
+        return;
+    int worst = 0;
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 25; ++j)
+        {
+            const uint8_t* rgba = nullptr;
+            if (!GroundPixel(harness, Vector3f(-19.5f + 0.1f * float(i), 0.0f, 23.0f + 0.1f * float(j)),
+                             "the ground's far left corner", rgba))
+                return;
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(rgba[c]) - int(reference[c])));
+        }
+    harness.Check(worst <= 4, ("the far left corner lit as the open ground: off by " + std::to_string(worst)).c_str());
+}
+
 int RunCascadeScene(bool soft)
 {
     ScreenHarnessOptions options;
@@ -218,6 +245,7 @@ int RunCascadeScene(bool soft)
         {
             harness.MatchesGolden("shadows-cascades");
             CheckSpotShadow(harness);
+            CheckOpenGroundLit(harness);
             harness.Check(between >= 0 && between <= 3,
                           ("a hard edge: " + std::to_string(between) + " of 31 steps between").c_str());
         }

@@ -947,11 +947,13 @@ const std::string& ShadowedLightsShaderText()
 // second sub-shader, for soft lights, averages 5 x 5 comparisons a texel
 // apart around the point (each bilinear where the map is), so the shadow's
 // edge fades over about five of the map's texels.
-std::string CollectShadowsSubShader(const char* tags, const char* functions, const char* lit)
+// One collection program: `keywords` its Keywords block (or empty), `cascade`
+// the code that weighs the four cascades into w for the view point `view`
+// and the world point `world`.
+std::string CollectShadowsProgram(const char* keywords, const char* cascade, const char* functions, const char* lit)
 {
-    return std::string("  SubShader {\n") + tags +
-           "    Pass {\n      ZWrite Off ZTest Always Cull Off\n      Program \"vp\" {\n"
-           "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+    return std::string("        SubProgram \"gles3\" { ") + keywords +
+           "\"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
            "in highp vec3 _glesNormal;\nin highp vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
            "out highp vec2 xlv_TEXCOORD0;\nout highp vec3 xlv_RAY;\n"
            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
@@ -960,19 +962,44 @@ std::string CollectShadowsSubShader(const char* tags, const char* functions, con
            "uniform highp vec4 _ZBufferParams;\nuniform highp mat4 _CameraToWorld;\n"
            "uniform highp mat4 _World2Shadow;\nuniform highp mat4 _World2Shadow1;\nuniform highp mat4 _World2Shadow2;\n"
            "uniform highp mat4 _World2Shadow3;\nuniform highp vec4 _LightSplitsNear;\nuniform highp vec4 _LightSplitsFar;\n"
+           "uniform highp vec4 ludra_ShadowSplitSpheres0;\nuniform highp vec4 ludra_ShadowSplitSpheres1;\n"
+           "uniform highp vec4 ludra_ShadowSplitSpheres2;\nuniform highp vec4 ludra_ShadowSplitSpheres3;\n"
+           "uniform highp vec4 ludra_ShadowSplitSqRadii;\n"
            "uniform highp vec4 _LightShadowData;\nin highp vec2 xlv_TEXCOORD0;\nin highp vec3 xlv_RAY;\n"
            "layout(location = 0) out lowp vec4 _glesFragData;\n" +
            functions +
            "void main() { float depth = texture(_CameraDepthTexture, xlv_TEXCOORD0).r; "
            "float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y); "
-           "vec3 view = xlv_RAY * linear01; vec4 world = _CameraToWorld * vec4(view.xy, view.z, 1.0); "
-           "vec4 w = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar)); "
-           "vec4 c = (_World2Shadow * world) * w.x + (_World2Shadow1 * world) * w.y + (_World2Shadow2 * world) * w.z + "
+           "vec3 view = xlv_RAY * linear01; vec4 world = _CameraToWorld * vec4(view.xy, view.z, 1.0); " +
+           cascade +
+           " vec4 c = (_World2Shadow * world) * w.x + (_World2Shadow1 * world) * w.y + (_World2Shadow2 * world) * w.z + "
            "(_World2Shadow3 * world) * w.w; "
            "float s = dot(w, vec4(1.0)) > 0.0 ? " +
            lit +
            " : 1.0; "
-           "_glesFragData = vec4(mix(_LightShadowData.r, 1.0, s)); }\n#endif\n\" }\n"
+           "_glesFragData = vec4(mix(_LightShadowData.r, 1.0, s)); }\n#endif\n\" }\n";
+}
+
+// A collection sub-shader: the cascade whose split range holds the view
+// depth, or, under SHADOWS_SPLIT_SPHERES (the stable fit), the first whose
+// split sphere holds the world point: the stable fit sizes each cascade
+// to its sphere, whose reach at the view's edges differs from the split
+// depths (a point past the sphere lies outside its cascade's part of the
+// atlas).
+std::string CollectShadowsSubShader(const char* tags, const char* functions, const char* lit)
+{
+    const char* depths =
+        "vec4 w = vec4(greaterThanEqual(vec4(view.z), _LightSplitsNear)) * vec4(lessThan(vec4(view.z), _LightSplitsFar));";
+    const char* spheres =
+        "vec3 d0 = world.xyz - ludra_ShadowSplitSpheres0.xyz; vec3 d1 = world.xyz - ludra_ShadowSplitSpheres1.xyz; "
+        "vec3 d2 = world.xyz - ludra_ShadowSplitSpheres2.xyz; vec3 d3 = world.xyz - ludra_ShadowSplitSpheres3.xyz; "
+        "vec4 inside = vec4(lessThan(vec4(dot(d0, d0), dot(d1, d1), dot(d2, d2), dot(d3, d3)), ludra_ShadowSplitSqRadii)); "
+        "vec4 w = inside * vec4(1.0, 1.0 - inside.x, (1.0 - inside.x) * (1.0 - inside.y), "
+        "(1.0 - inside.x) * (1.0 - inside.y) * (1.0 - inside.z));";
+    return std::string("  SubShader {\n") + tags +
+           "    Pass {\n      ZWrite Off ZTest Always Cull Off\n      Program \"vp\" {\n" +
+           CollectShadowsProgram("", depths, functions, lit) +
+           CollectShadowsProgram("Keywords { \"SHADOWS_SPLIT_SPHERES\" } ", spheres, functions, lit) +
            "      }\n    }\n  }\n";
 }
 

@@ -55,7 +55,9 @@
 // ambient; its caster writes depth, or the distance over the range for a
 // cube. "Collect Shadows" ("Hidden/Internal-PrePassCollectShadows", OpenGL
 // ES 3 only): a directional light's cascades collected in screen space
-// from the camera's depth texture; its second sub-shader ("ShadowmapFilter"
+// from the camera's depth texture, each point in the cascade of its view
+// depth or, under SHADOWS_SPLIT_SPHERES, of the first split sphere holding
+// it; its second sub-shader ("ShadowmapFilter"
 // = "PCF_5x5", for soft lights) averages 5 x 5 comparisons of the map.
 #pragma once
 
