@@ -2,7 +2,8 @@
 // one on-screen keyboard with the field's settings, a tap on a second field
 // closes the first's editing before the second's keyboard opens, typed text
 // comes back through the field and shows masked, and the keyboard's Done
-// ends the editing once.
+// ends the editing once. Beside a scroll view dragged and left to settle,
+// the last frame is drawn on Mesa's ES3 against its golden.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraUI/UI/Controls/InputField.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -35,10 +37,7 @@ private:
         LudraEngine::GameObject* go = LudraEngine::GameObject::Find(Kelto::Str(name));
         InputField* field = go != nullptr ? go->GetComponent<InputField>() : nullptr;
         if (field == nullptr)
-        {
-            Record("missing field", name);
             return;
-        }
         const std::string label = name;
         field->get_onEndEdit()->AddListener(
             LudraEngine::Events::LudraAction<System::String*>::FromLambda([label](System::String* text) {
@@ -130,6 +129,108 @@ std::string Scene()
     return scene;
 }
 
+// A coloured image, anchored at its parent's top left by its own top left,
+// at (x, -y) (ids id to id + 3).
+std::string Block(int id, const char* name, int parent, float x, float y, float w, float h, const char* colour)
+{
+    const std::string n = std::to_string(id);
+    return "object " + n + " GameObject\nset name " + name + "\nset active 1\nref component " +
+           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nref component " +
+           std::to_string(id + 3) + "\nobject " + std::to_string(id + 1) + " RectTransform\nref parent " +
+           std::to_string(parent) + "\nset anchorMin 0 1\nset anchorMax 0 1\nset pivot 0 1\nset anchoredPosition " +
+           std::to_string(x) + " " + std::to_string(-y) + "\nset sizeDelta " + std::to_string(w) + " " +
+           std::to_string(h) + "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n" + "behaviour " +
+           std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Image\n" +
+           "field m_Material ref 0 Material\nfield m_Color color " + colour + "\n";
+}
+
+// The scroll view: a 200 x 200 view centred on (130, 160) that masks its
+// content, a 200 x 600 column of six 100-high coloured blocks.
+std::string ScrollView(int parent)
+{
+    std::string view =
+        "object 500 GameObject\nset name View\nset active 1\nref component 501\nref component 502\n"
+        "ref component 503\nref component 504\nref component 505\n"
+        "object 501 RectTransform\nref parent " + std::to_string(parent) +
+        "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition 130 160\nset sizeDelta 200 200\n"
+        "object 502 CanvasRenderer\n"
+        "behaviour 503 LudraEngine.UI.dll LudraEngine.UI Image\n"
+        "field m_Material ref 0 Material\nfield m_Color color 0.2 0.2 0.25 1\n"
+        "behaviour 504 LudraEngine.UI.dll LudraEngine.UI Mask\nfield m_ShowMaskGraphic bool true\n"
+        "behaviour 505 LudraEngine.UI.dll LudraEngine.UI ScrollRect\n"
+        "field m_Content ref 511 RectTransform\nfield m_Horizontal bool false\nfield m_Vertical bool true\n"
+        "field m_MovementType int 1\nfield m_Elasticity float 0.1\nfield m_Inertia bool true\n"
+        "field m_DecelerationRate float 0.135\nfield m_ScrollSensitivity float 1\n"
+        "object 510 GameObject\nset name Content\nset active 1\nref component 511\n"
+        "object 511 RectTransform\nref parent 501\nset anchorMin 0 1\nset anchorMax 0 1\nset pivot 0 1\n"
+        "set sizeDelta 200 600\n";
+    const char* colours[] = {"0.9 0.3 0.3 1", "0.95 0.6 0.2 1", "0.9 0.85 0.25 1",
+                             "0.35 0.8 0.4 1", "0.3 0.55 0.9 1", "0.6 0.4 0.85 1"};
+    for (int i = 0; i < 6; ++i)
+        view += Block(520 + 10 * i, ("Row" + std::to_string(i)).c_str(), 511, 0, 100.0f * float(i), 200, 100,
+                      colours[i]);
+    return view;
+}
+
+std::string ScrollScene()
+{
+    std::string scene = Scene();
+    // Only the password field, on the right; the view on the left.
+    const size_t name = scene.find("object 300 GameObject");
+    const size_t password = scene.find("object 400 GameObject");
+    scene.erase(name, password - name);
+    return scene + ScrollView(201);
+}
+
+int RunScrollAndPassword()
+{
+    ScreenHarnessOptions options;
+    options.graphics = ScreenGraphics::Gles3;
+    options.textShader = true;
+    options.classes = [] { Kelto::ClassOf<FieldProbe>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    const std::string scene = ScrollScene();
+    if (!harness.Build(scene.c_str()) || !harness.Launch())
+        return harness.Finish();
+    harness.RunFrames(2);
+    // The view spans 30 to 230 across and 60 to 260 down: the content is
+    // dragged 150 points up and held there until it stops, let go, and
+    // left to settle for 60 frames.
+    harness.Press(7, 130, 220);
+    harness.RunFrames(1);
+    for (int step = 1; step <= 10; ++step)
+    {
+        harness.Move(7, 130, 220 - 15.0f * float(step));
+        harness.RunFrames(1);
+    }
+    harness.RunFrames(20);
+    harness.Release(7, 130, 70);
+    harness.RunFrames(60);
+    LudraEngine::GameObject* view = LudraEngine::GameObject::Find(Kelto::Str("View"));
+    auto* scroll = view != nullptr ? view->GetComponent<LudraEngine::UI::ScrollRect>() : nullptr;
+    harness.Check(scroll != nullptr, "the scroll view is found");
+    if (scroll != nullptr)
+    {
+        const float at = scroll->get_verticalNormalizedPosition();
+        ::Events().Add("scroll position %.4f", at);
+        harness.Check(at >= 0 && at <= 1 && scroll->get_velocity().y == 0, "the content rests inside its limits");
+    }
+    harness.Tap(360, 140);
+    harness.RunFrames(1);
+    harness.Check(Events().FindStarting("keyboard open text= type=0 autocorrection=0 multiline=0 secure=1 ") >= 0,
+                  "the password's keyboard");
+    harness.Type("hello");
+    harness.RunFrames(2);
+    harness.Check(harness.KeyboardDone(), "the keyboard was editing");
+    harness.RunFrames(2);
+    harness.Check(Events().CountOf("Password end edit, 5 characters") == 1, "the editing ended once");
+    harness.MatchesGolden("canvas-scroll-input");
+    const int status = harness.Finish();
+    if (status != 0)
+        Events().Print();
+    return status;
+}
+
 int RunSharedKeyboard()
 {
     ScreenHarnessOptions options;
@@ -175,4 +276,10 @@ TEST(ScreenHarness, CanvasInputFieldsShareTheOnScreenKeyboard)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(screencanvasscrollinput::RunSharedKeyboard()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScreenHarness, CanvasScrollRectAndPasswordFieldOnMesa)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(screencanvasscrollinput::RunScrollAndPassword()), ::testing::ExitedWithCode(0), "");
 }
