@@ -4,6 +4,7 @@
 // something nobody asked for.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace LudraEngine::UI
@@ -20,5 +21,14 @@ E StoredEnumOrDefault(E value, int32_t count, E fallback, const char* owner, con
         return value;
     WarnStoredEnumOutOfTable(owner, field, raw, static_cast<int32_t>(fallback));
     return fallback;
+}
+
+// The value held to low .. high; NaN, which no bound holds back, is
+// fallback (it would reach every vertex made from it).
+inline float BoundedOrDefault(float value, float low, float high, float fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return value < low ? low : (value > high ? high : value);
 }
 }  // namespace LudraEngine::UI

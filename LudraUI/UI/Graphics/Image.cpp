@@ -96,7 +96,7 @@ void Image::set_fillMethod(FillMethod value)
 
 void Image::set_fillAmount(float value)
 {
-    if (SetPropertyUtility::SetStruct(m_FillAmount, Mathf::Clamp01(value)))
+    if (SetPropertyUtility::SetStruct(m_FillAmount, BoundedOrDefault(value, 0, 1, 1)))
         SetVerticesDirty();
 }
 
@@ -159,7 +159,7 @@ void Image::OnAfterDeserialize()
                                        "Image", "m_FillMethod");
     if (m_FillOrigin < 0 || m_FillOrigin > LastOrigin(m_FillMethod))
         m_FillOrigin = 0;
-    m_FillAmount = Mathf::Clamp01(m_FillAmount);
+    m_FillAmount = BoundedOrDefault(m_FillAmount, 0, 1, 1);
 }
 
 float Image::PreferredSize(int32_t axis)

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,7 @@ TEST_F(ImageTest, SettersActOnRealChangesAndLoadingBringsValuesIntoRange)
         {0, 4, 4, 0.25f, 0, 4, 0, 0.25f, 0},
         {7, 4, 1, 1.0f, 0, 4, 1, 1.0f, 1},    // no such type: simple
         {1, 9, 2, 1.0f, 1, 4, 2, 1.0f, 1},    // no such method: radial 360
+        {3, 0, 0, std::nanf(""), 3, 0, 0, 1.0f, 0},  // no amount: the whole
     };
     for (const Case& c : cases)
     {

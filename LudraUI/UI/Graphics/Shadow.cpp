@@ -1,6 +1,6 @@
 #include "LudraUI/UI/Graphics/Shadow.h"
 
-#include "LudraEngine/Mathf.h"
+#include "LudraUI/UI/Core/StoredValues.h"
 
 namespace LudraEngine::UI
 {
@@ -20,8 +20,8 @@ void Shadow::Ctor()
 
 LudraEngine::Vector2 Shadow::ClampedDistance(LudraEngine::Vector2 distance)
 {
-    return LudraEngine::Vector2(LudraEngine::Mathf::Clamp(distance.x, -kMaxEffectDistance, kMaxEffectDistance),
-                                LudraEngine::Mathf::Clamp(distance.y, -kMaxEffectDistance, kMaxEffectDistance));
+    return LudraEngine::Vector2(BoundedOrDefault(distance.x, -kMaxEffectDistance, kMaxEffectDistance, 0),
+                                BoundedOrDefault(distance.y, -kMaxEffectDistance, kMaxEffectDistance, 0));
 }
 
 void Shadow::set_effectColor(LudraEngine::Color value)

@@ -26,7 +26,7 @@ public:
     void Ctor();
 
     KELTO_PROPERTY_DECL(LudraEngine::Color, effectColor, { return m_EffectColor; }, ;)
-    // Each component is clamped to -600..600.
+    // Each component is clamped to -600..600; NaN becomes 0.
     KELTO_PROPERTY_DECL(LudraEngine::Vector2, effectDistance, { return m_EffectDistance; }, ;)
     KELTO_PROPERTY_DECL(bool, useGraphicAlpha, { return m_UseGraphicAlpha; }, ;)
 

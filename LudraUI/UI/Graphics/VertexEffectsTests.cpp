@@ -3,6 +3,7 @@
 // leaves the vertices alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ TEST_F(VertexEffectsTest, AnInactiveEffectLeavesTheVerticesAndDistancesStayWithi
     shadow->m_EffectDistance = Vector2(-700, 5);
     shadow->OnAfterDeserialize();
     EXPECT_EQ(shadow->get_effectDistance(), Vector2(-600, 5)) << "a loaded distance is clamped too";
+    shadow->m_EffectDistance = Vector2(std::nanf(""), 3);
+    shadow->OnAfterDeserialize();
+    EXPECT_EQ(shadow->get_effectDistance(), Vector2(0, 3)) << "a NaN no bound holds becomes 0";
 }
 
 TEST_F(VertexEffectsTest, SwitchingAnEffectOrChangingItRegeneratesItsGraphic)
