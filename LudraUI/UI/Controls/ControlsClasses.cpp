@@ -1,5 +1,6 @@
 #include "LudraUI/UI/Controls/ControlsClasses.h"
 
+#include "LudraUI/UI/Controls/Button.h"
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/Selectable.h"
 
@@ -23,5 +24,7 @@ void DeclareControlsClasses()
     Kelto::ClassOf<InputField::SubmitEvent>();
     Kelto::ClassOf<InputField::OnChangeEvent>();
     Kelto::ClassOf<InputField>();
+    Kelto::ClassOf<Button::ButtonClickedEvent>();
+    Kelto::ClassOf<Button>();
 }
 }  // namespace LudraEngine::UI
