@@ -3,6 +3,8 @@
 #include "LudraUI/UI/Controls/Button.h"
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/Selectable.h"
+#include "LudraUI/UI/Controls/Toggle.h"
+#include "LudraUI/UI/Controls/ToggleGroup.h"
 
 namespace LudraEngine::UI
 {
@@ -26,5 +28,9 @@ void DeclareControlsClasses()
     Kelto::ClassOf<InputField>();
     Kelto::ClassOf<Button::ButtonClickedEvent>();
     Kelto::ClassOf<Button>();
+    Kelto::ClassOf<Toggle::ToggleTransition>();
+    Kelto::ClassOf<Toggle::ToggleEvent>();
+    Kelto::ClassOf<Toggle>();
+    Kelto::ClassOf<ToggleGroup>();
 }
 }  // namespace LudraEngine::UI
