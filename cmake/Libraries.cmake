@@ -2301,7 +2301,7 @@ ludra_library(ludra_fake_net_services
     tools/fakeservers/NetServices
   DEPS ludra_net_transport)
 
-# The multiplayer demo's parts for the players that play it: its script
+# What the multiplayer demo's players play it with: its script
 # class (on the demo's prefab) and a server's or a client's steps.
 ludra_library(ludra_netdemo
   FOLDERS

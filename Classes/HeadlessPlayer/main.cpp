@@ -5694,7 +5694,7 @@ int main(int argc, char** argv)
     if (data.empty() || frames < 0 || frames > 100000000 || channelSettings.empty() != channelAppId.empty() ||
         (!loginInput.empty() && channelSettings.empty()))
         return Usage(argv[0]);
-    // A part of the multiplayer demo plays until its last step, not for a
+    // A role in the multiplayer demo plays until its last step, not for a
     // number of frames.
     if ((!netRole.empty() || !netMaster.empty()) &&
         (!channelSettings.empty() || !netdemo::ChooseRole(netRole, netMaster)))

@@ -65,7 +65,7 @@ bool DemoInterfaces(std::vector<NetworkInterfaceAddress>& out)
     return true;
 }
 
-// A step of the part: what it does once when it is reached (false: the part
+// A step of the role: what it does once when it is reached (false: the role
 // fails), then what it waits for, frame by frame.
 struct Step
 {
@@ -81,7 +81,7 @@ enum class Role
     kClient,
 };
 
-struct Part
+struct RoleState
 {
     Role role = Role::kNone;
     int masterPort = 0;
@@ -98,10 +98,10 @@ struct Part
     Vector3f last;          // where a client's copy was last seen
 };
 
-Part& ThePart()
+RoleState& TheRole()
 {
-    static Part part;
-    return part;
+    static RoleState state;
+    return state;
 }
 
 NetworkManager& Manager()
@@ -121,7 +121,7 @@ SystemAddress Loopback(int port)
 
 GameObject* DemoObject()
 {
-    return ThePart().objectID != 0 ? dynamic_cast<GameObject*>(Object::IDToPointer(ThePart().objectID)) : nullptr;
+    return TheRole().objectID != 0 ? dynamic_cast<GameObject*>(Object::IDToPointer(TheRole().objectID)) : nullptr;
 }
 
 // The demo object's first view, while it is in play.
@@ -140,8 +140,8 @@ NetworkView* ObjectView()
 // (the one game object with an allocated view that is not an asset).
 bool FindObject()
 {
-    if (ThePart().objectID != 0 || !SeenByScripts().instantiated)
-        return ThePart().objectID != 0;
+    if (TheRole().objectID != 0 || !SeenByScripts().instantiated)
+        return TheRole().objectID != 0;
     std::vector<::Object*> views;
     Object::FindObjectsOfType(ClassID_NetworkView, &views);
     for (::Object* found : views)
@@ -149,9 +149,9 @@ bool FindObject()
         auto* view = static_cast<NetworkView*>(found);
         GameObject* owner = view->GetGameObjectPtr();
         if (owner != nullptr && !owner->IsPersistent() && view->GetViewID().IsAllocatedID())
-            ThePart().objectID = owner->GetInstanceID();
+            TheRole().objectID = owner->GetInstanceID();
     }
-    return ThePart().objectID != 0;
+    return TheRole().objectID != 0;
 }
 
 // Whether a client's copy is gone; while it is not, where it is.
@@ -160,7 +160,7 @@ bool CopyGone()
     NetworkView* view = ObjectView();
     if (view == nullptr)
         return true;
-    ThePart().last = view->GetGameObject().QueryComponentTransform()->GetLocalPosition();
+    TheRole().last = view->GetGameObject().QueryComponentTransform()->GetLocalPosition();
     return false;
 }
 
@@ -178,10 +178,10 @@ Step Until(const char* what, std::function<bool()> done)
 Step Pause(double seconds)
 {
     return {"a pause", [seconds] {
-                ThePart().until = Seconds() + seconds;
+                TheRole().until = Seconds() + seconds;
                 return true;
             },
-            [] { return Seconds() >= ThePart().until; }};
+            [] { return Seconds() >= TheRole().until; }};
 }
 
 // The player's start: the loaded managers, and the demo's prefab among the
@@ -190,7 +190,7 @@ Step Started()
 {
     return Until("the player's start", [] {
         return GetNetworkManagerPtr() != nullptr && GetMasterServerInterfacePtr() != nullptr &&
-               ++ThePart().frames > 2;
+               ++TheRole().frames > 2;
     });
 }
 
@@ -200,7 +200,7 @@ void ServerSteps(std::vector<Step>& steps)
     steps.push_back(Do("the server's start", [] {
         if (Manager().InitializeServer(4, 0) != 0)
             return false;
-        Master().SetMasterServerAddress(Loopback(ThePart().masterPort));
+        Master().SetMasterServerAddress(Loopback(TheRole().masterPort));
         Master().RegisterHost(kGameType, kGameName, "two players and a late one");
         return true;
     }));
@@ -220,17 +220,17 @@ void ServerSteps(std::vector<Step>& steps)
             return false;
         }
         GameObject* made = Manager().NetworkInstantiate(*prefab, Vector3f(0, 1, 0), Quaternionf(0, 0, 0, 1), 0);
-        ThePart().objectID = made != nullptr ? made->GetInstanceID() : 0;
-        ThePart().frames = 0;
+        TheRole().objectID = made != nullptr ? made->GetInstanceID() : 0;
+        TheRole().frames = 0;
         return ObjectView() != nullptr && SeenByScripts().instantiated;
     }));
     steps.push_back(Until("the moves", [] {
         GameObject* object = DemoObject();
         if (object == nullptr)
             return false;
-        const float frame = float(++ThePart().frames);
+        const float frame = float(++TheRole().frames);
         object->QueryComponentTransform()->SetLocalPosition(Vector3f(kStep * frame, 1, 0.5f * kStep * frame));
-        return ThePart().frames >= kMoveFrames;
+        return TheRole().frames >= kMoveFrames;
     }));
     steps.push_back(Pause(0.5));
     steps.push_back(Do("the buffered call", [] {
@@ -271,7 +271,7 @@ void ClientSteps(std::vector<Step>& steps)
 {
     steps.push_back(Started());
     steps.push_back(Do("the query", [] {
-        Master().SetMasterServerAddress(Loopback(ThePart().masterPort));
+        Master().SetMasterServerAddress(Loopback(TheRole().masterPort));
         Master().QueryHostList(kGameType);
         return true;
     }));
@@ -284,17 +284,17 @@ void ClientSteps(std::vector<Step>& steps)
     }));
     steps.push_back(Until("the connection", [] { return Manager().GetPlayerID() > 0; }));
     steps.push_back(Do("the connection's line", [] {
-        ThePart().me = Manager().GetPlayerID();
-        Say("connected as player " + std::to_string(ThePart().me));
+        TheRole().me = Manager().GetPlayerID();
+        Say("connected as player " + std::to_string(TheRole().me));
         return true;
     }));
     steps.push_back(Until("the call", [] { return FindObject() && SeenByScripts().greeted; }));
     // The late player answers once its copy holds the state the server
     // sent on joining.
     steps.push_back(Until("the initial state",
-                          [] { return ThePart().me != 2 || CopyGone() || ThePart().last.x > 0; }));
+                          [] { return TheRole().me != 2 || CopyGone() || TheRole().last.x > 0; }));
     steps.push_back(Do("the answer", [] {
-        if (ThePart().me != 2)
+        if (TheRole().me != 2)
             return true;
         NetworkView* view = ObjectView();
         if (view == nullptr)
@@ -307,7 +307,7 @@ void ClientSteps(std::vector<Step>& steps)
     // at a later destruction point, so it is looked up again each frame.
     steps.push_back(Until("the destruction", [] { return CopyGone(); }));
     steps.push_back(Do("the destruction's line", [] {
-        Say("object destroyed at " + Position(ThePart().last));
+        Say("object destroyed at " + Position(TheRole().last));
         return true;
     }));
     steps.push_back(Pause(0.3));
@@ -320,62 +320,62 @@ bool ChooseRole(const std::string& role, const std::string& masterPort)
     const long port = std::strtol(masterPort.c_str(), &end, 10);
     if (masterPort.empty() || *end != 0 || port <= 0 || port > 65535 || (role != "server" && role != "client"))
         return false;
-    Part& part = ThePart();
-    part.role = role == "server" ? Role::kServer : Role::kClient;
-    part.masterPort = int(port);
-    if (part.role == Role::kServer)
-        ServerSteps(part.steps);
+    RoleState& state = TheRole();
+    state.role = role == "server" ? Role::kServer : Role::kClient;
+    state.masterPort = int(port);
+    if (state.role == Role::kServer)
+        ServerSteps(state.steps);
     else
-        ClientSteps(part.steps);
+        ClientSteps(state.steps);
     SetInterfaceLister(&DemoInterfaces);
-    part.start = Seconds();
+    state.start = Seconds();
     return true;
 }
 
 bool HasRole()
 {
-    return ThePart().role != Role::kNone;
+    return TheRole().role != Role::kNone;
 }
 
 bool StepRole()
 {
-    Part& part = ThePart();
-    if (part.over)
+    RoleState& state = TheRole();
+    if (state.over)
         return true;
     usleep(kFramePause);
-    while (part.next < part.steps.size())
+    while (state.next < state.steps.size())
     {
-        Step& step = part.steps[part.next];
-        if (!part.entered)
+        Step& step = state.steps[state.next];
+        if (!state.entered)
         {
-            part.entered = true;
+            state.entered = true;
             if (!step.enter())
             {
                 std::fprintf(stderr, "netdemo: %s failed\n", step.what);
-                part.failed = true;
+                state.failed = true;
                 break;
             }
         }
         if (!step.done())
         {
-            if (Seconds() - part.start < kLimitSeconds)
+            if (Seconds() - state.start < kLimitSeconds)
                 return false;
             std::fprintf(stderr, "netdemo: %s not reached within %.0f s\n", step.what, kLimitSeconds);
-            part.failed = true;
+            state.failed = true;
             break;
         }
-        ++part.next;
-        part.entered = false;
+        ++state.next;
+        state.entered = false;
     }
     // The peers hear of the end before the player quits.
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->Disconnect(200);
-    part.over = true;
+    state.over = true;
     return true;
 }
 
 bool RoleFailed()
 {
-    return ThePart().failed;
+    return TheRole().failed;
 }
 }  // namespace netdemo

@@ -1,4 +1,4 @@
-// A player's part in the multiplayer demo, played frame by frame inside a
+// A player's role in the multiplayer demo, played frame by frame inside a
 // player that loaded the demo's data (the network manager's settings and
 // the prefab they name):
 //   server  registers the game with the master server ("Net: registered,
@@ -11,7 +11,7 @@
 //           call when it joined as player 2, and prints where its copy was
 //           when it went.
 // Milestones are "Net: ..." lines on stdout. A step not reached within 60
-// seconds ends the part as failed.
+// seconds ends the role as failed.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ namespace netdemo
 // (nothing chosen) when either is not one.
 bool ChooseRole(const std::string& role, const std::string& masterPort);
 bool HasRole();
-// One frame of the part, called between the player's frames; true once it
+// One frame of the role, called between the player's frames; true once it
 // has ended, every milestone reached or one missed (RoleFailed).
 bool StepRole();
 bool RoleFailed();
