@@ -306,10 +306,13 @@ TEST(HLRTThreadGroup, RunsOneTaskPerWorkerAndRestartsAfterShutdown)
     EXPECT_EQ(ran[0] + ran[1] + ran[2], 6);
     group->Shutdown();
     EXPECT_EQ(group->GetRunningThreadCount(), 0);
+    // Stopped, the group runs what it is handed on the caller.
+    group->Run(tasks, L"test");
+    EXPECT_EQ(ran[0] + ran[1] + ran[2], 9);
     ASSERT_TRUE(group->Init());
     EXPECT_EQ(group->GetRunningThreadCount(), 3);
     group->Run(tasks, L"test");
-    EXPECT_EQ(ran[2], 3);
+    EXPECT_EQ(ran[2], 4);
     group->Release();
 }
 }  // namespace

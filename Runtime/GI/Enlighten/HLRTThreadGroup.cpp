@@ -85,6 +85,14 @@ void HLRTThreadGroup::StartupThreads()
 
 void HLRTThreadGroup::Run(Enlighten::TaskProcessor* processors, const wchar_t*)
 {
+    // Not started (before Init, after Shutdown): the caller runs every task
+    // itself, so the work the kit hands over is still done.
+    if (m_Wrappers.empty())
+    {
+        for (int i = 0; i < m_ThreadCount; ++i)
+            processors[i]();
+        return;
+    }
     for (size_t i = 0; i < m_Wrappers.size(); ++i)
     {
         m_Wrappers[i]->task = &processors[i];
@@ -125,6 +133,8 @@ void HLRTThreadGroup::ClearData()
         delete wrapper;
         wrapper = nullptr;
     }
+    m_Threads.clear();
+    m_Wrappers.clear();
 }
 
 int HLRTThreadGroup::GetRunningThreadCount() const
