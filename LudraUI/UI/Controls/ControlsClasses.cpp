@@ -3,6 +3,7 @@
 #include "LudraUI/UI/Controls/Button.h"
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/Selectable.h"
+#include "LudraUI/UI/Controls/Slider.h"
 #include "LudraUI/UI/Controls/Toggle.h"
 #include "LudraUI/UI/Controls/ToggleGroup.h"
 
@@ -32,5 +33,9 @@ void DeclareControlsClasses()
     Kelto::ClassOf<Toggle::ToggleEvent>();
     Kelto::ClassOf<Toggle>();
     Kelto::ClassOf<ToggleGroup>();
+    Kelto::ClassOf<Slider::Direction>();
+    Kelto::ClassOf<Slider::Axis>();
+    Kelto::ClassOf<Slider::SliderEvent>();
+    Kelto::ClassOf<Slider>();
 }
 }  // namespace LudraEngine::UI

@@ -31,4 +31,8 @@ inline float BoundedOrDefault(float value, float low, float high, float fallback
         return fallback;
     return value < low ? low : (value > high ? high : value);
 }
+
+// The value when it is finite, else fallback, with one warning
+// ("<owner>: stored <field> is not finite; <fallback> is used.").
+float StoredFiniteOr(float value, float fallback, const char* owner, const char* field);
 }  // namespace LudraEngine::UI

@@ -29,10 +29,7 @@ void Warn(const std::string& text)
 
 float FiniteOr(float value, float fallback, const char* field)
 {
-    if (std::isfinite(value))
-        return value;
-    Warn(std::string("stored ") + field + " is not finite; " + std::to_string(fallback) + " is used.");
-    return fallback;
+    return StoredFiniteOr(value, fallback, kGridOwner, field);
 }
 }  // namespace
 
