@@ -568,59 +568,54 @@ int32_t InputField::FindtPrevWordBegin()
     return found == std::u16string_view::npos ? 0 : static_cast<int32_t>(found) + 1;
 }
 
+void InputField::CollapseSelection(bool toStart)
+{
+    const int32_t caret = get_caretPosition();
+    const int32_t select = get_caretSelectPos();
+    set_caretPosition(toStart ? std::min(caret, select) : std::max(caret, select));
+    set_caretSelectPos(get_caretPosition());
+}
+
+void InputField::PlaceMovingEnd(int32_t target, bool shift)
+{
+    if (!shift)
+        set_caretPosition(target);
+    set_caretSelectPos(target);
+}
+
 void InputField::MoveLeft(bool shift, bool ctrl)
 {
     if (HasTextSelection() && !shift)
     {
-        set_caretPosition(std::min(get_caretPosition(), get_caretSelectPos()));
-        set_caretSelectPos(get_caretPosition());
+        CollapseSelection(true);
         return;
     }
-    const int32_t target = ctrl ? FindtPrevWordBegin() : get_caretSelectPos() - 1;
-    if (!shift)
-        set_caretPosition(target);
-    set_caretSelectPos(target);
+    PlaceMovingEnd(ctrl ? FindtPrevWordBegin() : get_caretSelectPos() - 1, shift);
 }
 
 void InputField::MoveRight(bool shift, bool ctrl)
 {
     if (HasTextSelection() && !shift)
     {
-        set_caretPosition(std::max(get_caretPosition(), get_caretSelectPos()));
-        set_caretSelectPos(get_caretPosition());
+        CollapseSelection(false);
         return;
     }
-    const int32_t target = ctrl ? FindtNextWordBegin() : get_caretSelectPos() + 1;
-    if (!shift)
-        set_caretPosition(target);
-    set_caretSelectPos(target);
+    PlaceMovingEnd(ctrl ? FindtNextWordBegin() : get_caretSelectPos() + 1, shift);
 }
 
 void InputField::MoveUp(bool shift, bool goToFirstChar)
 {
     if (HasTextSelection() && !shift)
-    {
-        set_caretPosition(std::min(get_caretPosition(), get_caretSelectPos()));
-        set_caretSelectPos(get_caretPosition());
-    }
-    const int32_t target = get_multiLine() ? LineUpCharacterPosition(get_caretSelectPos(), goToFirstChar) : 0;
-    if (!shift)
-        set_caretPosition(target);
-    set_caretSelectPos(target);
+        CollapseSelection(true);
+    PlaceMovingEnd(get_multiLine() ? LineUpCharacterPosition(get_caretSelectPos(), goToFirstChar) : 0, shift);
 }
 
 void InputField::MoveDown(bool shift, bool goToLastChar)
 {
     if (HasTextSelection() && !shift)
-    {
-        set_caretPosition(std::max(get_caretPosition(), get_caretSelectPos()));
-        set_caretSelectPos(get_caretPosition());
-    }
-    const int32_t target =
-        get_multiLine() ? LineDownCharacterPosition(get_caretSelectPos(), goToLastChar) : TextLength();
-    if (!shift)
-        set_caretPosition(target);
-    set_caretSelectPos(target);
+        CollapseSelection(false);
+    PlaceMovingEnd(get_multiLine() ? LineDownCharacterPosition(get_caretSelectPos(), goToLastChar) : TextLength(),
+                   shift);
 }
 
 void InputField::MoveTextStart(bool shift)

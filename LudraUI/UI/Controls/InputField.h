@@ -302,6 +302,10 @@ private:
     void TakeKeyboardText(System::String* val);
     // The selection's ends clamped into the text.
     int32_t ClampPos(int32_t pos);
+    // Both ends to the selection's start or end.
+    void CollapseSelection(bool toStart);
+    // Without shift the whole selection goes to the target, with it the moving end alone.
+    void PlaceMovingEnd(int32_t target, bool shift);
     void EnforceContentType();
     void SetToCustomIfContentTypeIs(ContentType a, ContentType b, ContentType c);
     void SetToCustom();
