@@ -601,7 +601,7 @@ ludra_library(ludra_canvas_ui
     EventSystems/Raycasters/PhysicsRaycaster.h EventSystems/Raycasters/GraphicRaycaster.h
     EventSystems/InputModules/PointerInputModule.h EventSystems/InputModules/TouchInputModule.h
     UI/Controls/ScrollRect.h UI/Controls/Selectable.h UI/Controls/InputField.h UI/Controls/Button.h
-    UI/Controls/Toggle.h UI/Controls/ToggleGroup.h UI/Controls/Slider.h
+    UI/Controls/Toggle.h UI/Controls/ToggleGroup.h UI/Controls/Slider.h UI/Controls/Scrollbar.h
   DEPS ludra_kelto ludra_engine_api PkgConfig::ICU
   TEST_DEPS ludra_gui_events ludra_player ludra_imgui_bindings ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics

@@ -2,6 +2,7 @@
 
 #include "LudraUI/UI/Controls/Button.h"
 #include "LudraUI/UI/Controls/InputField.h"
+#include "LudraUI/UI/Controls/Scrollbar.h"
 #include "LudraUI/UI/Controls/Selectable.h"
 #include "LudraUI/UI/Controls/Slider.h"
 #include "LudraUI/UI/Controls/Toggle.h"
@@ -37,5 +38,9 @@ void DeclareControlsClasses()
     Kelto::ClassOf<Slider::Axis>();
     Kelto::ClassOf<Slider::SliderEvent>();
     Kelto::ClassOf<Slider>();
+    Kelto::ClassOf<Scrollbar::Direction>();
+    Kelto::ClassOf<Scrollbar::Axis>();
+    Kelto::ClassOf<ScrollEvent>();
+    Kelto::ClassOf<Scrollbar>();
 }
 }  // namespace LudraEngine::UI

@@ -140,14 +140,46 @@ bool ScrollRect::IsActive()
     return UIBehaviour::IsActive() && !ContentMissing();
 }
 
+void ScrollRect::set_horizontalScrollbar(Scrollbar* value)
+{
+    Listen(m_HorizontalScrollbar, 0, false);
+    m_HorizontalScrollbar = value;
+    Listen(m_HorizontalScrollbar, 0, true);
+}
+
+void ScrollRect::set_verticalScrollbar(Scrollbar* value)
+{
+    Listen(m_VerticalScrollbar, 1, false);
+    m_VerticalScrollbar = value;
+    Listen(m_VerticalScrollbar, 1, true);
+}
+
+void ScrollRect::Listen(Scrollbar* bar, int32_t axis, bool on)
+{
+    if (LudraEngine::Object::op_Equality(bar, nullptr))
+        return;
+    using Listener = LudraEngine::Events::LudraAction<float>;
+    Listener* listener = axis == 0 ? Listener::Bind<&ScrollRect::SetHorizontalNormalizedPosition>(this)
+                                   : Listener::Bind<&ScrollRect::SetVerticalNormalizedPosition>(this);
+    ScrollEvent* changed = Kelto::NotNull(bar->get_onValueChanged());
+    if (on)
+        changed->AddListener(listener);
+    else
+        changed->RemoveListener(listener);
+}
+
 void ScrollRect::OnEnable()
 {
+    Listen(m_HorizontalScrollbar, 0, true);
+    Listen(m_VerticalScrollbar, 1, true);
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
 }
 
 void ScrollRect::OnDisable()
 {
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+    Listen(m_HorizontalScrollbar, 0, false);
+    Listen(m_VerticalScrollbar, 1, false);
     m_HasRebuiltLayout = false;
 }
 
@@ -156,6 +188,7 @@ void ScrollRect::Rebuild(CanvasUpdate executing)
     if (executing != CanvasUpdate::PostLayout)
         return;
     UpdateBounds();
+    UpdateScrollbars(kZero);
     UpdatePrevData();
     m_HasRebuiltLayout = true;
 }
@@ -293,6 +326,7 @@ void ScrollRect::LateUpdate()
     if (!SameBox(m_ViewBounds, m_PrevViewBounds) || !SameBox(m_ContentBounds, m_PrevContentBounds) ||
         !Same(m_Content->get_anchoredPosition(), m_PrevPosition))
     {
+        UpdateScrollbars(offset);
         Kelto::NotNull(m_OnValueChanged.Get())->Invoke(get_normalizedPosition());
         UpdatePrevData();
     }
@@ -457,6 +491,26 @@ LudraEngine::Vector2 ScrollRect::CalculateOffset(Vector2 delta)
             offset.y = viewMinY - min;
     }
     return offset;
+}
+
+void ScrollRect::UpdateScrollbars(Vector2 offset)
+{
+    UpdateScrollbar(m_HorizontalScrollbar, 0, offset);
+    UpdateScrollbar(m_VerticalScrollbar, 1, offset);
+}
+
+void ScrollRect::UpdateScrollbar(Scrollbar* bar, int32_t axis, Vector2 offset)
+{
+    if (LudraEngine::Object::op_Equality(bar, nullptr))
+        return;
+    const float contentSize = Axis(m_ContentBounds.get_size(), axis);
+    const float viewSize = Axis(m_ViewBounds.get_size(), axis);
+    bar->set_size(contentSize > 0.0f
+                      ? LudraEngine::Mathf::Clamp01((viewSize - std::fabs(Axis(offset, axis))) / contentSize)
+                      : 1.0f);
+    // The bar calls this scroll rect back, which moves nothing unless the
+    // bar's value is more than a hundredth of a unit away.
+    bar->Set(NormalizedPosition(axis), true);
 }
 
 void ScrollRect::UpdatePrevData()

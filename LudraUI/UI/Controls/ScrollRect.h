@@ -23,6 +23,7 @@
 #include "LudraEngine/Vector3.h"
 #include "LudraUI/EventSystems/EventInterfaces.h"
 #include "LudraUI/EventSystems/UIBehaviour.h"
+#include "LudraUI/UI/Controls/Scrollbar.h"
 #include "LudraUI/UI/Core/CanvasUpdateRegistry.h"
 
 namespace LudraEngine::UI
@@ -75,6 +76,8 @@ public:
     // The share of a glide's speed left after one second.
     KELTO_MEMBER(float, m_DecelerationRate, LUDRA_EVENT_STORED);
     KELTO_MEMBER(float, m_ScrollSensitivity, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(Scrollbar*, m_HorizontalScrollbar, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(Scrollbar*, m_VerticalScrollbar, LUDRA_EVENT_STORED);
     KELTO_MEMBER(ScrollRectEvent*, m_OnValueChanged, LUDRA_EVENT_STORED);
 
     KELTO_MEMBER(LudraEngine::Vector2, m_PointerStartLocalCursor, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
@@ -102,6 +105,9 @@ public:
     KELTO_PROPERTY_DECL(bool, inertia, { return m_Inertia; }, { m_Inertia = value; })
     KELTO_PROPERTY_DECL(float, decelerationRate, { return m_DecelerationRate; }, { m_DecelerationRate = value; })
     KELTO_PROPERTY_DECL(float, scrollSensitivity, { return m_ScrollSensitivity; }, { m_ScrollSensitivity = value; })
+    // Moving the listener from the old bar to the new one, enabled or not.
+    KELTO_PROPERTY_DECL(Scrollbar*, horizontalScrollbar, { return m_HorizontalScrollbar; }, ;)
+    KELTO_PROPERTY_DECL(Scrollbar*, verticalScrollbar, { return m_VerticalScrollbar; }, ;)
     KELTO_PROPERTY_DECL(ScrollRectEvent*, onValueChanged, { return m_OnValueChanged; }, { m_OnValueChanged = value; })
     KELTO_PROPERTY_DECL(LudraEngine::Vector2, velocity, { return m_Velocity; }, { m_Velocity = value; })
     KELTO_PROPERTY_GET_DECL(LudraEngine::RectTransform*, viewRect, ;)
@@ -118,8 +124,12 @@ public:
     KELTO_METHOD_DECL(void, OnDisable, ()) override;
 
 
-    // Only the post-layout stage does anything: the boxes taken as the ones
-    // last reported, without the change event.
+    // The scroll bars' listeners.
+    KELTO_METHOD_DECL(void, SetHorizontalNormalizedPosition, (float value)) { SetNormalizedPosition(value, 0); }
+    KELTO_METHOD_DECL(void, SetVerticalNormalizedPosition, (float value)) { SetNormalizedPosition(value, 1); }
+
+    // Only the post-layout stage does anything: the bars sized and placed
+    // without the change event.
     KELTO_METHOD_DECL(virtual void, Rebuild, (CanvasUpdate executing)) override;
     KELTO_METHOD_DECL(virtual void, StopMovement, ()) { m_Velocity = LudraEngine::Vector2{0.0f, 0.0f}; }
     KELTO_METHOD_DECL(virtual void, OnScroll, (PointerEventData * data)) override;
@@ -150,11 +160,16 @@ private:
     KELTO_METHOD_DECL(LudraEngine::Bounds, GetBounds, ());
     // The correction that brings the content, moved by delta, back inside.
     KELTO_METHOD_DECL(LudraEngine::Vector2, CalculateOffset, (LudraEngine::Vector2 delta));
+    // Each bar's size is the visible share of the content, less an
+    // overstretch; its value the normalised position.
+    KELTO_METHOD_DECL(void, UpdateScrollbars, (LudraEngine::Vector2 offset));
     KELTO_METHOD_DECL(void, UpdatePrevData, ());
     KELTO_METHOD_DECL(void, EnsureLayoutHasRebuilt, ());
 
     float NormalizedPosition(int32_t axis);
     // One axis of LateUpdate's glide or spring-back.
+    void UpdateScrollbar(Scrollbar* bar, int32_t axis, LudraEngine::Vector2 offset);
+    void Listen(Scrollbar* bar, int32_t axis, bool on);
     void MoveAlong(int32_t axis, LudraEngine::Vector2& position, LudraEngine::Vector2 offset, float deltaTime);
     bool ContentMissing() { return LudraEngine::Object::op_Equality(m_Content, nullptr); }
     static System::Object* MenuEntry();
