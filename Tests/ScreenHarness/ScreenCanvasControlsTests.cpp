@@ -238,7 +238,9 @@ std::string Scene()
     scene += "behaviour 405 LudraEngine.UI.dll LudraEngine.UI Slider\n" + SelectableLines(1, "m_TargetGraphic", 443) +
              "field m_FillRect ref 421 RectTransform\nfield m_HandleRect ref 441 RectTransform\n"
              "field m_Direction int 0\nfield m_MinValue float 0\nfield m_MaxValue float 1\n"
-             "field m_WholeNumbers bool false\nfield m_Value float 0\n";
+             "field m_WholeNumbers bool false\nfield m_Value float 0\n"
+             // A field the slider has never had is passed over.
+             "field m_Notches int 4\n";
     scene += ElementLines({410, "Fill Area", 401, {0, 0, 1, 1}, {10, 10, -10, -10}}, 0);
     scene += ElementLines({420, "Fill", 411, {0, 0, 0, 1}, {0, 0, 0, 0}}, 2);
     scene += ImageLines(422, "1 0.55 0.1 1");

@@ -253,6 +253,52 @@ TEST_F(SliderTest, MovesAlongTheAxisStepByATenthOrByOne)
     }
 }
 
+TEST_F(SliderTest, AnExplicitLinkTakesTheMoveAndAMissingOneLeavesItToTheValue)
+{
+    auto* other = AddScript<Slider>(NewRect("Other"));
+    LudraEngine::UI::Navigation navigation = m_Slider->get_navigation();
+    navigation.set_mode(LudraEngine::UI::Navigation::Mode::Explicit);
+    navigation.set_selectOnRight(other);
+    m_Slider->set_navigation(navigation);
+    Range(0, 10, 5);
+    auto* right = Kelto::New<AxisEventData>(m_System);
+    right->set_moveDir(MoveDirection::Right);
+    m_Slider->OnMove(right);
+    EXPECT_EQ(m_Slider->get_value(), 5);
+    EXPECT_TRUE(LudraEngine::Object::op_Equality(right->get_selectedObject(), other->get_gameObject()));
+    Move(MoveDirection::Left);
+    EXPECT_EQ(m_Slider->get_value(), 4) << "no link on the left";
+}
+
+TEST_F(SliderTest, ADirectionChangeFlipsTheRectanglesOnlyWhenAskedTo)
+{
+    struct Case
+    {
+        Slider::Direction direction;
+        bool includeRectLayouts;
+        Vector2 rootSize, handleSize;
+        float handlePivotX;
+    };
+    const Case cases[] = {
+        {Slider::Direction::BottomToTop, true, {20, 200}, {0, 20}, 0.5f},  // axes swapped
+        {Slider::Direction::RightToLeft, true, {200, 20}, {20, 0}, 0.8f},  // mirrored on x
+        {Slider::Direction::TopToBottom, false, {200, 20}, {20, 0}, 0.2f},
+    };
+    for (const Case& c : cases)
+    {
+        m_Slider->set_direction(Slider::Direction::LeftToRight);
+        m_Root->set_sizeDelta(Vector2(200, 20));
+        m_Handle->set_sizeDelta(Vector2(20, 0));
+        m_Handle->set_pivot(Vector2(0.2f, 0.5f));
+        m_Slider->SetDirection(c.direction, c.includeRectLayouts);
+        const int d = static_cast<int>(c.direction);
+        EXPECT_EQ(m_Slider->get_direction(), c.direction);
+        EXPECT_EQ(m_Root->get_sizeDelta(), c.rootSize) << d;
+        EXPECT_EQ(m_Handle->get_sizeDelta(), c.handleSize) << d;
+        EXPECT_FLOAT_EQ(m_Handle->get_pivot().x, c.handlePivotX) << d;
+    }
+}
+
 TEST_F(SliderTest, AStoredDirectionOrValueOutsideItsBoundsIsItsDefaultWithAWarning)
 {
     m_Slider->m_Direction = static_cast<Slider::Direction>(7);
