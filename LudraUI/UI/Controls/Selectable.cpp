@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
@@ -35,19 +34,6 @@ bool SameColor(LudraEngine::Color a, LudraEngine::Color b)
 bool HasBit(Navigation::Mode mode, Navigation::Mode bit)
 {
     return (static_cast<int32_t>(mode) & static_cast<int32_t>(bit)) != 0;
-}
-
-// A stored number the looks divide time by or multiply colours with: not
-// finite takes the default, with one warning.
-float StoredFiniteOrDefault(float value, float fallback, const char* field)
-{
-    if (std::isfinite(value))
-        return value;
-    LudraEngine::Debug::LogWarning(
-        System::String::FromUTF8((std::string("Selectable: stored ") + field + " is not finite; " +
-                                  std::to_string(fallback) + " is used.")
-                                     .c_str()));
-    return fallback;
 }
 }  // namespace
 
@@ -138,9 +124,9 @@ void Selectable::OnAfterDeserialize()
     ColorBlock colors = m_Colors;
     const ColorBlock defaults = ColorBlock::get_defaultColorBlock();
     colors.m_ColorMultiplier =
-        StoredFiniteOrDefault(colors.m_ColorMultiplier, defaults.m_ColorMultiplier, "m_Colors.m_ColorMultiplier");
+        StoredFiniteOr(colors.m_ColorMultiplier, defaults.m_ColorMultiplier, "Selectable", "m_Colors.m_ColorMultiplier");
     colors.m_FadeDuration =
-        StoredFiniteOrDefault(colors.m_FadeDuration, defaults.m_FadeDuration, "m_Colors.m_FadeDuration");
+        StoredFiniteOr(colors.m_FadeDuration, defaults.m_FadeDuration, "Selectable", "m_Colors.m_FadeDuration");
     m_Colors = colors;
     if (m_AnimationTriggers == nullptr)
         m_AnimationTriggers = Kelto::New<AnimationTriggers>();
