@@ -2,16 +2,18 @@
 // one on-screen keyboard with the field's settings, a tap on a second field
 // closes the first's editing before the second's keyboard opens, typed text
 // comes back through the field and shows masked, and the keyboard's Done
-// ends the editing once. Beside a scroll view dragged and left to settle,
+// ends the editing once. Beside a scroll view and its bar, dragged and left to settle,
 // the last frame is drawn on Mesa's ES3 against its golden.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/ScrollRect.h"
+#include "LudraUI/UI/Controls/Scrollbar.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -145,7 +147,9 @@ std::string Block(int id, const char* name, int parent, float x, float y, float 
 }
 
 // The scroll view: a 200 x 200 view centred on (130, 160) that masks its
-// content, a 200 x 600 column of six 100-high coloured blocks.
+// content, a 200 x 600 column of six 100-high coloured blocks, and right of
+// it a bottom-to-top scroll bar (16 x 200, its handle in a sliding area 2
+// in from each edge) that the view sizes and places.
 std::string ScrollView(int parent)
 {
     std::string view =
@@ -161,6 +165,7 @@ std::string ScrollView(int parent)
         "field m_Content ref 511 RectTransform\nfield m_Horizontal bool false\nfield m_Vertical bool true\n"
         "field m_MovementType int 1\nfield m_Elasticity float 0.1\nfield m_Inertia bool true\n"
         "field m_DecelerationRate float 0.135\nfield m_ScrollSensitivity float 1\n"
+        "field m_HorizontalScrollbar ref 0 Scrollbar\nfield m_VerticalScrollbar ref 604 Scrollbar\n"
         "object 510 GameObject\nset name Content\nset active 1\nref component 511\n"
         "object 511 RectTransform\nref parent 501\nset anchorMin 0 1\nset anchorMax 0 1\nset pivot 0 1\n"
         "set sizeDelta 200 600\n";
@@ -169,6 +174,25 @@ std::string ScrollView(int parent)
     for (int i = 0; i < 6; ++i)
         view += Block(520 + 10 * i, ("Row" + std::to_string(i)).c_str(), 511, 0, 100.0f * float(i), 200, 100,
                       colours[i]);
+    view +=
+        "object 600 GameObject\nset name Scrollbar\nset active 1\nref component 601\nref component 602\n"
+        "ref component 603\nref component 604\n"
+        "object 601 RectTransform\nref parent " + std::to_string(parent) +
+        "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition 240 160\nset sizeDelta 16 200\n"
+        "object 602 CanvasRenderer\n"
+        "behaviour 603 LudraEngine.UI.dll LudraEngine.UI Image\n"
+        "field m_Material ref 0 Material\nfield m_Color color 0.3 0.3 0.35 1\n"
+        "behaviour 604 LudraEngine.UI.dll LudraEngine.UI Scrollbar\n"
+        "field m_TargetGraphic ref 623 Graphic\nfield m_HandleRect ref 621 RectTransform\n"
+        "field m_Direction int 2\nfield m_Value float 1\nfield m_Size float 0.2\nfield m_NumberOfSteps int 0\n"
+        "object 610 GameObject\nset name Sliding Area\nset active 1\nref component 611\n"
+        "object 611 RectTransform\nref parent 601\nset anchorMin 0 0\nset anchorMax 1 1\nset sizeDelta -4 -4\n"
+        "object 620 GameObject\nset name Handle\nset active 1\nref component 621\nref component 622\n"
+        "ref component 623\n"
+        "object 621 RectTransform\nref parent 611\nset sizeDelta 0 0\n"
+        "object 622 CanvasRenderer\n"
+        "behaviour 623 LudraEngine.UI.dll LudraEngine.UI Image\n"
+        "field m_Material ref 0 Material\nfield m_Color color 0.85 0.85 0.9 1\n";
     return view;
 }
 
@@ -214,6 +238,16 @@ int RunScrollAndPassword()
         const float at = scroll->get_verticalNormalizedPosition();
         ::Events().Add("scroll position %.4f", at);
         harness.Check(at >= 0 && at <= 1 && scroll->get_velocity().y == 0, "the content rests inside its limits");
+        // The bar shows the visible third at the view's position.
+        LudraEngine::GameObject* barObject = LudraEngine::GameObject::Find(Kelto::Str("Scrollbar"));
+        auto* bar = barObject != nullptr ? barObject->GetComponent<LudraEngine::UI::Scrollbar>() : nullptr;
+        harness.Check(bar != nullptr, "the scroll bar is found");
+        if (bar != nullptr)
+        {
+            ::Events().Add("scroll bar value %.4f, size %.4f", bar->get_value(), bar->get_size());
+            harness.Check(std::fabs(bar->get_value() - at) < 1e-4f && std::fabs(bar->get_size() - 1.0f / 3) < 1e-4f,
+                          "the bar's value is the view's position, its size the visible share");
+        }
     }
     harness.Tap(360, 140);
     harness.RunFrames(1);

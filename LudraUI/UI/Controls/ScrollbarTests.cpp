@@ -165,6 +165,42 @@ TEST_F(ScrollbarTest, AHandleWithoutAParentTakesAValueButShowsAndDragsNothing)
     EXPECT_FLOAT_EQ(bar->get_value(), 0.7f);
 }
 
+TEST_F(ScrollbarTest, ADestroyedHandleOrBarIsPassedOverMidFrame)
+{
+    // The handle goes while a press pages: the value is kept, nothing drags.
+    Scrollbar* bar = Bar(Direction::LeftToRight, 0.2f, 0);
+    PointerEventData* press = Pointer(Vector2(70, 0));
+    bar->OnPointerDown(press);
+    LudraEngine::Object::DestroyImmediate(handle->get_gameObject());
+    bridgetest::Entries().clear();
+    Tick(1.0 / 60);
+    bar->Set(0.6f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.6f);
+    bar->OnInitializePotentialDrag(press);
+    bar->OnBeginDrag(press);
+    press->set_position(Vector2(-90, 0));
+    bar->OnDrag(press);
+    bar->set_size(0.5f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.6f);
+
+    // A scroll rect whose bar is destroyed keeps scrolling and reporting.
+    LudraEngine::RectTransform* view = NewRect("View");
+    view->set_sizeDelta(Vector2(200, 200));
+    LudraEngine::RectTransform* content = NewRect("Content", view);
+    content->set_sizeDelta(Vector2(200, 600));
+    ScrollRect* scroll = AddScript<ScrollRect>(view);
+    scroll->set_content(content);
+    Scrollbar* viewBar = Bar(Direction::BottomToTop);
+    scroll->set_verticalScrollbar(viewBar);
+    Tick(1.0 / 60);
+    LudraEngine::Object::DestroyImmediate(viewBar->get_gameObject());
+    scroll->set_verticalNormalizedPosition(0.25f);
+    Tick(1.0 / 60);
+    EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 0.25f, 1e-5f);
+    scroll->set_verticalScrollbar(nullptr);
+    EXPECT_EQ(bridgetest::CountEntries("Exception"), 0);
+}
+
 TEST_F(ScrollbarTest, AHeldPressPagesTowardThePointerUntilTheHandleCoversIt)
 {
     struct Case
