@@ -124,6 +124,23 @@ TEST_F(ScrollbarTest, AMoveAlongTheAxisStepsTheValueAndOneAcrossItNavigates)
     }
 }
 
+TEST_F(ScrollbarTest, SetDirectionTurnsTheBarsOwnLayoutWhenAsked)
+{
+    for (bool includeRectLayouts : {false, true})
+    {
+        Scrollbar* bar = Bar(Direction::LeftToRight);
+        auto* own = dynamic_cast<LudraEngine::RectTransform*>(bar->get_transform());
+        ASSERT_NE(own, nullptr);
+        own->set_sizeDelta(Vector2(200, 20));
+        bar->SetDirection(Direction::BottomToTop, includeRectLayouts);
+        EXPECT_EQ(bar->get_direction(), Direction::BottomToTop);
+        EXPECT_EQ(own->get_sizeDelta(), includeRectLayouts ? Vector2(20, 200) : Vector2(200, 20));
+        // Now vertical: the handle spans the container across x.
+        EXPECT_EQ(handle->get_anchorMin().x, 0);
+        EXPECT_EQ(handle->get_anchorMax().x, 1);
+    }
+}
+
 TEST_F(ScrollbarTest, DraggingFollowsTheGrabPointWithinTheRemainingLength)
 {
     // A right-to-left bar dragged to the container's left end reads 1.
