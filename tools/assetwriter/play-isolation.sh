@@ -12,3 +12,13 @@ ludra_isolate_player() {
   # test reaches (or waits for) the machine's own audio.
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 }
+
+# Reads a player's output and prints its first line that reports a problem:
+# a manager made from code that the data should hold, a load that failed, an
+# error, or a behaviour whose script class the player does not know (only a
+# warning on load). Status 0 when it found one.
+#   ludra_player_problem < output
+ludra_player_problem() {
+  # The driver's extension list (GL_...) names words like "error" itself.
+  grep -v '^GL_' | grep -m 1 -iE 'creating from code|could not|error|failed|script on this Behaviour is missing'
+}
