@@ -143,6 +143,8 @@ TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
     Kelto::Array<int32_t>* buckets = d->_buckets.Get();
     d->Clear();
     EXPECT_EQ(d->get_Count(), 0);
+    for (int32_t i = 0; i < buckets->m_Length; ++i)
+        EXPECT_EQ(buckets->Elements()[i], 0) << "bucket " << i;
     EXPECT_FALSE(d->ContainsKey(Str("k3")));
     EXPECT_FALSE(d->Remove(Str("k3")));
     EXPECT_EQ(keys->Elements()[3].Get(), nullptr);

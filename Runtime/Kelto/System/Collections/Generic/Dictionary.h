@@ -84,15 +84,16 @@ public:
     // nothing they name is kept alive.
     KELTO_METHOD_DECL(void, Clear, ())
     {
-        if (_count > 0)
+        // Every bucket in use heads a chain of live entries, so clearing the
+        // live entries' buckets empties the table at the cost of the entries
+        // held, not of the capacity it once grew to.
+        for (int32_t i = 0; i < _count; ++i)
         {
-            for (int32_t i = 0; i < _buckets->m_Length; ++i)
-                _buckets->Elements()[i] = 0;
-            for (int32_t i = 0; i < _count; ++i)
-            {
-                _keys->Elements()[i] = K{};
-                _values->Elements()[i] = V{};
-            }
+            const int32_t hash = _hashes->Elements()[i];
+            if (hash >= 0)
+                _buckets->Elements()[hash % _buckets->m_Length] = 0;
+            _keys->Elements()[i] = K{};
+            _values->Elements()[i] = V{};
         }
         _count = 0;
         _freeList = -1;
