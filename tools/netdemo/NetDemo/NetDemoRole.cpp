@@ -39,12 +39,6 @@ double Seconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Say(const std::string& line)
-{
-    std::printf("Net: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
 std::string Position(const Vector3f& p)
 {
     char text[96];

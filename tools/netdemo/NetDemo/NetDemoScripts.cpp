@@ -7,15 +7,19 @@
 #include "LudraEngine/Network.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 
-namespace NetDemo
+namespace netdemo
 {
-using Kelto::Game::kKeltoAssembly;
-
 void Say(const std::string& line)
 {
     std::printf("Net: %s\n", line.c_str());
     std::fflush(stdout);
 }
+}  // namespace netdemo
+
+namespace NetDemo
+{
+using netdemo::Say;
+using Kelto::Game::kKeltoAssembly;
 
 class Mover : public LudraEngine::KeltoBehaviour
 {

@@ -3,8 +3,13 @@
 // saw is kept for the demo's frame loop.
 #pragma once
 
+#include <string>
+
 namespace netdemo
 {
+// A milestone line of the demo on standard output ("Net: ..."), flushed at
+// once: the demo's runner waits for these lines.
+void Say(const std::string& line);
 struct Seen
 {
     bool instantiated = false;
