@@ -13,7 +13,6 @@
 #include <memory>
 #include <new>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -402,12 +401,92 @@ struct TouchRecord
     uint32_t pointCount;
 };
 
-struct ShapePairHash
+// Touching pairs by their shapes, to their record's index. Open addressing in
+// one array that is kept between steps: a step finds and adds a few hundred
+// pairs, and a node-based map allocated and freed one node for each.
+class ShapePairIndex
 {
-    size_t operator()(const std::pair<PxShape*, PxShape*>& p) const
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    uint32_t Find(PxShape* a, PxShape* b) const
     {
-        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        if (m_Count == 0)
+            return kNone;
+        for (size_t i = Home(a, b);; i = (i + 1) & m_Mask)
+        {
+            const Slot& slot = m_Slots[i];
+            if (slot.generation != m_Generation)
+                return kNone;
+            if (slot.shapes[0] == a && slot.shapes[1] == b)
+                return slot.value;
+        }
     }
+    bool Contains(PxShape* a, PxShape* b) const { return Find(a, b) != kNone; }
+    // The pair must not be in yet.
+    void Add(PxShape* a, PxShape* b, uint32_t value)
+    {
+        if ((m_Count + 1) * 2 > m_Slots.size())
+            Grow();
+        size_t i = Home(a, b);
+        while (m_Slots[i].generation == m_Generation)
+            i = (i + 1) & m_Mask;
+        m_Slots[i] = Slot{{a, b}, value, m_Generation};
+        ++m_Count;
+    }
+    void Clear()
+    {
+        m_Count = 0;
+        // A new generation empties every slot at once; at the rare wrap they
+        // are emptied by hand.
+        if (++m_Generation == 0)
+        {
+            for (Slot& slot : m_Slots)
+                slot.generation = 0;
+            m_Generation = 1;
+        }
+    }
+    void Swap(ShapePairIndex& other) noexcept
+    {
+        m_Slots.swap(other.m_Slots);
+        std::swap(m_Mask, other.m_Mask);
+        std::swap(m_Count, other.m_Count);
+        std::swap(m_Generation, other.m_Generation);
+    }
+
+private:
+    struct Slot
+    {
+        PxShape* shapes[2];
+        uint32_t value;
+        uint32_t generation;  // in the table while it is the table's
+    };
+    size_t Home(PxShape* a, PxShape* b) const
+    {
+        const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(a)) * 0x9E3779B97F4A7C15ull ^
+                           uint64_t(reinterpret_cast<uintptr_t>(b)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29)) & m_Mask;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_Slots);
+        const uint32_t generation = m_Generation;
+        m_Slots.assign(std::max<size_t>(64, old.size() * 2), Slot{{nullptr, nullptr}, 0, 0});
+        m_Mask = m_Slots.size() - 1;
+        m_Count = 0;
+        m_Generation = 1;
+        for (const Slot& slot : old)
+        {
+            if (slot.generation == generation)
+                Add(slot.shapes[0], slot.shapes[1], slot.value);
+        }
+    }
+
+    std::vector<Slot> m_Slots;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
+    uint32_t m_Generation = 1;
 };
 
 struct PxSceneState;
@@ -472,8 +551,8 @@ struct PxSceneState
     // lost by removal since then.
     std::vector<TouchRecord> touching;
     std::vector<PxContactPairPoint> points;
-    std::unordered_map<std::pair<PxShape*, PxShape*>, uint32_t, ShapePairHash> touchingIndex;
-    std::unordered_map<std::pair<PxShape*, PxShape*>, uint32_t, ShapePairHash> nextIndex;
+    ShapePairIndex touchingIndex;
+    ShapePairIndex nextIndex;
     std::vector<TouchRecord> nextTouching;
     std::vector<PxContactPairPoint> nextPoints;
     std::vector<PxTriggerPair> removedTriggers;
@@ -2123,9 +2202,9 @@ void ForgetTouches(PxScene& scene, const PxShape& shape)
     state.touching.erase(std::remove_if(state.touching.begin(), state.touching.end(),
                                         [&](const TouchRecord& t) { return t.shapes[0] == &shape || t.shapes[1] == &shape; }),
                          state.touching.end());
-    state.touchingIndex.clear();
+    state.touchingIndex.Clear();
     for (uint32_t i = 0; i < state.touching.size(); ++i)
-        state.touchingIndex[{state.touching[i].shapes[0], state.touching[i].shapes[1]}] = i;
+        state.touchingIndex.Add(state.touching[i].shapes[0], state.touching[i].shapes[1], i);
 }
 
 PxFilterObjectAttributes AttributesOf(const PxShapeState& shape)
@@ -2828,7 +2907,7 @@ void ComparePairs(PxSceneState& scene)
     scene.nextTouching.clear();
     scene.nextPoints.clear();
     auto& found = scene.nextIndex;
-    found.clear();
+    found.Clear();
     const int manifolds = scene.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m)
     {
@@ -2850,19 +2929,19 @@ void ComparePairs(PxSceneState& scene)
                 continue;
             // Pairs in the order of their actors' joining would not be
             // stable across removals; the manifold's order is.
-            auto key = std::make_pair(shapeA, shapeB);
-            auto it = found.find(key);
-            if (it == found.end())
+            uint32_t index = found.Find(shapeA, shapeB);
+            if (index == ShapePairIndex::kNone)
             {
                 uint16_t pairFlags = 0;
                 if (!PairFlagsOf(scene, sa, sb, pairFlags))
                     continue;
                 TouchRecord record{{shapeA, shapeB}, {sa.actor, sb.actor}, pairFlags, trigger,
                                    uint32_t(scene.nextPoints.size()), 0};
-                it = found.emplace(key, uint32_t(scene.nextTouching.size())).first;
+                index = uint32_t(scene.nextTouching.size());
+                found.Add(shapeA, shapeB, index);
                 scene.nextTouching.push_back(record);
             }
-            TouchRecord& record = scene.nextTouching[it->second];
+            TouchRecord& record = scene.nextTouching[index];
             // A pair's points are together: manifolds of one pair follow each other.
             if (record.firstPoint + record.pointCount != scene.nextPoints.size())
                 continue;
@@ -2916,18 +2995,18 @@ void ComparePairs(PxSceneState& scene)
     };
     for (const TouchRecord& touch : scene.nextTouching)
     {
-        const bool persists = scene.touchingIndex.count({touch.shapes[0], touch.shapes[1]}) != 0;
+        const bool persists = scene.touchingIndex.Contains(touch.shapes[0], touch.shapes[1]);
         report(touch, persists ? PxPairFlag::eNOTIFY_TOUCH_PERSISTS : PxPairFlag::eNOTIFY_TOUCH_FOUND,
                scene.nextPoints);
     }
     for (const TouchRecord& touch : scene.touching)
     {
-        if (found.count({touch.shapes[0], touch.shapes[1]}) == 0)
+        if (!found.Contains(touch.shapes[0], touch.shapes[1]))
             report(touch, PxPairFlag::eNOTIFY_TOUCH_LOST, scene.points);
     }
     scene.touching.swap(scene.nextTouching);
     scene.points.swap(scene.nextPoints);
-    scene.touchingIndex.swap(found);
+    scene.touchingIndex.Swap(found);
 }
 }  // namespace
 

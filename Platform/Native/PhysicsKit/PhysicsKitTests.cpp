@@ -379,3 +379,97 @@ TEST_F(PhysicsKitTest, HeightFieldsTheKitCannotShowAreRefused)
     ASSERT_NE(field, nullptr);
     field->release();
 }
+
+// What each box's pair with the floor was told, step by step.
+struct TouchLog : PxSimulationEventCallback
+{
+    void onConstraintBreak(PxConstraintInfo*, uint32_t) override {}
+    void onWake(PxRigidActor**, uint32_t) override {}
+    void onSleep(PxRigidActor**, uint32_t) override {}
+    void onContact(const PxContactPairHeader& header, const PxContactPair* pairs, uint32_t count) override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            heard.push_back({header.actors[0]->isRigidDynamic() != nullptr ? header.actors[0] : header.actors[1],
+                             pairs[i].events});
+    }
+    void onTrigger(PxTriggerPair*, uint32_t) override {}
+    // How many pairs heard exactly this event, each pair heard once at most.
+    size_t Count(uint16_t event) const
+    {
+        size_t n = 0;
+        for (size_t i = 0; i < heard.size(); ++i)
+        {
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(heard[j].first, heard[i].first) << "a pair reported twice in one step";
+            n += heard[i].second == event ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::pair<PxRigidActor*, uint16_t>> heard;
+};
+
+uint16_t EveryTouchEvent(PxFilterObjectAttributes, PxFilterData, PxFilterObjectAttributes, PxFilterData,
+                         uint16_t& pairFlags, const void*, uint32_t)
+{
+    pairFlags |= PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    return 0;
+}
+
+// Many pairs at once (more than a first table holds) through their whole
+// life: found once, then persisting, lost when lifted off, found again when
+// put back; a released body's pair goes without troubling the others.
+TEST_F(PhysicsKitTest, EveryPairIsFoundOncePersistsAndIsLostOnce)
+{
+    scene->release();
+    PxSceneDesc desc(physics->getTolerancesScale());
+    desc.filterShader = &EveryTouchEvent;
+    scene = physics->createScene(desc);
+    TouchLog log;
+    scene->setSimulationEventCallback(&log);
+    Add(PxBoxGeometry(PxVec3{40, 0.5f, 40}), At(0, -0.5f, 0), PxShapeFlag::eSIMULATION_SHAPE);
+    constexpr int kBoxes = 60;
+    std::vector<PxRigidDynamic*> boxes;
+    for (int i = 0; i < kBoxes; ++i)
+    {
+        PxRigidDynamic* box = physics->createRigidDynamic(At(float(i % 10) * 3 - 15, 0.5f, float(i / 10) * 3 - 9));
+        box->createShape(PxBoxGeometry(PxVec3{0.5f, 0.5f, 0.5f}), *material, PxShapeFlag::eSIMULATION_SHAPE);
+        scene->addActor(*box);
+        boxes.push_back(box);
+    }
+    auto step = [&] {
+        log.heard.clear();
+        scene->simulate(0.02f);
+        scene->fetchResults(true);
+    };
+    auto lift = [&](float y) {
+        for (PxRigidDynamic* box : boxes)
+        {
+            PxTransform pose = box->getGlobalPose();
+            pose.p.y = y;
+            box->setGlobalPose(pose);
+        }
+    };
+    step();
+    EXPECT_EQ(log.Count(PxPairFlag::eNOTIFY_TOUCH_FOUND), size_t(kBoxes));
+    for (int i = 0; i < 3; ++i)
+    {
+        step();
+        EXPECT_EQ(log.Count(PxPairFlag::eNOTIFY_TOUCH_PERSISTS), size_t(kBoxes)) << "step " << i;
+    }
+    lift(10);
+    step();
+    EXPECT_EQ(log.Count(PxPairFlag::eNOTIFY_TOUCH_LOST), size_t(kBoxes));
+    step();
+    EXPECT_TRUE(log.heard.empty());
+    lift(0.5f);
+    step();
+    EXPECT_EQ(log.Count(PxPairFlag::eNOTIFY_TOUCH_FOUND), size_t(kBoxes));
+    boxes.back()->release();
+    boxes.pop_back();
+    step();
+    EXPECT_EQ(log.Count(PxPairFlag::eNOTIFY_TOUCH_PERSISTS), size_t(kBoxes - 1));
+    EXPECT_EQ(log.heard.size(), size_t(kBoxes - 1));
+    for (PxRigidDynamic* box : boxes)
+        actors.push_back(box);
+    scene->setSimulationEventCallback(nullptr);
+}
