@@ -892,9 +892,8 @@ void PhysicsManager::onContact(const PxContactPairHeader& header, const PxContac
         record.contacts.clear();
         if (pair.contactCount > 0)
         {
-            constexpr uint32_t kMaxPoints = 16;
-            PxContactPairPoint points[kMaxPoints];
-            const uint32_t extracted = pair.extractContacts(points, kMaxPoints);
+            const PxContactPairPoint* points = m_PairPoints;
+            const uint32_t extracted = pair.extractContacts(m_PairPoints, kMaxContactPoints);
             const bool impulses = (pair.flags & PxContactPairFlag::eINTERNAL_HAS_IMPULSES) != 0;
             for (uint32_t p = 0; p < extracted; ++p)
             {

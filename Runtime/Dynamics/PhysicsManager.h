@@ -210,6 +210,10 @@ private:
     // Reused between steps: the first m_ContactCount entries are this step's.
     std::vector<Collision> m_Contacts;
     size_t m_ContactCount = 0;
+    // A pair's points as the kit hands them over: kept here, a buffer made
+    // for each pair would be initialised for each pair.
+    static constexpr uint32_t kMaxContactPoints = 16;
+    PxContactPairPoint m_PairPoints[kMaxContactPoints];
     // Joints the kit broke in the step, then those whose messages went out.
     std::vector<int32_t> m_BrokenJoints;
     std::vector<int32_t> m_JointsToDestroy;

@@ -377,6 +377,9 @@ struct PxBodyState
     float mass = 1.0f;
     PxVec3 inertia{1, 1, 1};
     PxTransform cmass;
+    // Most bodies have their mass centre at the actor's frame, unturned: the
+    // pose after a step then needs nothing undone.
+    bool cmassAtActor = true;
     float linearDamping = 0;
     float angularDamping = 0.05f;
     uint8_t actorFlags = 0;
@@ -2385,6 +2388,8 @@ void PxRigidDynamic::setCMassLocalPose(const PxTransform& pose)
     const btVector3 linear = m_Body->body->getLinearVelocity();
     const btVector3 angular = m_Body->body->getAngularVelocity();
     m_Body->cmass = pose;
+    m_Body->cmassAtActor = pose.p.x == 0 && pose.p.y == 0 && pose.p.z == 0 && pose.q.x == 0 && pose.q.y == 0 &&
+                           pose.q.z == 0 && pose.q.w == 1;
     const btTransform frame = ToBullet(PxTransformMultiply(actorPose, pose));
     m_Body->body->setWorldTransform(frame);
     m_Body->body->setInterpolationWorldTransform(frame);
@@ -2888,7 +2893,8 @@ void FinishBodies(PxSceneState& scene)
             bullet.setLinearVelocity(btVector3(0, 0, 0));
             bullet.setAngularVelocity(btVector3(0, 0, 0));
         }
-        PxKitAccess::SetPose(*actor, PxTransformMultiply(FromBullet(bullet.getWorldTransform()), Inverse(body.cmass)));
+        const PxTransform frame = FromBullet(bullet.getWorldTransform());
+        PxKitAccess::SetPose(*actor, body.cmassAtActor ? frame : PxTransformMultiply(frame, Inverse(body.cmass)));
         // The simulation's own shapes (triggers) now; query-only ones when a
         // query comes.
         for (uint32_t i = 0; i < actor->getNbShapes(); ++i)

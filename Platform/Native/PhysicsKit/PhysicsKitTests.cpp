@@ -473,3 +473,40 @@ TEST_F(PhysicsKitTest, EveryPairIsFoundOncePersistsAndIsLostOnce)
         actors.push_back(box);
     scene->setSimulationEventCallback(nullptr);
 }
+
+// The pose after a step is the actor's frame, wherever its mass centre is
+// and however that is turned.
+TEST_F(PhysicsKitTest, AStepLeavesTheActorFrameWhereverItsMassCentreIs)
+{
+    const float half = std::sqrt(0.5f);
+    PxTransform offset = At(0, 1, 0.5f);
+    offset.q = {0, half, 0, half};
+    struct Case
+    {
+        const char* what;
+        std::vector<PxTransform> centres;  // set in turn
+    } cases[] = {
+        {"at the actor", {}},
+        {"off the actor and turned", {offset}},
+        {"moved off and back", {offset, PxTransform()}},
+    };
+    for (const Case& c : cases)
+    {
+        PxRigidDynamic* body = physics->createRigidDynamic(At(0, 2, 3));
+        body->createShape(PxBoxGeometry(PxVec3{0.5f, 0.5f, 0.5f}), *material, PxShapeFlag::eSIMULATION_SHAPE);
+        scene->addActor(*body);
+        actors.push_back(body);
+        for (const PxTransform& centre : c.centres)
+            body->setCMassLocalPose(centre);
+        body->setLinearVelocity({10, 0, 0});
+        scene->simulate(0.5f);
+        scene->fetchResults(true);
+        const PxTransform pose = body->getGlobalPose();
+        EXPECT_NEAR(pose.p.x, 5, 1e-3f) << c.what;
+        EXPECT_NEAR(pose.p.y, 2, 1e-4f) << c.what;
+        EXPECT_NEAR(pose.p.z, 3, 1e-4f) << c.what;
+        EXPECT_NEAR(std::fabs(pose.q.w), 1, 1e-5f) << c.what;
+        body->release();
+        actors.pop_back();
+    }
+}
