@@ -600,6 +600,7 @@ ludra_library(ludra_canvas_ui
     UI/Graphics/ImageGeometry.h
     EventSystems/Raycasters/PhysicsRaycaster.h EventSystems/Raycasters/GraphicRaycaster.h
     EventSystems/InputModules/PointerInputModule.h EventSystems/InputModules/TouchInputModule.h
+    EventSystems/InputModules/StandaloneInputModule.h
     UI/Controls/ScrollRect.h UI/Controls/Selectable.h UI/Controls/InputField.h UI/Controls/Button.h
     UI/Controls/Toggle.h UI/Controls/ToggleGroup.h UI/Controls/Slider.h UI/Controls/Scrollbar.h
   DEPS ludra_kelto ludra_engine_api PkgConfig::ICU

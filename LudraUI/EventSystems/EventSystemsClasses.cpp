@@ -5,6 +5,7 @@
 #include "LudraUI/EventSystems/ExecuteEvents.h"
 #include "LudraUI/EventSystems/InputModules/BaseInputModule.h"
 #include "LudraUI/EventSystems/InputModules/PointerInputModule.h"
+#include "LudraUI/EventSystems/InputModules/StandaloneInputModule.h"
 #include "LudraUI/EventSystems/InputModules/TouchInputModule.h"
 #include "LudraUI/EventSystems/Raycasters/BaseRaycaster.h"
 #include "LudraUI/EventSystems/Raycasters/PhysicsRaycaster.h"
@@ -54,4 +55,6 @@ void LudraEngine::EventSystems::DeclareEventSystemsClasses()
     Kelto::ClassOf<PointerInputModule::MouseState>();
     Kelto::ClassOf<TouchInputModule>();
     Kelto::ClassOf<Physics2DRaycaster>();
+    Kelto::ClassOf<StandaloneInputModule>();
+    Kelto::ClassOf<StandaloneInputModule::InputMode>();
 }

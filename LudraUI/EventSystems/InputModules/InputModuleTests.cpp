@@ -1,6 +1,8 @@
 // The pointer modules: move directions and drag starts, enter and exit
 // along the hierarchy, the first sampling of a finger, drags that take over
-// a press, and the touch module's press cycle with its click counting.
+// a press, the touch module's press cycle with its click counting, and the
+// standalone module driven through the engine's input manager: navigation
+// with its repeat, the mouse's press cycle, drag and drop, and scrolling.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,12 @@
 #include "LudraEngine/Camera.h"
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
+#include "LudraUI/EventSystems/InputModules/StandaloneInputModule.h"
 #include "LudraUI/EventSystems/InputModules/TouchInputModule.h"
 #include "LudraUI/EventSystems/Raycasters/BaseRaycaster.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/InputManager.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace InputModuleTests
@@ -71,6 +77,46 @@ public:
     KELTO_METHOD_DECL(void, OnEndDrag, (PointerEventData*)) override { Record(this, "end-drag"); }
 };
 
+// The selected object's navigation events; it can use the update record.
+class Navigator : public LudraEngine::KeltoBehaviour,
+                  public IUpdateSelectedHandler,
+                  public IMoveHandler,
+                  public ISubmitHandler,
+                  public ICancelHandler
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IUpdateSelectedHandler>())
+                            .Implements(::Kelto::ClassOf<IMoveHandler>())
+                            .Implements(::Kelto::ClassOf<ISubmitHandler>())
+                            .Implements(::Kelto::ClassOf<ICancelHandler>()))
+public:
+    KELTO_MEMBER(bool, useUpdate);
+    KELTO_MEMBER(LudraEngine::Vector2, lastMove);
+    KELTO_METHOD_DECL(void, OnUpdateSelected, (BaseEventData * eventData)) override
+    {
+        Record(this, "update");
+        if (useUpdate)
+            eventData->Use();
+    }
+    KELTO_METHOD_DECL(void, OnMove, (AxisEventData * eventData)) override
+    {
+        static const char* const kDirections[] = {"Left", "Up", "Right", "Down", "None"};
+        lastMove = eventData->get_moveVector();
+        Record(this, std::string("move ") + kDirections[static_cast<int32_t>(eventData->get_moveDir())]);
+    }
+    KELTO_METHOD_DECL(void, OnSubmit, (BaseEventData*)) override { Record(this, "submit"); }
+    KELTO_METHOD_DECL(void, OnCancel, (BaseEventData*)) override { Record(this, "cancel"); }
+};
+
+class Catcher : public LudraEngine::KeltoBehaviour, public IDropHandler, public IScrollHandler
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IDropHandler>()).Implements(::Kelto::ClassOf<IScrollHandler>()))
+public:
+    KELTO_METHOD_DECL(void, OnDrop, (PointerEventData*)) override { Record(this, "drop"); }
+    KELTO_METHOD_DECL(void, OnScroll, (PointerEventData*)) override { Record(this, "scroll"); }
+};
+
 // Hits whatever object the test points it at.
 class PointedRaycaster : public BaseRaycaster
 {
@@ -95,6 +141,8 @@ KELTO_DEFINE(InputModuleTests::Hover)
 KELTO_DEFINE(InputModuleTests::Presser)
 KELTO_DEFINE(InputModuleTests::Dragger)
 KELTO_DEFINE(InputModuleTests::PointedRaycaster)
+KELTO_DEFINE(InputModuleTests::Navigator)
+KELTO_DEFINE(InputModuleTests::Catcher)
 
 namespace InputModuleTests
 {
@@ -107,10 +155,11 @@ protected:
         StartClock();
         GameObject* system = Make("EventSystem");
         m_System = AddScript<EventSystem>(system->get_transform());
-        m_Module = AddScript<TouchInputModule>(system->get_transform());
+        AddModules(system);
         m_Raycaster = AddScript<PointedRaycaster>(Make("Raycaster")->get_transform());
         bridgetest::Calls().clear();
     }
+    virtual void AddModules(GameObject* system) { m_Module = AddScript<TouchInputModule>(system->get_transform()); }
     void TearDown() override
     {
         EventSystem::set_current(nullptr);
@@ -292,5 +341,285 @@ TEST_F(InputModuleTest, DeactivationExitsEveryPointerAndClearsTheSelection)
     EXPECT_EQ(m_Module->GetLastPointerEventData(0), nullptr);
     EXPECT_EQ(m_System->get_currentSelectedGameObject(), nullptr);
     EXPECT_TRUE(m_Module->IsModuleSupported()) << "this system reports touch support";
+}
+
+// The standalone module as the event system runs it, over the engine's own
+// input manager: keys, mouse buttons, the pointer and the scroll wheel are
+// set as the platform would, one frame at a time.
+class StandaloneModuleTest : public InputModuleTest
+{
+protected:
+    void AddModules(GameObject* system) override
+    {
+        m_Input = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kInputManager, m_Input);
+        m_Standalone = AddScript<StandaloneInputModule>(system->get_transform());
+        m_Standalone->set_allowActivationOnMobileDevice(true);
+    }
+    void SetUp() override
+    {
+        InputModuleTest::SetUp();
+        // Nothing asks for the module, so the event system falls back to it;
+        // it processes from the next frame, which makes the mouse's records.
+        Step();
+        EXPECT_EQ(m_System->get_currentInputModule(), m_Standalone);
+        Step();
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+        DestroySingleObject(m_Input);
+        InputModuleTest::TearDown();
+    }
+    // One frame: the axes read the keys, the behaviours update, the frame's
+    // presses and releases are forgotten.
+    void Step(double seconds = 0.02)
+    {
+        m_Input->ProcessInput();
+        Tick(seconds);
+        m_Input->InputEndFrame();
+    }
+    void Key(const char* name, bool down) { m_Input->SetKeyState(StringToKey(name), down); }
+    void Button(int32_t button, bool down) { m_Input->SetKeyState(kMouseButtonKey0 + button, down); }
+    // The pointer over `over` at `at`.
+    void Point(GameObject* over, Vector2 at)
+    {
+        m_Raycaster->target = over;
+        m_Input->mousePosition = Vector2f(at.x, at.y);
+    }
+    // A press and release of the button within one frame over `over`.
+    void Click(GameObject* over, int32_t button = 0)
+    {
+        Point(over, Vector2{10, 10});
+        Button(button, true);
+        Button(button, false);
+        Step();
+    }
+    InputManager* m_Input = nullptr;
+    StandaloneInputModule* m_Standalone = nullptr;
+};
+
+TEST_F(StandaloneModuleTest, HeldDirectionsRepeatAtTheRateAndAFreshPressMovesAtOnce)
+{
+    GameObject* selected = With<Navigator>("Selected");
+    m_System->SetSelectedGameObject(selected);
+    struct Case
+    {
+        float rate;
+        size_t moves;
+    };
+    // Held for 0.35 s: at the press, then each 0.1 s; never again at rate 0,
+    // nor at a rate below 0 (a stored value taken as "no repeat").
+    for (const Case& c : {Case{10, 4}, Case{0, 1}, Case{-5, 1}})
+    {
+        m_Standalone->set_inputActionsPerSecond(c.rate);
+        std::vector<double> at;
+        double elapsed = 0;
+        Key("right", true);
+        for (int32_t frame = 0; frame < 35; ++frame)
+        {
+            TakeCalls();
+            Step(0.01);
+            for (const std::string& call : TakeCalls())
+                if (call == "Selected move Right")
+                    at.push_back(elapsed);
+            elapsed += 0.01;
+        }
+        Key("right", false);
+        Step();
+        ASSERT_EQ(at.size(), c.moves) << c.rate;
+        EXPECT_EQ(at[0], 0.0) << "the press moves at once";
+        for (size_t i = 1; i < at.size(); ++i)
+        {
+            EXPECT_GE(at[i] - at[i - 1], 0.095) << c.rate << " move " << i;
+            EXPECT_LE(at[i] - at[i - 1], 0.115) << c.rate << " move " << i;
+        }
+    }
+}
+
+TEST_F(StandaloneModuleTest, ASmallStickMoveIsSentWithoutADirection)
+{
+    auto* selected = AddScript<Navigator>(Make("Selected")->get_transform());
+    m_System->SetSelectedGameObject(selected->get_gameObject());
+    // The stick axis's own dead zone is taken off first: push it so far that
+    // 0.3 is left, inside the module's 0.6.
+    float dead = 0;
+    for (const InputAxis& axis : m_Input->GetAxes())
+        if (axis.m_Name == "Horizontal" && axis.type == InputAxis::kJoystickAxis)
+            dead = axis.dead;
+    m_Input->SetJoystickPosition(1, 0, 0.3f * (1 - dead) + dead);
+    TakeCalls();
+    // Past the repeat time the set-up's frames started.
+    Step(0.2);
+    EXPECT_EQ(TakeCalls(), (Strings{"Selected update", "Selected move None"}));
+    EXPECT_NEAR(selected->lastMove.x, 0.3f, 1e-5f);
+}
+
+TEST_F(StandaloneModuleTest, NavigationFollowsTheUpdateRecordAndTheSystemsSetting)
+{
+    auto* selected = AddScript<Navigator>(Make("Selected")->get_transform());
+    m_System->SetSelectedGameObject(selected->get_gameObject());
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> keys;
+        bool useUpdate;
+        bool navigation;
+        Strings calls;
+    };
+    const Case cases[] = {
+        {"a move, then submit", {"right", "return"}, false, true,
+         {"Selected update", "Selected move Right", "Selected submit"}},
+        {"submit before cancel", {"escape", "return"}, false, true,
+         {"Selected update", "Selected submit", "Selected cancel"}},
+        {"a used update", {"right", "return"}, true, true, {"Selected update"}},
+        {"navigation off", {"up", "escape"}, false, false, {"Selected update"}},
+    };
+    for (const Case& c : cases)
+    {
+        selected->useUpdate = c.useUpdate;
+        m_System->set_sendNavigationEvents(c.navigation);
+        for (const char* key : c.keys)
+            Key(key, true);
+        TakeCalls();
+        Step();
+        EXPECT_EQ(TakeCalls(), c.calls) << c.what;
+        for (const char* key : c.keys)
+            Key(key, false);
+        Step();
+    }
+}
+
+TEST_F(StandaloneModuleTest, AClickInOneFrameAndClicksCountedInsideTheDoubleClickTime)
+{
+    // Down and up of one button in one frame read as both.
+    Button(1, true);
+    Button(1, false);
+    EXPECT_EQ(PointerInputModule::StateForMouseButton(1), PointerEventData::FramePressState::PressedAndReleased);
+    EXPECT_EQ(PointerInputModule::StateForMouseButton(0), PointerEventData::FramePressState::NotChanged);
+    Step();
+
+    GameObject* button = With<Presser>("Button");
+    struct Press
+    {
+        double after;
+        int32_t button;
+        Strings calls;
+    };
+    // The mouse keeps its records, so presses close together count up; the
+    // right button's record counts its own.
+    const Press presses[] = {
+        {0.5, 0, {"Button down", "Button up", "Button click 1"}},
+        {0.25, 0, {"Button down", "Button up", "Button click 2"}},
+        {0.35, 0, {"Button down", "Button up", "Button click 1"}},
+        {0.1, 1, {"Button down", "Button up", "Button click 1"}},
+    };
+    for (const Press& p : presses)
+    {
+        Tick(p.after);
+        TakeCalls();
+        Click(button, p.button);
+        EXPECT_EQ(TakeCalls(), p.calls) << p.after;
+    }
+}
+
+TEST_F(StandaloneModuleTest, ADragOntoAnotherObjectDropsThereWithoutAClick)
+{
+    GameObject* dragged = With<Presser, Dragger>("A");
+    GameObject* target = With<Catcher>("B");
+    m_System->set_pixelDragThreshold(5);
+
+    Point(dragged, Vector2{10, 10});
+    Step();
+    Button(0, true);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"A down", "A potential"}));
+    Point(target, Vector2{30, 10});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"A begin-drag", "A drag"}));
+    Button(0, false);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"A up", "B drop", "A end-drag"})) << "no click";
+}
+
+TEST_F(StandaloneModuleTest, HoverFollowsTheLeftButtonsPointerAndScrollReachesTheFirstHandlerAbove)
+{
+    GameObject* parent = With<Hover, Catcher>("Parent");
+    GameObject* child = With<Hover>("Child", parent);
+
+    Point(child, Vector2{10, 10});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"Child enter", "Parent enter"}));
+    EXPECT_TRUE(m_Standalone->IsPointerOverGameObject(PointerInputModule::kMouseLeftId));
+    m_Input->mouseDelta[3] = 1;
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"Parent scroll"}));
+    // Nothing moved, scrolled or changed: the mouse is left alone.
+    m_Raycaster->target = nullptr;
+    Step();
+    EXPECT_EQ(TakeCalls(), Strings{});
+    Point(nullptr, Vector2{500, 10});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"Child exit", "Parent exit"}));
+}
+
+TEST_F(StandaloneModuleTest, OnlyAllowedOnThisDeviceAndActivationRestoresTheSelection)
+{
+    EXPECT_FALSE(LudraEngine::Input::get_mousePresent());
+    GameObject* selected = Make("Selected");
+    m_System->SetSelectedGameObject(selected);
+    m_Standalone->DeactivateModule();
+    EXPECT_EQ(m_System->get_currentSelectedGameObject(), nullptr);
+    m_Standalone->ActivateModule();
+    EXPECT_EQ(m_System->get_currentSelectedGameObject(), selected) << "the last selection comes back";
+
+    // Not allowed: another system with the module never chooses it, even
+    // when a key asks for it.
+    m_System->set_enabled(false);
+    GameObject* other = Make("Other");
+    auto* system = AddScript<EventSystem>(other->get_transform());
+    auto* module = AddScript<StandaloneInputModule>(other->get_transform());
+    EXPECT_FALSE(module->IsModuleSupported());
+    Key("return", true);
+    Step();
+    Step();
+    EXPECT_EQ(system->get_currentInputModule(), nullptr);
+    module->set_allowActivationOnMobileDevice(true);
+    Step();
+    EXPECT_EQ(system->get_currentInputModule(), module);
+}
+
+// One event system is current: disabling it stops canvas input even while
+// another system is enabled (which says so once), until a system is
+// enabled again.
+TEST_F(StandaloneModuleTest, DisablingTheCurrentSystemStopsInputUntilOneIsEnabledAgain)
+{
+    GameObject* button = With<Presser>("Button");
+    GameObject* other = Make("Other");
+    auto* second = AddScript<EventSystem>(other->get_transform());
+    AddScript<StandaloneInputModule>(other->get_transform())->set_allowActivationOnMobileDevice(true);
+    Click(button);
+    EXPECT_EQ(TakeCalls(), (Strings{"Button down", "Button up", "Button click 1"}));
+
+    bridgetest::Entries().clear();
+    m_System->set_enabled(false);
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        Tick(1);
+        Click(button);
+    }
+    EXPECT_EQ(TakeCalls(), Strings{}) << "the other enabled system stays idle";
+    EXPECT_EQ(bridgetest::CountEntries("no event system is current"), 1);
+    EXPECT_EQ(EventSystem::get_current(), nullptr);
+
+    // Enabling a system makes it current; its module is chosen in the next
+    // frame and processes from the one after.
+    second->set_enabled(false);
+    second->set_enabled(true);
+    EXPECT_EQ(EventSystem::get_current(), second);
+    Step();
+    Tick(1);
+    Click(button);
+    EXPECT_EQ(TakeCalls(), (Strings{"Button down", "Button up", "Button click 1"}));
 }
 }  // namespace InputModuleTests

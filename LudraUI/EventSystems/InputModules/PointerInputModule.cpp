@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LudraEngine/Time.h"
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
 
@@ -131,18 +132,20 @@ PointerEventData::FramePressState PointerInputModule::StateForMouseButton(int32_
     return PressStateOf(LudraEngine::Input::GetMouseButtonDown(buttonId), LudraEngine::Input::GetMouseButtonUp(buttonId));
 }
 
+LudraEngine::Vector2 PointerInputModule::MousePosition()
+{
+    const LudraEngine::Vector3 at = LudraEngine::Input::get_mousePosition();
+    return LudraEngine::Vector2(at.x, at.y);
+}
+
 PointerInputModule::MouseState* PointerInputModule::GetMousePointerEventData()
 {
     PointerEventData* left = nullptr;
     const bool created = GetPointerData(kMouseLeftId, left, true);
     left->Reset();
-    auto mouse = [] {
-        const LudraEngine::Vector3 at = LudraEngine::Input::get_mousePosition();
-        return LudraEngine::Vector2(at.x, at.y);
-    };
     if (created)
-        left->set_position(mouse());
-    const LudraEngine::Vector2 position = mouse();
+        left->set_position(MousePosition());
+    const LudraEngine::Vector2 position = MousePosition();
     left->set_delta(position - left->get_position());
     left->set_position(position);
     left->set_scrollDelta(LudraEngine::Input::get_mouseScrollDelta());
@@ -216,6 +219,66 @@ void PointerInputModule::ProcessDrag(PointerEventData* pointerEvent)
         ExecuteEvents::Execute<IDragHandler>(pointerEvent->get_pointerDrag(), pointerEvent,
                                              ExecuteEvents::get_dragHandler());
     }
+}
+
+void PointerInputModule::ProcessPress(PointerEventData* pointerEvent, LudraEngine::GameObject* over, bool enterFirst)
+{
+    pointerEvent->set_eligibleForClick(true);
+    pointerEvent->set_delta(LudraEngine::Vector2(0.0f, 0.0f));
+    pointerEvent->set_dragging(false);
+    pointerEvent->set_useDragThreshold(true);
+    pointerEvent->set_pressPosition(pointerEvent->get_position());
+    pointerEvent->set_pointerPressRaycast(pointerEvent->get_pointerCurrentRaycast());
+    DeselectIfSelectionChanged(over, pointerEvent);
+    if (enterFirst && LudraEngine::Object::op_Inequality(pointerEvent->get_pointerEnter(), over))
+    {
+        HandlePointerExitAndEnter(pointerEvent, over);
+        pointerEvent->set_pointerEnter(over);
+    }
+    LudraEngine::GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, pointerEvent, ExecuteEvents::get_pointerDownHandler());
+    if (LudraEngine::Object::op_Equality(newPressed, nullptr))
+        newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    const float time = LudraEngine::Time::get_unscaledTime();
+    if (LudraEngine::Object::op_Equality(newPressed, pointerEvent->get_lastPress()))
+    {
+        const float sincePrevious = time - pointerEvent->get_clickTime();
+        pointerEvent->set_clickCount(sincePrevious < kDoubleClickSeconds ? pointerEvent->get_clickCount() + 1 : 1);
+        pointerEvent->set_clickTime(time);
+    }
+    else
+    {
+        pointerEvent->set_clickCount(1);
+    }
+    pointerEvent->set_pointerPress(newPressed);
+    pointerEvent->set_rawPointerPress(over);
+    pointerEvent->set_clickTime(time);
+    pointerEvent->set_pointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(over));
+    if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr))
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(pointerEvent->get_pointerDrag(), pointerEvent,
+                                                                ExecuteEvents::get_initializePotentialDrag());
+}
+
+void PointerInputModule::ProcessRelease(PointerEventData* pointerEvent, LudraEngine::GameObject* over)
+{
+    ExecuteEvents::Execute<IPointerUpHandler>(pointerEvent->get_pointerPress(), pointerEvent,
+                                              ExecuteEvents::get_pointerUpHandler());
+    LudraEngine::GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerPress(), nullptr) &&
+        LudraEngine::Object::op_Equality(pointerEvent->get_pointerPress(), upHandler) &&
+        pointerEvent->get_eligibleForClick())
+        ExecuteEvents::Execute<IPointerClickHandler>(pointerEvent->get_pointerPress(), pointerEvent,
+                                                     ExecuteEvents::get_pointerClickHandler());
+    else if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr))
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, pointerEvent, ExecuteEvents::get_dropHandler());
+    pointerEvent->set_eligibleForClick(false);
+    pointerEvent->set_pointerPress(nullptr);
+    pointerEvent->set_rawPointerPress(nullptr);
+    if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr) && pointerEvent->get_dragging())
+        ExecuteEvents::Execute<IEndDragHandler>(pointerEvent->get_pointerDrag(), pointerEvent,
+                                                ExecuteEvents::get_endDragHandler());
+    pointerEvent->set_dragging(false);
+    pointerEvent->set_pointerDrag(nullptr);
 }
 
 bool PointerInputModule::IsPointerOverGameObject(int32_t pointerId)

@@ -25,6 +25,8 @@ public:
     static constexpr int32_t kMouseMiddleId = -3;
     // Reserved: below the mouse identifiers, and fingers count from 0.
     static constexpr int32_t kFakeTouchesId = -4;
+    // Presses of one object closer together than this count up.
+    static constexpr float kDoubleClickSeconds = 0.3f;
 
     // One button's press state this frame and its record.
     class MouseButtonEventData : public System::Object
@@ -102,8 +104,20 @@ public:
     KELTO_METHOD_DECL(System::String*, ToString, ()) override;
 
 protected:
+    // The engine's mouse position, x and y.
+    static LudraEngine::Vector2 MousePosition();
     // Raycasts the record's position into its current hit, through the
     // module's scratch list.
     void RaycastInto(PointerEventData* data);
+    // The press half of a pointer's cycle over `over`: the record's press
+    // fields, the selection, pointer-down (an object that only handles
+    // clicks still becomes the press object) with click counting, and the
+    // potential drag. A touch, which has no hover before it lands, sends its
+    // enters before the down (`enterFirst`).
+    void ProcessPress(PointerEventData* pointerEvent, LudraEngine::GameObject* over, bool enterFirst);
+    // The release half: up, then click on the press object's own click
+    // handler or else drop, then end-drag. What stays hovered is the
+    // concrete module's business.
+    void ProcessRelease(PointerEventData* pointerEvent, LudraEngine::GameObject* over);
 };
 }  // namespace LudraEngine::EventSystems

@@ -3,20 +3,10 @@
 #include <string>
 
 #include "LudraEngine/Attributes.h"
-#include "LudraEngine/Time.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
 
 namespace LudraEngine::EventSystems
 {
-namespace
-{
-LudraEngine::Vector2 MousePosition()
-{
-    const LudraEngine::Vector3 at = LudraEngine::Input::get_mousePosition();
-    return LudraEngine::Vector2(at.x, at.y);
-}
-}  // namespace
-
 System::Object* TouchInputModule::MenuEntry()
 {
     return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Event/Touch Input Module"));
@@ -107,67 +97,12 @@ void TouchInputModule::ProcessTouch(LudraEngine::Touch touch)
 
 void TouchInputModule::ProcessTouchPress(PointerEventData* pointerEvent, bool pressed, bool released)
 {
-    Kelto::NotNull(pointerEvent);
-    LudraEngine::GameObject* over = pointerEvent->get_pointerCurrentRaycast().get_gameObject();
+    LudraEngine::GameObject* over = Kelto::NotNull(pointerEvent)->get_pointerCurrentRaycast().get_gameObject();
     if (pressed)
-    {
-        pointerEvent->set_eligibleForClick(true);
-        pointerEvent->set_delta(LudraEngine::Vector2(0.0f, 0.0f));
-        pointerEvent->set_dragging(false);
-        pointerEvent->set_useDragThreshold(true);
-        pointerEvent->set_pressPosition(pointerEvent->get_position());
-        pointerEvent->set_pointerPressRaycast(pointerEvent->get_pointerCurrentRaycast());
-        DeselectIfSelectionChanged(over, pointerEvent);
-        // A touch has no hover before it lands: its enter comes before the down.
-        if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerEnter(), over))
-        {
-            HandlePointerExitAndEnter(pointerEvent, over);
-            pointerEvent->set_pointerEnter(over);
-        }
-        LudraEngine::GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-            over, pointerEvent, ExecuteEvents::get_pointerDownHandler());
-        if (LudraEngine::Object::op_Equality(newPressed, nullptr))
-            newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-        const float time = LudraEngine::Time::get_unscaledTime();
-        if (LudraEngine::Object::op_Equality(newPressed, pointerEvent->get_lastPress()))
-        {
-            const float sincePrevious = time - pointerEvent->get_clickTime();
-            pointerEvent->set_clickCount(sincePrevious < kDoubleClickSeconds ? pointerEvent->get_clickCount() + 1 : 1);
-            pointerEvent->set_clickTime(time);
-        }
-        else
-        {
-            pointerEvent->set_clickCount(1);
-        }
-        pointerEvent->set_pointerPress(newPressed);
-        pointerEvent->set_rawPointerPress(over);
-        pointerEvent->set_clickTime(time);
-        pointerEvent->set_pointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(over));
-        if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr))
-            ExecuteEvents::Execute<IInitializePotentialDragHandler>(pointerEvent->get_pointerDrag(), pointerEvent,
-                                                                    ExecuteEvents::get_initializePotentialDrag());
-    }
+        ProcessPress(pointerEvent, over, true);
     if (released)
     {
-        ExecuteEvents::Execute<IPointerUpHandler>(pointerEvent->get_pointerPress(), pointerEvent,
-                                                  ExecuteEvents::get_pointerUpHandler());
-        LudraEngine::GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-        if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerPress(), nullptr) &&
-            LudraEngine::Object::op_Equality(pointerEvent->get_pointerPress(), upHandler) &&
-            pointerEvent->get_eligibleForClick())
-            ExecuteEvents::Execute<IPointerClickHandler>(pointerEvent->get_pointerPress(), pointerEvent,
-                                                         ExecuteEvents::get_pointerClickHandler());
-        else if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr))
-            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, pointerEvent, ExecuteEvents::get_dropHandler());
-        pointerEvent->set_eligibleForClick(false);
-        pointerEvent->set_pointerPress(nullptr);
-        pointerEvent->set_rawPointerPress(nullptr);
-        if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerDrag(), nullptr) &&
-            pointerEvent->get_dragging())
-            ExecuteEvents::Execute<IEndDragHandler>(pointerEvent->get_pointerDrag(), pointerEvent,
-                                                    ExecuteEvents::get_endDragHandler());
-        pointerEvent->set_dragging(false);
-        pointerEvent->set_pointerDrag(nullptr);
+        ProcessRelease(pointerEvent, over);
         // A lifted finger leaves nothing hovered.
         ExecuteEvents::ExecuteHierarchy<IPointerExitHandler>(pointerEvent->get_pointerEnter(), pointerEvent,
                                                              ExecuteEvents::get_pointerExitHandler());

@@ -14,9 +14,6 @@ class TouchInputModule : public PointerInputModule
     KELTO_SCRIPT_CLASS(PointerInputModule)
     KELTO_CLASS_OPTIONS(.Attribute(MenuEntry()))
 public:
-    // Presses of one object closer together than this count up.
-    static constexpr float kDoubleClickSeconds = 0.3f;
-
     KELTO_MEMBER(LudraEngine::Vector2, m_LastMousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(LudraEngine::Vector2, m_MousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, m_AllowActivationOnStandalone, LUDRA_EVENT_STORED);
