@@ -607,6 +607,7 @@ ludra_library(ludra_canvas_ui
   TEST_DEPS ludra_gui_events ludra_player ludra_imgui_bindings ludra_core ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_object_bindings ludra_ui
             ludra_ui_bindings ludra_input ludra_platform_common ludra_graphics_bindings ludra_camera ludra_graphics
             ludra_shaders ludra_text_rendering ludra_builtin_textures ludra_assetwriter ludra_persistent
+            ludra_dynamics ludra_physics_bindings
   SCRIPT_CODE)
 
 # The standard utility behaviours (namespace LudraStandardAssets.Utility):

@@ -1,11 +1,13 @@
 // The script runtime of the canvas library's tests: the engine's assembly,
-// the library's and the tests' (the game's), with the engine's object and
-// canvas calls.
+// the library's and the tests' (the game's), with the engine's object,
+// canvas and physics calls.
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Tests/CanvasUITestSupport.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Export/Physics/PhysicsBindings.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -33,6 +35,7 @@ void StartBridgeTestRuntime()
     RegisterGraphicsInternalCalls();
     RegisterIMGUIInternalCalls();
     RegisterKeyboardInternalCalls();
+    RegisterPhysicsInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareCanvasUIAssembly();
     DeclareBridgeTestAssembly();
@@ -48,6 +51,8 @@ const bool gListed = [] {
     RegisterGraphicsClasses();
     RegisterShaderClasses();
     RegisterClass_Font();
+    // The world-space raycaster's blocking cube.
+    InstallPhysicsModule();
     return true;
 }();
 }  // namespace

@@ -1,6 +1,7 @@
 // The raycasters: graphics of an overlay canvas topmost first and ahead of
 // raycasters without priorities, what the screen's edge and undrawn graphics
-// mean, and the physics raycaster's camera depth, mask and hit order.
+// mean, the physics raycaster's camera depth, mask and hit order, and a
+// world-space canvas seen by a camera: turned away, and behind a cube.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,10 @@
 #include "LudraUI/EventSystems/Raycasters/PhysicsRaycaster.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/UI/Canvas.h"
 #include "Tests/CanvasUITestSupport.h"
@@ -247,6 +251,125 @@ TEST_F(RaycasterTest, PhysicsHitsAppendNearestFirstNumberedAfterTheListsCount)
         EXPECT_EQ(hit.module.Get(), raycaster);
     }
     EXPECT_EQ(pointer->get_worldPosition().x, 2.0f) << "the nearest hit's point";
+}
+
+// A camera at the origin looking along +z at a world-space canvas 10 m
+// away (10 m square, its graphics filling halves or all of it), with the
+// physics world a blocking object lives in.
+class WorldRaycasterTest : public RaycasterTest
+{
+protected:
+    void SetUp() override
+    {
+        RaycasterTest::SetUp();
+        m_Physics = static_cast<PhysicsManager*>(
+            Object::Produce(ClassID_PhysicsManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kPhysicsManager, m_Physics);
+        GameObject* eye = Kelto::New<GameObject>(Kelto::Str("Camera"));
+        m_Objects.push_back(eye->GetInstanceID());
+        AddNative(eye, ClassID_Camera);
+        m_Camera = eye->GetComponent<LudraEngine::Camera>();
+    }
+    void TearDown() override
+    {
+        RaycasterTest::TearDown();
+        SetManagerPtrInContext(ManagerContext::kPhysicsManager, nullptr);
+        DestroySingleObject(m_Physics);
+    }
+    GraphicRaycaster* WorldCanvas(float turnedDegrees)
+    {
+        LudraEngine::RectTransform* rect = NewRect("Canvas");
+        AddNative(rect->get_gameObject(), ClassID_Canvas);
+        NativeCanvas(rect).SetRenderMode(UI::kRenderModeWorldSpace);
+        NativeCanvas(rect).SetCamera(
+            static_cast<::Camera*>(Scripting::GetCachedPtrFromScriptingWrapper(m_Camera)));
+        rect->set_sizeDelta(Vector2{10, 10});
+        rect->set_position(LudraEngine::Vector3(0, 0, 10));
+        rect->set_rotation(LudraEngine::Quaternion::Euler(0, turnedDegrees, 0));
+        return AddScript<GraphicRaycaster>(rect);
+    }
+    // A unit cube collider at `at`.
+    void Cube(LudraEngine::Vector3 at)
+    {
+        GameObject* cube = Kelto::New<GameObject>(Kelto::Str("Cube"));
+        m_Objects.push_back(cube->GetInstanceID());
+        cube->get_transform()->set_position(at);
+        AddNative(cube, ClassID_BoxCollider);
+    }
+    // The pointer where the camera sees the world point.
+    PointerEventData* Over(LudraEngine::Vector3 world)
+    {
+        const LudraEngine::Vector3 screen = m_Camera->WorldToScreenPoint(world);
+        return At(screen.x, screen.y);
+    }
+    std::string Hits(GraphicRaycaster* canvas, PointerEventData* pointer)
+    {
+        m_Results->Clear();
+        canvas->Raycast(pointer, m_Results);
+        return Names(m_Results);
+    }
+    PhysicsManager* m_Physics = nullptr;
+    LudraEngine::Camera* m_Camera = nullptr;
+};
+
+TEST_F(WorldRaycasterTest, ACanvasTurnedAwayIsHitOnlyWhenReversedGraphicsCount)
+{
+    struct Case
+    {
+        float turned;
+        bool ignoreReversed;
+        const char* hits;
+    };
+    for (const Case& c : {Case{0, true, "Whole"}, Case{180, true, ""}, Case{180, false, "Whole"}})
+    {
+        GraphicRaycaster* canvas = WorldCanvas(c.turned);
+        Rect("Whole", canvas, Vector2{0, 0}, Vector2{10, 10});
+        Draw(canvas);
+        canvas->set_ignoreReversedGraphics(c.ignoreReversed);
+        EXPECT_EQ(canvas->get_eventCamera(), m_Camera);
+        PointerEventData* pointer = Over(LudraEngine::Vector3(0, 0, 10));
+        EXPECT_EQ(Hits(canvas, pointer), c.hits) << c.turned << " " << c.ignoreReversed;
+        if (m_Results->get_Count() == 1)
+        {
+            // The ray starts on the camera's near plane.
+            EXPECT_NEAR(m_Results->get_Item(0).distance, 10.0f - m_Camera->get_nearClipPlane(), 1e-3f);
+        }
+        canvas->get_gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(WorldRaycasterTest, ACubeInFrontBlocksOnlyTheGraphicsBehindIt)
+{
+    GraphicRaycaster* canvas = WorldCanvas(0);
+    Rect("Left", canvas, Vector2{0, 0}, Vector2{5, 10});
+    Rect("Right", canvas, Vector2{5, 0}, Vector2{10, 10});
+    // Over the left half, 8 m nearer the camera than the canvas.
+    Graphic* nearer = Rect("Near", canvas, Vector2{0, 0}, Vector2{5, 10});
+    LudraEngine::Vector3 at = nearer->get_transform()->get_localPosition();
+    at.z = -8;
+    nearer->get_transform()->set_localPosition(at);
+    Draw(canvas);
+    // Halfway along the line of sight to the left half's middle.
+    Cube(LudraEngine::Vector3(-1.25f, 0, 5));
+
+    using Blocking = GraphicRaycaster::BlockingObjects;
+    struct Case
+    {
+        Blocking blocking;
+        float x;
+        const char* hits;
+    };
+    const Case cases[] = {
+        {Blocking::None, -2.5f, "Near Left"},
+        {Blocking::ThreeD, -2.5f, "Near"},
+        {Blocking::ThreeD, 2.5f, "Right"},
+    };
+    for (const Case& c : cases)
+    {
+        canvas->set_blockingObjects(c.blocking);
+        EXPECT_EQ(Hits(canvas, Over(LudraEngine::Vector3(c.x, 0, 10))), c.hits)
+            << static_cast<int32_t>(c.blocking) << " at " << c.x;
+    }
 }
 }  // namespace RaycasterTests
 
