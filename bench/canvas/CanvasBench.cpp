@@ -37,14 +37,35 @@
 // view's space, min and max, widened to the view by the pivot, compared with
 // the previous boxes and position, which is the work a frame at rest cannot
 // avoid.
+//
+// CanvasPointerFrame: one touch moving back and forth across an overlay
+// canvas of 200 buttons (images 40 x 40 in a 20 x 10 grid, each with an
+// event trigger: the enter, exit, down, up, click and drag handlers a
+// button has) below an event system with a touch input module; each frame
+// the platform reports the finger 7 pixels on, then the event system's
+// Update samples it, raycasts the canvas, sends exits and enters as it
+// crosses the buttons, and drags the button it pressed. Only the Update is
+// timed (the thread's CPU clock). Its anchor, timed in the same frames: a
+// plain loop over the same 200 rect transforms asking
+// RectTransformUtility::RectangleContainsScreenPoint at the finger and
+// sorting the hits by depth, the least a frame can do to find what lies
+// under the finger. Counters: canvas_us, anchor_us, ratio, and the collected
+// heap's bytes a frame of the Update (gc_bytes_per_frame) once warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <ctime>
 #include <vector>
 
 #include <gc/gc.h>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/RectTransformUtility.h"
+#include "LudraUI/EventSystems/EventSystem.h"
+#include "LudraUI/EventSystems/EventTrigger.h"
+#include "LudraUI/EventSystems/InputModules/TouchInputModule.h"
+#include "LudraUI/EventSystems/Raycasters/GraphicRaycaster.h"
 #include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/UIAssembly.h"
@@ -55,7 +76,10 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/UI/UIBindings.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/ScreenManagerIPhone.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -124,6 +148,7 @@ void InitializeOnce()
         RegisterShaderClasses();
         RegisterUIClasses();
         RegisterClass_TimeManager();
+        RegisterClass_InputManager();
         RegisterAllClasses();
         RegisterKeltoBridgeClasses();
         Object::InitializeAllClasses();
@@ -312,6 +337,25 @@ void StartScriptsOnce()
     (void)done;
 }
 
+// A behaviour of the script class on the object, awake and enabled.
+template <class T>
+T* AddScriptBehaviour(Ludra::GameObject& go)
+{
+    static KeltoScript* script = [] {
+        auto* made = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
+        made->InitializeAndRegisterScript(Kelto::ClassOf<T>());
+        made->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return made;
+    }();
+    auto* behaviour =
+        static_cast<KeltoBehaviour*>(Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
+    behaviour->SetEnabled(true);
+    go.AddComponentInternal(behaviour);
+    behaviour->SetScript(script);
+    behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return static_cast<T*>(behaviour->GetInstance());
+}
+
 constexpr int32_t kGraphics = 200;
 constexpr int32_t kChangedPerFrame = 20;
 
@@ -331,9 +375,6 @@ struct GraphicScene
         canvas->SetEnabled(false);
         canvas->SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
         canvas->SetEnabled(true);
-        auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
-        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::Image>());
-        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         for (int32_t i = 0; i < kGraphics; ++i)
         {
             Ludra::GameObject& element = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
@@ -341,13 +382,7 @@ struct GraphicScene
             rect->SetParent(root->QueryComponentTransform(), Transform::kLocalPositionStays);
             rect->SetSizeDelta(Vector2f(10, 10));
             rect->SetAnchoredPosition(Vector2f(float(i % 20) * 12.0f, float(i / 20) * 12.0f));
-            auto* behaviour = static_cast<KeltoBehaviour*>(
-                Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
-            behaviour->SetEnabled(true);
-            element.AddComponentInternal(behaviour);
-            behaviour->SetScript(script);
-            behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
-            graphics.push_back(static_cast<LudraEngine::UI::Image*>(behaviour->GetInstance()));
+            graphics.push_back(AddScriptBehaviour<LudraEngine::UI::Image>(element));
             rects.push_back(Rectf(-5, -5, 10, 10));
         }
         // Everything built once, as a loaded screen is.
@@ -459,9 +494,6 @@ struct ScrollScene
         StartScriptsOnce();
         StartClockOnce();
         root = &CreateGameObject("Root", "RectTransform", nullptr);
-        auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
-        script->InitializeAndRegisterScript(Kelto::ClassOf<LudraEngine::UI::ScrollRect>());
-        script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         for (int32_t i = 0; i < kScrollRects; ++i)
         {
             UI::RectTransform* view = Rect("View", root->QueryComponentTransform(), Vector2f(200, 200));
@@ -471,13 +503,7 @@ struct ScrollScene
             content->SetAnchoredPosition(Vector2f(0, 100));
             for (int32_t k = 0; k < kChildrenPerContent; ++k)
                 Rect("Row", content, Vector2f(200, 30))->SetAnchoredPosition(Vector2f(0, 285.0f - 30.0f * float(k)));
-            auto* behaviour = static_cast<KeltoBehaviour*>(
-                Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
-            behaviour->SetEnabled(true);
-            view->GetGameObject().AddComponentInternal(behaviour);
-            behaviour->SetScript(script);
-            behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
-            auto* scroll = static_cast<LudraEngine::UI::ScrollRect*>(behaviour->GetInstance());
+            auto* scroll = AddScriptBehaviour<LudraEngine::UI::ScrollRect>(view->GetGameObject());
             scroll->set_content(static_cast<LudraEngine::RectTransform*>(Scripting::ScriptingWrapperFor(content)));
             scrolls.push_back(scroll);
             views.push_back(view);
@@ -592,6 +618,180 @@ void ScrollRectLateUpdateAtRestAnchor(benchmark::State& state)
     }
 }
 BENCHMARK(ScrollRectLateUpdateAtRestAnchor);
+
+constexpr int32_t kButtons = 200;
+constexpr float kScreenWidth = 960;
+constexpr float kScreenHeight = 640;
+constexpr float kFingerStep = 7;
+
+// The engine's input and screen as the player has them, and the platform's
+// one finger.
+struct PointerWorld
+{
+    InputManager* input = nullptr;
+    Ludra::GameObject* canvasObject = nullptr;
+    Ludra::GameObject* systemObject = nullptr;
+    LudraEngine::EventSystems::EventSystem* system = nullptr;
+    LudraEngine::EventSystems::TouchInputModule* module = nullptr;
+    Kelto::TracedVector<LudraEngine::RectTransform*> rects;
+    std::vector<int32_t> depths;
+    float fingerX = 4;
+    float direction = 1;
+    double timestamp = 0;
+
+    PointerWorld()
+    {
+        StartScriptsOnce();
+        // The benchmarks' one clock.
+        ScrollScene::StartClockOnce();
+        input = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kInputManager, input);
+        InitScreenManager();
+        g_ViewInfo.screenWidth = uint32_t(kScreenWidth);
+        g_ViewInfo.screenHeight = uint32_t(kScreenHeight);
+        InputInit();
+
+        canvasObject = &CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
+        auto* canvas = canvasObject->QueryComponent<UI::Canvas>();
+        canvas->SetEnabled(false);
+        canvas->SetRenderMode(UI::kRenderModeScreenSpaceOverlay);
+        canvas->SetEnabled(true);
+        AddScriptBehaviour<LudraEngine::UI::GraphicRaycaster>(*canvasObject);
+        for (int32_t i = 0; i < kButtons; ++i)
+        {
+            Ludra::GameObject& button = CreateGameObject("Button", "RectTransform", "CanvasRenderer", nullptr);
+            auto* rect = static_cast<UI::RectTransform*>(button.QueryComponentTransform());
+            rect->SetParent(canvasObject->QueryComponentTransform(), Transform::kLocalPositionStays);
+            rect->SetAnchorMin(Vector2f(0, 0));
+            rect->SetAnchorMax(Vector2f(0, 0));
+            rect->SetPivot(Vector2f(0, 0));
+            rect->SetSizeDelta(Vector2f(40, 40));
+            rect->SetAnchoredPosition(Vector2f(float(i % 20) * 48.0f + 4, float(i / 20) * 48.0f + 4));
+            AddScriptBehaviour<LudraEngine::UI::Image>(button);
+            AddScriptBehaviour<LudraEngine::EventSystems::EventTrigger>(button);
+            rects.push_back(Kelto::Cast<LudraEngine::RectTransform>(Scripting::ScriptingWrapperFor(rect)));
+        }
+        // Drawn once, so every button has its depth.
+        LudraEngine::Canvas::SendWillRenderCanvases();
+        canvas->UpdateBatch();
+        for (int32_t i = 0; i < kButtons; ++i)
+            depths.push_back(rects[size_t(i)]->GetComponent<LudraEngine::UI::Graphic>()->get_depth());
+
+        systemObject = &CreateGameObject("EventSystem", "Transform", nullptr);
+        system = AddScriptBehaviour<LudraEngine::EventSystems::EventSystem>(*systemObject);
+        module = AddScriptBehaviour<LudraEngine::EventSystems::TouchInputModule>(*systemObject);
+        Report(kTouchBegan);
+    }
+    ~PointerWorld()
+    {
+        Report(kTouchEnded);
+        system->Update();
+        DestroyObjectHighLevel(systemObject);
+        DestroyObjectHighLevel(canvasObject);
+        InputShutdown();
+        SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+        DestroySingleObject(input);
+    }
+    // The platform's report of the finger, then the frame's input step:
+    // what the player loop does before the behaviours update.
+    void Report(int phase)
+    {
+        const float previous = fingerX;
+        if (phase == kTouchMoved)
+        {
+            if (fingerX + kFingerStep * direction < 0 || fingerX + kFingerStep * direction > kScreenWidth)
+                direction = -direction;
+            fingerX += kFingerStep * direction;
+        }
+        PlatformTouch touch;
+        touch.identity = 1;
+        touch.phase = phase;
+        touch.tapCount = 1;
+        touch.timestamp = timestamp += 1.0 / 60;
+        // Points from the top left of a view the size of the screen; the
+        // finger runs along the middle of the fifth row.
+        touch.location = touch.engineLocation = Vector2f(fingerX, kScreenHeight - 200);
+        touch.previousLocation = touch.enginePreviousLocation = Vector2f(previous, kScreenHeight - 200);
+        touch.viewSize = touch.engineViewSize = Vector2f(kScreenWidth, kScreenHeight);
+        const uint64_t live = 1;
+        input->InputEndFrame();
+        iphone::OnProcessTouchEvents(&touch, 1, &live, phase == kTouchEnded ? 0 : 1);
+        InputProcess();
+    }
+    LudraEngine::Vector2 Finger() const { return LudraEngine::Vector2(fingerX, 200); }
+};
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void CanvasPointerFrame(benchmark::State& state)
+{
+    PointerWorld world;
+    // The first frame chooses the touch module; the press follows.
+    for (int32_t warm = 0; warm < 300; ++warm)
+    {
+        world.system->Update();
+        world.Report(kTouchMoved);
+    }
+    struct Hit
+    {
+        int32_t depth;
+        int32_t index;
+    };
+    std::vector<Hit> hits;
+    hits.reserve(kButtons);
+    double canvas = 0;
+    double anchor = 0;
+    size_t bytes = 0;
+    int64_t frames = 0;
+    int32_t topmost = 0;
+    // What the frames did, as a check that they did it: buttons entered,
+    // and the press's drag still running at the end.
+    int64_t enters = 0;
+    LudraEngine::GameObject* entered = nullptr;
+    for (auto _ : state)
+    {
+        const size_t before = GC_get_total_bytes();
+        double start = CpuSeconds();
+        world.system->Update();
+        canvas += CpuSeconds() - start;
+        bytes += GC_get_total_bytes() - before;
+
+        start = CpuSeconds();
+        hits.clear();
+        const LudraEngine::Vector2 finger = world.Finger();
+        for (int32_t i = 0; i < kButtons; ++i)
+        {
+            if (LudraEngine::RectTransformUtility::RectangleContainsScreenPoint(world.rects[size_t(i)], finger, nullptr))
+                hits.push_back(Hit{world.depths[size_t(i)], i});
+        }
+        std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
+        topmost += hits.empty() ? -1 : hits.front().index;
+        anchor += CpuSeconds() - start;
+        benchmark::DoNotOptimize(topmost);
+
+        LudraEngine::EventSystems::PointerEventData* record = world.module->GetLastPointerEventData(0);
+        if (record != nullptr && record->get_pointerEnter() != entered)
+        {
+            entered = record->get_pointerEnter();
+            enters += entered != nullptr ? 1 : 0;
+        }
+        world.Report(kTouchMoved);
+        ++frames;
+    }
+    state.counters["canvas_us"] = canvas / double(frames) * 1e6;
+    state.counters["anchor_us"] = anchor / double(frames) * 1e6;
+    state.counters["ratio"] = canvas / anchor;
+    state.counters["gc_bytes_per_frame"] = double(bytes) / double(frames);
+    state.counters["enters_per_100_frames"] = double(enters) * 100.0 / double(frames);
+    LudraEngine::EventSystems::PointerEventData* finger = world.module->GetLastPointerEventData(0);
+    state.counters["dragging"] = finger != nullptr && finger->get_dragging() ? 1 : 0;
+}
+BENCHMARK(CanvasPointerFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
