@@ -68,18 +68,25 @@ char16_t CaseMapped(char16_t c, UChar32 mapped)
     return mapped >= 0 && mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
 }
 
-bool ContainsText(System::String* text, const char16_t* what)
+bool ContainsText(std::u16string_view text, const char16_t* what)
 {
-    return text->View().find(what) != std::u16string_view::npos;
+    return text.find(what) != std::u16string_view::npos;
 }
 
 // The character at clamp(pos, 0, length - 1), or `empty` for an empty text.
-char16_t CharNear(System::String* text, int32_t pos, char16_t empty)
+char16_t CharNear(std::u16string_view text, int32_t pos, char16_t empty)
 {
-    const int32_t length = text->get_Length();
+    const auto length = static_cast<int32_t>(text.size());
     if (length == 0)
         return empty;
-    return text->Chars()[std::clamp(pos, 0, length - 1)];
+    return text[static_cast<size_t>(std::clamp(pos, 0, length - 1))];
+}
+
+// A mask character that draws as itself: no control character, DEL or
+// half of a surrogate pair.
+char16_t DrawableMask(char16_t c)
+{
+    return c < u' ' || c == kDel || (c >= 0xD800 && c <= 0xDFFF) ? u'*' : c;
 }
 
 System::String* Joined(std::u16string_view before, std::u16string_view after)
@@ -147,7 +154,7 @@ int32_t InputField::ClampPos(int32_t pos)
 
 System::String* InputField::get_text()
 {
-    if (m_Keyboard != nullptr && UsesOnScreenKeyboard() && m_Keyboard->get_active())
+    if (OwnsKeyboard() && UsesOnScreenKeyboard() && m_Keyboard->get_active())
         return m_Keyboard->get_text();
     return m_Text;
 }
@@ -158,7 +165,7 @@ void InputField::set_text(System::String* value)
     if (System::String::op_Equality(get_text(), next))
         return;
     m_Text = next;
-    if (m_Keyboard != nullptr)
+    if (OwnsKeyboard())
         m_Keyboard->set_text(m_Text);
     const int32_t length = next->get_Length();
     if (m_CaretPosition > length)
@@ -210,7 +217,7 @@ void InputField::set_characterLimit(int32_t value)
 
 void InputField::set_asteriskChar(char16_t value)
 {
-    SetPropertyUtility::SetStruct(m_AsteriskChar, value);
+    SetPropertyUtility::SetStruct(m_AsteriskChar, DrawableMask(value));
 }
 
 void InputField::set_contentType(ContentType value)
@@ -355,8 +362,7 @@ void InputField::OnAfterDeserialize()
                                                 kOwner, "m_CharacterValidation");
     if (m_CharacterLimit < 0)
         m_CharacterLimit = 0;
-    if (m_AsteriskChar == 0)
-        m_AsteriskChar = u'*';
+    m_AsteriskChar = DrawableMask(m_AsteriskChar);
     if (!std::isfinite(m_CaretBlinkRate))
         m_CaretBlinkRate = kDefaultCaretBlinkRate;
     if (m_Text == nullptr)
@@ -367,14 +373,18 @@ void InputField::OnAfterDeserialize()
 
 char16_t InputField::Validate(System::String* text, int32_t pos, char16_t ch)
 {
+    return ValidateChar(OrEmpty(text)->View(), pos, ch);
+}
+
+char16_t InputField::ValidateChar(std::u16string_view text, int32_t pos, char16_t ch)
+{
     if (m_CharacterValidation == CharacterValidation::None || !get_enabled())
         return ch;
-    text = OrEmpty(text);
     switch (m_CharacterValidation)
     {
         case CharacterValidation::Integer:
         case CharacterValidation::Decimal:
-            if (pos == 0 && text->get_Length() > 0 && text->Chars()[0] == u'-')
+            if (pos == 0 && !text.empty() && text[0] == u'-')
                 return 0;
             if (IsAsciiDigit(ch))
                 return ch;
@@ -407,7 +417,7 @@ char16_t InputField::Validate(System::String* text, int32_t pos, char16_t ch)
         {
             if (IsAsciiLetterOrDigit(ch))
                 return ch;
-            if (ch == u'@' && text->IndexOf(u'@') < 0)
+            if (ch == u'@' && text.find(u'@') == std::u16string_view::npos)
                 return ch;
             if (kEmailSpecialCharacters.find(ch) != std::u16string_view::npos)
                 return ch;
@@ -422,6 +432,25 @@ char16_t InputField::Validate(System::String* text, int32_t pos, char16_t ch)
         }
         default: return 0;
     }
+}
+
+char16_t InputField::Admit(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText)
+{
+    if (c == 0)
+        return 0;
+    if (c == kEndOfText || c == u'\r')
+        c = u'\n';
+    if (!get_multiLine() && c == u'\t')
+        return 0;
+    if (m_OnValidateInput != nullptr)
+    {
+        if (sofarText == nullptr)
+            sofarText = System::String::FromUTF16(sofar.data(), static_cast<int32_t>(sofar.size()));
+        c = m_OnValidateInput->Invoke(sofarText, pos, c);
+    }
+    else
+        c = ValidateChar(sofar, pos, c);
+    return c != 0 && IsValidChar(c) ? c : 0;
 }
 
 bool InputField::IsValidChar(char16_t c)
@@ -447,18 +476,21 @@ void InputField::Append(System::String* input)
     // callbacks see the field change, never the input.
     const std::u16string chars(input->View());
     for (char16_t c : chars)
-        if (c >= u' ' && IsValidChar(c))
+    {
+        // Once the limit is reached with nothing selected, nothing more goes in.
+        if (m_CharacterLimit > 0 && TextLength() >= m_CharacterLimit && !HasTextSelection())
+            break;
+        if (c >= u' ')
             Append(c);
+    }
 }
 
 void InputField::Append(char16_t input)
 {
     if (UsesOnScreenKeyboard())
         return;
-    if (m_OnValidateInput != nullptr)
-        input = m_OnValidateInput->Invoke(get_text(), get_caretPosition(), input);
-    else if (m_CharacterValidation != CharacterValidation::None)
-        input = Validate(get_text(), get_caretPosition(), input);
+    System::String* current = OrEmpty(get_text());
+    input = Admit(current->View(), get_caretPosition(), input, current);
     if (input == 0)
         return;
     Insert(input);
@@ -715,12 +747,7 @@ InputField::EditState InputField::KeyPressedWith(LudraEngine::KeyCode key, int32
         default: break;
     }
 
-    if (!get_multiLine() && c == u'\t')
-        return EditState::Continue;
-    if (c == kEndOfText || c == u'\r')
-        c = u'\n';
-    if (IsValidChar(c))
-        Append(c);
+    Append(c);
     if (c == 0 && CompositionLength() > 0)
         UpdateLabel();
     return EditState::Continue;
@@ -731,7 +758,8 @@ void InputField::OnUpdateSelected(BaseEventData* eventData)
     if (!get_isFocused())
         return;
     bool consumedEvent = false;
-    while (LudraEngine::Event::PopEvent(m_ProcessingEvent))
+    // A listener may end the editing mid-frame: the later keys are not its.
+    while (get_isFocused() && LudraEngine::Event::PopEvent(m_ProcessingEvent))
     {
         if (m_ProcessingEvent->get_rawType() != LudraEngine::EventType::KeyDown)
             continue;
@@ -785,40 +813,44 @@ void InputField::LateUpdate()
     }
 }
 
-// Character by character, as typed text would arrive: validation, the
-// characters the font can show, then the limit. A multi-line field that
-// submits ends at its first line feed, keeping what came before.
+// Character by character, as typed text would arrive: line breaks,
+// validation, the characters the font can show, then the limit. A
+// multi-line field that submits ends at its first line feed, keeping what
+// came before.
 void InputField::TakeKeyboardText(System::String* val)
 {
-    const std::u16string chars(val->View());
+    const std::u16string_view chars = val->View();
+    const bool submitsAtLineFeed = m_LineType == LineType::MultiLineSubmit;
+    const auto limit = static_cast<size_t>(m_CharacterLimit);
     std::u16string kept;
-    const bool validates = m_OnValidateInput != nullptr || m_CharacterValidation != CharacterValidation::None;
+    bool submitted = false;
     for (char16_t c : chars)
     {
-        if (c == u'\r' || c == kEndOfText)
-            c = u'\n';
-        if (validates)
+        const bool full = limit > 0 && kept.size() >= limit;
+        // Past the limit only a line feed that submits still matters.
+        if (full && !submitsAtLineFeed)
+            break;
+        c = Admit(kept, static_cast<int32_t>(kept.size()), c);
+        if (submitsAtLineFeed && c == u'\n')
         {
-            System::String* sofar = System::String::FromUTF16(kept.data(), static_cast<int32_t>(kept.size()));
-            const auto at = static_cast<int32_t>(kept.size());
-            c = m_OnValidateInput != nullptr ? m_OnValidateInput->Invoke(sofar, at, c) : Validate(sofar, at, c);
+            submitted = true;
+            break;
         }
-        if (m_LineType == LineType::MultiLineSubmit && c == u'\n')
-        {
-            m_Text = System::String::FromUTF16(kept.data(), static_cast<int32_t>(kept.size()));
-            m_Keyboard->set_text(m_Text);
-            OnDeselect(nullptr);
-            return;
-        }
-        if (c != 0 && IsValidChar(c))
+        if (c != 0 && !full)
             kept.push_back(c);
     }
-    if (m_CharacterLimit > 0 && kept.size() > static_cast<size_t>(m_CharacterLimit))
-        kept.resize(static_cast<size_t>(m_CharacterLimit));
+    // A validation callback may have ended the editing.
+    if (!get_isFocused() || m_Keyboard == nullptr)
+        return;
     m_Text = System::String::FromUTF16(kept.data(), static_cast<int32_t>(kept.size()));
-    m_CaretPosition = m_CaretSelectPosition = std::clamp(m_Text->get_Length(), 0, m_Text->get_Length());
+    m_CaretPosition = m_CaretSelectPosition = m_Text->get_Length();
     if (!System::String::op_Equality(m_Text, val))
         m_Keyboard->set_text(m_Text);
+    if (submitted)
+    {
+        OnDeselect(nullptr);
+        return;
+    }
     SendOnValueChanged();
     UpdateLabel();
 }
@@ -854,7 +886,10 @@ void InputField::ActivateInputFieldInternal()
     }
     else
     {
-        LudraEngine::Input::set_imeCompositionMode(LudraEngine::IMECompositionMode::On);
+        // The platform's composition window shows what is typed in the clear.
+        LudraEngine::Input::set_imeCompositionMode(m_InputType == InputType::Password
+                                                       ? LudraEngine::IMECompositionMode::Off
+                                                       : LudraEngine::IMECompositionMode::On);
         OnFocus();
     }
     m_AllowInput = true;
@@ -868,17 +903,21 @@ void InputField::DeactivateInputField()
 {
     if (!m_AllowInput)
         return;
+    const bool ownsKeyboard = OwnsKeyboard();
     m_HasDoneFocusTransition = false;
     m_AllowInput = false;
-    if (!IsGone(m_TextComponent) && IsActive() && IsInteractable())
+    const bool usable = !IsGone(m_TextComponent) && IsActive() && IsInteractable();
+    if (usable && m_WasCanceled)
+        set_text(m_OriginalText);
+    // Whatever became of the field, a keyboard left open would have no
+    // owner: it would block every field's presses and never end an edit.
+    if (ownsKeyboard)
     {
-        if (m_WasCanceled)
-            set_text(m_OriginalText);
-        if (m_Keyboard != nullptr)
-        {
-            m_Keyboard->set_active(false);
-            m_Keyboard = nullptr;
-        }
+        m_Keyboard->set_active(false);
+        m_Keyboard = nullptr;
+    }
+    if (usable)
+    {
         m_CaretPosition = m_CaretSelectPosition = 0;
         SendOnSubmit();
         LudraEngine::Input::set_imeCompositionMode(LudraEngine::IMECompositionMode::Auto);

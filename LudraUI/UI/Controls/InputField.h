@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "LudraEngine/CanvasRenderer.h"
 #include "LudraEngine/Color.h"
@@ -159,6 +160,9 @@ public:
     KELTO_MEMBER(System::String*, m_OriginalText, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, m_WasCanceled, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, m_HasDoneFocusTransition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // Set while the label is being rebuilt: the text component's change
+    // calls back into UpdateLabel, which has nothing more to do then.
+    KELTO_MEMBER(bool, m_UpdatingLabel, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // Reused for every queued keyboard event popped.
     KELTO_MEMBER(LudraEngine::Event*, m_ProcessingEvent, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
@@ -234,7 +238,9 @@ public:
     KELTO_METHOD_DECL(void, DoStateTransition, (SelectionState state, bool instant)) override;
     // Besides the selectable's fields: enumerations outside their tables
     // take their defaults (one warning each), a negative limit is none, a
-    // mask character 0 is '*', a blink rate that is not finite is 1.7.
+    // mask character that cannot draw (a control character, DEL, half a
+    // surrogate pair) is '*' as when set, a blink rate that is not finite
+    // is 1.7.
     KELTO_METHOD_DECL(void, OnAfterDeserialize, ()) override;
 
     // Editing, in the order of the key table's reach.
@@ -298,6 +304,15 @@ private:
     KELTO_METHOD_DECL(Kelto::Enumerator, MouseDragOutsideRect, (PointerEventData * eventData));
     KELTO_METHOD_DECL(Kelto::Enumerator, CaretBlink, ());
     KELTO_METHOD_DECL(void, CreateCursorVerts, ());
+    // The validation rules over a text seen in place.
+    char16_t ValidateChar(std::u16string_view text, int32_t pos, char16_t ch);
+    // What goes in at pos of sofar for a typed or keyboard character, or 0:
+    // CR and end-of-text become a line feed, a single line takes no tab,
+    // then the validation callback (handed sofarText, or sofar made a
+    // string) or the rules, then IsValidChar.
+    char16_t Admit(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText = nullptr);
+    // Only the field editing on the shared keyboard reads or writes it.
+    bool OwnsKeyboard() { return m_AllowInput && m_Keyboard != nullptr; }
     // The keyboard road's copy of the keyboard's text, step by step.
     void TakeKeyboardText(System::String* val);
     // The selection's ends clamped into the text.

@@ -65,9 +65,11 @@ System::String* Spliced(System::String* text, int32_t at, System::String* insert
 
 void InputField::UpdateLabel()
 {
-    if (IsGone(m_TextComponent) || IsGone(m_TextComponent->get_font()))
+    if (m_UpdatingLabel || IsGone(m_TextComponent) || IsGone(m_TextComponent->get_font()))
         return;
-    System::String* current = get_text() != nullptr ? get_text() : System::String::Empty();
+    System::String* current = get_text();
+    if (current == nullptr)
+        current = System::String::Empty();
     System::String* composition = LudraEngine::Input::get_compositionString();
     System::String* fullText = System::String::IsNullOrEmpty(composition)
                                    ? current
@@ -101,7 +103,16 @@ void InputField::UpdateLabel()
         processed = processed->Substring(from, to - from);
         SetCaretVisible();
     }
-    m_TextComponent->set_text(processed);
+    {
+        // The text component reports its change back through UpdateLabel.
+        struct Updating
+        {
+            bool& flag;
+            ~Updating() { flag = false; }
+        } updating {m_UpdatingLabel};
+        updating.flag = true;
+        m_TextComponent->set_text(processed);
+    }
     MarkGeometryAsDirty();
 }
 

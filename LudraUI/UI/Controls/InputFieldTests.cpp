@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "LudraEngine/Input.h"
 #include "LudraUI/EventSystems/EventSystem.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Utilities/CopyPaste.h"
 #include "Tests/CanvasInputFieldTestSupport.h"
@@ -32,6 +35,7 @@ struct FakeKeyboard
     bool active = false;
     bool done = false;
     bool canceled = false;
+    int reads = 0;
 };
 FakeKeyboard g_Keyboard;
 
@@ -51,7 +55,10 @@ void InstallFakeKeyboard()
         g_Keyboard.canceled = false;
     };
     service.hide = [] { g_Keyboard.active = false; };
-    service.getText = [] { return g_Keyboard.text.c_str(); };
+    service.getText = [] {
+        ++g_Keyboard.reads;
+        return g_Keyboard.text.c_str();
+    };
     service.setText = [](const char* text) { g_Keyboard.text = text; };
     service.isActive = [] { return g_Keyboard.active; };
     service.isDone = [] { return g_Keyboard.done; };
@@ -516,5 +523,234 @@ TEST_F(InputFieldEditTest, KeyboardTextsOfAnyLengthAndCharacterNeverBreakTheFiel
     EXPECT_EQ(field->get_caretPosition(), field->m_Text->get_Length());
     for (char16_t c : field->m_Text->View())
         EXPECT_TRUE(c == u' ' || c == u'x' || c == u'X') << static_cast<int32_t>(c);
+}
+
+TEST_F(InputFieldEditTest, TheSharedKeyboardIsReadAndWrittenByItsOwnerAlone)
+{
+    UsePhone();
+    InputField* owner = NewField("");
+    owner->set_contentType(ContentType::Password);
+    InputField* other = NewField("b");
+    owner->ActivateInputField();
+    Tick(0.02);
+    ASSERT_TRUE(owner->get_isFocused());
+
+    // Typed on the keyboard and not yet taken: another field's label, text
+    // and setter never reach it, so the password never shows in the clear.
+    g_Keyboard.text = "secret";
+    other->UpdateLabel();
+    EXPECT_EQ(Shown(other), "b");
+    EXPECT_EQ(TextOf(other), "b");
+    other->set_text(Kelto::Str("x"));
+    EXPECT_EQ(TextOf(other), "x");
+    EXPECT_EQ(g_Keyboard.text, "secret");
+    EXPECT_EQ(TextOf(owner), "secret");
+
+    // One label update asks the platform for the keyboard's text once: the
+    // text component's change report does not lay it all out again.
+    Tick(0.02);
+    ASSERT_EQ(Shown(owner), "******");
+    owner->set_caretPosition(0);
+    owner->set_caretSelectPos(0);
+    g_Keyboard.text = "secrets";
+    g_Keyboard.reads = 0;
+    owner->UpdateLabel();
+    EXPECT_EQ(Shown(owner), "*******");
+    EXPECT_EQ(g_Keyboard.reads, 1);
+}
+
+TEST_F(InputFieldEditTest, AFieldThatCannotEditAnyMoreStillClosesItsKeyboard)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(InputField*);
+        void (*leave)(InputField*);
+    };
+    const Case cases[] = {
+        {"made not interactable, then deselected", [](InputField* f) { f->set_interactable(false); },
+         [](InputField* f) { f->OnDeselect(nullptr); }},
+        {"its text destroyed, then deselected",
+         [](InputField* f) { LudraEngine::Object::DestroyImmediate(f->m_TextComponent); },
+         [](InputField* f) { f->OnDeselect(nullptr); }},
+        {"disabled", [](InputField*) {}, [](InputField* f) { f->set_enabled(false); }},
+    };
+    UsePhone();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InputField* field = NewField("a");
+        field->ActivateInputField();
+        Tick(0.02);
+        ASSERT_TRUE(field->get_isFocused());
+        c.spoil(field);
+        c.leave(field);
+        EXPECT_FALSE(field->get_isFocused());
+        EXPECT_FALSE(g_Keyboard.active);
+        EXPECT_EQ(InputField::m_Keyboard.Get(), nullptr);
+
+        // With the slot free another field's press opens its own keyboard.
+        const size_t opened = g_Keyboard.opened.size();
+        InputField* next = NewField("n");
+        next->OnPointerDown(Kelto::New<LudraEngine::EventSystems::PointerEventData>(nullptr));
+        Tick(0.02);
+        EXPECT_TRUE(next->get_isFocused());
+        EXPECT_EQ(g_Keyboard.opened.size(), opened + 1);
+        next->DeactivateInputField();
+    }
+}
+
+TEST_F(InputFieldEditTest, KeyboardTextIsAdmittedAsTypedTextIs)
+{
+    struct Case
+    {
+        LineType line;
+        int32_t limit;
+        const char* keyboard;
+        const char* kept;
+        bool stillEditing;
+    };
+    const Case cases[] = {
+        {LineType::SingleLine, 0, "a\tb", "ab", true},
+        {LineType::MultiLineNewline, 0, "a\tb\rc", "a\tb\nc", true},
+        {LineType::MultiLineNewline, 3, "abcdef", "abc", true},
+        {LineType::MultiLineSubmit, 3, "abcd\nx", "abc", false},
+        {LineType::MultiLineSubmit, 3, "ab\ncd", "ab", false},
+    };
+    UsePhone();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keyboard);
+        canvasuitest::Heard() = {};
+        InputField* field = NewField("", 200, 40, c.line);
+        field->set_characterLimit(c.limit);
+        field->ActivateInputField();
+        Tick(0.02);
+        g_Keyboard.text = c.keyboard;
+        Tick(0.02);
+        EXPECT_EQ(field->m_Text->ToUTF8(), c.kept);
+        EXPECT_EQ(field->get_isFocused(), c.stillEditing);
+        if (c.stillEditing)
+        {
+            EXPECT_EQ(g_Keyboard.text, c.kept);
+            EXPECT_EQ(field->get_caretPosition(), field->m_Text->get_Length());
+            field->DeactivateInputField();
+        }
+        EXPECT_EQ(canvasuitest::Heard().lastEndEdit, c.kept);
+    }
+}
+
+// Validation callbacks hear only characters that can still go in.
+int g_Validated = 0;
+char16_t CountValidated(System::String*, int32_t, char16_t c)
+{
+    ++g_Validated;
+    return c;
+}
+
+TEST_F(InputFieldEditTest, ALongPasteOrKeyboardTextStopsAtTheLimit)
+{
+    const std::string longText(2000, 'x');
+    InputField* pasted = NewField("");
+    pasted->set_characterLimit(3);
+    pasted->set_onValidateInput(InputField::OnValidateInput::Bind<&CountValidated>());
+    Focus(pasted);
+    SetCopyBuffer(longText.c_str());
+    g_Validated = 0;
+    Keys(pasted, {{KeyCode::V, u'v', kCtrl}});
+    EXPECT_EQ(TextOf(pasted), "xxx");
+    EXPECT_EQ(g_Validated, 3);
+
+    UsePhone();
+    InputField* typed = NewField("");
+    typed->set_characterLimit(3);
+    typed->set_onValidateInput(InputField::OnValidateInput::Bind<&CountValidated>());
+    typed->ActivateInputField();
+    Tick(0.02);
+    g_Validated = 0;
+    g_Keyboard.text = longText;
+    Tick(0.02);
+    EXPECT_EQ(typed->m_Text->ToUTF8(), "xxx");
+    EXPECT_EQ(g_Validated, 3);
+}
+
+TEST_F(InputFieldEditTest, AListenerThatEndsTheEditStopsTheFramesEditing)
+{
+    // In place: the first change ends the edit; the frame's later keys are not the field's.
+    InputField* field = NewField("");
+    Focus(field);
+    field->get_onValueChange()->AddListener(LudraEngine::Events::LudraAction<System::String*>::FromLambda(
+        [field](System::String*) { field->DeactivateInputField(); }));
+    Keys(field, {{KeyCode::None, u'a'}, {KeyCode::None, u'b'}, {KeyCode::None, u'c'}});
+    EXPECT_EQ(field->m_Text->ToUTF8(), "a");
+    EXPECT_EQ(canvasuitest::Heard().endEdits, 1);
+    EXPECT_EQ(canvasuitest::Heard().lastEndEdit, "a");
+
+    // On the keyboard: a validation callback ends it; nothing is written back.
+    UsePhone();
+    canvasuitest::Heard() = {};
+    InputField* typed = NewField("old", 200, 40, LineType::MultiLineSubmit);
+    static InputField* s_Typed = nullptr;
+    s_Typed = typed;
+    typed->set_onValidateInput(
+        InputField::OnValidateInput::FromLambda([](System::String*, int32_t, char16_t c) -> char16_t {
+            s_Typed->DeactivateInputField();
+            return c;
+        }));
+    typed->ActivateInputField();
+    Tick(0.02);
+    bridgetest::Entries().clear();
+    g_Keyboard.text = "new\n";
+    Tick(0.02);
+    EXPECT_FALSE(typed->get_isFocused());
+    EXPECT_EQ(typed->m_Text->ToUTF8(), "old");
+    EXPECT_EQ(canvasuitest::Heard().endEdits, 1);
+    EXPECT_EQ(bridgetest::CountEntries("Exception"), 0);
+}
+
+TEST_F(InputFieldEditTest, APasswordIsNeverComposedInTheClear)
+{
+    const struct
+    {
+        ContentType type;
+        int32_t mode;
+    } cases[] = {
+        {ContentType::Standard, static_cast<int32_t>(LudraEngine::IMECompositionMode::On)},
+        {ContentType::Password, static_cast<int32_t>(LudraEngine::IMECompositionMode::Off)},
+        {ContentType::Pin, static_cast<int32_t>(LudraEngine::IMECompositionMode::Off)},
+    };
+    auto* input =
+        static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(ManagerContext::kInputManager, input);
+    for (const auto& c : cases)
+    {
+        InputField* field = NewField("");
+        field->set_contentType(c.type);
+        Focus(field);
+        EXPECT_EQ(input->imeCompositionMode, c.mode) << static_cast<int32_t>(c.type);
+        field->DeactivateInputField();
+        EXPECT_EQ(input->imeCompositionMode, static_cast<int32_t>(LudraEngine::IMECompositionMode::Auto));
+    }
+    SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+    DestroySingleObject(input);
+}
+
+TEST_F(InputFieldEditTest, MaskCharactersThatCannotDrawBecomeAsterisks)
+{
+    const struct
+    {
+        char16_t given;
+        char16_t kept;
+    } cases[] = {{0, u'*'}, {u'\n', u'*'}, {u'\t', u'*'}, {0x7f, u'*'}, {0xd800, u'*'}, {0xdfff, u'*'}, {u'#', u'#'}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int32_t>(c.given));
+        InputField* field = NewField("ab");
+        field->set_asteriskChar(c.given);
+        EXPECT_EQ(field->get_asteriskChar(), c.kept);
+        field->m_AsteriskChar = c.given;
+        field->OnAfterDeserialize();
+        EXPECT_EQ(field->m_AsteriskChar, c.kept);
+    }
 }
 }  // namespace InputFieldTests

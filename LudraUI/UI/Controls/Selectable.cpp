@@ -385,8 +385,7 @@ void Selectable::DoSpriteSwap(LudraEngine::Sprite* newSprite)
 void Selectable::TriggerAnimation(System::String* triggername)
 {
     LudraEngine::Animator* animator = get_animator();
-    if (LudraEngine::Object::op_Equality(animator, nullptr) || !animator->get_enabled() ||
-        !animator->get_isActiveAndEnabled() ||
+    if (LudraEngine::Object::op_Equality(animator, nullptr) || !animator->get_isActiveAndEnabled() ||
         LudraEngine::Object::op_Equality(animator->get_runtimeAnimatorController(), nullptr) ||
         System::String::IsNullOrEmpty(triggername))
         return;
