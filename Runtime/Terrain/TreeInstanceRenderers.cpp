@@ -156,8 +156,9 @@ void BillboardTreeInstanceRenderer::RenderInstance(const ChannelAssigns& channel
     if (m_Mesh == nullptr)
         return;
     const TreeInstance& tree = m_Owner.GetDatabase()->GetInstances()[size_t(m_Instance)];
+    static const Vendra::FastPropertyName kInstanceData("_InstanceData");
     MaterialPropertyBlock block;
-    block.AddPropertyVector(Vendra::FastPropertyName("_InstanceData"),
+    block.AddPropertyVector(kInstanceData,
                             Vector4f(tree.widthScale, tree.heightScale, tree.rotation, m_WindValue));
     GetGfxDevice().SetMaterialProperties(block);
     DrawUtil::DrawMeshRaw(channels, *m_Mesh, 0);

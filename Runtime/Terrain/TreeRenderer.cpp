@@ -100,10 +100,22 @@ uint8_t ToByte(float v)
 
 ColorRGBA32 Tint(const TreeInstance& instance)
 {
+    // Every product of two channels, rounded as one would be on its own:
+    // a leaf's mesh would otherwise divide eight times a tree.
+    static const struct Products
+    {
+        uint8_t of[256][256];
+        Products()
+        {
+            for (int a = 0; a < 256; ++a)
+                for (int b = 0; b < 256; ++b)
+                    of[a][b] = ToByte((float(a) / 255.0f) * (float(b) / 255.0f));
+        }
+    } kProducts;
     const ColorRGBA32& c = instance.color;
     const ColorRGBA32& l = instance.lightmapColor;
-    auto mul = [](uint8_t a, uint8_t b) { return ToByte((float(a) / 255.0f) * (float(b) / 255.0f)); };
-    return ColorRGBA32(mul(c.r, l.r), mul(c.g, l.g), mul(c.b, l.b), mul(c.a, l.a));
+    return ColorRGBA32(kProducts.of[c.r][l.r], kProducts.of[c.g][l.g], kProducts.of[c.b][l.b],
+                       kProducts.of[c.a][l.a]);
 }
 
 Mesh* NewBillboardMesh()
@@ -128,11 +140,16 @@ void SetQuadIndices(Mesh& mesh, const std::vector<uint16_t>& indices)
                            k16BitIndices | kDontSupportSubMeshVertexRanges);
 }
 
-void AppendQuad(std::vector<uint16_t>& indices, int slot)
+// Six indices at out: the two triangles of the quad in the slot.
+void WriteQuad(uint16_t* out, int slot)
 {
     const uint16_t v = uint16_t(4 * slot);
-    for (uint16_t i : {0, 1, 2, 2, 1, 3})
-        indices.push_back(uint16_t(v + i));
+    out[0] = v;
+    out[1] = uint16_t(v + 1);
+    out[2] = uint16_t(v + 2);
+    out[3] = uint16_t(v + 2);
+    out[4] = uint16_t(v + 1);
+    out[5] = uint16_t(v + 3);
 }
 }  // namespace
 
@@ -152,10 +169,9 @@ void WriteSortedBillboardIndices(const Vector3f* positions, int count, int cell,
     if (cell != 4)
         std::stable_sort(items.begin(), items.end(),
                          [](const BatchItem& a, const BatchItem& b) { return a.key < b.key; });
-    out.clear();
-    out.reserve(size_t(count) * 6);
-    for (const BatchItem& item : items)
-        AppendQuad(out, item.position);
+    out.resize(size_t(count) * 6);
+    for (size_t k = 0; k < items.size(); ++k)
+        WriteQuad(&out[k * 6], items[k].position);
 }
 
 // --- The spatial tree ---
@@ -286,7 +302,7 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position)
     if (shader != nullptr)
     {
         m_BillboardMaterial = Ludra::Material::CreateMaterial(*shader, kBillboardHideFlags);
-        const Vendra::FastPropertyName mainTex("_MainTex");
+        static const Vendra::FastPropertyName mainTex("_MainTex");
         if (m_BillboardMaterial->HasProperty(mainTex))
             m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
     }
@@ -307,6 +323,15 @@ TreeRenderer::~TreeRenderer()
 Vector3f TreeRenderer::GetWorldPosition(const TreeInstance& instance) const
 {
     return m_Position + Scale(instance.position, m_TerrainSize);
+}
+
+AABB TreeRenderer::TreeWorldBox(int instance) const
+{
+    // The renderer's box is the same box, kept from when it was made.
+    const int32_t node = m_TreeIndexToSceneNode.size() > size_t(instance) ? m_TreeIndexToSceneNode[size_t(instance)] : -1;
+    if (node >= 0 && size_t(node) < m_MeshTreeBounds.size())
+        return m_MeshTreeBounds[size_t(node)];
+    return InstanceWorldBox(m_Database->GetInstances()[size_t(instance)]);
 }
 
 AABB TreeRenderer::InstanceWorldBox(const TreeInstance& instance) const
@@ -358,8 +383,11 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         UpdateWindAssetPointers();
     RenderLODTrees(camera, layer);
     m_CurrentLayer = layer;
-    Plane planes[6];
-    ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
+    Plane frustum[6];
+    ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), frustum);
+    // Laid out four planes a group, as the box test of every tree wants them.
+    Vector4f planes[8];
+    PrepareOptimizedPlanes(frustum, 6, planes);
     m_SingleBillboardCount = 0;
     if (m_TreeBinaryTree == nullptr)
     {
@@ -373,13 +401,16 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     const float nearDistance = billboardDistance + crossFade;
     const Vector3f cameraPosition = camera.GetPosition();
 
-    const std::vector<TreeBinaryTree*> previous = m_RenderedBatches;
+    // Kept between passes so that a pass allocates nothing once warm.
+    std::vector<TreeBinaryTree*>& previous = m_PreviousBatches;
+    previous.swap(m_RenderedBatches);
     for (TreeBinaryTree* leaf : previous)
         if (leaf->visibility == 1)
             leaf->visibility = -1;
     m_RenderedBatches.clear();
     m_FullTrees.clear();
-    std::vector<int32_t> singles;
+    std::vector<int32_t>& singles = m_Singles;
+    singles.clear();
     RenderRecurse(*m_TreeBinaryTree, planes, singles, cameraPosition, nearDistance * nearDistance,
                   treeDistance * treeDistance);
     // Leaves not drawn in this pass give up their meshes at once.
@@ -395,29 +426,39 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     });
 
     Vendra::PropertySheet& globals = *Vendra::GetSharedPassContext().properties;
+    // Name look-ups take the registry's lock and search it: once a process.
+    static const struct LightNames
+    {
+        Vendra::FastPropertyName directions[4], colors[4];
+        LightNames()
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                const std::string n = std::to_string(i);
+                directions[i] = Vendra::FastPropertyName(("_TerrainTreeLightDirections" + n).c_str());
+                colors[i] = Vendra::FastPropertyName(("_TerrainTreeLightColors" + n).c_str());
+            }
+        }
+    } kLightNames;
     const size_t lit = std::min<size_t>(lights.size(), 4);
     for (size_t i = 0; i < 4; ++i)
     {
-        const std::string n = std::to_string(i);
         if (i < lit && lights[i] != nullptr)
         {
             const Transform* transform = lights[i]->QueryComponent<Transform>();
             const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
             const Vector3f direction = -RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
-            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightDirections" + n).c_str()),
-                              Vector4f(direction, 0.0f));
+            globals.SetVector(kLightNames.directions[i], Vector4f(direction, 0.0f));
             const ColorRGBAf& c = lights[i]->GetFinalColor();
-            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightColors" + n).c_str()),
-                              Vector4f(c.r, c.g, c.b, c.a));
+            globals.SetVector(kLightNames.colors[i], Vector4f(c.r, c.g, c.b, c.a));
         }
         else
-            globals.SetVector(Vendra::FastPropertyName(("_TerrainTreeLightColors" + n).c_str()),
-                              Vector4f(0, 0, 0, 0));
+            globals.SetVector(kLightNames.colors[i], Vector4f(0, 0, 0, 0));
     }
 
     if (m_ImposterRenderTexture->UpdateImposters(camera) && m_BillboardMaterial != nullptr)
     {
-        const Vendra::FastPropertyName mainTex("_MainTex");
+        static const Vendra::FastPropertyName mainTex("_MainTex");
         if (m_BillboardMaterial->HasProperty(mainTex))
             m_BillboardMaterial->SetTexture(mainTex, m_ImposterRenderTexture->GetTexture());
     }
@@ -439,7 +480,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     SetFullTreeProperties(camera, billboardDistance, crossFade, layer);
 }
 
-void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Plane planes[6], std::vector<int32_t>& singles,
+void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Vector4f planes[8], std::vector<int32_t>& singles,
                                  const Vector3f& cameraPosition, float nearSqr, float farSqr)
 {
     const float d = HorizontalDistanceSqr(cameraPosition, node.bounds);
@@ -463,20 +504,26 @@ void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Plane planes[6], st
     std::vector<TreeInstance>& instances = m_Database->GetInstances();
     if (d <= nearSqr)
     {
+        // Trees past the near distance draw as single billboards when in
+        // view and not at all otherwise; a leaf wholly out of view (its box
+        // grown a hair so rounding never drops a tree on its edge) spares
+        // each of them the test.
+        const AABB grown(node.bounds.GetCenter(), node.bounds.GetExtent() * 1.0001f + Vector3f(1e-3f, 1e-3f, 1e-3f));
+        const bool leafInView = IntersectAABBPlaneBoundsOptimized(grown, planes, 8);
         for (int32_t i : node.instances)
         {
             TreeInstance& tree = instances[size_t(i)];
             tree.cameraDistanceSqr = HorizontalDistanceSqr(cameraPosition, GetWorldPosition(tree));
             if (tree.cameraDistanceSqr >= farSqr)
                 continue;
-            if (tree.cameraDistanceSqr < nearSqr || !IntersectAABBFrustumFull(InstanceWorldBox(tree), planes))
+            if (tree.cameraDistanceSqr < nearSqr)
                 m_FullTrees.push_back(i);
-            else
+            else if (leafInView && IntersectAABBPlaneBoundsOptimized(TreeWorldBox(i), planes, 8))
                 singles.push_back(i);
         }
         return;
     }
-    if (!IntersectAABBFrustumFull(node.bounds, planes))
+    if (!IntersectAABBPlaneBoundsOptimized(node.bounds, planes, 8))
         return;
     const Vector3f lo = node.bounds.GetMin(), hi = node.bounds.GetMax();
     const int x = cameraPosition.x > hi.x ? 2 : cameraPosition.x > lo.x ? 1 : 0;
@@ -618,10 +665,9 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
     mesh.SetChannelsDirty(channels, false);
     if (withIndices)
     {
-        std::vector<uint16_t> list;
-        list.reserve(size_t(count) * 6);
+        std::vector<uint16_t> list(size_t(count) * 6);
         for (int k = 0; k < count; ++k)
-            AppendQuad(list, k);
+            WriteQuad(&list[size_t(k) * 6], k);
         SetQuadIndices(mesh, list);
     }
 }
@@ -639,19 +685,24 @@ void TreeRenderer::DrawBillboardMesh(Mesh& mesh, Camera& camera)
 void TreeRenderer::UpdateShaderProps(const Camera& camera, float billboardDistance)
 {
     m_BillboardProperties.Clear();
+    static const Vendra::FastPropertyName kCameraRight("_TreeBillboardCameraRight");
+    static const Vendra::FastPropertyName kCameraUp("_TreeBillboardCameraUp");
+    static const Vendra::FastPropertyName kCameraFront("_TreeBillboardCameraFront");
+    static const Vendra::FastPropertyName kCameraPos("_TreeBillboardCameraPos");
+    static const Vendra::FastPropertyName kDistances("_TreeBillboardDistances");
     const Matrix4x4f& m = m_ImposterRenderTexture->GetCameraMatrix();
     float p1, p2;
     m_ImposterRenderTexture->GetBillboardParams(p1, p2);
     const Vector3f position = camera.GetPosition();
-    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraRight"),
+    m_BillboardProperties.AddPropertyVector(kCameraRight,
                                             Vector4f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0), 0.0f));
-    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraUp"),
+    m_BillboardProperties.AddPropertyVector(kCameraUp,
                                             Vector4f(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1), p2));
-    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraFront"),
+    m_BillboardProperties.AddPropertyVector(kCameraFront,
                                             Vector4f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2), 0.0f));
-    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardCameraPos"),
+    m_BillboardProperties.AddPropertyVector(kCameraPos,
                                             Vector4f(position, p1));
-    m_BillboardProperties.AddPropertyVector(Vendra::FastPropertyName("_TreeBillboardDistances"),
+    m_BillboardProperties.AddPropertyVector(kDistances,
                                             Vector4f(billboardDistance, 0.0f, 0.0f, 0.0f));
     m_BillboardProperties.ComputeHash();
 }
@@ -674,6 +725,12 @@ void TreeRenderer::SetFullTreeProperties(const Camera& camera, float billboardDi
     const Vector3f forward =
         cameraTransform != nullptr ? cameraTransform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
     WindManager& wind = WindManager::GetInstance();
+    static const Vendra::FastPropertyName kBendTree("_TerrainEngineBendTree");
+    static const Vendra::FastPropertyName kInstanceColor("_TreeInstanceColor");
+    static const Vendra::FastPropertyName kInstanceScale("_TreeInstanceScale");
+    static const Vendra::FastPropertyName kSquashPlaneNormal("_SquashPlaneNormal");
+    static const Vendra::FastPropertyName kSquashAmount("_SquashAmount");
+    static const Vendra::FastPropertyName kWind("_Wind");
     for (int32_t i : m_FullTrees)
     {
         const TreeInstance& tree = instances[size_t(i)];
@@ -706,14 +763,14 @@ void TreeRenderer::SetFullTreeProperties(const Camera& camera, float billboardDi
         LegacyTreeInstanceRenderer& renderer = *GetMeshTreeRenderer(i);
         MaterialPropertyBlock& block = renderer.GetTreeProperties();
         block.Clear();
-        block.AddPropertyMatrix(Vendra::FastPropertyName("_TerrainEngineBendTree"), bendMatrix);
-        block.AddPropertyVector(Vendra::FastPropertyName("_TreeInstanceColor"),
+        block.AddPropertyMatrix(kBendTree, bendMatrix);
+        block.AddPropertyVector(kInstanceColor,
                                 Vector4f(channel(c.r, l.r), channel(c.g, l.g), channel(c.b, l.b), channel(c.a, l.a)));
-        block.AddPropertyVector(Vendra::FastPropertyName("_TreeInstanceScale"), Vector4f(w, h, w, 1.0f));
-        block.AddPropertyVector(Vendra::FastPropertyName("_SquashPlaneNormal"),
+        block.AddPropertyVector(kInstanceScale, Vector4f(w, h, w, 1.0f));
+        block.AddPropertyVector(kSquashPlaneNormal,
                                 Vector4f(forward, 0.5f * p.width * w * p2));
-        block.AddPropertyFloat(Vendra::FastPropertyName("_SquashAmount"), fade + (1.0f - fade) * 0.04f);
-        block.AddPropertyVector(Vendra::FastPropertyName("_Wind"), force);
+        block.AddPropertyFloat(kSquashAmount, fade + (1.0f - fade) * 0.04f);
+        block.AddPropertyVector(kWind, force);
         block.ComputeHash();
         renderer.Update(fade == 1.0f);
         m_MeshTreeSceneNodes[size_t(m_TreeIndexToSceneNode[size_t(i)])].layer = uint32_t(layer);

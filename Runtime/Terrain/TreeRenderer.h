@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/SpeedTreeWindManager.h"
 #include "Runtime/Terrain/TreeDatabase.h"
@@ -175,7 +176,7 @@ public:
     float GetCrossFade() const { return m_LastCrossFade; }
 
 private:
-    void RenderRecurse(TreeBinaryTree& node, const Plane planes[6], std::vector<int32_t>& singles,
+    void RenderRecurse(TreeBinaryTree& node, const Vector4f planes[8], std::vector<int32_t>& singles,
                        const Vector3f& cameraPosition, float nearSqr, float farSqr);
     void RenderBatch(TreeBinaryTree& leaf);
     void SortLeaf(TreeBinaryTree& leaf, const Vector3f& cameraPosition);
@@ -185,6 +186,7 @@ private:
     void UpdateShaderProps(const Camera& camera, float billboardDistance);
     void SetFullTreeProperties(const Camera& camera, float billboardDistance, float crossFade, int layer);
     AABB InstanceWorldBox(const TreeInstance& instance) const;
+    AABB TreeWorldBox(int instance) const;
 
     // The renderer set.
     void PopulateRenderers();
@@ -207,6 +209,8 @@ private:
     int m_SingleBillboardCount = 0;
     std::vector<int32_t> m_FullTrees;
     std::vector<TreeBinaryTree*> m_RenderedBatches;
+    std::vector<TreeBinaryTree*> m_PreviousBatches;
+    std::vector<int32_t> m_Singles;
     std::unique_ptr<ImposterRenderTexture> m_ImposterRenderTexture;
     bool m_ReloadRenderers = false;
     size_t m_BuiltInstanceCount = 0;
