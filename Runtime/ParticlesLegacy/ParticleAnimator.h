@@ -22,7 +22,10 @@ public:
 
     void UpdateAnimator(ParticleArray& particles, PrivateParticleInfo& info, float dt);
     bool WillAutoDestructIfNoParticles(const PrivateParticleInfo& info) const;
-    void UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt) const;
+    // oneAtATime runs the plain loop, one particle and every feature's test
+    // at a time, that the faster loops match bit for bit.
+    void UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt,
+                         bool oneAtATime = false) const;
 
     Vector3f& WorldRotationAxis() { return m_WorldRotationAxis; }
     Vector3f& LocalRotationAxis() { return m_LocalRotationAxis; }

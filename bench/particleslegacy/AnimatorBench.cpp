@@ -5,7 +5,9 @@
 // rotation per particle, so the ratio is what those cost over the bare move.
 //
 // The particles live long (no removal within a run) and the animator has
-// force, random force and growth on, colour animation on. Figures are in
+// force, random force and growth on, colour animation on. Beside it, without
+// a goal of its own, an animator with a new component's settings (colour
+// keys on, no force, no random force, no damping, no growth). Figures are in
 // bench/README.md.
 #include <benchmark/benchmark.h>
 
@@ -34,17 +36,27 @@ void Fill(ParticleArray& ps)
     }
 }
 
-ParticleAnimator& Animator()
+ParticleAnimator& NewAnimator()
 {
-    static ParticleAnimator* animator = []
+    static const bool started = []
     {
         InstallParticlesLegacyModule();
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClass();
-        auto* a = static_cast<ParticleAnimator*>(
-            Object::Produce(ClassID_ParticleAnimator, 0, kMemBaseObject, kCreateAndRegister));
+        return true;
+    }();
+    (void)started;
+    return *static_cast<ParticleAnimator*>(
+        Object::Produce(ClassID_ParticleAnimator, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+ParticleAnimator& Animator()
+{
+    static ParticleAnimator* animator = []
+    {
+        ParticleAnimator* a = &NewAnimator();
         a->Force() = Vector3f(0.0f, -9.8f, 0.0f);
         a->RndForce() = Vector3f(1.0f, 1.0f, 1.0f);
         a->Damping() = 0.5f;
@@ -54,9 +66,8 @@ ParticleAnimator& Animator()
     return *animator;
 }
 
-void BM_LegacyAnimator(benchmark::State& s)
+void Animate(benchmark::State& s, ParticleAnimator& animator)
 {
-    ParticleAnimator& animator = Animator();
     ParticleArray ps(kMemParticles);
     Fill(ps);
     PrivateParticleInfo info;
@@ -69,6 +80,17 @@ void BM_LegacyAnimator(benchmark::State& s)
     if (ps.size() != kParticles)
         s.SkipWithError("a particle died");
     s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kParticles));
+}
+
+void BM_LegacyAnimator(benchmark::State& s)
+{
+    Animate(s, Animator());
+}
+
+void BM_LegacyAnimatorDefault(benchmark::State& s)
+{
+    static ParticleAnimator& animator = NewAnimator();
+    Animate(s, animator);
 }
 
 void BM_LegacyAnimatorAnchor(benchmark::State& s)
@@ -94,4 +116,5 @@ void BM_LegacyAnimatorAnchor(benchmark::State& s)
 
 BENCHMARK(BM_LegacyAnimatorAnchor);
 BENCHMARK(BM_LegacyAnimator);
+BENCHMARK(BM_LegacyAnimatorDefault);
 BENCHMARK_MAIN();
