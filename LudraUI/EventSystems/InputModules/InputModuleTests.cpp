@@ -117,6 +117,27 @@ public:
     KELTO_METHOD_DECL(void, OnScroll, (PointerEventData*)) override { Record(this, "scroll"); }
 };
 
+// Closes the menu: deactivates `root` from its down or its click handler.
+class Closer : public LudraEngine::KeltoBehaviour, public IPointerDownHandler, public IPointerClickHandler
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IPointerDownHandler>())
+                            .Implements(::Kelto::ClassOf<IPointerClickHandler>()))
+public:
+    KELTO_MEMBER(GameObject*, root);
+    KELTO_MEMBER(bool, onDown);
+    KELTO_METHOD_DECL(void, OnPointerDown, (PointerEventData*)) override { Handle("down", onDown); }
+    KELTO_METHOD_DECL(void, OnPointerClick, (PointerEventData*)) override { Handle("click", !onDown); }
+
+private:
+    void Handle(const char* what, bool close)
+    {
+        Record(this, what);
+        if (close)
+            root->SetActive(false);
+    }
+};
+
 // Hits whatever object the test points it at.
 class PointedRaycaster : public BaseRaycaster
 {
@@ -143,6 +164,7 @@ KELTO_DEFINE(InputModuleTests::Dragger)
 KELTO_DEFINE(InputModuleTests::PointedRaycaster)
 KELTO_DEFINE(InputModuleTests::Navigator)
 KELTO_DEFINE(InputModuleTests::Catcher)
+KELTO_DEFINE(InputModuleTests::Closer)
 
 namespace InputModuleTests
 {
@@ -157,6 +179,9 @@ protected:
         m_System = AddScript<EventSystem>(system->get_transform());
         AddModules(system);
         m_Raycaster = AddScript<PointedRaycaster>(Make("Raycaster")->get_transform());
+        // The event system's first frame makes the module current: a module
+        // processes only while it is.
+        Tick(0.02);
         bridgetest::Calls().clear();
     }
     virtual void AddModules(GameObject* system) { m_Module = AddScript<TouchInputModule>(system->get_transform()); }
@@ -341,6 +366,19 @@ TEST_F(InputModuleTest, DeactivationExitsEveryPointerAndClearsTheSelection)
     EXPECT_EQ(m_Module->GetLastPointerEventData(0), nullptr);
     EXPECT_EQ(m_System->get_currentSelectedGameObject(), nullptr);
     EXPECT_TRUE(m_Module->IsModuleSupported()) << "this system reports touch support";
+}
+
+// A down handler that deactivates the event system's object ends the
+// finger's frame: no enter follows on the record the module dropped.
+TEST_F(InputModuleTest, ClosingTheMenuFromAPressEndsTheTouchsFrame)
+{
+    GameObject* button = With<Hover, Closer>("Button");
+    auto* closer = button->GetComponent<Closer>();
+    closer->root = m_System->get_gameObject();
+    closer->onDown = true;
+    Touch(TouchPhase::Began, button);
+    EXPECT_EQ(TakeCalls(), (Strings{"Button enter", "Button down", "Button exit"}));
+    EXPECT_EQ(m_Module->GetLastPointerEventData(0), nullptr);
 }
 
 // The standalone module as the event system runs it, over the engine's own
@@ -621,5 +659,32 @@ TEST_F(StandaloneModuleTest, DisablingTheCurrentSystemStopsInputUntilOneIsEnable
     Tick(1);
     Click(button);
     EXPECT_EQ(TakeCalls(), (Strings{"Button down", "Button up", "Button click 1"}));
+}
+
+// A click listener that closes the menu holding the event system ends the
+// module's frame: the released pointer gets no enter (which no exit would
+// ever follow) and the right button's press of the same frame is not sent.
+TEST_F(StandaloneModuleTest, ClosingTheMenuFromAClickEndsTheMouseFrame)
+{
+    GameObject* button = With<Hover, Closer>("Button");
+    button->GetComponent<Closer>()->root = m_System->get_gameObject();
+    Point(button, Vector2{10, 10});
+    Button(0, true);
+    Button(0, false);
+    Button(1, true);
+    Button(1, false);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"Button down", "Button click"})) << "no enter, no right-button down";
+    EXPECT_EQ(m_Standalone->GetLastPointerEventData(PointerInputModule::kMouseLeftId), nullptr);
+    EXPECT_FALSE(m_Standalone->IsPointerOverGameObject(PointerInputModule::kMouseLeftId));
+
+    // Opened again, the mouse starts afresh: the first move enters.
+    m_System->get_gameObject()->SetActive(true);
+    Step();
+    Step();
+    EXPECT_EQ(TakeCalls(), Strings{});
+    Point(button, Vector2{12, 10});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Strings{"Button enter"}));
 }
 }  // namespace InputModuleTests

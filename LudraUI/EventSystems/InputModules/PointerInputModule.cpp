@@ -5,6 +5,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/EventSystems/ExecuteEvents.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 
 namespace LudraEngine::EventSystems
 {
@@ -54,6 +55,19 @@ void PointerInputModule::Ctor()
     BaseInputModule::Ctor();
     m_PointerData = Kelto::New<PointerMap>();
     m_MouseState = Kelto::New<MouseState>();
+}
+
+void PointerInputModule::UpdateModule()
+{
+    m_LastMousePosition = m_MousePosition;
+    m_MousePosition = MousePosition();
+}
+
+void PointerInputModule::ActivateModule()
+{
+    BaseInputModule::ActivateModule();
+    m_MousePosition = MousePosition();
+    m_LastMousePosition = m_MousePosition;
 }
 
 bool PointerInputModule::GetPointerData(int32_t id, PointerEventData*& data, bool create)
@@ -136,6 +150,17 @@ LudraEngine::Vector2 PointerInputModule::MousePosition()
 {
     const LudraEngine::Vector3 at = LudraEngine::Input::get_mousePosition();
     return LudraEngine::Vector2(at.x, at.y);
+}
+
+bool PointerInputModule::MouseMoved() const
+{
+    return (m_MousePosition - m_LastMousePosition).get_sqrMagnitude() > 0.0f;
+}
+
+bool PointerInputModule::StillCurrent()
+{
+    EventSystem* system = get_eventSystem();
+    return get_isActiveAndEnabled() && !UI::IsGone(system) && system->get_currentInputModule() == this;
 }
 
 PointerInputModule::MouseState* PointerInputModule::GetMousePointerEventData()
@@ -244,7 +269,6 @@ void PointerInputModule::ProcessPress(PointerEventData* pointerEvent, LudraEngin
     {
         const float sincePrevious = time - pointerEvent->get_clickTime();
         pointerEvent->set_clickCount(sincePrevious < kDoubleClickSeconds ? pointerEvent->get_clickCount() + 1 : 1);
-        pointerEvent->set_clickTime(time);
     }
     else
     {

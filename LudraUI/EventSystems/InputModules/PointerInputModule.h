@@ -70,8 +70,15 @@ public:
 
     KELTO_MEMBER(PointerMap*, m_PointerData, .Flags(Kelto::kFieldFamily | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(MouseState*, m_MouseState, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // The engine's mouse position at this frame's and the last frame's
+    // module update.
+    KELTO_MEMBER(LudraEngine::Vector2, m_LastMousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(LudraEngine::Vector2, m_MousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     KELTO_METHOD_DECL(void, Ctor, ());
+    KELTO_METHOD_DECL(void, UpdateModule, ()) override;
+    // Activation itself is no movement.
+    KELTO_METHOD_DECL(void, ActivateModule, ()) override;
 
     // The record of the pointer; `created` only when this call made it.
     KELTO_METHOD_DECL(bool, GetPointerData, (int32_t id, PointerEventData*& data, bool create));
@@ -106,6 +113,12 @@ public:
 protected:
     // The engine's mouse position, x and y.
     static LudraEngine::Vector2 MousePosition();
+    // Whether the mouse moved between the last two module updates.
+    bool MouseMoved() const;
+    // Whether this module may go on with the frame: a handler may have
+    // disabled it or its event system, or made another module current, and
+    // a module that was deactivated has dropped its records.
+    bool StillCurrent();
     // Raycasts the record's position into its current hit, through the
     // module's scratch list.
     void RaycastInto(PointerEventData* data);

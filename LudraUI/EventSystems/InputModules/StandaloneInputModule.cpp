@@ -39,12 +39,6 @@ void StandaloneInputModule::Ctor()
     m_InputActionsPerSecond = 10.0f;
 }
 
-void StandaloneInputModule::UpdateModule()
-{
-    m_LastMousePosition = m_MousePosition;
-    m_MousePosition = MousePosition();
-}
-
 bool StandaloneInputModule::IsModuleSupported()
 {
     return m_AllowActivationOnMobileDevice || LudraEngine::Input::get_mousePresent();
@@ -59,17 +53,15 @@ bool StandaloneInputModule::ShouldActivateModule()
     wanted |= LudraEngine::Input::GetButtonDown(m_CancelButton);
     wanted |= !LudraEngine::Mathf::Approximately(LudraEngine::Input::GetAxisRaw(m_HorizontalAxis), 0.0f);
     wanted |= !LudraEngine::Mathf::Approximately(LudraEngine::Input::GetAxisRaw(m_VerticalAxis), 0.0f);
-    wanted |= (m_MousePosition - m_LastMousePosition).get_sqrMagnitude() > 0.0f;
+    wanted |= MouseMoved();
     wanted |= LudraEngine::Input::GetMouseButtonDown(0);
     return wanted;
 }
 
-// Activation itself is no movement; the selection comes back as it was.
+// The selection comes back as it was.
 void StandaloneInputModule::ActivateModule()
 {
     PointerInputModule::ActivateModule();
-    m_MousePosition = MousePosition();
-    m_LastMousePosition = m_MousePosition;
     EventSystem* system = get_eventSystem();
     if (UI::IsGone(system))
         return;
@@ -165,7 +157,9 @@ LudraEngine::Vector2 StandaloneInputModule::GetRawMoveVector()
 }
 
 // Only the left button's record hovers; the other two share its position
-// and hit but send no enter or exit of their own.
+// and hit but send no enter or exit of their own. A press or release may
+// close the menu that holds the event system: the rest of the frame would
+// then reach records the module no longer holds, so it ends there.
 void StandaloneInputModule::ProcessMouseEvent()
 {
     MouseState* mouseData = GetMousePointerEventData();
@@ -175,13 +169,19 @@ void StandaloneInputModule::ProcessMouseEvent()
     if (!UseMouse(pressed, released, left->buttonData))
         return;
     ProcessMousePress(left);
+    if (!StillCurrent())
+        return;
     ProcessMove(left->buttonData);
     ProcessDrag(left->buttonData);
     MouseButtonEventData* right = mouseData->GetButtonState(InputButton::Right)->get_eventData();
     ProcessMousePress(right);
+    if (!StillCurrent())
+        return;
     ProcessDrag(right->buttonData);
     MouseButtonEventData* middle = mouseData->GetButtonState(InputButton::Middle)->get_eventData();
     ProcessMousePress(middle);
+    if (!StillCurrent())
+        return;
     ProcessDrag(middle->buttonData);
 
     PointerEventData* leftRecord = left->buttonData;
@@ -207,8 +207,9 @@ void StandaloneInputModule::ProcessMousePress(MouseButtonEventData* data)
     if (data->ReleasedThisFrame())
     {
         ProcessRelease(pointerEvent, over);
-        // What lies under the released pointer gets fresh enters.
-        if (LudraEngine::Object::op_Inequality(over, pointerEvent->get_pointerEnter()))
+        // What lies under the released pointer gets fresh enters, unless a
+        // click handler ended the module's frame.
+        if (StillCurrent() && LudraEngine::Object::op_Inequality(over, pointerEvent->get_pointerEnter()))
         {
             HandlePointerExitAndEnter(pointerEvent, nullptr);
             HandlePointerExitAndEnter(pointerEvent, over);

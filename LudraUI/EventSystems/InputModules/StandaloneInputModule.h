@@ -24,8 +24,6 @@ public:
     };
 
     KELTO_MEMBER(float, m_NextAction, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
-    KELTO_MEMBER(LudraEngine::Vector2, m_LastMousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
-    KELTO_MEMBER(LudraEngine::Vector2, m_MousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // Names of the input manager's virtual axes and buttons.
     KELTO_MEMBER(System::String*, m_HorizontalAxis, LUDRA_EVENT_STORED);
     KELTO_MEMBER(System::String*, m_VerticalAxis, LUDRA_EVENT_STORED);
@@ -48,7 +46,6 @@ public:
     KELTO_PROPERTY_DECL(System::String*, submitButton, const { return m_SubmitButton; }, { m_SubmitButton = value; })
     KELTO_PROPERTY_DECL(System::String*, cancelButton, const { return m_CancelButton; }, { m_CancelButton = value; })
 
-    KELTO_METHOD_DECL(void, UpdateModule, ()) override;
     KELTO_METHOD_DECL(bool, IsModuleSupported, ()) override;
     KELTO_METHOD_DECL(bool, ShouldActivateModule, ()) override;
     KELTO_METHOD_DECL(void, ActivateModule, ()) override;

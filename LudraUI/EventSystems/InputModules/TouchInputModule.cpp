@@ -17,12 +17,6 @@ bool TouchInputModule::UseFakeInput()
     return !LudraEngine::Input::get_touchSupported();
 }
 
-void TouchInputModule::UpdateModule()
-{
-    m_LastMousePosition = m_MousePosition;
-    m_MousePosition = MousePosition();
-}
-
 bool TouchInputModule::IsModuleSupported()
 {
     return m_AllowActivationOnStandalone || LudraEngine::Input::get_touchSupported();
@@ -34,9 +28,7 @@ bool TouchInputModule::ShouldActivateModule()
         return false;
     if (UseFakeInput())
     {
-        const bool down = LudraEngine::Input::GetMouseButtonDown(0);
-        const bool moved = (m_MousePosition - m_LastMousePosition).get_sqrMagnitude() > 0.0f;
-        return down || moved;
+        return LudraEngine::Input::GetMouseButtonDown(0) || MouseMoved();
     }
     for (int32_t i = 0; i < LudraEngine::Input::get_touchCount(); ++i)
     {
@@ -63,7 +55,7 @@ void TouchInputModule::FakeTouches()
     if (left->PressedThisFrame())
         record->set_delta(LudraEngine::Vector2(0.0f, 0.0f));
     ProcessTouchPress(record, left->PressedThisFrame(), left->ReleasedThisFrame());
-    if (LudraEngine::Input::GetMouseButton(0))
+    if (StillCurrent() && LudraEngine::Input::GetMouseButton(0))
     {
         ProcessMove(record);
         ProcessDrag(record);
@@ -71,10 +63,12 @@ void TouchInputModule::FakeTouches()
 }
 
 // The count is read again each time: a handler may not change the engine's
-// touches, but reading it fresh costs nothing and never overruns.
+// touches, but reading it fresh costs nothing and never overruns. A handler
+// that ends the module's frame (closing the menu that holds the event
+// system) leaves the later fingers unprocessed.
 void TouchInputModule::ProcessTouchEvents()
 {
-    for (int32_t i = 0; i < LudraEngine::Input::get_touchCount(); ++i)
+    for (int32_t i = 0; i < LudraEngine::Input::get_touchCount() && StillCurrent(); ++i)
         ProcessTouch(LudraEngine::Input::GetTouch(i));
 }
 
@@ -84,6 +78,8 @@ void TouchInputModule::ProcessTouch(LudraEngine::Touch touch)
     bool released = false;
     PointerEventData* record = GetTouchPointerEventData(touch, pressed, released);
     ProcessTouchPress(record, pressed, released);
+    if (!StillCurrent())
+        return;
     if (!released)
     {
         ProcessMove(record);

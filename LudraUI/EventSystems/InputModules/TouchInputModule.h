@@ -14,14 +14,11 @@ class TouchInputModule : public PointerInputModule
     KELTO_SCRIPT_CLASS(PointerInputModule)
     KELTO_CLASS_OPTIONS(.Attribute(MenuEntry()))
 public:
-    KELTO_MEMBER(LudraEngine::Vector2, m_LastMousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
-    KELTO_MEMBER(LudraEngine::Vector2, m_MousePosition, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, m_AllowActivationOnStandalone, LUDRA_EVENT_STORED);
 
     KELTO_PROPERTY_DECL(bool, allowActivationOnStandalone, const { return m_AllowActivationOnStandalone; },
                         { m_AllowActivationOnStandalone = value; })
 
-    KELTO_METHOD_DECL(void, UpdateModule, ()) override;
     KELTO_METHOD_DECL(bool, IsModuleSupported, ()) override;
     KELTO_METHOD_DECL(bool, ShouldActivateModule, ()) override;
     KELTO_METHOD_DECL(void, Process, ()) override;
