@@ -15,8 +15,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/Mathf.h"
-#include "LudraEngine/Plane.h"
-#include "LudraEngine/Ray.h"
+#include "LudraEngine/RectTransformUtility.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
@@ -265,7 +264,7 @@ Kelto::Enumerator InputField::CaretBlink()
 void InputField::UpdateGeometry()
 {
     // A handheld player shows its own input line over the keyboard.
-    if (IsHandheldPlatform() && !m_HideMobileInput)
+    if (!get_shouldHideMobileInput())
         return;
     if (IsGone(m_CachedInputRenderer) && !IsGone(m_TextComponent))
     {
@@ -437,20 +436,18 @@ LudraEngine::Vector2 InputField::ScreenToLocal(LudraEngine::Vector2 screen)
     LudraEngine::Canvas* canvas = m_TextComponent->get_canvas();
     if (IsGone(canvas))
         return screen;
-    LudraEngine::Transform* textTransform = m_TextComponent->get_transform();
-    LudraEngine::Vector3 local(0.0f, 0.0f, 0.0f);
     if (canvas->get_renderMode() == LudraEngine::RenderMode::ScreenSpaceOverlay)
-        local = textTransform->InverseTransformPoint(LudraEngine::Vector3(screen.x, screen.y, 0.0f));
-    else if (LudraEngine::Camera* camera = canvas->get_worldCamera(); !IsGone(camera))
     {
-        const LudraEngine::Ray ray = camera->ScreenPointToRay(LudraEngine::Vector3(screen.x, screen.y, 0.0f));
-        const LudraEngine::Plane plane(textTransform->get_forward(), textTransform->get_position());
-        float distance = 0.0f;
-        // A ray along the plane or away from it meets it nowhere: the origin.
-        if (plane.Raycast(ray, distance))
-            local = textTransform->InverseTransformPoint(ray.GetPoint(distance));
+        const LudraEngine::Vector3 local =
+            m_TextComponent->get_transform()->InverseTransformPoint(LudraEngine::Vector3(screen.x, screen.y, 0.0f));
+        return LudraEngine::Vector2(local.x, local.y);
     }
-    return LudraEngine::Vector2(local.x, local.y);
+    // A ray that misses the text's plane, or no camera, gives the origin.
+    LudraEngine::Vector2 local(0.0f, 0.0f);
+    if (LudraEngine::Camera* camera = canvas->get_worldCamera(); !IsGone(camera))
+        LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(m_TextComponent->get_rectTransform(),
+                                                                             screen, camera, local);
+    return local;
 }
 
 int32_t InputField::GetUnclampedCharacterLineFromPosition(LudraEngine::Vector2 pos,
