@@ -75,6 +75,10 @@ if(LUDRA_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The benchmarks' Release build (scripts/bench) runs -O2 as well and wakes
+# the same two false reports there.
+add_compile_options("$<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-array-bounds;-Wno-stringop-overflow>")
+
 if(LUDRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
