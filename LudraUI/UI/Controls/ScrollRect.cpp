@@ -28,6 +28,26 @@ constexpr float kDefaultDecelerationRate = 0.135f;
 constexpr float kLeastSmoothTime = 0.0001f;
 // A local-position change this small is no move (it keeps a glide going).
 constexpr float kNormalizedMoveTolerance = 0.01f;
+constexpr int32_t kMovementTypeCount = 3;
+constexpr const char* kOwner = "ScrollRect";
+
+// The fields' bounds, the same from a file and from code: NaN would pass
+// SmoothDamp's floor, and an infinite multiplier or speed makes an
+// infinite position.
+float SmoothTime(float value)
+{
+    if (!std::isfinite(value))
+        return kDefaultElasticity;
+    return value > 0.0f ? value : kLeastSmoothTime;
+}
+float DecelerationRate(float value)
+{
+    return BoundedOrDefault(value, 0.0f, 1.0f, kDefaultDecelerationRate);
+}
+float FiniteOr(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
 
 bool IsLeft(LudraEngine::EventSystems::PointerEventData* eventData)
 {
@@ -116,18 +136,33 @@ void ScrollRect::Ctor()
 
 void ScrollRect::OnAfterDeserialize()
 {
-    m_MovementType = StoredEnumOrDefault(m_MovementType, 3, MovementType::Elastic, "ScrollRect", "m_MovementType");
-    if (!std::isfinite(m_Elasticity))
-        m_Elasticity = kDefaultElasticity;
-    else if (m_Elasticity <= 0.0f)
-        m_Elasticity = kLeastSmoothTime;
-    if (std::isnan(m_DecelerationRate))
-        m_DecelerationRate = kDefaultDecelerationRate;
-    m_DecelerationRate = LudraEngine::Mathf::Clamp01(m_DecelerationRate);
-    if (!std::isfinite(m_ScrollSensitivity))
-        m_ScrollSensitivity = 1.0f;
+    m_MovementType =
+        StoredEnumOrDefault(m_MovementType, kMovementTypeCount, MovementType::Elastic, kOwner, "m_MovementType");
+    m_Elasticity = SmoothTime(StoredFiniteOr(m_Elasticity, kDefaultElasticity, kOwner, "m_Elasticity"));
+    m_DecelerationRate = DecelerationRate(m_DecelerationRate);
+    m_ScrollSensitivity = StoredFiniteOr(m_ScrollSensitivity, 1.0f, kOwner, "m_ScrollSensitivity");
     if (m_OnValueChanged.Get() == nullptr)
         m_OnValueChanged = Kelto::New<ScrollRectEvent>();
+}
+
+void ScrollRect::set_elasticity(float value)
+{
+    m_Elasticity = SmoothTime(value);
+}
+
+void ScrollRect::set_decelerationRate(float value)
+{
+    m_DecelerationRate = DecelerationRate(value);
+}
+
+void ScrollRect::set_scrollSensitivity(float value)
+{
+    m_ScrollSensitivity = FiniteOr(value, 1.0f);
+}
+
+void ScrollRect::set_velocity(Vector2 value)
+{
+    m_Velocity = Vector2{FiniteOr(value.x, 0.0f), FiniteOr(value.y, 0.0f)};
 }
 
 LudraEngine::RectTransform* ScrollRect::get_viewRect()
@@ -209,13 +244,22 @@ void ScrollRect::OnBeginDrag(PointerEventData* eventData)
     if (!IsLeft(eventData) || !IsActive())
         return;
     UpdateBounds();
+    // A ray that misses the view's plane has no start: the drag starts at
+    // the first move whose ray hits, which then moves nothing.
+    m_Dragging = false;
+    StartDragAt(eventData);
+}
+
+bool ScrollRect::StartDragAt(PointerEventData* eventData)
+{
     Vector2 cursor = kZero;
-    // A ray that misses the view's plane starts the drag from its centre.
-    LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        get_viewRect(), eventData->get_position(), eventData->get_pressEventCamera(), cursor);
+    if (!LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            get_viewRect(), eventData->get_position(), eventData->get_pressEventCamera(), cursor))
+        return false;
     m_PointerStartLocalCursor = cursor;
     m_ContentStartPosition = m_Content->get_anchoredPosition();
     m_Dragging = true;
+    return true;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
@@ -229,6 +273,11 @@ void ScrollRect::OnDrag(PointerEventData* eventData)
 {
     if (!IsLeft(eventData) || !IsActive())
         return;
+    if (!m_Dragging)
+    {
+        StartDragAt(eventData);
+        return;
+    }
     Vector2 cursor = kZero;
     if (!LudraEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
             get_viewRect(), eventData->get_position(), eventData->get_pressEventCamera(), cursor))
@@ -344,10 +393,7 @@ void ScrollRect::MoveAlong(int32_t axis, Vector2& position, Vector2 offset, floa
     }
     else if (m_Inertia)
     {
-        // A rate set by code outside 0..1 would turn the power into NaN or
-        // an acceleration: outside it counts as the nearest end.
-        const float rate = m_DecelerationRate >= 0.0f ? std::fmin(m_DecelerationRate, 1.0f) : 0.0f;
-        speed *= LudraEngine::Mathf::Pow(rate, deltaTime);
+        speed *= LudraEngine::Mathf::Pow(m_DecelerationRate, deltaTime);
         if (std::fabs(speed) < 1.0f)
             speed = 0.0f;
         SetAxis(position, axis, at + speed * deltaTime);
@@ -396,7 +442,9 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     Vector3 local = m_Content->get_localPosition();
     const float current = Axis(local, axis);
     const float newLocal = current + contentMin - BoxMin(m_ContentBounds, axis);
-    if (std::fabs(current - newLocal) <= kNormalizedMoveTolerance)
+    // NaN, infinity, or infinity times a content no larger than the view
+    // would compare as no move below, so it is refused first.
+    if (!std::isfinite(newLocal) || std::fabs(current - newLocal) <= kNormalizedMoveTolerance)
         return;
     (axis == 0 ? local.x : local.y) = newLocal;
     m_Content->set_localPosition(local);

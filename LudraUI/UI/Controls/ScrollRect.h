@@ -101,15 +101,15 @@ public:
     KELTO_PROPERTY_DECL(bool, horizontal, { return m_Horizontal; }, { m_Horizontal = value; })
     KELTO_PROPERTY_DECL(bool, vertical, { return m_Vertical; }, { m_Vertical = value; })
     KELTO_PROPERTY_DECL(MovementType, movementType, { return m_MovementType; }, { m_MovementType = value; })
-    KELTO_PROPERTY_DECL(float, elasticity, { return m_Elasticity; }, { m_Elasticity = value; })
+    KELTO_PROPERTY_DECL(float, elasticity, { return m_Elasticity; }, ;)
     KELTO_PROPERTY_DECL(bool, inertia, { return m_Inertia; }, { m_Inertia = value; })
-    KELTO_PROPERTY_DECL(float, decelerationRate, { return m_DecelerationRate; }, { m_DecelerationRate = value; })
-    KELTO_PROPERTY_DECL(float, scrollSensitivity, { return m_ScrollSensitivity; }, { m_ScrollSensitivity = value; })
+    KELTO_PROPERTY_DECL(float, decelerationRate, { return m_DecelerationRate; }, ;)
+    KELTO_PROPERTY_DECL(float, scrollSensitivity, { return m_ScrollSensitivity; }, ;)
     // Moving the listener from the old bar to the new one, enabled or not.
     KELTO_PROPERTY_DECL(Scrollbar*, horizontalScrollbar, { return m_HorizontalScrollbar; }, ;)
     KELTO_PROPERTY_DECL(Scrollbar*, verticalScrollbar, { return m_VerticalScrollbar; }, ;)
     KELTO_PROPERTY_DECL(ScrollRectEvent*, onValueChanged, { return m_OnValueChanged; }, { m_OnValueChanged = value; })
-    KELTO_PROPERTY_DECL(LudraEngine::Vector2, velocity, { return m_Velocity; }, { m_Velocity = value; })
+    KELTO_PROPERTY_DECL(LudraEngine::Vector2, velocity, { return m_Velocity; }, ;)
     KELTO_PROPERTY_GET_DECL(LudraEngine::RectTransform*, viewRect, ;)
     // 0 puts the content's low (left or bottom) edge at the view's; values
     // outside 0..1 occur while the content is past an edge.
@@ -145,7 +145,8 @@ public:
 
     // Stored values from files are bounded: movement outside its table is
     // Elastic (one warning), the spring's smooth time positive, the
-    // deceleration within 0..1, the wheel's multiplier finite.
+    // deceleration within 0..1, the wheel's multiplier finite. The setters
+    // hold the same bounds, and a velocity that is not finite is none.
     KELTO_METHOD_DECL(void, OnBeforeSerialize, ()) override {}
     KELTO_METHOD_DECL(void, OnAfterDeserialize, ()) override;
 
@@ -167,6 +168,9 @@ private:
     KELTO_METHOD_DECL(void, EnsureLayoutHasRebuilt, ());
 
     float NormalizedPosition(int32_t axis);
+    // Notes where a drag starts, when the pointer's ray hits the view's
+    // plane; false (and no drag) when it misses.
+    bool StartDragAt(PointerEventData* eventData);
     // One axis of LateUpdate's glide or spring-back.
     void UpdateScrollbar(Scrollbar* bar, int32_t axis, LudraEngine::Vector2 offset);
     void Listen(Scrollbar* bar, int32_t axis, bool on);

@@ -358,6 +358,76 @@ TEST_F(ScrollRectTest, StoredValuesOutsideTheirBoundsAreBrought)
     EXPECT_EQ(ScrollRect::RubberDelta(50, -10), 0);
 }
 
+TEST_F(ScrollRectTest, NoNaNOrInfinityFromCodeReachesThePositionOrTheVelocity)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*apply)(ScrollRect*, float nan, float inf);
+    };
+    // The content is pulled 50 below the top edge and gliding when each is
+    // applied, then turned by the wheel over a few frames. The content is
+    // as wide as the view, so its hidden width is 0 (infinity times it is
+    // NaN).
+    const Case cases[] = {
+        {"vertical normalised NaN", [](ScrollRect* s, float n, float) { s->set_verticalNormalizedPosition(n); }},
+        {"vertical normalised infinity", [](ScrollRect* s, float, float i) { s->set_verticalNormalizedPosition(-i); }},
+        {"horizontal normalised infinity, nothing hidden",
+         [](ScrollRect* s, float, float i) { s->set_horizontalNormalizedPosition(i); }},
+        {"normalised pair", [](ScrollRect* s, float n, float i) { s->set_normalizedPosition(Vector2(i, n)); }},
+        {"bar listener", [](ScrollRect* s, float n, float) { s->SetVerticalNormalizedPosition(n); }},
+        {"velocity", [](ScrollRect* s, float n, float i) { s->set_velocity(Vector2(n, i)); }},
+        {"elasticity NaN", [](ScrollRect* s, float n, float) { s->set_elasticity(n); }},
+        {"elasticity infinity", [](ScrollRect* s, float, float i) { s->set_elasticity(i); }},
+        {"deceleration NaN", [](ScrollRect* s, float n, float) { s->set_decelerationRate(n); }},
+        {"sensitivity infinity", [](ScrollRect* s, float, float i) { s->set_scrollSensitivity(i); }},
+        {"sensitivity NaN", [](ScrollRect* s, float n, float) { s->set_scrollSensitivity(n); }},
+    };
+    auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    for (const Case& c : cases)
+    {
+        ScrollRect* scroll = Scroll(Movement::Elastic);
+        Frames(1);
+        content->set_anchoredPosition(At() + Vector2(0, -50));
+        scroll->set_velocity(Vector2(0, 400));
+        const Vector2 before = At();
+        c.apply(scroll, nan, inf);
+        EXPECT_EQ(At(), before) << c.what;
+        EXPECT_TRUE(finite(scroll->get_velocity())) << c.what;
+        EXPECT_TRUE(std::isfinite(scroll->get_elasticity()) && scroll->get_elasticity() > 0) << c.what;
+        EXPECT_TRUE(scroll->get_decelerationRate() >= 0 && scroll->get_decelerationRate() <= 1) << c.what;
+        EXPECT_TRUE(std::isfinite(scroll->get_scrollSensitivity())) << c.what;
+        PointerEventData* wheel = Pointer(Vector2(0, 0));
+        wheel->set_scrollDelta(Vector2(0, -3));
+        scroll->OnScroll(wheel);
+        Frames(3);
+        EXPECT_TRUE(finite(At())) << c.what;
+        EXPECT_TRUE(finite(scroll->get_velocity())) << c.what;
+        EXPECT_TRUE(std::isfinite(scroll->get_verticalNormalizedPosition())) << c.what;
+    }
+}
+
+TEST_F(ScrollRectTest, ADragWhoseBeginMissedTheViewPlaneStartsAtItsFirstHit)
+{
+    ScrollRect* scroll = Scroll(Movement::Unrestricted);
+    Frames(1);
+    const Vector2 start = At();
+    PointerEventData* pointer = Pointer(Vector2(10, 10));
+    scroll->get_transform()->set_position(LudraEngine::Vector3(0, 0, -200));
+    scroll->OnInitializePotentialDrag(pointer);
+    scroll->OnBeginDrag(pointer);
+    scroll->get_transform()->set_position(LudraEngine::Vector3(0, 0, 0));
+    pointer->set_position(Vector2(40, 40));
+    scroll->OnDrag(pointer);
+    EXPECT_EQ(At(), start) << "the first hit is the drag's start, not a move";
+    pointer->set_position(Vector2(40, 90));
+    scroll->OnDrag(pointer);
+    EXPECT_EQ(At(), start + Vector2(0, 50));
+    Release(scroll);
+}
+
 TEST_F(ScrollRectTest, ADestroyedContentOrAMissedViewPlaneMovesNothing)
 {
     // The view moved behind the camera-less ray's origin: the pointer

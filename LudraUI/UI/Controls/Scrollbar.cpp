@@ -82,7 +82,8 @@ float Scrollbar::get_value()
 
 void Scrollbar::set_size(float value)
 {
-    if (SetPropertyUtility::SetStruct(m_Size, LudraEngine::Mathf::Clamp01(value)))
+    // NaN passes the clamp and would reach the handle's anchors.
+    if (!std::isnan(value) && SetPropertyUtility::SetStruct(m_Size, LudraEngine::Mathf::Clamp01(value)))
         UpdateVisuals();
 }
 

@@ -81,6 +81,17 @@ TEST_F(ScrollbarTest, StepsQuantiseTheValueAndPlaceTheHandle)
     EXPECT_EQ(handle->get_anchorMin().x, 0);
     EXPECT_EQ(handle->get_anchorMax().x, 1);
 
+    // NaN from code changes nothing (it would reach the anchors); an
+    // infinity is an end.
+    bar->set_size(std::numeric_limits<float>::quiet_NaN());
+    bar->set_value(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(bar->get_size(), 0.2f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+    EXPECT_NEAR(handle->get_anchorMax().y, 0.6f, 1e-6f);
+    bar->set_size(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bar->get_size(), 1);
+    bar->set_size(0.2f);
+
     // An off-step stored value: a change within its step is still reported.
     bar->m_Value = 0.3f;
     heard.clear();

@@ -120,15 +120,17 @@ void Slider::set_direction(Direction value)
         UpdateVisuals();
 }
 
+// A bound or value that is not finite is refused: it would reach the
+// fill's and the handle's anchors through the normalised value.
 void Slider::set_minValue(float value)
 {
-    if (SetPropertyUtility::SetStruct(m_MinValue, value))
+    if (std::isfinite(value) && SetPropertyUtility::SetStruct(m_MinValue, value))
         Reclamp();
 }
 
 void Slider::set_maxValue(float value)
 {
-    if (SetPropertyUtility::SetStruct(m_MaxValue, value))
+    if (std::isfinite(value) && SetPropertyUtility::SetStruct(m_MaxValue, value))
         Reclamp();
 }
 
@@ -163,6 +165,9 @@ void Slider::set_normalizedValue(float value)
 
 void Slider::Set(float input, bool sendCallback)
 {
+    // An infinity is held to the range below; NaN passes every bound.
+    if (std::isnan(input))
+        return;
     float v = input < m_MinValue ? m_MinValue : (input > m_MaxValue ? m_MaxValue : input);
     if (m_WholeNumbers)
         v = RoundHalfAway(v);

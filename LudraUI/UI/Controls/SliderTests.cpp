@@ -114,6 +114,36 @@ TEST_F(SliderTest, AValueIsClampedAndRoundedAndOnlyAChangeIsHeard)
     }
 }
 
+TEST_F(SliderTest, NoNaNOrInfinityFromCodeReachesTheRangeOrTheAnchors)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*apply)(Slider*, float nan, float inf);
+        float value;
+    };
+    const Case cases[] = {
+        {"value NaN", [](Slider* s, float n, float) { s->set_value(n); }, 4},
+        {"value infinity", [](Slider* s, float, float i) { s->set_value(i); }, 10},
+        {"normalised NaN", [](Slider* s, float n, float) { s->set_normalizedValue(n); }, 4},
+        {"minimum -infinity", [](Slider* s, float, float i) { s->set_minValue(-i); }, 4},
+        {"minimum NaN", [](Slider* s, float n, float) { s->set_minValue(n); }, 4},
+        {"maximum infinity", [](Slider* s, float, float i) { s->set_maxValue(i); }, 4},
+    };
+    auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    for (const Case& c : cases)
+    {
+        Range(0, 10, 4);
+        c.apply(m_Slider, nan, inf);
+        EXPECT_EQ(m_Slider->get_value(), c.value) << c.what;
+        EXPECT_EQ(m_Slider->get_minValue(), 0) << c.what;
+        EXPECT_EQ(m_Slider->get_maxValue(), 10) << c.what;
+        EXPECT_TRUE(finite(m_Fill->get_anchorMax()) && finite(m_Handle->get_anchorMin())) << c.what;
+    }
+}
+
 TEST_F(SliderTest, ARangeChangeMovesTheValueAndAnEmptyRangeShowsNoFill)
 {
     Range(0, 10, 4);
