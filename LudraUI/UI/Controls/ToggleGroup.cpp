@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Attributes.h"
 #include "LudraUI/UI/Controls/Toggle.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 
 namespace LudraEngine::UI
 {
@@ -43,11 +44,33 @@ void ToggleGroup::ValidateToggleIsInGroup(Toggle* toggle)
 void ToggleGroup::NotifyToggleOn(Toggle* toggle)
 {
     ValidateToggleIsInGroup(toggle);
+    SwitchOffAllBut(toggle);
+}
+
+void ToggleGroup::SwitchOffAllBut(Toggle* except)
+{
+    ToggleList* copy = static_cast<ToggleList*>(m_SwitchScratch);
+    m_SwitchScratch = nullptr;
+    if (copy == nullptr)
+        copy = Kelto::New<ToggleList>();
     ToggleList* members = Members();
     for (int32_t i = 0; i < members->get_Count(); ++i)
+        copy->Add(members->get_Item(i));
+    // Handed back empty even when a listener raises, holding no toggle.
+    struct GiveBack
     {
-        Toggle* member = members->get_Item(i);
-        if (member != toggle)
+        ToggleGroup* group;
+        ToggleList* copy;
+        ~GiveBack()
+        {
+            copy->Clear();
+            group->m_SwitchScratch = copy;
+        }
+    } giveBack{this, copy};
+    for (int32_t i = 0; i < copy->get_Count(); ++i)
+    {
+        Toggle* member = copy->get_Item(i);
+        if (member != except && !IsGone(member) && members->Contains(member))
             member->Set(false, true);
     }
 }
@@ -75,12 +98,10 @@ void ToggleGroup::SetAllTogglesOff()
 {
     const bool allowed = m_AllowSwitchOff;
     m_AllowSwitchOff = true;
-    ToggleList* members = Members();
     // A listener that raises must not leave the group allowing switch-off.
     try
     {
-        for (int32_t i = 0; i < members->get_Count(); ++i)
-            members->get_Item(i)->Set(false, true);
+        SwitchOffAllBut(nullptr);
     }
     catch (...)
     {

@@ -22,6 +22,10 @@ public:
     KELTO_MEMBER(bool, m_AllowSwitchOff, LUDRA_EVENT_STORED);
     // The members in registration order: enabled, active toggles of this group.
     KELTO_MEMBER(ToggleList*, m_Toggles, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // The copy of the members that switching walks (listeners may leave
+    // the group meanwhile); taken while in use, so a nested switch makes
+    // its own.
+    KELTO_MEMBER(ToggleList*, m_SwitchScratch, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     void Ctor();
 
@@ -44,6 +48,9 @@ public:
 private:
     KELTO_METHOD_DECL(void, ValidateToggleIsInGroup, (Toggle * toggle));
     ToggleList* Members() { return Kelto::NotNull(static_cast<ToggleList*>(m_Toggles)); }
+    // Switches off every member but `except`, walking a copy of the members
+    // and passing over those destroyed or gone from the group by then.
+    void SwitchOffAllBut(Toggle* except);
     static System::Object* MenuEntry();
 };
 }  // namespace LudraEngine::UI

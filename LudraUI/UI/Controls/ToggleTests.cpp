@@ -198,6 +198,57 @@ TEST_F(ToggleTest, DisabledToggleLeavesItsGroup)
     EXPECT_EQ(Lit(group), (std::vector<std::string>{"B", "A"}));
 }
 
+TEST_F(ToggleTest, AListenerThatTakesAToggleOutOfTheGroupSkipsNoMember)
+{
+    // B and A both on (A came back into the group lit, which notifies
+    // nothing), in the member order B, A, C. B's listener takes B out as it
+    // goes off; A, right after it, must still be switched off.
+    enum class Out
+    {
+        Disable,
+        Destroy
+    };
+    struct Case
+    {
+        const char* what;
+        Out out;
+        bool allOff;
+    };
+    const Case cases[] = {
+        {"disabled, C clicked", Out::Disable, false},
+        {"destroyed, C clicked", Out::Destroy, false},
+        {"disabled, all off", Out::Disable, true},
+        {"destroyed, all off", Out::Destroy, true},
+    };
+    for (const Case& c : cases)
+    {
+        ToggleGroup* group = MakeGroup(false);
+        Toggle* a = MakeToggle("A", group);
+        Toggle* b = MakeToggle("B", group);
+        a->set_enabled(false);
+        b->set_isOn(true);
+        a->set_isOn(true);
+        a->set_enabled(true);
+        Toggle* c3 = MakeToggle("C", group);
+        ASSERT_EQ(Lit(group), (std::vector<std::string>{"B", "A"})) << c.what;
+        const Out out = c.out;
+        b->onValueChanged->AddListener(LudraEngine::Events::LudraAction<bool>::FromLambda([b, out](bool on) {
+            if (on)
+                return;
+            if (out == Out::Disable)
+                b->set_enabled(false);
+            else
+                LudraEngine::Object::DestroyImmediate(b->get_gameObject());
+        }));
+        if (c.allOff)
+            group->SetAllTogglesOff();
+        else
+            Click(c3);
+        EXPECT_EQ(Lit(group), c.allOff ? std::vector<std::string>{} : std::vector<std::string>{"C"}) << c.what;
+        EXPECT_FALSE(a->get_isOn()) << c.what;
+    }
+}
+
 TEST_F(ToggleTest, NotifyingANonMemberRaisesAndTouchesNothing)
 {
     ToggleGroup* group = MakeGroup(false);
