@@ -141,4 +141,11 @@ public:
 };
 KELTO_ENUM(PointerEventData::InputButton)
 KELTO_ENUM(PointerEventData::FramePressState)
+
+// The left mouse button's event (a finger's is one): the only one that
+// presses, clicks and drags the controls. Null raises.
+inline bool IsLeftButton(PointerEventData* eventData)
+{
+    return Kelto::NotNull(eventData)->get_button() == PointerEventData::InputButton::Left;
+}
 }  // namespace LudraEngine::EventSystems

@@ -36,6 +36,13 @@ inline void FlipLayoutForDirection(LudraEngine::RectTransform* rect, int32_t old
         LudraEngine::RectTransformUtility::FlipLayoutOnAxis(rect, AxisOf(newDirection), true, true);
 }
 
+// A press or drag of the left button on a control that is active and
+// interactable moves its value.
+inline bool MayDragAlongAxis(Selectable* control, LudraEngine::EventSystems::PointerEventData* eventData)
+{
+    return control->IsActive() && control->IsInteractable() && LudraEngine::EventSystems::IsLeftButton(eventData);
+}
+
 // +1 when the move raises the value, -1 when it lowers it, 0 for a move
 // across the axis (or none), which navigates instead.
 inline int32_t MoveSign(LudraEngine::EventSystems::MoveDirection move, int32_t axis, bool reversed)

@@ -31,7 +31,7 @@ void Button::Press()
 
 void Button::OnPointerClick(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != PointerEventData::InputButton::Left)
+    if (!LudraEngine::EventSystems::IsLeftButton(eventData))
         return;
     Press();
 }

@@ -10,6 +10,7 @@
 #include "LudraEngine/RectTransformUtility.h"
 #include "LudraEngine/Time.h"
 #include "LudraUI/EventSystems/EventData.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 #include "LudraUI/UI/Core/StoredValues.h"
 #include "LudraUI/UI/Layout/LayoutSupport.h"
 
@@ -19,7 +20,7 @@ namespace
 {
 using LudraEngine::Vector2;
 using LudraEngine::Vector3;
-using InputButton = LudraEngine::EventSystems::PointerEventData::InputButton;
+using LudraEngine::EventSystems::IsLeftButton;
 
 constexpr Vector2 kZero{0.0f, 0.0f};
 constexpr float kDefaultElasticity = 0.1f;
@@ -47,11 +48,6 @@ float DecelerationRate(float value)
 float FiniteOr(float value, float fallback)
 {
     return std::isfinite(value) ? value : fallback;
-}
-
-bool IsLeft(LudraEngine::EventSystems::PointerEventData* eventData)
-{
-    return Kelto::NotNull(eventData)->get_button() == InputButton::Left;
 }
 
 float Axis(Vector2 v, int32_t axis)
@@ -170,28 +166,41 @@ LudraEngine::RectTransform* ScrollRect::get_viewRect()
     return CachedRectTransform(m_ViewRect, this);
 }
 
+bool ScrollRect::ContentMissing()
+{
+    return IsGone(m_Content);
+}
+
 bool ScrollRect::IsActive()
 {
     return UIBehaviour::IsActive() && !ContentMissing();
 }
 
+// A disabled scroll rect does not follow its bars; enabling it starts
+// listening (listening here too would hear each change twice).
 void ScrollRect::set_horizontalScrollbar(Scrollbar* value)
 {
-    Listen(m_HorizontalScrollbar, 0, false);
+    const bool listening = get_isActiveAndEnabled();
+    if (listening)
+        Listen(m_HorizontalScrollbar, 0, false);
     m_HorizontalScrollbar = value;
-    Listen(m_HorizontalScrollbar, 0, true);
+    if (listening)
+        Listen(m_HorizontalScrollbar, 0, true);
 }
 
 void ScrollRect::set_verticalScrollbar(Scrollbar* value)
 {
-    Listen(m_VerticalScrollbar, 1, false);
+    const bool listening = get_isActiveAndEnabled();
+    if (listening)
+        Listen(m_VerticalScrollbar, 1, false);
     m_VerticalScrollbar = value;
-    Listen(m_VerticalScrollbar, 1, true);
+    if (listening)
+        Listen(m_VerticalScrollbar, 1, true);
 }
 
 void ScrollRect::Listen(Scrollbar* bar, int32_t axis, bool on)
 {
-    if (LudraEngine::Object::op_Equality(bar, nullptr))
+    if (IsGone(bar))
         return;
     using Listener = LudraEngine::Events::LudraAction<float>;
     Listener* listener = axis == 0 ? Listener::Bind<&ScrollRect::SetHorizontalNormalizedPosition>(this)
@@ -241,7 +250,7 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData* /*eventData*/)
 
 void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 {
-    if (!IsLeft(eventData) || !IsActive())
+    if (!IsLeftButton(eventData) || !IsActive())
         return;
     UpdateBounds();
     // A ray that misses the view's plane has no start: the drag starts at
@@ -264,14 +273,14 @@ bool ScrollRect::StartDragAt(PointerEventData* eventData)
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
 {
-    if (!IsLeft(eventData))
+    if (!IsLeftButton(eventData))
         return;
     m_Dragging = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData* eventData)
 {
-    if (!IsLeft(eventData) || !IsActive())
+    if (!IsLeftButton(eventData) || !IsActive())
         return;
     if (!m_Dragging)
     {
@@ -549,7 +558,7 @@ void ScrollRect::UpdateScrollbars(Vector2 offset)
 
 void ScrollRect::UpdateScrollbar(Scrollbar* bar, int32_t axis, Vector2 offset)
 {
-    if (LudraEngine::Object::op_Equality(bar, nullptr))
+    if (IsGone(bar))
         return;
     const float contentSize = Axis(m_ContentBounds.get_size(), axis);
     const float viewSize = Axis(m_ViewBounds.get_size(), axis);

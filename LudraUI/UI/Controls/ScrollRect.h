@@ -105,7 +105,7 @@ public:
     KELTO_PROPERTY_DECL(bool, inertia, { return m_Inertia; }, { m_Inertia = value; })
     KELTO_PROPERTY_DECL(float, decelerationRate, { return m_DecelerationRate; }, ;)
     KELTO_PROPERTY_DECL(float, scrollSensitivity, { return m_ScrollSensitivity; }, ;)
-    // Moving the listener from the old bar to the new one, enabled or not.
+    // Moving the listener from the old bar to the new one while enabled.
     KELTO_PROPERTY_DECL(Scrollbar*, horizontalScrollbar, { return m_HorizontalScrollbar; }, ;)
     KELTO_PROPERTY_DECL(Scrollbar*, verticalScrollbar, { return m_VerticalScrollbar; }, ;)
     KELTO_PROPERTY_DECL(ScrollRectEvent*, onValueChanged, { return m_OnValueChanged; }, { m_OnValueChanged = value; })
@@ -175,7 +175,7 @@ private:
     void UpdateScrollbar(Scrollbar* bar, int32_t axis, LudraEngine::Vector2 offset);
     void Listen(Scrollbar* bar, int32_t axis, bool on);
     void MoveAlong(int32_t axis, LudraEngine::Vector2& position, LudraEngine::Vector2 offset, float deltaTime);
-    bool ContentMissing() { return LudraEngine::Object::op_Equality(m_Content, nullptr); }
+    bool ContentMissing();
     static System::Object* MenuEntry();
     static LudraEngine::RequireComponent* RequiredComponents();
 };

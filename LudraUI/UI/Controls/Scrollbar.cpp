@@ -7,6 +7,7 @@
 #include "LudraEngine/RectTransformUtility.h"
 #include "LudraUI/EventSystems/EventData.h"
 #include "LudraUI/UI/Controls/AxisDirection.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Core/StoredValues.h"
 #include "LudraUI/UI/Layout/LayoutSupport.h"
@@ -18,7 +19,7 @@ namespace
 using LudraEngine::Vector2;
 using LudraEngine::RectTransformUtility;
 using LudraEngine::EventSystems::MoveDirection;
-using InputButton = LudraEngine::EventSystems::PointerEventData::InputButton;
+using LudraEngine::EventSystems::IsLeftButton;
 
 constexpr float kBarDefaultValue = 1.0f;
 constexpr float kBarDefaultSize = 0.2f;
@@ -50,8 +51,8 @@ void Scrollbar::OnAfterDeserialize()
 {
     Selectable::OnAfterDeserialize();
     m_Direction = StoredEnumOrDefault(m_Direction, 4, Direction::LeftToRight, "Scrollbar", "m_Direction");
-    m_Value = std::isfinite(m_Value) ? LudraEngine::Mathf::Clamp01(m_Value) : kBarDefaultValue;
-    m_Size = std::isfinite(m_Size) ? LudraEngine::Mathf::Clamp01(m_Size) : kBarDefaultSize;
+    m_Value = LudraEngine::Mathf::Clamp01(StoredFiniteOr(m_Value, kBarDefaultValue, "Scrollbar", "m_Value"));
+    m_Size = LudraEngine::Mathf::Clamp01(StoredFiniteOr(m_Size, kBarDefaultSize, "Scrollbar", "m_Size"));
     if (m_NumberOfSteps < 0)
         m_NumberOfSteps = 0;
     if (m_OnValueChanged.Get() == nullptr)
@@ -95,6 +96,16 @@ void Scrollbar::set_numberOfSteps(int32_t value)
     UpdateVisuals();
 }
 
+Scrollbar::Axis Scrollbar::axis() const
+{
+    return static_cast<Axis>(AxisOf(int32_t(m_Direction)));
+}
+
+bool Scrollbar::reverseValue() const
+{
+    return IsReversed(int32_t(m_Direction));
+}
+
 float Scrollbar::get_stepSize()
 {
     return m_NumberOfSteps > 1 ? 1.0f / float(m_NumberOfSteps - 1) : 0.1f;
@@ -126,17 +137,17 @@ void Scrollbar::SetDirection(Direction direction, bool includeRectLayouts)
 void Scrollbar::UpdateCachedReferences()
 {
     m_ContainerRect = nullptr;
-    if (LudraEngine::Object::op_Equality(m_HandleRect, nullptr))
+    if (IsGone(m_HandleRect))
         return;
     LudraEngine::Transform* parent = m_HandleRect->get_parent();
-    if (!LudraEngine::Object::op_Equality(parent, nullptr))
+    if (!IsGone(parent))
         m_ContainerRect = parent->GetComponent<LudraEngine::RectTransform>();
 }
 
 void Scrollbar::UpdateVisuals()
 {
     m_Tracker.Clear();
-    if (ContainerMissing() || LudraEngine::Object::op_Equality(m_HandleRect, nullptr))
+    if (ContainerMissing() || IsGone(m_HandleRect))
         return;
     m_Tracker.Add(this, m_HandleRect, static_cast<LudraEngine::DrivenTransformProperties>(kHandleAnchors));
     Vector2 anchorMin{0.0f, 0.0f};
@@ -167,22 +178,35 @@ void Scrollbar::OnEnable()
 
 void Scrollbar::OnDisable()
 {
+    // A switched-off bar hears no release, so its paging loop ends here.
+    StopClickRepeat();
     m_Tracker.Clear();
     Selectable::OnDisable();
 }
 
-bool Scrollbar::MayDrag(PointerEventData* eventData)
+void Scrollbar::StopClickRepeat()
 {
-    return IsActive() && IsInteractable() && Kelto::NotNull(eventData)->get_button() == InputButton::Left;
+    // The loop sees the run number change at its next pass and ends
+    // without paging (deactivation may already have ended it).
+    isPointerDownAndNotDragging = false;
+    m_ClickRepeatRun = m_ClickRepeatRun + 1;
+    m_PointerDownRepeat = nullptr;
+}
+
+bool Scrollbar::ContainerMissing()
+{
+    return IsGone(m_ContainerRect);
 }
 
 void Scrollbar::OnPointerDown(PointerEventData* eventData)
 {
-    if (!MayDrag(eventData))
+    if (!MayDragAlongAxis(this, eventData))
         return;
     Selectable::OnPointerDown(eventData);
+    // One loop at a time: a second finger's press takes the paging over.
+    StopClickRepeat();
     isPointerDownAndNotDragging = true;
-    m_PointerDownRepeat = StartCoroutine(ClickRepeat(eventData).Get());
+    m_PointerDownRepeat = StartCoroutine(ClickRepeat(eventData, m_ClickRepeatRun).Get());
 }
 
 void Scrollbar::OnPointerUp(PointerEventData* eventData)
@@ -199,7 +223,7 @@ void Scrollbar::OnInitializePotentialDrag(PointerEventData* eventData)
 void Scrollbar::OnBeginDrag(PointerEventData* eventData)
 {
     isPointerDownAndNotDragging = false;
-    if (!MayDrag(eventData) || ContainerMissing() || LudraEngine::Object::op_Equality(m_HandleRect, nullptr))
+    if (!MayDragAlongAxis(this, eventData) || ContainerMissing() || IsGone(m_HandleRect))
         return;
     m_Offset = Vector2{0.0f, 0.0f};
     LudraEngine::RectTransform* handle = m_HandleRect;
@@ -213,14 +237,14 @@ void Scrollbar::OnBeginDrag(PointerEventData* eventData)
 
 void Scrollbar::OnDrag(PointerEventData* eventData)
 {
-    if (MayDrag(eventData) && !ContainerMissing())
+    if (MayDragAlongAxis(this, eventData) && !ContainerMissing())
         UpdateDrag(eventData);
 }
 
 void Scrollbar::UpdateDrag(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != InputButton::Left || ContainerMissing() ||
-        LudraEngine::Object::op_Equality(m_HandleRect, nullptr))
+    if (!IsLeftButton(eventData) || ContainerMissing() ||
+        IsGone(m_HandleRect))
         return;
     LudraEngine::RectTransform* container = m_ContainerRect;
     Vector2 local{0.0f, 0.0f};
@@ -253,15 +277,15 @@ void Scrollbar::UpdateDrag(PointerEventData* eventData)
     }
 }
 
-Kelto::Enumerator Scrollbar::ClickRepeat(PointerEventData* eventData)
+Kelto::Enumerator Scrollbar::ClickRepeat(PointerEventData* eventData, int32_t run)
 {
     // The press's own record, read again on every pass: the pointer may
     // have moved since.
-    while (isPointerDownAndNotDragging)
+    while (isPointerDownAndNotDragging && run == m_ClickRepeatRun)
     {
         LudraEngine::RectTransform* handle = m_HandleRect;
         Vector2 local{0.0f, 0.0f};
-        if (!LudraEngine::Object::op_Equality(handle, nullptr) &&
+        if (!IsGone(handle) &&
             !RectTransformUtility::RectangleContainsScreenPoint(handle, eventData->get_position(),
                                                                 eventData->get_enterEventCamera()) &&
             RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData->get_position(),
@@ -274,8 +298,10 @@ Kelto::Enumerator Scrollbar::ClickRepeat(PointerEventData* eventData)
         }
         co_yield Kelto::New<LudraEngine::WaitForEndOfFrame>();
     }
-    // The loop ends itself here; the handle no longer names a running loop.
-    m_PointerDownRepeat = nullptr;
+    // The loop ends itself here; the handle no longer names a running loop
+    // (a later press's loop keeps its own).
+    if (run == m_ClickRepeatRun)
+        m_PointerDownRepeat = nullptr;
 }
 
 void Scrollbar::OnMove(AxisEventData* eventData)
@@ -286,10 +312,8 @@ void Scrollbar::OnMove(AxisEventData* eventData)
         Selectable::OnMove(eventData);
         return;
     }
-    if (move == MoveDirection::None)
-        return;
     const int32_t sign = MoveSign(move, int32_t(axis()), reverseValue());
-    if (sign != 0 && LudraEngine::Object::op_Equality(FindForMove(this, move), nullptr))
+    if (sign != 0 && IsGone(FindForMove(this, move)))
         Set(get_value() + float(sign) * get_stepSize(), true);
     else
         Selectable::OnMove(eventData);

@@ -73,6 +73,8 @@ public:
                  .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(LudraEngine::Coroutine*, m_PointerDownRepeat, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, isPointerDownAndNotDragging, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // Which press's paging loop may go on; an older loop ends at its next pass.
+    KELTO_MEMBER(int32_t, m_ClickRepeatRun, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     void Ctor();
 
@@ -115,18 +117,19 @@ public:
     // table LeftToRight (one warning).
     KELTO_METHOD_DECL(void, OnAfterDeserialize, ()) override;
 
-    Axis axis() const { return static_cast<Axis>(m_Direction > Direction::RightToLeft ? 1 : 0); }
-    bool reverseValue() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
+    Axis axis() const;
+    bool reverseValue() const;
 
 private:
     KELTO_PROPERTY_GET_DECL(float, stepSize, ;)
     KELTO_METHOD_DECL(void, UpdateCachedReferences, ());
     KELTO_METHOD_DECL(void, UpdateVisuals, ());
     KELTO_METHOD_DECL(void, UpdateDrag, (PointerEventData * eventData));
-    KELTO_METHOD_DECL(bool, MayDrag, (PointerEventData * eventData));
-    KELTO_METHOD_DECL(Kelto::Enumerator, ClickRepeat, (PointerEventData * eventData));
+    KELTO_METHOD_DECL(Kelto::Enumerator, ClickRepeat, (PointerEventData * eventData, int32_t run));
 
-    bool ContainerMissing() { return LudraEngine::Object::op_Equality(m_ContainerRect, nullptr); }
+    bool ContainerMissing();
+    // Ends the paging loop of a held press, if one runs.
+    void StopClickRepeat();
     static System::Object* MenuEntry();
     static LudraEngine::RequireComponent* RequiredComponents();
 };

@@ -268,6 +268,33 @@ TEST_F(ScrollbarTest, AHeldPressPagesTowardThePointerUntilTheHandleCoversIt)
     EXPECT_LT(dragged, 1);
 }
 
+TEST_F(ScrollbarTest, PagingStopsWhenTheBarIsSwitchedOffAndRunsOnceForTwoPresses)
+{
+    // Switched off, the bar hears no release: its loop must end anyway,
+    // also after it is switched on again.
+    Scrollbar* bar = Bar(Direction::LeftToRight, 0.1f, 0);
+    PointerEventData* press = Pointer(Vector2(90, 0));
+    bar->OnPointerDown(press);
+    Tick(1.0 / 60);
+    bar->set_enabled(false);
+    const float atDisable = bar->get_value();
+    for (int32_t frame = 0; frame < 4; ++frame)
+        Tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(bar->get_value(), atDisable);
+    bar->set_enabled(true);
+    for (int32_t frame = 0; frame < 3; ++frame)
+        Tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(bar->get_value(), atDisable);
+
+    // A second finger on the track: still one size a frame.
+    Scrollbar* other = Bar(Direction::LeftToRight, 0.1f, 0);
+    other->OnPointerDown(Pointer(Vector2(90, 0)));
+    other->OnPointerDown(Pointer(Vector2(90, 0)));
+    const float afterPresses = other->get_value();
+    Tick(1.0 / 60);
+    EXPECT_NEAR(other->get_value() - afterPresses, 0.1f, 1e-5f);
+}
+
 TEST_F(ScrollbarTest, StoredValuesOutsideTheirBoundsAreBrought)
 {
     struct Case
@@ -331,5 +358,15 @@ TEST_F(ScrollbarTest, AScrollRectsBarShowsTheVisibleShareAndDrivesThePosition)
     EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 0.5f, 1e-5f);
     other->set_value(1);
     EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 1, 1e-5f);
+
+    // A bar given while the scroll rect is off is followed only once it is on.
+    scroll->set_enabled(false);
+    Scrollbar* late = Bar(Direction::BottomToTop, 0.2f, 0);
+    scroll->set_verticalScrollbar(late);
+    late->set_value(0.5f);
+    EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 1, 1e-5f);
+    scroll->set_enabled(true);
+    late->set_value(0.25f);
+    EXPECT_NEAR(scroll->get_verticalNormalizedPosition(), 0.25f, 1e-5f);
 }
 }  // namespace ScrollbarTests

@@ -10,6 +10,7 @@
 #include "LudraEngine/Transform.h"
 #include "LudraUI/EventSystems/EventSystem.h"
 #include "LudraUI/UI/Core/Graphic.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Core/StoredValues.h"
 #include "LudraUI/UI/Graphics/Image.h"
@@ -209,7 +210,7 @@ void Selectable::OnCanvasGroupChanged()
 {
     bool allow = true;
     CanvasGroupList* groups = Kelto::NotNull(static_cast<CanvasGroupList*>(m_CanvasGroupCache));
-    for (LudraEngine::Transform* t = get_transform(); LudraEngine::Object::op_Inequality(t, nullptr); t = t->get_parent())
+    for (LudraEngine::Transform* t = get_transform(); !IsGone(t); t = t->get_parent())
     {
         t->GetComponents<LudraEngine::CanvasGroup>(groups);
         bool stop = false;
@@ -260,7 +261,7 @@ bool Selectable::IsHighlighted(BaseEventData* eventData)
         return true;
     if (!m_PointerDown && m_PointerInside && pressedHere)
         return true;
-    return !m_PointerDown && m_PointerInside && press == nullptr;
+    return !m_PointerDown && m_PointerInside && IsGone(press);
 }
 
 void Selectable::UpdateSelectionState(BaseEventData* eventData)
@@ -368,7 +369,7 @@ void Selectable::InstantClearState()
 void Selectable::StartColorTween(LudraEngine::Color targetColor, bool instant)
 {
     Graphic* target = m_TargetGraphic;
-    if (LudraEngine::Object::op_Equality(target, nullptr))
+    if (IsGone(target))
         return;
     const float duration = instant ? 0.0f : static_cast<ColorBlock>(m_Colors).m_FadeDuration;
     target->CrossFadeColor(targetColor, duration, true, true, true);
@@ -377,7 +378,7 @@ void Selectable::StartColorTween(LudraEngine::Color targetColor, bool instant)
 void Selectable::DoSpriteSwap(LudraEngine::Sprite* newSprite)
 {
     Image* target = get_image();
-    if (LudraEngine::Object::op_Equality(target, nullptr))
+    if (IsGone(target))
         return;
     target->set_overrideSprite(newSprite);
 }
@@ -385,8 +386,7 @@ void Selectable::DoSpriteSwap(LudraEngine::Sprite* newSprite)
 void Selectable::TriggerAnimation(System::String* triggername)
 {
     LudraEngine::Animator* animator = get_animator();
-    if (LudraEngine::Object::op_Equality(animator, nullptr) || !animator->get_isActiveAndEnabled() ||
-        LudraEngine::Object::op_Equality(animator->get_runtimeAnimatorController(), nullptr) ||
+    if (IsGone(animator) || !animator->get_isActiveAndEnabled() || IsGone(animator->get_runtimeAnimatorController()) ||
         System::String::IsNullOrEmpty(triggername))
         return;
     AnimationTriggers* triggers = Triggers();
@@ -399,7 +399,7 @@ void Selectable::TriggerAnimation(System::String* triggername)
 
 void Selectable::OnPointerDown(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != PointerEventData::InputButton::Left)
+    if (!LudraEngine::EventSystems::IsLeftButton(eventData))
         return;
     LudraEngine::EventSystems::EventSystem* system = LudraEngine::EventSystems::EventSystem::get_current();
     // With no current system (input stopped) there is nothing to select
@@ -413,7 +413,7 @@ void Selectable::OnPointerDown(PointerEventData* eventData)
 
 void Selectable::OnPointerUp(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != PointerEventData::InputButton::Left)
+    if (!LudraEngine::EventSystems::IsLeftButton(eventData))
         return;
     m_PointerDown = false;
     EvaluateAndTransitionToSelectionState(eventData);
@@ -467,7 +467,7 @@ void Selectable::OnMove(AxisEventData* eventData)
 
 void Selectable::Navigate(AxisEventData* eventData, Selectable* sel)
 {
-    if (LudraEngine::Object::op_Inequality(sel, nullptr) && sel->IsActive())
+    if (!IsGone(sel) && sel->IsActive())
         eventData->set_selectedObject(sel->get_gameObject());
 }
 
@@ -519,7 +519,7 @@ Selectable* Selectable::FindSelectable(LudraEngine::Vector3 dir)
     for (int32_t i = 0; i < all->get_Count(); ++i)
     {
         Selectable* s = all->get_Item(i);
-        if (s == this || LudraEngine::Object::op_Equality(s, nullptr) || !s->IsInteractable() ||
+        if (s == this || IsGone(s) || !s->IsInteractable() ||
             static_cast<Navigation>(s->m_Navigation).m_Mode == Navigation::Mode::None)
             continue;
         LudraEngine::Transform* other = s->get_transform();
@@ -546,7 +546,7 @@ Selectable* Selectable::FindSelectable(LudraEngine::Vector3 dir)
 
 LudraEngine::Vector3 Selectable::GetPointOnRectEdge(LudraEngine::RectTransform* rect, LudraEngine::Vector2 dir)
 {
-    if (LudraEngine::Object::op_Equality(rect, nullptr))
+    if (IsGone(rect))
         return LudraEngine::Vector3{0, 0, 0};
     if (dir.x * dir.x + dir.y * dir.y >= 9.9999994e-11f)
     {

@@ -159,6 +159,7 @@ TEST_F(SelectableTest, PointerAndSelectionFactsGiveTheLook)
     {
         kEnterFree,      // nothing pressed
         kEnterOther,     // another object pressed
+        kEnterGone,      // the pressed object destroyed since
         kDown,
         kRightDown,
         kUp,
@@ -175,6 +176,7 @@ TEST_F(SelectableTest, PointerAndSelectionFactsGiveTheLook)
     const Case cases[] = {
         {"hover", Mode::Automatic, {kEnterFree}, State::Highlighted, false},
         {"hover while another is pressed", Mode::Automatic, {kEnterOther}, State::Normal, false},
+        {"hover after the pressed object was destroyed", Mode::Automatic, {kEnterGone}, State::Highlighted, false},
         {"press inside", Mode::Automatic, {kEnterFree, kDown}, State::Pressed, true},
         {"press without navigation", Mode::None, {kEnterFree, kDown}, State::Pressed, false},
         {"press, drag off, hold", Mode::None, {kEnterFree, kDown, kExitHeld}, State::Highlighted, false},
@@ -193,6 +195,14 @@ TEST_F(SelectableTest, PointerAndSelectionFactsGiveTheLook)
             {
             case kEnterFree: control->OnPointerEnter(Pointer(nullptr)); break;
             case kEnterOther: control->OnPointerEnter(Pointer(other)); break;
+            case kEnterGone:
+            {
+                GameObject* gone = MakeObject("Gone");
+                PointerEventData* pointer = Pointer(gone);
+                LudraEngine::Object::DestroyImmediate(gone);
+                control->OnPointerEnter(pointer);
+                break;
+            }
             case kDown: control->OnPointerDown(Pointer(own)); break;
             case kRightDown: control->OnPointerDown(Pointer(own, Button::Right)); break;
             case kUp: control->OnPointerUp(Pointer(own)); break;

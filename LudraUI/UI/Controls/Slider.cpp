@@ -6,6 +6,7 @@
 #include "LudraEngine/RectTransformUtility.h"
 #include "LudraUI/UI/Controls/AxisDirection.h"
 #include "LudraUI/EventSystems/EventData.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 #include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Core/StoredValues.h"
 #include "LudraUI/UI/Graphics/Image.h"
@@ -16,23 +17,17 @@ namespace LudraEngine::UI
 namespace
 {
 using LudraEngine::EventSystems::AxisEventData;
-using InputButton = LudraEngine::EventSystems::PointerEventData::InputButton;
 using LudraEngine::EventSystems::MoveDirection;
 using LudraEngine::EventSystems::PointerEventData;
 
 // The four anchor components (min x and y, max x and y).
 constexpr int32_t kDrivenAnchors = 0xF00;
 
-bool IsNull(LudraEngine::Object* object)
-{
-    return LudraEngine::Object::op_Equality(object, nullptr);
-}
-
 // The parent's rect transform, or `previous` for a transform without a parent.
 LudraEngine::RectTransform* ContainerOf(LudraEngine::Transform* child, LudraEngine::RectTransform* previous)
 {
     LudraEngine::Transform* parent = child->get_parent();
-    if (IsNull(parent))
+    if (IsGone(parent))
         return previous;
     return parent->GetComponent<LudraEngine::RectTransform>();
 }
@@ -195,7 +190,7 @@ void Slider::OnDisable()
 
 void Slider::UpdateCachedReferences()
 {
-    if (!IsNull(m_FillRect))
+    if (!IsGone(m_FillRect))
     {
         m_FillTransform = m_FillRect->get_transform();
         m_FillImage = m_FillRect->GetComponent<Image>();
@@ -206,7 +201,7 @@ void Slider::UpdateCachedReferences()
         m_FillContainerRect = nullptr;
         m_FillImage = nullptr;
     }
-    if (!IsNull(m_HandleRect))
+    if (!IsGone(m_HandleRect))
     {
         m_HandleTransform = m_HandleRect->get_transform();
         m_HandleContainerRect = ContainerOf(m_HandleTransform, m_HandleContainerRect);
@@ -220,12 +215,12 @@ void Slider::UpdateVisuals()
     m_Tracker.Clear();
     const Axis axis = GetAxis();
     const float normalized = get_normalizedValue();
-    if (!IsNull(m_FillContainerRect) && !IsNull(m_FillRect))
+    if (!IsGone(m_FillContainerRect) && !IsGone(m_FillRect))
     {
         m_Tracker.Add(this, m_FillRect, static_cast<LudraEngine::DrivenTransformProperties>(kDrivenAnchors));
         LudraEngine::Vector2 anchorMin(0, 0);
         LudraEngine::Vector2 anchorMax(1, 1);
-        if (!IsNull(m_FillImage) && m_FillImage->get_type() == Image::Type::Filled)
+        if (!IsGone(m_FillImage) && m_FillImage->get_type() == Image::Type::Filled)
             m_FillImage->set_fillAmount(normalized);
         else if (ReverseValue())
             SetAlongAxis(anchorMin, axis, 1 - normalized);
@@ -234,7 +229,7 @@ void Slider::UpdateVisuals()
         m_FillRect->set_anchorMin(anchorMin);
         m_FillRect->set_anchorMax(anchorMax);
     }
-    if (!IsNull(m_HandleContainerRect) && !IsNull(m_HandleRect))
+    if (!IsGone(m_HandleContainerRect) && !IsGone(m_HandleRect))
     {
         m_Tracker.Add(this, m_HandleRect, static_cast<LudraEngine::DrivenTransformProperties>(kDrivenAnchors));
         LudraEngine::Vector2 anchorMin(0, 0);
@@ -249,8 +244,8 @@ void Slider::UpdateVisuals()
 
 void Slider::UpdateDrag(PointerEventData* eventData, LudraEngine::Camera* cam)
 {
-    LudraEngine::RectTransform* clickRect = !IsNull(m_HandleContainerRect) ? m_HandleContainerRect : m_FillContainerRect;
-    if (IsNull(clickRect))
+    LudraEngine::RectTransform* clickRect = !IsGone(m_HandleContainerRect) ? m_HandleContainerRect : m_FillContainerRect;
+    if (IsGone(clickRect))
         return;
     const Axis axis = GetAxis();
     const LudraEngine::Rect rect = clickRect->get_rect();
@@ -266,18 +261,13 @@ void Slider::UpdateDrag(PointerEventData* eventData, LudraEngine::Camera* cam)
     set_normalizedValue(ReverseValue() ? 1 - t : t);
 }
 
-bool Slider::MayDrag(PointerEventData* eventData)
-{
-    return IsActive() && IsInteractable() && Kelto::NotNull(eventData)->get_button() == InputButton::Left;
-}
-
 void Slider::OnPointerDown(PointerEventData* eventData)
 {
-    if (!MayDrag(eventData))
+    if (!MayDragAlongAxis(this, eventData))
         return;
     Selectable::OnPointerDown(eventData);
     m_Offset = LudraEngine::Vector2(0, 0);
-    if (!IsNull(m_HandleContainerRect) &&
+    if (!IsGone(m_HandleRect) && !IsGone(m_HandleContainerRect) &&
         LudraEngine::RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect, eventData->get_position(),
                                                                         eventData->get_enterEventCamera()))
     {
@@ -293,7 +283,7 @@ void Slider::OnPointerDown(PointerEventData* eventData)
 
 void Slider::OnDrag(PointerEventData* eventData)
 {
-    if (MayDrag(eventData))
+    if (MayDragAlongAxis(this, eventData))
         UpdateDrag(eventData, eventData->get_pressEventCamera());
 }
 
@@ -311,7 +301,7 @@ void Slider::OnMove(AxisEventData* eventData)
     }
     const MoveDirection move = Kelto::NotNull(eventData)->get_moveDir();
     const int32_t sign = MoveSign(move, static_cast<int32_t>(GetAxis()), ReverseValue());
-    if (sign != 0 && IsNull(FindForMove(this, move)))
+    if (sign != 0 && IsGone(FindForMove(this, move)))
         Set(get_value() + float(sign) * StepSize(), true);
     else
         Selectable::OnMove(eventData);

@@ -141,7 +141,6 @@ private:
     // The value under the pointer, in the container the handle (else the
     // fill) moves in.
     void UpdateDrag(LudraEngine::EventSystems::PointerEventData* eventData, LudraEngine::Camera* cam);
-    bool MayDrag(LudraEngine::EventSystems::PointerEventData* eventData);
     static LudraEngine::RequireComponent* RequiredComponents();
     static System::Object* MenuEntry();
 };

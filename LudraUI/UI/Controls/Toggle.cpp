@@ -1,6 +1,7 @@
 #include "LudraUI/UI/Controls/Toggle.h"
 
 #include "LudraUI/UI/Controls/ToggleGroup.h"
+#include "LudraUI/UI/Core/EngineObjects.h"
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Core/StoredValues.h"
 #include "LudraUI/UI/Layout/LayoutSupport.h"
@@ -47,18 +48,18 @@ void Toggle::set_group(ToggleGroup* value)
 void Toggle::SetToggleGroup(ToggleGroup* newGroup, bool setMemberValue)
 {
     ToggleGroup* oldGroup = m_Group;
-    if (LudraEngine::Object::op_Inequality(oldGroup, nullptr))
+    if (!IsGone(oldGroup))
         oldGroup->UnregisterToggle(this);
     if (setMemberValue)
         m_Group = newGroup;
     ToggleGroup* group = m_Group;
     const bool active = IsActive();
-    if (LudraEngine::Object::op_Inequality(group, nullptr) && active)
+    if (!IsGone(group) && active)
         group->RegisterToggle(this);
     // A group kept while another is named (setMemberValue false) has this
     // toggle as a member; no group at all has nothing to notify.
-    if (LudraEngine::Object::op_Inequality(newGroup, nullptr) && LudraEngine::Object::op_Inequality(newGroup, oldGroup) &&
-        m_IsOn && active && LudraEngine::Object::op_Inequality(group, nullptr))
+    if (!IsGone(newGroup) && LudraEngine::Object::op_Inequality(newGroup, oldGroup) &&
+        m_IsOn && active && !IsGone(group))
         group->NotifyToggleOn(this);
 }
 
@@ -68,7 +69,7 @@ void Toggle::Set(bool value, bool sendCallback)
         return;
     m_IsOn = value;
     ToggleGroup* group = m_Group;
-    if (LudraEngine::Object::op_Inequality(group, nullptr) && IsActive())
+    if (!IsGone(group) && IsActive())
     {
         if (m_IsOn)
             group->NotifyToggleOn(this);
@@ -86,7 +87,7 @@ void Toggle::Set(bool value, bool sendCallback)
 void Toggle::PlayEffect(bool instant)
 {
     Graphic* mark = graphic;
-    if (LudraEngine::Object::op_Equality(mark, nullptr))
+    if (IsGone(mark))
         return;
     mark->CrossFadeAlpha(m_IsOn ? 1.0f : 0.0f, instant ? 0.0f : kFadeSeconds, true);
 }
@@ -100,7 +101,7 @@ void Toggle::InternalToggle()
 
 void Toggle::OnPointerClick(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != PointerEventData::InputButton::Left)
+    if (!LudraEngine::EventSystems::IsLeftButton(eventData))
         return;
     InternalToggle();
 }
