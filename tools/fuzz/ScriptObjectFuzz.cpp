@@ -3,17 +3,20 @@
 // tree from the input, then the fields' bytes, into one of the canvas
 // library's stored classes (an event trigger's entries with their stored
 // callbacks, an image, a text and its font data, a raw image, an outline, a
-// mask), whose fields carry former names, enumerations and lists of nested
-// objects; the classes' after-load callbacks run as loading runs them. What
-// loading must guarantee is checked (enumerations inside their tables, sizes,
-// amounts and distances inside their bounds), then the object is written back.
-//   byte 0: bits 0-2 the class (modulo six), bit 3 the blob tree encoding
-//           (else nested), bit 4 byte-swapped
+// mask, and the controls: selectable, button, toggle, slider, scroll rect,
+// scroll bar), whose fields carry former names, enumerations and lists of
+// nested objects; the classes' after-load callbacks run as loading runs them.
+// What loading must guarantee is checked (enumerations inside their tables,
+// sizes, amounts and distances inside their bounds, floats finite, events
+// present), then the object is written back.
+//   byte 0: bits 0-2 and 5-7 the class (bits 5-7 above bits 0-2, modulo
+//           twelve), bit 3 the blob tree encoding (else nested), bit 4
+//           byte-swapped
 //   bytes 1..4: the tree part's length (modulo the bytes left)
 //   then the tree, then the fields
 // With LUDRA_FUZZ_WRITE_SEEDS=<folder>, writes a seed of each class in both
-// encodings there, the image, raw image and text also as older data stored
-// them (under their fields' former names).
+// encodings there, the image, raw image, text and selectable also as older
+// data stored them (under their fields' former names).
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +28,12 @@
 
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraUI/EventSystems/EventTrigger.h"
+#include "LudraUI/UI/Controls/Button.h"
+#include "LudraUI/UI/Controls/ScrollRect.h"
+#include "LudraUI/UI/Controls/Scrollbar.h"
+#include "LudraUI/UI/Controls/Selectable.h"
+#include "LudraUI/UI/Controls/Slider.h"
+#include "LudraUI/UI/Controls/Toggle.h"
 #include "LudraUI/UI/Core/Mask.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/Graphics/RawImage.h"
@@ -108,12 +117,33 @@ public:
     KELTO_MEMBER(LudraEngine::Texture*, m_Tex);
     KELTO_MEMBER(LudraEngine::Rect, m_UVRect);
 };
+class OldColorBlock : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    KELTO_MEMBER(LudraEngine::Color, normalColor);
+    KELTO_MEMBER(LudraEngine::Color, m_SelectedColor);
+    KELTO_MEMBER(float, m_ColorMultiplier);
+    KELTO_MEMBER(float, fadeDuration);
+};
+class OldSelectable : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int32_t, transition);
+    KELTO_MEMBER(OldColorBlock*, colors);
+    KELTO_MEMBER(bool, m_Interactable);
+    KELTO_MEMBER(LudraEngine::UI::Graphic*, m_HighlightGraphic);
+};
 }  // namespace scriptobjectfuzz
 
 KELTO_DEFINE_IN(scriptobjectfuzz::OldFontData, ::Kelto::kGameAssembly, "Fuzz", "OldFontData")
 KELTO_DEFINE_IN(scriptobjectfuzz::OldText, ::Kelto::kGameAssembly, "Fuzz", "OldText")
 KELTO_DEFINE_IN(scriptobjectfuzz::OldImage, ::Kelto::kGameAssembly, "Fuzz", "OldImage")
 KELTO_DEFINE_IN(scriptobjectfuzz::OldRawImage, ::Kelto::kGameAssembly, "Fuzz", "OldRawImage")
+KELTO_DEFINE_IN(scriptobjectfuzz::OldColorBlock, ::Kelto::kGameAssembly, "Fuzz", "OldColorBlock")
+KELTO_DEFINE_IN(scriptobjectfuzz::OldSelectable, ::Kelto::kGameAssembly, "Fuzz", "OldSelectable")
 
 namespace scriptobjectfuzz
 {
@@ -195,6 +225,51 @@ void Check(UI::Shadow* shadow)
 }
 void Check(UI::RawImage*) {}
 void Check(UI::Mask*) {}
+bool InTable(int32_t value, int32_t count)
+{
+    return value >= 0 && value < count;
+}
+void Check(UI::Selectable* control)
+{
+    const UI::ColorBlock& colors = control->m_Colors;
+    if (!InTable(int32_t(control->m_Transition), 4) || !InTable(int32_t(control->m_Navigation.m_Mode), 5) ||
+        !std::isfinite(colors.m_ColorMultiplier) || !std::isfinite(colors.m_FadeDuration) ||
+        control->m_AnimationTriggers == nullptr)
+        Fault();
+}
+void Check(UI::Button* button)
+{
+    Check(static_cast<UI::Selectable*>(button));
+    if (button->m_OnClick == nullptr)
+        Fault();
+}
+void Check(UI::Toggle* toggle)
+{
+    Check(static_cast<UI::Selectable*>(toggle));
+    if (!InTable(int32_t(toggle->toggleTransition), 2) || toggle->onValueChanged == nullptr)
+        Fault();
+}
+void Check(UI::Slider* slider)
+{
+    Check(static_cast<UI::Selectable*>(slider));
+    if (!InTable(int32_t(slider->m_Direction), 4) || !std::isfinite(slider->m_MinValue) ||
+        !std::isfinite(slider->m_MaxValue) || !std::isfinite(slider->m_Value) || slider->m_OnValueChanged == nullptr)
+        Fault();
+}
+void Check(UI::Scrollbar* bar)
+{
+    Check(static_cast<UI::Selectable*>(bar));
+    if (!InTable(int32_t(bar->m_Direction), 4) || !Within(bar->m_Value, 0, 1) || !Within(bar->m_Size, 0, 1) ||
+        bar->m_NumberOfSteps < 0 || bar->m_OnValueChanged == nullptr)
+        Fault();
+}
+void Check(UI::ScrollRect* scroll)
+{
+    if (!InTable(int32_t(scroll->m_MovementType), 3) || !std::isfinite(scroll->m_Elasticity) ||
+        !(scroll->m_Elasticity > 0) || !Within(scroll->m_DecelerationRate, 0, 1) ||
+        !std::isfinite(scroll->m_ScrollSensitivity) || scroll->m_OnValueChanged == nullptr)
+        Fault();
+}
 
 // The class's compiled transfer queues, kept as a loaded class keeps them.
 template <class T>
@@ -262,7 +337,7 @@ void WriteSeed(const char* folder, const std::string& name, int32_t which, Syste
     else
         WriteTypeTreeNested(tree, treeBytes, 9, false);
     std::vector<uint8_t> input;
-    input.push_back(uint8_t(which | (blob ? 8 : 0)));
+    input.push_back(uint8_t((which & 7) | ((which >> 3) << 5) | (blob ? 8 : 0)));
     const uint32_t treeSize = uint32_t(treeBytes.size());
     for (int shift = 0; shift < 32; shift += 8)
         input.push_back(uint8_t(treeSize >> shift));
@@ -307,6 +382,31 @@ void WriteSeeds(const char* folder)
     oldText->m_Text = Kelto::Str("older");
     auto* oldRaw = Kelto::New<OldRawImage>();
     oldRaw->m_UVRect = LudraEngine::Rect(0.25f, 0, 0.5f, 1);
+    auto* selectable = Kelto::New<UI::Selectable>();
+    selectable->m_Transition = UI::Selectable::Transition::SpriteSwap;
+    auto* toggle = Kelto::New<UI::Toggle>();
+    toggle->m_IsOn = true;
+    toggle->toggleTransition = UI::Toggle::ToggleTransition::None;
+    auto* slider = Kelto::New<UI::Slider>();
+    slider->m_MinValue = -5;
+    slider->m_MaxValue = 5;
+    slider->m_Value = 2;
+    slider->m_Direction = UI::Slider::Direction::TopToBottom;
+    auto* scroll = Kelto::New<UI::ScrollRect>();
+    scroll->m_MovementType = UI::ScrollRect::MovementType::Clamped;
+    scroll->m_DecelerationRate = 0.5f;
+    auto* bar = Kelto::New<UI::Scrollbar>();
+    bar->m_Value = 0.25f;
+    bar->m_Size = 0.5f;
+    bar->m_NumberOfSteps = 5;
+    // Older data: the highlight colour and the target graphic under their
+    // former names, and a transition outside its table.
+    auto* oldSelectable = Kelto::New<OldSelectable>();
+    oldSelectable->transition = 9;
+    oldSelectable->colors = Kelto::New<OldColorBlock>();
+    oldSelectable->colors->m_SelectedColor = LudraEngine::Color(1, 0, 0, 1);
+    oldSelectable->colors->m_ColorMultiplier = 2;
+    oldSelectable->colors->fadeDuration = 0.3f;
     struct Seed
     {
         const char* name;
@@ -317,6 +417,9 @@ void WriteSeeds(const char* folder)
         {"trigger", 0, trigger},       {"image", 1, image},       {"text", 2, text},
         {"raw-image", 3, Kelto::New<UI::RawImage>()}, {"outline", 4, outline}, {"mask", 5, Kelto::New<UI::Mask>()},
         {"former-image", 1, oldImage}, {"former-text", 2, oldText}, {"former-raw-image", 3, oldRaw},
+        {"selectable", 6, selectable}, {"button", 7, Kelto::New<UI::Button>()}, {"toggle", 8, toggle},
+        {"slider", 9, slider}, {"scroll-rect", 10, scroll}, {"scroll-bar", 11, bar},
+        {"former-selectable", 6, oldSelectable}, {"former-button", 7, oldSelectable},
     };
     for (const Seed& seed : seeds)
         for (bool blob : {false, true})
@@ -337,7 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace scriptobjectfuzz;
     if (size < 5 || size > (1u << 16))
         return 0;
-    const int32_t which = (data[0] & 7) % 6;
+    const int32_t which = ((data[0] & 7) | ((data[0] >> 5) << 3)) % 12;
     const bool blob = (data[0] & 8) != 0;
     const bool swap = (data[0] & 16) != 0;
     uint32_t treeSize = 0;
@@ -359,7 +462,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: ReadCheckAndWrite<UI::Text>(tree, fields, fieldSize, swap); break;
     case 3: ReadCheckAndWrite<UI::RawImage>(tree, fields, fieldSize, swap); break;
     case 4: ReadCheckAndWrite<UI::Outline>(tree, fields, fieldSize, swap); break;
-    default: ReadCheckAndWrite<UI::Mask>(tree, fields, fieldSize, swap); break;
+    case 5: ReadCheckAndWrite<UI::Mask>(tree, fields, fieldSize, swap); break;
+    case 6: ReadCheckAndWrite<UI::Selectable>(tree, fields, fieldSize, swap); break;
+    case 7: ReadCheckAndWrite<UI::Button>(tree, fields, fieldSize, swap); break;
+    case 8: ReadCheckAndWrite<UI::Toggle>(tree, fields, fieldSize, swap); break;
+    case 9: ReadCheckAndWrite<UI::Slider>(tree, fields, fieldSize, swap); break;
+    case 10: ReadCheckAndWrite<UI::ScrollRect>(tree, fields, fieldSize, swap); break;
+    default: ReadCheckAndWrite<UI::Scrollbar>(tree, fields, fieldSize, swap); break;
     }
     return 0;
 }
