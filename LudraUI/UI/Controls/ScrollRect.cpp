@@ -329,8 +329,9 @@ void ScrollRect::OnScroll(PointerEventData* data)
     Vector2 position = m_Content->get_anchoredPosition() + delta * m_ScrollSensitivity;
     if (m_MovementType == MovementType::Clamped)
         position = position + CalculateOffset(position - m_Content->get_anchoredPosition());
+    // A move brings the boxes up to date itself; no move leaves them as
+    // they were read above.
     SetContentAnchoredPosition(position);
-    UpdateBounds();
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position)
@@ -385,7 +386,8 @@ void ScrollRect::LateUpdate()
         !Same(m_Content->get_anchoredPosition(), m_PrevPosition))
     {
         UpdateScrollbars(offset);
-        Kelto::NotNull(m_OnValueChanged.Get())->Invoke(get_normalizedPosition());
+        // The boxes are current here: no second bounds pass for the report.
+        Kelto::NotNull(m_OnValueChanged.Get())->Invoke(Vector2{NormalizedFromBounds(0), NormalizedFromBounds(1)});
         UpdatePrevData();
     }
 }
@@ -430,6 +432,11 @@ void ScrollRect::set_normalizedPosition(Vector2 value)
 float ScrollRect::NormalizedPosition(int32_t axis)
 {
     UpdateBounds();
+    return NormalizedFromBounds(axis);
+}
+
+float ScrollRect::NormalizedFromBounds(int32_t axis)
+{
     const float contentSize = BoxSize(m_ContentBounds, axis);
     const float viewSize = BoxSize(m_ViewBounds, axis);
     const float viewMin = BoxMin(m_ViewBounds, axis);
@@ -567,7 +574,7 @@ void ScrollRect::UpdateScrollbar(Scrollbar* bar, int32_t axis, Vector2 offset)
                       : 1.0f);
     // The bar calls this scroll rect back, which moves nothing unless the
     // bar's value is more than a hundredth of a unit away.
-    bar->Set(NormalizedPosition(axis), true);
+    bar->Set(NormalizedFromBounds(axis), true);
 }
 
 void ScrollRect::UpdatePrevData()

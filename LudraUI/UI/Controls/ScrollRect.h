@@ -168,6 +168,8 @@ private:
     KELTO_METHOD_DECL(void, EnsureLayoutHasRebuilt, ());
 
     float NormalizedPosition(int32_t axis);
+    // The same from the boxes as they stand (callers that just updated them).
+    float NormalizedFromBounds(int32_t axis);
     // Notes where a drag starts, when the pointer's ray hits the view's
     // plane; false (and no drag) when it misses.
     bool StartDragAt(PointerEventData* eventData);
