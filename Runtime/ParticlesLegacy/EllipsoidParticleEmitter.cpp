@@ -86,3 +86,8 @@ void EllipsoidParticleEmitter::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_MinEmitterRange, "m_MinEmitterRange");
 }
 const ObjectTransferRedirects<EllipsoidParticleEmitter> EllipsoidParticleEmitter::kTransferRedirects;
+// The tests stream this class straight (a round trip through its stored
+// form): an optimised build inlines the redirects' uses and emits no copy of
+// these to link to.
+template void EllipsoidParticleEmitter::Transfer(StreamedBinaryWrite<false>&);
+template void EllipsoidParticleEmitter::Transfer(StreamedBinaryRead<false>&);

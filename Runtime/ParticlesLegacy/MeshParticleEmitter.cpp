@@ -240,3 +240,8 @@ void MeshParticleEmitter::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Mesh, "m_Mesh");
 }
 const ObjectTransferRedirects<MeshParticleEmitter> MeshParticleEmitter::kTransferRedirects;
+// The tests stream this class straight (a round trip through its stored
+// form): an optimised build inlines the redirects' uses and emits no copy of
+// these to link to.
+template void MeshParticleEmitter::Transfer(StreamedBinaryWrite<false>&);
+template void MeshParticleEmitter::Transfer(StreamedBinaryRead<false>&);

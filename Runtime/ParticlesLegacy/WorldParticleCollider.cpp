@@ -153,3 +153,8 @@ void WorldParticleCollider::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_MinKillVelocity, "m_MinKillVelocity");
 }
 const ObjectTransferRedirects<WorldParticleCollider> WorldParticleCollider::kTransferRedirects;
+// The tests stream this class straight (a round trip through its stored
+// form): an optimised build inlines the redirects' uses and emits no copy of
+// these to link to.
+template void WorldParticleCollider::Transfer(StreamedBinaryWrite<false>&);
+template void WorldParticleCollider::Transfer(StreamedBinaryRead<false>&);
