@@ -9,16 +9,13 @@
 #include <string>
 
 #include "LudraEngine/Events/LudraEvent.h"
-#include "LudraEngine/Font.h"
 #include "LudraEngine/KeyCode.h"
 #include "LudraUI/EventSystems/EventData.h"
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Graphics/Image.h"
 #include "LudraUI/UI/Graphics/Text.h"
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
-#include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/TextRendering/Font.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace canvasuitest
@@ -70,27 +67,6 @@ protected:
         CanvasUITest::TearDown();
     }
 
-    LudraEngine::Font* NewFont()
-    {
-        auto* font = static_cast<TextRenderingPrivate::Font*>(
-            Object::Produce(ClassID_Font, 0, kMemBaseObject, kCreateAndRegister));
-        m_Objects.push_back(font->GetInstanceID());
-        font->SetFontSize(kGlyphSize);
-        font->SetLineSpacing(static_cast<float>(kGlyphSize));
-        font->SetAscent(static_cast<float>(kGlyphSize));
-        for (unsigned int c = ' '; c <= '~'; ++c)
-        {
-            TextRenderingPrivate::CharacterInfo info;
-            info.index = c;
-            info.uv = Rectf(0.25f, 0.5f, 0.125f, 0.25f);
-            info.vert = Rectf(0, 0, kGlyphSize, -static_cast<float>(kGlyphSize));
-            info.width = kGlyphSize;
-            font->GetCharacterRects().push_back(info);
-        }
-        font->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return static_cast<LudraEngine::Font*>(Scripting::ScriptingWrapperFor(font));
-    }
-
     // A field on an overlay canvas whose text child is `width` x `height`,
     // its placeholder a sibling image; enabled with its settings in place.
     InputField* NewField(const char* text, float width = 200, float height = 10,
@@ -106,7 +82,7 @@ protected:
         textRect->set_sizeDelta(LudraEngine::Vector2(width, height));
         AddNative(textRect->get_gameObject(), ClassID_CanvasRenderer);
         auto* label = AddScript<LudraEngine::UI::Text>(textRect);
-        label->set_font(NewFont());
+        label->set_font(NewBoxFont(kGlyphSize, ' ', '~'));
         label->set_fontSize(kGlyphSize);
 
         LudraEngine::RectTransform* placeholderRect = NewRect("Placeholder", rect);

@@ -1,19 +1,23 @@
 // Shared by the canvas library's tests: the engine's classes, the canvas
 // classes and the script runtime with the library's assembly, and helpers
-// that build canvas objects (rect transforms, canvas renderers, canvases and
-// script behaviours of the library's classes) and run the will-render notice.
+// that build canvas objects (rect transforms, canvas renderers, canvases,
+// script behaviours of the library's classes and fonts of boxes) and run the
+// will-render notice.
 #pragma once
 
 #include <string>
 
 #include "LudraEngine/Canvas.h"
+#include "LudraEngine/Font.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraUI/UI/UIAssembly.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 namespace canvasuitest
@@ -68,6 +72,31 @@ protected:
         m_Objects.push_back(script->GetInstanceID());
         KeltoBehaviour* behaviour = AddBehaviour(NativeOf(on->get_gameObject()), script, enabled);
         return dynamic_cast<T*>(behaviour->GetInstance());
+    }
+    // A font of `size` whose characters `first` to `last` (and no others)
+    // are boxes 10 wide and `size` high, as scripts see it; a dynamic one
+    // is of the kind whose texture rebuilds.
+    LudraEngine::Font* NewBoxFont(int32_t size, unsigned int first, unsigned int last, bool dynamic = false)
+    {
+        auto* font = static_cast<TextRenderingPrivate::Font*>(
+            Object::Produce(ClassID_Font, 0, kMemBaseObject, kCreateAndRegister));
+        m_Objects.push_back(font->GetInstanceID());
+        font->SetFontSize(size);
+        font->SetLineSpacing(static_cast<float>(size));
+        font->SetAscent(static_cast<float>(size));
+        for (unsigned int c = first; c <= last; ++c)
+        {
+            TextRenderingPrivate::CharacterInfo info;
+            info.index = c;
+            info.uv = Rectf(0.25f, 0.5f, 0.125f, 0.25f);
+            info.vert = Rectf(0, 0, 10, -static_cast<float>(size));
+            info.width = 10;
+            font->GetCharacterRects().push_back(info);
+        }
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        if (dynamic)
+            font->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
+        return static_cast<LudraEngine::Font*>(Scripting::ScriptingWrapperFor(font));
     }
     // What the canvas module does before it draws: the registry's update.
     static void RenderCanvases() { LudraEngine::Canvas::SendWillRenderCanvases(); }

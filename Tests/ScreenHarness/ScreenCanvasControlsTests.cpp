@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "LudraEngine/Animator.h"
@@ -24,6 +23,7 @@
 #include "LudraUI/UI/Controls/Toggle.h"
 #include "LudraUI/UI/Core/Graphic.h"
 #include "LudraUI/UI/Layout/LayoutGroup.h"
+#include "Tests/ScreenHarness/CanvasSceneLines.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -53,42 +53,22 @@ struct Element
     float offsets[4];
 };
 
-std::string Floats(std::initializer_list<float> values)
-{
-    std::string text;
-    for (float v : values)
-        text += (text.empty() ? "" : " ") + std::to_string(v);
-    return text;
-}
-
 std::string ElementLines(const Element& e, int components)
 {
-    std::string text = "object " + std::to_string(e.id) + " GameObject\nset name " + e.name + "\nset active 1\n";
-    for (int c = 1; c <= components + 1; ++c)
-        text += "ref component " + std::to_string(e.id + c) + "\n";
-    text += "object " + std::to_string(e.id + 1) + " RectTransform\n";
-    if (e.parent != 0)
-        text += "ref parent " + std::to_string(e.parent) + "\n";
+    using canvasscene::Pair;
     const float* a = e.anchors;
     const float* o = e.offsets;
     // A rectangle from its anchors and edge offsets: the size delta is what
     // the edges add to the anchored span, the position their centre's shift.
-    text += "set anchorMin " + Floats({a[0], a[1]}) + "\nset anchorMax " + Floats({a[2], a[3]}) +
-            "\nset pivot 0.5 0.5\nset anchoredPosition " + Floats({(o[0] + o[2]) / 2, (o[1] + o[3]) / 2}) +
-            "\nset sizeDelta " + Floats({o[2] - o[0], o[3] - o[1]}) + "\n";
-    return text;
+    return canvasscene::RectElement(e.id, e.name, e.parent, Pair(a[0], a[1]), Pair(a[2], a[3]), "0.5 0.5",
+                                    Pair((o[0] + o[2]) / 2, (o[1] + o[3]) / 2), Pair(o[2] - o[0], o[3] - o[1]),
+                                    components + 1);
 }
 
 // A canvas renderer and a plain image of that colour at `id` and id + 1.
 std::string ImageLines(int id, const char* colour)
 {
-    return "object " + std::to_string(id) + " CanvasRenderer\nbehaviour " + std::to_string(id + 1) +
-           " LudraEngine.UI.dll LudraEngine.UI Image\n"
-           "field m_Material ref 0 Material\nfield m_Color color " +
-           colour +
-           "\nfield m_Sprite ref 0 Sprite\nfield m_Type int 0\nfield m_PreserveAspect bool false\n"
-           "field m_FillCenter bool true\nfield m_FillMethod int 0\nfield m_FillAmount float 1\n"
-           "field m_FillClockwise bool true\nfield m_FillOrigin int 0\n";
+    return canvasscene::CanvasRenderer(id) + canvasscene::ImageBehaviour(id + 1, colour);
 }
 
 // A layout element asking for that preferred height.
@@ -144,7 +124,7 @@ std::string ToggleLines(int id, const char* name, bool on, int transition, const
 {
     std::string text = ElementLines({id, name, 201, {0, 1, 0, 1}, {0, -50, 360, 0}}, *extra != '\0' ? 4 : 3);
     text += HeightLines(id + 2, 50);
-    text += "object " + std::to_string(id + 3) + " CanvasRenderer\n";
+    text += canvasscene::CanvasRenderer(id + 3);
     text += "behaviour " + std::to_string(id + 4) + " LudraEngine.UI.dll LudraEngine.UI Toggle\n";
     std::string selectable = SelectableLines(transition, "m_HighlightGraphic", id + 13);
     selectable.replace(selectable.find("Highlighted"), std::string("Highlighted").size(), litTrigger);

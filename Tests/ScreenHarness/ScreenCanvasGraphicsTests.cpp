@@ -11,6 +11,7 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraUI/UI/Graphics/Image.h"
+#include "Tests/ScreenHarness/CanvasSceneLines.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -45,13 +46,8 @@ struct Fill
 // How an image is stored: as a counting image under today's field name, or
 // as a plain image the way older data stored it (a file keeps one field
 // layout per class, hence the other class).
-struct Stored
-{
-    const char* klass;
-    const char* spriteField;
-};
-const Stored kCounting{"Vask.dll Tests CountingImage", "m_Sprite"};
-const Stored kFormer{"LudraEngine.UI.dll LudraEngine.UI Image", "m_Frame"};
+const canvasscene::StoredImage kCounting{"Vask.dll Tests CountingImage", "m_Sprite"};
+const canvasscene::StoredImage kFormer{canvasscene::kImageClass, "m_Frame"};
 
 // A game object under `parent` with a rect transform anchored at the
 // parent's lower-left corner and centred on (x, y), a canvas renderer (ids id
@@ -59,30 +55,21 @@ const Stored kFormer{"LudraEngine.UI.dll LudraEngine.UI Image", "m_Frame"};
 // caller describes after it.
 std::string Element(int id, const char* name, int parent, float x, float y, float width, float height, int behaviours)
 {
-    std::string text = "object " + std::to_string(id) + " GameObject\nset name " + name + "\nset active 1\n";
-    for (int c = 1; c <= 2 + behaviours; ++c)
-        text += "ref component " + std::to_string(id + c) + "\n";
-    return text + "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
-           "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition " + std::to_string(x) + " " +
-           std::to_string(y) + "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) +
-           "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n";
+    return canvasscene::RectElement(id, name, parent, "0 0", "0 0", "", canvasscene::Pair(x, y),
+                                    canvasscene::Pair(width, height), 2 + behaviours) +
+           canvasscene::CanvasRenderer(id + 2);
 }
 
 // An image (a counting one unless told otherwise) on an element: the image
 // is id + 3; `extra` describes one more component after it (id + 4).
 std::string ImageElement(int id, const char* name, int parent, float x, float y, float width, float height,
                          const char* colour, int sprite, int type, Fill fill = {}, const char* extra = "",
-                         Stored stored = kCounting)
+                         const canvasscene::StoredImage& stored = kCounting)
 {
-    std::string text = Element(id, name, parent, x, y, width, height, *extra != '\0' ? 2 : 1);
-    // The stored fields in declaration order: the graphic's, then the image's.
-    text += "behaviour " + std::to_string(id + 3) + " " + stored.klass + "\n" +
-            "field m_Material ref 0 Material\nfield m_Color color " + colour + "\nfield " + stored.spriteField + " ref " +
-            std::to_string(sprite) + " Sprite\nfield m_Type int " + std::to_string(type) +
-            "\nfield m_PreserveAspect bool false\nfield m_FillCenter bool true\nfield m_FillMethod int " +
-            std::to_string(fill.method) + "\nfield m_FillAmount float " + std::to_string(fill.amount) +
-            "\nfield m_FillClockwise bool true\nfield m_FillOrigin int " + std::to_string(fill.origin) + "\n";
-    return text + extra;
+    return Element(id, name, parent, x, y, width, height, *extra != '\0' ? 2 : 1) +
+           canvasscene::ImageBehaviour(id + 3, colour, sprite, type,
+                                       {fill.method, std::to_string(fill.amount), fill.origin}, stored) +
+           extra;
 }
 
 std::string Scene()
@@ -111,14 +98,7 @@ std::string Scene()
     // A bold white word outlined in red, its font data stored under the
     // former field names, in the scene's copy of the built-in font.
     scene += Element(260, "Label", 201, 330, 50, 220, 60, 2) +
-             "behaviour 263 LudraEngine.UI.dll LudraEngine.UI Text\n"
-             "field m_Material ref 0 Material\nfield m_Color color 1 1 1 1\n"
-             "field m_FontData object FontData\n"
-             "field font ref 40 Font\nfield fontSize int 36\nfield fontStyle int 1\nfield m_BestFit bool false\n"
-             "field m_MinSize int 10\nfield m_MaxSize int 40\nfield alignment int 4\nfield richText bool true\n"
-             "field m_HorizontalOverflow int 0\nfield m_VerticalOverflow int 0\nfield m_LineSpacing float 1\n"
-             "end\n"
-             "field m_Text string Ludra\n"
+             canvasscene::TextBehaviour(263, "1 1 1 1", 40, 36, 1, 4, true, "Ludra", canvasscene::kFormerFontDataNames) +
              "behaviour 264 LudraEngine.UI.dll LudraEngine.UI Outline\n"
              "field m_EffectColor color 0.9 0.2 0.15 1\nfield m_EffectDistance vector2 2 -2\n"
              "field m_UseGraphicAlpha bool true\n"
@@ -129,8 +109,8 @@ std::string Scene()
     // The middle two of four coloured cells; the texture stored under the
     // raw image's former field name.
     scene += Element(270, "Raw", 201, 440, 170, 60, 100, 1) +
-             "behaviour 273 LudraEngine.UI.dll LudraEngine.UI RawImage\n"
-             "field m_Material ref 0 Material\nfield m_Color color 1 1 1 1\nfield m_Tex ref 45 Texture\n"
+             canvasscene::GraphicBehaviour(273, "LudraEngine.UI.dll LudraEngine.UI RawImage", "1 1 1 1") +
+             "field m_Tex ref 45 Texture\n"
              "field m_UVRect rect 0.25 0 0.5 1\n"
              "object 45 Texture2D\nset stripe 4 220 40 40 255 40 120 220 255 240 240 240 255 40 180 60 255\n";
     return scene;

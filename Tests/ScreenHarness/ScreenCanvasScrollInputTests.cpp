@@ -14,6 +14,7 @@
 #include "LudraUI/UI/Controls/InputField.h"
 #include "LudraUI/UI/Controls/ScrollRect.h"
 #include "LudraUI/UI/Controls/Scrollbar.h"
+#include "Tests/ScreenHarness/CanvasSceneLines.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -59,21 +60,9 @@ const char* const kFont =
 std::string TextElement(int id, const char* name, int parent, const char* colour, int fontStyle,
                         const char* shown = nullptr)
 {
-    const std::string n = std::to_string(id);
-    std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
-    for (int c = 1; c <= 3; ++c)
-        text += "ref component " + std::to_string(id + c) + "\n";
-    text += "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
-            "\nset anchorMin 0 0\nset anchorMax 1 1\nset sizeDelta -12 -6\n"
-            "object " + std::to_string(id + 2) + " CanvasRenderer\n"
-            "behaviour " + std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Text\n"
-            "field m_Material ref 0 Material\nfield m_Color color " + colour + "\n"
-            "field m_FontData object FontData\n"
-            "field m_Font ref 40 Font\nfield m_FontSize int 20\nfield m_FontStyle int " + std::to_string(fontStyle) +
-            "\nfield m_BestFit bool false\nfield m_MinSize int 10\nfield m_MaxSize int 40\nfield m_Alignment int 3\n"
-            "field m_RichText bool false\nfield m_HorizontalOverflow int 0\nfield m_VerticalOverflow int 0\n"
-            "field m_LineSpacing float 1\nend\n";
-    return text + "field m_Text string " + (shown != nullptr ? shown : "") + "\n";
+    return canvasscene::RectElement(id, name, parent, "0 0", "1 1", "", "", "-12 -6", 3) +
+           canvasscene::CanvasRenderer(id + 2) +
+           canvasscene::TextBehaviour(id + 3, colour, 40, 20, fontStyle, 3, false, shown != nullptr ? shown : "");
 }
 
 // A field centred on (x, y) from the canvas's lower left, w x h: its
@@ -82,22 +71,17 @@ std::string TextElement(int id, const char* name, int parent, const char* colour
 std::string FieldElement(int id, const char* name, int parent, float x, float y, float w, float h,
                          int contentType, int inputType)
 {
-    const std::string n = std::to_string(id);
-    std::string text = "object " + n + " GameObject\nset name " + name + "\nset active 1\n";
-    for (int c = 1; c <= 4; ++c)
-        text += "ref component " + std::to_string(id + c) + "\n";
-    text += "object " + std::to_string(id + 1) + " RectTransform\nref parent " + std::to_string(parent) +
-            "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition " + std::to_string(x) + " " +
-            std::to_string(y) + "\nset sizeDelta " + std::to_string(w) + " " + std::to_string(h) +
-            "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n"
-            "behaviour " + std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Image\n"
-            "field m_Material ref 0 Material\nfield m_Color color 0.95 0.95 0.97 1\n"
-            "behaviour " + std::to_string(id + 4) + " LudraEngine.UI.dll LudraEngine.UI InputField\n"
-            "field m_TargetGraphic ref " + std::to_string(id + 3) + " Graphic\n"
-            "field m_TextComponent ref " + std::to_string(id + 13) + " Text\n"
-            "field m_Placeholder ref " + std::to_string(id + 23) + " Graphic\n"
-            "field m_ContentType int " + std::to_string(contentType) + "\n"
-            "field m_InputType int " + std::to_string(inputType) + "\n";
+    std::string text =
+        canvasscene::RectElement(id, name, parent, "0 0", "0 0", "", canvasscene::Pair(x, y), canvasscene::Pair(w, h),
+                                 4) +
+        canvasscene::CanvasRenderer(id + 2) +
+        canvasscene::GraphicBehaviour(id + 3, canvasscene::kImageClass, "0.95 0.95 0.97 1") + "behaviour " +
+        std::to_string(id + 4) + " LudraEngine.UI.dll LudraEngine.UI InputField\n"
+        "field m_TargetGraphic ref " + std::to_string(id + 3) + " Graphic\n"
+        "field m_TextComponent ref " + std::to_string(id + 13) + " Text\n"
+        "field m_Placeholder ref " + std::to_string(id + 23) + " Graphic\n"
+        "field m_ContentType int " + std::to_string(contentType) + "\n"
+        "field m_InputType int " + std::to_string(inputType) + "\n";
     text += TextElement(id + 10, "Text", id + 1, "0.1 0.1 0.15 1", 0);
     text += TextElement(id + 20, "Placeholder", id + 1, "0.55 0.55 0.6 1", 2, name);
     return text;
@@ -135,15 +119,9 @@ std::string Scene()
 // at (x, -y) (ids id to id + 3).
 std::string Block(int id, const char* name, int parent, float x, float y, float w, float h, const char* colour)
 {
-    const std::string n = std::to_string(id);
-    return "object " + n + " GameObject\nset name " + name + "\nset active 1\nref component " +
-           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nref component " +
-           std::to_string(id + 3) + "\nobject " + std::to_string(id + 1) + " RectTransform\nref parent " +
-           std::to_string(parent) + "\nset anchorMin 0 1\nset anchorMax 0 1\nset pivot 0 1\nset anchoredPosition " +
-           std::to_string(x) + " " + std::to_string(-y) + "\nset sizeDelta " + std::to_string(w) + " " +
-           std::to_string(h) + "\nobject " + std::to_string(id + 2) + " CanvasRenderer\n" + "behaviour " +
-           std::to_string(id + 3) + " LudraEngine.UI.dll LudraEngine.UI Image\n" +
-           "field m_Material ref 0 Material\nfield m_Color color " + colour + "\n";
+    return canvasscene::RectElement(id, name, parent, "0 1", "0 1", "0 1", canvasscene::Pair(x, -y),
+                                    canvasscene::Pair(w, h), 3) +
+           canvasscene::CanvasRenderer(id + 2) + canvasscene::GraphicBehaviour(id + 3, canvasscene::kImageClass, colour);
 }
 
 // The scroll view: a 200 x 200 view centred on (130, 160) that masks its
@@ -152,47 +130,33 @@ std::string Block(int id, const char* name, int parent, float x, float y, float 
 // in from each edge) that the view sizes and places.
 std::string ScrollView(int parent)
 {
+    using canvasscene::CanvasRenderer;
+    using canvasscene::GraphicBehaviour;
+    using canvasscene::kImageClass;
+    using canvasscene::RectElement;
     std::string view =
-        "object 500 GameObject\nset name View\nset active 1\nref component 501\nref component 502\n"
-        "ref component 503\nref component 504\nref component 505\n"
-        "object 501 RectTransform\nref parent " + std::to_string(parent) +
-        "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition 130 160\nset sizeDelta 200 200\n"
-        "object 502 CanvasRenderer\n"
-        "behaviour 503 LudraEngine.UI.dll LudraEngine.UI Image\n"
-        "field m_Material ref 0 Material\nfield m_Color color 0.2 0.2 0.25 1\n"
+        RectElement(500, "View", parent, "0 0", "0 0", "", "130 160", "200 200", 5) + CanvasRenderer(502) +
+        GraphicBehaviour(503, kImageClass, "0.2 0.2 0.25 1") +
         "behaviour 504 LudraEngine.UI.dll LudraEngine.UI Mask\nfield m_ShowMaskGraphic bool true\n"
         "behaviour 505 LudraEngine.UI.dll LudraEngine.UI ScrollRect\n"
         "field m_Content ref 511 RectTransform\nfield m_Horizontal bool false\nfield m_Vertical bool true\n"
         "field m_MovementType int 1\nfield m_Elasticity float 0.1\nfield m_Inertia bool true\n"
         "field m_DecelerationRate float 0.135\nfield m_ScrollSensitivity float 1\n"
-        "field m_HorizontalScrollbar ref 0 Scrollbar\nfield m_VerticalScrollbar ref 604 Scrollbar\n"
-        "object 510 GameObject\nset name Content\nset active 1\nref component 511\n"
-        "object 511 RectTransform\nref parent 501\nset anchorMin 0 1\nset anchorMax 0 1\nset pivot 0 1\n"
-        "set sizeDelta 200 600\n";
+        "field m_HorizontalScrollbar ref 0 Scrollbar\nfield m_VerticalScrollbar ref 604 Scrollbar\n" +
+        RectElement(510, "Content", 501, "0 1", "0 1", "0 1", "", "200 600", 1);
     const char* colours[] = {"0.9 0.3 0.3 1", "0.95 0.6 0.2 1", "0.9 0.85 0.25 1",
                              "0.35 0.8 0.4 1", "0.3 0.55 0.9 1", "0.6 0.4 0.85 1"};
     for (int i = 0; i < 6; ++i)
         view += Block(520 + 10 * i, ("Row" + std::to_string(i)).c_str(), 511, 0, 100.0f * float(i), 200, 100,
                       colours[i]);
-    view +=
-        "object 600 GameObject\nset name Scrollbar\nset active 1\nref component 601\nref component 602\n"
-        "ref component 603\nref component 604\n"
-        "object 601 RectTransform\nref parent " + std::to_string(parent) +
-        "\nset anchorMin 0 0\nset anchorMax 0 0\nset anchoredPosition 240 160\nset sizeDelta 16 200\n"
-        "object 602 CanvasRenderer\n"
-        "behaviour 603 LudraEngine.UI.dll LudraEngine.UI Image\n"
-        "field m_Material ref 0 Material\nfield m_Color color 0.3 0.3 0.35 1\n"
-        "behaviour 604 LudraEngine.UI.dll LudraEngine.UI Scrollbar\n"
-        "field m_TargetGraphic ref 623 Graphic\nfield m_HandleRect ref 621 RectTransform\n"
-        "field m_Direction int 2\nfield m_Value float 1\nfield m_Size float 0.2\nfield m_NumberOfSteps int 0\n"
-        "object 610 GameObject\nset name Sliding Area\nset active 1\nref component 611\n"
-        "object 611 RectTransform\nref parent 601\nset anchorMin 0 0\nset anchorMax 1 1\nset sizeDelta -4 -4\n"
-        "object 620 GameObject\nset name Handle\nset active 1\nref component 621\nref component 622\n"
-        "ref component 623\n"
-        "object 621 RectTransform\nref parent 611\nset sizeDelta 0 0\n"
-        "object 622 CanvasRenderer\n"
-        "behaviour 623 LudraEngine.UI.dll LudraEngine.UI Image\n"
-        "field m_Material ref 0 Material\nfield m_Color color 0.85 0.85 0.9 1\n";
+    view += RectElement(600, "Scrollbar", parent, "0 0", "0 0", "", "240 160", "16 200", 4) + CanvasRenderer(602) +
+            GraphicBehaviour(603, kImageClass, "0.3 0.3 0.35 1") +
+            "behaviour 604 LudraEngine.UI.dll LudraEngine.UI Scrollbar\n"
+            "field m_TargetGraphic ref 623 Graphic\nfield m_HandleRect ref 621 RectTransform\n"
+            "field m_Direction int 2\nfield m_Value float 1\nfield m_Size float 0.2\nfield m_NumberOfSteps int 0\n" +
+            RectElement(610, "Sliding Area", 601, "0 0", "1 1", "", "", "-4 -4", 1) +
+            RectElement(620, "Handle", 611, "", "", "", "", "0 0", 3) + CanvasRenderer(622) +
+            GraphicBehaviour(623, kImageClass, "0.85 0.85 0.9 1");
     return view;
 }
 

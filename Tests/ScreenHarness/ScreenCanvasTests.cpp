@@ -16,6 +16,7 @@
 #include "LudraEngine/RectTransform.h"
 #include "LudraEngine/RectTransformUtility.h"
 #include "Tests/ScreenHarness/CanvasQuads.h"
+#include "Tests/ScreenHarness/CanvasSceneLines.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace screencanvas
@@ -57,20 +58,14 @@ public:
 std::string Element(int id, const char* name, int parent, float x, float y, float width, float height,
                     const char* colour, int material, bool mask = false, bool centred = false)
 {
-    const std::string n = std::to_string(id);
     const char* anchor = centred ? "0.5 0.5" : "0 0";
-    return "object " + n + " GameObject\nset name " + name + "\nset active 1\nref component " +
-           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nref component " +
-           std::to_string(id + 3) + "\nobject " + std::to_string(id + 1) + " RectTransform\n" +
-           (parent != 0 ? "ref parent " + std::to_string(parent) + "\n" : std::string()) + "set anchorMin " + anchor +
-           "\nset anchorMax " + anchor + "\nset anchoredPosition " + std::to_string(x) + " " + std::to_string(y) +
-           "\nset sizeDelta " + std::to_string(width) + " " + std::to_string(height) + "\nobject " +
-           std::to_string(id + 2) + " CanvasRenderer\nbehaviour " + std::to_string(id + 3) +
+    return canvasscene::RectElement(id, name, parent, anchor, anchor, "", canvasscene::Pair(x, y),
+                                    canvasscene::Pair(width, height), 3) +
+           canvasscene::CanvasRenderer(id + 2) + "behaviour " + std::to_string(id + 3) +
            " Vask.dll Tests CanvasQuads\nfield material ref " + std::to_string(material) +
            " Material\nfield texture ref 0 Texture\nfield isMask bool " + (mask ? "true" : "false") +
-           "\nfield quads list CanvasQuad\nitem\nfield area rect " + std::to_string(-width / 2) + " " +
-           std::to_string(-height / 2) + " " + std::to_string(width) + " " + std::to_string(height) +
-           "\nfield color color " + colour + "\nend\n";
+           "\nfield quads list CanvasQuad\nitem\nfield area rect " + canvasscene::Pair(-width / 2, -height / 2) + " " +
+           canvasscene::Pair(width, height) + "\nfield color color " + colour + "\nend\n";
 }
 
 std::string Scene()

@@ -7,8 +7,6 @@
 
 #include "LudraEngine/Font.h"
 #include "LudraUI/UI/Graphics/Text.h"
-#include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UI/Canvas.h"
 #include "Tests/CanvasUITestSupport.h"
 
@@ -39,29 +37,6 @@ protected:
         CanvasUITest::SetUp();
         g_VerticesMarked = 0;
         g_LayoutMarked = 0;
-    }
-    // A font of `size` whose letters are boxes 10 wide, as scripts see it.
-    LudraEngine::Font* NewFont(int32_t size, bool dynamic)
-    {
-        auto* font = static_cast<TextRenderingPrivate::Font*>(
-            Object::Produce(ClassID_Font, 0, kMemBaseObject, kCreateAndRegister));
-        m_Objects.push_back(font->GetInstanceID());
-        font->SetFontSize(size);
-        font->SetLineSpacing(static_cast<float>(size));
-        font->SetAscent(static_cast<float>(size));
-        for (unsigned int c = 'A'; c <= 'Z'; ++c)
-        {
-            TextRenderingPrivate::CharacterInfo info;
-            info.index = c;
-            info.uv = Rectf(0.25f, 0.5f, 0.125f, 0.25f);
-            info.vert = Rectf(0, 0, 10, -static_cast<float>(size));
-            info.width = 10;
-            font->GetCharacterRects().push_back(info);
-        }
-        font->AwakeFromLoad(kDefaultAwakeFromLoad);
-        if (dynamic)
-            font->SetConvertCase(TextRenderingPrivate::Font::kDynamicFont);
-        return static_cast<LudraEngine::Font*>(Scripting::ScriptingWrapperFor(font));
     }
     // A text on a new rectangle, under `parent` when given, counting the
     // marks of its vertices and layout.
@@ -107,7 +82,7 @@ TEST_F(TextTest, GeneratorSizesFollowTheFontKindAndTheCanvasScale)
         LudraEngine::RectTransform* parent = c.canvasScale > 0 ? NewCanvas(c.canvasScale) : nullptr;
         Text* text = NewText(c.what, parent);
         if (c.fontSize > 0)
-            text->set_font(NewFont(c.fontSize, c.dynamic));
+            text->set_font(NewBoxFont(c.fontSize, 'A', 'Z', c.dynamic));
         text->set_fontSize(c.textSize);
         EXPECT_EQ(text->get_pixelsPerUnit(), c.pixelsPerUnit) << c.what;
         const LudraEngine::TextGenerationSettings settings = text->GetGenerationSettings(Vector2(100, 20));
@@ -158,7 +133,7 @@ TEST_F(TextTest, AnchorsNameTheirPointOfTheRectangle)
 TEST_F(TextTest, VerticesAreTheGeneratorsScaledBackFromPixels)
 {
     Text* text = NewText("Label", NewCanvas(1));
-    text->set_font(NewFont(32, false));
+    text->set_font(NewBoxFont(32, 'A', 'Z'));
     text->set_fontSize(16);
     text->set_text(Kelto::Str("AB"));
     auto* verts = Kelto::New<Graphic::VertexList>();
@@ -206,7 +181,7 @@ TEST_F(TextTest, APixelPerfectCanvasSnapsEveryVertexOfTheText)
         auto* rect = static_cast<LudraEngine::RectTransform*>(text->get_transform());
         rect->set_sizeDelta(Vector2(100, 20));
         rect->set_localPosition(LudraEngine::Vector3(0.25f, 0.375f, 0));
-        text->set_font(NewFont(16, false));
+        text->set_font(NewBoxFont(16, 'A', 'Z'));
         text->set_fontSize(16);
         text->set_text(Kelto::Str("AB"));
         auto* verts = Kelto::New<Graphic::VertexList>();
@@ -224,7 +199,7 @@ TEST_F(TextTest, APixelPerfectCanvasSnapsEveryVertexOfTheText)
 
 TEST_F(TextTest, AFontsRebuiltTextureReachesTheEnabledTextsDrawnWithIt)
 {
-    LudraEngine::Font* font = NewFont(16, true);
+    LudraEngine::Font* font = NewBoxFont(16, 'A', 'Z', true);
     Text* shown = NewText("Shown");
     Text* hidden = NewText("Hidden");
     shown->set_font(font);
@@ -236,7 +211,7 @@ TEST_F(TextTest, AFontsRebuiltTextureReachesTheEnabledTextsDrawnWithIt)
     EXPECT_EQ(g_VerticesMarked, 1) << "the disabled text is no longer listed";
 
     // Moving to another font moves the text's listing.
-    LudraEngine::Font* other = NewFont(16, true);
+    LudraEngine::Font* other = NewBoxFont(16, 'A', 'Z', true);
     shown->set_font(other);
     g_VerticesMarked = 0;
     FontUpdateTracker::RebuildForFont(font);
