@@ -279,15 +279,15 @@ std::atomic<CachedSerializationData*>* Cache()
     return &cache;
 }
 
-template <class T>
-void WriteBack(T* object)
+// The object's stored fields, written with the class's compiled queues in
+// `cache` (null: queues of the call's own).
+void WriteFields(System::Object* object, std::atomic<CachedSerializationData*>* cache, dynamic_array<uint8_t>& out)
 {
-    dynamic_array<uint8_t> out;
     MemoryCacheWriter cacher(out);
     StreamedBinaryWrite<false> write;
     CachedWriter& writer = write.Init(0);
     writer.InitWrite(cacher);
-    TransferScriptingObject(write, object, scripting_object_get_class(object), Cache<T>());
+    TransferScriptingObject(write, object, scripting_object_get_class(object), cache);
     writer.CompleteWriting();
 }
 
@@ -309,7 +309,8 @@ void ReadCheckAndWrite(const TypeTree& tree, const uint8_t* data, size_t size, b
     }
     reader.End();
     Check(object);
-    WriteBack(object);
+    dynamic_array<uint8_t> out;
+    WriteFields(object, Cache<T>(), out);
 }
 
 // A seed: the object's stored layout and fields, in one encoding.
@@ -323,14 +324,7 @@ void WriteSeed(const char* folder, const std::string& name, int32_t which, Syste
         proxy.EndTransfer();
     }
     dynamic_array<uint8_t> fields;
-    {
-        MemoryCacheWriter cacher(fields);
-        StreamedBinaryWrite<false> write;
-        CachedWriter& writer = write.Init(0);
-        writer.InitWrite(cacher);
-        TransferScriptingObject(write, object, scripting_object_get_class(object), nullptr);
-        writer.CompleteWriting();
-    }
+    WriteFields(object, nullptr, fields);
     dynamic_array<uint8_t> treeBytes;
     if (blob)
         WriteTypeTreeBlob(tree, treeBytes, false);

@@ -26,11 +26,6 @@ void Warn(const std::string& text)
 {
     LudraEngine::Debug::LogWarning(System::String::FromUTF8((std::string(kGridOwner) + ": " + text).c_str()));
 }
-
-float FiniteOr(float value, float fallback, const char* field)
-{
-    return StoredFiniteOr(value, fallback, kGridOwner, field);
-}
 }  // namespace
 
 void GridLayoutGroup::Ctor()
@@ -55,8 +50,10 @@ void GridLayoutGroup::OnAfterDeserialize()
         Warn("stored m_ConstraintCount " + std::to_string(m_ConstraintCount) + " is below 1; 1 is used.");
         m_ConstraintCount = 1;
     }
-    m_CellSize = LudraEngine::Vector2(FiniteOr(m_CellSize.x, 100, "m_CellSize.x"), FiniteOr(m_CellSize.y, 100, "m_CellSize.y"));
-    m_Spacing = LudraEngine::Vector2(FiniteOr(m_Spacing.x, 0, "m_Spacing.x"), FiniteOr(m_Spacing.y, 0, "m_Spacing.y"));
+    m_CellSize = LudraEngine::Vector2(StoredFiniteOr(m_CellSize.x, 100, kGridOwner, "m_CellSize.x"),
+                                      StoredFiniteOr(m_CellSize.y, 100, kGridOwner, "m_CellSize.y"));
+    m_Spacing = LudraEngine::Vector2(StoredFiniteOr(m_Spacing.x, 0, kGridOwner, "m_Spacing.x"),
+                                     StoredFiniteOr(m_Spacing.y, 0, kGridOwner, "m_Spacing.y"));
 }
 
 int32_t GridLayoutGroup::ConstraintCount()

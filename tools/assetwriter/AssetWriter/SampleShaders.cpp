@@ -170,42 +170,51 @@ const char kShadowedProgram[] =
 // spot's map is a perspective one, where a bias added as it stands would be
 // most of the depth range (casters past mid-range clipped off the map), and
 // over w it is about the same distance behind every caster.
-const char kShadowCasterPass[] =
-    "    Pass {\n"
-    "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
-    "      Cull Off\n"
-    "      Program \"vp\" {\n"
-    "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
-    "attribute highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "uniform highp vec4 ludra_LightShadowBias;\n"
-    "void main() {\n"
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "  gl_Position.z += ludra_LightShadowBias.x / gl_Position.w;\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "void main() { gl_FragColor = vec4(0.0); }\n"
-    "#endif\n"
-    "\" }\n"
-    "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "uniform highp vec4 ludra_LightShadowBias;\n"
-    "void main() {\n"
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "  gl_Position.z += ludra_LightShadowBias.x / gl_Position.w;\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#version 300 es\n"
-    "layout(location = 0) out lowp vec4 _glesFragData;\n"
-    "void main() { _glesFragData = vec4(0.0); }\n"
-    "#endif\n"
-    "\" }\n"
-    "      }\n"
-    "    }\n";
+const char kCasterDepthBias[] = "gl_Position.z += ludra_LightShadowBias.x / gl_Position.w;";
+
+// Shadowed's caster pass, in both OpenGL ES dialects.
+std::string ShadowCasterPass()
+{
+    return std::string("    Pass {\n"
+                       "      Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+                       "      Cull Off\n"
+                       "      Program \"vp\" {\n"
+                       "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+                       "attribute highp vec4 _glesVertex;\n"
+                       "uniform highp mat4 glstate_matrix_mvp;\n"
+                       "uniform highp vec4 ludra_LightShadowBias;\n"
+                       "void main() {\n"
+                       "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                       "  ") +
+           kCasterDepthBias +
+           "\n"
+           "}\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "void main() { gl_FragColor = vec4(0.0); }\n"
+           "#endif\n"
+           "\" }\n"
+           "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+           "#version 300 es\n"
+           "in highp vec4 _glesVertex;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "uniform highp vec4 ludra_LightShadowBias;\n"
+           "void main() {\n"
+           "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+           "  " +
+           kCasterDepthBias +
+           "\n"
+           "}\n"
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "#version 300 es\n"
+           "layout(location = 0) out lowp vec4 _glesFragData;\n"
+           "void main() { _glesFragData = vec4(0.0); }\n"
+           "#endif\n"
+           "\" }\n"
+           "      }\n"
+           "    }\n";
+}
 
 // Lit's first sub-shader (its OpenGL ES one), its ES3 program keyed to
 // unshadowed passes, the shadowed program beside it and the caster pass.
@@ -216,7 +225,7 @@ std::string ShadowedShaderText()
     const size_t second = text.find("  SubShader {", first + 1);
     const std::string tail = "      }\n    }\n  }\n";
     const size_t programEnd = text.rfind(tail, second);
-    text = text.substr(0, programEnd) + kShadowedProgram + "      }\n    }\n" + kShadowCasterPass +
+    text = text.substr(0, programEnd) + kShadowedProgram + "      }\n    }\n" + ShadowCasterPass() +
            "  }\n  Fallback Off\n}\n";
     auto replace = [&text](const std::string& from, const std::string& to) {
         const size_t at = text.find(from);
@@ -905,7 +914,7 @@ const std::string& ShadowedLightsShaderText()
                                   with(add, cube, "").c_str()) +
             "      }\n    }\n";
         // The caster: depth, or under SHADOWS_CUBE the distance over the range;
-        // the bias as kShadowCasterPass adds it. A depth caster also moves in
+        // the bias as every caster adds it. A depth caster also moves in
         // along its normal by the light's normal bias (a directional map's,
         // in world units; larger for soft shadows), so that a filter's
         // comparisons a few texels aside on a slope stay behind the surface.
@@ -916,9 +925,8 @@ const std::string& ShadowedLightsShaderText()
                    "uniform highp vec4 ludra_LightShadowBias;\nout highp vec3 xlv_WORLD;\n"
                    "void main() { highp vec4 world = _Object2World * _glesVertex; " +
                    inset +
-                   "gl_Position = ludra_MatrixVP * world; "
-                   "gl_Position.z += ludra_LightShadowBias.x / gl_Position.w; "
-                   "xlv_WORLD = world.xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
+                   "gl_Position = ludra_MatrixVP * world; " + kCasterDepthBias +
+                   " xlv_WORLD = world.xyz; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\n"
                    "precision highp float;\nuniform highp vec4 _LightPositionRange;\nin highp vec3 xlv_WORLD;\n"
                    "layout(location = 0) out highp vec4 _glesFragData;\nvoid main() { " +
                    fragment + " }\n#endif\n\" }\n";
