@@ -126,45 +126,64 @@ bool TurnEveryShadowOn(ScreenHarness& harness, bool soft)
     return true;
 }
 
-// The camera and the last frame's pixel at a ground point; false (and a
-// failure) when there is none.
-bool GroundPixel(ScreenHarness& harness, const Vector3f& point, const char* what, const uint8_t*& rgba)
+// The camera and the last frame, looked up once for the many ground points a
+// run reads (a camera search walks every object).
+struct GroundView
 {
-    std::vector<Object*> cameras;
-    Object::FindObjectsOfType(ClassID_Camera, &cameras);
-    const HeadlessHost::Frame* frame = harness.Host().GetFrame(UIScreen::MainScreen());
-    harness.Check(cameras.size() == 1 && frame != nullptr && !frame->rgba.empty(), "the camera and a presented frame");
-    if (cameras.size() != 1 || frame == nullptr || frame->rgba.empty())
-        return false;
-    const Vector3f screen = static_cast<Camera*>(cameras[0])->WorldToScreenPoint(point);
-    const int x = int(screen.x);
-    const int y = frame->height - 1 - int(screen.y);
-    const bool inside = x >= 0 && y >= 0 && x < frame->width && y < frame->height;
-    harness.Check(inside, what);
-    if (inside)
-        rgba = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
-    return inside;
-}
+    ScreenHarness& harness;
+    Camera* camera = nullptr;
+    const HeadlessHost::Frame* frame = nullptr;
+
+    explicit GroundView(ScreenHarness& owner) : harness(owner)
+    {
+        std::vector<Object*> cameras;
+        Object::FindObjectsOfType(ClassID_Camera, &cameras);
+        const HeadlessHost::Frame* last = harness.Host().GetFrame(UIScreen::MainScreen());
+        const bool ready = cameras.size() == 1 && last != nullptr && !last->rgba.empty();
+        harness.Check(ready, "the camera and a presented frame");
+        if (ready)
+        {
+            camera = static_cast<Camera*>(cameras[0]);
+            frame = last;
+        }
+    }
+
+    // The frame's pixel at a ground point; false (and a failure) when it is
+    // off screen or there is no frame.
+    bool Pixel(const Vector3f& point, const char* what, const uint8_t*& rgba) const
+    {
+        if (camera == nullptr)
+            return false;
+        const Vector3f screen = camera->WorldToScreenPoint(point);
+        const int x = int(screen.x);
+        const int y = frame->height - 1 - int(screen.y);
+        const bool inside = x >= 0 && y >= 0 && x < frame->width && y < frame->height;
+        harness.Check(inside, what);
+        if (inside)
+            rgba = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
+        return inside;
+    }
+};
 
 // The sun's shadow of the near cube (on -2, 0.5, -9) beside its +x face:
 // from the face, dark, to past the edge, lit, in 30 steps along z = -9
 // (the edge falls near x = -1.13). Returns how many steps lie in the middle
 // half between the two levels: a hard shadow steps over about one of the
 // map's texels, a filtered one fades over several.
-int StepsBetweenShadowAndLight(ScreenHarness& harness)
+int StepsBetweenShadowAndLight(const GroundView& view)
 {
     int values[31];
     for (int i = 0; i <= 30; ++i)
     {
         const uint8_t* rgba = nullptr;
-        if (!GroundPixel(harness, Vector3f(-1.45f + 0.85f * float(i) / 30.0f, 0.0f, -9.0f), "the ground by the cube", rgba))
+        if (!view.Pixel(Vector3f(-1.45f + 0.85f * float(i) / 30.0f, 0.0f, -9.0f), "the ground by the cube", rgba))
             return -1;
         values[i] = int(rgba[0]) + int(rgba[1]) + int(rgba[2]);
     }
     const int dark = values[0], lit = values[30];
 
-    harness.Check(lit - dark > 150, ("the cube's shadow, " + std::to_string(dark) + " against the lit ground, " +
-                                     std::to_string(lit)).c_str());
+    view.harness.Check(lit - dark > 150, ("the cube's shadow, " + std::to_string(dark) + " against the lit ground, " +
+                                          std::to_string(lit)).c_str());
     int between = 0;
     for (int value : values)
         between += value > dark + (lit - dark) / 4 && value < lit - (lit - dark) / 4 ? 1 : 0;
@@ -175,7 +194,7 @@ int StepsBetweenShadowAndLight(ScreenHarness& harness)
 // down at the cube on (4, 0.5, 0): the cube's top edge nearest the camera
 // throws its shadow on the ground to z = -1.4. There the ground lacks the
 // spot's blue; beside the shadow and past its end it has it.
-void CheckSpotShadow(ScreenHarness& harness)
+void CheckSpotShadow(const GroundView& view)
 {
     struct GroundPoint
     {
@@ -192,11 +211,11 @@ void CheckSpotShadow(ScreenHarness& harness)
     for (const GroundPoint& ground : points)
     {
         const uint8_t* rgba = nullptr;
-        if (!GroundPixel(harness, ground.point, ground.what, rgba))
+        if (!view.Pixel(ground.point, ground.what, rgba))
             continue;
         const int blue = int(rgba[2]) - int(rgba[0]);
-        harness.Check(ground.shadowed ? blue < 10 : blue > 40, (std::string(ground.what) + ": blue over red " +
-                                                                 std::to_string(blue)).c_str());
+        view.harness.Check(ground.shadowed ? blue < 10 : blue > 40,
+                           (std::string(ground.what) + ": blue over red " + std::to_string(blue)).c_str());
     }
 }
 
@@ -206,23 +225,23 @@ void CheckSpotShadow(ScreenHarness& harness)
 // cascade's split sphere before the shadow distance (a lookup by view depth
 // alone read another cascade's part of the atlas there: a dark dash). A
 // patch of points 0.1 apart there, against the open ground nearer by.
-void CheckOpenGroundLit(ScreenHarness& harness)
+void CheckOpenGroundLit(const GroundView& view)
 {
     const uint8_t* reference = nullptr;
-    if (!GroundPixel(harness, Vector3f(-10.0f, 0.0f, 10.0f), "the open ground", reference))
+    if (!view.Pixel(Vector3f(-10.0f, 0.0f, 10.0f), "the open ground", reference))
         return;
     int worst = 0;
     for (int i = 0; i <= 20; ++i)
         for (int j = 0; j <= 25; ++j)
         {
             const uint8_t* rgba = nullptr;
-            if (!GroundPixel(harness, Vector3f(-19.5f + 0.1f * float(i), 0.0f, 23.0f + 0.1f * float(j)),
+            if (!view.Pixel(Vector3f(-19.5f + 0.1f * float(i), 0.0f, 23.0f + 0.1f * float(j)),
                              "the ground's far left corner", rgba))
                 return;
             for (int c = 0; c < 3; ++c)
                 worst = std::max(worst, std::abs(int(rgba[c]) - int(reference[c])));
         }
-    harness.Check(worst <= 4, ("the far left corner lit as the open ground: off by " + std::to_string(worst)).c_str());
+    view.harness.Check(worst <= 4, ("the far left corner lit as the open ground: off by " + std::to_string(worst)).c_str());
 }
 
 int RunCascadeScene(bool soft)
@@ -236,7 +255,8 @@ int RunCascadeScene(bool soft)
     if (TurnEveryShadowOn(harness, soft))
     {
         harness.RunUntil([&] { return harness.Frame() >= 30; }, "frame 30", 60);
-        const int between = StepsBetweenShadowAndLight(harness);
+        const GroundView view(harness);
+        const int between = StepsBetweenShadowAndLight(view);
         if (soft)
         {
             harness.Check(between >= 6, ("a soft edge: " + std::to_string(between) + " of 31 steps between").c_str());
@@ -244,8 +264,8 @@ int RunCascadeScene(bool soft)
         else
         {
             harness.MatchesGolden("shadows-cascades");
-            CheckSpotShadow(harness);
-            CheckOpenGroundLit(harness);
+            CheckSpotShadow(view);
+            CheckOpenGroundLit(view);
             harness.Check(between >= 0 && between <= 3,
                           ("a hard edge: " + std::to_string(between) + " of 31 steps between").c_str());
         }

@@ -299,7 +299,7 @@ void ReadCheckAndWrite(const TypeTree& tree, const uint8_t* data, size_t size, b
     bytes.assign(data, data + size);
     MemoryCacheReader cacher(bytes);
     SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, bytes.size(), swap ? kTransferSwapBytes : 0, kMemSerialization);
+    CachedReader& reader = read.Init(tree.Root(), 0, bytes.size(), swap ? kTransferSwapBytes : kNoTransferInstructionFlags, kMemSerialization);
     reader.InitRead(cacher, 0, bytes.size());
     ConversionFunction converter = nullptr;
     if (read.BeginTransfer("Base", Kelto::ClassOf<T>()->name.c_str(), &converter, true) != 0)

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> object;
     object.assign(data + treeSize, data + size);
     Target target;
-    SafeReadObjectFromVector(target, tree, object, swap ? kTransferSwapBytes : 0);
+    SafeReadObjectFromVector(target, tree, object, swap ? kTransferSwapBytes : kNoTransferInstructionFlags);
     // Also read the bytes as a plain stream of the running layout.
     Target streamed;
     ReadObjectFromVector(streamed, object);
