@@ -5,6 +5,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRequests.h"
@@ -42,9 +46,24 @@ void StaticDestroy()
 
 RegisterRuntimeInitializeAndCleanup gNodeRendererPool(&StaticInitialize, &StaticDestroy, 0);
 
-// The squared distance from a point to a box, 0 inside.
+// The squared distance from a point to a box, 0 inside: per axis the part
+// outside the box, squared, summed x, y, z in that order.
 float SqrDistance(const Vector3f& p, const AABB& box)
 {
+#if defined(__SSE2__)
+    // The fourth lanes are ignored: the sum takes the first three in order.
+    static_assert(sizeof(AABB) == 6 * sizeof(float), "centre and extent lie side by side");
+    const __m128 point = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    const __m128 centre = _mm_loadu_ps(&box.GetCenter().x);
+    const __m128 tail = _mm_loadu_ps(&box.GetCenter().z);  // centre z, extent x, y, z
+    const __m128 extent = _mm_shuffle_ps(tail, tail, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(point, centre));
+    // max(x, 0) answers 0 for NaN, as std::max(0, x) does.
+    const __m128 outside = _mm_max_ps(_mm_sub_ps(magnitude, extent), _mm_setzero_ps());
+    const __m128 squares = _mm_mul_ps(outside, outside);
+    const __m128 xy = _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(squares, squares)));
+#else
     float sum = 0;
     for (int i = 0; i < 3; ++i)
     {
@@ -52,6 +71,7 @@ float SqrDistance(const Vector3f& p, const AABB& box)
         sum += outside * outside;
     }
     return sum;
+#endif
 }
 
 Heightmap* HeightmapOf(const PPtr<TerrainData>& data)
@@ -104,6 +124,9 @@ void TerrainRenderer::SetNeighbors(TerrainRenderer* left, TerrainRenderer* top, 
     m_Neighbors[kTop] = top;
     m_Neighbors[kRight] = right;
     m_Neighbors[kBottom] = bottom;
+    m_NeighborEdges = 0;
+    for (int direction = 0; direction < 4; ++direction)
+        m_NeighborEdges |= uint8_t(m_Neighbors[direction] != nullptr ? 1 << direction : 0);
 }
 
 void TerrainRenderer::RebuildNodes()
@@ -131,6 +154,22 @@ void TerrainRenderer::RebuildNodes()
                 node.maxHeightError = heightmap->GetMaximumHeightError(x, y, level);
                 node.localBounds = heightmap->GetBounds(x, y, level);
                 node.worldBounds = AABB(node.localBounds.GetCenter() + m_Position, node.localBounds.GetExtent());
+                const int last = count - 1;
+                const auto at = [&](int px, int py, int pl) {
+                    return m_LevelOffsets[size_t(pl)] + px + py * (1 << (m_Levels - pl));
+                };
+                node.parent = level < m_Levels ? at(x / 2, y / 2, level + 1) : -1;
+                node.firstChild = level > 0 ? at(2 * x, 2 * y, level - 1) : -1;
+                node.childRow = 2 * count;
+                const int acrossX = (x & 1) == 0 ? std::max(x - 1, 0) : std::min(x + 1, last);
+                const int acrossY = (y & 1) == 0 ? std::max(y - 1, 0) : std::min(y + 1, last);
+                node.across[0] = at(acrossX, y, level);
+                node.across[1] = at(x, acrossY, level);
+                // At the root both stand for the root itself.
+                node.acrossParent[0] = level < m_Levels ? at(acrossX / 2, y / 2, level + 1) : node.across[0];
+                node.acrossParent[1] = level < m_Levels ? at(x / 2, acrossY / 2, level + 1) : node.across[1];
+                node.borderEdges = uint8_t((x == 0 ? 1 << kLeft : 0) | (x == last ? 1 << kRight : 0) |
+                                           (y == last ? 1 << kTop : 0) | (y == 0 ? 1 << kBottom : 0));
             }
         }
     }
@@ -187,7 +226,13 @@ void TerrainRenderer::RenderStep1(const Vector3f& cameraPosition, float fieldOfV
                                   float nearClip, int maximumLOD, float pixelError, float basemapDistance)
 {
     m_MinimumLevel = std::clamp(maximumLOD, 0, m_Levels);
-    const float t = std::tan(fieldOfView * 0.5f / 360.0f * 2.0f * float(M_PI));
+    // The field of view seldom changes between frames: its tangent is kept.
+    if (!(fieldOfView == m_TangentFieldOfView))
+    {
+        m_TangentFieldOfView = fieldOfView;
+        m_HalfFieldOfViewTangent = std::tan(fieldOfView * 0.5f / 360.0f * 2.0f * float(M_PI));
+    }
+    const float t = m_HalfFieldOfViewTangent;
     // A pixel error of 0 makes the factor infinite: everything at the minimum level.
     m_ErrorFactor = (nearClip / std::fabs(nearClip * t)) / (2.0f * pixelError / pixelHeight);
     m_BasemapDistanceSquared = basemapDistance * basemapDistance;
@@ -201,42 +246,52 @@ float TerrainRenderer::DistanceSquared(const QuadTreeNode& node) const
     return SqrDistance(m_CameraPosition, node.worldBounds);
 }
 
-void TerrainRenderer::MarkDrawn(QuadTreeNode& node)
+void TerrainRenderer::MarkDrawn(QuadTreeNode& node, float distanceSquared)
 {
+    const uint8_t before = node.state;
     node.state = QuadTreeNode::kDrawn;
-    if (DistanceSquared(node) < m_BasemapDistanceSquared)
-        node.flags |= QuadTreeNode::kNearBasemap;
-    else
-        node.flags &= uint8_t(~QuadTreeNode::kNearBasemap);
-    MarkChildVisibilityRecurse(node, QuadTreeNode::kHidden);
+    const uint8_t near = distanceSquared < m_BasemapDistanceSquared ? QuadTreeNode::kNearBasemap : 0;
+    node.flags = uint8_t((node.flags & ~QuadTreeNode::kNearBasemap) | near);
+    // Below a drawn or a hidden node every node is hidden already: only a
+    // node that was split has descendants to hide.
+    if (before == QuadTreeNode::kSplit)
+        MarkChildVisibilityRecurse(node, QuadTreeNode::kHidden);
 }
 
 void TerrainRenderer::RecursiveCalculateLod(QuadTreeNode& node)
 {
     const float d2 = DistanceSquared(node);
     const float reach = node.maxHeightError * m_ErrorFactor;
-    if (d2 > reach * reach || node.level == m_MinimumLevel)
+    if (d2 > reach * reach || node.level <= m_MinimumLevel)
     {
-        MarkDrawn(node);
+        MarkDrawn(node, d2);
         return;
     }
     node.state = QuadTreeNode::kSplit;
-    for (int i = 0; i < 4; ++i)
-    {
-        if (QuadTreeNode* child = FindChild(node, i))
-            RecursiveCalculateLod(*child);
-    }
+    // Above the minimum level, so above level 0: the children exist.
+    QuadTreeNode* child = &m_Nodes[size_t(node.firstChild)];
+    const int row = node.childRow;
+    RecursiveCalculateLod(child[0]);
+    RecursiveCalculateLod(child[1]);
+    RecursiveCalculateLod(child[row]);
+    RecursiveCalculateLod(child[row + 1]);
 }
 
 void TerrainRenderer::MarkChildVisibilityRecurse(QuadTreeNode& node, uint8_t state)
 {
-    for (int i = 0; i < 4; ++i)
+    if (node.firstChild < 0)
+        return;
+    QuadTreeNode* first = &m_Nodes[size_t(node.firstChild)];
+    QuadTreeNode* children[4] = {first, first + 1, first + node.childRow, first + node.childRow + 1};
+    for (QuadTreeNode* child : children)
     {
-        QuadTreeNode* child = FindChild(node, i);
-        if (child == nullptr || child->state == state)
+        const uint8_t before = child->state;
+        if (before == state)
             continue;
         child->state = state;
-        MarkChildVisibilityRecurse(*child, state);
+        // Below a drawn or a hidden node every node is hidden already.
+        if (state != QuadTreeNode::kHidden || before == QuadTreeNode::kSplit)
+            MarkChildVisibilityRecurse(*child, state);
     }
 }
 
@@ -252,20 +307,59 @@ void TerrainRenderer::EnforceLodTransitions(QuadTreeNode& node)
         return;
     if (node.state == QuadTreeNode::kSplit)
     {
-        for (int i = 0; i < 4; ++i)
-        {
-            if (QuadTreeNode* child = FindChild(node, i))
-                EnforceLodTransitions(*child);
-        }
+        if (node.firstChild < 0)
+            return;
+        QuadTreeNode* child = &m_Nodes[size_t(node.firstChild)];
+        const int row = node.childRow;
+        EnforceLodTransitions(child[0]);
+        EnforceLodTransitions(child[1]);
+        EnforceLodTransitions(child[row]);
+        EnforceLodTransitions(child[row + 1]);
         return;
     }
+    if (NeedsTransition(node))
+        EnforceNeighborTransitions(node);
+}
+
+// Whether the four-direction check of a drawn node may split anything. A
+// neighbour that shares the node's parent has that parent, split while the
+// node is drawn under it: it never counts. What is left is the neighbour
+// across the parent's edge on each axis inside this terrain (hidden, with a
+// hidden parent) and edges on a border with a neighbouring terrain.
+// Splitting never hides a node: a direction that splits nothing when the
+// node is reached splits nothing after an earlier direction's split either.
+bool TerrainRenderer::NeedsTransition(const QuadTreeNode& node) const
+{
+    const QuadTreeNode* nodes = m_Nodes.data();
+    if (node.parent < 0 || nodes[node.parent].state == QuadTreeNode::kHidden)
+        return true;
+    // Where the edge is the terrain's, the node itself (drawn) stands in.
+    return (nodes[node.across[0]].state | nodes[node.acrossParent[0]].state) == QuadTreeNode::kHidden ||
+           (nodes[node.across[1]].state | nodes[node.acrossParent[1]].state) == QuadTreeNode::kHidden ||
+           (node.borderEdges & m_NeighborEdges) != 0;
+}
+
+void TerrainRenderer::EnforceNeighborTransitions(QuadTreeNode& node)
+{
+    // Inside this terrain a same-level neighbour is a step along the level's
+    // rows away; only edges on the border take the general lookup.
+    const int n = 1 << (m_Levels - node.level), last = n - 1;
+    const bool inside[4] = {node.x > 0, node.x < last, node.y < last, node.y > 0};
+    const int step[4] = {-1, 1, n, -n};
     for (int direction = 0; direction < 4; ++direction)
     {
+        if (inside[direction])
+        {
+            QuadTreeNode& neighbor = (&node)[step[direction]];
+            const bool hidden = neighbor.state == QuadTreeNode::kHidden;
+            if (hidden && m_Nodes[size_t(neighbor.parent)].state == QuadTreeNode::kHidden)
+                ForceSplitParent(neighbor);
+            continue;
+        }
         auto [neighbor, renderer] = FindNeighborAndRenderer(node, direction);
         if (neighbor == nullptr || neighbor->state != QuadTreeNode::kHidden || renderer->IsRoot(*neighbor))
             continue;
-        QuadTreeNode* parent = renderer->GetNode(neighbor->x / 2, neighbor->y / 2, neighbor->level + 1);
-        if (parent != nullptr && parent->state == QuadTreeNode::kHidden)
+        if (renderer->m_Nodes[size_t(neighbor->parent)].state == QuadTreeNode::kHidden)
             renderer->ForceSplitParent(*neighbor);
     }
 }
@@ -274,24 +368,20 @@ void TerrainRenderer::EnforceLodTransitions(QuadTreeNode& node)
 // neighbour: its drawn ancestor is split until the step is one level.
 void TerrainRenderer::ForceSplitParent(QuadTreeNode& node)
 {
-    QuadTreeNode* parent = GetNode(node.x / 2, node.y / 2, node.level + 1);
-    if (parent == nullptr)
+    if (node.parent < 0)
         return;
-    if (parent->state == QuadTreeNode::kHidden)
-        ForceSplitParent(*parent);
-    if (parent->state != QuadTreeNode::kDrawn)
+    QuadTreeNode& parent = m_Nodes[size_t(node.parent)];
+    if (parent.state == QuadTreeNode::kHidden)
+        ForceSplitParent(parent);
+    if (parent.state != QuadTreeNode::kDrawn)
         return;
-    for (int i = 0; i < 4; ++i)
-    {
-        if (QuadTreeNode* child = FindChild(*parent, i))
-            MarkDrawn(*child);
-    }
-    parent->state = QuadTreeNode::kSplit;
-    for (int i = 0; i < 4; ++i)
-    {
-        if (QuadTreeNode* child = FindChild(*parent, i))
-            EnforceLodTransitions(*child);
-    }
+    QuadTreeNode* first = &m_Nodes[size_t(parent.firstChild)];
+    QuadTreeNode* children[4] = {first, first + 1, first + parent.childRow, first + parent.childRow + 1};
+    for (QuadTreeNode* child : children)
+        MarkDrawn(*child, DistanceSquared(*child));
+    parent.state = QuadTreeNode::kSplit;
+    for (QuadTreeNode* child : children)
+        EnforceLodTransitions(*child);
 }
 
 int TerrainRenderer::CalculateEdgeMask(const QuadTreeNode& node)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,18 @@ struct QuadTreeNode
     uint8_t builtState = kHidden;
     uint8_t flags = 0;
     int x = 0, y = 0, level = 0;
+    // Places in the renderer's node array, made with the nodes: the parent
+    // (-1 at the root), the first child (-1 at level 0; the others follow at
+    // +1, +childRow and +childRow + 1), and per axis (x, then y) the
+    // same-level neighbour across the parent's edge (the node itself where
+    // that edge is the terrain's) and that neighbour's parent.
+    int32_t parent = -1;
+    int32_t firstChild = -1;
+    int32_t childRow = 0;
+    int32_t across[2] = {0, 0};
+    int32_t acrossParent[2] = {0, 0};
+    // A bit per direction whose edge lies on the terrain's border.
+    uint8_t borderEdges = 0;
 };
 
 class TerrainRenderer
@@ -120,7 +133,9 @@ private:
     void RebuildNodes();
     void CleanupMeshes();
     void RecursiveCalculateLod(QuadTreeNode& node);
-    void MarkDrawn(QuadTreeNode& node);
+    void MarkDrawn(QuadTreeNode& node, float distanceSquared);
+    bool NeedsTransition(const QuadTreeNode& node) const;
+    void EnforceNeighborTransitions(QuadTreeNode& node);
     void MarkChildVisibilityRecurse(QuadTreeNode& node, uint8_t state);
     void EnforceLodTransitions(QuadTreeNode& node);
     void ForceSplitParent(QuadTreeNode& node);
@@ -134,6 +149,7 @@ private:
     float DistanceSquared(const QuadTreeNode& node) const;
 
     TerrainRenderer* m_Neighbors[4] = {nullptr, nullptr, nullptr, nullptr};
+    uint8_t m_NeighborEdges = 0;  // a bit per direction with a neighbour
     Vector3f m_Scale{1, 1, 1};
     std::vector<QuadTreeNode> m_Nodes;
     // The first node index of each level, so that a lookup is one sum.
@@ -144,6 +160,8 @@ private:
     Vector3f m_CameraPosition{0, 0, 0};
     int m_MinimumLevel = 0;
     float m_ErrorFactor = 0;
+    float m_TangentFieldOfView = std::numeric_limits<float>::quiet_NaN();
+    float m_HalfFieldOfViewTangent = 0;
     float m_BasemapDistanceSquared = 0;
     int m_Layer = 0;
     Camera* m_Camera = nullptr;
