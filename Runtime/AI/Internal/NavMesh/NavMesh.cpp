@@ -334,30 +334,6 @@ const dtMeshTile* dtNavMesh::getTileByRef(dtTileRef ref) const
     return tile;
 }
 
-dtMeshTile* dtNavMesh::tileForRef(dtPolyRef ref) const
-{
-    uint32_t salt, it, type, ip;
-    decodePolyId(ref, salt, it, type, ip);
-    if (ref == 0 || type != DT_POLYTYPE_GROUND || int(it) >= m_tiles.capacity)
-        return nullptr;
-    dtMeshTile* tile = &m_tiles.items[it];
-    if (tile->salt != salt || tile->header == nullptr || int(ip) >= tile->header->polyCount)
-        return nullptr;
-    return tile;
-}
-
-dtOffMeshConnection* dtNavMesh::connectionForRef(dtPolyRef ref) const
-{
-    uint32_t salt, it, type, ip;
-    decodePolyId(ref, salt, it, type, ip);
-    if (ref == 0 || type != DT_POLYTYPE_OFFMESH_CONNECTION || int(ip) >= m_connections.capacity)
-        return nullptr;
-    dtOffMeshConnection* connection = &m_connections.items[ip];
-    if (connection->salt != salt || !connection->used)
-        return nullptr;
-    return connection;
-}
-
 dtPolyRef dtNavMesh::connectionRef(int slot) const
 {
     return encodePolyId(m_connections.items[slot].salt, 0, DT_POLYTYPE_OFFMESH_CONNECTION, uint32_t(slot));

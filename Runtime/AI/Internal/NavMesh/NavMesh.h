@@ -162,6 +162,17 @@ public:
     dtStatus getTileAndPolyByRef(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
     void getTileAndPolyByRefUnsafe(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
     bool isValidPolyRef(dtPolyRef ref) const;
+    // What a reference names: a live ground polygon (tile and polygon set)
+    // or a live connection (connection set); false, all null, for neither.
+    bool resolvePolyRef(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly,
+                        const dtOffMeshConnection** connection) const
+    {
+        *connection = connectionForRef(ref);
+        const dtMeshTile* found = *connection == nullptr ? tileForRef(ref) : nullptr;
+        *tile = found;
+        *poly = found != nullptr ? &found->polys[decodePolyIdIndex(ref)] : nullptr;
+        return *connection != nullptr || found != nullptr;
+    }
     // The index of the first link of a polygon or connection, -1 for none.
     int getFirstLink(dtPolyRef ref) const;
     const dtLink& getLink(int index) const { return m_links.items[index]; }
@@ -207,8 +218,29 @@ public:
     static uint32_t decodePolyIdSalt(dtPolyRef ref) { return uint32_t(ref >> 48) & 0xffff; }
 
 private:
-    dtMeshTile* tileForRef(dtPolyRef ref) const;
-    dtOffMeshConnection* connectionForRef(dtPolyRef ref) const;
+    // Inline: every step of a path search looks up references.
+    dtMeshTile* tileForRef(dtPolyRef ref) const
+    {
+        uint32_t salt, it, type, ip;
+        decodePolyId(ref, salt, it, type, ip);
+        if (ref == 0 || type != DT_POLYTYPE_GROUND || int(it) >= m_tiles.capacity)
+            return nullptr;
+        dtMeshTile* tile = &m_tiles.items[it];
+        if (tile->salt != salt || tile->header == nullptr || int(ip) >= tile->header->polyCount)
+            return nullptr;
+        return tile;
+    }
+    dtOffMeshConnection* connectionForRef(dtPolyRef ref) const
+    {
+        uint32_t salt, it, type, ip;
+        decodePolyId(ref, salt, it, type, ip);
+        if (ref == 0 || type != DT_POLYTYPE_OFFMESH_CONNECTION || int(ip) >= m_connections.capacity)
+            return nullptr;
+        dtOffMeshConnection* connection = &m_connections.items[ip];
+        if (connection->salt != salt || !connection->used)
+            return nullptr;
+        return connection;
+    }
     dtPolyRef connectionRef(int slot) const;
     int allocLink();
     void freeLink(int index);

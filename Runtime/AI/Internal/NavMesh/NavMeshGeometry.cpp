@@ -86,42 +86,12 @@ bool dtClosestHeightPointTriangle(const float* p, const float* a, const float* b
     return false;
 }
 
-float dtDistancePtSegSqr2D(const float* p, const float* a, const float* b, float& t)
-{
-    const float pqx = b[0] - a[0];
-    const float pqz = b[2] - a[2];
-    float dx = p[0] - a[0];
-    float dz = p[2] - a[2];
-    const float d = pqx * pqx + pqz * pqz;
-    t = pqx * dx + pqz * dz;
-    if (d > 0.0f)
-        t /= d;
-    else
-        t = 0.0f;
-    if (t < 0.0f)
-        t = 0.0f;
-    else if (t > 1.0f)
-        t = 1.0f;
-    dx = a[0] + t * pqx - p[0];
-    dz = a[2] + t * pqz - p[2];
-    return dx * dx + dz * dz;
-}
-
 float dtDistancePtSegSqr(const float* p, const float* a, const float* b, float& t)
 {
     float pq[3], ap[3];
     dtVsub(pq, b, a);
     dtVsub(ap, p, a);
-    const float d = dtVlenSqr(pq);
-    t = dtVdot(pq, ap);
-    if (d > 0.0f)
-        t /= d;
-    else
-        t = 0.0f;
-    if (t < 0.0f)
-        t = 0.0f;
-    else if (t > 1.0f)
-        t = 1.0f;
+    t = dtSegmentParam(dtVdot(pq, ap), dtVlenSqr(pq));
     float q[3];
     dtVmad(q, a, pq, t);
     return dtVdistSqr(q, p);

@@ -132,9 +132,33 @@ inline unsigned int dtNextPow2(unsigned int v)
     return v + 1;
 }
 
+// The parameter along a segment of the given squared length of a point
+// whose projection on it is dot: dot / length clamped to [0, 1], 0 for a
+// segment of no length.
+inline float dtSegmentParam(float dot, float lengthSqr)
+{
+    float t = lengthSqr > 0.0f ? dot / lengthSqr : 0.0f;
+    if (t < 0.0f)
+        t = 0.0f;
+    else if (t > 1.0f)
+        t = 1.0f;
+    return t;
+}
+// Inline: the path search and the crowd ask it for every polygon edge they pass.
+inline float dtDistancePtSegSqr2D(const float* p, const float* a, const float* b, float& t)
+{
+    const float pqx = b[0] - a[0];
+    const float pqz = b[2] - a[2];
+    float dx = p[0] - a[0];
+    float dz = p[2] - a[2];
+    t = dtSegmentParam(pqx * dx + pqz * dz, pqx * pqx + pqz * pqz);
+    dx = a[0] + t * pqx - p[0];
+    dz = a[2] + t * pqz - p[2];
+    return dx * dx + dz * dz;
+}
+
 void dtClosestPtPointTriangle(float* closest, const float* p, const float* a, const float* b, const float* c);
 bool dtClosestHeightPointTriangle(const float* p, const float* a, const float* b, const float* c, float& h);
-float dtDistancePtSegSqr2D(const float* p, const float* a, const float* b, float& t);
 float dtDistancePtSegSqr(const float* p, const float* a, const float* b, float& t);
 bool dtPointInPolygon(const float* p, const float* verts, int nverts);
 bool dtDistancePtPolyEdgesSqr(const float* p, const float* verts, int nverts, float* ed, float* et);

@@ -32,29 +32,44 @@ void DeleteNav(T* object)
 }
 
 // closest = the nearest point on the polygon's edges unless pos lies inside
-// (then pos itself); true when inside.
+// (then pos itself); true when inside. The same sums as
+// dtDistancePtPolyEdgesSqr over the tile's own vertices, the inside test
+// first: the search asks this for every polygon it reaches, and the edge
+// distances matter only outside.
 bool ClosestOnEdges(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* closest)
 {
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    float edged[DT_VERTS_PER_POLYGON];
-    float edget[DT_VERTS_PER_POLYGON];
+    const float* v[DT_VERTS_PER_POLYGON];
     const int nv = poly->vertCount;
     for (int i = 0; i < nv; ++i)
-        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        v[i] = &tile->verts[poly->verts[i] * 3];
     dtVcopy(closest, pos);
-    if (dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget))
+    bool inside = false;
+    for (int i = 0, j = nv - 1; i < nv; j = i++)
+    {
+        const float* vi = v[i];
+        const float* vj = v[j];
+        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
+            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    if (inside)
         return true;
-    float best = edged[0];
+    // The nearest edge, the first one on ties.
+    float bestT;
+    float best = dtDistancePtSegSqr2D(pos, v[0], v[nv > 1 ? 1 : 0], bestT);
     int imin = 0;
     for (int i = 1; i < nv; ++i)
     {
-        if (edged[i] < best)
+        float t;
+        const float d = dtDistancePtSegSqr2D(pos, v[i], v[i + 1 < nv ? i + 1 : 0], t);
+        if (d < best)
         {
-            best = edged[i];
+            best = d;
+            bestT = t;
             imin = i;
         }
     }
-    dtVlerp(closest, &verts[imin * 3], &verts[((imin + 1) % nv) * 3], edget[imin]);
+    dtVlerp(closest, v[imin], v[imin + 1 < nv ? imin + 1 : 0], bestT);
     return false;
 }
 
@@ -129,7 +144,8 @@ void dtFreeNavMeshQuery(dtNavMeshQuery* query)
 }
 
 dtNavMeshQuery::dtNavMeshQuery()
-    : m_nav(nullptr), m_query(), m_tinyNodePool(nullptr), m_nodePool(nullptr), m_openList(nullptr)
+    : m_nav(nullptr), m_query(), m_tinyNodePool(nullptr), m_nodePool(nullptr), m_openList(nullptr),
+      m_heuristics(nullptr)
 {
 }
 
@@ -138,6 +154,7 @@ dtNavMeshQuery::~dtNavMeshQuery()
     DeleteNav(m_tinyNodePool);
     DeleteNav(m_nodePool);
     DeleteNav(m_openList);
+    dtFree(m_heuristics);
 }
 
 dtStatus dtNavMeshQuery::initPools(const dtNavMesh* mesh, int maxNodes)
@@ -149,8 +166,10 @@ dtStatus dtNavMeshQuery::initPools(const dtNavMesh* mesh, int maxNodes)
     DeleteNav(m_tinyNodePool);
     DeleteNav(m_nodePool);
     DeleteNav(m_openList);
+    dtFree(m_heuristics);
     m_nodePool = nullptr;
     m_openList = nullptr;
+    m_heuristics = nullptr;
     m_tinyNodePool = NewNav<dtNodePool>(64, 32);
     if (m_tinyNodePool == nullptr || !m_tinyNodePool->isValid())
         return DT_FAILURE | DT_OUT_OF_MEMORY;
@@ -166,6 +185,9 @@ dtStatus dtNavMeshQuery::initPools(const dtNavMesh* mesh, int maxNodes)
     m_openList = NewNav<dtNodeQueue>(maxNodes);
     if (m_openList == nullptr || !m_openList->isValid())
         return DT_FAILURE | DT_OUT_OF_MEMORY;
+    m_heuristics = static_cast<float*>(dtAlloc(sizeof(float) * size_t(maxNodes)));
+    if (m_heuristics == nullptr)
+        return DT_FAILURE | DT_OUT_OF_MEMORY;
     return DT_SUCCESS;
 }
 
@@ -174,18 +196,32 @@ void dtNavMeshQuery::clearSearch()
     std::memset(&m_query, 0, sizeof(m_query));
 }
 
-float dtNavMeshQuery::costModifier(const dtQueryFilter* filter, dtPolyRef ref) const
+dtNavMeshQuery::SearchPoly dtNavMeshQuery::lookUp(dtPolyRef ref) const
 {
-    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    SearchPoly p;
+    p.ref = ref;
+    p.valid = m_nav->resolvePolyRef(ref, &p.tile, &p.poly, &p.connection);
+    return p;
+}
+
+int dtNavMeshQuery::firstLink(const SearchPoly& p) const
+{
+    if (p.connection != nullptr)
+        return p.connection->firstLink;
+    return p.tile != nullptr ? p.tile->links[dtNavMesh::decodePolyIdIndex(p.ref)] : -1;
+}
+
+float dtNavMeshQuery::costModifier(const dtQueryFilter* filter, const SearchPoly& p) const
+{
+    if (dtNavMesh::decodePolyIdType(p.ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
     {
-        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
-        if (connection == nullptr)
+        if (p.connection == nullptr)
             return 1.0f;
-        if (connection->costModifier != -1.0f)
-            return connection->costModifier;
-        return filter->getAreaCost(connection->area);
+        if (p.connection->costModifier != -1.0f)
+            return p.connection->costModifier;
+        return filter->getAreaCost(p.connection->area);
     }
-    return filter->getAreaCost(m_nav->getPolyArea(ref));
+    return filter->getAreaCost(p.poly != nullptr ? p.poly->area : 0);
 }
 
 void dtNavMeshQuery::closestPointOnPolyInTile(const dtMeshTile* tile, const dtPoly* poly, dtPolyRef ref,
@@ -217,19 +253,19 @@ dtStatus dtNavMeshQuery::closestPointOnPoly(dtPolyRef ref, const float* pos, flo
 
 dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) const
 {
-    if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    return closestPointOnBoundary(lookUp(ref), pos, closest);
+}
+
+dtStatus dtNavMeshQuery::closestPointOnBoundary(const SearchPoly& p, const float* pos, float* closest) const
+{
+    if (p.connection != nullptr)
     {
-        const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(ref);
-        if (connection == nullptr)
-            return DT_FAILURE | DT_INVALID_PARAM;
-        NearerEnd(*connection, pos, closest);
+        NearerEnd(*p.connection, pos, closest);
         return DT_SUCCESS;
     }
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)) || tile == nullptr)
+    if (p.tile == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
-    ClosestOnEdges(tile, poly, pos, closest);
+    ClosestOnEdges(p.tile, p.poly, pos, closest);
     return DT_SUCCESS;
 }
 
@@ -304,16 +340,21 @@ dtStatus dtNavMeshQuery::findNearestPoly(const float* centre, const float* halfE
 
 dtStatus dtNavMeshQuery::getPortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right) const
 {
-    const bool fromConnection = dtNavMesh::decodePolyIdType(from) == DT_POLYTYPE_OFFMESH_CONNECTION;
-    const bool toConnection = dtNavMesh::decodePolyIdType(to) == DT_POLYTYPE_OFFMESH_CONNECTION;
+    return portalPoints(lookUp(from), lookUp(to), left, right);
+}
+
+dtStatus dtNavMeshQuery::portalPoints(const SearchPoly& from, const SearchPoly& to, float* left, float* right) const
+{
+    const bool fromConnection = dtNavMesh::decodePolyIdType(from.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
+    const bool toConnection = dtNavMesh::decodePolyIdType(to.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
     if (fromConnection || toConnection)
     {
-        for (int k = m_nav->getFirstLink(from); k != -1; k = m_nav->getLink(k).next)
+        for (int k = firstLink(from); k != -1; k = m_nav->getLink(k).next)
         {
             const dtLink& link = m_nav->getLink(k);
-            if (link.ref != to)
+            if (link.ref != to.ref)
                 continue;
-            const dtOffMeshConnection* connection = m_nav->getOffMeshConnection(fromConnection ? from : to);
+            const dtOffMeshConnection* connection = fromConnection ? from.connection : to.connection;
             if (connection == nullptr || link.edge > 1)
                 return DT_FAILURE;
             dtVcopy(left, connection->endPoints[link.edge].pos);
@@ -322,17 +363,14 @@ dtStatus dtNavMeshQuery::getPortalPoints(dtPolyRef from, dtPolyRef to, float* le
         }
         return DT_FAILURE;
     }
-    const dtMeshTile* fromTile = nullptr;
-    const dtPoly* fromPoly = nullptr;
-    const dtMeshTile* toTile = nullptr;
-    const dtPoly* toPoly = nullptr;
-    if (dtStatusFailed(m_nav->getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
-        dtStatusFailed(m_nav->getTileAndPolyByRef(to, &toTile, &toPoly)))
+    if (from.tile == nullptr || to.tile == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
-    for (int k = m_nav->getFirstLink(from); k != -1; k = m_nav->getLink(k).next)
+    const dtMeshTile* fromTile = from.tile;
+    const dtPoly* fromPoly = from.poly;
+    for (int k = firstLink(from); k != -1; k = m_nav->getLink(k).next)
     {
         const dtLink& link = m_nav->getLink(k);
-        if (link.ref != to)
+        if (link.ref != to.ref)
             continue;
         if (link.edge >= fromPoly->vertCount)
             return DT_FAILURE | DT_INVALID_PARAM;
@@ -372,7 +410,7 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
         m_query.status = DT_SUCCESS;
         return m_query.status;
     }
-    if (m_nodePool == nullptr || m_openList == nullptr)
+    if (m_nodePool == nullptr || m_openList == nullptr || m_heuristics == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     m_nodePool->clear();
     m_openList->clear();
@@ -386,6 +424,10 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     start->total = dtVdist(endPos, c) * kHeuristicScale;
     start->id = startRef;
     start->flags = DT_NODE_OPEN;
+    // The start's estimate came from its closest point with heights, not
+    // the boundary one its neighbours use.
+    m_heuristics[m_nodePool->getNodeIdx(start) - 1] = -1.0f;
+    m_query.meshStamp = m_nav->getConnectionStamp();
     m_openList->push(start);
     m_query.status = DT_IN_PROGRESS;
     m_query.lastBestNode = start;
@@ -393,11 +435,15 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     return m_query.status;
 }
 
-void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, dtPolyRef bestRef,
-                                         dtNode* bestNode)
+void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, const SearchPoly& best,
+                                         dtNode* bestNode, float bestCostModifier)
 {
     const dtPolyRef neighbour = link.ref;
-    if (neighbour == 0 || neighbour == parentRef || !m_query.filter->passFilter(m_nav->getPolyFlags(neighbour)))
+    if (neighbour == 0 || neighbour == parentRef)
+        return;
+    const SearchPoly next = lookUp(neighbour);
+    const uint32_t flags = next.connection != nullptr ? next.connection->flags : (next.poly != nullptr ? next.poly->flags : 0);
+    if (!m_query.filter->passFilter(flags))
         return;
     dtNode* node = m_nodePool->getNode(neighbour);
     if (node == nullptr)
@@ -408,7 +454,7 @@ void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef
     if (node->flags == 0)
     {
         float left[3], right[3];
-        if (dtStatusFailed(getPortalPoints(bestRef, neighbour, left, right)))
+        if (dtStatusFailed(portalPoints(best, next, left, right)))
             return;
         float edge[3];
         dtVsub(edge, right, left);
@@ -424,19 +470,28 @@ void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef
             dtVmad(node->pos, left, edge, t);
         }
     }
-    float cost = bestNode->cost + dtVdist(node->pos, bestNode->pos) * costModifier(m_query.filter, bestRef);
+    float cost = bestNode->cost + dtVdist(node->pos, bestNode->pos) * bestCostModifier;
     float heuristic;
     if (neighbour == m_query.endRef)
     {
-        cost += dtVdist(m_query.endPos, node->pos) * costModifier(m_query.filter, neighbour);
+        cost += dtVdist(m_query.endPos, node->pos) * costModifier(m_query.filter, next);
         heuristic = 0.0f;
     }
     else
     {
-        float p[3];
-        if (dtStatusFailed(closestPointOnPolyBoundary(neighbour, m_query.endPos, p)))
-            return;
-        heuristic = dtVdist(m_query.endPos, p) * kHeuristicScale;
+        // A node that is open or closed passed this step before: its
+        // polygon's estimate is kept (the start's is not, see above).
+        float& kept = m_heuristics[m_nodePool->getNodeIdx(node) - 1];
+        if (node->flags != 0 && kept >= 0.0f)
+            heuristic = kept;
+        else
+        {
+            float p[3];
+            if (dtStatusFailed(closestPointOnBoundary(next, m_query.endPos, p)))
+                return;
+            heuristic = dtVdist(m_query.endPos, p) * kHeuristicScale;
+            kept = heuristic;
+        }
     }
     // Damaged coordinates can overflow the costs; such a node would take
     // any parent (NaN compares false) and could close a loop of parents.
@@ -475,6 +530,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         m_query.status = DT_FAILURE;
         return m_query.status;
     }
+    forgetHeuristicsIfMeshChanged();
     int iter = 0;
     while (iter < maxIter && !m_openList->empty())
     {
@@ -490,7 +546,8 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 *doneIters = iter;
             return m_query.status;
         }
-        if (!m_nav->isValidPolyRef(bestRef))
+        const SearchPoly bestPoly = lookUp(bestRef);
+        if (!bestPoly.valid)
         {
             m_query.status = DT_FAILURE;
             if (doneIters != nullptr)
@@ -507,14 +564,28 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 *doneIters = iter;
             return m_query.status;
         }
-        for (int k = m_nav->getFirstLink(bestRef); k != -1; k = m_nav->getLink(k).next)
-            updateNeighbourLink(m_nav->getLink(k), parentRef, bestRef, best);
+        const float bestCostModifier = costModifier(m_query.filter, bestPoly);
+        for (int k = firstLink(bestPoly); k != -1; k = m_nav->getLink(k).next)
+            updateNeighbourLink(m_nav->getLink(k), parentRef, bestPoly, best, bestCostModifier);
     }
     if (m_openList->empty())
         m_query.status = DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);
     if (doneIters != nullptr)
         *doneIters = iter;
     return m_query.status;
+}
+
+void dtNavMeshQuery::forgetHeuristicsIfMeshChanged()
+{
+    // A reference names the same polygon for as long as it is valid, but a
+    // slice after tiles or connections changed measures afresh rather than
+    // lean on that.
+    const uint32_t stamp = m_nav->getConnectionStamp();
+    if (stamp == m_query.meshStamp)
+        return;
+    for (int i = 0; i < m_nodePool->getNodeCount(); ++i)
+        m_heuristics[i] = -1.0f;
+    m_query.meshStamp = stamp;
 }
 
 void dtNavMeshQuery::reverseToHead(dtNode* from)

@@ -98,8 +98,25 @@ public:
                                  dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const;
 
 private:
-    float costModifier(const dtQueryFilter* filter, dtPolyRef ref) const;
-    void updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, dtPolyRef bestRef, dtNode* bestNode);
+    // A reference looked up once (dtNavMesh::resolvePolyRef), for the
+    // search's steps that would otherwise each look it up again.
+    struct SearchPoly
+    {
+        dtPolyRef ref;
+        const dtMeshTile* tile;
+        const dtPoly* poly;
+        const dtOffMeshConnection* connection;
+        bool valid;
+    };
+    SearchPoly lookUp(dtPolyRef ref) const;
+    int firstLink(const SearchPoly& p) const;
+    float costModifier(const dtQueryFilter* filter, const SearchPoly& p) const;
+    dtStatus closestPointOnBoundary(const SearchPoly& p, const float* pos, float* closest) const;
+    dtStatus portalPoints(const SearchPoly& from, const SearchPoly& to, float* left, float* right) const;
+    // best: the node's polygon looked up; bestCostModifier: its cost modifier.
+    void updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, const SearchPoly& best, dtNode* bestNode,
+                             float bestCostModifier);
+    void forgetHeuristicsIfMeshChanged();
     void reverseToHead(dtNode* from);
     int chainLength() const;
     void clearSearch();
@@ -113,6 +130,8 @@ private:
         float startPos[3], endPos[3];
         const dtQueryFilter* filter;
         dtNode* head;
+        // The mesh's stamp when the kept heuristics were made.
+        uint32_t meshStamp;
     };
 
     const dtNavMesh* m_nav;
@@ -120,6 +139,10 @@ private:
     dtNodePool* m_tinyNodePool;
     dtNodePool* m_nodePool;
     dtNodeQueue* m_openList;
+    // Per main-pool node, the heuristic of its polygon towards this search's
+    // end once made (negative: not yet). It depends on nothing else, so a
+    // polygon reached again need not measure its boundary again.
+    float* m_heuristics;
 };
 
 dtNavMeshQuery* dtAllocNavMeshQuery(const dtNavMesh* mesh, int maxNodes);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/AI/Internal/NavMesh/NavMeshGeometry.h"
 #include "Runtime/AI/Internal/NavMesh/NavMeshNode.h"
 #include "Tests/NavigationTestSupport.h"
 
@@ -58,6 +59,87 @@ float Slope(float x, float)
 }
 
 using QueryFixture = NavGridFixture;
+
+// The boundary point of a ground polygon nearest pos measured the plain way:
+// every edge's distance, the first smallest, pos itself when inside.
+void PlainBoundaryPoint(const dtNavMesh& mesh, dtPolyRef ref, const float* pos, float* out)
+{
+    float verts[DT_VERTS_PER_POLYGON * 3], d[DT_VERTS_PER_POLYGON], t[DT_VERTS_PER_POLYGON];
+    const int n = mesh.getPolyGeometry(ref, verts, nullptr, 0);
+    dtVcopy(out, pos);
+    if (dtDistancePtPolyEdgesSqr(pos, verts, n, d, t))
+        return;
+    int best = 0;
+    for (int i = 1; i < n; ++i)
+        if (d[i] < d[best])
+            best = i;
+    dtVlerp(out, &verts[best * 3], &verts[((best + 1) % n) * 3], t[best]);
+}
+
+// Cells of 1 whose inner corners are pushed about, so no two quads are
+// alike; heights on a slope.
+dtTileSections SkewedGrid(const NavTestMesh& t, int x, int y)
+{
+    dtTileSections s = t.Grid(x, y, Slope);
+    const int n = t.cells;
+    for (int iz = 1; iz < n; ++iz)
+        for (int ix = 1; ix < n; ++ix)
+        {
+            float* v = &s.verts[size_t(iz * (n + 1) + ix) * 3];
+            v[0] += 0.1f * float((ix * 7 + iz * 3 + x) % 7 - 3);
+            v[2] += 0.1f * float((ix * 5 + iz * 11 + y) % 7 - 3);
+        }
+    for (size_t i = 0; i < s.polys.size(); i += 4)
+        s.polys[i].area = 1;
+    dtBuildTileTree(s);
+    return s;
+}
+// Runs a search from a to b in slices and checks after every slice that each
+// node's total is its cost plus its polygon's estimate measured afresh. A
+// connection added after the fifth slice changes the mesh under the search.
+void ExpectEstimatesMeasuredAfresh(NavTestMesh& t, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                                   const float* a, const float* b, int slice)
+{
+    const float scale = 0.999f; // the search's heuristic scale
+    const dtPolyRef start = t.PolyAt(a[0], a[2], 2.0f), end = t.PolyAt(b[0], b[2], 4.0f);
+    ASSERT_NE(start, 0u);
+    ASSERT_NE(end, 0u);
+    ASSERT_EQ(query.initPools(&t.mesh, 512), DT_SUCCESS);
+    dtStatus status = query.initSlicedFindPath(start, end, a, b, &filter);
+    int slices = 0, revisitedStart = 0;
+    while (dtStatusInProgress(status))
+    {
+        status = query.updateSlicedFindPath(slice, nullptr);
+        if (++slices == 5)
+        {
+            const float e0[3] = {1.5f, 0, 1.5f}, e1[3] = {2.5f, 0, 0.5f};
+            ASSERT_NE(t.mesh.addOffMeshConnection(NavTestConnection(e0, e1, false)), 0u);
+        }
+        const dtNodePool* pool = query.getNodePool();
+        for (int i = 0; i < pool->getNodeCount(); ++i)
+        {
+            const dtNode* node = pool->getNodeAtIdx(uint32_t(i + 1));
+            if (node->pidx == 0)
+                continue;
+            float point[3];
+            if (dtNavMesh::decodePolyIdType(node->id) == DT_POLYTYPE_OFFMESH_CONNECTION)
+                query.closestPointOnPolyBoundary(node->id, b, point);
+            else
+                PlainBoundaryPoint(t.mesh, node->id, b, point);
+            const float estimate = node->id == end ? 0.0f : dtVdist(b, point) * scale;
+            ASSERT_EQ(node->total, node->cost + estimate) << "slice " << slices << " node " << i;
+            revisitedStart += node->id == start;
+        }
+    }
+    EXPECT_FALSE(dtStatusFailed(status));
+    int count = 0;
+    query.finalizeSlicedFindPath(&count);
+    std::vector<dtPolyRef> path(static_cast<size_t>(count));
+    query.getPath(path.data(), &count, count);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(path.front(), start);
+    EXPECT_EQ(revisitedStart, 0) << "the start took a parent";
+}
 } // namespace
 
 TEST_F(QueryFixture, PathsReachTheirEndOrTheNearestReachablePolygon)
@@ -361,4 +443,69 @@ TEST(NavMeshQueryOverflowTest, SearchesOverCoordinatesThatOverflowTheirCostsStil
     dtPolyRef path[16];
     query.getPath(path, &n, 16);
     EXPECT_LE(n, 16);
+}
+
+TEST(NavMeshQuerySearchTest, BoundaryPointsAndEstimatesAreThePlainMeasures)
+{
+    // A 3 x 3-tile mesh of skewed cells, an island tile apart, and a connection.
+    NavTestMesh t(3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            ASSERT_EQ(t.Add(SkewedGrid(t, x, y)), DT_SUCCESS);
+    ASSERT_EQ(t.Add(SkewedGrid(t, 5, 5)), DT_SUCCESS);
+    const float from[3] = {0.5f, 0.25f, 2.5f}, to[3] = {7.5f, 3.75f, 1.5f};
+    ASSERT_NE(t.mesh.addOffMeshConnection(NavTestConnection(from, to, true)), 0u);
+    dtNavMeshQuery query;
+    ASSERT_EQ(query.initPools(&t.mesh, 512), DT_SUCCESS);
+
+    // Every polygon against points all around it, on its corners and edges too.
+    int compared = 0, differ = 0;
+    for (int i = 0; i < t.mesh.getMaxTiles(); ++i)
+    {
+        const dtMeshTile* tile = t.mesh.getTile(i);
+        if (tile->header == nullptr)
+            continue;
+        for (int p = 0; p < tile->header->polyCount; ++p)
+        {
+            const dtPolyRef ref = t.mesh.getPolyRefBase(tile) | dtPolyRef(p);
+            for (float z = -1.0f; z <= 19.0f; z += 0.5f)
+                for (float x = -1.0f; x <= 19.0f; x += 0.5f)
+                {
+                    const float pos[3] = {x, 1.0f, z};
+                    float fast[3], plain[3];
+                    ASSERT_EQ(query.closestPointOnPolyBoundary(ref, pos, fast), DT_SUCCESS);
+                    PlainBoundaryPoint(t.mesh, ref, pos, plain);
+                    ++compared;
+                    differ += fast[0] != plain[0] || fast[1] != plain[1] || fast[2] != plain[2];
+                }
+        }
+    }
+    EXPECT_GT(compared, 80000);
+    EXPECT_EQ(differ, 0);
+
+    // A search keeps each polygon's estimate once measured.
+    dtQueryFilter filter;
+    filter.setAreaCost(1, 4.0f);
+    struct Case
+    {
+        float ax, az, bx, bz;
+        int slice;
+    };
+    for (const Case& c : {Case{0.5f, 0.5f, 8.5f, 8.5f, 1}, Case{8.5f, 0.5f, 0.5f, 7.5f, 3},
+                          Case{4.5f, 4.5f, 16.5f, 16.5f, 2}, Case{0.5f, 8.5f, 8.5f, 0.5f, 1000}})
+    {
+        const float a[3] = {c.ax, 0, c.az}, b[3] = {c.bx, 0, c.bz};
+        ExpectEstimatesMeasuredAfresh(t, query, filter, a, b, c.slice);
+    }
+
+    // A dear start cell left at its east edge: its north neighbour is reached
+    // more cheaply round the east, and from there finds the start again,
+    // whose own estimate was made another way.
+    NavTestMesh flat(3);
+    dtTileSections cells = flat.Grid(0, 0);
+    cells.polys[0].area = 2;
+    ASSERT_EQ(flat.Add(cells), DT_SUCCESS);
+    filter.setAreaCost(2, 10.0f);
+    const float a[3] = {0.99f, 0, 0.5f}, b[3] = {0.5f, 0, 2.5f};
+    ExpectEstimatesMeasuredAfresh(flat, query, filter, a, b, 1);
 }
