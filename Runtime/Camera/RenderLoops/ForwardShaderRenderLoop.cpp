@@ -6,6 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
@@ -708,44 +712,96 @@ void ForwardShaderRenderLoop::PerformRendering(bool opaque, bool disableDynamicB
 }
 }  // namespace
 
+namespace
+{
+constexpr uint32_t kRunMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
+constexpr uint32_t kRunAppends = kPassJoinsBit | kPassAppendsBit;
+
+// Bit i: pass base + i appends, for the (at most 64) passes from base; the
+// bits past the last pass are clear.
+uint64_t AppendingBits(const RenderPassData* passes, uint32_t base, uint32_t count)
+{
+    const uint32_t end = std::min(count, base + 64);
+    uint64_t bits = 0;
+    uint32_t q = base;
+#if defined(__SSE2__)
+    static_assert(sizeof(RenderPassData) == 8 && offsetof(RenderPassData, passData) == 4,
+                  "four passes are read as two 16-byte loads, their pass words in the odd lanes");
+    const __m128i mask = _mm_set1_epi32(int32_t(kRunMask));
+    const __m128i appends = _mm_set1_epi32(int32_t(kRunAppends));
+    for (; q + 4 <= end; q += 4)
+    {
+        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(passes + q)));
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(passes + q + 2)));
+        const __m128i words = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i hit = _mm_cmpeq_epi32(_mm_and_si128(words, mask), appends);
+        bits |= uint64_t(uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hit)))) << (q - base);
+    }
+#endif
+    for (; q < end; ++q)
+        bits |= uint64_t((passes[q].passData & kRunMask) == kRunAppends) << (q - base);
+    return bits;
+}
+}  // namespace
+
 void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
 {
-    constexpr uint32_t kMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
-    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
     const uint32_t count = passes.size();
     runEnds.resize_uninitialized(count);
-    // Only a run's first pass is read.
+    // Sixty-four passes a word, a bit each; a run is a stretch of set bits,
+    // told by its first and the clear bit after it. A run still open at a
+    // word's end goes on into the next.
+    bool open = false;
+    uint32_t openedAt = 0;
+    for (uint32_t base = 0; base < count; base += 64)
+    {
+        uint64_t bits = AppendingBits(passes.data(), base, count);
+        if (open)
+        {
+            if (bits == ~uint64_t(0))
+                continue;
+            const uint32_t clear = uint32_t(std::countr_zero(~bits));
+            runEnds[openedAt] = base + clear;
+            open = false;
+            bits &= ~uint64_t(0) << clear;
+        }
+        while (bits != 0)
+        {
+            const uint32_t first = uint32_t(std::countr_zero(bits));
+            const uint64_t after = ~bits & (~uint64_t(0) << first);
+            if (after == 0)
+            {
+                open = true;
+                openedAt = base + first;
+                break;
+            }
+            const uint32_t clear = uint32_t(std::countr_zero(after));
+            runEnds[base + first] = base + clear;
+            bits &= ~uint64_t(0) << clear;
+        }
+    }
+    if (open)
+        runEnds[openedAt] = count;
+}
+
+void FindAppendingRunsPassByPass(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
+{
+    const uint32_t count = passes.size();
+    runEnds.resize_uninitialized(count);
     for (uint32_t p = 0; p < count;)
     {
-        if ((passes[p].passData & kMask) != kAppends)
+        if ((passes[p].passData & kRunMask) != kRunAppends)
         {
             ++p;
             continue;
         }
         uint32_t end = p + 1;
-        // Runs are mostly long: sixteen passes a step while sixteen remain,
-        // a pass a word (its bits in the upper half), each told apart from
-        // an appending pass's by one word.
-        auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
-        constexpr uint64_t kWordAppends = std::bit_cast<uint64_t>(RenderPassData{0, kAppends});
-        constexpr uint64_t kWordMask = std::bit_cast<uint64_t>(RenderPassData{0, kMask});
-        auto apart = [&](uint32_t q) {
-            uint64_t words[16];
-            std::memcpy(words, passes.data() + q, sizeof words);
-            uint64_t any = 0;
-            for (const uint64_t word : words)
-                any |= word ^ kWordAppends;
-            return any;
-        };
-        while (end + 16 <= count && (apart(end) & kWordMask) == 0)
-            end += 16;
-        while (end < count && appends(end))
+        while (end < count && (passes[end].passData & kRunMask) == kRunAppends)
             ++end;
         runEnds[p] = end;
         p = end;
     }
 }
-
 
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
                                bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,

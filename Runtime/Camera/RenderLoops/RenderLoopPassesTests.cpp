@@ -163,7 +163,7 @@ std::vector<int> SortedObjects(const RenderObjectDataContainer& objects, uint32_
     return order;
 }
 
-// Runs are read sixteen passes a step: a pass that breaks a run is found
+// Runs are read four passes a step: a pass that breaks a run is found
 // wherever it stands in a step, and the run ends before it.
 TEST(ForwardPassRules, AppendingRunsEndAtTheFirstPassThatDoesNotAppend)
 {
@@ -187,6 +187,57 @@ TEST(ForwardPassRules, AppendingRunsEndAtTheFirstPassThatDoesNotAppend)
         const uint32_t expected = c.breaker < 0 ? c.count : uint32_t(c.breaker);
         EXPECT_EQ(ends[0], expected) << "breaker at " << c.breaker;
     }
+}
+
+// The word-wide reader against the pass-by-pass one, at every run start:
+// lengths about the 64-pass words and the four-pass steps, runs that
+// cross words or end the list, other pass bits set, and object indices
+// that look like an appending pass's word (read in the wrong lane they
+// would join runs).
+TEST(ForwardPassRules, AppendingRunsReadWordWideMatchThePassByPassReading)
+{
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    const uint32_t breakers[] = {0, kPassJoinsBit, kAppends | kPassRedoBit, kPassAppendsBit};
+    const uint32_t others[] = {0, kPassFirstBit | 3, kPassMultiBit | kPassCollectsBit | 0x0500};
+    const uint32_t counts[] = {0, 1, 3, 4, 5, 63, 64, 65, 127, 128, 129, 200, 1000};
+    // Percent of passes that break a run.
+    const uint32_t breakPercents[] = {0, 2, 10, 50, 100};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const uint32_t count : counts)
+        for (const uint32_t percent : breakPercents)
+        {
+            dynamic_array<RenderPassData> passes;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const bool breaks = next() % 100 < percent;
+                const uint32_t bits = breaks ? breakers[next() % 4] : kAppends;
+                passes.push_back(RenderPassData{i % 2 == 0 ? int32_t(kAppends) : int32_t(i),
+                                                bits | others[next() % 3]});
+            }
+            dynamic_array<uint32_t> wide, plain;
+            FindAppendingRuns(passes, wide);
+            FindAppendingRunsPassByPass(passes, plain);
+            ASSERT_EQ(wide.size(), count);
+            ASSERT_EQ(plain.size(), count);
+            auto appends = [&](uint32_t q) {
+                return (passes[q].passData & (kAppends | kPassRedoBit)) == kAppends;
+            };
+            uint32_t runs = 0;
+            for (uint32_t p = 0; p < count; ++p)
+                if (appends(p) && (p == 0 || !appends(p - 1)))
+                {
+                    ++runs;
+                    EXPECT_EQ(wide[p], plain[p]) << count << " passes, " << percent << "% breaking, run at " << p;
+                }
+            if (percent == 0 && count > 0)
+            {
+                EXPECT_EQ(runs, 1u);
+            }
+        }
 }
 
 TEST(LoopSorting, TransparentFarFirstThenPriorityThenSlotOpaqueNearFirst)
