@@ -7,6 +7,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+// An eight-lane loop built for AVX2 beside the rest, taken when the processor has it.
+#define ANIMATOR_WIDE 1
+#include <immintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -337,6 +342,68 @@ private:
     size_t m_Made = 4;
 };
 
+// A frame's constants in four lanes. The fourth carries the size's growth
+// (the velocity's load brings the size with it); adding -0 keeps any value
+// as it is.
+struct LaneFrame
+{
+    __m128 force, keeps, dts;
+    // turn x v = turnYZX * vZXY - turnZXY * vYZX
+    __m128 turnYZX, turnZXY;
+
+    explicit LaneFrame(const AnimatorFrame& f)
+        : force(_mm_set_ps(-0.0f, f.force.z, f.force.y, f.force.x)),
+          keeps(_mm_set_ps(f.grow, f.keep, f.keep, f.keep)),
+          dts(_mm_set1_ps(f.dt)),
+          turnYZX(_mm_set_ps(0.0f, f.turn.x, f.turn.z, f.turn.y)),
+          turnZXY(_mm_set_ps(0.0f, f.turn.y, f.turn.x, f.turn.z))
+    {
+    }
+
+    // force + velocity x keep + random, as the one-at-a-time loop adds them.
+    [[gnu::always_inline]] __m128 Pushed(__m128 velocity, __m128 random) const
+    {
+        return _mm_add_ps(_mm_add_ps(force, _mm_mul_ps(velocity, keeps)), random);
+    }
+
+    // v + turn x v
+    [[gnu::always_inline]] __m128 Turned(__m128 v) const
+    {
+        const __m128 vYZX = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 vZXY = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm_add_ps(v, _mm_sub_ps(_mm_mul_ps(turnYZX, vZXY), _mm_mul_ps(turnZXY, vYZX)));
+    }
+};
+
+// Ages the particle and, with kColors, colours it by the keys; false when
+// it died (its record is then the caller's to replace).
+template <bool kColors>
+[[gnu::always_inline]] inline bool Aged(Particle& p, float dt, const ColorRGBA32* colors)
+{
+    p.energy -= dt;
+    if (!(p.energy > 0.0f))
+        return false;
+    if constexpr (kColors)
+        p.color = KeyColor(colors, p.energy, p.startEnergy);
+    return true;
+}
+
+// The box's corners in lanes and back.
+[[gnu::always_inline]] inline void BoundsToLanes(const MinMaxAABB& bounds, __m128& low, __m128& high)
+{
+    low = _mm_set_ps(0.0f, bounds.m_Min.z, bounds.m_Min.y, bounds.m_Min.x);
+    high = _mm_set_ps(0.0f, bounds.m_Max.z, bounds.m_Max.y, bounds.m_Max.x);
+}
+
+[[gnu::always_inline]] inline void LanesToBounds(__m128 low, __m128 high, MinMaxAABB& bounds)
+{
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    bounds.m_Min = Vector3f(lows[0], lows[1], lows[2]);
+    bounds.m_Max = Vector3f(highs[0], highs[1], highs[2]);
+}
+
 // A particle's vectors in four lanes (the fourth unused), its draws from the
 // ring; the features a frame leaves off are left out of the loop rather
 // than tested per particle.
@@ -344,20 +411,15 @@ template <bool kColors, bool kRandom>
 size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, Rand& rand, MinMaxAABB& bounds)
 {
     const float dt = f.dt;
-    const float keep = f.keep, grow = f.grow;
-    const __m128 force = _mm_set_ps(0.0f, f.force.z, f.force.y, f.force.x);
-    const __m128 keeps = _mm_set_ps(0.0f, keep, keep, keep);
-    const __m128 dts = _mm_set1_ps(dt);
-    // turn x v = turnYZX * vZXY - turnZXY * vYZX
-    const __m128 turnYZX = _mm_set_ps(0.0f, f.turn.x, f.turn.z, f.turn.y);
-    const __m128 turnZXY = _mm_set_ps(0.0f, f.turn.y, f.turn.x, f.turn.z);
+    const float grow = f.grow;
+    const LaneFrame lanes(f);
     const Vector3f r = f.randomMax;
     const __m128 hi[3] = {_mm_set_ps(r.x, r.z, r.y, r.x), _mm_set_ps(r.y, r.x, r.z, r.y),
                           _mm_set_ps(r.z, r.y, r.x, r.z)};
     const __m128 lo[3] = {_mm_set_ps(-r.x, -r.z, -r.y, -r.x), _mm_set_ps(-r.y, -r.x, -r.z, -r.y),
                           _mm_set_ps(-r.z, -r.y, -r.x, -r.z)};
-    __m128 low = _mm_set_ps(0.0f, bounds.m_Min.z, bounds.m_Min.y, bounds.m_Min.x);
-    __m128 high = _mm_set_ps(0.0f, bounds.m_Max.z, bounds.m_Max.y, bounds.m_Max.x);
+    __m128 low, high;
+    BoundsToLanes(bounds, low, high);
     const ColorRGBA32* const colors = f.colors;
 
     DrawRing ring;
@@ -368,14 +430,11 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
         if (draws.Ahead(taken) < kLead)
             draws.MakeThree();
         Particle& p = records[i];
-        p.energy -= dt;
-        if (!(p.energy > 0.0f))
+        if (!Aged<kColors>(p, dt, colors))
         {
             p = records[--count];
             continue;
         }
-        if constexpr (kColors)
-            p.color = KeyColor(colors, p.energy, p.startEnergy);
         float* const fields = &p.position.x;
         const __m128 position = _mm_loadu_ps(fields);
         const __m128 velocity = _mm_loadu_ps(fields + 3);
@@ -383,11 +442,8 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
         // A random force of zero draws +0 whatever the draw, and adding it
         // still turns a -0 into +0.
         const __m128 random = kRandom ? _mm_loadu_ps(draws.Values(taken)) : _mm_setzero_ps();
-        const __m128 v = _mm_add_ps(_mm_add_ps(force, _mm_mul_ps(velocity, keeps)), random);
-        const __m128 vYZX = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
-        const __m128 vZXY = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
-        const __m128 n = _mm_add_ps(v, _mm_sub_ps(_mm_mul_ps(turnYZX, vZXY), _mm_mul_ps(turnZXY, vYZX)));
-        const __m128 moved = _mm_add_ps(position, _mm_mul_ps(n, dts));
+        const __m128 n = lanes.Turned(lanes.Pushed(velocity, random));
+        const __m128 moved = _mm_add_ps(position, _mm_mul_ps(n, lanes.dts));
         // The position's fourth lane lands on velocity.x and the
         // velocity's on the size, both written again after it.
         _mm_storeu_ps(fields, moved);
@@ -400,18 +456,287 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
         ++i;
     }
     draws.Leave(rand, taken);
-    float lows[4], highs[4];
-    _mm_storeu_ps(lows, low);
-    _mm_storeu_ps(highs, high);
-    bounds.m_Min = Vector3f(lows[0], lows[1], lows[2]);
-    bounds.m_Max = Vector3f(highs[0], highs[1], highs[2]);
+    LanesToBounds(low, high, bounds);
+    return count;
+}
+#endif
+
+#if defined(ANIMATOR_WIDE)
+#define ANIMATOR_AVX2 __attribute__((target("avx2")))
+#define ANIMATOR_AVX2_INLINE __attribute__((target("avx2"), always_inline))
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The generator's step is linear over the bits of its four words, so a
+// lane can start any fixed number of draws on through one 128 x 128 bit
+// matrix, applied here a nibble at a time from a table. Eight lanes make
+// eight stretches of a batch side by side, each word from the one before
+// it in its own lane (a short chain, unlike the four-draw form's).
+constexpr size_t kSpan = 192;           // draws a lane makes per batch: a multiple of 24
+constexpr size_t kBatch = 8 * kSpan;    // a batch's draws: those of 512 particles
+
+struct SpanJump
+{
+    // words[n][v]: the four words kSpan steps on from nibble n holding v.
+    alignas(16) uint32_t words[32][16][4];
+};
+
+const SpanJump& Jump()
+{
+    static const SpanJump jump = []
+    {
+        SpanJump j;
+        uint32_t columns[128][4];
+        for (int bit = 0; bit < 128; ++bit)
+        {
+            uint32_t s[4] = {0, 0, 0, 0};
+            s[bit / 32] = 1u << (bit % 32);
+            Rand r;
+            r.x = s[0], r.y = s[1], r.z = s[2], r.w = s[3];
+            for (size_t n = 0; n < kSpan; ++n)
+                r.Get();
+            const uint32_t column[4] = {r.x, r.y, r.z, r.w};
+            std::memcpy(columns[bit], column, sizeof column);
+        }
+        for (int n = 0; n < 32; ++n)
+            for (int v = 0; v < 16; ++v)
+                for (int k = 0; k < 4; ++k)
+                {
+                    uint32_t word = 0;
+                    for (int b = 0; b < 4; ++b)
+                        word ^= (v >> b & 1) != 0 ? columns[n * 4 + b][k] : 0u;
+                    j.words[n][v][k] = word;
+                }
+        return j;
+    }();
+    return jump;
+}
+
+// The four words kSpan draws on.
+ANIMATOR_AVX2 __m128i JumpSpan(const SpanJump& jump, __m128i state)
+{
+    const uint64_t low = uint64_t(_mm_cvtsi128_si64(state)), high = uint64_t(_mm_extract_epi64(state, 1));
+    // Four sums side by side: the nibbles' rows are independent.
+    __m128i out[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+#pragma GCC unroll 32
+    for (int n = 0; n < 32; ++n)
+    {
+        const uint64_t v = ((n < 16 ? low : high) >> (n % 16 * 4)) & 15u;
+        out[n % 4] =
+            _mm_xor_si128(out[n % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(jump.words[n][v])));
+    }
+    return _mm_xor_si128(_mm_xor_si128(out[0], out[1]), _mm_xor_si128(out[2], out[3]));
+}
+
+struct WideDraws
+{
+    // The four words before the batch (the generator's own before the first).
+    uint32_t before[4];
+    alignas(32) uint32_t words[kBatch];
+    // The draws as random force, x, y, z, x, ...; a particle's load of four
+    // at the end reads on into the padding.
+    alignas(32) float values[kBatch + 8];
+};
+
+ANIMATOR_AVX2_INLINE inline __m256i StepH8(__m256i a)
+{
+    const __m256i t = _mm256_xor_si256(a, _mm256_slli_epi32(a, 11));
+    return _mm256_xor_si256(t, _mm256_srli_epi32(t, 8));
+}
+
+ANIMATOR_AVX2_INLINE inline __m256i StepG8(__m256i a)
+{
+    return _mm256_xor_si256(a, _mm256_srli_epi32(a, 19));
+}
+
+// kValues: whether the draws' values are wanted or only the words.
+template <bool kValues>
+class WideDrawStream
+{
+public:
+    ANIMATOR_AVX2 WideDrawStream(WideDraws& draws, const Rand& rand, const Vector3f& r)
+        : m_Draws(draws), m_Jump(Jump())
+    {
+        // Lane j of pattern s draws for component (s + j) % 3.
+        const float range[3] = {r.x, r.y, r.z};
+        for (int s = 0; s < 3; ++s)
+        {
+            alignas(32) float hi[8];
+            for (int j = 0; j < 8; ++j)
+                hi[j] = range[(s + j) % 3];
+            m_Hi[s] = _mm256_load_ps(hi);
+        }
+        m_State = _mm_set_epi32(int(rand.w), int(rand.z), int(rand.y), int(rand.x));
+        std::memset(draws.values + kBatch, 0, sizeof(float) * 8);
+    }
+
+    // The next kBatch draws, or at least `wanted` of them when fewer are
+    // (the last batch: the stream is not taken on from it). Batches start
+    // at multiples of 3 draws, so a lane's draw at t is for component t % 3.
+    ANIMATOR_AVX2 void MakeBatch(size_t wanted)
+    {
+        // Locals: the stores below could otherwise be members.
+        uint32_t* const words = m_Draws.words;
+        float* const values = m_Draws.values;
+        const __m256 hi[3] = {m_Hi[0], m_Hi[1], m_Hi[2]};
+        const size_t lanesUsed = wanted >= kBatch ? 8 : (wanted + kSpan - 1) / kSpan;
+        const size_t span = lanesUsed > 1 ? kSpan : (wanted + 7) / 8 * 8;
+        __m128i state = m_State;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_Draws.before), state);
+        // Lanes not used start from zeros (and stay zeros).
+        alignas(32) uint32_t lanes[4][8] = {};
+        for (size_t k = 0; k < lanesUsed; ++k)
+        {
+            alignas(16) uint32_t s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(s), state);
+            for (int w = 0; w < 4; ++w)
+                lanes[w][k] = s[w];
+            if (k + 1 < lanesUsed)
+                state = JumpSpan(m_Jump, state);
+        }
+        // o[u - 4] to o[u - 1] of every lane.
+        __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0]));
+        __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1]));
+        __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
+        __m256i e = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]));
+        int pattern = 0;
+        for (size_t t = 0; t < span; t += 8)
+        {
+            // Lane k of o_u is draw k x kSpan + t + u.
+            const __m256i o0 = _mm256_xor_si256(StepG8(e), StepH8(a));
+            const __m256i o1 = _mm256_xor_si256(StepG8(o0), StepH8(b));
+            const __m256i o2 = _mm256_xor_si256(StepG8(o1), StepH8(c));
+            const __m256i o3 = _mm256_xor_si256(StepG8(o2), StepH8(e));
+            const __m256i o4 = _mm256_xor_si256(StepG8(o3), StepH8(o0));
+            const __m256i o5 = _mm256_xor_si256(StepG8(o4), StepH8(o1));
+            const __m256i o6 = _mm256_xor_si256(StepG8(o5), StepH8(o2));
+            const __m256i o7 = _mm256_xor_si256(StepG8(o6), StepH8(o3));
+            a = o4, b = o5, c = o6, e = o7;
+            // By lanes to rows: row k holds lane k's eight.
+            const __m256i t0 = _mm256_unpacklo_epi32(o0, o1), t1 = _mm256_unpackhi_epi32(o0, o1);
+            const __m256i t2 = _mm256_unpacklo_epi32(o2, o3), t3 = _mm256_unpackhi_epi32(o2, o3);
+            const __m256i t4 = _mm256_unpacklo_epi32(o4, o5), t5 = _mm256_unpackhi_epi32(o4, o5);
+            const __m256i t6 = _mm256_unpacklo_epi32(o6, o7), t7 = _mm256_unpackhi_epi32(o6, o7);
+            const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+            const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+            const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+            const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+            const __m256 range = hi[pattern];
+            Store(words, values, t, _mm256_permute2x128_si256(u0, u4, 0x20), range);
+            Store(words, values, t + kSpan, _mm256_permute2x128_si256(u1, u5, 0x20), range);
+            Store(words, values, t + 2 * kSpan, _mm256_permute2x128_si256(u2, u6, 0x20), range);
+            Store(words, values, t + 3 * kSpan, _mm256_permute2x128_si256(u3, u7, 0x20), range);
+            Store(words, values, t + 4 * kSpan, _mm256_permute2x128_si256(u0, u4, 0x31), range);
+            Store(words, values, t + 5 * kSpan, _mm256_permute2x128_si256(u1, u5, 0x31), range);
+            Store(words, values, t + 6 * kSpan, _mm256_permute2x128_si256(u2, u6, 0x31), range);
+            Store(words, values, t + 7 * kSpan, _mm256_permute2x128_si256(u3, u7, 0x31), range);
+            pattern = pattern == 0 ? 2 : pattern - 1;
+        }
+        // The last lane ends where the next batch starts.
+        m_State = _mm_set_epi32(_mm256_extract_epi32(e, 7), _mm256_extract_epi32(c, 7), _mm256_extract_epi32(b, 7),
+                                _mm256_extract_epi32(a, 7));
+    }
+
+    const float* Values(size_t at) const { return m_Draws.values + at; }
+
+    // The generator's words once `at` draws of the batch are used.
+    void Leave(Rand& rand, size_t at) const
+    {
+        uint32_t s[4];
+        for (size_t k = 0; k < 4; ++k)
+            s[k] = at + k >= 4 ? m_Draws.words[at + k - 4] : m_Draws.before[at + k];
+        rand.x = s[0], rand.y = s[1], rand.z = s[2], rand.w = s[3];
+    }
+
+private:
+    // hi: the random force of each lane's component; -hi is the low end,
+    // and lo x u = -(hi x u) exactly.
+    ANIMATOR_AVX2_INLINE static void Store(uint32_t* words, float* values, size_t at, __m256i word, __m256 hi)
+    {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(words + at), word);
+        if constexpr (kValues)
+        {
+            // As Draw does: u from the low 23 bits, then lo x u + hi x (1 - u).
+            const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(word, _mm256_set1_epi32(0x7FFFFF))),
+                                           _mm256_set1_ps(1.1920930e-7f));
+            _mm256_store_ps(values + at, _mm256_sub_ps(_mm256_mul_ps(hi, _mm256_sub_ps(_mm256_set1_ps(1.0f), u)),
+                                                       _mm256_mul_ps(hi, u)));
+        }
+    }
+
+    WideDraws& m_Draws;
+    const SpanJump& m_Jump;
+    __m256 m_Hi[3];
+    __m128i m_State;
+};
+
+// AnimateFourLane's arithmetic with the size grown in the velocity's fourth
+// lane, and the draws made a batch at a time before their particles:
+// survivor i takes draws 3i to 3i + 2, so no count of draws is kept.
+template <bool kColors, bool kRandom>
+ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const AnimatorFrame& f, Rand& rand,
+                                 MinMaxAABB& bounds)
+{
+    const float dt = f.dt;
+    const LaneFrame lanes(f);
+    // Without random force each draw is +0, still added; the size's lane
+    // adds -0.
+    const __m128 noRandom = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+    __m128 low, high;
+    BoundsToLanes(bounds, low, high);
+    const ColorRGBA32* const colors = f.colors;
+
+    WideDraws batch;
+    WideDrawStream<kRandom> draws(batch, rand, f.randomMax);
+    size_t i = 0, first = 0;
+    while (i < count)
+    {
+        first = i;
+        size_t end = std::min(count, i + kBatch / 3);
+        draws.MakeBatch(3 * (end - first));
+        const float* const values = draws.Values(0);
+        while (i < end)
+        {
+            Particle& p = records[i];
+            if (!Aged<kColors>(p, dt, colors))
+            {
+                p = records[--count];
+                end = std::min(end, count);
+                continue;
+            }
+            float* const fields = &p.position.x;
+            const __m128 position = _mm_loadu_ps(fields);
+            // x, y, z and the size behind them.
+            const __m128 velocity = _mm_loadu_ps(fields + 3);
+            const __m128 random =
+                kRandom ? _mm_blend_ps(_mm_loadu_ps(values + 3 * (i - first)), noRandom, 8) : noRandom;
+            const __m128 v = lanes.Pushed(velocity, random);
+            // The grown size goes back as it came.
+            const __m128 n = _mm_blend_ps(lanes.Turned(v), v, 8);
+            const __m128 moved = _mm_add_ps(position, _mm_mul_ps(n, lanes.dts));
+            // The position's fourth lane lands on velocity.x, written again next.
+            _mm_storeu_ps(fields, moved);
+            _mm_storeu_ps(fields + 3, n);
+            low = _mm_min_ps(moved, low);
+            high = _mm_max_ps(moved, high);
+            p.rotation += p.angularVelocity * dt;
+            ++i;
+        }
+    }
+    if (count != 0)
+        draws.Leave(rand, 3 * (count - first));
+    LanesToBounds(low, high, bounds);
     return count;
 }
 #endif
 }  // namespace
 
 void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt,
-                                       bool oneAtATime) const
+                                       Loop loop) const
 {
     AnimatorFrame f;
     f.dt = dt;
@@ -434,18 +759,32 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
     Particle* const records = particles.data();
     size_t count = particles.size();
 #if defined(__SSE2__)
-    if (!oneAtATime)
+    if (loop != Loop::kOneAtATime)
     {
         const bool random = f.randomMax.x != 0.0f || f.randomMax.y != 0.0f || f.randomMax.z != 0.0f;
-        using Loop = size_t (*)(Particle*, size_t, const AnimatorFrame&, Rand&, MinMaxAABB&);
-        static constexpr Loop kLoops[2][2] = {{&AnimateFourLane<false, false>, &AnimateFourLane<false, true>},
-                                              {&AnimateFourLane<true, false>, &AnimateFourLane<true, true>}};
-        count = kLoops[f.colors != nullptr][random](records, count, f, rand, info.bounds);
+        using Animate = size_t (*)(Particle*, size_t, const AnimatorFrame&, Rand&, MinMaxAABB&);
+        static constexpr Animate kLoops[2][2][2] = {
+            {{&AnimateFourLane<false, false>, &AnimateFourLane<false, true>},
+             {&AnimateFourLane<true, false>, &AnimateFourLane<true, true>}},
+#if defined(ANIMATOR_WIDE)
+            {{&AnimateWide<false, false>, &AnimateWide<false, true>},
+             {&AnimateWide<true, false>, &AnimateWide<true, true>}},
+#else
+            {{&AnimateFourLane<false, false>, &AnimateFourLane<false, true>},
+             {&AnimateFourLane<true, false>, &AnimateFourLane<true, true>}},
+#endif
+        };
+#if defined(ANIMATOR_WIDE)
+        const bool wide = loop == Loop::kWidest && HasAvx2();
+#else
+        const bool wide = false;
+#endif
+        count = kLoops[wide][f.colors != nullptr][random](records, count, f, rand, info.bounds);
     }
     else
 #endif
         count = AnimateOneAtATime(records, count, f, rand, info.bounds);
-    (void)oneAtATime;
+    (void)loop;
     particles.resize_uninitialized(count);
 }
 

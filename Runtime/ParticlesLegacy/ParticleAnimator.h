@@ -22,10 +22,17 @@ public:
 
     void UpdateAnimator(ParticleArray& particles, PrivateParticleInfo& info, float dt);
     bool WillAutoDestructIfNoParticles(const PrivateParticleInfo& info) const;
-    // oneAtATime runs the plain loop, one particle and every feature's test
-    // at a time, that the faster loops match bit for bit.
+    // The loops UpdateParticles can run: the widest the processor has, the
+    // four-lane one, or the plain loop (one particle and every feature's test
+    // at a time) that the others match bit for bit.
+    enum class Loop
+    {
+        kWidest,
+        kFourLane,
+        kOneAtATime
+    };
     void UpdateParticles(ParticleArray& particles, PrivateParticleInfo& info, float dt,
-                         bool oneAtATime = false) const;
+                         Loop loop = Loop::kWidest) const;
 
     Vector3f& WorldRotationAxis() { return m_WorldRotationAxis; }
     Vector3f& LocalRotationAxis() { return m_LocalRotationAxis; }

@@ -276,9 +276,10 @@ TEST_F(LegacyParticlesTest, TheAnimatorDampsGrowsAndRemovesByMovingTheLast)
 
 TEST_F(LegacyParticlesTest, TheFastLoopsMatchTheOneAtATimeLoopBitForBit)
 {
-    // Each loop the frame's features pick, over more particles than one batch
-    // of draws, some dying (the last moves into their place and draws next),
-    // with signed zeros, NaN and infinite fields among them.
+    // Each loop the frame's features pick, the widest the processor has and
+    // the four-lane one, over more particles than one batch of draws, some
+    // dying (the last moves into their place and draws next), with signed
+    // zeros, NaN and infinite fields among them.
     struct Case
     {
         bool colors;
@@ -293,58 +294,64 @@ TEST_F(LegacyParticlesTest, TheFastLoopsMatchTheOneAtATimeLoopBitForBit)
     };
     Emitter(true);
     const float inf = INFINITY, nan = NAN;
-    for (const Case& c : cases)
+    using Loop = ParticleAnimator::Loop;
+    for (const Loop loop : {Loop::kWidest, Loop::kFourLane})
     {
-        for (const size_t count : {size_t(1), size_t(5), size_t(64), size_t(65), size_t(300)})
+        for (const Case& c : cases)
         {
-            ParticleArray fast(kMemParticles);
-            fast.resize_initialized(count, Particle{});
-            Rand r(count);
-            for (size_t i = 0; i < count; ++i)
+            for (const size_t count :
+                 {size_t(1), size_t(5), size_t(64), size_t(65), size_t(300), size_t(513), size_t(1100)})
             {
-                Particle& p = fast[i];
-                p.position = Vector3f(r.GetFloat() - 0.5f, r.GetFloat(), -r.GetFloat());
-                p.velocity = Vector3f(r.GetFloat() * 4.0f - 2.0f, -0.0f, r.GetFloat());
-                p.size = r.GetFloat();
-                p.rotation = r.GetFloat();
-                p.angularVelocity = r.GetFloat() - 0.5f;
-                p.startEnergy = 2.0f;
-                p.energy = i % 7 == 3 ? 0.01f : 2.0f * r.GetFloat() + 0.05f;
-            }
-            if (count > 4)
-            {
-                fast[1].position.y = nan;
-                fast[2].velocity = Vector3f(inf, -inf, 0.0f);
-                fast[3].size = -0.0f;
-                fast[4].startEnergy = 0.0f;
-                fast[0].position = Vector3f(-0.0f, 0.0f, -0.0f);
-            }
-            ParticleArray plain(kMemParticles);
-            plain.resize_initialized(count, Particle{});
-            std::memcpy(plain.data(), fast.data(), count * sizeof(Particle));
+                ParticleArray fast(kMemParticles);
+                fast.resize_initialized(count, Particle{});
+                Rand r(count);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    Particle& p = fast[i];
+                    p.position = Vector3f(r.GetFloat() - 0.5f, r.GetFloat(), -r.GetFloat());
+                    p.velocity = Vector3f(r.GetFloat() * 4.0f - 2.0f, -0.0f, r.GetFloat());
+                    p.size = r.GetFloat();
+                    p.rotation = r.GetFloat();
+                    p.angularVelocity = r.GetFloat() - 0.5f;
+                    p.startEnergy = 2.0f;
+                    p.energy = i % 7 == 3 ? 0.01f : 2.0f * r.GetFloat() + 0.05f;
+                }
+                if (count > 4)
+                {
+                    fast[1].position.y = nan;
+                    fast[2].velocity = Vector3f(inf, -inf, 0.0f);
+                    fast[3].size = -0.0f;
+                    fast[4].startEnergy = 0.0f;
+                    fast[0].position = Vector3f(-0.0f, 0.0f, -0.0f);
+                }
+                ParticleArray plain(kMemParticles);
+                plain.resize_initialized(count, Particle{});
+                std::memcpy(plain.data(), fast.data(), count * sizeof(Particle));
 
-            animator->DoesAnimateColor() = c.colors;
-            animator->RndForce() = c.rndForce;
-            animator->Force() = c.force;
-            animator->WorldRotationAxis() = c.axis;
-            animator->Damping() = c.damping;
-            animator->SizeGrow() = c.sizeGrow;
-            PrivateParticleInfo fastInfo, plainInfo;
-            fastInfo.useWorldSpace = plainInfo.useWorldSpace = true;
-            const Rand start = ParticleAnimRand();
-            for (int frame = 0; frame < 3; ++frame)
-                animator->UpdateParticles(fast, fastInfo, 0.02f);
-            const Rand afterFast = ParticleAnimRand();
-            ParticleAnimRand() = start;
-            for (int frame = 0; frame < 3; ++frame)
-                animator->UpdateParticles(plain, plainInfo, 0.02f, true);
+                animator->DoesAnimateColor() = c.colors;
+                animator->RndForce() = c.rndForce;
+                animator->Force() = c.force;
+                animator->WorldRotationAxis() = c.axis;
+                animator->Damping() = c.damping;
+                animator->SizeGrow() = c.sizeGrow;
+                PrivateParticleInfo fastInfo, plainInfo;
+                fastInfo.useWorldSpace = plainInfo.useWorldSpace = true;
+                const Rand start = ParticleAnimRand();
+                for (int frame = 0; frame < 3; ++frame)
+                    animator->UpdateParticles(fast, fastInfo, 0.02f, loop);
+                const Rand afterFast = ParticleAnimRand();
+                ParticleAnimRand() = start;
+                for (int frame = 0; frame < 3; ++frame)
+                    animator->UpdateParticles(plain, plainInfo, 0.02f, Loop::kOneAtATime);
 
-            ASSERT_EQ(fast.size(), plain.size()) << count;
-            EXPECT_LT(fast.size(), count > 4 ? count : count + 1);
-            EXPECT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(Particle)), 0)
-                << c.colors << " " << count;
-            EXPECT_EQ(std::memcmp(&fastInfo.bounds, &plainInfo.bounds, sizeof(MinMaxAABB)), 0) << count;
-            EXPECT_EQ(std::memcmp(&afterFast, &ParticleAnimRand(), sizeof(Rand)), 0) << count;
+                ASSERT_EQ(fast.size(), plain.size()) << int(loop) << " " << count;
+                EXPECT_LT(fast.size(), count > 4 ? count : count + 1);
+                EXPECT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(Particle)), 0)
+                    << int(loop) << " " << c.colors << " " << count;
+                EXPECT_EQ(std::memcmp(&fastInfo.bounds, &plainInfo.bounds, sizeof(MinMaxAABB)), 0)
+                    << int(loop) << " " << count;
+                EXPECT_EQ(std::memcmp(&afterFast, &ParticleAnimRand(), sizeof(Rand)), 0) << int(loop) << " " << count;
+            }
         }
     }
 }
