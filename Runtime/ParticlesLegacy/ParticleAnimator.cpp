@@ -674,6 +674,39 @@ private:
     __m128i m_State;
 };
 
+// Four floats from each place, the first in the low half.
+ANIMATOR_AVX2_INLINE inline __m256 Halves(const float* low, const float* high)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(low)), _mm_loadu_ps(high), 1);
+}
+
+// LaneFrame twice over, for two particles at once.
+struct WideLaneFrame
+{
+    __m256 force, keeps, dts, turnYZX, turnZXY;
+
+    ANIMATOR_AVX2 explicit WideLaneFrame(const LaneFrame& f)
+        : force(_mm256_set_m128(f.force, f.force)),
+          keeps(_mm256_set_m128(f.keeps, f.keeps)),
+          dts(_mm256_set_m128(f.dts, f.dts)),
+          turnYZX(_mm256_set_m128(f.turnYZX, f.turnYZX)),
+          turnZXY(_mm256_set_m128(f.turnZXY, f.turnZXY))
+    {
+    }
+
+    ANIMATOR_AVX2_INLINE __m256 Pushed(__m256 velocity, __m256 random) const
+    {
+        return _mm256_add_ps(_mm256_add_ps(force, _mm256_mul_ps(velocity, keeps)), random);
+    }
+
+    ANIMATOR_AVX2_INLINE __m256 Turned(__m256 v) const
+    {
+        const __m256 vYZX = _mm256_permute_ps(v, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m256 vZXY = _mm256_permute_ps(v, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm256_add_ps(v, _mm256_sub_ps(_mm256_mul_ps(turnYZX, vZXY), _mm256_mul_ps(turnZXY, vYZX)));
+    }
+};
+
 // AnimateFourLane's arithmetic with the size grown in the velocity's fourth
 // lane, and the draws made a batch at a time before their particles:
 // survivor i takes draws 3i to 3i + 2, so no count of draws is kept.
@@ -683,24 +716,52 @@ ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const Animator
 {
     const float dt = f.dt;
     const LaneFrame lanes(f);
+    const WideLaneFrame wide(lanes);
     // Without random force each draw is +0, still added; the size's lane
     // adds -0.
     const __m128 noRandom = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+    const __m256 noRandom8 = _mm256_set_m128(noRandom, noRandom);
     __m128 low, high;
     BoundsToLanes(bounds, low, high);
     const ColorRGBA32* const colors = f.colors;
 
     WideDraws batch;
     WideDrawStream<kRandom> draws(batch, rand, f.randomMax);
-    size_t i = 0, first = 0;
+    size_t i = 0, batchStart = 0;
     while (i < count)
     {
-        first = i;
+        batchStart = i;
         size_t end = std::min(count, i + kBatch / 3);
-        draws.MakeBatch(3 * (end - first));
+        draws.MakeBatch(3 * (end - batchStart));
         const float* const values = draws.Values(0);
         while (i < end)
         {
+            // Two at once while both live on: each half of the eight lanes
+            // does what the four-lane form does, the first particle first.
+            Particle* const pair = records + i;
+            if (i + 1 < end && pair[0].energy - dt > 0.0f && pair[1].energy - dt > 0.0f)
+            {
+                Aged<kColors>(pair[0], dt, colors);
+                Aged<kColors>(pair[1], dt, colors);
+                float* const first = &pair[0].position.x;
+                float* const second = &pair[1].position.x;
+                const float* const draw = values + 3 * (i - batchStart);
+                const __m256 random = kRandom ? _mm256_blend_ps(Halves(draw, draw + 3), noRandom8, 0x88) : noRandom8;
+                const __m256 v = wide.Pushed(Halves(first + 3, second + 3), random);
+                const __m256 n = _mm256_blend_ps(wide.Turned(v), v, 0x88);
+                const __m256 moved = _mm256_add_ps(Halves(first, second), _mm256_mul_ps(n, wide.dts));
+                const __m128 moved0 = _mm256_castps256_ps128(moved), moved1 = _mm256_extractf128_ps(moved, 1);
+                _mm_storeu_ps(first, moved0);
+                _mm_storeu_ps(first + 3, _mm256_castps256_ps128(n));
+                _mm_storeu_ps(second, moved1);
+                _mm_storeu_ps(second + 3, _mm256_extractf128_ps(n, 1));
+                low = _mm_min_ps(moved1, _mm_min_ps(moved0, low));
+                high = _mm_max_ps(moved1, _mm_max_ps(moved0, high));
+                pair[0].rotation += pair[0].angularVelocity * dt;
+                pair[1].rotation += pair[1].angularVelocity * dt;
+                i += 2;
+                continue;
+            }
             Particle& p = records[i];
             if (!Aged<kColors>(p, dt, colors))
             {
@@ -713,7 +774,7 @@ ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const Animator
             // x, y, z and the size behind them.
             const __m128 velocity = _mm_loadu_ps(fields + 3);
             const __m128 random =
-                kRandom ? _mm_blend_ps(_mm_loadu_ps(values + 3 * (i - first)), noRandom, 8) : noRandom;
+                kRandom ? _mm_blend_ps(_mm_loadu_ps(values + 3 * (i - batchStart)), noRandom, 8) : noRandom;
             const __m128 v = lanes.Pushed(velocity, random);
             // The grown size goes back as it came.
             const __m128 n = _mm_blend_ps(lanes.Turned(v), v, 8);
@@ -728,7 +789,7 @@ ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const Animator
         }
     }
     if (count != 0)
-        draws.Leave(rand, 3 * (count - first));
+        draws.Leave(rand, 3 * (count - batchStart));
     LanesToBounds(low, high, bounds);
     return count;
 }
