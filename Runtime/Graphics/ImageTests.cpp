@@ -137,6 +137,36 @@ TEST_F(ImageTest, NearestAndBilinearSampling)
     EXPECT_EQ(copy.GetRowPtr(1)[0], 7);
 }
 
+// Halving four-byte pixels of whole-byte channels takes a shortcut; into
+// another byte order the same blend goes pixel by pixel through the
+// channels. Both give the same values, odd widths and sizes included.
+TEST_F(ImageTest, HalvingKeepsTheBilinearBlendOfEveryChannel)
+{
+    uint32_t seed = 136;
+    for (const int width : {2, 26, 64, 130})
+    {
+        for (const int format : {int(kTexFormatRGBA32), int(kTexFormatARGB32), int(kTexFormatBGRA32)})
+        {
+            Image source(width, 10, format);
+            for (int i = 0; i < width * 10 * 4; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                source.GetImageData()[i] = uint8_t(seed >> 24);
+            }
+            Image halved(width / 2, 5, format);
+            halved.BlitImage(source, ImageReference::BLIT_BILINEAR_SCALE);
+            // Another format: the pixel-by-pixel blend.
+            const int other = format == kTexFormatARGB32 ? kTexFormatRGBA32 : kTexFormatARGB32;
+            Image plain(width / 2, 5, other);
+            plain.BlitImage(source, ImageReference::BLIT_BILINEAR_SCALE);
+            Image back(width / 2, 5, format);
+            back.BlitImage(plain, ImageReference::BLIT_COPY);
+            EXPECT_EQ(std::memcmp(halved.GetImageData(), back.GetImageData(), size_t(width / 2) * 5 * 4), 0)
+                << width << " wide, format " << format;
+        }
+    }
+}
+
 TEST_F(ImageTest, FloatPath)
 {
     Image half(2, 2, kTexFormatRGBAHalf);

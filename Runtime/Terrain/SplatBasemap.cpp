@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Terrain/SplatBlend.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -39,6 +41,56 @@ int32_t Trunc(float value)
 Texture2D* ResolveTexture(const PPtr<Texture2D>& texture)
 {
     return texture;
+}
+
+// The linear blend, texel by texel: each channel the square root of the
+// weighted squares, as floats.
+void BlendLinear(std::vector<LayerSampler>& samplers, const std::vector<uint8_t>& weights, int a,
+                 uint32_t alphaStep, int B, ImageReference& base)
+{
+    for (LayerSampler& s : samplers)
+    {
+        s.linear.resize(s.texels.size() * 4);
+        for (size_t i = 0; i < s.texels.size(); ++i)
+        {
+            const uint8_t c[4] = {s.texels[i].r, s.texels[i].g, s.texels[i].b, s.texels[i].a};
+            for (int j = 0; j < 4; ++j)
+                s.linear[4 * i + j] = float(c[j]) / 255.0f;
+        }
+    }
+    const size_t layers = samplers.size();
+    for (int y = 0; y < B; ++y)
+    {
+        for (LayerSampler& s : samplers)
+        {
+            s.positionX = (s.offX + s.stepX / 2) & s.maskX;
+            s.rowStart = (s.positionY >> 16) * uint32_t(s.width);
+        }
+        const size_t weightRow = size_t((uint64_t(y) * alphaStep) >> 16) * size_t(a);
+        uint8_t* out = base.GetImageData() + size_t(y) * size_t(base.GetRowBytes());
+        for (int x = 0; x < B; ++x, out += 4)
+        {
+            const size_t t = weightRow + size_t((uint64_t(x) * alphaStep) >> 16);
+            float sum[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < layers; ++k)
+            {
+                LayerSampler& s = samplers[k];
+                const size_t texel = size_t(s.rowStart + (s.positionX >> 16));
+                const float w = float(weights.empty() ? 0 : weights[t * layers + k]) / 255.0f;
+                const float* c = &s.linear[4 * (texel < s.texels.size() ? texel : 0)];
+                for (int j = 0; j < 4; ++j)
+                    sum[j] += w * c[j] * c[j];
+                s.positionX = (s.positionX + s.stepX) & s.maskX;
+            }
+            for (int j = 0; j < 4; ++j)
+            {
+                const uint32_t value = layers == 0 ? 255u : uint32_t(Trunc(255.0f * std::sqrt(sum[j])));
+                out[j] = uint8_t(std::min<uint32_t>(value, 255));
+            }
+        }
+        for (LayerSampler& s : samplers)
+            s.positionY = (s.positionY + s.stepY) & s.maskY;
+    }
 }
 }  // namespace
 
@@ -144,11 +196,24 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
             ErrorStringObject("splatdatabase alphamap " + std::to_string(i) + " is invalid", OwnerID());
             continue;
         }
-        for (size_t p = 0; p < a * a; ++p)
+        static_assert(sizeof(ColorRGBA32) == 4, "a colour is its four bytes");
+        // A colour's bytes lie R, G, B, A: four channels copy as they are,
+        // and a single map of four layers is the whole array.
+        if (channels == 4 && layers == 4)
+            std::memcpy(out.data(), texels.data(), a * a * 4);
+        else if (channels == 4)
         {
-            const uint8_t bytes[4] = {texels[p].r, texels[p].g, texels[p].b, texels[p].a};
-            for (size_t j = 0; j < channels; ++j)
-                out[p * layers + 4 * i + j] = bytes[j];
+            for (size_t p = 0; p < a * a; ++p)
+                std::memcpy(&out[p * layers + 4 * i], &texels[p], 4);
+        }
+        else
+        {
+            for (size_t p = 0; p < a * a; ++p)
+            {
+                const uint8_t bytes[4] = {texels[p].r, texels[p].g, texels[p].b, texels[p].a};
+                for (size_t j = 0; j < channels; ++j)
+                    out[p * layers + 4 * i + j] = bytes[j];
+            }
         }
     }
 }
@@ -229,69 +294,41 @@ void SplatDatabase::RecalculateBasemap()
     GetAlphamaps(weights);
     const int a = m_AlphamapResolution;
     const uint32_t alphaStep = uint32_t((int64_t(a) * 65536) / B);
-    if (linear)
-    {
-        for (LayerSampler& s : samplers)
-        {
-            s.linear.resize(s.texels.size() * 4);
-            for (size_t i = 0; i < s.texels.size(); ++i)
-            {
-                const uint8_t c[4] = {s.texels[i].r, s.texels[i].g, s.texels[i].b, s.texels[i].a};
-                for (int j = 0; j < 4; ++j)
-                    s.linear[4 * i + j] = float(c[j]) / 255.0f;
-            }
-        }
-    }
     m_BaseMap->UnshareTextureData();
     ImageReference base;
     if (m_BaseMap->GetWriteImageReference(base, 0, 0))
     {
-        for (int y = 0; y < B; ++y)
+        const int size = std::min({B, base.GetWidth(), base.GetHeight()});
+        if (linear)
+            BlendLinear(samplers, weights, a, alphaStep, size, base);
+        else
         {
-            for (LayerSampler& s : samplers)
+            std::vector<SplatBlendLayer> blendLayers(layers);
+            for (size_t k = 0; k < layers; ++k)
             {
-                s.positionX = (s.offX + s.stepX / 2) & s.maskX;
-                s.rowStart = (s.positionY >> 16) * uint32_t(s.width);
+                const LayerSampler& s = samplers[k];
+                SplatBlendLayer& layer = blendLayers[k];
+                layer.texels = s.texels.data();
+                layer.texelCount = uint32_t(s.texels.size());
+                layer.width = uint32_t(s.width);
+                layer.maskX = s.maskX;
+                layer.maskY = s.maskY;
+                layer.stepX = s.stepX;
+                layer.stepY = s.stepY;
+                layer.startX = (s.offX + s.stepX / 2) & s.maskX;
+                layer.startY = s.positionY;
             }
-            const size_t weightRow = size_t((uint64_t(y) * alphaStep) >> 16) * size_t(a);
-            uint8_t* out = base.GetImageData() + size_t(y) * size_t(base.GetRowBytes());
-            for (int x = 0; x < B; ++x, out += 4)
-            {
-                const size_t t = weightRow + size_t((uint64_t(x) * alphaStep) >> 16);
-                uint32_t sum[4] = {0, 0, 0, 0};
-                float linearSum[4] = {0, 0, 0, 0};
-                for (size_t k = 0; k < layers; ++k)
-                {
-                    LayerSampler& s = samplers[k];
-                    const size_t texel = size_t(s.rowStart + (s.positionX >> 16));
-                    const uint32_t weight = weights.empty() ? 0 : weights[t * layers + k];
-                    if (linear)
-                    {
-                        const float w = float(weight) / 255.0f;
-                        const float* c = &s.linear[4 * (texel < s.texels.size() ? texel : 0)];
-                        for (int j = 0; j < 4; ++j)
-                            linearSum[j] += w * c[j] * c[j];
-                    }
-                    else
-                    {
-                        const ColorRGBA32& c = s.texels[texel < s.texels.size() ? texel : 0];
-                        sum[0] += (c.r * weight) >> 8;
-                        sum[1] += (c.g * weight) >> 8;
-                        sum[2] += (c.b * weight) >> 8;
-                        sum[3] += (c.a * weight) >> 8;
-                    }
-                    s.positionX = (s.positionX + s.stepX) & s.maskX;
-                }
-                for (int j = 0; j < 4; ++j)
-                {
-                    const uint32_t value =
-                        layers == 0 ? 255u
-                                    : (linear ? uint32_t(Trunc(255.0f * std::sqrt(linearSum[j]))) : sum[j]);
-                    out[j] = uint8_t(std::min<uint32_t>(value, 255));
-                }
-            }
-            for (LayerSampler& s : samplers)
-                s.positionY = (s.positionY + s.stepY) & s.maskY;
+            SplatBlend blend;
+            blend.layers = blendLayers.data();
+            blend.layerCount = int(layers);
+            blend.weights = weights.data();
+            blend.weightCount = weights.size();
+            blend.weightResolution = a;
+            blend.weightStep = alphaStep;
+            blend.pixels = base.GetImageData();
+            blend.rowBytes = size_t(base.GetRowBytes());
+            blend.size = size;
+            BlendBaseMapGamma(blend);
         }
     }
     WriteSpecularMetallic(weights);

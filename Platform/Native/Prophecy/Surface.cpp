@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -166,6 +170,62 @@ Axis BilinearAxis(int src, int dst)
     }
     const int64_t step = (static_cast<int64_t>(src) << 16) / dst;
     return {step / 2 - 32768, step};
+}
+
+// Every channel one whole byte of a four-byte pixel, no two the same:
+// decoding and encoding keep the bytes as they are.
+bool HasByteChannels(const Layout& l)
+{
+    if (l.bytes != 4)
+        return false;
+    uint32_t bytesSeen = 0;
+    for (const Channel& ch : l.channel)
+    {
+        if (ch.bits != 8 || ch.shift % 8 != 0)
+            return false;
+        bytesSeen |= 1u << (ch.shift / 8);
+    }
+    return bytesSeen == 15;
+}
+
+// The bilinear blend of an exact halving samples every pair at its middle
+// (weights of one half): per byte (a + b + 1) / 2 along x, then the same
+// of the two rows' results along y, rounding down.
+void HalveByteChannels(const uint8_t* source, int sourcePitch, uint8_t* destination, int pitch, int width,
+                       int height)
+{
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* r0 = source + static_cast<ptrdiff_t>(2 * y) * sourcePitch;
+        const uint8_t* r1 = r0 + sourcePitch;
+        uint8_t* d = destination + static_cast<ptrdiff_t>(y) * pitch;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at once: the even and odd source pixels of each row
+        // apart, the rounding averages of SSE2 for the halves.
+        for (; x + 4 <= width; x += 4)
+        {
+            const __m128 a0 = _mm_loadu_ps(reinterpret_cast<const float*>(r0 + 8 * x));
+            const __m128 a1 = _mm_loadu_ps(reinterpret_cast<const float*>(r0 + 8 * x + 16));
+            const __m128 b0 = _mm_loadu_ps(reinterpret_cast<const float*>(r1 + 8 * x));
+            const __m128 b1 = _mm_loadu_ps(reinterpret_cast<const float*>(r1 + 8 * x + 16));
+            const __m128i top = _mm_avg_epu8(_mm_castps_si128(_mm_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0))),
+                                             _mm_castps_si128(_mm_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1))));
+            const __m128i bottom = _mm_avg_epu8(_mm_castps_si128(_mm_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0))),
+                                                _mm_castps_si128(_mm_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_avg_epu8(top, bottom));
+        }
+#endif
+        for (; x < width; ++x)
+        {
+            for (int j = 0; j < 4; ++j)
+            {
+                const int top = (r0[8 * x + j] + r0[8 * x + 4 + j] + 1) >> 1;
+                const int bottom = (r1[8 * x + j] + r1[8 * x + 4 + j] + 1) >> 1;
+                d[4 * x + j] = static_cast<uint8_t>((top + bottom + 1) >> 1);
+            }
+        }
+    }
 }
 
 inline void SplitSample(int64_t s, int size, int& i0, int& i1, uint32_t& frac)
@@ -470,6 +530,13 @@ void Surface::BlitImage(const Surface& source, BlitMode mode)
                 EncodeInteger(dl, d + x * dl.bytes, px);
             }
         }
+        return;
+    }
+    // A mip level's step: half the size both ways, bytes kept as they are.
+    if (source.m_Format == m_Format && source.m_Width == 2 * m_Width && source.m_Height == 2 * m_Height &&
+        HasByteChannels(dl))
+    {
+        HalveByteChannels(source.m_Image, source.m_Pitch, m_Image, m_Pitch, m_Width, m_Height);
         return;
     }
     const Axis ax = BilinearAxis(source.m_Width, m_Width);
