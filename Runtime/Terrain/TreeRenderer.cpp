@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
@@ -82,14 +87,14 @@ const TreeDatabase::Prototype* PrototypeOf(const TreeDatabase& database, const T
 
 // A 32-bit billboard vertex: the tree's base, its tint, where its picture
 // lies in the imposter texture and how the shader spreads the corners.
-struct BillboardVertex
+struct TreeBillboardVertex
 {
     Vector3f position;
     ColorRGBA32 color;
     Vector2f uv0;
     Vector2f uv1;
 };
-static_assert(sizeof(BillboardVertex) == 32, "a billboard vertex is 32 bytes");
+static_assert(sizeof(TreeBillboardVertex) == 32, "a billboard vertex is 32 bytes");
 
 uint8_t ToByte(float v)
 {
@@ -98,25 +103,29 @@ uint8_t ToByte(float v)
     return v > 1.0f ? 255 : uint8_t(v * 255.0f + 0.5f);
 }
 
-ColorRGBA32 Tint(const TreeInstance& instance)
+// Every product of two channels, rounded as one would be on its own: a
+// leaf's mesh would otherwise divide eight times a tree.
+struct TintProducts
 {
-    // Every product of two channels, rounded as one would be on its own:
-    // a leaf's mesh would otherwise divide eight times a tree.
-    static const struct Products
+    uint8_t of[256][256];
+    TintProducts()
     {
-        uint8_t of[256][256];
-        Products()
-        {
-            for (int a = 0; a < 256; ++a)
-                for (int b = 0; b < 256; ++b)
-                    of[a][b] = ToByte((float(a) / 255.0f) * (float(b) / 255.0f));
-        }
-    } kProducts;
-    const ColorRGBA32& c = instance.color;
-    const ColorRGBA32& l = instance.lightmapColor;
-    return ColorRGBA32(kProducts.of[c.r][l.r], kProducts.of[c.g][l.g], kProducts.of[c.b][l.b],
-                       kProducts.of[c.a][l.a]);
-}
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                of[a][b] = ToByte((float(a) / 255.0f) * (float(b) / 255.0f));
+    }
+    static const TintProducts& Get()
+    {
+        static const TintProducts kProducts;
+        return kProducts;
+    }
+    ColorRGBA32 Tint(const TreeInstance& instance) const
+    {
+        const ColorRGBA32& c = instance.color;
+        const ColorRGBA32& l = instance.lightmapColor;
+        return ColorRGBA32(of[c.r][l.r], of[c.g][l.g], of[c.b][l.b], of[c.a][l.a]);
+    }
+};
 
 Mesh* NewBillboardMesh()
 {
@@ -599,50 +608,79 @@ void TreeRenderer::FillBillboardMeshes(std::vector<Mesh*>& meshes, const int32_t
     }
 }
 
-void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int count, bool withIndices) const
+void TreeRenderer::PrepareBillboardShapes() const
 {
-    count = std::clamp(count, 0, kMaxTreesPerBillboardMesh);
-    const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                       (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
-    mesh.ResizeVertices(uint32_t(count) * 4, channels);
+    // A tree whose prototype changed since the tree was built draws as
+    // nothing until the next rebuild: the last entry, for an index past
+    // both lists, is a prototype of no size without a picture.
+    static const TreeDatabase::Prototype kNone = [] {
+        TreeDatabase::Prototype none;
+        none.height = none.visibleHeight = none.width = 0.0f;
+        return none;
+    }();
+    const std::vector<TreeDatabase::Prototype>& prototypes = m_Database->GetPrototypes();
+    const std::vector<Rectf>& areas = m_ImposterRenderTexture->GetAreas();
+    const size_t count = std::max(prototypes.size(), areas.size());
+    m_BillboardShapes.resize(count + 1);
+    for (size_t i = 0; i <= count; ++i)
+    {
+        const TreeDatabase::Prototype& p = i < prototypes.size() ? prototypes[i] : kNone;
+        const Rectf area = i < areas.size() ? areas[i] : Rectf(0, 0, 0, 0);
+        const float m = std::max(p.height, p.width);
+        BillboardShape& s = m_BillboardShapes[i];
+        s.size = m;
+        s.width = s.boxWidth = s.boxDepth = p.width;
+        s.below = (p.height - p.visibleHeight) + (m - p.height) * 0.5f;
+        s.above = p.visibleHeight + (m - p.height) * 0.5f;
+        s.height = p.height;
+        s.unused = 0.0f;
+        s.left = area.x;
+        s.right = area.x + area.width;
+        s.centre = p.visibleHeight - p.height * 0.5f;
+    }
+}
+
+namespace
+{
+// One mesh's worth of trees and what their billboards need.
+struct BillboardJob
+{
+    const TreeInstance* instances;
+    const int32_t* indices;
+    int count;
+    const TreeRenderer::BillboardShape* shapes;
+    size_t none;  // the entry of an index past every prototype
+    Vector3f origin, size;
+
+    const TreeRenderer::BillboardShape& ShapeOf(const TreeInstance& tree) const
+    {
+        const size_t index = size_t(tree.index);  // a negative index lands past the end too
+        return shapes[index < none ? index : none];
+    }
+};
+
+// Any vertex layout, channel by channel; the bounds into lo and hi.
+void WriteBillboardsPlain(const BillboardJob& job, Mesh& mesh, float lo[3], float hi[3])
+{
     StrideIterator<Vector3f> position = mesh.GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
     StrideIterator<ColorRGBA32> color =
         mesh.GetChannelBegin<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
     StrideIterator<Vector2f> uv0 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord0, kChannelFormatFloat, 2);
     StrideIterator<Vector2f> uv1 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
-    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
-    const std::vector<Rectf>& areas = m_ImposterRenderTexture->GetAreas();
-    // Kept as plain floats: this loop runs for every tree of a leaf.
-    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int k = 0; k < count; ++k)
+    const TintProducts& products = TintProducts::Get();
+    for (int k = 0; k < job.count; ++k)
     {
-        const TreeInstance& tree = instances[size_t(indices[k])];
-        // A tree whose prototype changed since the tree was built draws as
-        // nothing until the next rebuild.
-        static const TreeDatabase::Prototype kNone = [] {
-            TreeDatabase::Prototype none;
-            none.height = none.visibleHeight = none.width = 0.0f;
-            return none;
-        }();
-        const TreeDatabase::Prototype* known = PrototypeOf(*m_Database, tree);
-        const TreeDatabase::Prototype& p = known != nullptr ? *known : kNone;
-        const Rectf area = size_t(tree.index) < areas.size() ? areas[size_t(tree.index)] : Rectf(0, 0, 0, 0);
+        const TreeInstance& tree = job.instances[size_t(job.indices[k])];
+        const TreeRenderer::BillboardShape& s = job.ShapeOf(tree);
         const float w = tree.widthScale, h = tree.heightScale;
-        const float m = std::max(p.height, p.width);
-        const Vector3f q(m_Position.x + tree.position.x * m_TerrainSize.x,
-                         m_Position.y + tree.position.y * m_TerrainSize.y,
-                         m_Position.z + tree.position.z * m_TerrainSize.z);
-        const ColorRGBA32 tint = Tint(tree);
-        const float below = -h * ((p.height - p.visibleHeight) + (m - p.height) * 0.5f);
-        const float above = h * (p.visibleHeight + (m - p.height) * 0.5f);
-        const Vector2f corners0[4] = {{area.x, -0.5f * w * m},
-                                      {area.x + area.width, -0.5f * w * m},
-                                      {area.x, 0.5f * w * m},
-                                      {area.x + area.width, 0.5f * w * m}};
-        const Vector2f corners1[4] = {{-0.5f * w * p.width, below},
-                                      {0.5f * w * p.width, below},
-                                      {-0.5f * w * p.width, above},
-                                      {0.5f * w * p.width, above}};
+        const Vector3f q(job.origin.x + tree.position.x * job.size.x, job.origin.y + tree.position.y * job.size.y,
+                         job.origin.z + tree.position.z * job.size.z);
+        const ColorRGBA32 tint = products.Tint(tree);
+        // Halving is exact, so the corners are these values or their negations.
+        const float across = 0.5f * w * s.size, wide = 0.5f * w * s.width;
+        const float below = -h * s.below, above = h * s.above;
+        const Vector2f corners0[4] = {{s.left, -across}, {s.right, -across}, {s.left, across}, {s.right, across}};
+        const Vector2f corners1[4] = {{-wide, below}, {wide, below}, {-wide, above}, {wide, above}};
         for (int v = 0; v < 4; ++v, ++position, ++color, ++uv0, ++uv1)
         {
             *position = q;
@@ -650,9 +688,9 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
             *uv0 = corners0[v];
             *uv1 = corners1[v];
         }
-        const float centre[3] = {q.x, q.y + h * (p.visibleHeight - p.height * 0.5f), q.z};
-        const float halfWidth = std::fabs(0.5f * w * p.width);
-        const float half[3] = {halfWidth, std::fabs(0.5f * h * p.height), halfWidth};
+        const float centre[3] = {q.x, q.y + h * s.centre, q.z};
+        const float halfWidth = std::fabs(wide);
+        const float half[3] = {halfWidth, std::fabs(0.5f * h * s.height), halfWidth};
         for (int axis = 0; axis < 3; ++axis)
         {
             const float a = centre[axis] - half[axis], b = centre[axis] + half[axis];
@@ -660,12 +698,135 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int
             hi[axis] = b > hi[axis] ? b : hi[axis];
         }
     }
+}
+
+#if defined(__SSE2__)
+// The same values as the plain form, lane by lane in the same operations,
+// a quad as eight 16-byte writes into vertices laid out as
+// TreeBillboardVertex.
+__attribute__((always_inline)) inline void WriteBillboardsPackedBody(const BillboardJob& job, uint8_t* out,
+                                                                     float lo[3], float hi[3])
+{
+    static_assert(offsetof(TreeInstance, widthScale) == 12 && offsetof(TreeInstance, heightScale) == 16,
+                  "the scales follow the position");
+    const __m128 origin = _mm_setr_ps(job.origin.x, job.origin.y, job.origin.z, 0.0f);
+    const __m128 size = _mm_setr_ps(job.size.x, job.size.y, job.size.z, 0.0f);
+    const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 onlyY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    const __m128 halves = _mm_setr_ps(0.5f, 0.5f, -1.0f, 1.0f);
+    const __m128 flip0 = _mm_setr_ps(0.0f, -0.0f, -0.0f, 0.0f), flip1 = _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f),
+                 flip2 = _mm_setr_ps(0.0f, 0.0f, -0.0f, 0.0f);
+    __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
+    const TintProducts& products = TintProducts::Get();
+    for (int k = 0; k < job.count; ++k, out += 4 * sizeof(TreeBillboardVertex))
+    {
+        const TreeInstance& tree = job.instances[size_t(job.indices[k])];
+        const TreeRenderer::BillboardShape& s = job.ShapeOf(tree);
+        const __m128 place = _mm_loadu_ps(&tree.position.x);  // x, y, z, width scale
+        const __m128 scales = _mm_loadu_ps(&tree.widthScale);  // width scale, height scale, ...
+        const __m128 q = _mm_add_ps(origin, _mm_mul_ps(place, size));
+        const ColorRGBA32 tint = products.Tint(tree);
+        uint32_t tintBits;
+        std::memcpy(&tintBits, &tint, sizeof(tintBits));
+        const __m128 first = _mm_or_ps(_mm_and_ps(q, xyz),
+                                       _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(int(tintBits)), 12)));
+        // across, wide, below, above: (0.5 w) M, (0.5 w) width, (-h) below, h above.
+        const __m128 corner = _mm_mul_ps(_mm_mul_ps(_mm_shuffle_ps(scales, scales, _MM_SHUFFLE(1, 1, 0, 0)), halves),
+                                         _mm_loadu_ps(&s.size));
+        const __m128 lower = _mm_shuffle_ps(corner, corner, _MM_SHUFFLE(2, 1, 0, 0));  // -, across, wide, below
+        const __m128 upper = _mm_shuffle_ps(corner, corner, _MM_SHUFFLE(3, 1, 0, 0));  // -, across, wide, above
+        const __m128 left = _mm_load_ss(&s.left), right = _mm_load_ss(&s.right);
+        _mm_storeu_ps(reinterpret_cast<float*>(out), first);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 16), _mm_xor_ps(_mm_move_ss(lower, left), flip0));
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 32), first);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 48), _mm_xor_ps(_mm_move_ss(lower, right), flip1));
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 64), first);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 80), _mm_xor_ps(_mm_move_ss(upper, left), flip2));
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 96), first);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 112), _mm_move_ss(upper, right));
+        // The box: centre (q.x, q.y + h centre, q.z), half (|wide|, |(0.5 h) height|, |wide|).
+        const __m128 raised = _mm_add_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 1, 1)),
+                                         _mm_mul_ps(_mm_shuffle_ps(scales, scales, _MM_SHUFFLE(1, 1, 1, 1)),
+                                                    _mm_load_ss(&s.centre)));
+        const __m128 centre = _mm_or_ps(_mm_andnot_ps(onlyY, q),
+                                        _mm_and_ps(onlyY, _mm_shuffle_ps(raised, raised, _MM_SHUFFLE(0, 0, 0, 0))));
+        const __m128 half = _mm_and_ps(
+            absolute, _mm_mul_ps(_mm_mul_ps(_mm_shuffle_ps(scales, scales, _MM_SHUFFLE(0, 0, 1, 0)), _mm_set1_ps(0.5f)),
+                                 _mm_loadu_ps(&s.boxWidth)));
+        low = _mm_min_ps(_mm_sub_ps(centre, half), low);
+        high = _mm_max_ps(_mm_add_ps(centre, half), high);
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, low);
+    _mm_store_ps(h, high);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        lo[axis] = l[axis];
+        hi[axis] = h[axis];
+    }
+}
+
+void WriteBillboardsPackedSse2(const BillboardJob& job, uint8_t* out, float lo[3], float hi[3])
+{
+    WriteBillboardsPackedBody(job, out, lo, hi);
+}
+
+// The same operations in the three-operand encoding (no fused multiply-add:
+// the sums must round as the plain form's do).
+__attribute__((target("avx2"))) void WriteBillboardsPackedAvx2(const BillboardJob& job, uint8_t* out, float lo[3],
+                                                               float hi[3])
+{
+    WriteBillboardsPackedBody(job, out, lo, hi);
+}
+
+void WriteBillboardsPacked(const BillboardJob& job, uint8_t* out, float lo[3], float hi[3])
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        WriteBillboardsPackedAvx2(job, out, lo, hi);
+    else
+        WriteBillboardsPackedSse2(job, out, lo, hi);
+}
+#endif
+}  // namespace
+
+void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int count, bool withIndices) const
+{
+    count = std::clamp(count, 0, kMaxTreesPerBillboardMesh);
+    const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                       (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+    mesh.ResizeVertices(uint32_t(count) * 4, channels);
+    PrepareBillboardShapes();
+    const BillboardJob job{m_Database->GetInstances().data(), indices, count, m_BillboardShapes.data(),
+                           m_BillboardShapes.size() - 1, m_Position, m_TerrainSize};
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+#if defined(__SSE2__)
+    // The usual layout, one stream in the order of TreeBillboardVertex.
+    const VertexData& vertices = mesh.GetVertexData();
+    const ChannelInfo* c = vertices.GetChannels();
+    auto at = [&](ShaderChannel channel, uint8_t format, uint8_t dimension, size_t offset) {
+        return c[channel].stream == 0 && c[channel].format == format && c[channel].dimension == dimension &&
+               c[channel].offset == offset;
+    };
+    const bool packed = vertices.GetDataPtr() != nullptr && vertices.GetStream(0).offset == 0 &&
+                        vertices.GetStream(0).stride == sizeof(TreeBillboardVertex) &&
+                        at(kShaderChannelVertex, kChannelFormatFloat, 3, offsetof(TreeBillboardVertex, position)) &&
+                        at(kShaderChannelColor, kChannelFormatColor, 4, offsetof(TreeBillboardVertex, color)) &&
+                        at(kShaderChannelTexCoord0, kChannelFormatFloat, 2, offsetof(TreeBillboardVertex, uv0)) &&
+                        at(kShaderChannelTexCoord1, kChannelFormatFloat, 2, offsetof(TreeBillboardVertex, uv1));
+    if (packed)
+        WriteBillboardsPacked(job, vertices.GetDataPtr(), lo, hi);
+    else
+#endif
+        WriteBillboardsPlain(job, mesh, lo, hi);
     const Vector3f boxMin(lo[0], lo[1], lo[2]), boxMax(hi[0], hi[1], hi[2]);
     mesh.SetBounds(count > 0 ? AABB(MinMaxAABB(boxMin, boxMax)) : AABB::zero);
     mesh.SetChannelsDirty(channels, false);
     if (withIndices)
     {
-        std::vector<uint16_t> list(size_t(count) * 6);
+        std::vector<uint16_t>& list = m_QuadIndices;
+        list.resize(size_t(count) * 6);
         for (int k = 0; k < count; ++k)
             WriteQuad(&list[size_t(k) * 6], k);
         SetQuadIndices(mesh, list);

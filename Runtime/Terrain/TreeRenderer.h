@@ -153,6 +153,16 @@ public:
     const std::vector<LODTreeInstanceData>& GetLODTreeInstanceData() const { return m_LODTreeInstanceData; }
     int GetLODTreeSceneNode(int instance) const;
 
+    // What a prototype's billboard takes from it and from its picture,
+    // worked out once a mesh rather than once a tree; the first two rows lie
+    // as the vector form reads them.
+    struct BillboardShape
+    {
+        float size, width, below, above;
+        float boxWidth, height, boxDepth, unused;  // width, height, width, 0
+        float left, right, centre;
+    };
+
     // Fills the mesh with the billboards of the trees (at most one mesh's
     // worth); with indices, six a tree in list order.
     void GenerateBillboardMesh(Mesh& mesh, const int32_t* indices, int count, bool withIndices) const;
@@ -180,6 +190,7 @@ private:
                        const Vector3f& cameraPosition, float nearSqr, float farSqr);
     void RenderBatch(TreeBinaryTree& leaf);
     void SortLeaf(TreeBinaryTree& leaf, const Vector3f& cameraPosition);
+    void PrepareBillboardShapes() const;
     void FillBillboardMeshes(std::vector<Mesh*>& meshes, const int32_t* indices, int count, bool withIndices,
                              bool dynamic) const;
     void DrawBillboardMesh(Mesh& mesh, Camera& camera);
@@ -211,6 +222,8 @@ private:
     std::vector<TreeBinaryTree*> m_RenderedBatches;
     std::vector<TreeBinaryTree*> m_PreviousBatches;
     std::vector<int32_t> m_Singles;
+    mutable std::vector<BillboardShape> m_BillboardShapes;
+    mutable std::vector<uint16_t> m_QuadIndices;
     std::unique_ptr<ImposterRenderTexture> m_ImposterRenderTexture;
     bool m_ReloadRenderers = false;
     size_t m_BuiltInstanceCount = 0;

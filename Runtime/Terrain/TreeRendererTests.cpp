@@ -236,6 +236,72 @@ TEST_F(TreeRendererTest, ABillboardVertexHoldsTheTreesBaseTintAndCorners)
     EXPECT_FLOAT_EQ(bounds.GetExtent().y, 0.5f * 0.5f * 4.0f);
 }
 
+// The usual one-stream layout is written four lanes at a time; a mesh whose
+// streams are split goes channel by channel. Both must give the same bits.
+TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
+{
+    struct Case
+    {
+        float x, z, width, height;
+        ColorRGBA32 color, lightmap;
+    };
+    const Case cases[] = {{100, -3, 2, 0.5f, {255, 128, 0, 255}, {128, 255, 255, 255}},
+                          {-250.5f, 41.25f, 0.3f, 1.7f, {17, 200, 99, 3}, {255, 1, 77, 254}},
+                          {999.9f, 0, 0, 2, {0, 0, 0, 0}, {255, 255, 255, 255}},
+                          {0.001f, 12, -1.5f, -0.25f, {255, 255, 255, 255}, {9, 9, 9, 9}},
+                          {512, 512, 1, 1, {1, 2, 3, 4}, {5, 6, 7, 8}}};
+    for (const Case& c : cases)
+    {
+        Place(c.x, c.z);
+        TreeInstance& tree = data->GetTreeDatabase().GetInstances().back();
+        tree.widthScale = c.width;
+        tree.heightScale = c.height;
+        tree.color = c.color;
+        tree.lightmapColor = c.lightmap;
+    }
+    Make();
+    // Prototypes gone since the build: a tree of no size without a picture.
+    data->GetTreeDatabase().GetInstances()[3].index = -1;
+    data->GetTreeDatabase().GetInstances()[4].index = 7;
+    const int32_t order[] = {4, 0, 2, 1, 3};
+    const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                       (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+    auto* usual = physicstest::MakeObject<Mesh>();
+    auto* split = physicstest::MakeObject<Mesh>();
+    m_Assets.push_back(usual);
+    m_Assets.push_back(split);
+    split->ResizeVertices(4, channels, 0, VertexLayouts::kVertexChannelsDefault,
+                          VertexLayouts::kVertexStreamsSkinnedHotColdSplit);
+    renderer->GenerateBillboardMesh(*usual, order, 5, false);
+    renderer->GenerateBillboardMesh(*split, order, 5, false);
+    ASSERT_EQ(usual->GetVertexData().GetStream(0).stride, 32u);
+    ASSERT_NE(split->GetVertexData().GetStream(0).stride, 32u);
+    ASSERT_EQ(usual->GetVertexCount(), 20u);
+    ASSERT_EQ(split->GetVertexCount(), 20u);
+    auto bytesOf = [](const Mesh& mesh) {
+        std::vector<Vector3f> positions(20);
+        std::vector<ColorRGBA32> colors(20);
+        std::vector<float> uv(80);
+        mesh.ExtractVertexArray(positions.data());
+        mesh.ExtractColorArray(colors.data());
+        mesh.ExtractUvArray(0, uv.data(), 2);
+        mesh.ExtractUvArray(1, uv.data() + 40, 2);
+        std::vector<uint8_t> bytes(sizeof(Vector3f) * 20 + sizeof(ColorRGBA32) * 20 + sizeof(float) * 80);
+        std::memcpy(bytes.data(), positions.data(), sizeof(Vector3f) * 20);
+        std::memcpy(bytes.data() + sizeof(Vector3f) * 20, colors.data(), sizeof(ColorRGBA32) * 20);
+        std::memcpy(bytes.data() + (sizeof(Vector3f) + sizeof(ColorRGBA32)) * 20, uv.data(), sizeof(float) * 80);
+        return bytes;
+    };
+    EXPECT_EQ(bytesOf(*usual), bytesOf(*split));
+    const AABB a = usual->GetLocalAABB(), b = split->GetLocalAABB();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof(AABB)), 0);
+    // Tree 0 (list place 1): uv1 of its first corner is (-wide, below).
+    std::vector<float> uv1(40);
+    usual->ExtractUvArray(1, uv1.data(), 2);
+    EXPECT_FLOAT_EQ(uv1[8], -0.5f * 2.0f * 5.7f);
+    EXPECT_FLOAT_EQ(uv1[9], -0.5f * ((4.0f - 4.0f) + (5.7f - 4.0f) / 2.0f));
+}
+
 TEST_F(TreeRendererTest, LightsFillTheFirstFourSlotsAndTheRestAreDark)
 {
     Place(100.0f, 0.0f);
