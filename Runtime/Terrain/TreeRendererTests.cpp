@@ -302,6 +302,54 @@ TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
     EXPECT_FLOAT_EQ(uv1[9], -0.5f * ((4.0f - 4.0f) + (5.7f - 4.0f) / 2.0f));
 }
 
+// A full tree's block is kept, hash and all, while its values stay bit for
+// bit; any change rebuilds it and its hash.
+TEST_F(TreeRendererTest, AFullTreesBlockIsRebuiltExactlyWhenAValueChanges)
+{
+    Place(30.0f, 0);  // 0: near, fade 1
+    Place(60.0f, 0);  // 1: in the cross-fade band
+    Make();
+    auto blockOf = [&](int i) -> const MaterialPropertyBlock& {
+        return renderer->GetMeshTreeRenderer(i)->GetTreeProperties();
+    };
+    auto buffer = [&](int i) {
+        const MaterialPropertyBlock& b = blockOf(i);
+        return std::vector<float>(b.GetBuffer(), b.GetBuffer() + b.GetBufferSize());
+    };
+    auto hashIsOfContent = [&](int i) {
+        MaterialPropertyBlock fresh = blockOf(i);
+        return fresh.ComputeHash() == blockOf(i).GetHash();
+    };
+    Render(500.0f, 50.0f, 20.0f);
+    ASSERT_TRUE(IsFull(0) && IsFull(1));
+    ASSERT_EQ(blockOf(0).GetPropertyCount(), 6u);
+    ASSERT_EQ(blockOf(0).GetBufferSize(), 33u);
+    const std::vector<float> near = buffer(0), band = buffer(1);
+    const uint32_t nearHash = blockOf(0).GetHash();
+    EXPECT_TRUE(hashIsOfContent(0));
+    EXPECT_TRUE(hashIsOfContent(1));
+
+    Render(500.0f, 50.0f, 20.0f);
+    EXPECT_EQ(buffer(0), near);
+    EXPECT_EQ(buffer(1), band);
+    EXPECT_EQ(blockOf(0).GetHash(), nearHash);
+
+    // The camera steps back (tree 1 fades further in), tree 0 is tinted.
+    data->GetTreeDatabase().GetInstances()[0].color = ColorRGBA32(255, 0, 0, 255);
+    camera->QueryComponent<Transform>()->SetPosition(Vector3f(-5, 1, 0));
+    Render(500.0f, 50.0f, 20.0f);
+    ASSERT_TRUE(IsFull(0) && IsFull(1));
+    EXPECT_NE(buffer(0), near);
+    EXPECT_NE(buffer(1), band);
+    EXPECT_TRUE(hashIsOfContent(0));
+    EXPECT_TRUE(hashIsOfContent(1));
+    static const Vendra::FastPropertyName kColor("_TreeInstanceColor");
+    const float* color = blockOf(0).FindVector(kColor);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color[1], 0.0f);
+    EXPECT_EQ(color[0], float((255 * 256) >> 8) / 255.0f);
+}
+
 TEST_F(TreeRendererTest, LightsFillTheFirstFourSlotsAndTheRestAreDark)
 {
     Place(100.0f, 0.0f);
