@@ -173,6 +173,8 @@ public:
     const std::vector<TreeBinaryTree*>& GetRenderedBatches() const { return m_RenderedBatches; }
     const std::vector<Mesh*>& GetBillboardMeshes() const { return m_BillboardMeshes; }
     int GetSingleBillboardCount() const { return m_SingleBillboardCount; }
+    // This pass's single billboards, far to near.
+    const std::vector<int32_t>& GetSingles() const { return m_Singles; }
     Ludra::Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
     const MaterialPropertyBlock& GetBillboardProperties() const { return m_BillboardProperties; }
     ImposterRenderTexture* GetImposterRenderTexture() const { return m_ImposterRenderTexture.get(); }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Culling/SceneNode.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
@@ -348,6 +351,52 @@ TEST_F(TreeRendererTest, AFullTreesBlockIsRebuiltExactlyWhenAValueChanges)
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color[1], 0.0f);
     EXPECT_EQ(color[0], float((255 * 256) >> 8) / 255.0f);
+}
+
+// Each tree of a near leaf lands where its own distance and box test put
+// it: a full tree, a single billboard or nothing.
+TEST_F(TreeRendererTest, NearLeafTreesSortByTheirOwnDistanceAndBox)
+{
+    // 499 trees on rings around the camera, at every angle, some across
+    // the frustum's sides and the band's edges.
+    const int count = 499;
+    for (int i = 0; i < count; ++i)
+    {
+        const float angle = float(i) * 0.37f, distance = 8.0f + float(i % 29) * 4.1f;
+        Place(distance * std::cos(angle), distance * std::sin(angle));
+        data->GetTreeDatabase().GetInstances().back().widthScale = 0.25f + float(i % 7) * 0.6f;
+    }
+    Make();
+    const float treeDistance = 110.0f, billboardDistance = 40.0f, crossFade = 10.0f;
+    Render(treeDistance, billboardDistance, crossFade);
+    ASSERT_EQ(renderer->GetTreeBinaryTree()->left, nullptr);  // one leaf, the camera inside it
+
+    Plane frustum[6];
+    ExtractProjectionPlanes(camera->GetWorldToClipMatrix(), frustum);
+    Vector4f planes[8];
+    PrepareOptimizedPlanes(frustum, 6, planes);
+    const Vector3f eye = camera->GetPosition();
+    const float nearSqr = (billboardDistance + crossFade) * (billboardDistance + crossFade);
+    std::vector<int32_t> full, singles;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f q = renderer->GetWorldPosition(Tree(i));
+        const float dx = eye.x - q.x, dz = eye.z - q.z;
+        const float d = dx * dx + dz * dz;
+        ASSERT_EQ(Tree(i).cameraDistanceSqr, d) << i;
+        if (d >= treeDistance * treeDistance)
+            continue;
+        if (d < nearSqr)
+            full.push_back(i);
+        else if (IntersectAABBPlaneBoundsOptimized(renderer->GetMeshTreeRenderer(i)->GetWorldAABB(), planes, 8))
+            singles.push_back(i);
+    }
+    EXPECT_EQ(renderer->GetFullTrees(), full);
+    std::vector<int32_t> drawn = renderer->GetSingles();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, singles);
+    EXPECT_GT(full.size(), 20u);
+    EXPECT_GT(singles.size(), 5u);
 }
 
 TEST_F(TreeRendererTest, LightsFillTheFirstFourSlotsAndTheRestAreDark)
