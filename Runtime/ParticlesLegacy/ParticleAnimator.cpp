@@ -478,6 +478,9 @@ bool HasAvx2()
 // it in its own lane (a short chain, unlike the four-draw form's).
 constexpr size_t kSpan = 192;           // draws a lane makes per batch: a multiple of 24
 constexpr size_t kBatch = 8 * kSpan;    // a batch's draws: those of 512 particles
+// Below this many particles a batch's fixed cost (the jumps, a lane's whole
+// stretch for the few draws used) outweighs what the eight lanes save.
+constexpr size_t kWideFrom = 128;
 
 struct SpanJump
 {
@@ -836,7 +839,7 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
 #endif
         };
 #if defined(ANIMATOR_WIDE)
-        const bool wide = loop == Loop::kWidest && HasAvx2();
+        const bool wide = loop == Loop::kWidest && count >= kWideFrom && HasAvx2();
 #else
         const bool wide = false;
 #endif

@@ -300,7 +300,7 @@ TEST_F(LegacyParticlesTest, TheFastLoopsMatchTheOneAtATimeLoopBitForBit)
         for (const Case& c : cases)
         {
             for (const size_t count :
-                 {size_t(1), size_t(5), size_t(64), size_t(65), size_t(300), size_t(513), size_t(1100)})
+                 {size_t(1), size_t(5), size_t(64), size_t(65), size_t(300), size_t(513), size_t(640), size_t(1100)})
             {
                 ParticleArray fast(kMemParticles);
                 fast.resize_initialized(count, Particle{});
