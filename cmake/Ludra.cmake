@@ -160,8 +160,11 @@ endforeach()
 if(NOT LUDRA_SANITIZE AND NOT LUDRA_TSAN AND NOT LUDRA_FUZZ)
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=lld" LUDRA_HAVE_LLD)
+  # One thread a link: the build runs as many links and compilers as it has
+  # cores, and lld's worker threads only added processor time (a game test
+  # executable: 1.5 s with the default threads, 0.86 s with one).
   if(LUDRA_HAVE_LLD)
-    add_link_options(-fuse-ld=lld)
+    add_link_options(-fuse-ld=lld -Wl,--threads=1)
   endif()
 endif()
 
