@@ -36,7 +36,7 @@ struct SettingsV1
     }
 };
 
-void StoreRootAsVersion(TypeTree& tree, int version)
+void StoreSettingsRootAsVersion(TypeTree& tree, int version)
 {
     tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
 }
@@ -135,7 +135,7 @@ TEST_F(NavMeshSettingsTest, AnOldFormatReferenceAsksForARebake)
     SettingsV1 old;
     old.old = MakeObject<NavMeshObsolete>();
     NavMeshSettings* settings = MakeObject<NavMeshSettings>();
-    transfertest::SafeReadThroughTree(old, *settings, [](TypeTree& t) { StoreRootAsVersion(t, 1); });
+    transfertest::SafeReadThroughTree(old, *settings, [](TypeTree& t) { StoreSettingsRootAsVersion(t, 1); });
     EXPECT_TRUE(testlog::Contains("NavMesh asset format has changed. Please rebake the NavMesh data."));
     EXPECT_EQ(settings->GetNavMeshData(), nullptr);
     DestroyObjectHighLevel(settings);

@@ -21,7 +21,7 @@ namespace
 // Stored on the compression flags; the inspector may not edit them.
 constexpr uint32_t kNotEditableMeta = 1u << 4;
 constexpr int32_t kClassTransform = 4;
-constexpr int32_t kClassAnimator = 95;
+constexpr int32_t kClipAnimatorClassID = 95;
 
 AnimationClip::DidModifyClipCallback gDidModifyClipCallback = nullptr;
 
@@ -140,7 +140,7 @@ bool AnimationClip::IsLooping()
 bool AnimationClip::IsHumanMotion()
 {
     for (const FloatCurve& curve : m_FloatCurves)
-        if (curve.classID == kClassAnimator &&
+        if (curve.classID == kClipAnimatorClassID &&
             cobrel::animation::FindMuscleIndex(TextCRC(curve.attribute)) >= cobrel::animation::kRootChannelsEnd)
             return true;
     return false;
@@ -324,7 +324,7 @@ void AnimationClip::ConvertOldMotionCurves()
     static const char* const kNew[] = {"RootT.x", "RootT.y", "RootT.z", "RootQ.x", "RootQ.y", "RootQ.z", "RootQ.w"};
     for (FloatCurve& curve : m_FloatCurves)
     {
-        if (curve.classID != kClassAnimator)
+        if (curve.classID != kClipAnimatorClassID)
             continue;
         for (size_t i = 0; i < std::size(kOld); ++i)
             if (curve.attribute == LudraStr(kOld[i]))
@@ -359,7 +359,7 @@ void AnimationClip::AppendBindingsFromLegacyBinding()
         else
         {
             generic.attribute = value.m_ID;
-            generic.classID = kClassAnimator;
+            generic.classID = kClipAnimatorClassID;
         }
         m_ClipBindingConstant.genericBindings.push_back(generic);
         i += consumed;

@@ -284,7 +284,7 @@ bool SameNode(const VisibleNode& a, const VisibleNode& b)
            a.hasOffscreenLights == b.hasOffscreenLights;
 }
 
-bool SameActiveLight(const ActiveLight& a, const ActiveLight& b)
+bool SameActiveLightBits(const ActiveLight& a, const ActiveLight& b)
 {
     return a.light == b.light && a.isVisible == b.isVisible && a.isOffscreen == b.isOffscreen &&
            std::memcmp(&a.intensityFade, &b.intensityFade, sizeof(float)) == 0 &&
@@ -374,7 +374,7 @@ TEST_F(SceneCullingTest, ResultsDoNotDependOnTheWorkerCount)
         EXPECT_EQ(indices, firstIndices) << workers << " workers";
         ASSERT_EQ(lights.size(), firstLights.size()) << workers << " workers";
         for (size_t i = 0; i < lights.size(); ++i)
-            EXPECT_TRUE(SameActiveLight(lights[i], firstLights[i])) << workers << " workers, light " << i;
+            EXPECT_TRUE(SameActiveLightBits(lights[i], firstLights[i])) << workers << " workers, light " << i;
         EXPECT_EQ(offsets, firstOffsets) << workers << " workers";
         EXPECT_TRUE(NodeLights(results) == firstNodeLights) << workers << " workers";
         ASSERT_EQ(nodes.size(), firstNodes.size());

@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr uint32_t kCollisionDisabledBit = 0x10;
+constexpr uint32_t kVehicleCollisionDisabledBit = 0x10;
 
 struct VehicleRegistry
 {
@@ -239,7 +239,7 @@ PxQueryHitType::Enum VehicleWheelRaycastPreFilter(PxFilterData wheelData, PxFilt
     if (manager != nullptr && (manager->GetIgnoreCollision(int(wheelData.word0 & 0xFF), int(shapeData.word0 & 0xFF)) ||
                                manager->GetIgnoreCollision(wheelData, shapeData)))
         return PxQueryHitType::eNONE;
-    if (((wheelData.word2 | shapeData.word2) & kCollisionDisabledBit) != 0)
+    if (((wheelData.word2 | shapeData.word2) & kVehicleCollisionDisabledBit) != 0)
         return PxQueryHitType::eNONE;
     return PxQueryHitType::eBLOCK;
 }

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr const char* kEngineNameSpace = "LudraEngine";
 constexpr const char* kGUIUtilityClass = "GUIUtility";
 // The game's skin; the other modes belong to tools this player has none of.
 constexpr int kGameSkinMode = 0;

@@ -14,7 +14,7 @@ using LudraEngine::TouchScreenKeyboardType;
 
 namespace
 {
-System::String* S(const char* text)
+System::String* Text(const char* text)
 {
     return System::String::FromUTF8(text);
 }
@@ -22,7 +22,7 @@ System::String* S(const char* text)
 TextEditor* EditorWith(const char* text, int32_t pos, int32_t selectPos)
 {
     TextEditor* editor = Kelto::New<TextEditor>();
-    editor->content->set_text(S(text));
+    editor->content->set_text(Text(text));
     editor->pos = pos;
     editor->selectPos = selectPos;
     return editor;
@@ -125,7 +125,7 @@ TEST_F(BridgeTest, CopyAndPasteGoThroughTheCopyBuffer)
 
     // The clipboard bridge: a fresh editor, focused, copies its whole text.
     TextEditor* bridge = Kelto::New<TextEditor>();
-    bridge->content->set_text(S("all of it"));
+    bridge->content->set_text(Text("all of it"));
     bridge->OnFocus();
     bridge->Copy();
     EXPECT_EQ(GetCopyBuffer(), "all of it");
@@ -139,19 +139,19 @@ TEST_F(BridgeTest, TouchScreenKeyboardsAddressTheOneKeyboard)
     InstallFakeKeyboard();
     gFake = FakeKeyboard();
     EXPECT_TRUE(TouchScreenKeyboard::get_isSupported());
-    TouchScreenKeyboard* keyboard =
-        TouchScreenKeyboard::Open(S("hi"), TouchScreenKeyboardType::NumberPad, true, false, false, true, S("pin"));
+    TouchScreenKeyboard* keyboard = TouchScreenKeyboard::Open(Text("hi"), TouchScreenKeyboardType::NumberPad, true,
+                                                              false, false, true, Text("pin"));
     ASSERT_EQ(gFake.calls.size(), 1u);
     EXPECT_EQ(gFake.calls[0], "show 41001 hi pin");
     EXPECT_TRUE(keyboard->get_active());
-    keyboard->set_text(S("1234"));
+    keyboard->set_text(Text("1234"));
     EXPECT_EQ(keyboard->get_text()->ToUTF8(), "1234");
     TouchScreenKeyboard::set_hideInput(true);
     keyboard->set_active(false);
     EXPECT_TRUE(keyboard->get_done());
     keyboard->set_active(true);
     EXPECT_EQ(gFake.calls.back(), "show 41001 (none) pin");
-    TouchScreenKeyboard* other = TouchScreenKeyboard::Open(S(""), TouchScreenKeyboardType::Default, false, true);
+    TouchScreenKeyboard* other = TouchScreenKeyboard::Open(Text(""), TouchScreenKeyboardType::Default, false, true);
     EXPECT_EQ(gFake.calls.back(), "show 00100  ");
     // Without its native request a wrapper answers "", false and nothing.
     keyboard->Destroy();
@@ -160,7 +160,7 @@ TEST_F(BridgeTest, TouchScreenKeyboardsAddressTheOneKeyboard)
     EXPECT_FALSE(keyboard->get_done());
     const size_t calls = gFake.calls.size();
     keyboard->set_active(true);
-    keyboard->set_text(S("ignored"));
+    keyboard->set_text(Text("ignored"));
     EXPECT_EQ(gFake.calls.size(), calls);
     EXPECT_TRUE(other->get_active());
     other->Destroy();

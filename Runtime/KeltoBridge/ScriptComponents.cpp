@@ -75,7 +75,7 @@ const AddRules& AddRulesOf(ScriptingClass* klass)
 using AddEntry = std::pair<int32_t, ScriptingClass*>;
 using AddList = std::vector<AddEntry>;
 
-std::string Formatted(const char* format, const char* a, const char* b = "", const char* c = "", const char* d = "")
+std::string Phrase(const char* format, const char* a, const char* b = "", const char* c = "", const char* d = "")
 {
     char text[1024];
     std::snprintf(text, sizeof(text), format, a, b, c, d);
@@ -98,24 +98,24 @@ std::string ScriptTypeRefusal(const KeltoScript& script)
     if (type == kScriptTypeBehaviour)
         return std::string();
     if (type == kScriptTypeClassDoesNotExist)
-        return Formatted("Can't add script behaviour %s. The scripts file name does not match the name of the class "
+        return Phrase("Can't add script behaviour %s. The scripts file name does not match the name of the class "
                          "defined in the script!",
                          n);
     if (script.IsEditorScript())
-        return Formatted("Can't add script behaviour %s because it is an editor script. To attach a script it needs "
+        return Phrase("Can't add script behaviour %s because it is an editor script. To attach a script it needs "
                          "to be outside the 'Editor' folder.",
                          n);
     if (type == kScriptTypeClassIsInterface)
-        return Formatted("Can't add script behaviour %s. The script can't be an interface!", n);
+        return Phrase("Can't add script behaviour %s. The script can't be an interface!", n);
     if (type == kScriptTypeClassIsAbstract)
-        return Formatted("Can't add script behaviour %s. The script class can't be abstract!", n);
+        return Phrase("Can't add script behaviour %s. The script class can't be abstract!", n);
     if (type == kScriptTypeNotInitialized)
-        return Formatted("Script %s has not finished compilation yet. Please wait until compilation of the script has "
+        return Phrase("Script %s has not finished compilation yet. Please wait until compilation of the script has "
                          "finished and try again.",
                          n);
     if (type == kScriptTypeClassIsGeneric)
-        return Formatted("Can't add script behaviour %s. Generic KeltoBehaviours are not supported!", n);
-    return Formatted("Can't add script behaviour %s. The script needs to derive from KeltoBehaviour!", n);
+        return Phrase("Can't add script behaviour %s. Generic KeltoBehaviours are not supported!", n);
+    return Phrase("Can't add script behaviour %s. The script needs to derive from KeltoBehaviour!", n);
 }
 
 ScriptingClass* ScriptClassOfEntry(const AddEntry& entry)
@@ -169,7 +169,7 @@ bool CollectScriptBehaviour(Ludra::GameObject& gameObject, ScriptingClass* klass
     constexpr int kNotEditable = 8;
     if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditable) != 0)
     {
-        SetError(error, Formatted("Can't add component '%s' to %s because the game object is a generated prefab and "
+        SetError(error, Phrase("Can't add component '%s' to %s because the game object is a generated prefab and "
                                   "can only be modified through an AssetPostprocessor.",
                                   "KeltoBehaviour", gameObject.GetName()));
         return false;
@@ -188,11 +188,11 @@ bool CollectScriptBehaviour(Ludra::GameObject& gameObject, ScriptingClass* klass
     ScriptingClass* existing = nullptr;
     if (!CanAddScript(gameObject, klass, disallowing, existing))
     {
-        std::string text = Formatted("Can't add '%s' to %s because a '%s' is already added to the game object!",
+        std::string text = Phrase("Can't add '%s' to %s because a '%s' is already added to the game object!",
                                      scripting_class_get_name(klass), gameObject.GetName(),
                                      scripting_class_get_name(existing));
         if (disallowing != existing)
-            text += Formatted("\nA GameObject can only contain one '%s' component", scripting_class_get_name(disallowing));
+            text += Phrase("\nA GameObject can only contain one '%s' component", scripting_class_get_name(disallowing));
         SetError(error, text);
         return false;
     }
@@ -327,7 +327,7 @@ Ludra::Component* KeltoAddComponentWithType(Ludra::GameObject& gameObject, Scrip
         const int32_t classID = Scripting::GetClassIDFromScriptingClass(klass);
         if (classID < 0 || !Object::IsDerivedFromClassID(classID, ClassID_Component))
         {
-            WarningStringObject(Formatted("AddComponent asking for \"%s\" which is not a Ludra engine type.",
+            WarningStringObject(Phrase("AddComponent asking for \"%s\" which is not a Ludra engine type.",
                                           scripting_class_get_name(klass)),
                                 context);
             return nullptr;

@@ -31,19 +31,19 @@ void InitRegistering()
     static RegisterRuntimeInitializeAndCleanup late(InitLate, nullptr, 5);
 }
 
-int gLogged = 0;
+int gRepeatedLogCount = 0;
 bool CountingHandler(LogType, const char*, va_list)
 {
-    ++gLogged;
+    ++gRepeatedLogCount;
     return false;
 }
 
 int LogTwiceAndCount()
 {
-    gLogged = 0;
+    gRepeatedLogCount = 0;
     LogRepeatingStringWithFlags("registry repeating message", LogMode::Log);
     LogRepeatingStringWithFlags("registry repeating message", LogMode::Log);
-    return gLogged;
+    return gRepeatedLogCount;
 }
 }
 

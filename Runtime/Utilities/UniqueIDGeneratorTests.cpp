@@ -6,12 +6,12 @@
 
 namespace
 {
-int gErrors = 0;
+int gIdErrorCount = 0;
 
 bool CountErrors(LogType type, const char*, va_list)
 {
     if (type == LogType_Error)
-        ++gErrors;
+        ++gIdErrorCount;
     return false;
 }
 
@@ -20,7 +20,7 @@ class UniqueIDGeneratorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gErrors = 0;
+        gIdErrorCount = 0;
         SetLogEntryHandler(CountErrors);
     }
     void TearDown() override { SetLogEntryHandler(nullptr); }
@@ -52,7 +52,7 @@ TEST_F(UniqueIDGeneratorTest, VersionsChangeOnReuseAndWrapAt256)
     EXPECT_TRUE(generator.Exists(id));
     generator.DestroyID(id);
     EXPECT_EQ(generator.CreateID(), 0x01000001u);
-    EXPECT_EQ(gErrors, 0);
+    EXPECT_EQ(gIdErrorCount, 0);
 }
 
 TEST_F(UniqueIDGeneratorTest, FreeListReusesMostRecentlyFreedFirst)
@@ -72,7 +72,7 @@ TEST_F(UniqueIDGeneratorTest, FreeListReusesMostRecentlyFreedFirst)
     const uint32_t reused = generator.CreatePureIndex();
     EXPECT_GE(reused, 1u);
     EXPECT_LE(reused, 4u);
-    EXPECT_EQ(gErrors, 0);
+    EXPECT_EQ(gIdErrorCount, 0);
 }
 
 TEST_F(UniqueIDGeneratorTest, StaleAndUnknownIdsLeaveTheTableIntact)
@@ -83,7 +83,7 @@ TEST_F(UniqueIDGeneratorTest, StaleAndUnknownIdsLeaveTheTableIntact)
     generator.DestroyID(0x01FFFFF0u);   // beyond the table
     generator.DestroyID(0);             // the reserved entry
     generator.DestroyPureIndex(1000);
-    EXPECT_EQ(gErrors, 4);
+    EXPECT_EQ(gIdErrorCount, 4);
     EXPECT_FALSE(generator.Exists(0));
     EXPECT_FALSE(generator.Exists(0xFFFFFFFFu));
 

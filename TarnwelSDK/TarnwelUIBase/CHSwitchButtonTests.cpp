@@ -8,7 +8,7 @@ using namespace tarnwel;
 
 namespace
 {
-struct Listener : SwitchButtonDelegate
+struct SwitchListener : SwitchButtonDelegate
 {
     std::vector<bool> told;
     void switchButton(CHSwitchButton&, bool value) override { told.push_back(value); }
@@ -43,7 +43,7 @@ TEST_F(CHSwitchButtonTest, ItKeepsItsAspectAndSlidesItsHandleByTheTravel)
 TEST_F(CHSwitchButtonTest, ATapSlidesItAndTellsTheDelegateAtTheStart)
 {
     CHSwitchButton button({0, 0, 75, 30});
-    Listener listener;
+    SwitchListener listener;
     button.delegate = &listener;
     ViewAnimationLog().clear();
     button.SendActionsForControlEvents(UIControlEventTouchUpInside);

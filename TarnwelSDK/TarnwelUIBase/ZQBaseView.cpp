@@ -8,7 +8,7 @@ namespace tarnwel
 {
 namespace
 {
-std::shared_ptr<UIImage> Stretched(const std::string& name, int left, int top)
+std::shared_ptr<UIImage> CappedImage(const std::string& name, int left, int top)
 {
     std::shared_ptr<UIImage> image = ZQUtil::imageNamed(name);
     return image ? image->StretchableImage(left, top) : nullptr;
@@ -45,8 +45,8 @@ std::unique_ptr<UIButton> BigButton(const std::string& title, const BigButtonSki
     button->SetTitle(title, UIControlStateNormal);
     button->TitleLabel().font = UIFont::BoldSystemFont(16);
     button->SetTitleColor(skin.titleColor, UIControlStateNormal);
-    button->SetBackgroundImage(Stretched(skin.normal, skin.normalLeft, 6), UIControlStateNormal);
-    button->SetBackgroundImage(Stretched(skin.pressed, 5, 6), UIControlStateHighlighted);
+    button->SetBackgroundImage(CappedImage(skin.normal, skin.normalLeft, 6), UIControlStateNormal);
+    button->SetBackgroundImage(CappedImage(skin.pressed, 5, 6), UIControlStateHighlighted);
     button->autoresizingMask = UIViewAutoresizingFlexibleWidth;
     return button;
 }
@@ -106,7 +106,7 @@ std::unique_ptr<UIButton> ZQBaseView::sendVerifyCodeButton()
     button->SetTitleColor(ZQUtil::colorWithHex("acacac"), UIControlStateNormal);
     button->SetTitleColor(UIColor::LightGray(), UIControlStateDisabled);
     button->SetBackgroundImage(normal ? normal->StretchableImage(3, 5) : nullptr, UIControlStateNormal);
-    button->SetBackgroundImage(Stretched("tqx_Edit-box_send_bg2", 3, 5), UIControlStateHighlighted);
+    button->SetBackgroundImage(CappedImage("tqx_Edit-box_send_bg2", 3, 5), UIControlStateHighlighted);
     button->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
     return button;
 }
@@ -145,8 +145,8 @@ std::unique_ptr<UIButton> ZQBaseView::bigRedButtonWithTitle(const std::string& t
     button->SetTitle(title, UIControlStateNormal);
     button->TitleLabel().font = UIFont::BoldSystemFont(15);
     button->SetTitleColor(UIColor::White(), UIControlStateNormal);
-    button->SetBackgroundImage(Stretched("tqx_red_buttonnormal.png", 3, 5), UIControlStateNormal);
-    button->SetBackgroundImage(Stretched("tqx_red_button_pressed.png", 3, 5), UIControlStateHighlighted);
+    button->SetBackgroundImage(CappedImage("tqx_red_buttonnormal.png", 3, 5), UIControlStateNormal);
+    button->SetBackgroundImage(CappedImage("tqx_red_button_pressed.png", 3, 5), UIControlStateHighlighted);
     button->autoresizingMask = UIViewAutoresizingFlexibleWidth;
     return button;
 }
@@ -234,7 +234,7 @@ std::unique_ptr<ZQBaseTextField> ZQBaseTextField::textFieldWithLeftString(const 
     auto field = std::make_unique<ZQBaseTextField>(frame);
     SetFieldDefaults(*field);
     field->textColor = ZQUtil::colorWithHex("3E3E3E");
-    field->background = Stretched("tqx_Edit-box_bg.png", 4, 4);
+    field->background = CappedImage("tqx_Edit-box_bg.png", 4, 4);
     if (caption)
     {
         auto label = std::make_unique<UILabel>(CGRect {1, 2, 55, frame.height - 4});

@@ -17,7 +17,7 @@ namespace tarnwel
 namespace
 {
 constexpr char kCellIdentifier[] = "MsgListCellIdentifier";
-constexpr float kHeaderHeight = 20;
+constexpr float kMessageHeaderHeight = 20;
 
 bool Contains(const std::vector<std::string>& list, const std::string& value)
 {
@@ -370,7 +370,7 @@ float SystemMessagesController::HeightForRowAtIndexPath(UITableView&, NSIndexPat
 
 float SystemMessagesController::HeightForHeaderInSection(UITableView&, int)
 {
-    return kHeaderHeight;
+    return kMessageHeaderHeight;
 }
 
 UIView* SystemMessagesController::ViewForHeaderInSection(UITableView& table, int)
@@ -387,8 +387,8 @@ UIView* SystemMessagesController::ViewForHeaderInSection(UITableView& table, int
         m_HeadLabel->backgroundColor = UIColor::Clear();
         m_Header->AddSubview(m_HeadLabel.get());
     }
-    m_Header->SetFrame({0, 0, width, kHeaderHeight});
-    m_HeadLabel->SetFrame({5, 0, width - 10, kHeaderHeight});
+    m_Header->SetFrame({0, 0, width, kMessageHeaderHeight});
+    m_HeadLabel->SetFrame({5, 0, width - 10, kMessageHeaderHeight});
     char counts[64];
     std::snprintf(counts, sizeof counts, "未读%d / 已读%d", int(m_Messages.size()) - m_ReadCount, m_ReadCount);
     m_HeadLabel->text = counts;

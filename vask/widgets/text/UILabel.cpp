@@ -34,7 +34,7 @@ inline UILabel::Color PremultipliedColor(UILabel::Color c)
 {
     return UILabel::Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
 }
-std::u16string Units(const char* ascii)
+std::u16string AsciiUnits(const char* ascii)
 {
     std::u16string out;
     for (; *ascii != 0; ++ascii)
@@ -901,8 +901,8 @@ String* UILabel::GetUrlAtCharacterIndex(int32_t characterIndex)
     if (t == nullptr || characterIndex < 0 || characterIndex >= t->get_Length() - 6)
         return nullptr;
     const std::u16string_view text = t->View();
-    const std::u16string openCode = Units(LudraLiterals::kMarkupLinkStart);
-    const std::u16string closeCode = Units(LudraLiterals::kMarkupCodes6[2]);
+    const std::u16string openCode = AsciiUnits(LudraLiterals::kMarkupLinkStart);
+    const std::u16string closeCode = AsciiUnits(LudraLiterals::kMarkupCodes6[2]);
     const std::u16string_view open = openCode;
     size_t linkStart;
     if (text.substr(static_cast<size_t>(characterIndex), open.size()) == open)

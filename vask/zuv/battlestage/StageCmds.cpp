@@ -27,7 +27,7 @@ InnerLogger* CmdLog()
     return LogContext::GetLogger(Kelto::Str("StageCmd")).Get();
 }
 
-LudraEngine::WaitForSeconds* Wait(float seconds)
+LudraEngine::WaitForSeconds* SecondsWait(float seconds)
 {
     return Kelto::New<LudraEngine::WaitForSeconds>(seconds);
 }
@@ -96,7 +96,7 @@ System::Collections::IEnumerator* TimeoutCmd::Execute(StageBattlefield* battlefi
 Kelto::Enumerator TimeoutCmd::Timed(StageBattlefield* battlefield)
 {
     if (delay > 0)
-        co_yield Wait(static_cast<float>(delay) / 1000.0f);
+        co_yield SecondsWait(static_cast<float>(delay) / 1000.0f);
     const float start = LudraEngine::Time::get_time();
     if (System::Collections::IEnumerator* work = DelayExecute(battlefield))
         co_yield work;
@@ -106,7 +106,7 @@ Kelto::Enumerator TimeoutCmd::Timed(StageBattlefield* battlefield)
     {
         const float remaining = static_cast<float>(timeout) / 1000.0f - (LudraEngine::Time::get_time() - start);
         if (remaining > 0)
-            co_yield Wait(remaining);
+            co_yield SecondsWait(remaining);
     }
 }
 

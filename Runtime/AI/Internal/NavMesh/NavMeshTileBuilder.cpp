@@ -22,7 +22,7 @@ struct TreeItem
     int index;
 };
 
-uint16_t Quantise(float v)
+uint16_t QuantiseHeight(float v)
 {
     if (!(v > 0.0f))
         return 0;
@@ -133,8 +133,8 @@ void dtBuildTileTree(dtTileSections& s)
             }
         for (int k = 0; k < 3; ++k)
         {
-            items[i].bmin[k] = Quantise(std::floor((mn[k] - s.bmin[k]) * s.bvQuantFactor));
-            items[i].bmax[k] = Quantise(std::ceil((mx[k] - s.bmin[k]) * s.bvQuantFactor));
+            items[i].bmin[k] = QuantiseHeight(std::floor((mn[k] - s.bmin[k]) * s.bvQuantFactor));
+            items[i].bmax[k] = QuantiseHeight(std::ceil((mx[k] - s.bmin[k]) * s.bvQuantFactor));
         }
         items[i].index = int(i);
     }
