@@ -6,20 +6,25 @@
 // to memory that is read afterwards. The goal is at most 2.5 times the
 // anchor's time.
 //
-// Release (-O2), pinned to one core at a load of about 45, interleaved
-// (scripts/bench): 5.5 us for the ribbon against 1.6 us for the anchor, a
-// ratio of 3.4 (goal not met; 4.4 in the same runs before the sides were
-// computed in a pass of their own and the colour's dead clamps went; earlier
-// runs at other loads gave 8.3 to 8.8). The ribbon goes four points a step
-// (where its colour is a blend of two), bit for bit as one at a time. What
-// is left is its own work: the side's normalisation (a square root and a
-// division), the position along the line (a division), four colour channels
-// rounded into bytes, and two 24-byte vertices a point where the anchor
-// writes 12 bytes.
+// Release (-O2), AMD EPYC, one core, interleaved with the build before, at a
+// load of 20 to 30: 2.47 us for the ribbon against 1.58 us for the anchor, a
+// ratio of 1.57 (goal met; 5.45 us and 3.4 before). The ribbon goes eight
+// points a step where the processor has 256-bit vectors, four otherwise,
+// bit for bit as one at a time. The anchor is the plain loop, which the
+// compiler keeps one point a step; the two lane forms of it below are for
+// comparison only (1.08 and 0.74 us: ratios 2.3 and 3.3). What the ribbon
+// does beyond them is its own work: the side's normalisation (a square root
+// and a division), the position along the line (a division), four colour
+// channels rounded into bytes, and two 24-byte vertices a point where the
+// anchor writes 12 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/CameraFacing/LineBuilder.h"
@@ -87,4 +92,113 @@ void BM_Build3DLineAnchor_CameraTransformOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_Build3DLineAnchor_CameraTransformOnly);
+
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The anchor's work in lanes, for comparing like with like: the compiler
+// keeps the plain loop one point a step. Not the goal's anchor; the same
+// points, matrix and results (each product and sum in the plain order).
+// The matrix entries a transform reads, in the order the lanes keep them.
+constexpr int kMatrixOrder[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
+
+void TransformFour(const float* c, const Vector3f* points, Vector3f* out, int n)
+{
+    __m128 m[12];
+    for (int k = 0; k < 12; ++k)
+        m[k] = _mm_set1_ps(c[kMatrixOrder[k]]);
+    for (int i = 0; i < n; i += 4)
+    {
+        const float* f = &points[i].x;
+        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), d = _mm_loadu_ps(f + 8);
+        const __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, d, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(b, d, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                        _mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 cx =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m[0], x), _mm_mul_ps(m[3], y)), _mm_mul_ps(m[6], z)), m[9]);
+        const __m128 cy =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m[1], x), _mm_mul_ps(m[4], y)), _mm_mul_ps(m[7], z)), m[10]);
+        const __m128 cz =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m[2], x), _mm_mul_ps(m[5], y)), _mm_mul_ps(m[8], z)), m[11]);
+        // Back to points: (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
+        const __m128 xy01 = _mm_unpacklo_ps(cx, cy), xy23 = _mm_unpackhi_ps(cx, cy);
+        float* o = &out[i].x;
+        _mm_storeu_ps(o, _mm_shuffle_ps(xy01, _mm_shuffle_ps(cz, xy01, _MM_SHUFFLE(2, 2, 0, 0)),
+                                        _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(o + 4, _mm_shuffle_ps(_mm_shuffle_ps(xy01, cz, _MM_SHUFFLE(1, 1, 3, 3)), xy23,
+                                            _MM_SHUFFLE(1, 0, 2, 0)));
+        _mm_storeu_ps(o + 8, _mm_shuffle_ps(_mm_shuffle_ps(cz, xy23, _MM_SHUFFLE(2, 2, 2, 2)),
+                                            _mm_shuffle_ps(xy23, cz, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+}
+
+// The same on eight lanes, each half one of the blocks above.
+__attribute__((target("avx2"))) void TransformEight(const float* c, const Vector3f* points, Vector3f* out, int n)
+{
+    __m256 m[12];
+    for (int k = 0; k < 12; ++k)
+        m[k] = _mm256_set1_ps(c[kMatrixOrder[k]]);
+    for (int i = 0; i < n; i += 8)
+    {
+        const float* f = &points[i].x;
+        const __m256 a = _mm256_set_m128(_mm_loadu_ps(f + 12), _mm_loadu_ps(f));
+        const __m256 b = _mm256_set_m128(_mm_loadu_ps(f + 16), _mm_loadu_ps(f + 4));
+        const __m256 d = _mm256_set_m128(_mm_loadu_ps(f + 20), _mm_loadu_ps(f + 8));
+        const __m256 x = _mm256_shuffle_ps(a, _mm256_shuffle_ps(b, d, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        const __m256 y = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                           _mm256_shuffle_ps(b, d, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 z = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                           _mm256_shuffle_ps(d, d, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 cx = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[0], x), _mm256_mul_ps(m[3], y)), _mm256_mul_ps(m[6], z)), m[9]);
+        const __m256 cy = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[1], x), _mm256_mul_ps(m[4], y)), _mm256_mul_ps(m[7], z)), m[10]);
+        const __m256 cz = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[2], x), _mm256_mul_ps(m[5], y)), _mm256_mul_ps(m[8], z)), m[11]);
+        const __m256 xy01 = _mm256_unpacklo_ps(cx, cy), xy23 = _mm256_unpackhi_ps(cx, cy);
+        const __m256 o0 =
+            _mm256_shuffle_ps(xy01, _mm256_shuffle_ps(cz, xy01, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0));
+        const __m256 o1 =
+            _mm256_shuffle_ps(_mm256_shuffle_ps(xy01, cz, _MM_SHUFFLE(1, 1, 3, 3)), xy23, _MM_SHUFFLE(1, 0, 2, 0));
+        const __m256 o2 = _mm256_shuffle_ps(_mm256_shuffle_ps(cz, xy23, _MM_SHUFFLE(2, 2, 2, 2)),
+                                            _mm256_shuffle_ps(xy23, cz, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        float* o = &out[i].x;
+        _mm256_storeu_ps(o, _mm256_permute2f128_ps(o0, o1, 0x20));
+        _mm256_storeu_ps(o + 8, _mm256_permute2f128_ps(o2, o0, 0x30));
+        _mm256_storeu_ps(o + 16, _mm256_permute2f128_ps(o1, o2, 0x31));
+    }
+}
+
+// A lane form is timed like the anchor and counts only if it gives the plain
+// loop's points.
+void TimeLanes(benchmark::State& state, void (*lanes)(const float*, const Vector3f*, Vector3f*, int))
+{
+    const LineInput& in = Input();
+    std::vector<Vector3f> out(kPoints);
+    for (auto _ : state)
+    {
+        lanes(in.camera.GetPtr(), in.points.data(), out.data(), kPoints);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        if (!(out[i] == in.camera.MultiplyPoint3(in.points[i])))
+            return state.SkipWithError("the lanes differ from the plain loop");
+}
+
+void BM_Build3DLineAnchor_CameraTransformFourLanes(benchmark::State& state)
+{
+    TimeLanes(state, TransformFour);
+}
+BENCHMARK(BM_Build3DLineAnchor_CameraTransformFourLanes);
+
+void BM_Build3DLineAnchor_CameraTransformEightLanes(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        return state.SkipWithError("no 256-bit vectors on this processor");
+    TimeLanes(state, TransformEight);
+}
+BENCHMARK(BM_Build3DLineAnchor_CameraTransformEightLanes);
+#endif
 }  // namespace

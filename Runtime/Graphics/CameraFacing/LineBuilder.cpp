@@ -1,10 +1,11 @@
 #include "Runtime/Graphics/CameraFacing/LineBuilder.h"
+#include "Runtime/Graphics/CameraFacing/LineBuildPaths.h"
 
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -45,15 +46,9 @@ inline uint8_t LineChannelToByte(float v)
 // order (no fused products), so every vertex is bit for bit the same. The
 // points are read four at a time and turned into lanes, each block's camera
 // positions carried into the next, and the two vertices of each point
-// written as three whole rows. Blocks run while the block after them exists;
-// the scalar loop ends the line. Returns the first point it left, with that
-// point's camera position and the last direction it saw.
-struct LineBlockState
-{
-    int next = 0;
-    float px, py, pz;
-    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
-};
+// written as three whole rows. Blocks run from point first while the block
+// after them exists; the scalar loop ends the line. Returns the first point
+// left.
 
 // Four packed points as lanes of x, y and z.
 inline void LoadLinePoints(const Vector3f* p, __m128& x, __m128& y, __m128& z)
@@ -73,19 +68,21 @@ inline __m128 NextLane(__m128 a, __m128 b)
     return _mm_shuffle_ps(a, _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3)), _MM_SHUFFLE(2, 0, 2, 1));
 }
 
-LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count, const ColorRGBAf& start,
-                               const ColorRGBAf& end, float startHalf, float endHalf, LineVertex* out,
-                               Vector3f& lo, Vector3f& hi)
+// The lanes folded into the box as the scalar loop compares.
+inline float FoldLanes(const float* lanes, int n, float first, bool lower)
 {
-    LineBlockState state;
-    if (count < 8)
-    {
-        const Vector3f& q = points[0];
-        state.px = m[0] * q.x + m[4] * q.y + m[8] * q.z + m[12];
-        state.py = m[1] * q.x + m[5] * q.y + m[9] * q.z + m[13];
-        state.pz = m[2] * q.x + m[6] * q.y + m[10] * q.z + m[14];
-        return state;
-    }
+    float r = first;
+    for (int k = 0; k < n; ++k)
+        r = (lower ? lanes[k] < r : lanes[k] > r) ? lanes[k] : r;
+    return r;
+}
+
+int BuildLineBlocks(const float* m, const Vector3f* points, int first, int count, const ColorRGBAf& start,
+                    const ColorRGBAf& end, float startHalf, float endHalf, LineVertex* out, Vector3f& lo,
+                    Vector3f& hi)
+{
+    if (count - first < 8)
+        return first;
     const __m128 m0 = _mm_set1_ps(m[0]), m1 = _mm_set1_ps(m[1]), m2 = _mm_set1_ps(m[2]);
     const __m128 m4 = _mm_set1_ps(m[4]), m5 = _mm_set1_ps(m[5]), m6 = _mm_set1_ps(m[6]);
     const __m128 m8 = _mm_set1_ps(m[8]), m9 = _mm_set1_ps(m[9]), m10 = _mm_set1_ps(m[10]);
@@ -110,10 +107,9 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
     // 1, which still truncates to 255.
     auto toByte = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, full), half)); };
     __m128 x, y, z, px, py, pz;
-    LoadLinePoints(points, x, y, z);
+    LoadLinePoints(points + first, x, y, z);
     camera(x, y, z, px, py, pz);
-    __m128 dx = zero, dy = zero, dz = zero;
-    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    __m128i index = _mm_add_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(first));
     // Two passes over a run of blocks: the sides first (each waits on a
     // square root and a division), then the vertices. One pass of both was
     // too long for the processor to start the next block's square root
@@ -125,7 +121,7 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
     };
     constexpr int kRun = 16;
     SideBlock sides[kRun];
-    int i = 0;
+    int i = first;
     while (i + 8 <= count)
     {
         // Blocks run while the block after them exists.
@@ -137,9 +133,9 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
             __m128 nx4, ny4, nz4, cx, cy, cz;
             LoadLinePoints(points + i + 4 * k + 4, nx4, ny4, nz4);
             camera(nx4, ny4, nz4, cx, cy, cz);
-            dx = _mm_sub_ps(px, NextLane(px, cx));
-            dy = _mm_sub_ps(py, NextLane(py, cy));
-            dz = _mm_sub_ps(pz, NextLane(pz, cz));
+            const __m128 dx = _mm_sub_ps(px, NextLane(px, cx));
+            const __m128 dy = _mm_sub_ps(py, NextLane(py, cy));
+            const __m128 dz = _mm_sub_ps(pz, NextLane(pz, cz));
             __m128 nx = _mm_sub_ps(_mm_mul_ps(py, dz), _mm_mul_ps(pz, dy));
             __m128 ny = _mm_sub_ps(_mm_mul_ps(pz, dx), _mm_mul_ps(px, dz));
             const __m128 s = _mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny));
@@ -183,38 +179,243 @@ LineBlockState BuildLineBlocks(const float* m, const Vector3f* points, int count
         }
     }
     alignas(16) float l[4];
-    // The lanes folded into the box as the scalar loop compares.
-    auto fold = [&](__m128 v, float first, bool lower) {
+    auto fold = [&](__m128 v, float from, bool lower) {
         _mm_store_ps(l, v);
-        float r = first;
-        for (float f : l)
-            r = (lower ? f < r : f > r) ? f : r;
-        return r;
+        return FoldLanes(l, 4, from, lower);
     };
     lo = Vector3f(fold(lox, lo.x, true), fold(loy, lo.y, true), fold(loz, lo.z, true));
     hi = Vector3f(fold(hix, hi.x, false), fold(hiy, hi.y, false), fold(hiz, hi.z, false));
-    state.next = i;
-    if (i > 0)
-    {
-        _mm_store_ps(l, dx);
-        state.dx = l[3];
-        _mm_store_ps(l, dy);
-        state.dy = l[3];
-        _mm_store_ps(l, dz);
-        state.dz = l[3];
-    }
-    _mm_store_ps(l, px);
-    state.px = l[0];
-    _mm_store_ps(l, py);
-    state.py = l[0];
-    _mm_store_ps(l, pz);
-    state.pz = l[0];
-    return state;
+    return i;
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LUDRA_LINE_EIGHT_LANES 1
+// The same blocks eight points a step where the processor has 256-bit
+// integer and float vectors: lane k is point i + k, so each 128-bit half is
+// one of the four-point blocks above, with the same operations in the same
+// order (no fused products: the target adds no FMA). Helpers rather than
+// lambdas, which would not take the target.
+#define LINE_WIDE __attribute__((target("avx2")))
+
+LINE_WIDE inline void LoadLinePoints8(const Vector3f* p, __m256& x, __m256& y, __m256& z)
+{
+    const float* f = &p->x;
+    const __m256 a = _mm256_set_m128(_mm_loadu_ps(f + 12), _mm_loadu_ps(f));
+    const __m256 b = _mm256_set_m128(_mm_loadu_ps(f + 16), _mm_loadu_ps(f + 4));
+    const __m256 c = _mm256_set_m128(_mm_loadu_ps(f + 20), _mm_loadu_ps(f + 8));
+    x = _mm256_shuffle_ps(a, _mm256_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    y = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                          _mm256_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    z = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                          _mm256_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+struct LineMatrix8
+{
+    __m256 m0, m1, m2, m4, m5, m6, m8, m9, m10, m12, m13, m14;
+};
+
+LINE_WIDE inline void CameraPoints8(const LineMatrix8& m, __m256 x, __m256 y, __m256 z, __m256& cx, __m256& cy,
+                                    __m256& cz)
+{
+    cx = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m.m0, x), _mm256_mul_ps(m.m4, y)), _mm256_mul_ps(m.m8, z)), m.m12);
+    cy = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m.m1, x), _mm256_mul_ps(m.m5, y)), _mm256_mul_ps(m.m9, z)), m.m13);
+    cz = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m.m2, x), _mm256_mul_ps(m.m6, y)), _mm256_mul_ps(m.m10, z)), m.m14);
+}
+
+// A channel blended and rounded as toByte above does.
+LINE_WIDE inline __m256i LineChannel8(__m256 u, __m256 t, float from, float to)
+{
+    const __m256 v = _mm256_add_ps(_mm256_mul_ps(u, _mm256_set1_ps(from)), _mm256_mul_ps(t, _mm256_set1_ps(to)));
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// Four rows transposed within each half.
+LINE_WIDE inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpacklo_ps(r2, r3);
+    const __m256 t2 = _mm256_unpackhi_ps(r0, r1), t3 = _mm256_unpackhi_ps(r2, r3);
+    r0 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+    r1 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+    r2 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    r3 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// Two rows of each half, the low halves' at o and the high halves' 48 floats
+// (four points' vertices) on.
+LINE_WIDE inline void StoreRowPair8(float* o, __m256 first, __m256 second)
+{
+    _mm256_storeu_ps(o, _mm256_permute2f128_ps(first, second, 0x20));
+    _mm256_storeu_ps(o + 48, _mm256_permute2f128_ps(first, second, 0x31));
+}
+
+LINE_WIDE inline float FoldLanes8(__m256 v, float from, bool lower)
+{
+    alignas(32) float l[8];
+    _mm256_store_ps(l, v);
+    return FoldLanes(l, 8, from, lower);
+}
+
+// Blocks in a run, and the length of a run's camera columns: one block more,
+// for the last block's next points.
+constexpr int kRun8 = 16;
+constexpr int kCameraColumn8 = (kRun8 + 1) * 8;
+
+// Eight points' camera positions into the columns' block k, the points
+// into the box's lanes.
+LINE_WIDE inline void CameraColumns8(const LineMatrix8& m, const Vector3f* p, float (*cam)[kCameraColumn8], int k,
+                                     __m256& lox, __m256& loy, __m256& loz, __m256& hix, __m256& hiy, __m256& hiz)
+{
+    __m256 x, y, z, cx, cy, cz;
+    LoadLinePoints8(p, x, y, z);
+    lox = _mm256_min_ps(x, lox), loy = _mm256_min_ps(y, loy), loz = _mm256_min_ps(z, loz);
+    hix = _mm256_max_ps(x, hix), hiy = _mm256_max_ps(y, hiy), hiz = _mm256_max_ps(z, hiz);
+    CameraPoints8(m, x, y, z, cx, cy, cz);
+    _mm256_store_ps(cam[0] + 8 * k, cx);
+    _mm256_store_ps(cam[1] + 8 * k, cy);
+    _mm256_store_ps(cam[2] + 8 * k, cz);
+}
+
+LINE_WIDE int BuildLineBlocks8(const float* mp, const Vector3f* points, int count, const ColorRGBAf& start,
+                               const ColorRGBAf& end, float startHalf, float endHalf, LineVertex* out, Vector3f& lo,
+                               Vector3f& hi)
+{
+    if (count < 16)
+        return 0;
+    LineMatrix8 m;
+    m.m0 = _mm256_set1_ps(mp[0]), m.m1 = _mm256_set1_ps(mp[1]), m.m2 = _mm256_set1_ps(mp[2]);
+    m.m4 = _mm256_set1_ps(mp[4]), m.m5 = _mm256_set1_ps(mp[5]), m.m6 = _mm256_set1_ps(mp[6]);
+    m.m8 = _mm256_set1_ps(mp[8]), m.m9 = _mm256_set1_ps(mp[9]), m.m10 = _mm256_set1_ps(mp[10]);
+    m.m12 = _mm256_set1_ps(mp[12]), m.m13 = _mm256_set1_ps(mp[13]), m.m14 = _mm256_set1_ps(mp[14]);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 last = _mm256_set1_ps(float(count - 1));
+    const __m256 sh = _mm256_set1_ps(startHalf), eh = _mm256_set1_ps(endHalf);
+    __m256 lox = _mm256_set1_ps(lo.x), loy = _mm256_set1_ps(lo.y), loz = _mm256_set1_ps(lo.z);
+    __m256 hix = _mm256_set1_ps(hi.x), hiy = _mm256_set1_ps(hi.y), hiz = _mm256_set1_ps(hi.z);
+    // A run of blocks goes in three passes over columns: the camera
+    // positions (one block more, for the last block's next points), then
+    // each point's side, place along the line, half width and colour, then
+    // the vertices. Each block's square root and two divisions start chains
+    // that used to end in its vertex stores, longer than the processor could
+    // keep in flight for more than one block; a pass of its own lets it
+    // overlap them. The next point of each lane is the column read one
+    // place on.
+    alignas(32) float cam[3][kCameraColumn8];
+    enum { kOffsetX, kOffsetY, kAlong, kColor, kColumns };
+    alignas(32) float column[kColumns][kRun8 * 8];
+    CameraColumns8(m, points, cam, 0, lox, loy, loz, hix, hiy, hiz);
+    __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    while (i + 16 <= count)
+    {
+        // Blocks run while the block after them exists.
+        const int blocks = (count - i - 8) / 8 < kRun8 ? (count - i - 8) / 8 : kRun8;
+        for (int k = 1; k <= blocks; ++k)
+            CameraColumns8(m, points + i + 8 * k, cam, k, lox, loy, loz, hix, hiy, hiz);
+        for (int k = 0; k < blocks; ++k)
+        {
+            const __m256 px = _mm256_load_ps(cam[0] + 8 * k), py = _mm256_load_ps(cam[1] + 8 * k),
+                         pz = _mm256_load_ps(cam[2] + 8 * k);
+            const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(cam[0] + 8 * k + 1));
+            const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(cam[1] + 8 * k + 1));
+            const __m256 dz = _mm256_sub_ps(pz, _mm256_loadu_ps(cam[2] + 8 * k + 1));
+            const __m256 nx = _mm256_sub_ps(_mm256_mul_ps(py, dz), _mm256_mul_ps(pz, dy));
+            const __m256 ny = _mm256_sub_ps(_mm256_mul_ps(pz, dx), _mm256_mul_ps(px, dz));
+            const __m256 s = _mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny));
+            // A zero length scales by 1 instead, which leaves the side as it is.
+            const __m256 nonzero = _mm256_cmp_ps(s, zero, _CMP_NEQ_UQ);
+            const __m256 scale = _mm256_blendv_ps(one, _mm256_div_ps(one, _mm256_sqrt_ps(s)), nonzero);
+            const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(index), last);
+            const __m256 u = _mm256_sub_ps(one, t);
+            const __m256 h = _mm256_add_ps(_mm256_mul_ps(u, sh), _mm256_mul_ps(t, eh));
+            const __m256i r = LineChannel8(u, t, start.r, end.r);
+            const __m256i g = LineChannel8(u, t, start.g, end.g);
+            const __m256i b = LineChannel8(u, t, start.b, end.b);
+            const __m256i a = LineChannel8(u, t, start.a, end.a);
+            const __m256i c = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
+                                              _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(a, 24)));
+            _mm256_store_ps(column[kOffsetX] + 8 * k, _mm256_mul_ps(_mm256_mul_ps(nx, scale), h));
+            _mm256_store_ps(column[kOffsetY] + 8 * k, _mm256_mul_ps(_mm256_mul_ps(ny, scale), h));
+            _mm256_store_ps(column[kAlong] + 8 * k, t);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(column[kColor] + 8 * k), c);
+            index = _mm256_add_epi32(index, _mm256_set1_epi32(8));
+        }
+        for (int k = 0; k < blocks; ++k, i += 8)
+        {
+            const __m256 px = _mm256_load_ps(cam[0] + 8 * k), py = _mm256_load_ps(cam[1] + 8 * k);
+            const __m256 pz = _mm256_load_ps(cam[2] + 8 * k);
+            const __m256 ox = _mm256_load_ps(column[kOffsetX] + 8 * k), oy = _mm256_load_ps(column[kOffsetY] + 8 * k);
+            const __m256 t = _mm256_load_ps(column[kAlong] + 8 * k), c = _mm256_load_ps(column[kColor] + 8 * k);
+            __m256 ax = _mm256_sub_ps(px, ox), ay = _mm256_sub_ps(py, oy), z0 = pz, c0 = c;
+            __m256 t1 = t, ones = one, bx = _mm256_add_ps(px, ox), by = _mm256_add_ps(py, oy);
+            __m256 z2 = pz, c2 = c, t2 = t, zeros = zero;
+            Transpose8(ax, ay, z0, c0);
+            Transpose8(t1, ones, bx, by);
+            Transpose8(z2, c2, t2, zeros);
+            // The rows in the order the four-point block stores them; the
+            // low halves are points i to i + 3, the high halves the next four.
+            float* o = reinterpret_cast<float*>(out + 2 * i);
+            StoreRowPair8(o, ax, t1);
+            StoreRowPair8(o + 8, z2, ay);
+            StoreRowPair8(o + 16, ones, c2);
+            StoreRowPair8(o + 24, z0, bx);
+            StoreRowPair8(o + 32, t2, c0);
+            StoreRowPair8(o + 40, by, zeros);
+        }
+        // The block after the run starts the next one.
+        for (int axis = 0; axis < 3; ++axis)
+            _mm256_store_ps(cam[axis], _mm256_load_ps(cam[axis] + 8 * blocks));
+    }
+    lo = Vector3f(FoldLanes8(lox, lo.x, true), FoldLanes8(loy, lo.y, true), FoldLanes8(loz, lo.z, true));
+    hi = Vector3f(FoldLanes8(hix, hi.x, false), FoldLanes8(hiy, hi.y, false), FoldLanes8(hiz, hi.z, false));
+    return i;
+}
+#undef LINE_WIDE
+
+bool HasEightLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 #endif
 }  // namespace
 
+bool LineBuildPathAvailable(LineBuildPath path)
+{
+    switch (path)
+    {
+        case LineBuildPath::kPointByPoint:
+            return true;
+        case LineBuildPath::kFourLanes:
+#if defined(__SSE2__)
+            return true;
+#else
+            return false;
+#endif
+        case LineBuildPath::kEightLanes:
+#if defined(LUDRA_LINE_EIGHT_LANES)
+            return HasEightLanes();
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
 void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
+{
+#if defined(LUDRA_LINE_EIGHT_LANES)
+    if (HasEightLanes())
+        return Build3DLineVia(LineBuildPath::kEightLanes, parameters, points, count);
+#endif
+    Build3DLineVia(LineBuildPath::kFourLanes, parameters, points, count);
+}
+
+void Build3DLineVia(LineBuildPath path, LineParameters& parameters, const Vector3f* points, int count)
 {
     if (count < 2)
         return;
@@ -228,7 +429,7 @@ void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
     const ColorRGBA32* gradient = parameters.gradient;
     const float startHalf = parameters.startWidth * 0.5f;
     const float endHalf = parameters.endWidth * 0.5f;
-    LineVertex* out = static_cast<LineVertex*>(parameters.outVertices);
+    LineVertex* const vertices = static_cast<LineVertex*>(parameters.outVertices);
     MinMaxAABB& box = *parameters.outAABB;
     Vector3f lo = box.m_Min;
     Vector3f hi = box.m_Max;
@@ -239,23 +440,26 @@ void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
         y = m1 * v.x + m5 * v.y + m9 * v.z + m13;
         z = m2 * v.x + m6 * v.y + m10 * v.z + m14;
     };
-    float nx0, ny0, nz0;
-    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
     int first = 0;
-#if defined(__SSE2__)
-    // The two colours blend the same way at every point: four at a time.
+    // The two colours blend the same way at every point: lanes of points at
+    // a time, the widest first. Each leaves at least the last four points to
+    // the loop below, which starts again from its first point's position.
     if (gradient == nullptr)
     {
-        const LineBlockState state =
-            BuildLineBlocks(m, points, count, start, end, startHalf, endHalf, out, lo, hi);
-        first = state.next;
-        out += 2 * first;
-        nx0 = state.px, ny0 = state.py, nz0 = state.pz;
-        dx = state.dx, dy = state.dy, dz = state.dz;
-    }
-    else
+#if defined(LUDRA_LINE_EIGHT_LANES)
+        if (path == LineBuildPath::kEightLanes && HasEightLanes())
+            first = BuildLineBlocks8(m, points, count, start, end, startHalf, endHalf, vertices, lo, hi);
 #endif
-        camera(points[0], nx0, ny0, nz0);
+#if defined(__SSE2__)
+        if (path != LineBuildPath::kPointByPoint)
+            first = BuildLineBlocks(m, points, first, count, start, end, startHalf, endHalf, vertices, lo, hi);
+#endif
+    }
+    (void)path;
+    LineVertex* out = vertices + 2 * first;
+    float nx0, ny0, nz0;
+    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
+    camera(points[first], nx0, ny0, nz0);
     for (int i = first; i < count; ++i)
     {
         const float px = nx0, py = ny0, pz = nz0;

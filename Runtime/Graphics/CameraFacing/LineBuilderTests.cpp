@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/CameraFacing/LineBuildPaths.h"
 #include "Runtime/Math/Quaternion.h"
 
 namespace
@@ -156,5 +157,78 @@ TEST(LineBuilder, FourPointsAtATimeBuildWhatOneAtATimeBuilds)
         EXPECT_EQ(fast.vertices.back().u, 42.0f);
         EXPECT_EQ(fast.box.m_Min, slow.box.m_Min);
         EXPECT_EQ(fast.box.m_Max, slow.box.m_Max);
+    }
+}
+
+// Every path this processor can take builds what the point-by-point build
+// does: the same bits in every vertex (a NaN where it has a NaN) and the same
+// box, over lengths that leave each lane width a different remainder or take
+// several runs of blocks, and over the segments that need care: of no length,
+// on a ray from the camera, and through a point that is not a number.
+TEST(LineBuilder, EveryPathBuildsWhatThePointByPointBuildBuilds)
+{
+    Matrix4x4f turned, moved;
+    turned.SetTRS(Vector3f(1, -2, 10), Quaternionf(0.1305262f, 0.0f, 0.0f, 0.9914449f), Vector3f(1, 1, 1));
+    moved.SetTranslate(Vector3f(0, 0, 10));
+    enum Shape { kWavy, kRepeated, kOnARay, kNaN };
+    struct Case
+    {
+        Shape shape;
+        int count;
+    };
+    const Case cases[] = {{kWavy, 7},      {kWavy, 8},      {kWavy, 15},   {kWavy, 16},     {kWavy, 17},
+                          {kWavy, 23},     {kWavy, 24},     {kWavy, 31},   {kWavy, 135},    {kWavy, 1000},
+                          {kRepeated, 40}, {kOnARay, 40},   {kNaN, 40},    {kNaN, 17}};
+    auto same = [](float a, float b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Vector3f> points;
+        for (int i = 0; i < c.count; ++i)
+            points.push_back(Vector3f(std::sin(float(i) * 0.7f) * 4.0f, float(i) * 0.3f, std::cos(float(i) * 0.4f)));
+        if (c.shape == kRepeated)
+            for (int i = 9; i < 21; ++i)
+                points[i] = points[8];
+        // Camera-space points along one direction from the eye, exactly:
+        // their sides are zero.
+        if (c.shape == kOnARay)
+            for (int i = 5; i < 30; ++i)
+                points[i] = Vector3f(3.0f * float(i), -2.0f * float(i), float(i) - 10.0f);
+        const Matrix4x4f& camera = c.shape == kOnARay ? moved : turned;
+        if (c.shape == kNaN)
+            points[c.count / 2].y = std::nanf("");
+        LineParameters p = Widths(0.5f, 0.1f);
+        p.m_EndColor = ColorRGBA32(255, 255, 0, 128);
+        std::vector<LineVertex> plain(points.size() * 2);
+        MinMaxAABB plainBox;
+        p.outVertices = plain.data();
+        p.outAABB = &plainBox;
+        p.cameraTransform = camera;
+        Build3DLineVia(LineBuildPath::kPointByPoint, p, points.data(), c.count);
+        for (LineBuildPath path : {LineBuildPath::kFourLanes, LineBuildPath::kEightLanes})
+        {
+            if (!LineBuildPathAvailable(path))
+                continue;
+            std::vector<LineVertex> fast(points.size() * 2 + 1);
+            fast.back().u = 42.0f;
+            MinMaxAABB box;
+            p.outVertices = fast.data();
+            p.outAABB = &box;
+            Build3DLineVia(path, p, points.data(), c.count);
+            for (size_t v = 0; v < plain.size(); ++v)
+            {
+                const LineVertex& a = fast[v];
+                const LineVertex& b = plain[v];
+                const bool equal = same(a.position.x, b.position.x) && same(a.position.y, b.position.y) &&
+                                   same(a.position.z, b.position.z) && a.color == b.color && same(a.u, b.u) &&
+                                   same(a.v, b.v);
+                ASSERT_TRUE(equal) << "shape " << c.shape << " count " << c.count << " path " << int(path)
+                                   << " vertex " << v;
+            }
+            EXPECT_EQ(fast.back().u, 42.0f);
+            EXPECT_EQ(box.m_Min, plainBox.m_Min) << c.shape << " " << c.count << " " << int(path);
+            EXPECT_EQ(box.m_Max, plainBox.m_Max) << c.shape << " " << c.count << " " << int(path);
+        }
     }
 }
