@@ -14,6 +14,9 @@
 #include "Runtime/AI/Internal/Obstacles/NavMeshCarving.h"
 #include "Runtime/AI/NavMeshSettings.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -717,8 +720,12 @@ void NavMeshManager::WriteBackAgentTransforms(float dt)
     if (m_Agents.empty())
         return;
     const int count = int(m_Agents.size());
-    dynamic_array<Transform*> transforms(size_t(count), nullptr, kMemTempAlloc);
-    dynamic_array<int> masks(size_t(count), 0, kMemTempAlloc);
+    // The jobs write every mask, and a transform slot whenever its mask is
+    // not 0; only such slots are read.
+    dynamic_array<Transform*> transforms(kMemTempAlloc);
+    dynamic_array<int> masks(kMemTempAlloc);
+    transforms.resize_uninitialized(size_t(count));
+    masks.resize_uninitialized(size_t(count));
     if (m_NestingDirty)
         UpdateNesting();
     // A child agent's world position depends on its parent's write: one
@@ -743,11 +750,15 @@ void NavMeshManager::WriteBackAgentTransforms(float dt)
                                int(m_LastJobs.size()), nullptr);
     CompleteFenceInternal(fence);
 
-    m_AgentMessagesEnabled = false;
+    // The agents do not hear the moves they made themselves.
+    MessageHandler* handler = GameObject::HasMessageHandler() ? &GameObject::GetMessageHandler() : nullptr;
+    if (handler != nullptr)
+        handler->SetMessageEnabled(NavMeshAgent::kClassID, kTransformChanged.messageID, false);
     for (int i = 0; i < count; ++i)
         if (masks[size_t(i)] != 0 && transforms[size_t(i)] != nullptr)
             transforms[size_t(i)]->SendTransformChanged(masks[size_t(i)]);
-    m_AgentMessagesEnabled = true;
+    if (handler != nullptr)
+        handler->SetMessageEnabled(NavMeshAgent::kClassID, kTransformChanged.messageID, true);
 }
 
 void NavMeshManager::UpdateNavMeshObstacles()

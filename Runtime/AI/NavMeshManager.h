@@ -115,7 +115,6 @@ public:
     int GetOffMeshLinkCount() const { return int(m_Links.size()); }
     // Agents in each transform job of the last crowd update.
     const std::vector<int>& GetLastTransformJobs() const { return m_LastJobs; }
-    bool AgentTransformMessagesEnabled() const { return m_AgentMessagesEnabled; }
 
 private:
     struct LayerData
@@ -149,7 +148,6 @@ private:
     HeightMeshQuery* m_HeightMeshQuery = nullptr;
     int m_NextLayer = 0;
     std::map<int, LayerData> m_Layers;
-    bool m_AgentMessagesEnabled = true;
     bool m_NestingDirty = false;
     bool m_NestedAgents = false;
     std::vector<int> m_LastJobs;

@@ -1,5 +1,6 @@
 #include "Runtime/AI/NavMeshManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +200,13 @@ TEST_F(NavMeshManagerTest, AgentsWriteBackInJobsAndANestedOneInASingleJob)
         agents.push_back(&Add<NavMeshAgent>(Object(Vector3f(0.5f + float(i % 8), 0, 0.5f + float(i / 8)))));
     Step();
     EXPECT_EQ(Manager().GetLastTransformJobs(), (std::vector<int>{8, 8, 9}));
+    // The write-back turned every agent without the agents hearing it (a
+    // rotation heard from outside forgets the agent's yaw).
+    for (NavMeshAgent* agent : agents)
+        EXPECT_TRUE(std::isfinite(agent->GetCachedYaw()));
+    TransformOf(*agents[3]).SetRotation(Quaternionf(0, 1, 0, 0));
+    EXPECT_FALSE(std::isfinite(agents[3]->GetCachedYaw()));
+    EXPECT_TRUE(std::isfinite(agents[4]->GetCachedYaw()));
 
     // An agent under another agent: its world position needs its parent's first.
     GameObject& child = Object(Vector3f(6.5f, 0, 6.5f), &TransformOf(*agents[0]));

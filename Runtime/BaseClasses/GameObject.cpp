@@ -388,6 +388,22 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
 {
     if (!HasMessageHandler())
         return;
+    // Many sends reach nobody (a transform's move while its listeners are
+    // switched off, a message few classes take): one look at the classes
+    // settles those. No handler runs, so the list cannot change meanwhile.
+    const MessageHandler& handler = GetMessageHandler();
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (handler.DeliversMessage(entry.classID, message.messageID))
+        {
+            DeliverMessage(message, data);
+            return;
+        }
+    }
+}
+
+void GameObject::DeliverMessage(const MessageIdentifier& message, MessageData& data)
+{
     const MessageHandler& handler = GetMessageHandler();
     // Handlers may add components (they are reached) and remove components
     // (the ones behind would shift under a plain index walk and be skipped).
@@ -430,7 +446,7 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
             moreVisited.push_back(id);
         ++visitedCount;
         const int32_t classID = m_Component[i].classID;
-        if (handler.HasMessageCallback(classID, message.messageID))
+        if (handler.DeliversMessage(classID, message.messageID))
         {
             const uint32_t removed = Object::GetRemovedIDCount();
             handler.HandleMessage(component, classID, message.messageID, data);
@@ -452,8 +468,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int32_t classID = m_Component[i].classID;
-        if (handler.HasMessageCallback(classID, message.messageID) &&
-            handler.WillHandleMessage(m_Component[i].component, classID, message.messageID))
+        if (handler.WillHandleMessage(m_Component[i].component, classID, message.messageID))
             return true;
     }
     return false;
@@ -465,7 +480,7 @@ void SendMessageDirect(Object& target, const MessageIdentifier& message, Message
         return;
     const MessageHandler& handler = GameObject::GetMessageHandler();
     const int32_t classID = target.GetClassID();
-    if (handler.HasMessageCallback(classID, message.messageID))
+    if (handler.DeliversMessage(classID, message.messageID))
         handler.HandleMessage(&target, classID, message.messageID, data);
 }
 

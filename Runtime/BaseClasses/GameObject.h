@@ -131,6 +131,7 @@ private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<Component*>& queue);
     int FindTransformIndex() const;
     void EnsureUniqueTransformInternal(bool preferPlainTransform, bool allowOnPersistent, int& found);
+    void DeliverMessage(const MessageIdentifier& message, MessageData& data);
 
     Container m_Component;
     uint32_t m_Layer = 0;

@@ -230,11 +230,24 @@ void MessageHandler::Initialize(const std::vector<MessageForwarder>& forwarders)
             m_Matrix[bit >> 5] |= 1u << (bit & 31);
         }
     }
+    m_Delivered = m_Matrix;
+}
+
+void MessageHandler::SetMessageEnabled(int32_t classID, int messageID, bool enabled)
+{
+    size_t bit;
+    if (!BitIndex(classID, messageID, bit))
+        return;
+    const uint32_t one = 1u << (bit & 31);
+    if (enabled)
+        m_Delivered[bit >> 5] |= m_Matrix[bit >> 5] & one;
+    else
+        m_Delivered[bit >> 5] &= ~one;
 }
 
 bool MessageHandler::WillHandleMessage(Object* receiver, int32_t classID, int messageID) const
 {
-    if (!HasMessageCallback(classID, messageID))
+    if (!DeliversMessage(classID, messageID))
         return false;
     return m_Forwarders[classID].WillHandleMessage(receiver, m_Messages[messageID]);
 }

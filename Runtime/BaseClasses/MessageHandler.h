@@ -1,5 +1,6 @@
 // Per-class message callbacks and the bit matrix of which class handles which
-// message, built once at start-up and read-only afterwards.
+// message, built once at start-up, with an enable bit per (class, message)
+// that switches delivery off and on while the handling stays known.
 #pragma once
 
 #include <cstdint>
@@ -102,14 +103,13 @@ public:
     void InitializeMessageIdentifiers();
     void Initialize(const std::vector<MessageForwarder>& forwarders);
 
-    bool HasMessageCallback(int32_t classID, int messageID) const
-    {
-        if (static_cast<uint32_t>(classID) >= static_cast<uint32_t>(m_ClassCount) ||
-            static_cast<uint32_t>(messageID) >= static_cast<uint32_t>(m_MessageCount))
-            return false;
-        const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID;
-        return (m_Matrix[bit >> 5] >> (bit & 31)) & 1u;
-    }
+    bool HasMessageCallback(int32_t classID, int messageID) const { return BitAt(m_Matrix, classID, messageID); }
+    // Whether a send delivers the message to the class now: it handles it
+    // and delivery is not switched off.
+    bool DeliversMessage(int32_t classID, int messageID) const { return BitAt(m_Delivered, classID, messageID); }
+    // Delivery of one message to every component of one class (not its
+    // derived classes) off or on; main thread only.
+    void SetMessageEnabled(int32_t classID, int messageID, bool enabled);
     bool WillHandleMessage(Object* receiver, int32_t classID, int messageID) const;
     void HandleMessage(Object* receiver, int32_t classID, int messageID, MessageData& data) const
     {
@@ -124,7 +124,24 @@ public:
     int GetClassCount() const { return m_ClassCount; }
 
 private:
+    // The bit of (class, message) in the matrices; false out of range.
+    bool BitIndex(int32_t classID, int messageID, size_t& bit) const
+    {
+        if (static_cast<uint32_t>(classID) >= static_cast<uint32_t>(m_ClassCount) ||
+            static_cast<uint32_t>(messageID) >= static_cast<uint32_t>(m_MessageCount))
+            return false;
+        bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID;
+        return true;
+    }
+    bool BitAt(const std::vector<uint32_t>& bits, int32_t classID, int messageID) const
+    {
+        size_t bit;
+        return BitIndex(classID, messageID, bit) && ((bits[bit >> 5] >> (bit & 31)) & 1u);
+    }
+
     std::vector<uint32_t> m_Matrix;
+    // m_Matrix without the pairs switched off.
+    std::vector<uint32_t> m_Delivered;
     std::vector<MessageForwarder> m_Forwarders;
     int m_ClassCount = 0;
     int m_MessageCount = 0;

@@ -56,6 +56,63 @@ TEST(Messages, HandlersAreInheritedAndParameterConflictsExcluded)
     EXPECT_FALSE(go->WillHandleMessage(kJointBreak));
 }
 
+TEST(Messages, DeliverySwitchedOffForAClassMissesThatClassOnly)
+{
+    MessageHandler& handler = GameObject::GetMessageHandler();
+    GameObject* go = MakeGameObject(true);
+    // The one receiver last, behind components that take nothing.
+    GameObject::AddComponentInternal(*go, *Make<MismatchedComponent>());
+    GameObject::AddComponentInternal(*go, *Make<MismatchedComponent>());
+    Component* recording = Make<RecordingComponent>();
+    GameObject::AddComponentInternal(*go, *recording);
+    go->SetSupportedMessagesDirty();
+    Transform* transform = go->QueryComponentTransform();
+    auto heard = [] {
+        std::vector<int32_t> ids;
+        for (const Event& e : Events())
+            if (e.what == "OnTransformChanged")
+                ids.push_back(e.instanceID);
+        Events().clear();
+        return ids;
+    };
+    Events().clear();
+    transform->SendTransformChanged(1);
+    EXPECT_EQ(heard(), std::vector<int32_t>{recording->GetInstanceID()});
+
+    handler.SetMessageEnabled(RecordingComponent::kClassID, kTransformChanged.messageID, false);
+    transform->SendTransformChanged(1);
+    MessageData data;
+    data.SetInt(1);
+    Ludra::SendMessageDirect(*recording, kTransformChanged, data);
+    EXPECT_TRUE(heard().empty());
+    EXPECT_FALSE(go->WillHandleMessage(kTransformChanged));
+    // Still a handler of the message: the transform still knows its object
+    // listens when the list is looked at again meanwhile.
+    EXPECT_TRUE(handler.HasMessageCallback(RecordingComponent::kClassID, kTransformChanged.messageID));
+    go->SetSupportedMessagesDirty();
+    handler.SetMessageEnabled(RecordingComponent::kClassID, kTransformChanged.messageID, true);
+    transform->SendTransformChanged(1);
+    EXPECT_EQ(heard(), std::vector<int32_t>{recording->GetInstanceID()});
+
+    // A derived class keeps its own bit; other messages still reach the class.
+    handler.SetMessageEnabled(RecordingComponent::kClassID, kTransformChanged.messageID, false);
+    Component* derived = Make<DerivedRecordingComponent>();
+    GameObject::AddComponentInternal(*go, *derived);
+    go->SetSupportedMessagesDirty();
+    transform->SendTransformChanged(1);
+    EXPECT_EQ(heard(), std::vector<int32_t>{derived->GetInstanceID()});
+    go->SetLayer(3);
+    EXPECT_FALSE(Events().empty());
+    handler.SetMessageEnabled(RecordingComponent::kClassID, kTransformChanged.messageID, true);
+    Events().clear();
+    transform->SendTransformChanged(1);
+    EXPECT_EQ(heard(), (std::vector<int32_t>{recording->GetInstanceID(), derived->GetInstanceID()}));
+    // Switching on a pair no class handles gives it no handler.
+    handler.SetMessageEnabled(ClassID_Transform, kTransformChanged.messageID, true);
+    EXPECT_FALSE(handler.DeliversMessage(ClassID_Transform, kTransformChanged.messageID));
+    handler.SetMessageEnabled(100000, kTransformChanged.messageID, false);
+}
+
 TEST(Messages, ScriptsGetOnlyScriptMessagesAndDisabledOnesMissRenderMessages)
 {
     GameObject* go = MakeGameObject(true);

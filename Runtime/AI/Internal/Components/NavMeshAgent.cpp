@@ -23,10 +23,6 @@ const float kUnknownYaw = std::numeric_limits<float>::infinity();
 
 void OnAgentTransformChanged(Object* receiver, int, MessageData& data)
 {
-    // The agents' own write-back is not news to them.
-    const NavMeshManager* manager = GetNavMeshManagerPtr();
-    if (manager != nullptr && !manager->AgentTransformMessagesEnabled())
-        return;
     static_cast<NavMeshAgent*>(receiver)->OnTransformChanged(data.GetInt() & 0xff);
 }
 
