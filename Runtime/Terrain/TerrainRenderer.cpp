@@ -301,6 +301,24 @@ void TerrainRenderer::RenderStep2()
         EnforceLodTransitions(GetRoot());
 }
 
+// Whether the four-direction check of a drawn node may split anything. A
+// neighbour that shares the node's parent has that parent, split while the
+// node is drawn under it: it never counts. What is left is the neighbour
+// across the parent's edge on each axis inside this terrain (hidden, with a
+// hidden parent) and edges on a border with a neighbouring terrain.
+// Splitting never hides a node: a direction that splits nothing when the
+// node is reached splits nothing after an earlier direction's split either.
+inline bool TerrainRenderer::NeedsTransition(const QuadTreeNode& node) const
+{
+    const QuadTreeNode* nodes = m_Nodes.data();
+    if (node.parent < 0 || nodes[node.parent].state == QuadTreeNode::kHidden)
+        return true;
+    // Where the edge is the terrain's, the node itself (drawn) stands in.
+    return (nodes[node.across[0]].state | nodes[node.acrossParent[0]].state) == QuadTreeNode::kHidden ||
+           (nodes[node.across[1]].state | nodes[node.acrossParent[1]].state) == QuadTreeNode::kHidden ||
+           (node.borderEdges & m_NeighborEdges) != 0;
+}
+
 void TerrainRenderer::EnforceLodTransitions(QuadTreeNode& node)
 {
     if (node.state == QuadTreeNode::kHidden)
@@ -319,24 +337,6 @@ void TerrainRenderer::EnforceLodTransitions(QuadTreeNode& node)
     }
     if (NeedsTransition(node))
         EnforceNeighborTransitions(node);
-}
-
-// Whether the four-direction check of a drawn node may split anything. A
-// neighbour that shares the node's parent has that parent, split while the
-// node is drawn under it: it never counts. What is left is the neighbour
-// across the parent's edge on each axis inside this terrain (hidden, with a
-// hidden parent) and edges on a border with a neighbouring terrain.
-// Splitting never hides a node: a direction that splits nothing when the
-// node is reached splits nothing after an earlier direction's split either.
-bool TerrainRenderer::NeedsTransition(const QuadTreeNode& node) const
-{
-    const QuadTreeNode* nodes = m_Nodes.data();
-    if (node.parent < 0 || nodes[node.parent].state == QuadTreeNode::kHidden)
-        return true;
-    // Where the edge is the terrain's, the node itself (drawn) stands in.
-    return (nodes[node.across[0]].state | nodes[node.acrossParent[0]].state) == QuadTreeNode::kHidden ||
-           (nodes[node.across[1]].state | nodes[node.acrossParent[1]].state) == QuadTreeNode::kHidden ||
-           (node.borderEdges & m_NeighborEdges) != 0;
 }
 
 void TerrainRenderer::EnforceNeighborTransitions(QuadTreeNode& node)

@@ -30,7 +30,7 @@ namespace Ludra
 class Material;
 }
 
-struct QuadTreeNode
+struct alignas(64) QuadTreeNode
 {
     enum State : uint8_t
     {
@@ -44,18 +44,15 @@ struct QuadTreeNode
         kRefillVertices = 2,
         kChooseIndices = 4
     };
-    IndexBuffer* indexBuffer = nullptr;
-    uint32_t indexCount = 0;
-    VertexBuffer* vertexBuffer = nullptr;
-    uint32_t stride = 0;
-    AABB localBounds;
+    // What the level-of-detail steps read, in the first 64 bytes.
     AABB worldBounds;
-    int edgeMask = 15;
     float maxHeightError = 0;
     uint8_t state = kHidden;
-    uint8_t builtState = kHidden;
     uint8_t flags = 0;
-    int x = 0, y = 0, level = 0;
+    // A bit per direction whose edge lies on the terrain's border.
+    uint8_t borderEdges = 0;
+    uint8_t builtState = kHidden;
+    int level = 0;
     // Places in the renderer's node array, made with the nodes: the parent
     // (-1 at the root), the first child (-1 at level 0; the others follow at
     // +1, +childRow and +childRow + 1), and per axis (x, then y) the
@@ -66,9 +63,16 @@ struct QuadTreeNode
     int32_t childRow = 0;
     int32_t across[2] = {0, 0};
     int32_t acrossParent[2] = {0, 0};
-    // A bit per direction whose edge lies on the terrain's border.
-    uint8_t borderEdges = 0;
+
+    IndexBuffer* indexBuffer = nullptr;
+    VertexBuffer* vertexBuffer = nullptr;
+    uint32_t indexCount = 0;
+    uint32_t stride = 0;
+    AABB localBounds;
+    int edgeMask = 15;
+    int x = 0, y = 0;
 };
+static_assert(sizeof(QuadTreeNode) == 128, "a node is two cache lines, the walk's in the first");
 
 class TerrainRenderer
 {
