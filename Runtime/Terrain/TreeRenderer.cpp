@@ -448,6 +448,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     m_FullTrees.clear();
     std::vector<int32_t>& singles = m_Singles;
     singles.clear();
+    m_SingleKeys.clear();
     RenderRecurse(*m_TreeBinaryTree, planes, singles, cameraPosition, nearDistance * nearDistance,
                   treeDistance * treeDistance);
     // Leaves not drawn in this pass give up their meshes at once.
@@ -457,19 +458,14 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
             leaf->DestroyMeshes();
             leaf->visibility = 0;
         }
-    // Far to near, trees at one distance kept in walk order: a stable sort,
-    // made of keys kept between passes (std::stable_sort takes a buffer
-    // from the heap every time).
-    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
-    std::vector<SingleKey>& keys = m_SingleKeys;
-    keys.resize(singles.size());
+    // Far to near, trees at one distance kept in walk order: a stable sort
+    // of the keys the walk made (std::stable_sort would take a buffer from
+    // the heap every pass).
+    std::sort(m_SingleKeys.begin(), m_SingleKeys.end());
+    m_SortedSingles.resize(singles.size());
     for (size_t k = 0; k < singles.size(); ++k)
-        keys[k] = SingleKey{instances[size_t(singles[k])].cameraDistanceSqr, uint32_t(k), singles[k]};
-    std::sort(keys.begin(), keys.end(), [](const SingleKey& a, const SingleKey& b) {
-        return a.distanceSqr > b.distanceSqr || (!(b.distanceSqr > a.distanceSqr) && a.place < b.place);
-    });
-    for (size_t k = 0; k < singles.size(); ++k)
-        singles[k] = keys[k].instance;
+        m_SortedSingles[k] = singles[uint32_t(m_SingleKeys[k])];
+    singles.swap(m_SortedSingles);
 
     Vendra::PropertySheet& globals = *Vendra::GetSharedPassContext().properties;
     // Name look-ups take the registry's lock and search it: once a process.
@@ -565,7 +561,14 @@ void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Vector4f planes[8],
             if (tree.cameraDistanceSqr < nearSqr)
                 m_FullTrees.push_back(i);
             else if (leafInView && IntersectAABBPlaneBoundsOptimized(TreeWorldBox(i), planes, 8))
+            {
+                // A distance is never negative, so its bits order as it
+                // does; inverted, the far trees come first.
+                uint32_t bits;
+                std::memcpy(&bits, &tree.cameraDistanceSqr, sizeof(bits));
+                m_SingleKeys.push_back(uint64_t(~bits) << 32 | uint32_t(singles.size()));
                 singles.push_back(i);
+            }
         }
         return;
     }

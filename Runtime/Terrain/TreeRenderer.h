@@ -224,13 +224,9 @@ private:
     std::vector<TreeBinaryTree*> m_RenderedBatches;
     std::vector<TreeBinaryTree*> m_PreviousBatches;
     std::vector<int32_t> m_Singles;
-    struct SingleKey
-    {
-        float distanceSqr;
-        uint32_t place;
-        int32_t instance;
-    };
-    std::vector<SingleKey> m_SingleKeys;
+    // Each single's distance (bits inverted) over its place in the walk.
+    std::vector<uint64_t> m_SingleKeys;
+    std::vector<int32_t> m_SortedSingles;
     mutable std::vector<BillboardShape> m_BillboardShapes;
     mutable std::vector<uint16_t> m_QuadIndices;
     std::unique_ptr<ImposterRenderTexture> m_ImposterRenderTexture;

@@ -357,15 +357,17 @@ TEST_F(TreeRendererTest, AFullTreesBlockIsRebuiltExactlyWhenAValueChanges)
 // it: a full tree, a single billboard or nothing.
 TEST_F(TreeRendererTest, NearLeafTreesSortByTheirOwnDistanceAndBox)
 {
-    // 499 trees on rings around the camera, at every angle, some across
-    // the frustum's sides and the band's edges.
+    // 496 trees on rings around the camera, at every angle, some across
+    // the frustum's sides and the band's edges, and three on one spot in
+    // view past the near distance.
     const int count = 499;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count - 3; ++i)
     {
         const float angle = float(i) * 0.37f, distance = 8.0f + float(i % 29) * 4.1f;
         Place(distance * std::cos(angle), distance * std::sin(angle));
         data->GetTreeDatabase().GetInstances().back().widthScale = 0.25f + float(i % 7) * 0.6f;
     }
+    Place(70.0f, 3.0f, 3);
     Make();
     const float treeDistance = 110.0f, billboardDistance = 40.0f, crossFade = 10.0f;
     Render(treeDistance, billboardDistance, crossFade);
@@ -392,7 +394,14 @@ TEST_F(TreeRendererTest, NearLeafTreesSortByTheirOwnDistanceAndBox)
             singles.push_back(i);
     }
     EXPECT_EQ(renderer->GetFullTrees(), full);
-    std::vector<int32_t> drawn = renderer->GetSingles();
+    // Far to near; trees at one distance in the walk's (the leaf's) order.
+    const std::vector<int32_t>& order = renderer->GetSingles();
+    for (size_t k = 1; k < order.size(); ++k)
+        EXPECT_GE(Tree(order[k - 1]).cameraDistanceSqr, Tree(order[k]).cameraDistanceSqr) << k;
+    const auto spot = std::find(order.begin(), order.end(), count - 3);
+    ASSERT_LE(spot + 3, order.end());
+    EXPECT_EQ(std::vector<int32_t>(spot, spot + 3), (std::vector<int32_t>{count - 3, count - 2, count - 1}));
+    std::vector<int32_t> drawn = order;
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, singles);
     EXPECT_GT(full.size(), 20u);
