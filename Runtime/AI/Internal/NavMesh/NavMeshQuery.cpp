@@ -32,44 +32,42 @@ void DeleteNav(T* object)
 }
 
 // closest = the nearest point on the polygon's edges unless pos lies inside
-// (then pos itself); true when inside. The same sums as
-// dtDistancePtPolyEdgesSqr over the tile's own vertices, the inside test
-// first: the search asks this for every polygon it reaches, and the edge
-// distances matter only outside.
+// (then pos itself); true when inside. The sums of dtDistancePtPolyEdgesSqr
+// in one pass over the tile's own vertices: the search asks this for every
+// polygon it reaches.
 bool ClosestOnEdges(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* closest)
 {
-    const float* v[DT_VERTS_PER_POLYGON];
     const int nv = poly->vertCount;
+    const float* v[DT_VERTS_PER_POLYGON + 1];
     for (int i = 0; i < nv; ++i)
         v[i] = &tile->verts[poly->verts[i] * 3];
-    dtVcopy(closest, pos);
+    v[nv] = v[0];
     bool inside = false;
-    for (int i = 0, j = nv - 1; i < nv; j = i++)
+    float best = 0.0f, bestT = 0.0f;
+    int imin = 0;
+    // Edge e runs from vertex e to the next; the nearest is the first one on ties.
+    for (int e = 0; e < nv; ++e)
     {
-        const float* vi = v[i];
-        const float* vj = v[j];
+        const float* vj = v[e];
+        const float* vi = v[e + 1];
         if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
             (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
             inside = !inside;
-    }
-    if (inside)
-        return true;
-    // The nearest edge, the first one on ties.
-    float bestT;
-    float best = dtDistancePtSegSqr2D(pos, v[0], v[nv > 1 ? 1 : 0], bestT);
-    int imin = 0;
-    for (int i = 1; i < nv; ++i)
-    {
         float t;
-        const float d = dtDistancePtSegSqr2D(pos, v[i], v[i + 1 < nv ? i + 1 : 0], t);
-        if (d < best)
+        const float d = dtDistancePtSegSqr2D(pos, vj, vi, t);
+        if (e == 0 || d < best)
         {
             best = d;
             bestT = t;
-            imin = i;
+            imin = e;
         }
     }
-    dtVlerp(closest, v[imin], v[imin + 1 < nv ? imin + 1 : 0], bestT);
+    if (inside)
+    {
+        dtVcopy(closest, pos);
+        return true;
+    }
+    dtVlerp(closest, v[imin], v[imin + 1], bestT);
     return false;
 }
 
@@ -435,8 +433,10 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     return m_query.status;
 }
 
-void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, const SearchPoly& best,
-                                         dtNode* bestNode, float bestCostModifier)
+// Inline into the search's loop: it runs for every link of every node taken.
+[[gnu::always_inline]] inline void dtNavMeshQuery::updateNeighbourLink(const dtLink& link, dtPolyRef parentRef,
+                                                                       const SearchPoly& best, dtNode* bestNode,
+                                                                       float bestCostModifier)
 {
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
