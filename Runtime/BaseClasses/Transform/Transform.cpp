@@ -199,10 +199,18 @@ void Transform::RecalculateTransformType()
 
 void Transform::SendTransformChanged(int mask)
 {
-    mask |= m_PendingChangeMask;
-    m_PendingChangeMask = 0;
-    m_CacheValid = false;
-    m_HasChanged = true;
+    // Written only when they change: a transform moved on another thread
+    // (navigation agents, physics poses) and notified here then keeps its
+    // flags' cache line clean for that thread's next write.
+    if (m_PendingChangeMask != 0)
+    {
+        mask |= m_PendingChangeMask;
+        m_PendingChangeMask = 0;
+    }
+    if (m_CacheValid)
+        m_CacheValid = false;
+    if (!m_HasChanged)
+        m_HasChanged = true;
 
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && (m_HandlesTransformChanged || (mask & kParentingChanged)))
