@@ -556,7 +556,9 @@ void TreeRenderer::RenderRecurse(TreeBinaryTree& node, const Vector4f planes[8],
         {
             TreeInstance& tree = instances[size_t(i)];
             tree.cameraDistanceSqr = HorizontalDistanceSqr(cameraPosition, GetWorldPosition(tree));
-            if (tree.cameraDistanceSqr >= farSqr)
+            // Written so a tree whose distance is NaN (a NaN position) is
+            // dropped too: the keys below order only real distances.
+            if (!(tree.cameraDistanceSqr < farSqr))
                 continue;
             if (tree.cameraDistanceSqr < nearSqr)
                 m_FullTrees.push_back(i);
@@ -754,7 +756,7 @@ __attribute__((always_inline)) inline void WriteBillboardsPackedBody(const Billb
     const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     const __m128 onlyY = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
-    const __m128 halves = _mm_setr_ps(0.5f, 0.5f, -1.0f, 1.0f);
+    const __m128 halves = _mm_setr_ps(0.5f, 0.5f, 1.0f, 1.0f);
     const __m128 flip0 = _mm_setr_ps(0.0f, -0.0f, -0.0f, 0.0f), flip1 = _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f),
                  flip2 = _mm_setr_ps(0.0f, 0.0f, -0.0f, 0.0f);
     __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
@@ -771,9 +773,12 @@ __attribute__((always_inline)) inline void WriteBillboardsPackedBody(const Billb
         std::memcpy(&tintBits, &tint, sizeof(tintBits));
         const __m128 first = _mm_or_ps(_mm_and_ps(q, xyz),
                                        _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(int(tintBits)), 12)));
-        // across, wide, below, above: (0.5 w) M, (0.5 w) width, (-h) below, h above.
-        const __m128 corner = _mm_mul_ps(_mm_mul_ps(_mm_shuffle_ps(scales, scales, _MM_SHUFFLE(1, 1, 0, 0)), halves),
-                                         _mm_loadu_ps(&s.size));
+        // across, wide, below, above: (0.5 w) M, (0.5 w) width, (-h) below, h above;
+        // -h is a sign flip (flip2), as the plain form's is: a product by -1
+        // would keep a NaN's sign.
+        const __m128 corner = _mm_mul_ps(
+            _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(scales, scales, _MM_SHUFFLE(1, 1, 0, 0)), flip2), halves),
+            _mm_loadu_ps(&s.size));
         const __m128 lower = _mm_shuffle_ps(corner, corner, _MM_SHUFFLE(2, 1, 0, 0));  // -, across, wide, below
         const __m128 upper = _mm_shuffle_ps(corner, corner, _MM_SHUFFLE(3, 1, 0, 0));  // -, across, wide, above
         const __m128 left = _mm_load_ss(&s.left), right = _mm_load_ss(&s.right);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraUtil.h"
@@ -252,7 +255,10 @@ TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
                           {-250.5f, 41.25f, 0.3f, 1.7f, {17, 200, 99, 3}, {255, 1, 77, 254}},
                           {999.9f, 0, 0, 2, {0, 0, 0, 0}, {255, 255, 255, 255}},
                           {0.001f, 12, -1.5f, -0.25f, {255, 255, 255, 255}, {9, 9, 9, 9}},
-                          {512, 512, 1, 1, {1, 2, 3, 4}, {5, 6, 7, 8}}};
+                          {512, 512, 1, 1, {1, 2, 3, 4}, {5, 6, 7, 8}},
+                          {40, 7, 1.25f, std::numeric_limits<float>::quiet_NaN(), {4, 3, 2, 1}, {8, 7, 6, 5}},
+                          {-40, 7, 0.75f, std::numeric_limits<float>::infinity(), {9, 8, 7, 6}, {1, 1, 1, 1}},
+                          {60, -7, 1, -std::numeric_limits<float>::infinity(), {3, 3, 3, 3}, {2, 2, 2, 2}}};
     for (const Case& c : cases)
     {
         Place(c.x, c.z);
@@ -266,7 +272,9 @@ TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
     // Prototypes gone since the build: a tree of no size without a picture.
     data->GetTreeDatabase().GetInstances()[3].index = -1;
     data->GetTreeDatabase().GetInstances()[4].index = 7;
-    const int32_t order[] = {4, 0, 2, 1, 3};
+    const int32_t order[] = {4, 0, 6, 2, 1, 7, 3, 5};
+    const int trees = int(std::size(order));
+    const size_t corners = size_t(trees) * 4;
     const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
                                        (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
     auto* usual = physicstest::MakeObject<Mesh>();
@@ -275,31 +283,32 @@ TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
     m_Assets.push_back(split);
     split->ResizeVertices(4, channels, 0, VertexLayouts::kVertexChannelsDefault,
                           VertexLayouts::kVertexStreamsSkinnedHotColdSplit);
-    renderer->GenerateBillboardMesh(*usual, order, 5, false);
-    renderer->GenerateBillboardMesh(*split, order, 5, false);
+    renderer->GenerateBillboardMesh(*usual, order, trees, false);
+    renderer->GenerateBillboardMesh(*split, order, trees, false);
     ASSERT_EQ(usual->GetVertexData().GetStream(0).stride, 32u);
     ASSERT_NE(split->GetVertexData().GetStream(0).stride, 32u);
-    ASSERT_EQ(usual->GetVertexCount(), 20u);
-    ASSERT_EQ(split->GetVertexCount(), 20u);
-    auto bytesOf = [](const Mesh& mesh) {
-        std::vector<Vector3f> positions(20);
-        std::vector<ColorRGBA32> colors(20);
-        std::vector<float> uv(80);
+    ASSERT_EQ(usual->GetVertexCount(), corners);
+    ASSERT_EQ(split->GetVertexCount(), corners);
+    auto bytesOf = [corners](const Mesh& mesh) {
+        std::vector<Vector3f> positions(corners);
+        std::vector<ColorRGBA32> colors(corners);
+        std::vector<float> uv(corners * 4);
         mesh.ExtractVertexArray(positions.data());
         mesh.ExtractColorArray(colors.data());
         mesh.ExtractUvArray(0, uv.data(), 2);
-        mesh.ExtractUvArray(1, uv.data() + 40, 2);
-        std::vector<uint8_t> bytes(sizeof(Vector3f) * 20 + sizeof(ColorRGBA32) * 20 + sizeof(float) * 80);
-        std::memcpy(bytes.data(), positions.data(), sizeof(Vector3f) * 20);
-        std::memcpy(bytes.data() + sizeof(Vector3f) * 20, colors.data(), sizeof(ColorRGBA32) * 20);
-        std::memcpy(bytes.data() + (sizeof(Vector3f) + sizeof(ColorRGBA32)) * 20, uv.data(), sizeof(float) * 80);
+        mesh.ExtractUvArray(1, uv.data() + corners * 2, 2);
+        const size_t at[] = {sizeof(Vector3f) * corners, (sizeof(Vector3f) + sizeof(ColorRGBA32)) * corners};
+        std::vector<uint8_t> bytes(at[1] + sizeof(float) * uv.size());
+        std::memcpy(bytes.data(), positions.data(), at[0]);
+        std::memcpy(bytes.data() + at[0], colors.data(), at[1] - at[0]);
+        std::memcpy(bytes.data() + at[1], uv.data(), sizeof(float) * uv.size());
         return bytes;
     };
     EXPECT_EQ(bytesOf(*usual), bytesOf(*split));
     const AABB a = usual->GetLocalAABB(), b = split->GetLocalAABB();
     EXPECT_EQ(std::memcmp(&a, &b, sizeof(AABB)), 0);
     // Tree 0 (list place 1): uv1 of its first corner is (-wide, below).
-    std::vector<float> uv1(40);
+    std::vector<float> uv1(corners * 2);
     usual->ExtractUvArray(1, uv1.data(), 2);
     EXPECT_FLOAT_EQ(uv1[8], -0.5f * 2.0f * 5.7f);
     EXPECT_FLOAT_EQ(uv1[9], -0.5f * ((4.0f - 4.0f) + (5.7f - 4.0f) / 2.0f));
@@ -406,6 +415,43 @@ TEST_F(TreeRendererTest, NearLeafTreesSortByTheirOwnDistanceAndBox)
     EXPECT_EQ(drawn, singles);
     EXPECT_GT(full.size(), 20u);
     EXPECT_GT(singles.size(), 5u);
+}
+
+// A tree whose position is NaN or infinite (a spoiled record) is drawn in no
+// form, and the other trees of its leaf come out as they would without it.
+TEST_F(TreeRendererTest, ATreeAtANaNOrInfinitePlaceIsDroppedAndTheOthersKeepTheirPlaces)
+{
+    for (float x : {20.0f, 25.0f, 60.0f, 70.0f, 70.0f, 80.0f, 90.0f})
+        Place(x, x * 0.05f - 2.0f);
+    Place(65.0f, 0.0f, 2);  // 7 and 8: spoiled below
+    Make();
+    auto spoil = [&](const Vector3f& a, const Vector3f& b) {
+        data->GetTreeDatabase().GetInstances()[7].position = a;
+        data->GetTreeDatabase().GetInstances()[8].position = b;
+        Render(110.0f, 40.0f, 10.0f);
+        ASSERT_EQ(renderer->GetTreeBinaryTree()->left, nullptr);
+    };
+    // Without them: both past the far distance.
+    spoil(Vector3f(0.9f, 0, 0), Vector3f(0.95f, 0, 0));
+    const std::vector<int32_t> full = renderer->GetFullTrees(), singles = renderer->GetSingles();
+    const int billboards = renderer->GetSingleBillboardCount();
+    ASSERT_EQ(full.size(), 2u);
+    ASSERT_EQ(singles.size(), 5u);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::pair<Vector3f, Vector3f> spoiled[] = {
+        {Vector3f(nan, 0, 0), Vector3f(0.065f, 0, nan)},
+        {Vector3f(inf, 0, 0), Vector3f(0.065f, 0, -inf)},
+        {Vector3f(nan, 0, nan), Vector3f(-inf, 0, inf)},
+        {Vector3f(-nan, 0, 0), Vector3f(0.065f, 0, -nan)},
+    };
+    for (const auto& [a, b] : spoiled)
+    {
+        SCOPED_TRACE(testing::Message() << a.x << " " << a.z << " / " << b.x << " " << b.z);
+        spoil(a, b);
+        EXPECT_EQ(renderer->GetFullTrees(), full);
+        EXPECT_EQ(renderer->GetSingles(), singles);
+        EXPECT_EQ(renderer->GetSingleBillboardCount(), billboards);
+    }
 }
 
 TEST_F(TreeRendererTest, LightsFillTheFirstFourSlotsAndTheRestAreDark)
