@@ -1,7 +1,6 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -160,33 +159,6 @@ void WriteQuad(uint16_t* out, int slot)
     out[3] = uint16_t(v + 2);
     out[4] = uint16_t(v + 1);
     out[5] = uint16_t(v + 3);
-}
-// What a full tree's block holds, in this order.
-struct TreeBlockEntry
-{
-    const char* name;
-    uint8_t rows, cols;
-};
-constexpr TreeBlockEntry kTreeBlock[] = {{"_TerrainEngineBendTree", 4, 4}, {"_TreeInstanceColor", 1, 4},
-                                         {"_TreeInstanceScale", 1, 4},     {"_SquashPlaneNormal", 1, 4},
-                                         {"_SquashAmount", 1, 1},          {"_Wind", 1, 4}};
-constexpr size_t kTreeBlockFloats = 33;
-
-// Whether the block holds exactly these entries and bits.
-bool HoldsTreeBlock(const MaterialPropertyBlock& block,
-                    const std::array<Vendra::FastPropertyName, std::size(kTreeBlock)>& names, const float* values)
-{
-    if (block.GetPropertyCount() != std::size(kTreeBlock) || block.GetBufferSize() != kTreeBlockFloats)
-        return false;
-    for (size_t n = 0, at = 0; n < std::size(kTreeBlock); at += kTreeBlock[n].rows * kTreeBlock[n].cols, ++n)
-    {
-        const MaterialPropertyBlock::Property& entry = block.GetProperty(n);
-        if (entry.nameIndex != names[n].index || entry.rows != kTreeBlock[n].rows ||
-            entry.cols != kTreeBlock[n].cols || entry.arraySize != 1 || entry.textureDimension != 0 ||
-            size_t(entry.offset) != at)
-            return false;
-    }
-    return std::memcmp(block.GetBuffer(), values, kTreeBlockFloats * sizeof(float)) == 0;
 }
 }  // namespace
 
@@ -931,12 +903,12 @@ void TreeRenderer::SetFullTreeProperties(const Camera& camera, float billboardDi
     const Vector3f forward =
         cameraTransform != nullptr ? cameraTransform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
     WindManager& wind = WindManager::GetInstance();
-    static const auto names = [] {
-        std::array<Vendra::FastPropertyName, std::size(kTreeBlock)> made;
-        for (size_t n = 0; n < made.size(); ++n)
-            made[n] = Vendra::FastPropertyName(kTreeBlock[n].name);
-        return made;
-    }();
+    static const Vendra::FastPropertyName kBendTree("_TerrainEngineBendTree");
+    static const Vendra::FastPropertyName kInstanceColor("_TreeInstanceColor");
+    static const Vendra::FastPropertyName kInstanceScale("_TreeInstanceScale");
+    static const Vendra::FastPropertyName kSquashPlaneNormal("_SquashPlaneNormal");
+    static const Vendra::FastPropertyName kSquashAmount("_SquashAmount");
+    static const Vendra::FastPropertyName kWind("_Wind");
     for (int32_t i : m_FullTrees)
     {
         const TreeInstance& tree = instances[size_t(i)];
@@ -966,28 +938,18 @@ void TreeRenderer::SetFullTreeProperties(const Camera& camera, float billboardDi
         const ColorRGBA32& c = tree.color;
         const ColorRGBA32& l = tree.lightmapColor;
 
-        // The block as it goes to the shader, in the order of kTreeBlock.
-        float values[kTreeBlockFloats];
-        std::memcpy(values, bendMatrix.GetPtr(), 16 * sizeof(float));
-        const Vector4f rest[3] = {
-            Vector4f(channel(c.r, l.r), channel(c.g, l.g), channel(c.b, l.b), channel(c.a, l.a)),
-            Vector4f(w, h, w, 1.0f), Vector4f(forward, 0.5f * p.width * w * p2)};
-        std::memcpy(values + 16, rest, sizeof(rest));
-        values[28] = fade + (1.0f - fade) * 0.04f;
-        std::memcpy(values + 29, force.GetPtr(), 4 * sizeof(float));
-
         LegacyTreeInstanceRenderer& renderer = *GetMeshTreeRenderer(i);
         MaterialPropertyBlock& block = renderer.GetTreeProperties();
-        // A tree whose values are bit for bit those of the last pass (no
-        // wind moving it, the camera's facing unchanged) keeps its block
-        // and the hash made of it.
-        if (!HoldsTreeBlock(block, names, values))
-        {
-            block.Clear();
-            for (size_t n = 0, at = 0; n < std::size(kTreeBlock); at += kTreeBlock[n].rows * kTreeBlock[n].cols, ++n)
-                block.AddProperty(names[n], values + at, kTreeBlock[n].rows, kTreeBlock[n].cols, 1);
-            block.ComputeHash();
-        }
+        block.Clear();
+        block.AddPropertyMatrix(kBendTree, bendMatrix);
+        block.AddPropertyVector(kInstanceColor,
+                                Vector4f(channel(c.r, l.r), channel(c.g, l.g), channel(c.b, l.b), channel(c.a, l.a)));
+        block.AddPropertyVector(kInstanceScale, Vector4f(w, h, w, 1.0f));
+        block.AddPropertyVector(kSquashPlaneNormal,
+                                Vector4f(forward, 0.5f * p.width * w * p2));
+        block.AddPropertyFloat(kSquashAmount, fade + (1.0f - fade) * 0.04f);
+        block.AddPropertyVector(kWind, force);
+        block.ComputeHash();
         renderer.Update(fade == 1.0f);
         m_MeshTreeSceneNodes[size_t(m_TreeIndexToSceneNode[size_t(i)])].layer = uint32_t(layer);
     }

@@ -314,9 +314,9 @@ TEST_F(TreeRendererTest, BillboardsInSplitStreamsMatchTheUsualLayoutBitForBit)
     EXPECT_FLOAT_EQ(uv1[9], -0.5f * ((4.0f - 4.0f) + (5.7f - 4.0f) / 2.0f));
 }
 
-// A full tree's block is kept, hash and all, while its values stay bit for
-// bit; any change rebuilds it and its hash.
-TEST_F(TreeRendererTest, AFullTreesBlockIsRebuiltExactlyWhenAValueChanges)
+// A full tree's block holds this pass's values, and its hash is of them:
+// unchanged values give the same bits and hash, changed ones new bits.
+TEST_F(TreeRendererTest, AFullTreesBlockHoldsEachPasssValuesAndTheirHash)
 {
     Place(30.0f, 0);  // 0: near, fade 1
     Place(60.0f, 0);  // 1: in the cross-fade band
