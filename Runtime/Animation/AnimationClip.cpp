@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Mesh/CompressedAnimationCurve.h"
@@ -21,7 +22,6 @@ namespace
 // Stored on the compression flags; the inspector may not edit them.
 constexpr uint32_t kNotEditableMeta = 1u << 4;
 constexpr int32_t kClassTransform = 4;
-constexpr int32_t kClipAnimatorClassID = 95;
 
 AnimationClip::DidModifyClipCallback gDidModifyClipCallback = nullptr;
 
@@ -140,7 +140,7 @@ bool AnimationClip::IsLooping()
 bool AnimationClip::IsHumanMotion()
 {
     for (const FloatCurve& curve : m_FloatCurves)
-        if (curve.classID == kClipAnimatorClassID &&
+        if (curve.classID == ClassID_Animator &&
             cobrel::animation::FindMuscleIndex(TextCRC(curve.attribute)) >= cobrel::animation::kRootChannelsEnd)
             return true;
     return false;
@@ -324,7 +324,7 @@ void AnimationClip::ConvertOldMotionCurves()
     static const char* const kNew[] = {"RootT.x", "RootT.y", "RootT.z", "RootQ.x", "RootQ.y", "RootQ.z", "RootQ.w"};
     for (FloatCurve& curve : m_FloatCurves)
     {
-        if (curve.classID != kClipAnimatorClassID)
+        if (curve.classID != ClassID_Animator)
             continue;
         for (size_t i = 0; i < std::size(kOld); ++i)
             if (curve.attribute == LudraStr(kOld[i]))
@@ -359,7 +359,7 @@ void AnimationClip::AppendBindingsFromLegacyBinding()
         else
         {
             generic.attribute = value.m_ID;
-            generic.classID = kClipAnimatorClassID;
+            generic.classID = ClassID_Animator;
         }
         m_ClipBindingConstant.genericBindings.push_back(generic);
         i += consumed;

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
@@ -20,7 +21,6 @@ namespace Animation
 namespace
 {
 constexpr uint16_t kClassTransform = 4;
-constexpr uint16_t kClassAnimator = 95;
 static_assert(sizeof(PPtr<Object>) == sizeof(int32_t), "a clip's reference table reads as instance identifiers");
 
 enum BindingState : uint8_t
@@ -321,7 +321,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const cobrel::animation::Contro
     // Controller parameters animated by curves, and the gravity weight.
     for (uint32_t f = 0; f < floats.size(); ++f)
     {
-        if (floats[f].classID != kClassAnimator)
+        if (floats[f].classID != ClassID_Animator)
             continue;
         const int32_t parameter = cobrel::FindValueIndex(controller->m_Values.Get(), floats[f].attribute);
         if (parameter >= 0 && uint32_t(parameter) < set->m_ParameterCount)

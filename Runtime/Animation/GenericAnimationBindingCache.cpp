@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -22,7 +23,6 @@ namespace Animation
 namespace
 {
 constexpr int32_t kClassGameObject = 1;
-constexpr int32_t kAnimatorClassID = 95;
 constexpr int32_t kClassScriptBehaviour = 114;
 constexpr uint32_t kScriptOffsetBit = 0x80000000u;
 constexpr uint32_t kNoOffset = 0xFFFFFFFFu;
@@ -127,7 +127,7 @@ uint32_t HashName(const char* text)
 
 bool IsMuscleBinding(const GenericBinding& binding)
 {
-    return binding.classID == kAnimatorClassID && binding.customType == kMuscleBindingType;
+    return binding.classID == ClassID_Animator && binding.customType == kMuscleBindingType;
 }
 
 void SetScriptBindingSupport(IScriptBindingSupport* support)
@@ -180,7 +180,7 @@ int32_t GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding,
     int32_t result = kBindingNone;
     if (gameObject == nullptr || BindCustomOrScript(binding, *gameObject, false, bound, result))
         return result;
-    if (binding.classID == kAnimatorClassID)
+    if (binding.classID == ClassID_Animator)
         return kBindingFloatValue;
     if (binding.classID == kClassGameObject)
     {

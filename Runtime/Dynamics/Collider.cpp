@@ -23,7 +23,6 @@
 namespace
 {
 constexpr uint32_t kStaticActorBit = 0x1;
-constexpr uint32_t kCollisionDisabledBit = 0x10;
 
 void OnLayerChanged(Object* receiver, int, MessageData&)
 {

@@ -7,6 +7,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 
@@ -16,8 +17,6 @@
 
 namespace
 {
-constexpr uint32_t kVehicleCollisionDisabledBit = 0x10;
-
 struct VehicleRegistry
 {
     std::vector<PxVehicleWheels*> vehicles;
@@ -239,7 +238,7 @@ PxQueryHitType::Enum VehicleWheelRaycastPreFilter(PxFilterData wheelData, PxFilt
     if (manager != nullptr && (manager->GetIgnoreCollision(int(wheelData.word0 & 0xFF), int(shapeData.word0 & 0xFF)) ||
                                manager->GetIgnoreCollision(wheelData, shapeData)))
         return PxQueryHitType::eNONE;
-    if (((wheelData.word2 | shapeData.word2) & kVehicleCollisionDisabledBit) != 0)
+    if (((wheelData.word2 | shapeData.word2) & kCollisionDisabledBit) != 0)
         return PxQueryHitType::eNONE;
     return PxQueryHitType::eBLOCK;
 }

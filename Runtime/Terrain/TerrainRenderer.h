@@ -7,6 +7,7 @@
 // renderer per drawn patch and material.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -73,6 +74,7 @@ struct alignas(64) QuadTreeNode
     int x = 0, y = 0;
 };
 static_assert(sizeof(QuadTreeNode) == 128, "a node is two cache lines, the walk's in the first");
+static_assert(offsetof(QuadTreeNode, indexBuffer) == 64, "the walk's fields fill the first cache line, no more");
 
 class TerrainRenderer
 {
