@@ -6,17 +6,17 @@
 // to memory that is read afterwards. The goal is at most 2.5 times the
 // anchor's time.
 //
-// Release (-O2), AMD EPYC, one core, interleaved with the build before, at a
-// load of 20 to 30: 2.47 us for the ribbon against 1.58 us for the anchor, a
-// ratio of 1.57 (goal met; 5.45 us and 3.4 before). The ribbon goes eight
-// points a step where the processor has 256-bit vectors, four otherwise,
-// bit for bit as one at a time. The anchor is the plain loop, which the
-// compiler keeps one point a step; the two lane forms of it below are for
-// comparison only (1.08 and 0.74 us: ratios 2.3 and 3.3). What the ribbon
-// does beyond them is its own work: the side's normalisation (a square root
-// and a division), the position along the line (a division), four colour
-// channels rounded into bytes, and two 24-byte vertices a point where the
-// anchor writes 12 bytes.
+// The ribbon goes eight points a step where the processor has 256-bit
+// vectors (chosen at run time), four otherwise, bit for bit as one at a
+// time; so does the anchor. The compiler keeps the plain loop one point a
+// step, built for AVX2 or not, so the anchor's lanes are written out here:
+// eight where the processor has AVX2, four otherwise, each checked against
+// the plain loop's points. The plain loop and each lane form have rows of
+// their own for comparison (figures in bench/README.md). What the ribbon
+// does beyond the anchor is its own work: the side's normalisation (a square
+// root and a division), the position along the line (a division), four
+// colour channels rounded into bytes, and two 24-byte vertices a point where
+// the anchor writes 12 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +29,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/CameraFacing/LineBuilder.h"
 #include "Runtime/Math/Quaternion.h"
+#include "bench/Avx2.h"
 
 namespace
 {
@@ -78,30 +79,49 @@ void BM_Build3DLine(benchmark::State& state)
 }
 BENCHMARK(BM_Build3DLine);
 
-void BM_Build3DLineAnchor_CameraTransformOnly(benchmark::State& state)
+// The anchor's loop as it stands: one point a step.
+void TransformPlain(const Matrix4x4f& camera, const Vector3f* points, Vector3f* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = camera.MultiplyPoint3(points[i]);
+}
+
+using Transform = void (*)(const Matrix4x4f&, const Vector3f*, Vector3f*, int);
+
+// A form is timed over the same points and counts only if it gives the plain
+// loop's points.
+void TimeTransform(benchmark::State& state, Transform transform)
 {
     const LineInput& in = Input();
     std::vector<Vector3f> out(kPoints);
     for (auto _ : state)
     {
-        for (int i = 0; i < kPoints; ++i)
-            out[i] = in.camera.MultiplyPoint3(in.points[i]);
+        transform(in.camera, in.points.data(), out.data(), kPoints);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        if (!(out[i] == in.camera.MultiplyPoint3(in.points[i])))
+            return state.SkipWithError("the form differs from the plain loop");
 }
-BENCHMARK(BM_Build3DLineAnchor_CameraTransformOnly);
 
-#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The anchor's work in lanes, for comparing like with like: the compiler
-// keeps the plain loop one point a step. Not the goal's anchor; the same
-// points, matrix and results (each product and sum in the plain order).
+void BM_Build3DLineAnchor_CameraTransformPlainLoop(benchmark::State& state)
+{
+    TimeTransform(state, TransformPlain);
+}
+BENCHMARK(BM_Build3DLineAnchor_CameraTransformPlainLoop);
+
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+// The anchor's work in lanes: the same points, matrix and results (each
+// product and sum in the plain order), a multiple of the lanes at a time.
+static_assert(kPoints % 8 == 0, "the lanes take whole blocks");
 // The matrix entries a transform reads, in the order the lanes keep them.
 constexpr int kMatrixOrder[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
 
-void TransformFour(const float* c, const Vector3f* points, Vector3f* out, int n)
+void TransformFour(const Matrix4x4f& camera, const Vector3f* points, Vector3f* out, int n)
 {
+    const float* c = camera.GetPtr();
     __m128 m[12];
     for (int k = 0; k < 12; ++k)
         m[k] = _mm_set1_ps(c[kMatrixOrder[k]]);
@@ -133,8 +153,9 @@ void TransformFour(const float* c, const Vector3f* points, Vector3f* out, int n)
 }
 
 // The same on eight lanes, each half one of the blocks above.
-__attribute__((target("avx2"))) void TransformEight(const float* c, const Vector3f* points, Vector3f* out, int n)
+BENCH_AVX2 void TransformEight(const Matrix4x4f& camera, const Vector3f* points, Vector3f* out, int n)
 {
+    const float* c = camera.GetPtr();
     __m256 m[12];
     for (int k = 0; k < 12; ++k)
         m[k] = _mm256_set1_ps(c[kMatrixOrder[k]]);
@@ -169,36 +190,35 @@ __attribute__((target("avx2"))) void TransformEight(const float* c, const Vector
     }
 }
 
-// A lane form is timed like the anchor and counts only if it gives the plain
-// loop's points.
-void TimeLanes(benchmark::State& state, void (*lanes)(const float*, const Vector3f*, Vector3f*, int))
-{
-    const LineInput& in = Input();
-    std::vector<Vector3f> out(kPoints);
-    for (auto _ : state)
-    {
-        lanes(in.camera.GetPtr(), in.points.data(), out.data(), kPoints);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-    for (int i = 0; i < kPoints; ++i)
-        if (!(out[i] == in.camera.MultiplyPoint3(in.points[i])))
-            return state.SkipWithError("the lanes differ from the plain loop");
-}
-
 void BM_Build3DLineAnchor_CameraTransformFourLanes(benchmark::State& state)
 {
-    TimeLanes(state, TransformFour);
+    TimeTransform(state, TransformFour);
 }
 BENCHMARK(BM_Build3DLineAnchor_CameraTransformFourLanes);
 
 void BM_Build3DLineAnchor_CameraTransformEightLanes(benchmark::State& state)
 {
-    if (!__builtin_cpu_supports("avx2"))
+    if (!bench::HasAvx2())
         return state.SkipWithError("no 256-bit vectors on this processor");
-    TimeLanes(state, TransformEight);
+    TimeTransform(state, TransformEight);
 }
 BENCHMARK(BM_Build3DLineAnchor_CameraTransformEightLanes);
 #endif
+
+// The goal's anchor: the fastest of the forms above the processor runs, as
+// the ribbon takes its own.
+Transform FastestTransform()
+{
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+    return bench::HasAvx2() ? TransformEight : TransformFour;
+#else
+    return TransformPlain;
+#endif
+}
+
+void BM_Build3DLineAnchor_CameraTransformOnly(benchmark::State& state)
+{
+    TimeTransform(state, FastestTransform());
+}
+BENCHMARK(BM_Build3DLineAnchor_CameraTransformOnly);
 }  // namespace
