@@ -230,6 +230,81 @@ static_assert(offsetof(Particle, position) == 0 && offsetof(Particle, velocity) 
     return _mm_xor_si128(a, _mm_srli_epi32(a, 19));
 }
 
+// The generator's step is linear over the bits of its four words, so a
+// lane can start any fixed number of draws on through one 128 x 128 bit
+// matrix, applied here a nibble at a time from a table.
+constexpr size_t kSpan = 192;  // draws each lane of the eight-lane loop makes per batch: a multiple of 24
+
+struct SpanJump
+{
+    // words[n][v]: the four words kSpan steps on from nibble n holding v.
+    alignas(16) uint32_t words[32][16][4];
+};
+
+const SpanJump& Jump()
+{
+    static const SpanJump jump = []
+    {
+        SpanJump j;
+        uint32_t columns[128][4];
+        for (int bit = 0; bit < 128; ++bit)
+        {
+            uint32_t s[4] = {0, 0, 0, 0};
+            s[bit / 32] = 1u << (bit % 32);
+            Rand r;
+            r.x = s[0], r.y = s[1], r.z = s[2], r.w = s[3];
+            for (size_t n = 0; n < kSpan; ++n)
+                r.Get();
+            const uint32_t column[4] = {r.x, r.y, r.z, r.w};
+            std::memcpy(columns[bit], column, sizeof column);
+        }
+        for (int n = 0; n < 32; ++n)
+            for (int v = 0; v < 16; ++v)
+                for (int k = 0; k < 4; ++k)
+                {
+                    uint32_t word = 0;
+                    for (int b = 0; b < 4; ++b)
+                        word ^= (v >> b & 1) != 0 ? columns[n * 4 + b][k] : 0u;
+                    j.words[n][v][k] = word;
+                }
+        return j;
+    }();
+    return jump;
+}
+
+// The four words kSpan draws on from x and y (low) and z and w (high).
+[[gnu::always_inline]] inline __m128i JumpSpan(const SpanJump& jump, uint64_t low, uint64_t high)
+{
+    // Four sums side by side: the nibbles' rows are independent.
+    __m128i out[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+#pragma GCC unroll 32
+    for (int n = 0; n < 32; ++n)
+    {
+        const uint64_t v = ((n < 16 ? low : high) >> (n % 16 * 4)) & 15u;
+        out[n % 4] =
+            _mm_xor_si128(out[n % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(jump.words[n][v])));
+    }
+    return _mm_xor_si128(_mm_xor_si128(out[0], out[1]), _mm_xor_si128(out[2], out[3]));
+}
+
+// The generator moved on by `draws` steps, to the words that many of its
+// steps leave: whole spans through the table, the rest one at a time. The
+// loops without random force use no draw but leave the generator where
+// drawing would have.
+void SkipDraws(Rand& rand, size_t draws)
+{
+    const SpanJump& jump = Jump();
+    for (size_t k = draws / kSpan; k != 0; --k)
+    {
+        alignas(16) uint32_t s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(s),
+                        JumpSpan(jump, uint64_t(rand.y) << 32 | rand.x, uint64_t(rand.w) << 32 | rand.z));
+        rand.x = s[0], rand.y = s[1], rand.z = s[2], rand.w = s[3];
+    }
+    for (size_t k = draws % kSpan; k != 0; --k)
+        rand.Get();
+}
+
 // Draws made ahead of the particles in a ring. The generator's stream does
 // not depend on how many particles take from it, so the particle loop makes
 // three blocks of four whenever fewer than kLead draws wait: the chain from
@@ -258,9 +333,9 @@ class DrawStream
 {
 public:
     // lo and hi: the ranges of the three lane patterns (x y z x, y z x y,
-    // z x y z); values: whether the draws' values are wanted or only the words.
-    DrawStream(DrawRing& ring, const Rand& rand, const __m128 (&lo)[3], const __m128 (&hi)[3], bool values)
-        : m_Ring(ring), m_Lo(lo), m_Hi(hi), m_Values(values)
+    // z x y z).
+    DrawStream(DrawRing& ring, const Rand& rand, const __m128 (&lo)[3], const __m128 (&hi)[3])
+        : m_Ring(ring), m_Lo(lo), m_Hi(hi)
     {
         uint32_t o[8] = {rand.x, rand.y, rand.z, rand.w};
         for (int k = 0; k < 4; ++k)
@@ -316,16 +391,12 @@ private:
     [[gnu::always_inline]] void Store(size_t at, __m128i word, size_t pattern)
     {
         _mm_store_si128(reinterpret_cast<__m128i*>(m_Ring.words + at), word);
-        __m128 value = _mm_setzero_ps();
-        if (m_Values)
-        {
-            // As Draw does: u from the low 23 bits, then lo x u + hi x (1 - u).
-            const __m128 u = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(word, _mm_set1_epi32(0x7FFFFF))),
-                                        _mm_set1_ps(1.1920930e-7f));
-            value = _mm_add_ps(_mm_mul_ps(m_Lo[pattern], u),
-                               _mm_mul_ps(m_Hi[pattern], _mm_sub_ps(_mm_set1_ps(1.0f), u)));
-            _mm_store_ps(m_Ring.values + at, value);
-        }
+        // As Draw does: u from the low 23 bits, then lo x u + hi x (1 - u).
+        const __m128 u = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(word, _mm_set1_epi32(0x7FFFFF))),
+                                    _mm_set1_ps(1.1920930e-7f));
+        const __m128 value =
+            _mm_add_ps(_mm_mul_ps(m_Lo[pattern], u), _mm_mul_ps(m_Hi[pattern], _mm_sub_ps(_mm_set1_ps(1.0f), u)));
+        _mm_store_ps(m_Ring.values + at, value);
         if (at == 0)
         {
             _mm_store_si128(reinterpret_cast<__m128i*>(m_Ring.words + kRing), word);
@@ -336,7 +407,6 @@ private:
     DrawRing& m_Ring;
     const __m128 (&m_Lo)[3];
     const __m128 (&m_Hi)[3];
-    const bool m_Values;
     __m128i m_Last;
     __m128i m_Early;
     size_t m_Made = 4;
@@ -422,12 +492,14 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
     BoundsToLanes(bounds, low, high);
     const ColorRGBA32* const colors = f.colors;
 
+    // Without random force no draw is made: the generator is moved on past
+    // the survivors' draws at the end.
     DrawRing ring;
-    DrawStream draws(ring, rand, lo, hi, kRandom);
+    DrawStream draws(ring, rand, lo, hi);
     size_t taken = 0;
     for (size_t i = 0; i < count;)
     {
-        if (draws.Ahead(taken) < kLead)
+        if (kRandom && draws.Ahead(taken) < kLead)
             draws.MakeThree();
         Particle& p = records[i];
         if (!Aged<kColors>(p, dt, colors))
@@ -455,7 +527,10 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
         taken += 3;
         ++i;
     }
-    draws.Leave(rand, taken);
+    if constexpr (kRandom)
+        draws.Leave(rand, taken);
+    else
+        SkipDraws(rand, taken);
     LanesToBounds(low, high, bounds);
     return count;
 }
@@ -471,68 +546,18 @@ bool HasAvx2()
     return has;
 }
 
-// The generator's step is linear over the bits of its four words, so a
-// lane can start any fixed number of draws on through one 128 x 128 bit
-// matrix, applied here a nibble at a time from a table. Eight lanes make
-// eight stretches of a batch side by side, each word from the one before
-// it in its own lane (a short chain, unlike the four-draw form's).
-constexpr size_t kSpan = 192;           // draws a lane makes per batch: a multiple of 24
+// Eight lanes make eight stretches of kSpan draws of a batch side by side,
+// each word from the one before it in its own lane (a short chain, unlike
+// the four-draw form's).
 constexpr size_t kBatch = 8 * kSpan;    // a batch's draws: those of 512 particles
 // Below this many particles a batch's fixed cost (the jumps, a lane's whole
 // stretch for the few draws used) outweighs what the eight lanes save.
 constexpr size_t kWideFrom = 128;
 
-struct SpanJump
-{
-    // words[n][v]: the four words kSpan steps on from nibble n holding v.
-    alignas(16) uint32_t words[32][16][4];
-};
-
-const SpanJump& Jump()
-{
-    static const SpanJump jump = []
-    {
-        SpanJump j;
-        uint32_t columns[128][4];
-        for (int bit = 0; bit < 128; ++bit)
-        {
-            uint32_t s[4] = {0, 0, 0, 0};
-            s[bit / 32] = 1u << (bit % 32);
-            Rand r;
-            r.x = s[0], r.y = s[1], r.z = s[2], r.w = s[3];
-            for (size_t n = 0; n < kSpan; ++n)
-                r.Get();
-            const uint32_t column[4] = {r.x, r.y, r.z, r.w};
-            std::memcpy(columns[bit], column, sizeof column);
-        }
-        for (int n = 0; n < 32; ++n)
-            for (int v = 0; v < 16; ++v)
-                for (int k = 0; k < 4; ++k)
-                {
-                    uint32_t word = 0;
-                    for (int b = 0; b < 4; ++b)
-                        word ^= (v >> b & 1) != 0 ? columns[n * 4 + b][k] : 0u;
-                    j.words[n][v][k] = word;
-                }
-        return j;
-    }();
-    return jump;
-}
-
 // The four words kSpan draws on.
 ANIMATOR_AVX2 __m128i JumpSpan(const SpanJump& jump, __m128i state)
 {
-    const uint64_t low = uint64_t(_mm_cvtsi128_si64(state)), high = uint64_t(_mm_extract_epi64(state, 1));
-    // Four sums side by side: the nibbles' rows are independent.
-    __m128i out[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-#pragma GCC unroll 32
-    for (int n = 0; n < 32; ++n)
-    {
-        const uint64_t v = ((n < 16 ? low : high) >> (n % 16 * 4)) & 15u;
-        out[n % 4] =
-            _mm_xor_si128(out[n % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(jump.words[n][v])));
-    }
-    return _mm_xor_si128(_mm_xor_si128(out[0], out[1]), _mm_xor_si128(out[2], out[3]));
+    return JumpSpan(jump, uint64_t(_mm_cvtsi128_si64(state)), uint64_t(_mm_extract_epi64(state, 1)));
 }
 
 struct WideDraws
@@ -556,8 +581,6 @@ ANIMATOR_AVX2_INLINE inline __m256i StepG8(__m256i a)
     return _mm256_xor_si256(a, _mm256_srli_epi32(a, 19));
 }
 
-// kValues: whether the draws' values are wanted or only the words.
-template <bool kValues>
 class WideDrawStream
 {
 public:
@@ -661,14 +684,11 @@ private:
     ANIMATOR_AVX2_INLINE static void Store(uint32_t* words, float* values, size_t at, __m256i word, __m256 hi)
     {
         _mm256_store_si256(reinterpret_cast<__m256i*>(words + at), word);
-        if constexpr (kValues)
-        {
-            // As Draw does: u from the low 23 bits, then lo x u + hi x (1 - u).
-            const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(word, _mm256_set1_epi32(0x7FFFFF))),
-                                           _mm256_set1_ps(1.1920930e-7f));
-            _mm256_store_ps(values + at, _mm256_sub_ps(_mm256_mul_ps(hi, _mm256_sub_ps(_mm256_set1_ps(1.0f), u)),
-                                                       _mm256_mul_ps(hi, u)));
-        }
+        // As Draw does: u from the low 23 bits, then lo x u + hi x (1 - u).
+        const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(word, _mm256_set1_epi32(0x7FFFFF))),
+                                       _mm256_set1_ps(1.1920930e-7f));
+        _mm256_store_ps(values + at,
+                        _mm256_sub_ps(_mm256_mul_ps(hi, _mm256_sub_ps(_mm256_set1_ps(1.0f), u)), _mm256_mul_ps(hi, u)));
     }
 
     WideDraws& m_Draws;
@@ -728,14 +748,17 @@ ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const Animator
     BoundsToLanes(bounds, low, high);
     const ColorRGBA32* const colors = f.colors;
 
+    // Without random force no batch is made: the generator is moved on past
+    // the survivors' draws at the end.
     WideDraws batch;
-    WideDrawStream<kRandom> draws(batch, rand, f.randomMax);
+    WideDrawStream draws(batch, rand, f.randomMax);
     size_t i = 0, batchStart = 0;
     while (i < count)
     {
         batchStart = i;
         size_t end = std::min(count, i + kBatch / 3);
-        draws.MakeBatch(3 * (end - batchStart));
+        if constexpr (kRandom)
+            draws.MakeBatch(3 * (end - batchStart));
         const float* const values = draws.Values(0);
         while (i < end)
         {
@@ -791,7 +814,9 @@ ANIMATOR_AVX2 size_t AnimateWide(Particle* records, size_t count, const Animator
             ++i;
         }
     }
-    if (count != 0)
+    if (!kRandom)
+        SkipDraws(rand, 3 * count);
+    else if (count != 0)
         draws.Leave(rand, 3 * (count - batchStart));
     LanesToBounds(low, high, bounds);
     return count;

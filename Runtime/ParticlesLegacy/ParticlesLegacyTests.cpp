@@ -279,7 +279,9 @@ TEST_F(LegacyParticlesTest, TheFastLoopsMatchTheOneAtATimeLoopBitForBit)
     // Each loop the frame's features pick, the widest the processor has and
     // the four-lane one, over more particles than one batch of draws, some
     // dying (the last moves into their place and draws next), with signed
-    // zeros, NaN and infinite fields among them.
+    // zeros, NaN and infinite fields among them. Frames without random force
+    // (the last two cases) draw nothing, yet must leave the generator where
+    // the survivors' draws would: under and over a span of draws and a batch.
     struct Case
     {
         bool colors;
