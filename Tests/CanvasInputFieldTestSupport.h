@@ -49,6 +49,7 @@ class InputFieldTest : public CanvasUITest
 protected:
     using InputField = LudraEngine::UI::InputField;
     using KeyCode = LudraEngine::KeyCode;
+    // Every glyph of the field's font is this wide and high.
     static constexpr int32_t kGlyphSize = 10;
 
     void SetUp() override
@@ -82,7 +83,7 @@ protected:
         textRect->set_sizeDelta(LudraEngine::Vector2(width, height));
         AddNative(textRect->get_gameObject(), ClassID_CanvasRenderer);
         auto* label = AddScript<LudraEngine::UI::Text>(textRect);
-        label->set_font(NewBoxFont(kGlyphSize, ' ', '~'));
+        label->set_font(NewBoxFont(kGlyphSize, ' ', '~', false, kGlyphSize));
         label->set_fontSize(kGlyphSize);
 
         LudraEngine::RectTransform* placeholderRect = NewRect("Placeholder", rect);

@@ -74,9 +74,10 @@ protected:
         return dynamic_cast<T*>(behaviour->GetInstance());
     }
     // A font of `size` whose characters `first` to `last` (and no others)
-    // are boxes 10 wide and `size` high, as scripts see it; a dynamic one
-    // is of the kind whose texture rebuilds.
-    LudraEngine::Font* NewBoxFont(int32_t size, unsigned int first, unsigned int last, bool dynamic = false)
+    // are boxes `glyphWidth` wide and `size` high, as scripts see it; a
+    // dynamic one is of the kind whose texture rebuilds.
+    LudraEngine::Font* NewBoxFont(int32_t size, unsigned int first, unsigned int last, bool dynamic = false,
+                                  int32_t glyphWidth = 10)
     {
         auto* font = static_cast<TextRenderingPrivate::Font*>(
             Object::Produce(ClassID_Font, 0, kMemBaseObject, kCreateAndRegister));
@@ -89,8 +90,8 @@ protected:
             TextRenderingPrivate::CharacterInfo info;
             info.index = c;
             info.uv = Rectf(0.25f, 0.5f, 0.125f, 0.25f);
-            info.vert = Rectf(0, 0, 10, -static_cast<float>(size));
-            info.width = 10;
+            info.vert = Rectf(0, 0, static_cast<float>(glyphWidth), -static_cast<float>(size));
+            info.width = static_cast<float>(glyphWidth);
             font->GetCharacterRects().push_back(info);
         }
         font->AwakeFromLoad(kDefaultAwakeFromLoad);
