@@ -425,7 +425,6 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     // The start's estimate came from its closest point with heights, not
     // the boundary one its neighbours use.
     m_heuristics[m_nodePool->getNodeIdx(start) - 1] = -1.0f;
-    m_query.meshStamp = m_nav->getConnectionStamp();
     m_openList->push(start);
     m_query.status = DT_IN_PROGRESS;
     m_query.lastBestNode = start;
@@ -530,7 +529,6 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         m_query.status = DT_FAILURE;
         return m_query.status;
     }
-    forgetHeuristicsIfMeshChanged();
     int iter = 0;
     while (iter < maxIter && !m_openList->empty())
     {
@@ -573,19 +571,6 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
     if (doneIters != nullptr)
         *doneIters = iter;
     return m_query.status;
-}
-
-void dtNavMeshQuery::forgetHeuristicsIfMeshChanged()
-{
-    // A reference names the same polygon for as long as it is valid, but a
-    // slice after tiles or connections changed measures afresh rather than
-    // lean on that.
-    const uint32_t stamp = m_nav->getConnectionStamp();
-    if (stamp == m_query.meshStamp)
-        return;
-    for (int i = 0; i < m_nodePool->getNodeCount(); ++i)
-        m_heuristics[i] = -1.0f;
-    m_query.meshStamp = stamp;
 }
 
 void dtNavMeshQuery::reverseToHead(dtNode* from)

@@ -116,7 +116,6 @@ private:
     // best: the node's polygon looked up; bestCostModifier: its cost modifier.
     void updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, const SearchPoly& best, dtNode* bestNode,
                              float bestCostModifier);
-    void forgetHeuristicsIfMeshChanged();
     void reverseToHead(dtNode* from);
     int chainLength() const;
     void clearSearch();
@@ -130,8 +129,6 @@ private:
         float startPos[3], endPos[3];
         const dtQueryFilter* filter;
         dtNode* head;
-        // The mesh's stamp when the kept heuristics were made.
-        uint32_t meshStamp;
     };
 
     const dtNavMesh* m_nav;
@@ -141,7 +138,11 @@ private:
     dtNodeQueue* m_openList;
     // Per main-pool node, the heuristic of its polygon towards this search's
     // end once made (negative: not yet). It depends on nothing else, so a
-    // polygon reached again need not measure its boundary again.
+    // polygon reached again need not measure its boundary again. Nor need a
+    // slice after the mesh changed: a reference that still resolves names
+    // the same polygon or connection with the same points (tiles and
+    // connections are never edited in place; taking one out raises its
+    // slot's salt), and new ones reach the search as new nodes.
     float* m_heuristics;
 };
 
