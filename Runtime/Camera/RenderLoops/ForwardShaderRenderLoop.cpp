@@ -784,25 +784,6 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
         runEnds[openedAt] = count;
 }
 
-void FindAppendingRunsPassByPass(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
-{
-    const uint32_t count = passes.size();
-    runEnds.resize_uninitialized(count);
-    for (uint32_t p = 0; p < count;)
-    {
-        if ((passes[p].passData & kRunMask) != kRunAppends)
-        {
-            ++p;
-            continue;
-        }
-        uint32_t end = p + 1;
-        while (end < count && (passes[end].passData & kRunMask) == kRunAppends)
-            ++end;
-        runEnds[p] = end;
-        p = end;
-    }
-}
-
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
                                bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,
                                bool clearFirst)

@@ -42,8 +42,6 @@ inline constexpr uint32_t kPassRedoBit = 1u << 29;
 // run's first pass (runEnds[p] for a p that starts one); a pass to redo, or
 // one that does not append, belongs to none.
 void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds);
-// The same, read a pass at a time: what the word-wide reader must agree with.
-void FindAppendingRunsPassByPass(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds);
 
 // The light-block offset of an object the loop skips (its shader has no
 // sub-shader for it): it has no block and no passes.

@@ -189,6 +189,31 @@ TEST(ForwardPassRules, AppendingRunsEndAtTheFirstPassThatDoesNotAppend)
     }
 }
 
+namespace
+{
+// The runs read a pass at a time: what the word-wide reader must agree with.
+void FindAppendingRunsPassByPass(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
+{
+    constexpr uint32_t kMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    const uint32_t count = passes.size();
+    runEnds.resize_uninitialized(count);
+    for (uint32_t p = 0; p < count;)
+    {
+        if ((passes[p].passData & kMask) != kAppends)
+        {
+            ++p;
+            continue;
+        }
+        uint32_t end = p + 1;
+        while (end < count && (passes[end].passData & kMask) == kAppends)
+            ++end;
+        runEnds[p] = end;
+        p = end;
+    }
+}
+}  // namespace
+
 // The word-wide reader against the pass-by-pass one, at every run start:
 // lengths about the 64-pass words and the four-pass steps, runs that
 // cross words or end the list, other pass bits set, and object indices

@@ -109,21 +109,6 @@ bool dtPointInPolygon(const float* p, const float* verts, int nverts)
     return true;
 }
 
-bool dtDistancePtPolyEdgesSqr(const float* p, const float* verts, int nverts, float* ed, float* et)
-{
-    bool inside = false;
-    for (int i = 0, j = nverts - 1; i < nverts; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if (((vi[2] > p[2]) != (vj[2] > p[2])) &&
-            (p[0] < (vj[0] - vi[0]) * (p[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-        ed[j] = dtDistancePtSegSqr2D(p, vj, vi, et[j]);
-    }
-    return inside;
-}
-
 namespace
 {
 inline float Perp2D(const float* u, const float* v)

@@ -161,7 +161,6 @@ void dtClosestPtPointTriangle(float* closest, const float* p, const float* a, co
 bool dtClosestHeightPointTriangle(const float* p, const float* a, const float* b, const float* c, float& h);
 float dtDistancePtSegSqr(const float* p, const float* a, const float* b, float& t);
 bool dtPointInPolygon(const float* p, const float* verts, int nverts);
-bool dtDistancePtPolyEdgesSqr(const float* p, const float* verts, int nverts, float* ed, float* et);
 bool dtIntersectSegmentPoly2D(const float* p0, const float* p1, const float* verts, int nverts, float& tmin,
                               float& tmax, int& segMin, int& segMax);
 bool dtOverlapPolyPoly2D(const float* polya, int npolya, const float* polyb, int npolyb);

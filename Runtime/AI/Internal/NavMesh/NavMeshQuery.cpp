@@ -32,9 +32,9 @@ void DeleteNav(T* object)
 }
 
 // closest = the nearest point on the polygon's edges unless pos lies inside
-// (then pos itself); true when inside. The sums of dtDistancePtPolyEdgesSqr
-// in one pass over the tile's own vertices: the search asks this for every
-// polygon it reaches.
+// (then pos itself); true when inside. The crossing test and the edge
+// distances in one pass over the tile's own vertices: the search asks this
+// for every polygon it reaches.
 bool ClosestOnEdges(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* closest)
 {
     const int nv = poly->vertCount;

@@ -61,13 +61,24 @@ float Slope(float x, float)
 using QueryFixture = NavGridFixture;
 
 // The boundary point of a ground polygon nearest pos measured the plain way:
-// every edge's distance, the first smallest, pos itself when inside.
+// every edge's distance, the first smallest, pos itself when inside (an odd
+// number of edges crossed by the ray towards +x).
 void PlainBoundaryPoint(const dtNavMesh& mesh, dtPolyRef ref, const float* pos, float* out)
 {
     float verts[DT_VERTS_PER_POLYGON * 3], d[DT_VERTS_PER_POLYGON], t[DT_VERTS_PER_POLYGON];
     const int n = mesh.getPolyGeometry(ref, verts, nullptr, 0);
     dtVcopy(out, pos);
-    if (dtDistancePtPolyEdgesSqr(pos, verts, n, d, t))
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+    {
+        const float* vi = &verts[i * 3];
+        const float* vj = &verts[j * 3];
+        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
+            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+        d[j] = dtDistancePtSegSqr2D(pos, vj, vi, t[j]);
+    }
+    if (inside)
         return;
     int best = 0;
     for (int i = 1; i < n; ++i)
