@@ -88,6 +88,17 @@ struct dtOffMeshConnection
     uint8_t used;
 };
 
+// A live ground polygon (tile and poly set) or a live connection
+// (connection set), with its flags; all null and no flags for neither.
+struct dtResolvedPoly
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    const dtOffMeshConnection* connection = nullptr;
+    uint32_t flags = 0;
+    bool ok() const { return tile != nullptr || connection != nullptr; }
+};
+
 struct dtOffMeshConnectionParams
 {
     float startPos[3];
@@ -162,16 +173,15 @@ public:
     dtStatus getTileAndPolyByRef(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
     void getTileAndPolyByRefUnsafe(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
     bool isValidPolyRef(dtPolyRef ref) const;
-    // What a reference names: a live ground polygon (tile and polygon set)
-    // or a live connection (connection set); false, all null, for neither.
-    bool resolvePolyRef(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly,
-                        const dtOffMeshConnection** connection) const
+    // What a reference names, looked up once.
+    dtResolvedPoly resolvePolyRef(dtPolyRef ref) const
     {
-        *connection = connectionForRef(ref);
-        const dtMeshTile* found = *connection == nullptr ? tileForRef(ref) : nullptr;
-        *tile = found;
-        *poly = found != nullptr ? &found->polys[decodePolyIdIndex(ref)] : nullptr;
-        return *connection != nullptr || found != nullptr;
+        dtResolvedPoly p;
+        p.connection = connectionForRef(ref);
+        p.tile = p.connection == nullptr ? tileForRef(ref) : nullptr;
+        p.poly = p.tile != nullptr ? &p.tile->polys[decodePolyIdIndex(ref)] : nullptr;
+        p.flags = p.connection != nullptr ? p.connection->flags : (p.poly != nullptr ? p.poly->flags : 0);
+        return p;
     }
     // The index of the first link of a polygon or connection, -1 for none.
     int getFirstLink(dtPolyRef ref) const;

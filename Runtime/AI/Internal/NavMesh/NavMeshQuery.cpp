@@ -194,11 +194,12 @@ void dtNavMeshQuery::clearSearch()
     std::memset(&m_query, 0, sizeof(m_query));
 }
 
-dtNavMeshQuery::SearchPoly dtNavMeshQuery::lookUp(dtPolyRef ref) const
+// Inline: the search looks up every neighbour it meets.
+[[gnu::always_inline]] inline dtNavMeshQuery::SearchPoly dtNavMeshQuery::lookUp(dtPolyRef ref) const
 {
     SearchPoly p;
+    static_cast<dtResolvedPoly&>(p) = m_nav->resolvePolyRef(ref);
     p.ref = ref;
-    p.valid = m_nav->resolvePolyRef(ref, &p.tile, &p.poly, &p.connection);
     return p;
 }
 
@@ -441,8 +442,7 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     if (neighbour == 0 || neighbour == parentRef)
         return;
     const SearchPoly next = lookUp(neighbour);
-    const uint32_t flags = next.connection != nullptr ? next.connection->flags : (next.poly != nullptr ? next.poly->flags : 0);
-    if (!m_query.filter->passFilter(flags))
+    if (!m_query.filter->passFilter(next.flags))
         return;
     dtNode* node = m_nodePool->getNode(neighbour);
     if (node == nullptr)
@@ -545,7 +545,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
             return m_query.status;
         }
         const SearchPoly bestPoly = lookUp(bestRef);
-        if (!bestPoly.valid)
+        if (!bestPoly.ok())
         {
             m_query.status = DT_FAILURE;
             if (doneIters != nullptr)

@@ -98,15 +98,11 @@ public:
                                  dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const;
 
 private:
-    // A reference looked up once (dtNavMesh::resolvePolyRef), for the
-    // search's steps that would otherwise each look it up again.
-    struct SearchPoly
+    // A reference looked up once, for the search's steps that would
+    // otherwise each look it up again.
+    struct SearchPoly : dtResolvedPoly
     {
-        dtPolyRef ref;
-        const dtMeshTile* tile;
-        const dtPoly* poly;
-        const dtOffMeshConnection* connection;
-        bool valid;
+        dtPolyRef ref = 0;
     };
     SearchPoly lookUp(dtPolyRef ref) const;
     int firstLink(const SearchPoly& p) const;
