@@ -197,20 +197,26 @@ void Transform::RecalculateTransformType()
 
 // --- Notification ---
 
-void Transform::SendTransformChanged(int mask)
+// A notification's effect on the transform's own flags: the pending changes
+// taken (and returned), the cached matrix dropped, the transform marked
+// changed. Written only when they change: a transform moved on another
+// thread (navigation agents, physics poses) and notified here then keeps its
+// flags' cache line clean for that thread's next write.
+inline int Transform::TakeChangeFlags()
 {
-    // Written only when they change: a transform moved on another thread
-    // (navigation agents, physics poses) and notified here then keeps its
-    // flags' cache line clean for that thread's next write.
-    if (m_PendingChangeMask != 0)
-    {
-        mask |= m_PendingChangeMask;
+    const int pending = m_PendingChangeMask;
+    if (pending != 0)
         m_PendingChangeMask = 0;
-    }
     if (m_CacheValid)
         m_CacheValid = false;
     if (!m_HasChanged)
         m_HasChanged = true;
+    return pending;
+}
+
+void Transform::SendTransformChanged(int mask)
+{
+    mask |= TakeChangeFlags();
 
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && (m_HandlesTransformChanged || (mask & kParentingChanged)))
@@ -281,9 +287,7 @@ bool Transform::SubtreeHasListener(int mask) const
 // SendTransformChanged's effect on a subtree without listeners.
 void Transform::MarkSubtreeChanged()
 {
-    m_PendingChangeMask = 0;
-    m_CacheValid = false;
-    m_HasChanged = true;
+    TakeChangeFlags();
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i])

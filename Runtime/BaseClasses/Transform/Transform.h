@@ -155,6 +155,7 @@ private:
     void SetCacheDirtyRecursive();
     bool SubtreeHasListener(int mask) const;
     void MarkSubtreeChanged();
+    int TakeChangeFlags();
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
