@@ -392,17 +392,19 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
     // switched off, a message few classes take): one look at the classes
     // settles those. No handler runs, so the list cannot change meanwhile.
     const MessageHandler& handler = GetMessageHandler();
-    for (const ComponentPair& entry : m_Component)
+    const ComponentPair* const begin = m_Component.begin();
+    const ComponentPair* const end = m_Component.end();
+    for (const ComponentPair* entry = begin; entry != end; ++entry)
     {
-        if (handler.DeliversMessage(entry.classID, message.messageID))
+        if (handler.DeliversMessage(entry->classID, message.messageID))
         {
-            DeliverMessage(message, data);
+            DeliverMessage(message, data, size_t(entry - begin));
             return;
         }
     }
 }
 
-void GameObject::DeliverMessage(const MessageIdentifier& message, MessageData& data)
+void GameObject::DeliverMessage(const MessageIdentifier& message, MessageData& data, size_t first)
 {
     const MessageHandler& handler = GetMessageHandler();
     // Handlers may add components (they are reached) and remove components
@@ -425,9 +427,22 @@ void GameObject::DeliverMessage(const MessageIdentifier& message, MessageData& d
         }
         return false;
     };
+    auto visit = [&](const Component* component) {
+        const int32_t id = component != nullptr ? component->GetInstanceID() : 0;
+        if (visitedCount < kInlineVisited)
+            inlineVisited[visitedCount] = id;
+        else
+            moreVisited.push_back(id);
+        ++visitedCount;
+    };
+    // The entries before the first receiver were looked at already; they
+    // count as visited, so a disturbed walk does not offer them the message
+    // again.
+    for (size_t i = 0; i < first && i < m_Component.size(); ++i)
+        visit(m_Component[i].component);
     // A handler may destroy this object outright: nothing of it is read after.
     const int32_t self = GetInstanceID();
-    size_t i = 0;
+    size_t i = first;
     while (true)
     {
         if (disturbed)
@@ -439,12 +454,7 @@ void GameObject::DeliverMessage(const MessageIdentifier& message, MessageData& d
         if (i >= m_Component.size())
             break;
         Component* component = m_Component[i].component;
-        const int32_t id = component != nullptr ? component->GetInstanceID() : 0;
-        if (visitedCount < kInlineVisited)
-            inlineVisited[visitedCount] = id;
-        else
-            moreVisited.push_back(id);
-        ++visitedCount;
+        visit(component);
         const int32_t classID = m_Component[i].classID;
         if (handler.DeliversMessage(classID, message.messageID))
         {

@@ -131,7 +131,8 @@ private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<Component*>& queue);
     int FindTransformIndex() const;
     void EnsureUniqueTransformInternal(bool preferPlainTransform, bool allowOnPersistent, int& found);
-    void DeliverMessage(const MessageIdentifier& message, MessageData& data);
+    // first: the first component that takes the message; none before it does.
+    void DeliverMessage(const MessageIdentifier& message, MessageData& data, size_t first);
 
     Container m_Component;
     uint32_t m_Layer = 0;
