@@ -14,13 +14,23 @@
 // blending the same four layers' texels point-sampled at the same rate
 // (without tiling masks or mip choice) into a plain buffer; the measure also
 // reads the weights from the alpha map, rebuilds mip maps and writes the
-// specular-metallic map, which the anchor leaves out.
+// specular-metallic map, which the anchor leaves out. The measure blends
+// eight texels a step where the processor has AVX2 (chosen at run time), and
+// so does the anchor: the compiler keeps its loop a texel a step whether
+// built for AVX2 or not, so its lanes are written out (the same products,
+// shifts and byte results, checked against the plain loop before the
+// timing). The plain loop keeps a row of its own for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -28,6 +38,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "bench/Avx2.h"
 #include "bench/terrain/TerrainBenchClasses.h"
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 
@@ -191,33 +202,107 @@ void BM_RecalculateBasemapFourLayers512(benchmark::State& state)
 }
 BENCHMARK(BM_RecalculateBasemapFourLayers512)->Unit(benchmark::kMillisecond);
 
-void BM_PlainBlendOfTheSameWeightsAndTexels(benchmark::State& state)
+// The anchor's loop as it stands.
+void BlendPlain(const Layers& layers, ColorRGBA32* out)
 {
-    Layers& layers = FourLayers();
-    std::vector<ColorRGBA32> out(512 * 512);
-    for (auto _ : state)
+    for (int y = 0; y < 512; ++y)
     {
-        for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
         {
-            for (int x = 0; x < 512; ++x)
+            const size_t p = size_t(y) * 512 + size_t(x);
+            const size_t texel = size_t((y * 4) % 256) * 256 + size_t((x * 4) % 256);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k)
             {
-                const size_t p = size_t(y) * 512 + size_t(x);
-                const size_t texel = size_t((y * 4) % 256) * 256 + size_t((x * 4) % 256);
-                uint32_t sum[4] = {0, 0, 0, 0};
-                for (int k = 0; k < 4; ++k)
-                {
-                    const ColorRGBA32& c = layers.textures[size_t(k)][texel];
-                    const uint32_t w = layers.weights[4 * p + size_t(k)];
-                    sum[0] += (c.r * w) >> 8;
-                    sum[1] += (c.g * w) >> 8;
-                    sum[2] += (c.b * w) >> 8;
-                    sum[3] += (c.a * w) >> 8;
-                }
-                out[p] = ColorRGBA32(uint8_t(sum[0]), uint8_t(sum[1]), uint8_t(sum[2]), uint8_t(sum[3]));
+                const ColorRGBA32& c = layers.textures[size_t(k)][texel];
+                const uint32_t w = layers.weights[4 * p + size_t(k)];
+                sum[0] += (c.r * w) >> 8;
+                sum[1] += (c.g * w) >> 8;
+                sum[2] += (c.b * w) >> 8;
+                sum[3] += (c.a * w) >> 8;
             }
+            out[p] = ColorRGBA32(uint8_t(sum[0]), uint8_t(sum[1]), uint8_t(sum[2]), uint8_t(sum[3]));
         }
-        benchmark::DoNotOptimize(out.data());
     }
 }
+
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+// Eight texels a step: a layer's eight texels (every fourth of its row, one
+// gather), red and blue of each in one 32-bit lane's 16-bit halves and green
+// and alpha in another's, each times its weight (at most 255 x 255, exact in
+// 16 bits) shifted down by 8; four such terms stay within 16 bits, whose low
+// byte is what the plain loop keeps.
+BENCH_AVX2 void BlendEight(const Layers& layers, ColorRGBA32* out)
+{
+    const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF), byte = _mm256_set1_epi32(0xFF);
+    const __m256i steps = _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28);
+    const int* texels[4];
+    for (int k = 0; k < 4; ++k)
+        texels[k] = reinterpret_cast<const int*>(layers.textures[size_t(k)].data());
+    for (int y = 0; y < 512; ++y)
+    {
+        for (int x = 0; x < 512; x += 8)
+        {
+            const size_t p = size_t(y) * 512 + size_t(x);
+            // Eight columns four apart from a multiple of 32 stay within the row.
+            const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(((y * 4) % 256) * 256 + (x * 4) % 256), steps);
+            __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(layers.weights.data() + 4 * p));
+            __m256i rb = _mm256_setzero_si256(), ga = _mm256_setzero_si256();
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m256i c = _mm256_i32gather_epi32(texels[k], at, 4);
+                __m256i w = _mm256_and_si256(words, byte);
+                w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+                rb = _mm256_add_epi16(rb, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, lowBytes), w), 8));
+                ga = _mm256_add_epi16(ga, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(c, 8), w), 8));
+                words = _mm256_srli_epi32(words, 8);
+            }
+            const __m256i blended = _mm256_or_si256(_mm256_and_si256(rb, lowBytes),
+                                                    _mm256_slli_epi16(_mm256_and_si256(ga, lowBytes), 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p), blended);
+        }
+    }
+}
+#endif
+
+using Blend = void (*)(const Layers&, ColorRGBA32*);
+
+// The goal's anchor: the fastest form the processor runs, as the measure
+// takes its own.
+Blend FastestBlend()
+{
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+    if (bench::HasAvx2())
+        return BlendEight;
+#endif
+    return BlendPlain;
+}
+
+void TimeBlend(benchmark::State& state, Blend blend)
+{
+    const Layers& layers = FourLayers();
+    std::vector<ColorRGBA32> out(512 * 512), plain(out.size());
+    blend(layers, out.data());
+    BlendPlain(layers, plain.data());
+    if (std::memcmp(out.data(), plain.data(), out.size() * sizeof(ColorRGBA32)) != 0)
+        return state.SkipWithError("the form differs from the plain loop");
+    for (auto _ : state)
+    {
+        blend(layers, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_PlainBlendOfTheSameWeightsAndTexels(benchmark::State& state)
+{
+    TimeBlend(state, FastestBlend());
+}
 BENCHMARK(BM_PlainBlendOfTheSameWeightsAndTexels)->Unit(benchmark::kMillisecond);
+
+void BM_PlainBlendOfTheSameWeightsAndTexelsPlainLoop(benchmark::State& state)
+{
+    TimeBlend(state, BlendPlain);
+}
+BENCHMARK(BM_PlainBlendOfTheSameWeightsAndTexelsPlainLoop)->Unit(benchmark::kMillisecond);
 }  // namespace

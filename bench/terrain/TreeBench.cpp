@@ -11,11 +11,22 @@
 //
 // GenerateBillboardMesh: one 500-tree leaf into one reused mesh. Anchor: the
 // same 2,000 vertices (position, colour, two texture coordinates) and
-// bounds written into the same mesh from values computed beforehand.
+// bounds written into the same mesh from values computed beforehand. The
+// mesh writes its quads in lanes, three-operand AVX2 forms where the
+// processor has them (chosen at run time); so does the anchor there: the
+// compiler keeps its copy a field at a time whether built for AVX2 or not, so
+// in the usual one-stream layout each vertex is put together in lanes and
+// written as one 32-byte store (the same bytes, checked against the plain
+// copy before the timing). The plain copy keeps a row of its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -31,6 +42,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TreeRenderer.h"
+#include "bench/Avx2.h"
 #include "bench/terrain/TerrainBenchClasses.h"
 #include "tools/assetwriter/AssetWriter/TerrainDescription.h"
 
@@ -213,7 +225,90 @@ void BM_GenerateBillboardMeshOfALeaf(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateBillboardMeshOfALeaf)->Unit(benchmark::kMicrosecond);
 
-void BM_TheSameBillboardVerticesFromPrecomputedValues(benchmark::State& state)
+// A leaf's vertices, worked out once.
+struct BillboardVertices
+{
+    std::vector<Vector3f> positions;
+    std::vector<ColorRGBA32> colors;
+    std::vector<float> uv0, uv1;
+};
+
+constexpr ShaderChannelMask kBillboardChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                                 (1u << kShaderChannelTexCoord0) |
+                                                 (1u << kShaderChannelTexCoord1);
+
+// The anchor's copy as it stands.
+void CopyPlain(const BillboardVertices& from, Mesh& mesh)
+{
+    StrideIterator<Vector3f> p = mesh.GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    StrideIterator<ColorRGBA32> c = mesh.GetChannelBegin<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+    StrideIterator<Vector2f> t0 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord0, kChannelFormatFloat, 2);
+    StrideIterator<Vector2f> t1 = mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
+    const size_t count = from.positions.size();
+    for (size_t v = 0; v < count; ++v, ++p, ++c, ++t0, ++t1)
+    {
+        *p = from.positions[v];
+        *c = from.colors[v];
+        *t0 = Vector2f(from.uv0[v * 2], from.uv0[v * 2 + 1]);
+        *t1 = Vector2f(from.uv1[v * 2], from.uv1[v * 2 + 1]);
+    }
+}
+
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+// Position and colour in one 16-byte half, the two texture coordinates in the
+// other, one store a vertex; any other layout, and the last vertex (whose
+// 16-byte position load would run past the array), as the plain copy.
+BENCH_AVX2 void CopyInLanes(const BillboardVertices& from, Mesh& mesh)
+{
+    const StrideIterator<Vector3f> p = mesh.GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    const StrideIterator<ColorRGBA32> c =
+        mesh.GetChannelBegin<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+    const StrideIterator<Vector2f> t0 =
+        mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord0, kChannelFormatFloat, 2);
+    const StrideIterator<Vector2f> t1 =
+        mesh.GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
+    uint8_t* out = p.GetPointer();
+    const bool oneStream = p.GetStride() == 32 && c.GetStride() == 32 && t0.GetStride() == 32 &&
+                           t1.GetStride() == 32 && c.GetPointer() == out + 12 && t0.GetPointer() == out + 16 &&
+                           t1.GetPointer() == out + 24;
+    const size_t count = from.positions.size();
+    if (!oneStream || count == 0)
+        return CopyPlain(from, mesh);
+    // The sources in locals: the stores could otherwise reach the vectors.
+    const Vector3f* positions = from.positions.data();
+    const ColorRGBA32* colors = from.colors.data();
+    const float *uv0 = from.uv0.data(), *uv1 = from.uv1.data();
+    for (size_t v = 0; v + 1 < count; ++v)
+    {
+        int color;
+        std::memcpy(&color, &colors[v], sizeof(color));
+        const __m128i pc = _mm_insert_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&positions[v])), color, 3);
+        const __m128i uv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&uv0[v * 2])),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&uv1[v * 2])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), _mm256_set_m128i(uv, pc));
+    }
+    const size_t v = count - 1;
+    *(p + uint32_t(v)) = from.positions[v];
+    *(c + uint32_t(v)) = from.colors[v];
+    *(t0 + uint32_t(v)) = Vector2f(from.uv0[v * 2], from.uv0[v * 2 + 1]);
+    *(t1 + uint32_t(v)) = Vector2f(from.uv1[v * 2], from.uv1[v * 2 + 1]);
+}
+#endif
+
+using Copy = void (*)(const BillboardVertices&, Mesh&);
+
+// The goal's anchor: the fastest form the processor runs, as the mesh takes
+// its own.
+Copy FastestCopy()
+{
+#if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
+    if (bench::HasAvx2())
+        return CopyInLanes;
+#endif
+    return CopyPlain;
+}
+
+void TimeCopy(benchmark::State& state, Copy copy)
 {
     Forest& forest = TheForest();
     std::vector<int32_t> leaf(kLeafTrees);
@@ -223,39 +318,56 @@ void BM_TheSameBillboardVerticesFromPrecomputedValues(benchmark::State& state)
     Mesh* reference = Produce<Mesh>();
     forest.renderer->GenerateBillboardMesh(*reference, leaf.data(), kLeafTrees, false);
     const uint32_t count = reference->GetVertexCount();
-    std::vector<Vector3f> positions(count);
-    std::vector<ColorRGBA32> colors(count);
-    std::vector<float> uv0(count * 2), uv1(count * 2);
-    reference->ExtractVertexArray(positions.data());
-    reference->ExtractColorArray(colors.data());
-    reference->ExtractUvArray(0, uv0.data(), 2);
-    reference->ExtractUvArray(1, uv1.data(), 2);
+    BillboardVertices from;
+    from.positions.resize(count);
+    from.colors.resize(count);
+    from.uv0.resize(count * 2);
+    from.uv1.resize(count * 2);
+    reference->ExtractVertexArray(from.positions.data());
+    reference->ExtractColorArray(from.colors.data());
+    reference->ExtractUvArray(0, from.uv0.data(), 2);
+    reference->ExtractUvArray(1, from.uv1.data(), 2);
     const AABB bounds = reference->GetLocalAABB();
     DestroySingleObject(reference);
-    const ShaderChannelMask channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                       (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
     Mesh* mesh = Produce<Mesh>();
+    // The form must leave the plain copy's vertex bytes.
+    {
+        Mesh* plain = Produce<Mesh>();
+        plain->ResizeVertices(count, kBillboardChannels);
+        mesh->ResizeVertices(count, kBillboardChannels);
+        CopyPlain(from, *plain);
+        copy(from, *mesh);
+        const VertexData &a = mesh->GetVertexData(), &b = plain->GetVertexData();
+        const bool same = a.GetDataSize() == b.GetDataSize() &&
+                          std::memcmp(a.GetDataPtr(), b.GetDataPtr(), a.GetDataSize()) == 0;
+        DestroySingleObject(plain);
+        if (!same)
+        {
+            DestroySingleObject(mesh);
+            return state.SkipWithError("the form differs from the plain copy");
+        }
+    }
     for (auto _ : state)
     {
-        mesh->ResizeVertices(count, channels);
-        StrideIterator<Vector3f> p = mesh->GetChannelBegin<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
-        StrideIterator<ColorRGBA32> c =
-            mesh->GetChannelBegin<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
-        StrideIterator<Vector2f> t0 = mesh->GetChannelBegin<Vector2f>(kShaderChannelTexCoord0, kChannelFormatFloat, 2);
-        StrideIterator<Vector2f> t1 = mesh->GetChannelBegin<Vector2f>(kShaderChannelTexCoord1, kChannelFormatFloat, 2);
-        for (uint32_t v = 0; v < count; ++v, ++p, ++c, ++t0, ++t1)
-        {
-            *p = positions[v];
-            *c = colors[v];
-            *t0 = Vector2f(uv0[v * 2], uv0[v * 2 + 1]);
-            *t1 = Vector2f(uv1[v * 2], uv1[v * 2 + 1]);
-        }
+        mesh->ResizeVertices(count, kBillboardChannels);
+        copy(from, *mesh);
         mesh->SetBounds(bounds);
-        mesh->SetChannelsDirty(channels, false);
+        mesh->SetChannelsDirty(kBillboardChannels, false);
         benchmark::DoNotOptimize(mesh->GetVertexCount());
     }
     state.SetItemsProcessed(state.iterations() * kLeafTrees);
     DestroySingleObject(mesh);
 }
+
+void BM_TheSameBillboardVerticesFromPrecomputedValues(benchmark::State& state)
+{
+    TimeCopy(state, FastestCopy());
+}
 BENCHMARK(BM_TheSameBillboardVerticesFromPrecomputedValues)->Unit(benchmark::kMicrosecond);
+
+void BM_TheSameBillboardVerticesFromPrecomputedValuesPlainCopy(benchmark::State& state)
+{
+    TimeCopy(state, CopyPlain);
+}
+BENCHMARK(BM_TheSameBillboardVerticesFromPrecomputedValuesPlainCopy)->Unit(benchmark::kMicrosecond);
 }  // namespace
