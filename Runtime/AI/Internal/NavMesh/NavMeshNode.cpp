@@ -61,6 +61,11 @@ dtNode* dtNodePool::getNode(dtPolyRef id)
 {
     if (dtNode* existing = findNode(id))
         return existing;
+    return addNode(id);
+}
+
+dtNode* dtNodePool::addNode(dtPolyRef id)
+{
     if (m_nodeCount >= m_maxNodes)
         return nullptr;
     const uint32_t bucket = dtHashRef(id) & uint32_t(m_hashSize - 1);

@@ -40,6 +40,8 @@ public:
     void clear();
     dtNode* getNode(dtPolyRef id);
     dtNode* findNode(dtPolyRef id) const;
+    // A new node for an id findNode did not find; null when the pool is full.
+    dtNode* addNode(dtPolyRef id);
 
     uint32_t getNodeIdx(const dtNode* node) const
     {

@@ -441,10 +441,23 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
         return;
+    dtNode* node = m_nodePool->findNode(neighbour);
+    // Most visits reach a node already open or closed through a better
+    // parent. With its kept estimate the steps below would change nothing
+    // whether or not the polygon passes the filter: no estimate to record,
+    // no lower total. So the polygon is not looked up for them.
+    if (node != nullptr && node->flags != 0 && neighbour != m_query.endRef)
+    {
+        const float kept = m_heuristics[m_nodePool->getNodeIdx(node) - 1];
+        if (kept >= 0.0f && !(kept < m_query.lastBestNodeCost) &&
+            bestNode->cost + dtVdist(node->pos, bestNode->pos) * bestCostModifier + kept >= node->total)
+            return;
+    }
     const SearchPoly next = lookUp(neighbour);
     if (!m_query.filter->passFilter(next.flags))
         return;
-    dtNode* node = m_nodePool->getNode(neighbour);
+    if (node == nullptr)
+        node = m_nodePool->addNode(neighbour);
     if (node == nullptr)
     {
         m_query.status |= DT_OUT_OF_NODES;

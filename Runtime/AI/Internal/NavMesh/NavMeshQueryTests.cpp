@@ -126,20 +126,43 @@ void ExpectEstimatesMeasuredAfresh(NavTestMesh& t, dtNavMeshQuery& query, const 
             const float e0[3] = {1.5f, 0, 1.5f}, e1[3] = {2.5f, 0, 0.5f};
             ASSERT_NE(t.mesh.addOffMeshConnection(NavTestConnection(e0, e1, false)), 0u);
         }
+        const auto estimateOf = [&](dtPolyRef ref) {
+            float point[3];
+            if (dtNavMesh::decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+                query.closestPointOnPolyBoundary(ref, b, point);
+            else
+                PlainBoundaryPoint(t.mesh, ref, b, point);
+            return ref == end ? 0.0f : dtVdist(b, point) * scale;
+        };
         const dtNodePool* pool = query.getNodePool();
         for (int i = 0; i < pool->getNodeCount(); ++i)
         {
             const dtNode* node = pool->getNodeAtIdx(uint32_t(i + 1));
             if (node->pidx == 0)
                 continue;
-            float point[3];
-            if (dtNavMesh::decodePolyIdType(node->id) == DT_POLYTYPE_OFFMESH_CONNECTION)
-                query.closestPointOnPolyBoundary(node->id, b, point);
-            else
-                PlainBoundaryPoint(t.mesh, node->id, b, point);
-            const float estimate = node->id == end ? 0.0f : dtVdist(b, point) * scale;
-            ASSERT_EQ(node->total, node->cost + estimate) << "slice " << slices << " node " << i;
+            ASSERT_EQ(node->total, node->cost + estimateOf(node->id)) << "slice " << slices << " node " << i;
             revisitedStart += node->id == start;
+        }
+        // No neighbour of a ground polygon already expanded holds a total
+        // above the one through it (while the mesh is still the searched one).
+        for (int i = 0; slices < 5 && i < pool->getNodeCount(); ++i)
+        {
+            const dtNode* node = pool->getNodeAtIdx(uint32_t(i + 1));
+            if (node->flags != DT_NODE_CLOSED || node->id == end ||
+                dtNavMesh::decodePolyIdType(node->id) != DT_POLYTYPE_GROUND)
+                continue;
+            const dtNode* parent = pool->getNodeAtIdx(node->pidx);
+            const float modifier = filter.getAreaCost(t.mesh.getPolyArea(node->id));
+            for (int k = t.mesh.getFirstLink(node->id); k != -1; k = t.mesh.getLink(k).next)
+            {
+                const dtPolyRef ref = t.mesh.getLink(k).ref;
+                const dtNode* next = pool->findNode(ref);
+                if (ref == end || next == nullptr || next->flags == 0 || (parent != nullptr && parent->id == ref) ||
+                    !filter.passFilter(t.mesh.getPolyFlags(ref)))
+                    continue;
+                EXPECT_LE(next->total, node->cost + dtVdist(next->pos, node->pos) * modifier + estimateOf(ref))
+                    << "slice " << slices << " node " << i;
+            }
         }
     }
     EXPECT_FALSE(dtStatusFailed(status));
