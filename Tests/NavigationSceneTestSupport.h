@@ -107,6 +107,9 @@ protected:
     void SetUp() override
     {
         testlog::Clear();
+        // Each test captures the log again: a test of the binary that takes
+        // the handler for itself puts none back, and later tests read the lines.
+        SetLogEntryHandler(&testlog::Record<false>);
         // Other tests of the binary make and end job systems of their own.
         CreateJobSystem(4);
         Manager().Cleanup();
