@@ -30,7 +30,7 @@ ludra_library(ludra_core
     Runtime/Profiler
     Runtime/Testing
   PUBLIC
-    Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h DateTime.h DynamicLibrary.h GUID.h
+    Argv.h BatchDeleteObjects.h BitField.h CRC.h CopyPaste.h CpuFeatures.h DateTime.h DynamicLibrary.h GUID.h
     GlobalPreferences.h Hash128.h InitializeAndCleanup.h LogAssert.h LogUtility.h LogWriter.h MemoryPool.h MurmurHash2A.h
     PathNameUtility.h SpatialHash.h StartupPhases.h UTF8.h UniqueIDGenerator.h Version.h WeakPtr.h Word.h
     Runtime/Allocator/AllocatorLabels.h Runtime/Allocator/LinearAllocator.h Runtime/Allocator/MemoryManager.h

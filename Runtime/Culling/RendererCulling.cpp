@@ -14,6 +14,7 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/CpuFeatures.h"
 
 int CountListsWithValidRendererCount(const RendererCullData* lists)
 {
@@ -358,11 +359,6 @@ __attribute__((target("avx"))) int CullGroupsWide(const BoundsPlanes& planes, co
     return i;
 }
 
-bool HasWideVectors()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
 #endif
 
 // Steps 2 and 3: the prepared culling planes, then the layer distances.
@@ -377,7 +373,7 @@ int CullRangeBounds(const SceneCullingParameters& parameters, const BoundsPlanes
     if (preparedPlanes != nullptr && count >= 4)
     {
         const BoundsPlanes& planes = *preparedPlanes;
-        if (HasWideVectors())
+        if (CpuHasAvx())
             i = CullGroupsWide(planes, list, indices, count, i, kept);
         for (; i + 4 <= count; i += 4)
         {

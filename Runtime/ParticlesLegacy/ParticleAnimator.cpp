@@ -18,6 +18,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Utilities/CpuFeatures.h"
 
 namespace
 {
@@ -540,12 +541,6 @@ size_t AnimateFourLane(Particle* records, size_t count, const AnimatorFrame& f, 
 #define ANIMATOR_AVX2 __attribute__((target("avx2")))
 #define ANIMATOR_AVX2_INLINE __attribute__((target("avx2"), always_inline))
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // Eight lanes make eight stretches of kSpan draws of a batch side by side,
 // each word from the one before it in its own lane (a short chain, unlike
 // the four-draw form's).
@@ -864,7 +859,7 @@ void ParticleAnimator::UpdateParticles(ParticleArray& particles, PrivateParticle
 #endif
         };
 #if defined(ANIMATOR_WIDE)
-        const bool wide = loop == Loop::kWidest && count >= kWideFrom && HasAvx2();
+        const bool wide = loop == Loop::kWidest && count >= kWideFrom && CpuHasAvx2();
 #else
         const bool wide = false;
 #endif

@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "Runtime/Utilities/CpuFeatures.h"
+
 // Every row of every layer starts at the same horizontal position and steps
 // the same way, so the texel column of each layer at each base-map column is
 // worked out once (the same positions, added and masked the same way) and
@@ -223,22 +225,12 @@ __attribute__((target("avx2"))) void LanedRowAVX2(const SplatBlend& b, const Col
 #endif
 }  // namespace
 
-bool HasSplatBlendAVX2()
-{
-#if defined(__SSE2__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
-
 void BlendBaseMapGamma(const SplatBlend& b, SplatBlendLanes lanes)
 {
     const int n = b.layerCount;
 #if defined(__SSE2__)
-    if (lanes == SplatBlendLanes::kBest || (lanes == SplatBlendLanes::kAVX2 && !HasSplatBlendAVX2()))
-        lanes = HasSplatBlendAVX2() ? SplatBlendLanes::kAVX2 : SplatBlendLanes::kSSE2;
+    if (lanes == SplatBlendLanes::kBest || (lanes == SplatBlendLanes::kAVX2 && !CpuHasAvx2()))
+        lanes = CpuHasAvx2() ? SplatBlendLanes::kAVX2 : SplatBlendLanes::kSSE2;
 #else
     lanes = SplatBlendLanes::kPlain;
 #endif

@@ -43,4 +43,3 @@ enum class SplatBlendLanes
 
 // Fills the base map's texels; every choice of lanes writes the same bytes.
 void BlendBaseMapGamma(const SplatBlend& blend, SplatBlendLanes lanes = SplatBlendLanes::kBest);
-bool HasSplatBlendAVX2();

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/Utilities/CpuFeatures.h"
+
 namespace
 {
 // A blend of random layers and weights in one of many shapes.
@@ -80,7 +82,7 @@ TEST(SplatBlendTest, LanedBlendsWriteWhatTheTexelByTexelBlendWrites)
         RandomBlend blend(random);
         const std::vector<uint8_t> plain = blend.Run(SplatBlendLanes::kPlain);
         EXPECT_EQ(blend.Run(SplatBlendLanes::kSSE2), plain) << "round " << round;
-        if (HasSplatBlendAVX2())
+        if (CpuHasAvx2())
         {
             EXPECT_EQ(blend.Run(SplatBlendLanes::kAVX2), plain) << "round " << round;
         }

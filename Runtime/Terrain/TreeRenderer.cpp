@@ -36,6 +36,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeInstanceRenderers.h"
+#include "Runtime/Utilities/CpuFeatures.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Wind/WindManager.h"
 
@@ -799,8 +800,7 @@ __attribute__((target("avx2"))) void WriteBillboardsPackedAvx2(const BillboardJo
 
 void WriteBillboardsPacked(const BillboardJob& job, uint8_t* out, float lo[3], float hi[3])
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (CpuHasAvx2())
         WriteBillboardsPackedAvx2(job, out, lo, hi);
     else
         WriteBillboardsPackedSse2(job, out, lo, hi);

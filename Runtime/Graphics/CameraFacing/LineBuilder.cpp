@@ -17,6 +17,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/CpuFeatures.h"
 
 DefaultMeshVertexFormat gLineVertexFormat(kLineVertexChannels);
 
@@ -374,12 +375,6 @@ LINE_WIDE int BuildLineBlocks8(const float* mp, const Vector3f* points, int coun
     return i;
 }
 #undef LINE_WIDE
-
-bool HasEightLanes()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 #endif
 }  // namespace
@@ -398,7 +393,7 @@ bool LineBuildPathAvailable(LineBuildPath path)
 #endif
         case LineBuildPath::kEightLanes:
 #if defined(LUDRA_LINE_EIGHT_LANES)
-            return HasEightLanes();
+            return CpuHasAvx2();
 #else
             return false;
 #endif
@@ -409,7 +404,7 @@ bool LineBuildPathAvailable(LineBuildPath path)
 void Build3DLine(LineParameters& parameters, const Vector3f* points, int count)
 {
 #if defined(LUDRA_LINE_EIGHT_LANES)
-    if (HasEightLanes())
+    if (CpuHasAvx2())
         return Build3DLineVia(LineBuildPath::kEightLanes, parameters, points, count);
 #endif
     Build3DLineVia(LineBuildPath::kFourLanes, parameters, points, count);
@@ -447,7 +442,7 @@ void Build3DLineVia(LineBuildPath path, LineParameters& parameters, const Vector
     if (gradient == nullptr)
     {
 #if defined(LUDRA_LINE_EIGHT_LANES)
-        if (path == LineBuildPath::kEightLanes && HasEightLanes())
+        if (path == LineBuildPath::kEightLanes && CpuHasAvx2())
             first = BuildLineBlocks8(m, points, count, start, end, startHalf, endHalf, vertices, lo, hi);
 #endif
 #if defined(__SSE2__)
