@@ -185,23 +185,31 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
     }
     const size_t a = size_t(m_AlphamapResolution), layers = m_Splats.size();
     out.assign(a * a * layers, 0);
-    std::vector<ColorRGBA32> texels(a * a);
+    static_assert(sizeof(ColorRGBA32) == 4, "a colour is its four bytes");
+    // A colour's bytes lie R, G, B, A, so a single map of four layers is the
+    // whole array as it stands: its texels are read straight into it, which
+    // spares a second array of the same size (fresh pages each computation)
+    // and the copy between them.
+    const bool whole = layers == 4;
+    std::vector<ColorRGBA32> texels(whole ? 0 : a * a);
     for (size_t i = 0; i < m_AlphaTextures.size() && 4 * i < layers; ++i)
     {
         const size_t channels = std::min<size_t>(4, layers - 4 * i);
         Texture2D* map = ResolveTexture(m_AlphaTextures[i]);
+        ColorRGBA32* into = whole ? reinterpret_cast<ColorRGBA32*>(out.data()) : texels.data();
         if (map == nullptr || size_t(map->GetDataWidth()) != a || size_t(map->GetDataHeight()) != a ||
-            !map->GetPixels32(0, texels.data(), int(texels.size())))
+            !map->GetPixels32(0, into, int(a * a)))
         {
+            // A failed read may have written part of the map: its layers stay 0.
+            if (whole)
+                std::fill(out.begin(), out.end(), uint8_t(0));
             ErrorStringObject("splatdatabase alphamap " + std::to_string(i) + " is invalid", OwnerID());
             continue;
         }
-        static_assert(sizeof(ColorRGBA32) == 4, "a colour is its four bytes");
-        // A colour's bytes lie R, G, B, A: four channels copy as they are,
-        // and a single map of four layers is the whole array.
-        if (channels == 4 && layers == 4)
-            std::memcpy(out.data(), texels.data(), a * a * 4);
-        else if (channels == 4)
+        // Four channels copy as they are.
+        if (whole)
+            continue;
+        if (channels == 4)
         {
             for (size_t p = 0; p < a * a; ++p)
                 std::memcpy(&out[p * layers + 4 * i], &texels[p], 4);

@@ -170,3 +170,31 @@ TEST_F(SplatDatabaseTest, AChangedColourSpaceRecomputesTheBaseMap)
     splats.RecalculateBasemapIfDirty();
     EXPECT_FALSE(splats.IsBasemapDirty());
 }
+
+TEST_F(SplatDatabaseTest, WeightsAreTheAlphaMapsChannelsInLayerOrder)
+{
+    // One map of distinct bytes: four layers take it whole, fewer take its
+    // first channels, more add a second map's.
+    Texture2D& map = Solid(16, ColorRGBA32(0, 0, 0, 0), kTexFormatARGB32);
+    std::vector<ColorRGBA32> texels(16 * 16);
+    for (size_t p = 0; p < texels.size(); ++p)
+        texels[p] = ColorRGBA32(uint8_t(p), uint8_t(p * 3 + 1), uint8_t(p * 7 + 2), uint8_t(255 - p));
+    map.SetPixels32(0, texels.data(), int(texels.size()));
+    for (size_t layers : {size_t(4), size_t(3), size_t(5)})
+    {
+        SplatDatabase& splats = Splatted(16, 16).GetSplatDatabase();
+        splats.GetSplatPrototypes().resize(layers);
+        splats.GetAlphaTextures().push_back(&map);
+        if (layers > 4)
+            splats.GetAlphaTextures().push_back(&Solid(16, ColorRGBA32(9, 0, 0, 0), kTexFormatARGB32));
+        std::vector<uint8_t> weights;
+        splats.GetAlphamaps(weights);
+        ASSERT_EQ(weights.size(), 16u * 16u * layers);
+        for (size_t p = 0; p < texels.size(); ++p)
+        {
+            const uint8_t bytes[5] = {texels[p].r, texels[p].g, texels[p].b, texels[p].a, 9};
+            for (size_t k = 0; k < layers; ++k)
+                ASSERT_EQ(weights[p * layers + k], bytes[k]) << layers << " layers, texel " << p << ", layer " << k;
+        }
+    }
+}
