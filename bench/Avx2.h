@@ -1,5 +1,5 @@
-// Whether the processor has AVX2 (the engine's own answer, asked once a
-// process), and the attribute that builds a function for it. Where the
+// The attribute that builds a function for AVX2, taken where the engine's
+// CpuHasAvx2 (included here) says the processor has it. Where the
 // measured code takes an AVX2 path chosen at run time, its anchor does the
 // same: the same loop built for both, or in lanes where the compiler keeps it
 // one element a step, so that each side runs its fastest form on the machine
@@ -16,11 +16,3 @@
 #define BENCH_HAS_AVX2_PATH 0
 #define BENCH_AVX2
 #endif
-
-namespace bench
-{
-inline bool HasAvx2()
-{
-    return CpuHasAvx2();
-}
-}  // namespace bench

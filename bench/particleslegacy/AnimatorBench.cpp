@@ -202,7 +202,7 @@ using Move = void (*)(Particle*, size_t);
 Move FastestMove()
 {
 #if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
-    if (bench::HasAvx2())
+    if (CpuHasAvx2())
         return MoveFour;
 #endif
     return MovePlain;

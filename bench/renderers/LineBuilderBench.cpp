@@ -198,7 +198,7 @@ BENCHMARK(BM_Build3DLineAnchor_CameraTransformFourLanes);
 
 void BM_Build3DLineAnchor_CameraTransformEightLanes(benchmark::State& state)
 {
-    if (!bench::HasAvx2())
+    if (!CpuHasAvx2())
         return state.SkipWithError("no 256-bit vectors on this processor");
     TimeTransform(state, TransformEight);
 }
@@ -210,7 +210,7 @@ BENCHMARK(BM_Build3DLineAnchor_CameraTransformEightLanes);
 Transform FastestTransform()
 {
 #if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
-    return bench::HasAvx2() ? TransformEight : TransformFour;
+    return CpuHasAvx2() ? TransformEight : TransformFour;
 #else
     return TransformPlain;
 #endif

@@ -272,7 +272,7 @@ using Blend = void (*)(const Layers&, ColorRGBA32*);
 Blend FastestBlend()
 {
 #if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
-    if (bench::HasAvx2())
+    if (CpuHasAvx2())
         return BlendEight;
 #endif
     return BlendPlain;

@@ -302,7 +302,7 @@ using Copy = void (*)(const BillboardVertices&, Mesh&);
 Copy FastestCopy()
 {
 #if defined(__SSE2__) && BENCH_HAS_AVX2_PATH
-    if (bench::HasAvx2())
+    if (CpuHasAvx2())
         return CopyInLanes;
 #endif
     return CopyPlain;
