@@ -1005,8 +1005,7 @@ void InputField::DoStateTransition(SelectionState state, bool instant)
 
 bool InputField::MayDrag(PointerEventData* eventData)
 {
-    return IsActive() && IsInteractable() &&
-           Kelto::NotNull(eventData)->get_button() == PointerEventData::InputButton::Left &&
+    return IsActive() && IsInteractable() && LudraEngine::EventSystems::IsLeftButton(eventData) &&
            !IsGone(m_TextComponent) && m_Keyboard == nullptr;
 }
 
@@ -1036,7 +1035,7 @@ void InputField::OnPointerDown(PointerEventData* eventData)
 
 void InputField::OnPointerClick(PointerEventData* eventData)
 {
-    if (Kelto::NotNull(eventData)->get_button() != PointerEventData::InputButton::Left)
+    if (!LudraEngine::EventSystems::IsLeftButton(eventData))
         return;
     ActivateInputField();
 }
