@@ -344,49 +344,50 @@ dtStatus dtNavMeshQuery::getPortalPoints(dtPolyRef from, dtPolyRef to, float* le
 
 dtStatus dtNavMeshQuery::portalPoints(const SearchPoly& from, const SearchPoly& to, float* left, float* right) const
 {
-    const bool fromConnection = dtNavMesh::decodePolyIdType(from.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
-    const bool toConnection = dtNavMesh::decodePolyIdType(to.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
-    if (fromConnection || toConnection)
+    // The first link to the neighbour names the portal.
+    for (int k = firstLink(from); k != -1; k = m_nav->getLink(k).next)
     {
-        for (int k = firstLink(from); k != -1; k = m_nav->getLink(k).next)
-        {
-            const dtLink& link = m_nav->getLink(k);
-            if (link.ref != to.ref)
-                continue;
-            const dtOffMeshConnection* connection = fromConnection ? from.connection : to.connection;
-            if (connection == nullptr || link.edge > 1)
-                return DT_FAILURE;
-            dtVcopy(left, connection->endPoints[link.edge].pos);
-            dtVcopy(right, connection->endPoints[link.edge].pos);
-            return DT_SUCCESS;
-        }
+        const dtLink& link = m_nav->getLink(k);
+        if (link.ref == to.ref)
+            return linkPortal(from, to, link, left, right);
+    }
+    if (dtNavMesh::decodePolyIdType(from.ref) == DT_POLYTYPE_OFFMESH_CONNECTION ||
+        dtNavMesh::decodePolyIdType(to.ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
         return DT_FAILURE;
+    return DT_FAILURE | DT_INVALID_PARAM;
+}
+
+dtStatus dtNavMeshQuery::linkPortal(const SearchPoly& from, const SearchPoly& to, const dtLink& link, float* left,
+                                    float* right) const
+{
+    const bool fromConnection = dtNavMesh::decodePolyIdType(from.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (fromConnection || dtNavMesh::decodePolyIdType(to.ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+    {
+        const dtOffMeshConnection* connection = fromConnection ? from.connection : to.connection;
+        if (connection == nullptr || link.edge > 1)
+            return DT_FAILURE;
+        dtVcopy(left, connection->endPoints[link.edge].pos);
+        dtVcopy(right, connection->endPoints[link.edge].pos);
+        return DT_SUCCESS;
     }
     if (from.tile == nullptr || to.tile == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     const dtMeshTile* fromTile = from.tile;
     const dtPoly* fromPoly = from.poly;
-    for (int k = firstLink(from); k != -1; k = m_nav->getLink(k).next)
-    {
-        const dtLink& link = m_nav->getLink(k);
-        if (link.ref != to.ref)
-            continue;
-        if (link.edge >= fromPoly->vertCount)
-            return DT_FAILURE | DT_INVALID_PARAM;
-        const float* a = &fromTile->verts[fromPoly->verts[link.edge] * 3];
-        const float* b = &fromTile->verts[fromPoly->verts[(link.edge + 1) % fromPoly->vertCount] * 3];
-        dtVcopy(left, a);
-        dtVcopy(right, b);
-        if (link.side == DT_NULL_LINK_SIDE || (link.bmin == 0 && link.bmax == 255))
-            return DT_SUCCESS;
-        const float s = 1.0f / 255.0f;
-        const float tmin = std::max(0.0f, float(link.bmin) * s);
-        const float tmax = std::min(1.0f, float(link.bmax) * s);
-        dtVlerp(left, a, b, tmin);
-        dtVlerp(right, a, b, tmax);
+    if (link.edge >= fromPoly->vertCount)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    const float* a = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+    const float* b = &fromTile->verts[fromPoly->verts[(link.edge + 1) % fromPoly->vertCount] * 3];
+    dtVcopy(left, a);
+    dtVcopy(right, b);
+    if (link.side == DT_NULL_LINK_SIDE || (link.bmin == 0 && link.bmax == 255))
         return DT_SUCCESS;
-    }
-    return DT_FAILURE | DT_INVALID_PARAM;
+    const float s = 1.0f / 255.0f;
+    const float tmin = std::max(0.0f, float(link.bmin) * s);
+    const float tmax = std::min(1.0f, float(link.bmax) * s);
+    dtVlerp(left, a, b, tmin);
+    dtVlerp(right, a, b, tmax);
+    return DT_SUCCESS;
 }
 
 dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
@@ -456,7 +457,8 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     const SearchPoly next = lookUp(neighbour);
     if (!m_query.filter->passFilter(next.flags))
         return;
-    if (node == nullptr)
+    const bool added = node == nullptr;
+    if (added)
         node = m_nodePool->addNode(neighbour);
     if (node == nullptr)
     {
@@ -465,8 +467,15 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     }
     if (node->flags == 0)
     {
+        // The portal is the one of best's first link to the neighbour. A
+        // node made just now means no earlier link named it (that link
+        // would have made it), so this link is the first and the chain
+        // need not be walked again. A node found unopened was left by a
+        // failed step, perhaps of an earlier link of best: the walk decides.
         float left[3], right[3];
-        if (dtStatusFailed(portalPoints(best, next, left, right)))
+        const dtStatus portal =
+            added ? linkPortal(best, next, link, left, right) : portalPoints(best, next, left, right);
+        if (dtStatusFailed(portal))
             return;
         float edge[3];
         dtVsub(edge, right, left);

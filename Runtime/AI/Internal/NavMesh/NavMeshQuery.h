@@ -109,6 +109,9 @@ private:
     float costModifier(const dtQueryFilter* filter, const SearchPoly& p) const;
     dtStatus closestPointOnBoundary(const SearchPoly& p, const float* pos, float* closest) const;
     dtStatus portalPoints(const SearchPoly& from, const SearchPoly& to, float* left, float* right) const;
+    // The portal of one of from's links to to.
+    dtStatus linkPortal(const SearchPoly& from, const SearchPoly& to, const dtLink& link, float* left,
+                        float* right) const;
     // best: the node's polygon looked up; bestCostModifier: its cost modifier.
     void updateNeighbourLink(const dtLink& link, dtPolyRef parentRef, const SearchPoly& best, dtNode* bestNode,
                              float bestCostModifier);

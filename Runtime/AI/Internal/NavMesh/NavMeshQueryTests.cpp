@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshGeometry.h"
@@ -173,6 +175,55 @@ void ExpectEstimatesMeasuredAfresh(NavTestMesh& t, dtNavMeshQuery& query, const 
     ASSERT_GE(count, 1);
     EXPECT_EQ(path.front(), start);
     EXPECT_EQ(revisitedStart, 0) << "the start took a parent";
+}
+
+// Runs a search in slices of one node and checks that every node opened in a
+// slice stands where the plain rule puts it: on the portal getPortalPoints
+// gives from its parent (the parent's first link to it), 5 %-95 % along
+// towards the parent. Returns how many nodes were checked.
+int ExpectNodesOnFirstLinkPortals(dtNavMeshQuery& query, dtPolyRef start, dtPolyRef end, const float* a,
+                                  const float* b, const dtQueryFilter& filter)
+{
+    EXPECT_EQ(query.initSlicedFindPath(start, end, a, b, &filter), DT_IN_PROGRESS);
+    const dtNodePool* pool = query.getNodePool();
+    std::vector<unsigned> flagsBefore;
+    int checked = 0;
+    for (dtStatus status = DT_IN_PROGRESS; dtStatusInProgress(status);)
+    {
+        flagsBefore.clear();
+        for (int i = 0; i < pool->getNodeCount(); ++i)
+            flagsBefore.push_back(pool->getNodeAtIdx(uint32_t(i + 1))->flags);
+        status = query.updateSlicedFindPath(1, nullptr);
+        for (int i = 0; i < pool->getNodeCount(); ++i)
+        {
+            const dtNode* node = pool->getNodeAtIdx(uint32_t(i + 1));
+            if ((i < int(flagsBefore.size()) && flagsBefore[size_t(i)] != 0) || !(node->flags & DT_NODE_OPEN))
+                continue;
+            const dtNode* parent = pool->getNodeAtIdx(node->pidx);
+            float left[3], right[3], edge[3], expected[3];
+            if (parent == nullptr || dtStatusFailed(query.getPortalPoints(parent->id, node->id, left, right)))
+            {
+                ADD_FAILURE() << "node " << i << " opened without a portal from its parent";
+                continue;
+            }
+            dtVsub(edge, right, left);
+            const float lengthSqr = dtVlenSqr(edge);
+            if (lengthSqr <= 0.0001f)
+                dtVcopy(expected, left);
+            else
+            {
+                float toParent[3];
+                dtVsub(toParent, parent->pos, left);
+                const float t = std::min(0.95f, std::max(0.05f, dtVdot(edge, toParent) / lengthSqr));
+                dtVmad(expected, left, edge, t);
+            }
+            EXPECT_EQ(std::memcmp(expected, node->pos, sizeof(expected)), 0)
+                << "node " << i << " at " << node->pos[0] << ", " << node->pos[2] << " not " << expected[0] << ", "
+                << expected[2];
+            ++checked;
+        }
+    }
+    return checked;
 }
 } // namespace
 
@@ -542,4 +593,59 @@ TEST(NavMeshQuerySearchTest, BoundaryPointsAndEstimatesAreThePlainMeasures)
     filter.setAreaCost(2, 10.0f);
     const float a[3] = {0.99f, 0, 0.5f}, b[3] = {0.5f, 0, 2.5f};
     ExpectEstimatesMeasuredAfresh(flat, query, filter, a, b, 1);
+}
+
+TEST(NavMeshQuerySearchTest, NodesStandOnThePortalOfTheFirstLinkToThem)
+{
+    dtQueryFilter filter;
+    filter.setAreaCost(1, 4.0f);
+    dtNavMeshQuery query;
+
+    // Skewed cells over 3 x 3 tiles, crossed by connections (one of them with
+    // both ends in one polygon, so that polygon has two links to it).
+    NavTestMesh skewed(3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            ASSERT_EQ(skewed.Add(SkewedGrid(skewed, x, y)), DT_SUCCESS);
+    const float c0[3] = {0.5f, 0.25f, 4.5f}, c1[3] = {6.5f, 3.25f, 4.5f};
+    const float d0[3] = {4.3f, 2.15f, 0.4f}, d1[3] = {4.6f, 2.3f, 0.7f};
+    ASSERT_NE(skewed.mesh.addOffMeshConnection(NavTestConnection(c0, c1, false)), 0u);
+    ASSERT_NE(skewed.mesh.addOffMeshConnection(NavTestConnection(d0, d1, true)), 0u);
+    ASSERT_EQ(query.initPools(&skewed.mesh, 512), DT_SUCCESS);
+    const float a[3] = {0.5f, 0, 0.5f}, b[3] = {8.5f, 0, 8.5f};
+    EXPECT_GT(ExpectNodesOnFirstLinkPortals(query, skewed.PolyAt(0.5f, 0.5f, 1.0f), skewed.PolyAt(8.5f, 8.5f, 5.0f),
+                                            a, b, filter),
+              70);
+
+    // The centre cell of a 3 x 3 grid names its east neighbour on its north
+    // edge too (the edge that comes first in its links), and one corner is
+    // moved so far out that the cost through the portals touching it
+    // overflows. With the north-west corner out, the first link decides: the
+    // east neighbour is not opened from the centre although the second
+    // link's portal would do, and that link finds the node the first left
+    // unopened. With the south-east corner out, the first link opens it.
+    struct Case
+    {
+        int corner;
+        bool eastLeftUnopened;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, false}})
+    {
+        NavTestMesh grid(3);
+        dtTileSections s = grid.Grid(0, 0);
+        dtPoly& centre = s.polys[4];
+        centre.neis[1] = centre.neis[2];
+        s.verts.insert(s.verts.end(), {3e38f, 0.0f, 2.0f});
+        centre.verts[c.corner] = uint16_t(s.verts.size() / 3 - 1);
+        ASSERT_EQ(grid.Add(s), DT_SUCCESS);
+        const dtPolyRef base = grid.mesh.getPolyRefBase(grid.mesh.getTileAt(0, 0, 0));
+        ASSERT_EQ(query.initPools(&grid.mesh, 64), DT_SUCCESS);
+        const float from[3] = {1.5f, 0, 1.5f}, to[3] = {2.5f, 0, 2.5f};
+        ASSERT_EQ(query.initSlicedFindPath(base | 4, base | 8, from, to, &filter), DT_IN_PROGRESS);
+        query.updateSlicedFindPath(1, nullptr);
+        const dtNode* east = query.getNodePool()->findNode(base | 5);
+        ASSERT_NE(east, nullptr);
+        EXPECT_EQ(east->flags == 0, c.eastLeftUnopened) << "corner " << c.corner;
+        EXPECT_GT(ExpectNodesOnFirstLinkPortals(query, base | 4, base | 8, from, to, filter), 3);
+    }
 }
