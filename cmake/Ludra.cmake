@@ -168,12 +168,23 @@ if(NOT LUDRA_SANITIZE AND NOT LUDRA_TSAN AND NOT LUDRA_FUZZ)
   endif()
 endif()
 
-# Each of the sixty-odd test executables carries its own copy of the line
-# tables; compressed they take little more than half the disk, and a build
-# directory, its sanitizer and fuzz siblings must fit on a shared disk.
+# Each of the 180-odd executables carries its own copy of the line tables.
+# Compressed, they take three fifths of the disk, but compressing them was
+# half of each link's processor time (one thread: a game test executable
+# 0.75 s against 0.43 s), and a stack trace inflates them again before it
+# reads them. The default build keeps them as they are: a full build folder
+# grows from 5.6 GB to about 8.5 GB. The sanitizer and fuzz builds, whose
+# executables are larger and whose folders sit beside the default one,
+# compress them; so does any build configured with LUDRA_COMPRESS_DEBUG=ON.
+if(LUDRA_SANITIZE OR LUDRA_TSAN OR LUDRA_FUZZ)
+  set(_ludra_compress_debug_default ON)
+else()
+  set(_ludra_compress_debug_default OFF)
+endif()
+option(LUDRA_COMPRESS_DEBUG "Compress the executables' debug sections (zlib)" ${_ludra_compress_debug_default})
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" LUDRA_HAVE_COMPRESSED_DEBUG)
-if(LUDRA_HAVE_COMPRESSED_DEBUG)
+if(LUDRA_COMPRESS_DEBUG AND LUDRA_HAVE_COMPRESSED_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
