@@ -412,6 +412,7 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     }
     if (m_nodePool == nullptr || m_openList == nullptr || m_heuristics == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
+    m_query.meshStamp = m_nav->getConnectionStamp();
     m_nodePool->clear();
     m_openList->clear();
     float c[3];
@@ -551,6 +552,9 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         m_query.status = DT_FAILURE;
         return m_query.status;
     }
+    // A parent resolved when it was expanded, and references only go stale
+    // when the mesh changes; until it does, parents need no check.
+    const bool meshChanged = m_nav->getConnectionStamp() != m_query.meshStamp;
     int iter = 0;
     while (iter < maxIter && !m_openList->empty())
     {
@@ -577,7 +581,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         dtPolyRef parentRef = 0;
         if (best->pidx != 0)
             parentRef = m_nodePool->getNodeAtIdx(best->pidx)->id;
-        if (parentRef != 0 && !m_nav->isValidPolyRef(parentRef))
+        if (parentRef != 0 && meshChanged && !m_nav->isValidPolyRef(parentRef))
         {
             m_query.status = DT_FAILURE;
             if (doneIters != nullptr)

@@ -128,6 +128,8 @@ private:
         float startPos[3], endPos[3];
         const dtQueryFilter* filter;
         dtNode* head;
+        // The mesh's connection stamp when the search began.
+        uint32_t meshStamp;
     };
 
     const dtNavMesh* m_nav;
