@@ -177,10 +177,17 @@ public:
     dtResolvedPoly resolvePolyRef(dtPolyRef ref) const
     {
         dtResolvedPoly p;
-        p.connection = connectionForRef(ref);
-        p.tile = p.connection == nullptr ? tileForRef(ref) : nullptr;
-        p.poly = p.tile != nullptr ? &p.tile->polys[decodePolyIdIndex(ref)] : nullptr;
-        p.flags = p.connection != nullptr ? p.connection->flags : (p.poly != nullptr ? p.poly->flags : 0);
+        if (decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+        {
+            p.connection = connectionForRef(ref);
+            if (p.connection != nullptr)
+                p.flags = p.connection->flags;
+        }
+        else if ((p.tile = tileForRef(ref)) != nullptr)
+        {
+            p.poly = &p.tile->polys[decodePolyIdIndex(ref)];
+            p.flags = p.poly->flags;
+        }
         return p;
     }
     // The index of the first link of a polygon or connection, -1 for none.

@@ -210,7 +210,9 @@ int dtNavMeshQuery::firstLink(const SearchPoly& p) const
     return p.tile != nullptr ? p.tile->links[dtNavMesh::decodePolyIdIndex(p.ref)] : -1;
 }
 
-float dtNavMeshQuery::costModifier(const dtQueryFilter* filter, const SearchPoly& p) const
+// Inline: the search asks it for every node it expands.
+[[gnu::always_inline]] inline float dtNavMeshQuery::costModifier(const dtQueryFilter* filter,
+                                                                 const SearchPoly& p) const
 {
     if (dtNavMesh::decodePolyIdType(p.ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
     {
@@ -255,7 +257,9 @@ dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* 
     return closestPointOnBoundary(lookUp(ref), pos, closest);
 }
 
-dtStatus dtNavMeshQuery::closestPointOnBoundary(const SearchPoly& p, const float* pos, float* closest) const
+// Inline: the search asks it for every polygon it reaches.
+[[gnu::always_inline]] inline dtStatus dtNavMeshQuery::closestPointOnBoundary(const SearchPoly& p, const float* pos,
+                                                                              float* closest) const
 {
     if (p.connection != nullptr)
     {
@@ -357,8 +361,9 @@ dtStatus dtNavMeshQuery::portalPoints(const SearchPoly& from, const SearchPoly& 
     return DT_FAILURE | DT_INVALID_PARAM;
 }
 
-dtStatus dtNavMeshQuery::linkPortal(const SearchPoly& from, const SearchPoly& to, const dtLink& link, float* left,
-                                    float* right) const
+// Inline: the search asks it for every node it makes.
+[[gnu::always_inline]] inline dtStatus dtNavMeshQuery::linkPortal(const SearchPoly& from, const SearchPoly& to,
+                                                                  const dtLink& link, float* left, float* right) const
 {
     const bool fromConnection = dtNavMesh::decodePolyIdType(from.ref) == DT_POLYTYPE_OFFMESH_CONNECTION;
     if (fromConnection || dtNavMesh::decodePolyIdType(to.ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
