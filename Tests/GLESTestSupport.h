@@ -6,10 +6,10 @@
 // Mesa reads these settings from the environment once, at the process's
 // first display and context, and keeps them: after an ES2 case no ES3
 // context can be made in the same process, nor an extension removed or the
-// cache turned on. ctest runs each case in a process of its own; when an
-// executable runs all its cases in one, a case whose settings differ from
-// the process's first runs again alone, in a child process of the same
-// executable, and its outcome there is the case's.
+// cache turned on. ctest runs each suite in a process of its own, and a
+// run of the whole executable all its cases in one: a case whose settings
+// differ from the process's first runs again alone, in a child process of
+// the same executable, and its outcome there is the case's.
 #pragma once
 
 #include <spawn.h>

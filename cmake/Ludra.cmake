@@ -55,6 +55,7 @@
 # check (tools/layering).
 
 include("${CMAKE_CURRENT_LIST_DIR}/LudraOwnership.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
 set(LUDRA_WARNINGS -Wall -Wextra)
 if(LUDRA_WERROR)
@@ -501,8 +502,8 @@ function(_ludra_make_target name files)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     # Listing the tests starts the executable with its static set-up, which
-    # under the sanitizers on a loaded machine outlasts the default 5 s.
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 PROCESSORS 2)
+    # under the sanitizers on a loaded machine outlasts a few seconds.
+    ludra_test_suites(${name}_tests LIST_TIMEOUT 120 TIMEOUT 300 TIMEOUT_PER_TEST 10 PROCESSORS 2)
   endif()
 endfunction()
 

@@ -10,7 +10,7 @@ namespace legacyparticlestest
 {
 namespace
 {
-class ParticleRendererTest : public LegacyParticlesTest
+class LegacyParticleRendererTest : public LegacyParticlesTest
 {
 protected:
     // A quiet emitter at the origin with a renderer and the given particles.
@@ -55,7 +55,7 @@ protected:
     ParticleEmitter* emitter = nullptr;
 };
 
-TEST_F(ParticleRendererTest, BillboardsShrinkToTheirShareOfTheViewWidth)
+TEST_F(LegacyParticleRendererTest, BillboardsShrinkToTheirShareOfTheViewWidth)
 {
     ParticleRenderer& r = Drawing({At(Vector3f(0, 0, -10)), At(Vector3f(0, 0, -2))});
     ASSERT_EQ(r.MaxParticleSize(), 0.25f);
@@ -75,7 +75,7 @@ TEST_F(ParticleRendererTest, BillboardsShrinkToTheirShareOfTheViewWidth)
     }
 }
 
-TEST_F(ParticleRendererTest, SheetFramesRunOverEachParticlesLife)
+TEST_F(LegacyParticleRendererTest, SheetFramesRunOverEachParticlesLife)
 {
     Particle young = At(Vector3f(0, 0, -5));
     Particle half = young;
@@ -115,7 +115,7 @@ TEST_F(ParticleRendererTest, SheetFramesRunOverEachParticlesLife)
     }
 }
 
-TEST_F(ParticleRendererTest, TheModesSortStretchAndLayTheirQuads)
+TEST_F(LegacyParticleRendererTest, TheModesSortStretchAndLayTheirQuads)
 {
     // Sorted: farthest first, the emitter's own list reordered.
     ParticleRenderer& sorted = Drawing({At(Vector3f(0, 0, 3)), At(Vector3f(0, 0, 1)), At(Vector3f(0, 0, 2))});
@@ -154,7 +154,7 @@ TEST_F(ParticleRendererTest, TheModesSortStretchAndLayTheirQuads)
         EXPECT_EQ(k.position, Vector3f::zero);
 }
 
-TEST_F(ParticleRendererTest, BoundsWidenByHalfTheLargestQuadsDiagonal)
+TEST_F(LegacyParticleRendererTest, BoundsWidenByHalfTheLargestQuadsDiagonal)
 {
     ParticleRenderer& r = Drawing({});
     EllipsoidParticleEmitter& e = static_cast<EllipsoidParticleEmitter&>(*emitter);
@@ -187,7 +187,7 @@ struct VersionOneRenderer
     }
 };
 
-TEST_F(ParticleRendererTest, TheStoredFormKeepsTheModeAndTheSheet)
+TEST_F(LegacyParticleRendererTest, TheStoredFormKeepsTheModeAndTheSheet)
 {
     ParticleRenderer& r = Drawing({});
     r.StretchParticles() = ParticleRenderer::kRenderVerticalBillboard;

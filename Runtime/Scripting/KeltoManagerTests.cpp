@@ -24,7 +24,7 @@ bool CaptureLog(LogType, const char* format, va_list args)
     return false;
 }
 
-class KeltoManagerTest : public ::testing::Test
+class ScriptingKeltoManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(KeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
+TEST_F(ScriptingKeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
 {
     ScriptingAssemblies manager;
     // The core library answers before any assembly is open.
@@ -72,7 +72,7 @@ TEST_F(KeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
     EXPECT_EQ(CountLogged("Kelto Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!"), 2);
 }
 
-TEST_F(KeltoManagerTest, StartUpRegistersInternalCallsAndStartsTheRuntime)
+TEST_F(ScriptingKeltoManagerTest, StartUpRegistersInternalCallsAndStartsTheRuntime)
 {
     const char* argv[] = {"zuv", "-batch"};
     EXPECT_TRUE(InitializeScriptRuntimeFromMain("/config", "/data", 2, argv));
@@ -126,7 +126,7 @@ int RunCleanupStopsTheRuntime()
     return failures == 0 ? 0 : 1;
 }
 
-TEST_F(KeltoManagerTest, CleanupStopsTheRuntimeAndItCanStartAgain)
+TEST_F(ScriptingKeltoManagerTest, CleanupStopsTheRuntimeAndItCanStartAgain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunCleanupStopsTheRuntime()), ::testing::ExitedWithCode(0), "");

@@ -129,6 +129,9 @@ void* JoinItself(void* data)
 
 TEST_F(ThreadTest, ThreadThatJoinsItselfReportsAndDoesNotHang)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own runtime trips a check on the detach of the failed join";
+#endif
     // Static: the detached thread may still be leaving after the test ends.
     static Thread thread;
     // Reset: a repeated run must wait for its own thread's report.

@@ -34,7 +34,7 @@ using LE::Vector2;
 using namespace LudraEngine::UI;
 using FillMethod = Image::FillMethod;
 
-class ImageTest : public canvasuitest::CanvasSpriteTest
+class UIImageTest : public canvasuitest::CanvasSpriteTest
 {
 protected:
     // An image of `size` centred on its pivot, under a canvas whose
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(ImageTest, SettersActOnRealChangesAndLoadingBringsValuesIntoRange)
+TEST_F(UIImageTest, SettersActOnRealChangesAndLoadingBringsValuesIntoRange)
 {
     Image* image = NewImage(Vector2(10, 10));
     image->set_fillMethod(FillMethod::Radial90);
@@ -112,7 +112,7 @@ TEST_F(ImageTest, SettersActOnRealChangesAndLoadingBringsValuesIntoRange)
     }
 }
 
-TEST_F(ImageTest, EachTypeHandsItsShapeOn)
+TEST_F(UIImageTest, EachTypeHandsItsShapeOn)
 {
     Image* image = NewImage(Vector2(4, 20));
     image->set_color(Color(1, 0, 0, 1));
@@ -165,7 +165,7 @@ TEST_F(ImageTest, EachTypeHandsItsShapeOn)
     }
 }
 
-TEST_F(ImageTest, SizesComeFromTheSprite)
+TEST_F(UIImageTest, SizesComeFromTheSprite)
 {
     Image* image = NewImage(Vector2(5, 5));
     EXPECT_EQ(image->get_preferredWidth(), 0.0f);
@@ -201,7 +201,7 @@ TEST_F(ImageTest, SizesComeFromTheSprite)
     EXPECT_EQ(loose->get_pixelsPerUnit(), 1.0f) << "the override sprite's own scale is not consulted";
 }
 
-TEST_F(ImageTest, AlphaThresholdLetsHitsThroughTransparentPixels)
+TEST_F(UIImageTest, AlphaThresholdLetsHitsThroughTransparentPixels)
 {
     // An 8 x 8 sprite, transparent in its left half, drawn 80 x 80 around
     // (0, 0) without a canvas (the screen is the plane z = 0).
@@ -225,7 +225,7 @@ TEST_F(ImageTest, AlphaThresholdLetsHitsThroughTransparentPixels)
 // into a 10 x 10 sprite with 3-texel borders, a 2:1 sprite of 20 x 10 and a
 // packed 16 x 16 sprite whose transparent edges (1, 2, 3, 4) were cut off;
 // each read back from the written file. One sprite pixel is one unit.
-class AtlasImageTest : public ImageTest
+class AtlasImageTest : public UIImageTest
 {
 protected:
     enum Cell : int64_t
@@ -236,7 +236,7 @@ protected:
     };
     void SetUp() override
     {
-        ImageTest::SetUp();
+        UIImageTest::SetUp();
         RegisterSpriteDescriptionSetters();
         RegisterTextureDescriptionSetters();
         std::istringstream description(

@@ -1078,6 +1078,9 @@ TEST_F(KeltoPacingTest, TheFinalisersOfAFramesCollectionRunInTheNextFrame)
 // frame in a row does.
 TEST_F(KeltoPacingTest, AFrameFarLongerThanTheUsualLeavesTheCollectorsWorkToTheNext)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer slows a collection's frames so much that these are no longer far longer than the usual";
+#endif
     // Frames of the usual length, next to nothing between them: enough of
     // them that the thread's running mean of frames forgets the longer ones
     // of the tests before this one.

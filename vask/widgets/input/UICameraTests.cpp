@@ -747,7 +747,7 @@ int RunScene2D(bool bigEndian)
 }
 }  // namespace cameratest
 
-TEST(Physics2DScene, HeadlessPlayerDropsABoxAndTapsA2DWidget)
+TEST(Physics2DWidgetScene, HeadlessPlayerDropsABoxAndTapsA2DWidget)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (bool bigEndian : {false, true})

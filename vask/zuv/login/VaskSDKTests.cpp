@@ -63,7 +63,7 @@ std::string SdkText(System::String* s)
     return s == nullptr ? "<null>" : s->ToUTF8();
 }
 
-class VaskSDKTest : public gamehost::GameHostTest
+class LoginVaskSDKTest : public gamehost::GameHostTest
 {
 protected:
     void SetUp() override
@@ -85,7 +85,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(VaskSDKTest, TheFacadeCallsTheBridgeAndTakesItsTexts)
+TEST_F(LoginVaskSDKTest, TheFacadeCallsTheBridgeAndTakesItsTexts)
 {
     VaskSDK::Init();
     EXPECT_FALSE(VaskSDK::get_Inited());
@@ -127,7 +127,7 @@ TEST_F(VaskSDKTest, TheFacadeCallsTheBridgeAndTakesItsTexts)
     }
 }
 
-TEST_F(VaskSDKTest, WithoutAnInstalledBridgeEveryCallLogsAndDoesNothing)
+TEST_F(LoginVaskSDKTest, WithoutAnInstalledBridgeEveryCallLogsAndDoesNothing)
 {
     InstallVaskBridge(VaskBridgeFunctions{});
     vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
@@ -140,7 +140,7 @@ TEST_F(VaskSDKTest, WithoutAnInstalledBridgeEveryCallLogsAndDoesNothing)
     EXPECT_TRUE(gCalls.empty());
 }
 
-TEST_F(VaskSDKTest, TheHubTurnsKnownWordsIntoTheSdkEventsAndIgnoresOthers)
+TEST_F(LoginVaskSDKTest, TheHubTurnsKnownWordsIntoTheSdkEventsAndIgnoresOthers)
 {
     auto* go = Kelto::New<LudraEngine::GameObject>(Str(VaskSDK::HUB_NAME));
     VaskSDKCallbackHub* hub = go->AddComponent<VaskSDKCallbackHub>();
@@ -167,7 +167,7 @@ TEST_F(VaskSDKTest, TheHubTurnsKnownWordsIntoTheSdkEventsAndIgnoresOthers)
     events->onLogoutSucceed->RemoveAll();
 }
 
-TEST_F(VaskSDKTest, TheLoginIdentityReadsTheContext)
+TEST_F(LoginVaskSDKTest, TheLoginIdentityReadsTheContext)
 {
     Zuv::Init();
     ZuvLoginIdentity* identity = Kelto::New<ZuvLoginIdentity>();

@@ -307,7 +307,7 @@ TEST(PlayerGilfExchangePanelController, SendsTheTrimmedCodeAndTipsTheBlankOne)
     EXPECT_EXIT(std::exit(player_screens_tests::RunGiftCode()), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(PlayerEventHandler, OpeningThePlayerScreenHandsItThePlayerAndLeavesOtherViewsAlone)
+TEST(PlayerScreensEventHandler, OpeningThePlayerScreenHandsItThePlayerAndLeavesOtherViewsAlone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(player_screens_tests::RunPlayerViewOpened()), ::testing::ExitedWithCode(0), "");
