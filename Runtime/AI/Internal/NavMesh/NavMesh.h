@@ -190,6 +190,24 @@ public:
         }
         return p;
     }
+    // The same for a reference that resolved since the mesh last changed
+    // (its connection stamp has not moved since): nothing is checked.
+    dtResolvedPoly resolveKnownPolyRef(dtPolyRef ref) const
+    {
+        dtResolvedPoly p;
+        if (decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
+        {
+            p.connection = &m_connections.items[decodePolyIdIndex(ref)];
+            p.flags = p.connection->flags;
+        }
+        else
+        {
+            p.tile = &m_tiles.items[decodePolyIdTile(ref)];
+            p.poly = &p.tile->polys[decodePolyIdIndex(ref)];
+            p.flags = p.poly->flags;
+        }
+        return p;
+    }
     // The index of the first link of a polygon or connection, -1 for none.
     int getFirstLink(dtPolyRef ref) const;
     const dtLink& getLink(int index) const { return m_links.items[index]; }

@@ -203,6 +203,14 @@ void dtNavMeshQuery::clearSearch()
     return p;
 }
 
+[[gnu::always_inline]] inline dtNavMeshQuery::SearchPoly dtNavMeshQuery::lookUpResolved(dtPolyRef ref) const
+{
+    SearchPoly p;
+    static_cast<dtResolvedPoly&>(p) = m_nav->resolveKnownPolyRef(ref);
+    p.ref = ref;
+    return p;
+}
+
 int dtNavMeshQuery::firstLink(const SearchPoly& p) const
 {
     if (p.connection != nullptr)
@@ -382,7 +390,9 @@ dtStatus dtNavMeshQuery::portalPoints(const SearchPoly& from, const SearchPoly& 
     if (link.edge >= fromPoly->vertCount)
         return DT_FAILURE | DT_INVALID_PARAM;
     const float* a = &fromTile->verts[fromPoly->verts[link.edge] * 3];
-    const float* b = &fromTile->verts[fromPoly->verts[(link.edge + 1) % fromPoly->vertCount] * 3];
+    // The edge's end without a division (the edge is below the count).
+    const int next = link.edge + 1 == fromPoly->vertCount ? 0 : link.edge + 1;
+    const float* b = &fromTile->verts[fromPoly->verts[next] * 3];
     dtVcopy(left, a);
     dtVcopy(right, b);
     if (link.side == DT_NULL_LINK_SIDE || (link.bmin == 0 && link.bmax == 255))
@@ -477,10 +487,11 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
         // node made just now means no earlier link named it (that link
         // would have made it), so this link is the first and the chain
         // need not be walked again. A node found unopened was left by a
-        // failed step, perhaps of an earlier link of best: the walk decides.
+        // failed step, perhaps of an earlier link of best: the walk decides
+        // (both looked up again there, which keeps them out of memory here).
         float left[3], right[3];
         const dtStatus portal =
-            added ? linkPortal(best, next, link, left, right) : portalPoints(best, next, left, right);
+            added ? linkPortal(best, next, link, left, right) : getPortalPoints(best.ref, neighbour, left, right);
         if (dtStatusFailed(portal))
             return;
         float edge[3];
@@ -557,8 +568,10 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         m_query.status = DT_FAILURE;
         return m_query.status;
     }
-    // A parent resolved when it was expanded, and references only go stale
-    // when the mesh changes; until it does, parents need no check.
+    // References only go stale when the mesh changes. Until it does, the
+    // node taken resolved when it was opened (a reference that does not
+    // resolve has no flags to pass the filter with; the start was checked),
+    // and so did its parent, so neither needs checking.
     const bool meshChanged = m_nav->getConnectionStamp() != m_query.meshStamp;
     int iter = 0;
     while (iter < maxIter && !m_openList->empty())
@@ -575,7 +588,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 *doneIters = iter;
             return m_query.status;
         }
-        const SearchPoly bestPoly = lookUp(bestRef);
+        const SearchPoly bestPoly = meshChanged ? lookUp(bestRef) : lookUpResolved(bestRef);
         if (!bestPoly.ok())
         {
             m_query.status = DT_FAILURE;

@@ -105,6 +105,8 @@ private:
         dtPolyRef ref = 0;
     };
     SearchPoly lookUp(dtPolyRef ref) const;
+    // For a reference that resolved since the mesh last changed.
+    SearchPoly lookUpResolved(dtPolyRef ref) const;
     int firstLink(const SearchPoly& p) const;
     float costModifier(const dtQueryFilter* filter, const SearchPoly& p) const;
     dtStatus closestPointOnBoundary(const SearchPoly& p, const float* pos, float* closest) const;

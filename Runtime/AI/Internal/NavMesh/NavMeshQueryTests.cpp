@@ -301,21 +301,27 @@ TEST_F(QueryFixture, PathsReachTheirEndOrTheNearestReachablePolygon)
     t.mesh.removeTile(t.mesh.getTileRefAt(0, 1, 0), nullptr, nullptr);
     EXPECT_EQ(query.updateSlicedFindPath(10, nullptr), DT_FAILURE);
 
-    // So does a tile taken out under the parent of the next node to expand
-    // (a row of one-cell tiles: the third cell's parent is the second).
-    NavTestMesh strip(1);
-    for (int x = 0; x < 5; ++x)
-        ASSERT_EQ(strip.AddGrid(x, 0), DT_SUCCESS);
-    dtNavMeshQuery stripQuery;
-    ASSERT_EQ(stripQuery.initPools(&strip.mesh, 16), DT_SUCCESS);
-    const float west[3] = {0.5f, 0, 0.5f}, east[3] = {4.5f, 0, 0.5f};
-    ASSERT_EQ(stripQuery.initSlicedFindPath(strip.PolyAt(0.5f, 0.5f), strip.PolyAt(4.5f, 0.5f), west, east, &filter),
-              DT_IN_PROGRESS);
-    EXPECT_EQ(stripQuery.updateSlicedFindPath(2, nullptr), DT_IN_PROGRESS);
-    const dtPolyRef third = strip.PolyAt(2.5f, 0.5f);
-    ASSERT_NE(stripQuery.getNodePool()->findNode(third), nullptr);
-    strip.mesh.removeTile(strip.mesh.getTileRefAt(0, 1, 0), nullptr, nullptr);
-    EXPECT_EQ(stripQuery.updateSlicedFindPath(1, nullptr), DT_FAILURE);
+    // So does a tile taken out under the next node to expand or under its
+    // parent (a row of one-cell tiles: the third cell is the only open node
+    // after two slices, and the second its parent).
+    for (int removed : {2, 1})
+    {
+        NavTestMesh strip(1);
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(strip.AddGrid(x, 0), DT_SUCCESS);
+        dtNavMeshQuery stripQuery;
+        ASSERT_EQ(stripQuery.initPools(&strip.mesh, 16), DT_SUCCESS);
+        const float west[3] = {0.5f, 0, 0.5f}, east[3] = {4.5f, 0, 0.5f};
+        ASSERT_EQ(
+            stripQuery.initSlicedFindPath(strip.PolyAt(0.5f, 0.5f), strip.PolyAt(4.5f, 0.5f), west, east, &filter),
+            DT_IN_PROGRESS);
+        EXPECT_EQ(stripQuery.updateSlicedFindPath(2, nullptr), DT_IN_PROGRESS);
+        const dtNode* third = stripQuery.getNodePool()->findNode(strip.PolyAt(2.5f, 0.5f));
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(third->flags, unsigned(DT_NODE_OPEN));
+        strip.mesh.removeTile(strip.mesh.getTileRefAt(0, removed, 0), nullptr, nullptr);
+        EXPECT_EQ(stripQuery.updateSlicedFindPath(1, nullptr), DT_FAILURE) << "tile " << removed;
+    }
 }
 
 TEST_F(QueryFixture, StraightPathsTurnAtCornersAndMarkConnections)
