@@ -274,9 +274,9 @@ function(_ludra_record kind name)
 endfunction()
 
 # ctest runs two slots a core (scripts/test's -j is twice the cores): a test
-# takes a core's two unless it says otherwise. The paced roads, which sleep
-# on the wall clock for most of their run, take one, so that two share a
-# core. Called at the end of each folder that adds tests.
+# takes a core's two unless it says otherwise. A test that sleeps for most
+# of its run takes one, so that two share a core. Called at the end of each
+# folder that adds tests.
 function(ludra_default_test_slots)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(t IN LISTS tests)

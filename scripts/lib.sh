@@ -103,8 +103,9 @@ ludra_configure_fuzz() {
 
 # ctest's -j: two slots a core (LUDRA_JOBS cores, or every core). A test
 # takes two unless it names fewer, so the tests that work a core run one a
-# core as before, and the paced roads, which sleep for most of their run,
-# share one two at a time (cmake/Ludra.cmake, ludra_default_test_slots).
+# core, and the few that sleep for most of their run (the roads that wait
+# out a time-out on the wall's clock) share one two at a time
+# (cmake/Ludra.cmake, ludra_default_test_slots).
 ludra_ctest_slots() {
   echo $((2 * ${1:-${LUDRA_JOBS:-$(nproc)}}))
 }

@@ -36,8 +36,9 @@
 // ends with status 1 and says so.
 // With --channel-settings (the channel SDK's build settings in their file
 // form) the game logs in: the channel glue starts with the application id
-// and the settings' key, the virtual clock is paced to wall time (servers
-// answer in wall time), each step of the login prints a "Login: <step>"
+// and the settings' key, the virtual clock runs as fast as the frames are
+// made but is held to the wall's while the game waits on a server or a
+// worker (PaceToTheWall), each step of the login prints a "Login: <step>"
 // line, and each milestone of the loading after it a "Loading: <milestone>"
 // line ("game data applied" ... "entered main city"); the frames are
 // counted from the entry into the main city. On entering it the log gets the
@@ -147,6 +148,8 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Runtime/WWW/WWW.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/Ludra/RenderingSurfaceMTL.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
@@ -160,6 +163,8 @@
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
+#include "Platform/Native/UIKit/RunLoop.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
@@ -219,6 +224,8 @@
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/drama/DramaActions.h"
 #include "vask/zuv/drama/DramaBoxes.h"
 #include "vask/zuv/drama/DramaManager.h"
@@ -5439,9 +5446,73 @@ void WatchTheMessageBoxes()
             Note("Message box: %s", shown[seen].labelText.c_str());
 }
 
+// Whether the game may be waiting for something that runs in wall time, not
+// on the virtual clock: a request to the game server queued or unanswered,
+// its connection being opened, the channel SDK's requests, the platform's
+// downloads, work on the runtime's pool (the connection's sends and socket,
+// the tables' parsing). It errs on the side of a wait.
+bool WaitingOnTheWall()
+{
+    if (System::Threading::ThreadPool::WorkItemsInFlight() > 0 || GetRunningWWWConnectionCount() > 0 ||
+        tarnwel::ZQConnectionManager::manager()->operationQueue().OperationCount() > 0)
+        return true;
+    try
+    {
+        vask::zuv::basal::ZuvServer* server = vask::zuv::Zuv::get_Server();
+        if (server == nullptr)
+            return false;
+        if (server->get_ResidualRequest() > 0)
+            return true;
+        vask::zuv::basal::netx::NetClient* client = server->get_Client();
+        return client != nullptr && !client->get_Connected() && client->connectTime != 0.0f;
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        return true;
+    }
+}
+
+// The virtual clock runs as fast as the frames are made, but not while the
+// game waits for something in wall time: from the frame such a wait is
+// seen until it ends, the clock runs no further ahead of the wall than it
+// was then. An answer then takes as much of the game's time as of the
+// wall's, the game's time-outs on its own clock last as long as they are
+// meant to, and a slow server or worker costs the frames of the wall's
+// seconds it takes (sixty a second), never a frame budget spun away.
+struct WallHold
+{
+    bool on = false;
+    double lead = 0;  // the virtual clock's lead on the wall when the wait was seen
+    // For the log: the waits, their frames and the sleeps that held them.
+    long waits = 0;
+    long frames = 0;
+    double slept = 0;
+};
+WallHold gWallHold;
+
+void PaceToTheWall(double now, double wall)
+{
+    if (!WaitingOnTheWall())
+    {
+        gWallHold.on = false;
+        return;
+    }
+    ++gWallHold.frames;
+    if (!gWallHold.on)
+    {
+        gWallHold.on = true;
+        gWallHold.lead = now - wall;
+        ++gWallHold.waits;
+    }
+    else if (now - wall > gWallHold.lead)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(now - wall - gWallHold.lead));
+        gWallHold.slept += now - wall - gWallHold.lead;
+    }
+}
+
 // Each frame of a login run: types the account into the login box each time
-// it shows, presses the enter button, and keeps the virtual clock from running
-// ahead of the wall's.
+// it shows, presses the enter button, and paces the virtual clock.
 void StepLogin(const HeadlessHost* clock)
 {
     WatchTheTips();
@@ -5462,10 +5533,8 @@ void StepLogin(const HeadlessHost* clock)
         gLogin.typed = true;
     }
     gLogin.boxShown = box != nullptr;
-    if (clock == nullptr)
-        return;
-    if (clock->Now() > wall)
-        std::this_thread::sleep_for(std::chrono::duration<double>(clock->Now() - wall));
+    if (clock != nullptr)
+        PaceToTheWall(clock->Now(), wall);
 }
 
 // True, said once with the limit, when `frames` have run since the frame
@@ -5562,6 +5631,9 @@ void PrintSummary()
         gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
     Say("Ran %ld frames, average frame time %.4f ms", gFrames,
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
+    if (gLogin.on)
+        Note("Held to the wall's clock: %ld waits, %ld frames, %.2f s asleep", gWallHold.waits, gWallHold.frames,
+             gWallHold.slept);
     if (gRecordingDevice)
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();

@@ -580,6 +580,20 @@ TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(done, 50);
     EXPECT_EQ(pooled->total, 50);
+
+    // An item is in flight from its queueing until it has run.
+    std::atomic<bool> release{false};
+    std::atomic<bool>* releaseRef = &release;
+    auto* held = Threading::ThreadPool::WaitCallback::FromLambda([releaseRef](Object*) {
+        while (!releaseRef->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    Threading::ThreadPool::QueueUserWorkItem(held);
+    EXPECT_GE(Threading::ThreadPool::WorkItemsInFlight(), 1);
+    release = true;
+    for (int i = 0; i < 1000 && Threading::ThreadPool::WorkItemsInFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Threading::ThreadPool::WorkItemsInFlight(), 0);
 }
 
 TEST_F(CorlibTest, TcpClientAndListenerTalkOverLoopback)

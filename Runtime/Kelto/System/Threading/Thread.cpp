@@ -307,8 +307,10 @@ public:
                 std::thread([this] { Work(); }).detach();
         }
         m_Items.push_back(std::move(item));
+        m_InFlight.fetch_add(1, std::memory_order_relaxed);
         m_Ready.notify_one();
     }
+    int InFlight() const { return m_InFlight.load(std::memory_order_acquire); }
 
 private:
     void Work()
@@ -331,22 +333,37 @@ private:
             {
                 LogUnhandled(e);
             }
+            // Counted down once the item's own work (its completion
+            // included) is over and its references are gone.
+            item = WorkItem{};
+            m_InFlight.fetch_sub(1, std::memory_order_release);
         }
     }
 
     PoolLock m_Lock;  // a leaf lock: nothing else is taken while it is held
     std::condition_variable_any m_Ready;
     std::deque<WorkItem> m_Items;
+    std::atomic<int> m_InFlight{0};
     bool m_Started = false;
 };
+
+Pool& ThePool()
+{
+    static Pool* pool = NewNative<Pool>();
+    return *pool;
+}
 }  // namespace
 
 bool ThreadPool::QueueUserWorkItem(WaitCallback* callback, Object* state)
 {
     if (callback == nullptr)
         Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: callBack");
-    static Pool* pool = NewNative<Pool>();
-    pool->Queue(WorkItem{Kelto::Handle<WaitCallback>(callback), Kelto::Handle<Object>(state)});
+    ThePool().Queue(WorkItem{Kelto::Handle<WaitCallback>(callback), Kelto::Handle<Object>(state)});
     return true;
+}
+
+int ThreadPool::WorkItemsInFlight()
+{
+    return ThePool().InFlight();
 }
 }  // namespace System::Threading

@@ -53,5 +53,8 @@ struct ThreadPool
     // Runs the callback on one of the pool's worker threads; exceptions it
     // raises are logged.
     static bool QueueUserWorkItem(WaitCallback* callback, Object* state = nullptr);
+    // Work items queued or running, for a host that paces its clock to
+    // the wall while the game waits on the pool (not a script member).
+    static int WorkItemsInFlight();
 };
 }  // namespace System::Threading
