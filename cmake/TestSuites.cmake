@@ -159,11 +159,13 @@ function(ludra_register_test_suites)
     add_test("${ARG_PREFIX}${ARG_TARGET}.NotBuilt" "${ARG_EXECUTABLE}")
     return()
   endif()
-  # The list is kept until the executable, or this file, changes: starting
-  # every executable each time ctest reads the test files would cost what
-  # one entry a suite saves.
+  # The list is kept until the executable, this file or the entries'
+  # properties (the generated file that calls this, rewritten only when its
+  # text changes) change: starting every executable each time ctest reads
+  # the test files would cost what one entry a suite saves.
   if(NOT EXISTS "${ARG_LIST}" OR "${ARG_EXECUTABLE}" IS_NEWER_THAN "${ARG_LIST}"
-     OR "${CMAKE_CURRENT_FUNCTION_LIST_FILE}" IS_NEWER_THAN "${ARG_LIST}")
+     OR "${CMAKE_CURRENT_FUNCTION_LIST_FILE}" IS_NEWER_THAN "${ARG_LIST}"
+     OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ARG_LIST}")
     _ludra_suites_write(text)
     # Two ctest runs in one build folder may list at once: each writes a file
     # of its own and renames it into place.

@@ -135,3 +135,14 @@ list(LENGTH listings touched)
 if(NOT "${before} ${again} ${touched}" STREQUAL "3 3 4")
   message(SEND_ERROR "listings after the first run, a second and a changed executable: ${before} ${again} ${touched}, want 3 3 4")
 endif()
+
+# A change to the entries' properties, with the executables as they were,
+# takes effect at once: the list is written again.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
+file(READ "${WORK}/CTestTestfile.cmake" calls)
+string(REPLACE "TIMEOUT;100;" "TIMEOUT;200;" calls "${calls}")
+file(WRITE "${WORK}/CTestTestfile.cmake" "${calls}")
+execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE json)
+if(NOT json MATCHES "\"name\" *: *\"TIMEOUT\",[ \n]*\"value\" *: *220")
+  message(SEND_ERROR "a changed time limit did not reach the entries (want 220 s for Passes.*)")
+endif()
