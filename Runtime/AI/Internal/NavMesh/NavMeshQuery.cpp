@@ -43,19 +43,24 @@ bool ClosestOnEdges(const dtMeshTile* tile, const dtPoly* poly, const float* pos
         v[i] = &tile->verts[poly->verts[i] * 3];
     v[nv] = v[0];
     bool inside = false;
-    float best = 0.0f, bestT = 0.0f;
-    int imin = 0;
-    // Edge e runs from vertex e to the next; the nearest is the first one on ties.
-    for (int e = 0; e < nv; ++e)
-    {
+    // Edge e runs from vertex e to the next; the nearest is the first one on
+    // ties, so the first edge sets the mark the others must pass.
+    const auto edge = [&](int e, float& t) {
         const float* vj = v[e];
         const float* vi = v[e + 1];
         if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
             (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
             inside = !inside;
+        return dtDistancePtSegSqr2D(pos, vj, vi, t);
+    };
+    float bestT;
+    float best = edge(0, bestT);
+    int imin = 0;
+    for (int e = 1; e < nv; ++e)
+    {
         float t;
-        const float d = dtDistancePtSegSqr2D(pos, vj, vi, t);
-        if (e == 0 || d < best)
+        const float d = edge(e, t);
+        if (d < best)
         {
             best = d;
             bestT = t;
