@@ -1112,8 +1112,17 @@ TEST_F(KeltoPacingTest, WhatALoadTookManyAtOnceStartsTheNextFramesCollection)
         MakeGarbage(GarbageForACollection());
     }
     EXPECT_EQ(Kelto::GetCollectionCount(), before);
-    GetMemoryManager().FrameMaintenance(false);
-    EXPECT_TRUE(Kelto::GetCollectionCount() > before || Kelto::CollectSlice(0));
+    // The next frame, unless the load made it far longer than the frames
+    // before it (then the one after: the collector passes over at most three
+    // long frames in a row). In a process that ran other tests first the
+    // usual frame is known, and a load slowed by a busy machine is long.
+    bool started = false;
+    for (int frame = 0; frame < 4 && !started; ++frame)
+    {
+        GetMemoryManager().FrameMaintenance(false);
+        started = Kelto::GetCollectionCount() > before || Kelto::CollectSlice(0);
+    }
+    EXPECT_TRUE(started);
 }
 
 // However little is in use, frames start no collection before the least

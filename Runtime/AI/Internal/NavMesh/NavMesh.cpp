@@ -357,19 +357,6 @@ dtStatus dtNavMesh::getTileAndPolyByRef(dtPolyRef ref, const dtMeshTile** tile, 
     return DT_SUCCESS;
 }
 
-void dtNavMesh::getTileAndPolyByRefUnsafe(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const
-{
-    if (decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)
-    {
-        *tile = nullptr;
-        *poly = nullptr;
-        return;
-    }
-    const dtMeshTile* t = &m_tiles.items[decodePolyIdTile(ref)];
-    *tile = t;
-    *poly = &t->polys[decodePolyIdIndex(ref)];
-}
-
 bool dtNavMesh::isValidPolyRef(dtPolyRef ref) const
 {
     if (decodePolyIdType(ref) == DT_POLYTYPE_OFFMESH_CONNECTION)

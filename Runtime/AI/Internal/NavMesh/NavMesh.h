@@ -171,7 +171,6 @@ public:
     int getTileCount() const { return m_tileCount; }
 
     dtStatus getTileAndPolyByRef(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
-    void getTileAndPolyByRefUnsafe(dtPolyRef ref, const dtMeshTile** tile, const dtPoly** poly) const;
     bool isValidPolyRef(dtPolyRef ref) const;
     // What a reference names, looked up once.
     dtResolvedPoly resolvePolyRef(dtPolyRef ref) const
