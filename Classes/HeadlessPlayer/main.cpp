@@ -5482,7 +5482,7 @@ bool WaitingOnTheWall()
 struct WallHold
 {
     bool on = false;
-    double lead = 0;  // the virtual clock's lead on the wall when the wait was seen
+    double lead = 0;  // the virtual clock's lead on the wall: when the wait was seen, or less since
     // For the log: the waits, their frames and the sleeps that held them.
     long waits = 0;
     long frames = 0;
@@ -5508,6 +5508,13 @@ void PaceToTheWall(double now, double wall)
     {
         std::this_thread::sleep_for(std::chrono::duration<double>(now - wall - gWallHold.lead));
         gWallHold.slept += now - wall - gWallHold.lead;
+    }
+    else
+    {
+        // A slow frame left the clock behind the wall's: it may not win the
+        // time back while the wait lasts, or a time-out on the game's clock
+        // would end before as much of the wall's time had passed.
+        gWallHold.lead = now - wall;
     }
 }
 
