@@ -508,6 +508,14 @@ function(_ludra_make_target name files)
   endif()
 endfunction()
 
+# An object library that only builds a precompiled header, from a stub
+# source that says whose header it is.
+function(_ludra_pch_target name whose)
+  set(stub "${CMAKE_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of ${whose} is built from here.\n")
+  add_library(${name} OBJECT "${stub}")
+endfunction()
+
 # The test executables precompile Tests/TestPrecompiled.h once, in
 # ludra_test_pch, and share it. A library's extra options (floating-point
 # contraction off, warnings silenced, another optimisation level that the
@@ -522,9 +530,7 @@ function(_ludra_test_pch name target)
     return()
   endif()
   if(NOT TARGET ludra_test_pch)
-    set(stub "${CMAKE_BINARY_DIR}/ludra_test_pch.cpp")
-    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the tests is built from here.\n")
-    add_library(ludra_test_pch OBJECT "${stub}")
+    _ludra_pch_target(ludra_test_pch "the tests")
     target_include_directories(ludra_test_pch PRIVATE "${PROJECT_SOURCE_DIR}")
     target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
     target_link_libraries(ludra_test_pch PRIVATE GTest::gtest)
@@ -536,9 +542,7 @@ function(_ludra_test_pch name target)
     return()
   endif()
   if(NOT TARGET ludra_game_test_pch)
-    set(stub "${CMAKE_BINARY_DIR}/ludra_game_test_pch.cpp")
-    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the game's tests is built from here.\n")
-    add_library(ludra_game_test_pch OBJECT "${stub}")
+    _ludra_pch_target(ludra_game_test_pch "the game's tests")
     target_compile_options(ludra_game_test_pch PRIVATE ${LUDRA_WARNINGS} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
     # Linked for the libraries' include folders and generated headers only.
     get_property(owners GLOBAL PROPERTY LUDRA_GAME_PCH_OWNERS_TEST)
@@ -649,9 +653,7 @@ function(_ludra_library_pch target script has_c_sources)
     endif()
   endif()
   if(NOT TARGET ${shared})
-    set(stub "${CMAKE_BINARY_DIR}/${shared}.cpp")
-    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the libraries is built from here.\n")
-    add_library(${shared} OBJECT "${stub}")
+    _ludra_pch_target(${shared} "the libraries")
     # The game's header takes no generated header: linking the libraries
     # that would give it one would close a loop through their own batches.
     target_include_directories(${shared} PRIVATE "${PROJECT_SOURCE_DIR}")
