@@ -145,6 +145,7 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Runtime/WWW/WWW.h"
@@ -5862,6 +5863,12 @@ int main(int argc, char** argv)
     }
     else
         gFrameStore = virtualClock;
+    // No one waits for a frame of the virtual clock, so a worker that spins
+    // for the next job only takes processor time from the main thread and
+    // from the processes beside it (the road tests run several to a core
+    // pair); it sleeps as soon as it finds none.
+    if (host == virtualClock)
+        SetJobWorkerSpin(std::chrono::microseconds(0));
     // A road on the virtual clock counts the same frames on a loaded machine:
     // what the loading threads do finishes in the frame that waits for it,
     // so a frame's number says what it shows (the battle's frame has a golden).

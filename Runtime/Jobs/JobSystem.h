@@ -3,6 +3,8 @@
 // over an index range, job sets, a batch dispatcher and block ranges.
 #pragma once
 
+#include <chrono>
+
 #include "Runtime/Jobs/JobTypes.h"
 
 class JobQueue;
@@ -17,6 +19,12 @@ int GetJobQueueThreadCount();
 int GetJobQueueThreadIndex();
 // Runs at most one job on the calling thread; true when it found work.
 bool ExecuteOneJobQueueJob();
+// How long a worker that ran out of jobs keeps looking for more before it
+// sleeps (0 or less: it sleeps at once). The default suits a player whose
+// frames someone waits for; a process that only counts processor time, on
+// cores other processes share, spends less spinning. Any time, any thread.
+void SetJobWorkerSpin(std::chrono::microseconds spin);
+std::chrono::microseconds GetJobWorkerSpin();
 
 // Every scheduling call first completes the fence passed in if it still holds
 // a group, and writes the new work's fence into it.

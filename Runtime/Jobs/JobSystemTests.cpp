@@ -248,6 +248,23 @@ TEST_P(JobSystemTest, WaitingThreadRunsTheJobsWhenEveryWorkerIsBusy)
     CompleteFenceInternal(busy);
 }
 
+// Hands one blocking job to each worker and returns how many of them started
+// within ten seconds. This thread runs none of the jobs until it opens them:
+// each must start on a worker that was woken (or was still looking).
+int BurstReachingTheWorkers(int workers)
+{
+    Blocker blocker;
+    JobFence fence;
+    ScheduleJobForEachInternal(fence, BlockUntilOpen, &blocker, workers, nullptr, JobPriority_High);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (blocker.started.load() != workers && std::chrono::steady_clock::now() < deadline)
+        Thread::Sleep(0.0001);
+    const int started = blocker.started.load();
+    blocker.open.store(true);
+    CompleteFenceInternal(fence);
+    return started;
+}
+
 TEST_P(JobSystemTest, WorkHandedOutWhileEveryWorkerSleepsReachesEachOfThem)
 {
     const int workers = GetJobQueueThreadCount();
@@ -255,17 +272,28 @@ TEST_P(JobSystemTest, WorkHandedOutWhileEveryWorkerSleepsReachesEachOfThem)
     {
         // Well past the workers' spin, so that each of them sleeps.
         Thread::Sleep(0.01);
-        Blocker blocker;
-        JobFence fence;
-        ScheduleJobForEachInternal(fence, BlockUntilOpen, &blocker, workers, nullptr, JobPriority_High);
-        // This thread runs none of the jobs until it opens them: each must
-        // start on a worker that was woken.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (blocker.started.load() != workers && std::chrono::steady_clock::now() < deadline)
-            Thread::Sleep(0.0001);
-        EXPECT_EQ(blocker.started.load(), workers) << "round " << round;
-        blocker.open.store(true);
-        CompleteFenceInternal(fence);
+        EXPECT_EQ(BurstReachingTheWorkers(workers), workers) << "round " << round;
+    }
+}
+
+// With the spin off a worker sleeps the moment it finds no job, so the next
+// burst, handed out right after, must wake it rather than find it looking.
+TEST_P(JobSystemTest, WithTheSpinOffEveryBurstStillReachesTheWorkers)
+{
+    struct SpinRestored
+    {
+        std::chrono::microseconds spin = GetJobWorkerSpin();
+        ~SpinRestored() { SetJobWorkerSpin(spin); }
+    } restored;
+    SetJobWorkerSpin(std::chrono::microseconds(-5));
+    EXPECT_EQ(GetJobWorkerSpin().count(), 0);
+    const int workers = GetJobQueueThreadCount();
+    for (int round = 0; round < 50 && workers > 0; ++round)
+    {
+        const int started = BurstReachingTheWorkers(workers);
+        EXPECT_EQ(started, workers) << "round " << round;
+        if (started != workers)
+            break;
     }
 }
 

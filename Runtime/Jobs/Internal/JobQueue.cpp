@@ -1,9 +1,11 @@
 #include "Runtime/Jobs/Internal/JobQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
@@ -22,6 +24,8 @@ thread_local unsigned t_WorkerIndex = 0;
 // frame (on a busy machine too), short enough that idle workers give their
 // cores back well within a frame.
 constexpr std::chrono::microseconds kWorkerSpin {100};
+// Set by processes that count processor time rather than a frame's latency.
+std::atomic<int64_t> g_WorkerSpinMicroseconds {kWorkerSpin.count()};
 
 template <typename T, typename... Args>
 T* NewThreadObject(Args&&... args)
@@ -362,7 +366,10 @@ bool JobQueue::SpinForJob()
     // scheduling thread a system call for each sleeper and the work the
     // sleeper's wake-up latency. Empty containers are only read, so spinning
     // workers do not contend with the threads that fill them.
-    const auto deadline = std::chrono::steady_clock::now() + kWorkerSpin;
+    const std::chrono::microseconds spin {g_WorkerSpinMicroseconds.load(std::memory_order_relaxed)};
+    if (spin.count() <= 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + spin;
     do
     {
         for (int i = 0; i < 16; ++i)
@@ -588,6 +595,16 @@ void JobQueue::Cleanup()
     if (first != nullptr && group->jobs.Clear(first, tag) != nullptr)
         m_HighPriorityStack->PushAll(first, group->lastJob);
     ReleaseDequeuedGroup(group);
+}
+
+void SetJobWorkerSpin(std::chrono::microseconds spin)
+{
+    g_WorkerSpinMicroseconds.store(spin.count() < 0 ? 0 : spin.count(), std::memory_order_relaxed);
+}
+
+std::chrono::microseconds GetJobWorkerSpin()
+{
+    return std::chrono::microseconds {g_WorkerSpinMicroseconds.load(std::memory_order_relaxed)};
 }
 
 void CreateJobQueue()
