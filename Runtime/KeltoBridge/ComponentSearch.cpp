@@ -1,6 +1,8 @@
 #include "Runtime/KeltoBridge/ComponentSearch.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -260,17 +262,25 @@ ScriptingArray* FindObjectsOfType(ScriptingObject* type, int mode)
         return nullptr;
     }
     std::vector<Object*> candidates;
-    Object::FindObjectsOfType(classID, &candidates, true);
+    Object::FindObjectsOfType(classID, &candidates, false);
+    // Sorted by instance ID once the mode has sifted them, by their IDs
+    // alone: a script class's candidates are every script component, most
+    // of them not in the running scene, and a sort of the objects reads
+    // each one at every comparison. The wrappers are still made, and the
+    // array filled, in instance-ID order.
+    std::vector<std::pair<int32_t, Object*>> inMode;
+    for (Object* object : candidates)
+        if (object != nullptr && TakenByFindMode(*object, mode))
+            inMode.emplace_back(object->GetInstanceID(), object);
+    std::sort(inMode.begin(), inMode.end());
     // The wrappers are made before the array, whose count must be known;
     // engine memory cannot hold them, so they are found again when written.
     std::vector<int32_t> taken;
-    for (Object* object : candidates)
+    for (const auto& [id, object] : inMode)
     {
-        if (object == nullptr || !TakenByFindMode(*object, mode))
-            continue;
         ScriptingObject* wrapper = ScriptingWrapperFor(object);
         if (wrapper != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(wrapper), klass))
-            taken.push_back(object->GetInstanceID());
+            taken.push_back(id);
     }
     ScriptingArray* array = scripting_array_new(klass, sizeof(void*), taken.size());
     for (size_t i = 0; i < taken.size() && array != nullptr; ++i)

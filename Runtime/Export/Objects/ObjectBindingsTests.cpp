@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "LudraEngine/Attributes.h"
 #include "LudraEngine/GameObject.h"
@@ -361,6 +363,21 @@ TEST_F(ObjectBindingsTest, FindObjectsOfTypeSeesOnlyActiveSceneObjects)
     auto* gameObjects = SObject::FindObjectsOfType<ScriptGameObject>();
     ASSERT_EQ(gameObjects->get_Length(), 1);
     EXPECT_EQ((*gameObjects)[0], first);
+
+    // By instance ID (objects made at run time take ever lower ones),
+    // whatever order the engine's table of objects holds them in, hidden
+    // ones between them.
+    std::vector<int32_t> made {a->GetInstanceID()};
+    for (int i = 0; i < 40; ++i)
+    {
+        made.push_back(Make("More")->AddComponent<ObjectTests::Hero>()->GetInstanceID());
+        Make("Hidden")->SetActive(false);
+    }
+    std::sort(made.begin(), made.end());
+    auto* ordered = SObject::FindObjectsOfType<ObjectTests::Hero>();
+    ASSERT_EQ(ordered->get_Length(), int32_t(made.size()));
+    for (int32_t i = 0; i < ordered->get_Length(); ++i)
+        EXPECT_EQ((*ordered)[i]->GetInstanceID(), made[size_t(i)]) << i;
 }
 
 TEST_F(ObjectBindingsTest, GameObjectNamesTagsAndLayers)
