@@ -138,6 +138,11 @@ void TextMesh::ApplyToMesh()
     matrix.SetTranslate(Vector3f(offset.x * s, offset.y * s, m_OffsetZ));
     matrix.Scale(Vector3f(s, -s, s));
     mesh->CopyTransformed(*entry->GetMesh(), matrix);
+    // The copy keeps the layout's box untransformed; the renderer culls by
+    // this one, so it has to hold the vertices where they are drawn.
+    AABB bounds;
+    TransformAABB(entry->GetMesh()->GetLocalAABB(), matrix, bounds);
+    mesh->SetBounds(bounds);
     if (const GameObject* go = GetGameObjectPtr())
         if (MeshRenderer* renderer = ExactMeshRenderer(*go))
             renderer->SetSharedMesh(PPtr<Mesh>(mesh));

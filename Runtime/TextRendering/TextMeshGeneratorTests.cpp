@@ -145,23 +145,40 @@ TEST_F(TextMeshCacheTest, ATextMeshPlacesItsTextByAnchorAndAlignmentForItsRender
     {
         int anchor;
         int alignment;
-        Vector2f offset;
+        float characterSize;
+        Vector2f offset;  // in the layout's pixels
     };
-    // The text is 20 wide and 40 high.
-    for (const Case& c : {Case{8, 0, Vector2f(-20, 40)}, Case{4, 1, Vector2f(0, 20)}, Case{0, 0, Vector2f(0, 0)}})
+    // The text is 20 wide and 40 high. The mesh's own box holds every vertex
+    // where it is drawn, whatever the anchor and size: the renderer culls by it.
+    for (const Case& c : {Case{8, 0, 10, Vector2f(-20, 40)}, Case{4, 1, 10, Vector2f(0, 20)},
+                          Case{0, 0, 10, Vector2f(0, 0)}, Case{0, 0, 0.1f, Vector2f(0, 0)},
+                          Case{8, 2, 0.1f, Vector2f(0, 40)}})
     {
         text.SetAnchor(c.anchor);
         text.SetAlignment(c.alignment);
+        text.SetCharacterSize(c.characterSize);
         text.ApplyToMesh();
+        const float s = c.characterSize * 0.1f;
         TextMeshGenerator* entry = Get("ab\nc", c.anchor, c.alignment);
         std::vector<Vector3f> own(text.GetMesh()->GetVertexCount());
         std::vector<Vector3f> laidOut(entry->GetMesh()->GetVertexCount());
         ASSERT_EQ(own.size(), laidOut.size());
         text.GetMesh()->ExtractVertexArray(own.data());
         entry->GetMesh()->ExtractVertexArray(laidOut.data());
-        // Scaled by (1, -1) around the offset.
-        EXPECT_FLOAT_EQ(own[0].x - laidOut[0].x, c.offset.x) << c.anchor;
-        EXPECT_FLOAT_EQ(own[0].y + laidOut[0].y, c.offset.y) << c.anchor;
+        // Scaled by (s, -s) around the offset.
+        EXPECT_NEAR(own[0].x - s * laidOut[0].x, s * c.offset.x, 1e-5f) << c.anchor;
+        EXPECT_NEAR(own[0].y + s * laidOut[0].y, s * c.offset.y, 1e-5f) << c.anchor;
+        const AABB& box = text.GetMesh()->GetLocalAABB();
+        EXPECT_NEAR(box.GetExtent().x, 10 * s, 1e-5f) << c.anchor << " " << c.characterSize;
+        EXPECT_NEAR(box.GetExtent().y, 20 * s, 1e-5f) << c.anchor << " " << c.characterSize;
+        const float slack = 1e-4f * s;
+        int outside = 0;
+        for (const Vector3f& v : own)
+            outside += v.x < box.GetMin().x - slack || v.x > box.GetMax().x + slack || v.y < box.GetMin().y - slack ||
+                               v.y > box.GetMax().y + slack
+                           ? 1
+                           : 0;
+        EXPECT_EQ(outside, 0) << c.anchor << " " << c.characterSize;
     }
 
     // Without a renderer the mesh stays the text's own.
