@@ -134,7 +134,7 @@ private:
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
     int32_t m_PatchCount = 0;
-    int32_t m_PatchSamples = 16;
+    int32_t m_PatchSamples = 8;
     std::vector<Vector3f> m_RandomRotations;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;

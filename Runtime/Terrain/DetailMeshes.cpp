@@ -84,8 +84,8 @@ void DetailDatabase::RefreshPrototypes()
     std::vector<Texture2D*> textures;
     RefreshPrototypesStep1(textures);
     m_PrototypesDirty = false;
-    if (textures.empty())
-        return;
+    // The atlas is made even with nothing to pack: the detail materials
+    // bind it as their main texture whatever the prototypes are.
     if (m_Atlas == nullptr)
     {
         m_Atlas = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));

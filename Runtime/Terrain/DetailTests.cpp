@@ -235,6 +235,24 @@ TEST_F(DetailTest, BillboardBoundsHoldTheQuadsTheShaderBuilds)
     EXPECT_NEAR(bounds.GetExtent().x, (around.m_Max.x - around.m_Min.x) * 0.5f + 2.0f, 1e-4f);  // max(1.5, 2)
 }
 
+// A new database splits a patch into 8 x 8 cells, and its first refresh
+// makes the atlas even with nothing to pack: the detail renderer binds it.
+TEST_F(DetailTest, ANewDatabaseHasEightCellsAPatchSideAndAlwaysAnAtlas)
+{
+    TerrainData& data = Terrain("flat", 1, Vector3f(4, 10, 4));
+    DetailDatabase& details = data.GetDetailDatabase();
+    EXPECT_EQ(details.GetPatchSamples(), 8);
+    ASSERT_TRUE(details.GetDetailPrototypes().empty());
+    details.RefreshPrototypes();
+    Texture2D* atlas = details.GetAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetDataWidth(), 2);
+    EXPECT_EQ(atlas->GetHideFlags(), 61);
+    EXPECT_TRUE(atlas->HasMipMap());
+    details.RefreshPrototypes();
+    EXPECT_EQ(details.GetAtlas(), atlas);
+}
+
 TEST_F(DetailTest, MeshPrototypesDrawOnlyWhenComplete)
 {
     TerrainData& data = Details(1, 4);

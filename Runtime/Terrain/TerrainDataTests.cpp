@@ -91,7 +91,7 @@ TEST_F(TerrainDataTest, AnEmptyTerrainDataStreamsItsFieldsInOrder)
     Put32(expected, 0);  // patches
     Put32(expected, 0);  // detail prototypes
     Put32(expected, 0);  // patch count
-    Put32(expected, 16);  // patch samples
+    Put32(expected, 8);  // patch samples
     Put32(expected, 0);  // random rotations
     for (float f : {0.7f, 0.6f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f})
         PutFloat(expected, f);
