@@ -81,7 +81,7 @@ ScriptingDomain* gDomain = nullptr;
 struct QueuedCallback
 {
     std::string method;
-    int32_t argument;
+    int32_t argument = kNoArgument;
 };
 Mutex s_callbackQueueMutex;
 std::deque<QueuedCallback> s_callbackQueue;
@@ -676,11 +676,17 @@ void TriggerCallbackOnMainThread(const char* method, int32_t argument)
 
 void ExecuteGameCenterCallbacks()
 {
-    Mutex::AutoLock lock(s_callbackQueueMutex);
-    if (s_callbackQueue.empty())
-        return;
-    const QueuedCallback next = s_callbackQueue.front();
-    s_callbackQueue.pop_front();
+    // Taken out under the lock and run after it: a script method may queue,
+    // or wait for a thread that queues, and holding the lock over it
+    // deadlocked the second.
+    QueuedCallback next;
+    {
+        Mutex::AutoLock lock(s_callbackQueueMutex);
+        if (s_callbackQueue.empty())
+            return;
+        next = std::move(s_callbackQueue.front());
+        s_callbackQueue.pop_front();
+    }
     if (next.argument == kNoArgument)
         Invoke(nullptr, next.method.c_str(), [](ScriptingArguments&) {});
     else

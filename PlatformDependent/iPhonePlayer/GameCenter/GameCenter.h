@@ -7,8 +7,9 @@
 // script runtime when it is not the main thread), or queued: the player
 // loop runs at most one queued callback a frame, in the order queued. The
 // data of a load (clear, set, image) is direct, so it reaches the scripts
-// before the load's queued trigger. The queue's lock is held while one
-// queued callback runs; the lock is recursive, so that callback may queue.
+// before the load's queued trigger. A queued callback is taken off the queue
+// under its lock and runs once the lock is released, so it may queue, on
+// its own thread or by waiting for another.
 #pragma once
 
 #include <cstdint>
