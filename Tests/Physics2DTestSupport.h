@@ -17,6 +17,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Collision2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -104,6 +106,9 @@ public:
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterModuleClasses_Physics2D();
         RegisterClass_TimeManager();
+        // Sprites and their renderer, for colliders that fit a sprite.
+        RegisterGraphicsClasses();
+        RegisterRendererClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

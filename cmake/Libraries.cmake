@@ -2011,7 +2011,7 @@ ludra_library(ludra_physics2d
     EdgeCollider2D.h Effector2D.h Joint2D.h Joints2D.h Physics2DManager.h Physics2DModule.h Physics2DSettings.h PhysicsMaterial2D.h PhysicsUpdateBehaviour2D.h
     PlatformEffector2D.h PointEffector2D.h PolygonCollider2D.h Rigidbody2D.h SurfaceEffector2D.h
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_player ludra_input
-       ludra_animation ludra_sprite_mesh box2d::box2d)
+       ludra_animation ludra_sprite_mesh ludra_graphics ludra_renderers box2d::box2d)
 
 # Navigation: tile blobs and the tiled mesh with its links and off-mesh
 # connections, the queries over it (paths, straight paths, local queries),

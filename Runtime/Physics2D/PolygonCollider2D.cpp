@@ -6,6 +6,9 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Geometry/SpriteMesh/PolygonTessellator.h"
+#include "Runtime/Graphics/Polygon2D.h"
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -49,8 +52,32 @@ void PolygonCollider2D::Reset()
     CreatePrimitive(5, Vector2f(1, 1), Vector2f(0, 0), false);
 }
 
+// The outline of the object's sprite, when it has one that resolves: the
+// collider then fits what is drawn rather than the sprite's box.
+bool PolygonCollider2D::TakeSpriteOutline()
+{
+    const auto* renderer = static_cast<const SpriteRenderer*>(
+        GetGameObject().QueryComponentExactTypeImplementation(ClassID_SpriteRenderer));
+    Sprite* sprite = renderer != nullptr ? static_cast<Sprite*>(renderer->GetSprite()) : nullptr;
+    if (sprite == nullptr)
+        return false;
+    Polygon2D outline;
+    outline.GenerateFrom(sprite, Vector2f(0, 0), 0.25f, 200, true);
+    if (outline.GetPathCount() == 0)
+        return false;
+    m_Points.m_Paths.clear();
+    for (int i = 0; i < outline.GetPathCount(); ++i)
+    {
+        const Polygon2D::Path& path = outline.GetPath(i);
+        m_Points.m_Paths.emplace_back(path.begin(), path.end());
+    }
+    return true;
+}
+
 void PolygonCollider2D::SmartReset()
 {
+    if (GetGameObjectPtr() != nullptr && TakeSpriteOutline())
+        return;
     AABB bounds;
     if (GetGameObjectPtr() != nullptr && CalculateLocalAABB(GetGameObject(), bounds))
     {

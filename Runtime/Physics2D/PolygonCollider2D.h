@@ -51,6 +51,8 @@ public:
     };
 
 private:
+    bool TakeSpriteOutline();
+
     StoredPaths m_Points;
 };
 

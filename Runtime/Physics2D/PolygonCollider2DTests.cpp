@@ -5,10 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/Physics2DTestSupport.h"
+#include "Tests/SpriteMeshTestSupport.h"
 
 using namespace physics2dtest;
 
@@ -99,6 +105,54 @@ TEST_F(PolygonCollider2DTest, ValidationRepeatsBox2DsRules)
     EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(shortSide, 3));
     EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(collinear, 3));
     EXPECT_FALSE(PolygonCollider2D::ValidatePolygonShape(good, 2));
+}
+
+// A new collider takes the outline of its object's sprite, holes and all;
+// without a sprite whose pixels can be read it is a pentagon.
+TEST_F(PolygonCollider2DTest, ANewColliderFitsTheSpritesOutline)
+{
+    auto* texture = MakeObject<Texture2D>();
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
+    const std::vector<ColorRGBA32> ring = spritemeshtest::Block(
+        16, 16, [](int x, int y) { return spritemeshtest::Disk(x, y, 8, 8, 7) && !spritemeshtest::Disk(x, y, 8, 8, 3); });
+    texture->SetPixels32(0, ring.data(), int(ring.size()));
+    auto* sprite = MakeObject<Sprite>();
+    sprite->GetRenderData().texture = texture;
+    sprite->SetRect(Rectf(0, 0, 16, 16));
+    sprite->SetPixelsToUnits(16);
+    auto* blank = MakeObject<Sprite>();
+    std::vector<dynamic_array<Vector2f>> outline;
+    sprite->GenerateOutline(0.25f, 200, true, outline, 0);
+    ASSERT_EQ(outline.size(), 2u);  // the rim and the hole
+
+    struct Case
+    {
+        const char* what;
+        Sprite* sprite;  // null: no sprite renderer
+        size_t paths;
+    };
+    for (const Case& c : {Case{"a ring sprite", sprite, 2}, Case{"a sprite without pixels", blank, 1},
+                          Case{"no sprite renderer", nullptr, 1}})
+    {
+        GameObject& go = Object();
+        if (c.sprite != nullptr)
+            static_cast<SpriteRenderer*>(AddComponent(go, ClassID_SpriteRenderer))->SetSprite(PPtr<Sprite>(c.sprite));
+        auto* polygon = static_cast<PolygonCollider2D*>(AddComponent(go, ClassID_PolygonCollider2D));
+        ASSERT_NE(polygon, nullptr) << c.what;
+        const std::vector<Path>& paths = polygon->GetPaths();
+        ASSERT_EQ(paths.size(), c.paths) << c.what;
+        if (c.sprite != sprite)
+        {
+            EXPECT_EQ(paths[0].size(), 5u) << c.what;
+            continue;
+        }
+        for (size_t p = 0; p < paths.size(); ++p)
+            EXPECT_EQ(paths[p], Path(outline[p].begin(), outline[p].end())) << c.what << " path " << p;
+    }
+    DestroySingleObject(sprite);
+    DestroySingleObject(blank);
+    DestroySingleObject(texture);
 }
 
 // The points under their older name.
