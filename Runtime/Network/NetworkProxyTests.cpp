@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Runtime/Network/BitstreamPacker.h"
@@ -115,4 +116,44 @@ TEST_F(NetworkProxyTest, AServerConnectedToAProxyItDoesNotUseAsksForNothing)
     server.SetProxy(false, m_Proxy.GetAddress());
     ASSERT_TRUE(Pump([&] { return testlog::Contains("Connected to proxy server but proxy support not enabled."); }));
     EXPECT_EQ(server.GetRelayPort(), 0);
+}
+
+// A server's state sends to a relayed player say that they go through the
+// proxy, and say so when they fail.
+TEST_F(NetworkProxyTest, RelayedStateSendsNameTheProxyAndTheirFailures)
+{
+    NetworkManager& server = NewManager();
+    server.SetProxy(true, m_Proxy.GetAddress());
+    ASSERT_EQ(server.InitializeServer(4, 0), 0);
+    ASSERT_TRUE(Pump([&] { return CountHeard("OnServerInitialized", -2) == 1; }));
+    NetworkManager& client = NewManager();
+    client.SetProxy(true, m_Proxy.GetAddress());
+    ASSERT_EQ(client.Connect("127.0.0.1", server.GetPort(), ""), 0);
+    ASSERT_TRUE(Pump([&] { return client.IsClient() && client.GetPlayerID() == 1; }));
+    ASSERT_EQ(server.GetPlayers().size(), 1u);
+    const std::string player = server.GetPlayers()[0].address.ToString();
+
+    server.SetDebugLevel(2);
+    NetworkView& atServer = View(server);
+    NetworkView& atClient = View(client);
+    Transform& sent = *atServer.GetGameObject().QueryComponentTransform();
+    const Transform& heard = *atClient.GetGameObject().QueryComponentTransform();
+    for (float y : {5.0f, 6.0f})  // the initial state, then an update
+    {
+        sent.SetLocalPosition(Vector3f(4, y, 6));
+        ASSERT_TRUE(Pump([&] { return std::fabs(heard.GetLocalPosition().y - y) < 1e-5f; })) << y;
+    }
+    EXPECT_EQ(testlog::Count("Sending initial state relay message through proxy, destination is " + player), 1);
+    EXPECT_GE(testlog::Count("Sending state update relay message through proxy, destination is " + player), 1);
+
+    // Without the proxy's connection every relayed send fails.
+    server.GetPeer().CloseConnection(m_Proxy.GetAddress(), false);
+    testlog::Clear();
+    sent.SetLocalPosition(Vector3f(4, 7, 6));
+    atServer.SendToAllButOwner();
+    ViewObject(server, NetworkViewID(0, 4, NetworkViewID::kScene)).SendToAllButOwner();
+    EXPECT_EQ(testlog::Count("Failed to send relayed state update"), 1);
+    EXPECT_EQ(testlog::Count("Failed to send relayed initial update"), 1);
+    EXPECT_FALSE(testlog::Contains("Failed to send state update"));
+    EXPECT_FALSE(testlog::Contains("Failed to send initial update"));
 }

@@ -359,7 +359,8 @@ TEST_F(NetworkScriptCallsTest, InstantiationNoticesAndScriptStateSerialisation)
 }
 
 // What a script serialising a view's state is told of the update's time:
-// the sender's stamp in seconds, or -1 when the update carries no marker.
+// the sender's stamp in seconds, or -1 when the update carries no marker;
+// the sending side is told no time and no sender, only the view.
 TEST_F(NetworkScriptCallsTest, AStateUpdateWithoutTheTimestampMarkerTellsTheScriptMinusOne)
 {
     NetworkManager& server = Server();
@@ -392,4 +393,9 @@ TEST_F(NetworkScriptCallsTest, AStateUpdateWithoutTheTimestampMarkerTellsTheScri
         client.SetCurrentPacket(nullptr);
         EXPECT_EQ(Said(), std::vector<std::string>{c.heard}) << (c.stamped ? "stamped" : "unstamped");
     }
+    ASSERT_EQ(client.GetPlayerID(), 1);
+    Said().clear();
+    BitStream sent;
+    view.Pack(sent, nullptr, nullptr, 0, NetworkManager::kStateUpdate);
+    EXPECT_EQ(Said(), std::vector<std::string>{"OnSerializeNetworkView writing t-1000 s-1 v7"});
 }

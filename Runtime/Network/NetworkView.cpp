@@ -208,8 +208,21 @@ void NetworkView::SendMessageTo(const std::vector<SystemAddress>& targets, const
     const PacketReliability reliability =
         reliable ? PacketReliability::kReliableOrdered : PacketReliability::kUnreliableSequenced;
     for (size_t i = 0; i < targets.size(); ++i)
-        if (!m_Manager->SendToPeer(targets[i], i < relayed.size() && relayed[i], stream, reliability))
+    {
+        const bool throughProxy = i < relayed.size() && relayed[i];
+        if (throughProxy)
+            m_Manager->NetworkLog(this,
+                                  initial ? "Sending initial state relay message through proxy, destination is %s"
+                                          : "Sending state update relay message through proxy, destination is %s",
+                                  targets[i].ToString().c_str());
+        if (m_Manager->SendToPeer(targets[i], throughProxy, stream, reliability))
+            continue;
+        if (throughProxy)
+            m_Manager->NetworkError(this, initial ? "Failed to send relayed initial update"
+                                                  : "Failed to send relayed state update");
+        else
             m_Manager->NetworkError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+    }
 }
 
 void NetworkView::Send(const SystemAddress& target, bool broadcast)
@@ -217,7 +230,10 @@ void NetworkView::Send(const SystemAddress& target, bool broadcast)
     NetworkManager& manager = *m_Manager;
     std::vector<SystemAddress> updates, initials;
     std::vector<bool> updatesRelayed, initialsRelayed;
-    for (const PlayerTable& player : manager.GetPlayers())
+    // A copy: what the scope and state notes reach (a log handler, a
+    // script) may connect or drop players while the list is walked.
+    const std::vector<PlayerTable> players = manager.GetPlayers();
+    for (const PlayerTable& player : players)
     {
         const bool selected = broadcast ? player.address != target : player.address == target;
         if (!manager.IsClient() && !(selected && manager.MaySendToPlayer(player.address, m_Group)))
@@ -289,9 +305,10 @@ bool NetworkView::Pack(BitStream& stream, dynamic_array<uint8_t>* newState, cons
     stream.Write8(messageID);
     m_ViewID.Write(stream);
     BitstreamPacker packer(stream, newState, previous, previousSize, false);
+    // The sending side has no sender and no arrival time to tell.
     NetworkMessageInfo info;
-    info.timestamp = double(m_Manager->GetTimestamp()) / 1000.0;
-    info.sender = m_Manager->GetPlayerID();
+    info.timestamp = -1;
+    info.sender = -1;
     info.viewID = m_ViewID;
     SerializeObserved(*observed, packer, false, info);
     if (newState != nullptr)

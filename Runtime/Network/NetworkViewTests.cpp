@@ -1,6 +1,8 @@
 #include "Runtime/Network/NetworkView.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Network/BitstreamPacker.h"
@@ -107,6 +109,52 @@ TEST_F(NetworkViewTest, AnUnchangedStateSendsNothingButANewPlayerStillGetsItsIni
     view.SendToAllButOwner();
     EXPECT_EQ(testlog::Count("Sending generic state update"), 1);  // the first player only
     EXPECT_FALSE(view.CheckScope(initIndex));
+}
+
+namespace
+{
+// What a send's notes reach may drop a player while the send walks the
+// players: every player there when it began is still served.
+NetworkManager* gDropOnNote = nullptr;
+SystemAddress gDropped;
+void DropAPlayerOnTheFirstInitialStateNote(const char* condition, const char*, int32_t, int32_t)
+{
+    NetworkManager* manager = gDropOnNote;
+    if (manager == nullptr || std::string(condition).find("Initial state being sent to index") == std::string::npos)
+        return;
+    gDropOnNote = nullptr;
+    Packet packet;
+    packet.systemAddress = gDropped;
+    manager->SetCurrentPacket(&packet);
+    manager->ProcessPacket(TransportMessage::kDisconnectionNotification);
+    manager->SetCurrentPacket(nullptr);
+}
+}  // namespace
+
+TEST_F(NetworkViewTest, ASendServesEveryPlayerItStartedWithThoughOneLeavesOnTheWay)
+{
+    NetworkManager& server = Server();
+    for (int i = 0; i < 3; ++i)
+        ConnectedClient(server);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetConnectionCount() == 3; }));
+    const std::vector<PlayerTable> players = server.GetPlayerAddresses();
+    // Not synchronised: only the direct send below sends its state. The last
+    // player has had its initial state, so giving the first one its own is
+    // noted, and the note drops the first.
+    NetworkView& view = View(server, NetworkViewID::Allocated(0), 0);
+    ASSERT_LT(players.front().initIndex, players.back().initIndex);
+    view.SetInitState(players.back().initIndex, true);
+    server.SetDebugLevel(1);
+    gDropped = players[0].address;
+    gDropOnNote = &server;
+    // An observer hears each entry as it is logged, on the logging thread.
+    SetLogEntryObserver(&DropAPlayerOnTheFirstInitialStateNote);
+    view.SendToAllButOwner();
+    SetLogEntryObserver(nullptr);
+    ASSERT_EQ(gDropOnNote, nullptr);
+    EXPECT_EQ(server.GetPlayers().size(), 2u);
+    for (const PlayerTable& player : players)
+        EXPECT_TRUE(view.GetInitState(player.initIndex)) << player.playerIndex;
 }
 
 TEST_F(NetworkViewTest, AnUpdateBeforeTheInitialStateIsDroppedUnderReliableDeltaOnly)
