@@ -531,9 +531,12 @@ AudioMixerMemory* CreateAudioMixerMemory(const AudioMixerConstant& c, FMOD::Syst
                 ErrorString(std::string("Audio effect ") + shown +
                             " could not be found. Check that the project contains the correct native audio plugin "
                             "libraries and that the importer settings are set up correctly.");
-                continue;
+                // A loaded plug-in whose unit failed goes on to the
+                // instantiation failure below; a missing one stops here.
+                if (definition == nullptr)
+                    continue;
             }
-            if (group != nullptr)
+            else if (group != nullptr)
                 Check(group->addDSP(record.dsp, nullptr));
         }
         if (record.dsp == nullptr)

@@ -471,6 +471,45 @@ TEST_F(AudioMixerRuntimeTest, TheRegistryListsEachPluginEffectOnceAndSweepsVanis
     Destroy(nullptr, constant);
 }
 
+// A loaded plug-in whose unit cannot be made is reported twice: by name,
+// and as a unit of type 0 that failed; a plug-in not loaded only by name.
+LudraAudioEffectDefinition gBroken = [] {
+    LudraAudioEffectDefinition d{};
+    std::snprintf(d.name, sizeof d.name, "Plug Broken");
+    d.create = [](LudraAudioEffectState*) { return 1; };
+    return d;
+}();
+LudraAudioEffectDefinition* gBrokenExported[1] = {&gBroken};
+const AudioEffectPluginSource kBrokenPlugin = {
+    []() { return 1; },
+    [](int, void* out) {
+        *static_cast<LudraAudioEffectDefinition***>(out) = gBrokenExported;
+        return 1;
+    },
+};
+
+TEST_F(AudioMixerRuntimeTest, APluginWhoseUnitFailsIsReportedAsAFailedInstantiation)
+{
+    Start();
+    SetAudioEffectPluginSource(&kBrokenPlugin);
+    TwoGroups(0.0f, 0.0f);
+    pluginNames = {"Plug Broken", "Not Loaded"};
+    effects = {{1000, 1}, {1001, 1}};
+    AudioMixerConstant* constant = Build();
+    testlog::Clear();
+    AudioMixerMemory* memory = Create(constant);
+    ASSERT_NE(nullptr, memory);
+    EXPECT_EQ(nullptr, memory->effects[0].dsp);
+    EXPECT_EQ(nullptr, memory->effects[1].dsp);
+    EXPECT_EQ(1, testlog::Count("Audio effect Plug Broken could not be found."));
+    EXPECT_EQ(1, testlog::Count("Audio effect Not Loaded could not be found."));
+    EXPECT_EQ(1, testlog::Count("AudioMixer: Instantiation of DSP effect of type 0 failed. The target platform does "
+                                "not seem to support it.\n"));
+    SetAudioEffectPluginSource(nullptr);
+    CleanupAudioEffectDefinitions();
+    Destroy(memory, constant);
+}
+
 // --- The bridge's side-chain rule, through the kit ---
 
 TEST_F(AudioMixerRuntimeTest, AReceiveHearsOnlyWhatWasSentForTheTickItPlays)
