@@ -336,7 +336,11 @@ Kelto::Array<UserProfile*>* GameCenterPlatform::SafeClearArray(Kelto::Array<User
 void GameCenterPlatform::SafeSetUserImage(Kelto::Array<UserProfile*>* array, Texture2D* texture, int32_t number)
 {
     if (!Inside(array, number))
-        return Log("image index " + std::to_string(number) + " out of range");
+    {
+        Log("profile image index " + std::to_string(number) + " out of range of " +
+            std::to_string(array != nullptr ? array->m_Length : 0) + " profiles");
+        return Log("no profile takes image " + std::to_string(number) + "; it is dropped");
+    }
     if (UserProfile* profile = (*array)[number].Get())
         profile->SetImage(texture);
 }
@@ -396,8 +400,7 @@ void GameCenterPlatform::ClearAchievementDescriptions(int32_t size)
 
 void GameCenterPlatform::SetAchievementDescription(GcAchievementDescriptionData data, int32_t number)
 {
-    if (!Inside(s_adCache, number))
-        return Log("description index " + std::to_string(number) + " out of range");
+    // An index outside the cache raises the runtime's index error.
     (*s_adCache)[number] = data.ToAchievementDescription();
 }
 

@@ -4,13 +4,18 @@
 // the queued ones one a frame and in order.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LudraEngine/SocialPlatforms/GameCenter.h"
 #include "Platform/GameKit/GameKit.h"
 #include "PlatformDependent/iPhonePlayer/GameCenter/GameCenter.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
 namespace
@@ -37,6 +42,25 @@ int32_t FrameOf(const char* text)
 {
     const int line = Events().Find(text);
     return line >= 0 ? Events().Frame(line) : -1;
+}
+
+// The script side's notes ("GameCenter: ..."), as the log takes them.
+std::vector<std::string>& Notes()
+{
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+bool RecordNote(LogType, const char* format, va_list args)
+{
+    char text[512];
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    if (std::string(text).rfind("GameCenter: ", 0) == 0)
+        Notes().push_back(text);
+    return true;
 }
 
 GameCenterPlatform* Platform()
@@ -139,10 +163,30 @@ int RunRecordsAndUnsupportedPlatform()
     GameCenterPlatform::ClearAchievementDescriptions(1);
     GcAchievementDescriptionData description{};
     description.m_Identifier = Kelto::Str("first");
-    GameCenterPlatform::SetAchievementDescription(description, 1);
+    // Out of range, a description raises the index error as the script
+    // array would; its image is logged and dropped.
+    bool raised = false;
+    try
+    {
+        GameCenterPlatform::SetAchievementDescription(description, 1);
+    }
+    catch (const Kelto::ScriptThrow& thrown)
+    {
+        raised = thrown.As<System::IndexOutOfRangeException>() != nullptr;
+    }
+    harness.Check(raised, "a description index out of range raises the index error");
     GameCenterPlatform::SetAchievementDescriptionImage(nullptr, 5);
     harness.Check((*GameCenterPlatform::s_adCache)[0].Get() == nullptr,
                   "a description index out of range changes nothing");
+    // A profile image out of range is told in two notes.
+    FlushLogWriter();
+    SetLogEntryHandler(&RecordNote);
+    GameCenterPlatform::SetFriendImage(nullptr, 7);
+    FlushLogWriter();
+    SetLogEntryHandler(nullptr);
+    harness.Check(Notes().size() == 2 && Notes()[0].find("profile image index 7 out of range of 3 profiles") !=
+                                             std::string::npos,
+                  "a profile image index out of range logs both notes");
     GameCenterPlatform::ClearAchievementDescriptions(-4);
     harness.Check(GameCenterPlatform::s_adCache->m_Length == 0, "a negative count makes an empty cache");
     return harness.Finish();
