@@ -248,6 +248,12 @@ TEST_F(BattleBaseTest, ArgumentsCarryTheirEventsFieldsAndListenersChangeThem)
 // whatever else is cut from it (a freed neighbour the new bout may take, a
 // thread's chunk reported changed whole when it closes), which hid the
 // store on some machines.
+// The list is aged by a collection on the main thread once the thread that
+// made it has ended: that thread's stack keeps a stale pointer to it (test
+// code keeps its temporaries there), and a collection it ran itself marked
+// the list changed again whenever the one its allocation had begun was
+// still under way (its final marks given up on a loaded machine): the
+// collection after the store then scanned the list and found the bout.
 TEST(HeapCheckProbe, DISABLED_ABoutStoredPastTheBarrierEndsTheRun)
 {
     Kelto::Initialize();
@@ -256,8 +262,8 @@ TEST(HeapCheckProbe, DISABLED_ABoutStoredPastTheBarrierEndsTheRun)
     std::thread([&] {
         Kelto::ThreadScope attached;
         old = Kelto::Handle<Bouts>(Bouts::New(2048));
-        Kelto::Collect();
     }).join();
+    Kelto::Collect();
     std::thread([&] {
         Kelto::ThreadScope attached;
         FireBout* next = FireBout::Create(nullptr, nullptr, 2);
