@@ -95,6 +95,13 @@ void NavMeshData::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_OffMeshLinks, "m_OffMeshLinks");
 }
 const ObjectTransferRedirects<NavMeshData> NavMeshData::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void NavMeshData::Transfer(StreamedBinaryWrite<false>&);
+template void NavMeshData::Transfer(StreamedBinaryRead<false>&);
+template void NavMeshData::Transfer(RemapPPtrTransfer&);
+template void NavMeshData::Transfer(ProxyTransfer&);
+template void NavMeshData::Transfer(StreamedBinaryRead<true>&);
+template void NavMeshData::Transfer(SafeBinaryRead&);
 
 void SetQuadGridTiles(NavMeshData& data, int tiles, dtQuadGridTile desc, bool swapped)
 {

@@ -415,6 +415,13 @@ void AnimationClip::Transfer(TransferFunction& transfer)
 }
 
 const ObjectTransferRedirects<AnimationClip> AnimationClip::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void AnimationClip::Transfer(StreamedBinaryWrite<false>&);
+template void AnimationClip::Transfer(StreamedBinaryRead<false>&);
+template void AnimationClip::Transfer(RemapPPtrTransfer&);
+template void AnimationClip::Transfer(ProxyTransfer&);
+template void AnimationClip::Transfer(StreamedBinaryRead<true>&);
+template void AnimationClip::Transfer(SafeBinaryRead&);
 
 void RegisterClass_Motion()
 {

@@ -7,10 +7,12 @@
 // The definition instantiates Foo::Transfer for every kind in that one file;
 // registering the class (RegisterObjectClass) enters the table under the
 // class identifier, and Object's redirect slots run it. A class that has no
-// Transfer of its own uses the nearest base class's table. A class that
-// other files derive from also instantiates its Transfer for the six kinds
-// explicitly there (template void Foo::Transfer(ProxyTransfer&); ...), since
-// derived Transfer functions call it.
+// Transfer of its own uses the nearest base class's table. A class whose
+// Transfer other files call (derived classes' Transfer functions, tests and
+// tools that transfer it directly) also instantiates it for the six kinds
+// explicitly there (template void Foo::Transfer(ProxyTransfer&); ...): the
+// redirects may inline it, and an optimised build then emits no copy that
+// the other files could link to.
 #pragma once
 
 #include <cstdint>

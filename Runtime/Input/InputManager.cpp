@@ -563,3 +563,10 @@ InputManager& GetInputManager()
 }
 
 const ObjectTransferRedirects<InputManager> InputManager::kTransferRedirects;
+// An axis is transferred on its own as well (its tests read one).
+template void InputAxis::Transfer(StreamedBinaryWrite<false>&);
+template void InputAxis::Transfer(StreamedBinaryRead<false>&);
+template void InputAxis::Transfer(RemapPPtrTransfer&);
+template void InputAxis::Transfer(ProxyTransfer&);
+template void InputAxis::Transfer(StreamedBinaryRead<true>&);
+template void InputAxis::Transfer(SafeBinaryRead&);

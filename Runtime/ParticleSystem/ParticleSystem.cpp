@@ -1123,3 +1123,10 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     }
 }
 const ObjectTransferRedirects<ParticleSystem> ParticleSystem::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void ParticleSystem::Transfer(StreamedBinaryWrite<false>&);
+template void ParticleSystem::Transfer(StreamedBinaryRead<false>&);
+template void ParticleSystem::Transfer(RemapPPtrTransfer&);
+template void ParticleSystem::Transfer(ProxyTransfer&);
+template void ParticleSystem::Transfer(StreamedBinaryRead<true>&);
+template void ParticleSystem::Transfer(SafeBinaryRead&);

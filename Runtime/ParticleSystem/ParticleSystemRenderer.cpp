@@ -370,6 +370,13 @@ void ParticleSystemRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Mesh[3], "m_Mesh3");
 }
 const ObjectTransferRedirects<ParticleSystemRenderer> ParticleSystemRenderer::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void ParticleSystemRenderer::Transfer(StreamedBinaryWrite<false>&);
+template void ParticleSystemRenderer::Transfer(StreamedBinaryRead<false>&);
+template void ParticleSystemRenderer::Transfer(RemapPPtrTransfer&);
+template void ParticleSystemRenderer::Transfer(ProxyTransfer&);
+template void ParticleSystemRenderer::Transfer(StreamedBinaryRead<true>&);
+template void ParticleSystemRenderer::Transfer(SafeBinaryRead&);
 
 void ParticleSystemRenderer::InitializeClass()
 {

@@ -897,3 +897,10 @@ void ParticleAnimator::Transfer(TransferFunction& transfer)
     m_Damping = !(m_Damping >= 0.0f) ? (std::isnan(m_Damping) ? 1.0f : 0.0f) : std::min(m_Damping, 1.0f);
 }
 const ObjectTransferRedirects<ParticleAnimator> ParticleAnimator::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void ParticleAnimator::Transfer(StreamedBinaryWrite<false>&);
+template void ParticleAnimator::Transfer(StreamedBinaryRead<false>&);
+template void ParticleAnimator::Transfer(RemapPPtrTransfer&);
+template void ParticleAnimator::Transfer(ProxyTransfer&);
+template void ParticleAnimator::Transfer(StreamedBinaryRead<true>&);
+template void ParticleAnimator::Transfer(SafeBinaryRead&);

@@ -427,3 +427,10 @@ void ParticleRenderer::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_UVAnimation, "UV Animation");
 }
 const ObjectTransferRedirects<ParticleRenderer> ParticleRenderer::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void ParticleRenderer::Transfer(StreamedBinaryWrite<false>&);
+template void ParticleRenderer::Transfer(StreamedBinaryRead<false>&);
+template void ParticleRenderer::Transfer(RemapPPtrTransfer&);
+template void ParticleRenderer::Transfer(ProxyTransfer&);
+template void ParticleRenderer::Transfer(StreamedBinaryRead<true>&);
+template void ParticleRenderer::Transfer(SafeBinaryRead&);

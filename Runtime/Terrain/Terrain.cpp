@@ -54,6 +54,13 @@ void RegisterClass_Terrain()
 }
 
 const ObjectTransferRedirects<Terrain> Terrain::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void Terrain::Transfer(StreamedBinaryWrite<false>&);
+template void Terrain::Transfer(StreamedBinaryRead<false>&);
+template void Terrain::Transfer(RemapPPtrTransfer&);
+template void Terrain::Transfer(ProxyTransfer&);
+template void Terrain::Transfer(StreamedBinaryRead<true>&);
+template void Terrain::Transfer(SafeBinaryRead&);
 
 Terrain::Terrain(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
 

@@ -62,6 +62,13 @@ void GUIText::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RichText, "m_RichText");
 }
 const ObjectTransferRedirects<GUIText> GUIText::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void GUIText::Transfer(StreamedBinaryWrite<false>&);
+template void GUIText::Transfer(StreamedBinaryRead<false>&);
+template void GUIText::Transfer(RemapPPtrTransfer&);
+template void GUIText::Transfer(ProxyTransfer&);
+template void GUIText::Transfer(StreamedBinaryRead<true>&);
+template void GUIText::Transfer(SafeBinaryRead&);
 
 void GUIText::RegisterClass()
 {

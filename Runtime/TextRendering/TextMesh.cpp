@@ -52,6 +52,13 @@ void TextMesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Color, "m_Color");
 }
 const ObjectTransferRedirects<TextMesh> TextMesh::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void TextMesh::Transfer(StreamedBinaryWrite<false>&);
+template void TextMesh::Transfer(StreamedBinaryRead<false>&);
+template void TextMesh::Transfer(RemapPPtrTransfer&);
+template void TextMesh::Transfer(ProxyTransfer&);
+template void TextMesh::Transfer(StreamedBinaryRead<true>&);
+template void TextMesh::Transfer(SafeBinaryRead&);
 
 void TextMesh::Reset()
 {

@@ -1,6 +1,5 @@
 #include "LudraUI/UI/Layout/LayoutElement.h"
 
-#include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Layout/LayoutRebuilder.h"
 #include "LudraUI/UI/Layout/LayoutSupport.h"
 
@@ -18,13 +17,6 @@ void LayoutElement::Ctor()
     m_MinWidth = m_MinHeight = -1;
     m_PreferredWidth = m_PreferredHeight = -1;
     m_FlexibleWidth = m_FlexibleHeight = -1;
-}
-
-template <class T>
-void LayoutElement::Set(T& field, T value)
-{
-    if (SetPropertyUtility::SetStruct(field, value))
-        SetDirty();
 }
 
 void LayoutElement::SetDirty()

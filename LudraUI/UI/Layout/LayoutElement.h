@@ -9,6 +9,7 @@
 #include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraUI/EventSystems/UIBehaviour.h"
+#include "LudraUI/UI/Core/SetPropertyUtility.h"
 #include "LudraUI/UI/Layout/LayoutInterfaces.h"
 
 namespace LudraEngine::UI
@@ -61,8 +62,14 @@ protected:
     void SetDirty();
 
 private:
+    // Defined here: the setters above are inline, so every file that calls
+    // one instantiates it.
     template <class T>
-    void Set(T& field, T value);
+    void Set(T& field, T value)
+    {
+        if (SetPropertyUtility::SetStruct(field, value))
+            SetDirty();
+    }
     static LudraEngine::RequireComponent* RequiredComponents();
 };
 }  // namespace LudraEngine::UI

@@ -132,6 +132,13 @@ void LineRenderer::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 const ObjectTransferRedirects<LineRenderer> LineRenderer::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void LineRenderer::Transfer(StreamedBinaryWrite<false>&);
+template void LineRenderer::Transfer(StreamedBinaryRead<false>&);
+template void LineRenderer::Transfer(RemapPPtrTransfer&);
+template void LineRenderer::Transfer(ProxyTransfer&);
+template void LineRenderer::Transfer(StreamedBinaryRead<true>&);
+template void LineRenderer::Transfer(SafeBinaryRead&);
 
 void LineRenderer::InitializeClass()
 {

@@ -310,3 +310,10 @@ void Mesh::CheckLoadedGeometry()
 }
 
 const ObjectTransferRedirects<Mesh> Mesh::kTransferRedirects;
+// Called directly as well as through the redirects, which may inline it.
+template void Mesh::Transfer(StreamedBinaryWrite<false>&);
+template void Mesh::Transfer(StreamedBinaryRead<false>&);
+template void Mesh::Transfer(RemapPPtrTransfer&);
+template void Mesh::Transfer(ProxyTransfer&);
+template void Mesh::Transfer(StreamedBinaryRead<true>&);
+template void Mesh::Transfer(SafeBinaryRead&);
