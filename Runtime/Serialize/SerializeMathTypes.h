@@ -106,7 +106,7 @@ public:
     {
         transfer.SetVersion(2);
         uint32_t rgba = c.GetUInt32();
-        transfer.Transfer(rgba, "rgba");
+        transfer.Transfer(rgba, "rgba", kHideInEditorMask);
         if (transfer.IsReading())
         {
             // An absent field leaves the colour as it was.

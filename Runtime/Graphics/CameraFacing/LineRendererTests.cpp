@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardRenderer.h"
 #include "Runtime/Graphics/CameraFacing/TrailRenderer.h"
@@ -167,6 +170,39 @@ TEST_F(LineRendererTest, AFileThatNamesTheOldWorldSpaceFieldLoadsIt)
                                           });
         EXPECT_EQ(read.GetUseWorldSpace(), world);
         EXPECT_EQ(read.GetPositions().size(), 2u);
+    }
+}
+
+// Every stored colour's word carries meta flag 1 in the type tree, the
+// trail's five and the line's two alike.
+void CollectColourWords(TypeTreeIterator node, std::vector<uint32_t>& flags)
+{
+    for (TypeTreeIterator child = node.Children(); child; child = child.Next())
+    {
+        if (std::string(child.Name()) == "rgba")
+            flags.push_back(child.GetNode().m_MetaFlag);
+        CollectColourWords(child, flags);
+    }
+}
+
+TEST_F(LineRendererTest, StoredColourWordsCarryMetaFlagOne)
+{
+    TypeTree line, trail;
+    GenerateTypeTree(MakeLine({Vector3f(0, 0, 0), Vector3f(1, 0, 0)}, true), line, 0);
+    GenerateTypeTree(MakeComponent<TrailRenderer>(), trail, 0);
+    struct Case
+    {
+        const char* what;
+        const TypeTree& tree;
+        size_t colours;
+    };
+    for (const Case& c : {Case{"line", line, 2}, Case{"trail", trail, 5}})
+    {
+        std::vector<uint32_t> flags;
+        CollectColourWords(c.tree.Root(), flags);
+        ASSERT_EQ(flags.size(), c.colours) << c.what;
+        for (uint32_t flag : flags)
+            EXPECT_NE(flag & kHideInEditorMask, 0u) << c.what << " " << flag;
     }
 }
 
