@@ -14,6 +14,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,17 @@ int32_t VersionOfFolder(const std::string& folder)
 }
 
 CachingManager* gCachingManager = nullptr;
+
+// The engine's shutdown destroys the process-wide manager, so that the index
+// thread of its cache is joined then rather than left running past the
+// engine (it was joined only when a new library folder replaced the
+// manager). After the web streams' clean-up, which may still write items.
+void DestroyCachingManager()
+{
+    delete gCachingManager;
+    gCachingManager = nullptr;
+}
+RegisterRuntimeInitializeAndCleanup gCachingManagerCleanup(nullptr, &DestroyCachingManager, -1);
 }  // namespace
 
 std::string GenerateHash(const void* bytes, size_t length)

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -150,3 +156,46 @@ TEST_F(CachingManagerTest, InformationFilesAndTheTemporaryFolder)
     EXPECT_TRUE(fs::exists(m_Root + "/Shared/moved/__lock"));
 }
 }  // namespace
+
+namespace
+{
+// Threads of this process named as the index thread is and not ended (a
+// joined thread's entry may linger a moment, a zombie).
+int IndexThreadsRunning()
+{
+    int running = 0;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error))
+    {
+        std::string name, line, state;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        for (std::ifstream status(task.path() / "status"); std::getline(status, line);)
+            if (line.rfind("State:", 0) == 0)
+                state = line;
+        running += name == "ReadCacheIndex" && state.find('Z') == std::string::npos &&
+                   state.find('X') == std::string::npos;
+    }
+    return running;
+}
+}  // namespace
+
+// The engine's shutdown destroys the process-wide manager and joins its
+// cache's index thread, which was left running past the engine (the thread
+// sanitizer reported it leaked at exit); here it has a few hundred items
+// to read still.
+TEST_F(CachingManagerTest, TheEnginesShutdownJoinsTheProcessWideCachesIndexThread)
+{
+    for (int i = 0; i < 300; ++i)
+        fs::create_directories(m_Root + "/Library/LudraCache/Shared/item" + std::to_string(i));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetShellDataRoot(m_Root);
+            GetCachingManager().GetCurrentCache();
+            while (IndexThreadsRunning() == 0)
+                std::this_thread::yield();
+            RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+            std::exit(IndexThreadsRunning());
+        },
+        ::testing::ExitedWithCode(0), "");
+}

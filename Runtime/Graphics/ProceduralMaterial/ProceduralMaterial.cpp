@@ -334,9 +334,14 @@ void ProceduralMaterial::UpdateAnimation(float time)
 
 void ProceduralMaterial::SetSubstanceVector(const std::string& name, const Vector4f& value)
 {
-    Mutex::AutoLock lock(GetInputMutex());
-    if (FindInput(name) == nullptr)
-        return;
+    {
+        // Released before the system's queues are asked: their locks come
+        // before this one (SubstanceSystem.h), and the generation thread
+        // sets inputs under them.
+        Mutex::AutoLock lock(GetInputMutex());
+        if (FindInput(name) == nullptr)
+            return;
+    }
     SubstanceValue v;
     v.scalar[0] = value.x;
     v.scalar[1] = value.y;

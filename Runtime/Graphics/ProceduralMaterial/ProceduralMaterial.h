@@ -166,7 +166,8 @@ public:
     void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }
     std::vector<PPtr<ProceduralTexture>>& GetTextures() { return m_Textures; }
     const std::vector<ProceduralTexture*>& GetResolvedTextures() const { return m_ResolvedTextures; }
-    // Guarded by GetInputMutex().
+    // Guarded by GetInputMutex(), the innermost of the procedural locks: no
+    // lock of the Substance system is taken while it is held.
     std::vector<SubstanceInput>& GetInputs() { return m_Inputs; }
     const SubstanceInput* FindInput(const std::string& name) const;
     std::vector<TextureInput>& GetTextureInputs() { return m_TextureInputs; }

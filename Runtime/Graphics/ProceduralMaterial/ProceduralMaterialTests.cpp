@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -397,6 +398,60 @@ TEST_F(ProceduralTest, TheGenerationThreadLinksAndGeneratesWhatTheMainThreadUplo
     }
     EXPECT_EQ(device->uploads.back().width, 4);  // the plain solid, generated last
     system->SetThreadWakeups(false);
+}
+
+// An input set on the main thread (the input lock, then the queues') beside
+// the generation thread queueing a material whose inputs wait (the pending
+// queue's lock, then the input lock, to apply them): the two took the locks
+// in opposite orders, which the thread sanitizer reports and which could
+// deadlock. The second thread relinks its material and sets an input, so
+// that each turn has inputs pending when the material is queued to load.
+TEST_F(ProceduralTest, InputsSetWhileAnotherThreadQueuesPendingInputsTakeTheLocksInOneOrder)
+{
+    SubstanceArchive* archive = Archive(TwoGraphPackage());
+    ProceduralMaterial* shown = Material(archive);
+    ProceduralMaterial* loading = Material(archive);
+    shown->AwakeFromLoad(kDefaultAwakeFromLoad);
+    loading->AwakeFromLoad(kDefaultAwakeFromLoad);
+    std::vector<ProceduralMaterial*> both = {shown, loading};
+    ProceduralMaterial::PackSubstances(both);
+    ASSERT_NE(shown->GetSubstanceHandle(), nullptr);
+    constexpr int kTurns = 300;
+    std::thread generation([&] {
+        SubstanceValue red;
+        red.scalar[0] = 1;
+        for (int i = 0; i < kTurns; ++i)
+        {
+            std::vector<ProceduralMaterial*> alone = {loading};
+            ProceduralMaterial::PackSubstances(alone);
+            red.scalar[1] = float(i % 2);
+            system->QueueInput(loading, "color1", red);
+            loading->Clean();
+            system->QueueLoading(loading);
+        }
+    });
+    for (int i = 0; i < kTurns; ++i)
+        shown->SetSubstanceVector("color2", Vector4f(float(i % 2), 0, 1, 1));
+    generation.join();
+    EXPECT_EQ(loading->FindInput("color1")->value.scalar[1], float((kTurns - 1) % 2));
+}
+
+// The loading thread counts each load it starts while the main thread asks
+// whether the current load's materials are done (a plain count raced).
+TEST_F(ProceduralTest, LoadsCountedOnTheLoadingThreadStampMaterialsMadeAfterThem)
+{
+    ProceduralMaterial* loading = Material(Archive(TwoGraphPackage()));
+    loading->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const int32_t before = system->LoadOperationCounter();
+    std::thread loader([&] {
+        for (int i = 0; i < 100; ++i)
+            system->CountLoadOperation();
+    });
+    for (int i = 0; i < 100; ++i)
+        system->AreIntegratingQueuesEmpty();
+    loader.join();
+    EXPECT_EQ(system->LoadOperationCounter(), before + 100);
+    EXPECT_EQ(Material(nullptr)->GetLoadOperationStamp(), before + 100);
 }
 
 TEST_F(ProceduralTest, FiftyFinishedRecordsUploadFortyOneAndThenNine)

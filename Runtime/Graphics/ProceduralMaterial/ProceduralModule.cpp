@@ -26,7 +26,7 @@ void UpdateSubstanceStep()
 void LoadStarted()
 {
     if (SubstanceSystem* system = GetSubstanceSystemPtr())
-        ++system->LoadOperationCounter();
+        system->CountLoadOperation();
 }
 
 bool QueuesEmpty()

@@ -409,7 +409,7 @@ void SubstanceSystem::QueueInput(ProceduralMaterial* material, const std::string
 
 bool SubstanceSystem::AreIntegratingQueuesEmpty()
 {
-    const int32_t stamp = m_LoadOperationCounter;
+    const int32_t stamp = LoadOperationCounter();
     const auto current = [stamp](const ProceduralMaterial* m) { return m->GetLoadOperationStamp() == stamp; };
     {
         Mutex::AutoLock lock(m_LoadingQueueMutex);

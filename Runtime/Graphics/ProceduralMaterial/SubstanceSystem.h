@@ -7,7 +7,10 @@
 // Locks nest as m_AnimatedMaterialsMutex, m_IntegrateMutex, m_LoadingQueueMutex
 // and m_IntegrateMutex, m_PendingInputsMutex, m_GenerationQueueMutex,
 // m_ProcessedSubstanceMutex; the integration queue's and the budget's locks
-// are never held with another queue lock.
+// are never held with another queue lock. The materials' input lock
+// (ProceduralMaterial::GetInputMutex) comes after every one of them: inputs
+// are set under the loading and pending queues' locks, and nothing takes a
+// queue lock while holding it.
 #pragma once
 
 #include <atomic>
@@ -62,7 +65,9 @@ public:
     SubstanceContext_* GetContext() const { return m_Context; }
     std::map<uint32_t, ProceduralTexture*>& GetOutputTextures() { return m_OutputTextures; }
     Substance* GetProcessedSubstance() const { return m_ProcessedSubstance; }
-    int32_t& LoadOperationCounter() { return m_LoadOperationCounter; }
+    // Counted up by the loading thread as each load starts, read on the main thread.
+    int32_t LoadOperationCounter() const { return m_LoadOperationCounter.load(std::memory_order_relaxed); }
+    void CountLoadOperation() { m_LoadOperationCounter.fetch_add(1, std::memory_order_relaxed); }
     // The generation thread's one record.
     void UpdateThreaded();
     // Off, Update never wakes the generation thread: tests drive the records
@@ -82,7 +87,7 @@ private:
 
     SubstanceContext_* m_Context = nullptr;
     std::map<uint32_t, ProceduralTexture*> m_OutputTextures;
-    int32_t m_LoadOperationCounter = 0;
+    std::atomic<int32_t> m_LoadOperationCounter{0};
     std::list<Substance*> m_PendingInputs;
     std::list<Substance*> m_GenerationQueue;
     std::list<Substance*> m_IntegrationQueue;
