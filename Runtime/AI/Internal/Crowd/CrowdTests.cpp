@@ -137,6 +137,32 @@ TEST(CrowdTest, RequestsQueueReplaceAndMoveTargetsInPlace)
     EXPECT_FLOAT_EQ(c.agent(a).corridor.getTarget()[0], 6.7f);
 }
 
+// A tile swapped away from the path leaves it fresh, so moving the target
+// within its polygon is the cheap update; a connection added makes it stale
+// and the same move a new request.
+TEST(CrowdTest, TileSwapsKeepPathsFreshAndConnectionChangesMakeThemStale)
+{
+    Field f(3, 4);
+    CrowdOn c(f.t.mesh);
+    const int a = c.add(0.5f, 0.5f);
+    c.go(a, 6.5f, 0.5f);
+    c.run(3);
+    ASSERT_EQ(c.agent(a).targetState, DT_CROWDAGENT_TARGET_NONE);
+    ASSERT_GT(c.agent(a).corridor.getPathCount(), 1);
+    ASSERT_EQ(f.t.mesh.removeTile(f.t.mesh.getTileRefAt(0, 2, 2), nullptr, nullptr), DT_SUCCESS);
+    ASSERT_EQ(f.t.AddGrid(2, 2), DT_SUCCESS);
+    EXPECT_FALSE(c.agent(a).corridor.isPathStale());
+    c.go(a, 6.6f, 0.6f);
+    EXPECT_EQ(c.agent(a).targetState, DT_CROWDAGENT_TARGET_NONE);
+    EXPECT_FLOAT_EQ(c.agent(a).corridor.getTarget()[0], 6.6f);
+
+    const float from[3] = {9.5f, 0, 9.5f}, to[3] = {10.5f, 0, 9.5f};
+    ASSERT_NE(f.t.mesh.addOffMeshConnection(NavTestConnection(from, to, false)), 0u);
+    EXPECT_TRUE(c.agent(a).corridor.isPathStale());
+    c.go(a, 6.7f, 0.7f);
+    EXPECT_EQ(c.agent(a).targetState, DT_CROWDAGENT_TARGET_REQUESTING);
+}
+
 TEST(CrowdTest, TopologyOptimisationServesTheLongestWaitingAgent)
 {
     Field f(2, 4);

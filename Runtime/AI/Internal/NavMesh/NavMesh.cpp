@@ -223,7 +223,7 @@ void dtFreeNavMesh(dtNavMesh* mesh)
 
 dtNavMesh::dtNavMesh()
     : m_params(), m_posLookup(nullptr), m_tileLutMask(0), m_tileCount(0), m_firstConnection(-1),
-      m_connectionStamp(1), m_tileMinX(0x7fffffff), m_tileMinY(0x7fffffff), m_tileMaxX(-0x7fffffff - 1),
+      m_connectionStamp(1), m_structureStamp(1), m_tileMinX(0x7fffffff), m_tileMinY(0x7fffffff), m_tileMaxX(-0x7fffffff - 1),
       m_tileMaxY(-0x7fffffff - 1)
 {
 }
@@ -845,11 +845,11 @@ void dtNavMesh::unconnectOffMeshConnectionsToTile(const dtMeshTile* tile)
     }
 }
 
-void dtNavMesh::advanceStamp()
+void dtNavMesh::advanceStamp(uint32_t& stamp)
 {
-    m_connectionStamp++;
-    if (m_connectionStamp == 0)
-        m_connectionStamp = 1;
+    stamp++;
+    if (stamp == 0)
+        stamp = 1;
 }
 
 dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, int layer, dtTileRef* result)
@@ -939,7 +939,7 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, int la
     if (result != nullptr)
         *result = getPolyRefBase(tile);
     m_tileCount++;
-    advanceStamp();
+    advanceStamp(m_structureStamp);
     return DT_SUCCESS;
 }
 
@@ -997,7 +997,7 @@ dtStatus dtNavMesh::removeTile(dtTileRef ref, unsigned char** data, int* dataSiz
         return DT_FAILURE | DT_INVALID_PARAM;
     releaseTile(tile, data, dataSize);
     m_tileCount--;
-    advanceStamp();
+    advanceStamp(m_structureStamp);
     return DT_SUCCESS;
 }
 
@@ -1156,7 +1156,8 @@ dtPolyRef dtNavMesh::addOffMeshConnection(const dtOffMeshConnectionParams& param
     for (int end = 0; end < 2; ++end)
         calcTileLoc(connection.endPoints[end].pos, &connection.endPoints[end].tx, &connection.endPoints[end].ty);
     connectOffMeshConnection(slot);
-    advanceStamp();
+    advanceStamp(m_connectionStamp);
+    advanceStamp(m_structureStamp);
     return connectionRef(slot);
 }
 
@@ -1181,7 +1182,8 @@ dtStatus dtNavMesh::removeOffMeshConnection(dtPolyRef ref)
     connection->used = 0;
     connection->salt = NextSalt(connection->salt);
     FreeListRelease(m_connections, slot);
-    advanceStamp();
+    advanceStamp(m_connectionStamp);
+    advanceStamp(m_structureStamp);
     return DT_SUCCESS;
 }
 
@@ -1224,7 +1226,7 @@ dtStatus dtNavMesh::setOffMeshConnectionCostModifier(dtPolyRef ref, float cost)
     if (connection == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     connection->costModifier = cost >= 0.0f ? cost : -1.0f;
-    advanceStamp();
+    advanceStamp(m_connectionStamp);
     return DT_SUCCESS;
 }
 
@@ -1234,7 +1236,7 @@ dtStatus dtNavMesh::setOffMeshConnectionFlags(dtPolyRef ref, uint32_t flags)
     if (connection == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     connection->flags = flags;
-    advanceStamp();
+    advanceStamp(m_connectionStamp);
     return DT_SUCCESS;
 }
 

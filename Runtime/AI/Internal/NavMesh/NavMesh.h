@@ -232,8 +232,15 @@ public:
     dtStatus setOffMeshConnectionCostModifier(dtPolyRef ref, float cost);
     dtStatus setOffMeshConnectionFlags(dtPolyRef ref, uint32_t flags);
     dtStatus getOffMeshConnectionUserId(dtPolyRef ref, uint32_t* userId) const;
-    // Moves whenever connections or tiles change; never 0.
+    // Moves whenever off-mesh connections are added, removed or changed;
+    // never 0. Paths made before it moved may cross a connection that is
+    // gone or costs otherwise. Tile changes leave it: a reference into a
+    // removed tile stops resolving by its salt.
     uint32_t getConnectionStamp() const { return m_connectionStamp; }
+    // Moves whenever a tile or a connection is added or removed, that is
+    // whenever a reference may stop resolving or links change; never 0. A
+    // search in slices looks its nodes up again once it moved.
+    uint32_t getStructureStamp() const { return m_structureStamp; }
 
     static dtPolyRef encodePolyId(uint32_t salt, uint32_t tile, uint32_t type, uint32_t index)
     {
@@ -296,7 +303,7 @@ private:
     bool connectOffMeshConnection(int slot);
     void unconnectOffMeshConnection(int slot);
     void releaseTile(dtMeshTile* tile, unsigned char** data, int* dataSize);
-    void advanceStamp();
+    static void advanceStamp(uint32_t& stamp);
 
     dtNavMeshParams m_params;
     int* m_posLookup;
@@ -307,6 +314,7 @@ private:
     dtFreeList<dtOffMeshConnection> m_connections;
     int m_firstConnection;
     uint32_t m_connectionStamp;
+    uint32_t m_structureStamp;
     int m_tileMinX, m_tileMinY, m_tileMaxX, m_tileMaxY;
 };
 

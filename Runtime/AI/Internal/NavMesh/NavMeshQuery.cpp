@@ -432,7 +432,7 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     }
     if (m_nodePool == nullptr || m_openList == nullptr || m_heuristics == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
-    m_query.meshStamp = m_nav->getConnectionStamp();
+    m_query.meshStamp = m_nav->getStructureStamp();
     m_nodePool->clear();
     m_openList->clear();
     float c[3];
@@ -577,7 +577,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
     // node taken resolved when it was opened (a reference that does not
     // resolve has no flags to pass the filter with; the start was checked),
     // and so did its parent, so neither needs checking.
-    const bool meshChanged = m_nav->getConnectionStamp() != m_query.meshStamp;
+    const bool meshChanged = m_nav->getStructureStamp() != m_query.meshStamp;
     int iter = 0;
     while (iter < maxIter && !m_openList->empty())
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -160,6 +162,46 @@ TEST(NavMeshTest, OffMeshConnectionsLinkTheirEndsAndReconnect)
     EXPECT_FALSE(t.mesh.isValidPolyRef(c));
     EXPECT_FALSE(linksTo(a, c));
     EXPECT_EQ(t.mesh.removeOffMeshConnection(c), DT_FAILURE | DT_INVALID_PARAM);
+}
+
+// The connection stamp moves for connections alone; the structure stamp
+// for every tile or connection added or removed.
+TEST(NavMeshTest, StampsMoveForWhatTheyWatch)
+{
+    NavTestMesh t;
+    dtTileRef east = 0;
+    ASSERT_EQ(t.AddGrid(0, 0), DT_SUCCESS);
+    const float start[3] = {0.5f, 0.0f, 0.5f};
+    const float end[3] = {2.5f, 0.0f, 0.5f};
+    dtPolyRef connection = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool connections, structure;
+    };
+    const Case cases[] = {
+        {"a tile added", [&] { ASSERT_EQ(t.AddGrid(1, 0, 0, nullptr, &east), DT_SUCCESS); }, false, true},
+        {"a connection added",
+         [&] { connection = t.mesh.addOffMeshConnection(NavTestConnection(start, end, false)); }, true, true},
+        {"its cost", [&] { t.mesh.setOffMeshConnectionCostModifier(connection, 2.0f); }, true, false},
+        {"its flags", [&] { t.mesh.setOffMeshConnectionFlags(connection, 2); }, true, false},
+        {"a tile removed", [&] { ASSERT_EQ(t.mesh.removeTile(east, &data, &size), DT_SUCCESS); }, false, true},
+        {"the tile back", [&] { ASSERT_EQ(t.mesh.addTile(data, size, 0, 0, &east), DT_SUCCESS); }, false, true},
+        {"a failed removal", [&] { t.mesh.removeTile(0, nullptr, nullptr); }, false, false},
+        {"the connection removed", [&] { t.mesh.removeOffMeshConnection(connection); }, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t connections = t.mesh.getConnectionStamp();
+        const uint32_t structure = t.mesh.getStructureStamp();
+        c.change();
+        EXPECT_EQ(t.mesh.getConnectionStamp() != connections, c.connections) << c.what;
+        EXPECT_EQ(t.mesh.getStructureStamp() != structure, c.structure) << c.what;
+    }
+    ASSERT_NE(connection, 0u);
 }
 
 TEST(NavMeshTest, BorderEdgesLinkOverTheirOverlapWithinACellOfHeight)
