@@ -178,12 +178,12 @@ void LudraAppController::repaint()
 void LudraAppController::callbackGfxInited()
 {
     // With the recording device there are no OpenGL ES tables: the record
-    // then only keeps the surface settings.
+    // then only keeps the surface settings. The main display's own set-up
+    // ran while the device was made, or runs as the surface is recreated.
     if (_selectedRenderingAPI == LudraRenderingAPI::Metal)
         InitRenderingMTL();
     else if (LudraGLESSurfacesAvailable())
         InitRenderingGLES();
-    _mainDisplay->initRendering();
     _renderingInited = true;
     _ludraView->recreateGLESSurface();
     _mainDisplay->surface()->allowScreenshot = true;

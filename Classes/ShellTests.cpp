@@ -94,6 +94,7 @@ public:
     bool gles2Result = true;
     int startCount = 0;
     int presented = 0;
+    int gfxInitedRenderingCalls = -1;
     int unpresented = 0;
 
     void startLudra() override
@@ -105,7 +106,9 @@ public:
     void callbackGfxInited() override
     {
         events.push_back(IsGfxDevice() ? "graphics" : "graphics without a device");
+        const int before = mainDisplay()->initRenderingCalls();
         LudraAppController::callbackGfxInited();
+        gfxInitedRenderingCalls = mainDisplay()->initRenderingCalls() - before;
     }
     void showGameUI() override
     {
@@ -257,6 +260,8 @@ void CheckHeadlessStart(ShellProcess& process)
     const std::vector<std::string> expected = {"startLudra",        "graphics",        "first level",
                                                "frame unpresented", "frame presented", "display link"};
     Check(controller.events == expected, "start order");
+    // The graphics-ready step sets the surface up once, when it recreates it.
+    Check(controller.gfxInitedRenderingCalls == 1, "the surface set up once when graphics are ready");
     for (const std::string& e : controller.events)
         std::fprintf(stderr, "  %s\n", e.c_str());
     Check(gDisplayLists == std::vector<int> {1}, "one display list of one screen");

@@ -99,6 +99,7 @@ LudraDisplaySurfaceBase* DisplayConnection::surface()
 
 void DisplayConnection::initRendering()
 {
+    ++m_InitRenderingCalls;
     if (m_Surface != nullptr || m_SurfaceMTL != nullptr)
         return;
     const int api = LudraSelectedRenderingAPI();

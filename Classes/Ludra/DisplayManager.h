@@ -24,6 +24,8 @@ public:
     // An external screen's own window and view.
     void createView(bool useForRendering, bool showRightAway = false);
     void initRendering();
+    // How often initRendering was asked for, done or not (tests).
+    int initRenderingCalls() const { return m_InitRenderingCalls; }
     void recreateSurface(const RenderingSurfaceParams& params);
     // Takes effect after the next present; 0 or less is the native size.
     void requestRenderingResolution(CGSize size);
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<mtl::MetalLayer> m_MetalLayer;
     std::unique_ptr<LudraDisplaySurfaceMTL> m_SurfaceMTL;
     bool m_NeedRecreateSurface = false;
+    int m_InitRenderingCalls = 0;
     CGSize m_RequestedRenderingSize = {-1, -1};
 };
 
