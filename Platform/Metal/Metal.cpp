@@ -420,8 +420,17 @@ void CommandEncoder::EndEncoding()
     Log("endEncoding");
 }
 
+void RenderCommandEncoder::Keep(Object* object)
+{
+    if (object == nullptr || m_Kept.count(object) != 0)
+        return;
+    if (Ref<Object> held = object->weak_from_this().lock())
+        m_Kept.emplace(object, std::move(held));
+}
+
 void RenderCommandEncoder::SetRenderPipelineState(RenderPipelineState* state)
 {
+    Keep(state);
     m_Pipeline = state;
     if (Logging())
         Log("setRenderPipelineState " + Name(state));
@@ -429,6 +438,7 @@ void RenderCommandEncoder::SetRenderPipelineState(RenderPipelineState* state)
 
 void RenderCommandEncoder::SetDepthStencilState(DepthStencilState* state)
 {
+    Keep(state);
     m_DepthStencil = state;
     if (Logging())
         Log("setDepthStencilState " + Name(state));
@@ -480,6 +490,7 @@ void RenderCommandEncoder::SetScissorRect(const ScissorRect& r)
 
 void RenderCommandEncoder::SetVertexBuffer(Buffer* buffer, size_t offset, size_t index)
 {
+    Keep(buffer);
     if (index < 31)
         m_VertexBuffers[index] = buffer, m_VertexOffsets[index] = offset;
     if (Logging())
@@ -489,6 +500,7 @@ void RenderCommandEncoder::SetVertexBuffer(Buffer* buffer, size_t offset, size_t
 
 void RenderCommandEncoder::SetFragmentBuffer(Buffer* buffer, size_t offset, size_t index)
 {
+    Keep(buffer);
     if (index < 31)
         m_FragmentBuffers[index] = buffer, m_FragmentOffsets[index] = offset;
     if (Logging())
@@ -498,12 +510,14 @@ void RenderCommandEncoder::SetFragmentBuffer(Buffer* buffer, size_t offset, size
 
 void RenderCommandEncoder::SetVertexTexture(Texture* texture, size_t index)
 {
+    Keep(texture);
     if (Logging())
         Log("setVertexTexture " + Name(texture) + " index " + std::to_string(index));
 }
 
 void RenderCommandEncoder::SetFragmentTexture(Texture* texture, size_t index)
 {
+    Keep(texture);
     if (index < 31)
         m_FragmentTextures[index] = texture;
     if (Logging())
@@ -512,12 +526,14 @@ void RenderCommandEncoder::SetFragmentTexture(Texture* texture, size_t index)
 
 void RenderCommandEncoder::SetVertexSamplerState(SamplerState* sampler, size_t index)
 {
+    Keep(sampler);
     if (Logging())
         Log("setVertexSamplerState " + Name(sampler) + " index " + std::to_string(index));
 }
 
 void RenderCommandEncoder::SetFragmentSamplerState(SamplerState* sampler, size_t index)
 {
+    Keep(sampler);
     if (index < 16)
         m_FragmentSamplers[index] = sampler;
     if (Logging())
@@ -536,6 +552,7 @@ void RenderCommandEncoder::DrawPrimitives(uint32_t type, size_t vertexStart, siz
 void RenderCommandEncoder::DrawIndexedPrimitives(uint32_t type, size_t indexCount, uint32_t indexType,
                                                  Buffer* indexBuffer, size_t indexBufferOffset)
 {
+    Keep(indexBuffer);
     ++m_Draws;
     m_Buffer->GetDevice().CountDraw();
     if (Logging())
@@ -613,7 +630,7 @@ void CommandBuffer::Commit()
     m_Committed = true;
     if (m_Device->m_CommitObserver)
         m_Device->m_CommitObserver(*this);
-    m_Device->Submit(shared_from_this());
+    m_Device->Submit(std::static_pointer_cast<CommandBuffer>(shared_from_this()));
 }
 
 void CommandBuffer::WaitUntilCompleted()

@@ -7,7 +7,9 @@
 // entry points by name and refuses an empty text or unbalanced braces.
 //
 // Objects are reference counted with shared pointers: a strong reference is
-// a Ref, a weak one a raw pointer. Everything runs on the caller's thread
+// a Ref, a weak one a raw pointer. A render encoder keeps a strong reference
+// to everything bound on it (its command buffer keeps the encoder), as the
+// GPU would read it until the buffer completes. Everything runs on the caller's thread
 // except completion, which runs on the device's own thread unless the
 // device is in manual mode (tests), where CompleteThrough decides.
 #pragma once
@@ -22,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace mtl
@@ -170,7 +173,7 @@ struct Error
     std::string localizedFailureReason;
 };
 
-class Object
+class Object : public std::enable_shared_from_this<Object>
 {
 public:
     virtual ~Object() = default;
@@ -473,7 +476,13 @@ public:
     SamplerState* FragmentSamplerAt(size_t index) const { return index < 16 ? m_FragmentSamplers[index] : nullptr; }
 
 private:
+    // Keeps a bound object alive as long as the encoder (one made through a
+    // Ref; a binding that replaces another keeps both, as the draws encoded
+    // before read the first).
+    void Keep(Object* object);
+
     RenderPassDescriptor m_Pass;
+    std::unordered_map<const Object*, Ref<Object>> m_Kept;
     RenderPipelineState* m_Pipeline = nullptr;
     DepthStencilState* m_DepthStencil = nullptr;
     Buffer* m_VertexBuffers[31] = {};
@@ -498,7 +507,7 @@ public:
 
 class Drawable;
 
-class CommandBuffer : public Object, public std::enable_shared_from_this<CommandBuffer>
+class CommandBuffer : public Object
 {
 public:
     using Handler = std::function<void(CommandBuffer&)>;
@@ -545,7 +554,7 @@ private:
     Device* m_Device;
 };
 
-class Device : public Object, public std::enable_shared_from_this<Device>
+class Device : public Object
 {
 public:
     // Manual devices complete committed buffers only when told to.

@@ -76,6 +76,35 @@ TEST_F(RingMetal, BusySlotsGetNewBuffersAndFinishedOnesAreReused)
     EXPECT_EQ(ring().CurrentBuffer(), fifth);
 }
 
+// A pass binds more constants than the ring holds: the fragment stage's
+// block stays bound while the vertex stage's go round all four slots, and
+// the first slot, still in use, gets a new buffer. The encoder keeps the one
+// it names (the old buffer was freed under it: the address sanitizer's
+// build stopped at the read below).
+TEST_F(RingMetal, APassOverTheRingsSizeKeepsWhatItsEncoderBound)
+{
+    device.BeginFrame();
+    ASSERT_TRUE(metal::PrepareRenderTargetIfNeeded());
+    mtl::RenderCommandEncoder* encoder = metal::g_CurrentEncoder.get();
+    Alloc(64, 64);
+    const int slot = ring().CurrentSlot();
+    const mtl::Buffer* first = ring().CurrentBuffer();
+    std::memset(ring().StageBlock(kShaderFragment), 0x5A, 64);
+    ring().BindBuffer(kShaderFragment, encoder, metal::g_EncoderSerial);
+    for (int i = 0; i < ConstantBuffersMetal::kRingSize; ++i)
+    {
+        Alloc(ConstantBuffersMetal::kBufferSize, 0);
+        ring().BindBuffer(kShaderVertex, encoder, metal::g_EncoderSerial);
+    }
+    ASSERT_EQ(ring().CurrentSlot(), slot);
+    EXPECT_NE(ring().CurrentBuffer(), first) << "the slot in use got a new buffer";
+    mtl::Buffer* bound = encoder->FragmentBufferAt(0);
+    ASSERT_EQ(bound, first);
+    ASSERT_EQ(bound->Length(), size_t(ConstantBuffersMetal::kBufferSize));
+    EXPECT_EQ(bound->Contents()[encoder->FragmentOffsetAt(0) + 63], 0x5A);
+    device.EndFrame();
+}
+
 TEST(RingMetalThreads, CompletionOnTheSubstitutesThreadSetsTheSafeFrame)
 {
     metaltest::MetalDevice device(mtl::Device::Completion::OwnThread);
