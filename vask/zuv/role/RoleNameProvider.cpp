@@ -107,6 +107,15 @@ System::String* RoleNameProvider::GetFullName(Gender gender)
     LastNames* familyNames = get_lastNameList();
     if (givenNames->get_Count() == 0 || familyNames->get_Count() == 0)
         return Kelto::Str("");
+    // Without the setting no name fits (its default is 0): that says more
+    // than a limit of 0 would.
+    basal::Properties* values = Zuv::valueProperties;
+    if (values == nullptr || !values->HasKey(Kelto::Str(L::kRoleNameMaxLengthKey)))
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str(std::string("No name is drawn: the game's properties have no ") +
+                                                  L::kRoleNameMaxLengthKey + ", the maximum name length"));
+        return Kelto::Str("");
+    }
     const int32_t maxLength = GetMaxLength();
     for (int32_t draw = 0; draw < kMaxDraws; ++draw)
     {

@@ -63,7 +63,7 @@ public:
     KELTO_METHOD_DECL(static FirstNames*, GetFirstnameList, (basal::domain::Gender gender));
     // A family name and a given name of the gender, drawn again while longer
     // than the maximum length; "" when either list is empty, or (with one
-    // warning) when no draw fits.
+    // warning) when no draw fits or the properties have no maximum length.
     KELTO_METHOD_DECL(static System::String*, GetFullName, (basal::domain::Gender gender));
     // The maximum name length of the game's properties (0 without it).
     KELTO_METHOD_DECL(static int32_t, GetMaxLength, ());

@@ -48,6 +48,13 @@ protected:
 
 TEST_F(RoleTest, ADrawnNameFitsTheMaximumOrIsDrawnAgainAndNothingFittingGivesTheEmptyName)
 {
+    // Without the setting nothing is drawn, and the warning names the
+    // setting rather than a maximum of 0.
+    testlog::Clear();
+    EXPECT_EQ(RoleNameProvider::GetFullName(Gender::MALE)->ToUTF8(), "");
+    EXPECT_TRUE(testlog::Contains("the game's properties have no role_name_max_length"));
+    EXPECT_FALSE(testlog::Contains("fits the maximum name length of 0"));
+
     MaxLength(3);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(RoleNameProvider::GetFullName(Gender::MALE)->ToUTF8(), "KaM") << "KaLo is one character too long";
