@@ -52,5 +52,9 @@ TEST(MetalSampleRun, TheSampleRunsOnTheSubstituteAndEndsWithItsCounts)
     EXPECT_TRUE(std::regex_search(lastLine, std::regex("^Metal: [1-9][0-9]* frames, [1-9][0-9]* passes, [0-9]+ "
                                                        "pipelines, [1-9][0-9]* draws, [1-9][0-9]* fixed-function programs")))
         << lastLine;
+    // The device's frames are the run's: the start's frame, drawn before the
+    // first the run counts and never presented, is not among them.
+    EXPECT_NE(output.find("\nRan 3 frames, "), std::string::npos) << output;
+    EXPECT_EQ(lastLine.rfind("Metal: 3 frames, 3 passes, ", 0), 0u) << lastLine;
     std::system(("rm -rf '" + folder + "'").c_str());
 }

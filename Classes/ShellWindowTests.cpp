@@ -227,13 +227,17 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    // A window closed before the run's frames are done ends the run as
+    // Ctrl-C does: one line, status 130.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << text;
     EXPECT_NE(text.find("-> applicationDidBecomeActive()"), std::string::npos) << text;
     EXPECT_NE(text.find("-> applicationWillTerminate()"), std::string::npos) << text;
-    const size_t ran = text.find("Ran ");
-    ASSERT_NE(ran, std::string::npos) << text;
+    const char* const closed = "The window was closed at frame ";
+    const size_t at = text.find(closed);
+    ASSERT_NE(at, std::string::npos) << text;
     // The first frame comes with the game view; more mean the display link ran.
-    EXPECT_GE(std::atol(text.c_str() + ran + 4), 2) << text;
+    EXPECT_GE(std::atol(text.c_str() + at + std::strlen(closed)), 2) << text;
+    EXPECT_EQ(text.find("Ran "), std::string::npos) << text;
 }
 
 // --- What the window shows ---
@@ -372,7 +376,7 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << text;
     EXPECT_NE(text.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << text;
     ASSERT_NE(window, 0u) << "the window did not appear\n" << text;
     ASSERT_EQ(shown.width, headless.width) << text;

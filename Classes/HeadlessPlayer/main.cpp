@@ -3,7 +3,11 @@
 // the same controller runs on a virtual clock. Runs frames until the frame
 // count, a quit request or the window closing, then tears the engine down.
 // When a file of the data folder did not load, the last line names each such
-// file and why, and the status is 1.
+// file and why, and the status is 1. SIGINT and SIGTERM, and closing the
+// window, end a run early (RunStop.h): one line, status 130 or 143. A frame
+// file the run could not write also makes the status 1; one it cannot write
+// at all, or one the Metal device would leave blank, is refused at the start
+// (status 2).
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording|metal]
 //                  [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S] [--log-file <file>]
 //                  [--verbose]
@@ -103,12 +107,15 @@
 // member home page's load finished, a "Member centre: <step>" line each
 // and the page's title last). --battle-frame-png writes the battle's frame N
 // (--battle-frame, 600) counted from its coming on screen.
+#include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <climits>
@@ -124,6 +131,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HeadlessPlayer/RunStop.h"
 #include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/PlayerConsole.h"
 #include "Classes/LudraAppController.h"
@@ -422,7 +430,26 @@ const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, wh
 double gSoundSeconds = 0.0;
 bool gSoundShort = false;  // the run ended before the sound output played gSoundSeconds
 bool gSoundSeen = false;   // a sound has played, from the DSP clock gSoundFrom on
+bool gUnwritten = false;   // a frame the command line asked for was not written
+bool gWindowClosed = false;  // the window was closed before the run's end
 uint64_t gSoundFrom = 0;
+
+// What the Metal device was told before the first frame counted (the start
+// draws one frame it does not present): the run's line counts from there.
+struct MetalCounts
+{
+    int frames = 0;
+    int passes = 0;
+    int draws = 0;
+};
+MetalCounts gMetalBefore;
+
+MetalCounts MetalCountsNow()
+{
+    mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
+    return {LudraMetalFrameCounter(), device != nullptr ? device->PassesEncoded() : 0,
+            device != nullptr ? device->DrawsEncoded() : 0};
+}
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -434,6 +461,8 @@ public:
         {
             gStart = std::chrono::steady_clock::now();
             gStarted = true;
+            if (gMetalDevice)
+                gMetalBefore = MetalCountsNow();
         }
         {
             LudraEngine::RoadWorkSpan span(LudraEngine::RoadWork::Frames);
@@ -495,6 +524,19 @@ bool ToPlayerConsole(LogType channel, const char* format, va_list args)
 {
     char buffer[8192];
     std::vsnprintf(buffer, sizeof buffer, format, args);
+    // The sound library's fall-back to its null output (a machine without an
+    // output device): the console says once what it means, the log keeps
+    // the engine's error.
+    static const char kNoOutputDevice[] = "FMOD failed to initialize the output device";
+    if (std::strncmp(buffer, kNoOutputDevice, sizeof kNoOutputDevice - 1) == 0)
+    {
+        static bool said = false;
+        gConsole->Note(buffer);
+        if (!said)
+            gConsole->Milestone("Sound is off: no audio output device opened");
+        said = true;
+        return false;
+    }
     gConsole->Entry(channel, buffer);
     return false;
 }
@@ -526,6 +568,7 @@ bool OpenPlayerLog(const std::string& path, bool verbose)
             return false;
         }
         std::fclose(file);
+        runstop::SetConsole(terminal);
         static PlayerConsole quiet(console, stdout, false);
         gConsole = &quiet;
     }
@@ -575,8 +618,11 @@ void WriteLastFrame()
     if (frame != nullptr && WriteFramePNG(gFramePNG, frame->rgba.data(), frame->width, frame->height, problem))
         Say("Wrote the last frame (%dx%d) to %s", frame->width, frame->height, gFramePNG.c_str());
     else
+    {
         Say("The last frame was not written to %s: %s", gFramePNG.c_str(),
                     frame != nullptr ? problem.c_str() : "no frame was presented");
+        gUnwritten = true;
+    }
 }
 
 // The last frame's screenshot: asked for once the run is otherwise over; the
@@ -610,6 +656,7 @@ void ReportScreenshot()
     if (!read)
     {
         Say("The screenshot was not written to %s", gScreenshot.c_str());
+        gUnwritten = true;
         return;
     }
     const auto big = [&](int at) {
@@ -819,6 +866,7 @@ struct BattleRoad
     uint64_t seed = 0;         // of the battles, when given
     std::string battleFrame;   // the PNG of the battle's frame battleFrameAt, when asked
     long battleFrameAt = 600;
+    bool battleFrameSaid = false;  // its line (written or why not) was printed
     long battleFrom = -1;      // the frame the battle came on screen
     long backFrom = -1;        // the frame the map came back with the level passed
     long rankBoxAt = -1;       // the frame the rank-rise box showed
@@ -1599,8 +1647,13 @@ void WriteBattleFrame()
 {
     if (gRoad.battleFrame.empty() || gRoad.battleFrom < 0 || gFrames - gRoad.battleFrom != gRoad.battleFrameAt)
         return;
-    const HeadlessHost::Frame* frame =
-        gFrameStore != nullptr ? gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) : nullptr;
+    gRoad.battleFrameSaid = true;
+    if (gFrameStore == nullptr)
+    {
+        Say("The battle's frame is kept only in a headless run; %s was not written", gRoad.battleFrame.c_str());
+        return;
+    }
+    const HeadlessHost::Frame* frame = gFrameStore->GetCurrentFrame(UIScreen::MainScreen());
     std::string problem;
     if (frame != nullptr && WriteFramePNG(gRoad.battleFrame, frame->rgba.data(), frame->width, frame->height, problem))
     {
@@ -1609,8 +1662,25 @@ void WriteBattleFrame()
         NoteTheFighters(frame->height);
     }
     else
+    {
         Say("The battle's frame was not written to %s: %s", gRoad.battleFrame.c_str(),
             frame != nullptr ? problem.c_str() : "no frame was presented");
+        gUnwritten = true;
+    }
+}
+
+// A battle's frame asked for that the run never came to: said at its end.
+void ReportBattleFrameNotReached()
+{
+    if (gRoad.battleFrame.empty() || gRoad.battleFrameSaid)
+        return;
+    if (gRoad.battleFrom < 0)
+        Say("The battle's frame %ld was not written to %s: no battle came on the screen", gRoad.battleFrameAt,
+            gRoad.battleFrame.c_str());
+    else
+        Say("The battle's frame %ld was not written to %s: the run ended at the battle's frame %ld",
+            gRoad.battleFrameAt, gRoad.battleFrame.c_str(), gFrames - gRoad.battleFrom);
+    gUnwritten = true;
 }
 
 // The frames a login's road reads: the one under each tap, kept while the
@@ -5623,21 +5693,46 @@ bool StartChannel(const std::string& settingsFile, const std::string& appId)
     return true;
 }
 
-// The Metal run's last line: what the device on the substitute was told.
+// The Metal run's last line: what the device on the substitute was told in
+// the frames the run counted, and the pipelines and programs it made.
 void ReportMetalRun()
 {
     mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
-    Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs", LudraMetalFrameCounter(),
-        device != nullptr ? device->PassesEncoded() : 0, device != nullptr ? device->PipelinesCreated() : 0,
-        device != nullptr ? device->DrawsEncoded() : 0,
+    const MetalCounts now = MetalCountsNow();
+    Say("Metal: %d frames, %d passes, %d pipelines, %d draws, %d fixed-function programs",
+        now.frames - gMetalBefore.frames, now.passes - gMetalBefore.passes,
+        device != nullptr ? device->PipelinesCreated() : 0, now.draws - gMetalBefore.draws,
         GfxDeviceMetal::FixedFunctionProgramCount());
+}
+
+// The status of a run the user ended (a signal, the window closed), or 0.
+int StoppedStatus()
+{
+    if (runstop::Asked() != 0)
+        return 128 + runstop::Asked();
+    return gWindowClosed ? 128 + SIGINT : 0;
 }
 
 void PrintSummary()
 {
+    if (StoppedStatus() != 0)
+    {
+        // Nothing the run's end writes is written: the frame on the screen is
+        // any frame. A screenshot the writer has begun is finished whole.
+        if (gScreenshotAsked)
+            FinishAllCaptureScreenshot();
+        if (runstop::Asked() != 0)
+            Say("%s at frame %ld: the run ends without its last frame", runstop::Said(runstop::Asked()), gFrames);
+        else
+            Say("The window was closed at frame %ld: the run ends", gFrames);
+        WriteInLogOrder([] { gConsole->Flush(); });
+        FlushLogWriter();
+        std::fflush(stdout);
+        return;
+    }
     const double seconds =
         gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
-    Say("Ran %ld frames, average frame time %.4f ms", gFrames,
+    Say("Ran %ld frame%s, average frame time %.4f ms", gFrames, gFrames == 1 ? "" : "s",
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
     if (gLogin.on)
         Note("Held to the wall's clock: %ld waits, %ld frames, %.2f s asleep", gWallHold.waits, gWallHold.frames,
@@ -5645,6 +5740,7 @@ void PrintSummary()
     if (gRecordingDevice)
         Say("Presented %d frames on the recording device", GetRecordingDevicePresents());
     WriteLastFrame();
+    ReportBattleFrameNotReached();
     ReportScreenshot();
     WriteInLogOrder([] { gConsole->Flush(); });
     if (gMetalDevice)
@@ -5663,13 +5759,15 @@ void ExitAfterSummary(int status)
     WriteInLogOrder([] { gConsole->Flush(); });
     FlushLogWriter();
     std::fflush(nullptr);
-    std::exit(status != 0 || !complete || gLogin.timedOut ? (status != 0 ? status : 1) : 0);
+    if (status == 0 && StoppedStatus() != 0)
+        std::exit(StoppedStatus());
+    std::exit(status != 0 || !complete || gLogin.timedOut || gUnwritten ? (status != 0 ? status : 1) : 0);
 }
 
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording|metal] [--frame-png <file>] [--screenshot <file> [--supersample S]] [--sound-seconds S]\n"
                  "       [--log-file <file>] [--verbose]\n"
                  "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-frames N]\n"
                  "        [--battle-frame N --battle-frame-png <file>]]\n"
@@ -5677,10 +5775,47 @@ int Usage(const char* program)
                  program);
     return 2;
 }
+
+// A file the run is to write: refused at the start, with the reason, when
+// it cannot be. Tried, since a permission bit says nothing to the
+// superuser: a new one is made and taken away again, an existing one opened
+// to append, which changes nothing.
+bool CanWrite(const char* option, const std::string& path)
+{
+    std::error_code error;
+    const char* problem = nullptr;
+    if (std::filesystem::is_directory(path, error))
+        problem = "it is a folder";
+    else if (std::filesystem::exists(path, error))
+    {
+        const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (file < 0)
+            problem = std::strerror(errno);
+        else
+            close(file);
+    }
+    else
+    {
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0)
+            problem = std::strerror(errno);
+        else
+        {
+            close(file);
+            unlink(path.c_str());
+        }
+    }
+    if (problem == nullptr)
+        return true;
+    std::fprintf(stderr, "%s %s: cannot write there: %s\n", option, path.c_str(), problem);
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // First of all: a signal before the first frame ends the process at once.
+    runstop::Install();
     MarkStartupPhase("entry");
     std::string data;
     std::string device;
@@ -5740,7 +5875,7 @@ int main(int argc, char** argv)
         {
             char* end = nullptr;
             gSuperSample = int(std::strtol(argv[++i], &end, 10));
-            if (end == argv[i] || *end != '\0' || gSuperSample < 0 || gSuperSample > 8)
+            if (end == argv[i] || *end != '\0' || gSuperSample < 1 || gSuperSample > 8)
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--battle-frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
@@ -5784,6 +5919,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot read an account from the login input\n", loginInput.c_str());
         return 2;
     }
+    // The Metal substitute rasterises nothing: a frame's file would hold the clear colour alone.
+    if (gMetalDevice && (!gFramePNG.empty() || !gScreenshot.empty()))
+    {
+        std::fprintf(stderr,
+                     "--gfx-device metal draws no pixels: --frame-png and --screenshot need the OpenGL ES device\n");
+        return 2;
+    }
+    const bool battleRoad = gRoad.step != RoadStep::OFF && (gRoad.kind == RoadKind::FIRST_BATTLE ||
+                                                            gRoad.kind == RoadKind::ARENA ||
+                                                            gRoad.kind == RoadKind::EXPEDITION);
+    if (!gRoad.battleFrame.empty() && !battleRoad)
+    {
+        std::fprintf(stderr, "--battle-frame-png needs a battle road in the login input (road=first-battle, arena or "
+                             "expedition)\n");
+        return 2;
+    }
+    if ((!gFramePNG.empty() && !CanWrite("--frame-png", gFramePNG)) ||
+        (!gScreenshot.empty() && !CanWrite("--screenshot", gScreenshot)) ||
+        (!gRoad.battleFrame.empty() && !CanWrite("--battle-frame-png", gRoad.battleFrame)))
+        return 2;
     // The name as given is the one the failure line shows; the engine gets
     // it absolute, since it changes its current directory.
     gData = data;
@@ -5862,7 +6017,15 @@ int main(int argc, char** argv)
         Say("Playing in a window");
     }
     else
+    {
         gFrameStore = virtualClock;
+        if (!headless && hasDisplay)
+        {
+            const char* x = std::getenv("DISPLAY");
+            Say("No window opens on the display (%s%s): the run plays headless",
+                x != nullptr ? "DISPLAY=" : "WAYLAND_DISPLAY=", x != nullptr ? x : std::getenv("WAYLAND_DISPLAY"));
+        }
+    }
     // No one waits for a frame of the virtual clock, so a worker that spins
     // for the next job only takes processor time from the main thread and
     // from the processes beside it (the road tests run several to a core
@@ -5880,6 +6043,9 @@ int main(int argc, char** argv)
     // Only the last frame's file and a login's taps read the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty() && !gLogin.on;
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
+        runstop::FramesRun();
+        if (runstop::Asked() != 0)
+            return true;
         if (netdemo::HasRole())
             return netdemo::StepRole();
         WatchForSound();
@@ -5903,7 +6069,12 @@ int main(int argc, char** argv)
     InstallHardwareInfoReporter();
     MarkStartupPhase("front: options, device, host");
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &ToPlayerConsole);
+    gWindowClosed = host == &window && window.WasClosed();
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    return status != 0 ? status : complete && !gSoundShort && !gLogin.timedOut && !netdemo::RoleFailed() ? 0 : 1;
+    if (status == 0 && StoppedStatus() != 0)
+        return StoppedStatus();
+    return status != 0                                                                                 ? status
+           : complete && !gSoundShort && !gLogin.timedOut && !gUnwritten && !netdemo::RoleFailed() ? 0
+                                                                                                     : 1;
 }

@@ -127,7 +127,7 @@ public:
     SdlHost();
     ~SdlHost() override;
     // Opens the video system and a window of the main screen's size; false
-    // when there is no display.
+    // when there is no display (a display named that does not answer too).
     bool Open(const char* title);
     int Run(UIApplicationDelegate& delegate) override;
     void Present() override;
@@ -136,6 +136,9 @@ public:
     void SetSplashImage(const uint8_t* rgba, int width, int height) override;
     // The window system's id of the window (tests look for it).
     uint32_t GetWindowID() const;
+    // Whether the run ended because the window was closed (or the session
+    // asked to quit), not by a stop of the front's.
+    bool WasClosed() const;
 
 private:
     // Touches, the mouse as one finger, keys, text, sensors and controllers.

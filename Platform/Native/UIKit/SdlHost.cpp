@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -21,6 +22,7 @@ struct SdlHost::State
     int frameHeight = 0;
     bool videoOpen = false;
     bool active = false;
+    bool closed = false;  // the window (or the session) asked the run to end
     double refreshRate = 60.0;
     // Controllers in the order they connected, with their pause presses.
     struct Controller
@@ -86,6 +88,14 @@ bool SdlHost::Open(const char* title)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return false;
+    // Where no display answers SDL falls back to a driver that shows nothing
+    // (its windows live in memory): that is no window to play in.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    {
+        SDL_Quit();
+        return false;
+    }
     m_State->videoOpen = true;
     // Controllers and sensors are optional.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -120,6 +130,11 @@ bool SdlHost::Open(const char* title)
     SetIdleTimerHandler(&IdleTimerToScreenSaver);
     IdleTimerToScreenSaver(IsIdleTimerEnabled());
     return true;
+}
+
+bool SdlHost::WasClosed() const
+{
+    return m_State->closed;
 }
 
 uint32_t SdlHost::GetWindowID() const
@@ -216,7 +231,7 @@ int SdlHost::Run(UIApplicationDelegate& delegate)
             do
             {
                 if (event.type == SDL_QUIT)
-                    terminated = true;
+                    terminated = m_State->closed = true;
                 else if (event.type == SDL_WINDOWEVENT)
                 {
                     switch (event.window.event)
@@ -234,7 +249,7 @@ int SdlHost::Run(UIApplicationDelegate& delegate)
                             delegate.ApplicationWillEnterForeground();
                             becomeActive();
                             break;
-                        case SDL_WINDOWEVENT_CLOSE: terminated = true; break;
+                        case SDL_WINDOWEVENT_CLOSE: terminated = m_State->closed = true; break;
                         default: break;
                     }
                 }

@@ -115,6 +115,12 @@ int SDLCALL SDL_GetCurrentDisplayMode(int displayIndex, SDL_DisplayMode* mode)
     return real != nullptr ? real(displayIndex, mode) : -1;
 }
 
+const char* SDLCALL SDL_GetCurrentVideoDriver(void)
+{
+    static auto* real = Real<decltype(SDL_GetCurrentVideoDriver)>("SDL_GetCurrentVideoDriver");
+    return real != nullptr ? real() : nullptr;
+}
+
 Uint32 SDLCALL SDL_GetWindowFlags(SDL_Window* window)
 {
     static auto* real = Real<decltype(SDL_GetWindowFlags)>("SDL_GetWindowFlags");
