@@ -155,6 +155,7 @@
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/ProceduralLoadHooks.h"
 #include "Runtime/Utilities/ReportHardware/ReportHardware.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"
@@ -6032,6 +6033,11 @@ int main(int argc, char** argv)
     // pair); it sleeps as soon as it finds none.
     if (host == virtualClock)
         SetJobWorkerSpin(std::chrono::microseconds(0));
+    // A frame of the virtual clock shows the procedural textures it asked
+    // for generated, however late the generation thread is on a loaded
+    // machine (the sample frame's checker has a golden).
+    if (host == virtualClock)
+        SetProceduralCompletesEachFrame(true);
     // A road on the virtual clock counts the same frames on a loaded machine:
     // what the loading threads do finishes in the frame that waits for it,
     // so a frame's number says what it shows (the battle's frame has a golden).

@@ -1,5 +1,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 
+#include <atomic>
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
@@ -60,7 +62,18 @@ void AsyncOperation::CleanupCoroutine()
 namespace
 {
 ProceduralLoadHooks gProceduralLoadHooks;
+std::atomic<bool> gProceduralCompletesEachFrame{false};
 }  // namespace
+
+void SetProceduralCompletesEachFrame(bool complete)
+{
+    gProceduralCompletesEachFrame.store(complete, std::memory_order_relaxed);
+}
+
+bool ProceduralCompletesEachFrame()
+{
+    return gProceduralCompletesEachFrame.load(std::memory_order_relaxed);
+}
 
 void SetProceduralLoadHooks(const ProceduralLoadHooks& hooks)
 {

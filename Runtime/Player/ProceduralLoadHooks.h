@@ -18,3 +18,12 @@ const ProceduralLoadHooks& GetProceduralLoadHooks();
 void NotifyProceduralLoadStarted();
 bool AreProceduralQueuesEmpty();
 void UpdateProceduralWhileDue(bool stopping);
+
+// A run that must show the same frames however loaded the machine is (the
+// headless player's virtual clock) has each frame's procedural step wait
+// until every material queued so far is generated and its textures are
+// uploaded: the generation thread's work then lands in the frame that asked
+// for it, not in whichever frame the wall's time reached. Process wide; may
+// be set before the library is installed.
+void SetProceduralCompletesEachFrame(bool complete);
+bool ProceduralCompletesEachFrame();

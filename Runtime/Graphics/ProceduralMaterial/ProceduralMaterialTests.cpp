@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Player/ProceduralLoadHooks.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Shaders/Shader.h"
@@ -452,6 +453,29 @@ TEST_F(ProceduralTest, LoadsCountedOnTheLoadingThreadStampMaterialsMadeAfterThem
     loader.join();
     EXPECT_EQ(system->LoadOperationCounter(), before + 100);
     EXPECT_EQ(Material(nullptr)->GetLoadOperationStamp(), before + 100);
+}
+
+// A frame that must show what it queued: the frame's one step waits for
+// the generation thread, for a material of the load under way as for one
+// an earlier load left queued (the wait of a load looks only at its own).
+TEST_F(ProceduralTest, AFrameThatCompletesItsWorkShowsWhatItQueuedGenerated)
+{
+    system->SetThreadWakeups(true);
+    SetProceduralCompletesEachFrame(true);
+    SubstanceArchive* archive = Archive(TwoGraphPackage());
+    for (const bool earlierLoad : {false, true})
+    {
+        ProceduralMaterial* m = Material(archive, "tiles", 21, kGenerateAtLoad);
+        m->AwakeFromLoad(kDefaultAwakeFromLoad);
+        if (earlierLoad)
+            system->CountLoadOperation();
+        system->UpdateFrame();
+        ASSERT_EQ(m->GetResolvedTextures().size(), 1u);
+        EXPECT_EQ(m->GetResolvedTextures()[0]->GetUploadState(), ProceduralTexture::kUploadedGenerated)
+            << (earlierLoad ? "queued by an earlier load" : "queued by this load");
+    }
+    SetProceduralCompletesEachFrame(false);
+    system->SetThreadWakeups(false);
 }
 
 TEST_F(ProceduralTest, FiftyFinishedRecordsUploadFortyOneAndThenNine)

@@ -20,7 +20,7 @@ void RegisterProceduralClassesWithContext(ClassRegistrationContext&)
 void UpdateSubstanceStep()
 {
     if (SubstanceSystem* system = GetSubstanceSystemPtr())
-        system->Update(false);
+        system->UpdateFrame();
 }
 
 void LoadStarted()

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralTexture.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Player/ProceduralLoadHooks.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -409,8 +410,15 @@ void SubstanceSystem::QueueInput(ProceduralMaterial* material, const std::string
 
 bool SubstanceSystem::AreIntegratingQueuesEmpty()
 {
+    return NothingQueued(true);
+}
+
+bool SubstanceSystem::NothingQueued(bool currentLoadOnly)
+{
     const int32_t stamp = LoadOperationCounter();
-    const auto current = [stamp](const ProceduralMaterial* m) { return m->GetLoadOperationStamp() == stamp; };
+    const auto current = [stamp, currentLoadOnly](const ProceduralMaterial* m) {
+        return !currentLoadOnly || m->GetLoadOperationStamp() == stamp;
+    };
     {
         Mutex::AutoLock lock(m_LoadingQueueMutex);
         for (ProceduralMaterial* m : m_LoadingQueue)
@@ -439,6 +447,21 @@ bool SubstanceSystem::AreIntegratingQueuesEmpty()
         if (current(r->material))
             return false;
     return true;
+}
+
+void SubstanceSystem::UpdateFrame()
+{
+    Update(false);
+    if (!ProceduralCompletesEachFrame())
+        return;
+    // As a load's wait: the materials' animations were stepped once above.
+    m_WaitingForCompletion = true;
+    while (!NothingQueued(false))
+    {
+        Thread::Sleep(0.001);
+        Update(false);
+    }
+    m_WaitingForCompletion = false;
 }
 
 void SubstanceSystem::WaitFinished(LoadProgress* progress)

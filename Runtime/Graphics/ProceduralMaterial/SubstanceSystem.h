@@ -47,6 +47,10 @@ public:
     ~SubstanceSystem();
 
     void Update(bool stopping);
+    // The frame's step: Update, then, while each frame must show what it
+    // queued (SetProceduralCompletesEachFrame), the wait for every material
+    // queued so far, whichever load stamped it.
+    void UpdateFrame();
     bool AreIntegratingQueuesEmpty();
     void WaitFinished(LoadProgress* progress);
     void QueueSubstance(ProceduralMaterial* material);
@@ -80,6 +84,9 @@ public:
 
 private:
     static void* ThreadMain(void* system);
+    // No queue holds a material of the current load (or, with false, any
+    // material), and none is being generated.
+    bool NothingQueued(bool currentLoadOnly);
     void Integrate();
     void DeleteRecord(Substance* record, bool freeResults);
     void RemoveFromQueues(ProceduralMaterial* material, bool (*matches)(ProceduralMaterial*, const void*),
