@@ -48,24 +48,28 @@ ludra_build() {
   ludra_unlock_build
 }
 
-# ludra_new_run_folder <parent>: makes a folder of its own for one run under
-# parent (named by the time it started) and sets RUN_FOLDER to it. The run
-# holds it (a lock on <folder>.lock that this shell and what it starts keep
-# until they end); folders of finished runs stay for a look until ten newer
-# ones exist.
+# ludra_new_run_folder <parent> [keep]: makes a folder of its own for one run
+# under parent (named by the time it started) and sets RUN_FOLDER to it. The
+# run holds it (a lock on <folder>.lock that this shell and what it starts
+# keep until they end); folders of finished runs stay for a look until ten
+# newer ones exist under parent, and one made with "keep" (<folder>.keep
+# beside it) until removed by hand.
 ludra_new_run_folder() {
-  local parent="$1" old
+  local parent="$1" keep="${2:-}" old
   mkdir -p "$parent"
   RUN_FOLDER="$(mktemp -d "$parent/$(date +%Y%m%d-%H%M%S)-XXXX")"
   exec {ludra_run_lock}>"$RUN_FOLDER.lock"
   flock "$ludra_run_lock"
+  [ -z "$keep" ] || : > "$RUN_FOLDER.keep"
   while read -r old; do
-    old="${old%/}"
     [ "$old" != "$RUN_FOLDER" ] || continue
     if flock -n "$old.lock" true 2>/dev/null; then
       rm -rf "$old" "$old.lock"
     fi
-  done < <(ls -1d "$parent"/*/ 2>/dev/null | sort | head -n -10)
+  done < <(for old in "$parent"/*/; do
+             old="${old%/}"
+             [ ! -d "$old" ] || [ -e "$old.keep" ] || echo "$old"
+           done | sort | head -n -10)
 }
 
 # ludra_test_tmpdir <build-dir>: the tests' temporary folders go under the
