@@ -39,27 +39,15 @@
 #include <cgraph.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "tools/nullthis/ScriptPointerCheck.h"
 
 int plugin_is_GPL_compatible;
 
 namespace
 {
-bool IsScriptClass(tree type, int depth)
-{
-    if (type == NULL_TREE || !RECORD_OR_UNION_TYPE_P(type) || depth > 64)
-        return false;
-    for (tree member = TYPE_FIELDS(type); member != NULL_TREE; member = DECL_CHAIN(member))
-        if (TREE_CODE(member) == FUNCTION_DECL && DECL_NAME(member) != NULL_TREE &&
-            std::strcmp(IDENTIFIER_POINTER(DECL_NAME(member)), "KeltoSelf") == 0)
-            return true;
-    tree binfo = TYPE_BINFO(type);
-    tree base = NULL_TREE;
-    for (unsigned i = 0; binfo != NULL_TREE && BINFO_BASE_ITERATE(binfo, i, base); ++i)
-        if (IsScriptClass(BINFO_TYPE(base), depth + 1))
-            return true;
-    return false;
-}
 
 // Whether the expression reads or writes memory through `self` itself.
 bool ThroughSelf(tree expression, tree self)
@@ -124,7 +112,7 @@ struct TouchPass : gimple_opt_pass
     {
         tree decl = fn->decl;
         return TREE_CODE(TREE_TYPE(decl)) == METHOD_TYPE && !DECL_CONSTRUCTOR_P(decl) && !DECL_DESTRUCTOR_P(decl) &&
-               !DECL_ARTIFICIAL(decl) && !LAMBDA_FUNCTION_P(decl) && IsScriptClass(DECL_CONTEXT(decl), 0);
+               !DECL_ARTIFICIAL(decl) && !LAMBDA_FUNCTION_P(decl) && IsScriptClass(DECL_CONTEXT(decl));
     }
 
     //   kelto_this = *(volatile char*) this;
@@ -331,8 +319,16 @@ int plugin_init(plugin_name_args* info, plugin_gcc_version* version)
 {
     if (!plugin_default_version_check(version, &gcc_version))
         return 1;
-    // Arguments (the build passes a version, so that a changed plugin makes
-    // new objects in the compiler cache) change nothing.
+    // Arguments: "game=<folder>", once for each folder of game code, turns on
+    // the script pointer check there; the version the build passes (so that
+    // a changed plugin makes new objects in the compiler cache) changes
+    // nothing.
+    std::vector<std::string> gameFolders;
+    for (int i = 0; i < info->argc; ++i)
+        if (std::strcmp(info->argv[i].key, "game") == 0 && info->argv[i].value != nullptr)
+            gameFolders.push_back(info->argv[i].value);
+    if (!RegisterScriptPointerCheck(info->base_name, gameFolders))
+        return 1;
     register_pass_info touch;
     touch.pass = new TouchPass(g);
     touch.reference_pass_name = "lower";
