@@ -2686,6 +2686,55 @@ extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
     return result;
 }
 
+// The guards of functions' statics, in place of the sanitizer's. Its wait
+// for a guard another thread holds is a loop of raw yields inside its own
+// call, where no held signal comes through, so a thread the collector knows
+// waiting for a static whose maker a stop had suspended inside its
+// initialiser (at an allocation, a lock) never answered that stop either.
+// Here the wait polls with the sanitizer's atomic operations, which run a
+// held signal's handler; the guard word keeps the sanitizer's own encoding
+// (0 to make, 1 made, bit 16 being made), so that a guard also reached
+// through its functions (from a library outside this build) agrees, and the
+// acquire and release orders tell the sanitizer of the initialiser's writes.
+namespace
+{
+constexpr uint32_t kGuardMade = 1;
+constexpr uint32_t kGuardMaking = 1u << 16;
+
+std::atomic<uint32_t>& GuardWord(__cxxabiv1::__guard* guard)
+{
+    return *reinterpret_cast<std::atomic<uint32_t>*>(guard);
+}
+}  // namespace
+
+// Defined where the C++ library's header declares them.
+namespace __cxxabiv1
+{
+extern "C" int __cxa_guard_acquire(__guard* guard)
+{
+    std::atomic<uint32_t>& word = GuardWord(guard);
+    for (;;)
+    {
+        uint32_t seen = word.load(std::memory_order_acquire);
+        if (seen == kGuardMade)
+            return 0;
+        if (seen == 0 && word.compare_exchange_strong(seen, kGuardMaking, std::memory_order_acquire))
+            return 1;
+        sched_yield();
+    }
+}
+
+extern "C" void __cxa_guard_release(__guard* guard) noexcept
+{
+    GuardWord(guard).store(kGuardMade, std::memory_order_release);
+}
+
+extern "C" void __cxa_guard_abort(__guard* guard) noexcept
+{
+    GuardWord(guard).store(0, std::memory_order_release);
+}
+}  // namespace __cxxabiv1
+
 // Only raw system calls: an intercepted one would run held signals at its
 // return, inside the handler. The other signals the collector's mask lets
 // through stay as the handler's mask has them (an interrupt waits for the

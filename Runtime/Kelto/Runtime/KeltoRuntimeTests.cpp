@@ -6,6 +6,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -362,6 +363,63 @@ TEST_F(KeltoRuntimeTest, AThreadWaitingForAHeldLockIsStoppedByCollectionAfterCol
     holder.join();
     waiter.join();
     EXPECT_GE(Kelto::GetCollectionCount(), before + 8);
+}
+
+// A function's static made on first use, one per index (each turn of the
+// test below needs one of its own). The thread that makes it allocates and
+// collects inside its initialiser once the other thread waits for the
+// static's guard.
+template <int N>
+int FirstUseStatic(std::atomic<int>& stage)
+{
+    static const int made = [&stage] {
+        stage = 1;
+        while (stage.load() < 2)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 4; ++i)
+        {
+            Kelto::New<Marked>()->mark = i;
+            Kelto::Collect();
+        }
+        return N + 1;
+    }();
+    return made;
+}
+
+template <int... N>
+std::vector<int (*)(std::atomic<int>&)> FirstUseStatics(std::integer_sequence<int, N...>)
+{
+    return {&FirstUseStatic<N>...};
+}
+
+// Two threads the collector knows reach a function's static at once: the
+// one making it stops every thread (its initialiser collects) while the
+// other waits for the guard, and the waiter answers each stop (in the thread
+// sanitizer's guard wait it answered none, and the collection gave up).
+TEST_F(KeltoRuntimeTest, AThreadWaitingForAFirstUseStaticAnswersTheStopsOfTheThreadMakingIt)
+{
+    for (const auto turn : FirstUseStatics(std::make_integer_sequence<int, 8>()))
+    {
+        std::atomic<int> stage{0};
+        std::atomic<int> made[2] = {};
+        std::thread maker([&] {
+            Kelto::ThreadScope scope;
+            made[0] = turn(stage);
+        });
+        // Made before (a repeated run) the static answers at once.
+        while (stage.load() < 1 && made[0].load() == 0)
+            std::this_thread::yield();
+        std::thread waiter([&] {
+            Kelto::ThreadScope scope;
+            stage = 2;
+            made[1] = turn(stage);
+        });
+        maker.join();
+        waiter.join();
+        EXPECT_NE(made[0].load(), 0);
+        EXPECT_EQ(made[0].load(), made[1].load());
+    }
 }
 
 TEST_F(KeltoRuntimeTest, TheLayoutAuditNamesTheClassAndOffsetOfAnUndeclaredReferenceField)
