@@ -80,9 +80,20 @@ endif()
 # the same two false reports there.
 add_compile_options("$<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-array-bounds;-Wno-stringop-overflow>")
 
+# The address and undefined-behaviour sanitizers' build (scripts/test --asan)
+# compiles as the test build does, -Og with line tables, which is what its
+# reports need to name file and line. At -O0 with full debug information its
+# folder took about 47 GB and a link up to about 4 GB: each executable
+# carried the undefined-behaviour checks' descriptors of every unoptimised
+# path, each padded by the address sanitizer's red zones, and full debug
+# information besides (ludra_dynamics_tests with its libraries: 1.5 GB
+# against 0.55 GB now, its link 950 MB against 370 MB; the whole folder now
+# about 20 GB). Its executables are not position independent: those
+# descriptors and the sanitizers' tables then need no load-time relocations,
+# which were a third of an executable.
 if(LUDRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
 
 # ccache, when present, set up so that every clone of the tree shares one
@@ -115,6 +126,10 @@ endif()
 # Debug build keeps full debug information in every test.
 set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>")
 set(LUDRA_TEST_NO_DEBUG_INFO "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-g0>")
+# A sanitizer's report names the test's own line too.
+if(LUDRA_SANITIZE)
+  set(LUDRA_TEST_NO_DEBUG_INFO "")
+endif()
 set(LUDRA_TESTS_WITH_LINE_TABLES ludra_kelto ludra_engine_api)
 
 # The default build keeps line tables only (-g1): stack traces, sanitizer
@@ -188,6 +203,40 @@ check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" LUDRA_HAVE_COMPRESSED
 if(LUDRA_COMPRESS_DEBUG AND LUDRA_HAVE_COMPRESSED_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
+
+# A thin archive names its members' object files instead of holding copies
+# of them: the objects are on the disk once, not twice. The sanitizer and
+# fuzz builds, whose objects are larger, make their archives thin; any build
+# may (LUDRA_THIN_ARCHIVES=ON).
+option(LUDRA_THIN_ARCHIVES "Make the libraries thin archives" ${_ludra_compress_debug_default})
+if(LUDRA_THIN_ARCHIVES)
+  foreach(lang IN ITEMS C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
+
+# Links run in a pool of their own (Ninja), as many at a time as the
+# machine's memory holds at LUDRA_LINK_MEMORY_MB each, whatever the number
+# of parallel jobs: ten links of the sanitizers' build at once ran a 23 GB
+# machine out of memory. Its largest link now takes 1.8 GB (a library's
+# tests 0.4 to 1 GB), so three gigabytes a link leave the compilers beside
+# them room; the default build's links (lld, line tables) take a fraction of
+# that (ludra_dynamics_tests: 160 MB).
+if(LUDRA_SANITIZE OR LUDRA_TSAN OR LUDRA_FUZZ)
+  set(_ludra_link_memory_default 3072)
+else()
+  set(_ludra_link_memory_default 1024)
+endif()
+set(LUDRA_LINK_MEMORY_MB "${_ludra_link_memory_default}" CACHE STRING
+    "Memory to count for each link when sizing the pool of parallel links")
+cmake_host_system_information(RESULT _ludra_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _ludra_link_jobs "${_ludra_memory_mb} / ${LUDRA_LINK_MEMORY_MB}")
+if(_ludra_link_jobs LESS 1)
+  set(_ludra_link_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS "ludra_link=${_ludra_link_jobs}")
+set(CMAKE_JOB_POOL_LINK ludra_link)
 
 # Where build-time tools write the sources they generate (ludra_generated_sources).
 set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")

@@ -43,7 +43,8 @@ KeyNames BuildKeyNames()
     ascii(91, 96);
     ascii(97, 122);
     names.byCode[127] = "delete";
-    char text[32];
+    // Room for two ints of any size: the compiler cannot always see the loops' bounds.
+    char text[48];
     for (int i = 0; i <= 95; ++i)
     {
         std::snprintf(text, sizeof text, "world %d", i);
