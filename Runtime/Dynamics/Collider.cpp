@@ -104,6 +104,8 @@ Collider::Collider(MemLabelId label, ObjectCreationMode mode) : Super(label, mod
 Collider::~Collider()
 {
     Collider::Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetCollider(*this);
 }
 
 template <class TransferFunction>
@@ -140,13 +142,13 @@ void Collider::AwakeFromLoad(AwakeFromLoadMode mode)
         RigidbodyMassDistributionChanged();
     }
     else
-        Cleanup();
+        ReleaseShape();
 }
 
 void Collider::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
-    Cleanup();
+    ReleaseShape();
     for (Collider* other : m_IgnoreList)
     {
         auto& list = other->m_IgnoreList;
@@ -162,7 +164,7 @@ void Collider::SetEnabled(bool enabled)
     if (enabled == m_Enabled)
         return;
     m_Enabled = enabled;
-    Cleanup();
+    ReleaseShape();
     CreatePhysXObjIfNeeded();
 }
 
@@ -219,6 +221,13 @@ void Collider::Cleanup()
     else
         actor->release();  // the collider's own static actor, with its shape
     m_Shape = nullptr;
+}
+
+void Collider::ReleaseShape()
+{
+    Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetCollider(*this);
 }
 
 void Collider::ReCreate()

@@ -53,6 +53,8 @@ public:
     virtual void Create(const Rigidbody* ignoreBody) = 0;
     virtual void ScaleChanged() = 0;
     virtual void Cleanup();
+    // Cleanup, and the physics reports forget the collider.
+    void ReleaseShape();
     virtual void ReCreate();
     virtual void CreatePhysXObjIfNeeded();
     virtual void GetPositionAndRotation(const Transform& transform, Matrix4x4f& frame) const;

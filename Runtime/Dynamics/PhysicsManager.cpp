@@ -945,6 +945,23 @@ void PhysicsManager::ProcessRecordedReports()
     DestroyBrokenJoints();
 }
 
+void PhysicsManager::ForgetCollider(const Collider& collider)
+{
+    // Emptied, not erased: the stay pass may be stepping through the map
+    // (a handler disabling a collider), and erases the entry when it gets there.
+    for (auto& entry : m_TriggerStays)
+    {
+        TriggerStay& stay = entry.second;
+        if (stay.trigger == &collider || stay.other == &collider)
+            stay.trigger = stay.other = nullptr;
+    }
+    for (RecordedTrigger& recorded : m_RecordedTriggers)
+    {
+        if (recorded.trigger == &collider || recorded.other == &collider)
+            recorded.trigger = recorded.other = nullptr;
+    }
+}
+
 void PhysicsManager::SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message)
 {
     MessageData toTrigger;
@@ -975,6 +992,8 @@ void PhysicsManager::ProcessTriggerEnterExits()
     for (size_t i = 0; i < m_RecordedTriggers.size(); ++i)
     {
         const RecordedTrigger recorded = m_RecordedTriggers[i];
+        if (recorded.trigger == nullptr)
+            continue;
         Collider& trigger = *recorded.trigger;
         Collider& other = *recorded.other;
         if (trigger.GetShape() == nullptr || other.GetShape() == nullptr)
@@ -1003,7 +1022,8 @@ void PhysicsManager::ProcessTriggerStays()
     {
         TriggerStay& stay = it->second;
         stay.isNew = 0;
-        if (stay.trigger->GetShape() == it->first.first && stay.other->GetShape() == it->first.second)
+        if (stay.trigger != nullptr && stay.trigger->GetShape() == it->first.first &&
+            stay.other->GetShape() == it->first.second)
         {
             // A handler may end this very entry: step past it first.
             Collider& trigger = *stay.trigger;

@@ -147,6 +147,9 @@ public:
     // With immediate destruction forbidden: triggers, stays, contacts, joint
     // breaks; then the broken joints are destroyed.
     void ProcessRecordedReports();
+    // A collider losing its shape or going away: its stay entries and its
+    // recorded trigger pairs are dropped, so no report names it after.
+    void ForgetCollider(const Collider& collider);
     // The interpolation factor at a frame time after the last step: in [0, 1].
     static float InterpolationFactor(double now, double lastStep, float fixedStep, float& elapsed);
 

@@ -234,6 +234,50 @@ TEST_F(ReportTest, DisablingATriggerInItsEnterHandlerEndsItsStay)
     EXPECT_EQ(heard.Messages(), Strings{"OnTriggerEnter"});
 }
 
+// A collider that loses its shape between steps, or goes, before its enter is
+// sent or while its pair stays: nothing reads it after (the sanitizers see a
+// read of the freed one), and the side left hears no more of the pair.
+TEST_F(ReportTest, AColliderDisabledOrDestroyedLeavesNoReportOfItsPairs)
+{
+    enum class Act { kDisable, kDestroy };
+    const struct
+    {
+        Act act;
+        bool onTrigger;
+        bool afterEnter;
+    } cases[] = {{Act::kDisable, true, true},   {Act::kDisable, false, true},  {Act::kDestroy, true, true},
+                 {Act::kDestroy, false, true},  {Act::kDisable, true, false}, {Act::kDisable, false, false},
+                 {Act::kDestroy, true, false}, {Act::kDestroy, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.act == Act::kDestroy ? "destroy " : "disable ")
+                                        << (c.onTrigger ? "trigger" : "other")
+                                        << (c.afterEnter ? " while it stays" : " before its enter"));
+        BoxCollider& trigger = Trigger(Vector3f(0, 0, 0));
+        BoxCollider& other = Add<BoxCollider>(Object(Vector3f(20, 0, 0)));
+        BoxCollider& acted = c.onTrigger ? trigger : other;
+        MessageListener& left = Listen((c.onTrigger ? other : trigger).GetGameObject(), 0);
+        Report(trigger, other, 4);
+        if (c.afterEnter)
+        {
+            Manager()->ProcessRecordedReports();
+            ASSERT_EQ(left.Messages(), (Strings{"OnTriggerEnter", "OnTriggerStay"}));
+            left.heard.clear();
+        }
+        if (c.act == Act::kDestroy)
+            DestroyObjectHighLevel(&acted);
+        else
+            acted.SetEnabled(false);
+        Manager()->ProcessRecordedReports();
+        if (c.act == Act::kDisable)
+        {
+            acted.SetEnabled(true);
+            Manager()->ProcessRecordedReports();
+        }
+        EXPECT_EQ(left.Messages(), Strings{});
+    }
+}
+
 TEST_F(ReportTest, ARealTriggerHearsTheBodyPassingThrough)
 {
     BoxCollider& trigger = Trigger(Vector3f(0, 0, 0));
