@@ -32,6 +32,17 @@ public:
     KELTO_MEMBER(int32_t, pokes);
     int32_t Twice(int32_t x) { return 2 * x; }
     void Poke() { ++pokes; }
+    // Collections with method values made between them, which take the
+    // place of any that a collection freed.
+    void Churn()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            Kelto::Collect();
+            for (int j = 0; j < 20000; ++j)
+                LuaMethod::Bind<&Hero::Poke>(this);
+        }
+    }
     System::Object* GetByLuaIndex(System::String* key) override
     {
         const std::string k = key->ToUTF8();
@@ -41,6 +52,8 @@ public:
             return LuaMethod::Bind<&Hero::Twice>(this);
         if (k == "poke")
             return LuaMethod::Bind<&Hero::Poke>(this);
+        if (k == "churn")
+            return LuaMethod::Bind<&Hero::Churn>(this);
         return nullptr;
     }
     LuaPObjectProxy* GetLuaProxy() override
@@ -644,4 +657,22 @@ TEST_F(LuaBindingTest, ACallOverGivenValuesAnswersAsOverAnArrayOnTheFirstCallAnd
     EXPECT_EQ(RaisedClass([&] { rules->CallFuncWith<int32_t>(S("sum"), sum, 1); }), "LuaException");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(LuaTable::StackHeight(), height);
+}
+
+// A method value that Lua code holds, as a judge holds the one it asked
+// for, survives collections in the middle of the call: it travels as a light
+// user datum, which Lua keeps in its heap, a root the collector scans at
+// every mark (a freed one would be a poke, made in its place, by the end).
+TEST_F(LuaBindingTest, AMethodValueLuaHoldsSurvivesCollectionsInTheMiddleOfTheCall)
+{
+    auto* hero = Kelto::New<LuaTests::Hero>();
+    const std::string index = V(L::kLuaIndex), invoke = V(L::kLuaInvokeFunc);
+    LuaObject* rules = Rules("Churner", "function Churner:judge(h) local _, _, _, f = " + index + "(h.p, 'twice') "
+                                        "local _, _, _, c = " + index + "(h.p, 'churn') " + invoke +
+                                        "(c) return " + invoke + "(f, 21) end\n");
+    const size_t collections = Kelto::GetCollectionCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rules->CallFunc<int32_t>(S("judge"), Args({hero})), 42);
+    EXPECT_GE(Kelto::GetCollectionCount(), collections + 9);
+    EXPECT_EQ(hero->pokes, 0);
 }
