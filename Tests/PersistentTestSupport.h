@@ -60,6 +60,7 @@ struct AwakeRecord
     int32_t instanceID;
     int32_t mode;
     bool mainThread;
+    int checks;  // consistency checks the object had when it awoke
 };
 inline std::vector<AwakeRecord>& Awakes()
 {
@@ -109,9 +110,11 @@ public:
 
     static inline const ObjectTransferRedirects<TestObject> kTransferRedirects{};
 
+    int checks = 0;
+    void CheckConsistency() override { ++checks; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override
     {
-        Awakes().push_back({GetInstanceID(), mode, Thread::CurrentThreadIsMainThread()});
+        Awakes().push_back({GetInstanceID(), mode, Thread::CurrentThreadIsMainThread(), checks});
     }
 
     bool SameFields(const TestObject& o) const

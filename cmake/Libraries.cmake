@@ -409,7 +409,7 @@ ludra_library(ludra_camera
     Runtime/Graphics/CommandBuffer
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
-  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter ludra_files ludra_persistent)
 
 # The occlusion-culling module: the engine's occlusion interface over the
 # occlusion kit (baked data, portal queries, light and shadow-caster culling).

@@ -133,6 +133,8 @@ const std::string kTestData = playerdata::MinimalPlayerData({"Assets/Forest.leve
                                                                 "Assets/Castle.level", "Assets/Tower.level"}) +
                               "file sharedassets1.assets\n"
                               "object 1 GameObject\n"
+                              "ref component 2\n"
+                              "object 2 Transform\n"
                               "file level0\n"
                               "object 1 RenderSettings\n"
                               "file level1\n"
@@ -1770,7 +1772,8 @@ std::string RigLevelObjects()
 std::string RigLevelData(const std::string& objects)
 {
     return playerdata::MinimalPlayerData({"Assets/Rig.level"}) +
-           "file sharedassets1.assets\nobject 1 GameObject\nfile level0\n" + RigLevelObjects() + objects;
+           "file sharedassets1.assets\nobject 1 GameObject\nref component 2\nobject 2 Transform\nfile level0\n" +
+               RigLevelObjects() + objects;
 }
 
 std::string AnimatorLevelDescription()

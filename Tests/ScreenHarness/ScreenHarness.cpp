@@ -354,7 +354,7 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         described.lineCounts.push_back(CountLines(part));
         AppendPart(described, part);
     }
-    AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" + sharedAssets);
+    AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\nref component 2\nobject 2 Transform\n" + sharedAssets);
     AppendPart(described, playerdata::BuiltinResourcesData() + font +
                               (guiSkin ? playerdata::BuiltinSkinData() : std::string()));
     return described;

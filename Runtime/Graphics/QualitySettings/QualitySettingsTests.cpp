@@ -1,16 +1,23 @@
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/CameraTestSupport.h"
 #include "Tests/TransferTestSupport.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -134,6 +141,58 @@ TEST_F(QualitySettingsTest, ApplyingPushesLimitsAndOnlySurfaceChangesAreExpensiv
     screen.SetRequestedResolution();
     ReleaseScreenManager();
     Texture::SetMasterTextureLimit(0, false);
+}
+
+// A settings file whose level list is empty, read by the loader: the
+// consistency pass gives it the one "Good" level before it awakes, so the
+// current level and the shadow distance name a level of the list.
+TEST_F(QualitySettingsTest, AFileWithoutLevelsLoadsWithTheGoodLevel)
+{
+    QualitySettings& stored = Make();
+    stored.GetQualitySettingsForEditing().clear();
+    const std::vector<uint8_t> bytes = transfertest::Write(stored);
+    SerializedFileWriter writer;
+    writer.AddType(QualitySettings::kClassID, nullptr);
+    writer.AddObject(1, QualitySettings::kClassID, QualitySettings::kClassID, bytes.data(), bytes.size());
+    // The loader's files and reads, and the folder, for this test alone.
+    struct Files
+    {
+        std::string folder = ::testing::TempDir() + "ludra-quality-XXXXXX";
+        Files()
+        {
+            if (mkdtemp(folder.data()) == nullptr)
+                folder.clear();
+            FileSystem::Start();
+            InitializeAsyncReadManager();
+        }
+        ~Files()
+        {
+            CleanupAsyncReadManager();
+            FileSystem::Shutdown();
+            std::error_code error;
+            if (!folder.empty())
+                std::filesystem::remove_all(folder, error);
+        }
+    } files;
+    ASSERT_FALSE(files.folder.empty());
+    const std::string path = files.folder + "/globalgamemanagers";
+    SerializedFileWriteOptions options;
+    options.typeTrees = false;
+    ASSERT_TRUE(writer.WriteToFile(path.c_str(), options));
+
+    PathNamePersistentManager manager(0, 2);
+    auto* loaded =
+        dynamic_cast<QualitySettings*>(ResolvePPtrInstanceID(manager.GetInstanceIDFromPathAndFileID(path.c_str(), 1)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetQualitySettings().size(), 1u);
+    if (loaded->GetQualitySettings().size() == 1)
+    {
+        EXPECT_EQ(loaded->GetCurrentIndex(), 0);
+        EXPECT_EQ(loaded->GetCurrent().name, "Good");
+        loaded->SetShadowDistance(40.0f);
+        EXPECT_EQ(loaded->GetShadowDistanceForRendering(), 40.0f);
+    }
+    DestroySingleObject(loaded);
 }
 
 TEST_F(QualitySettingsTest, StoredFormRoundTrips)

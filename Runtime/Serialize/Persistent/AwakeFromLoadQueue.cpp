@@ -135,6 +135,14 @@ void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad()
 void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad(int queue, AwakeFromLoadMode mode)
 {
     SortByInstanceID(queue);
+    // What was read is repaired before any of it awakes: the consistency
+    // checks bring stored values into the ranges the awakening relies on,
+    // and some look at other objects of the queue.
+    for (const Item& item : m_Queues[queue])
+    {
+        if (Object* object = LiveObject(item))
+            object->CheckConsistency();
+    }
     for (const Item& item : m_Queues[queue])
     {
         if (Object* object = LiveObject(item))

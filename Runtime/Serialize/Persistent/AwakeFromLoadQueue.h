@@ -65,7 +65,8 @@ public:
 
     // Under the object creation lock, queue by queue in item order.
     void RegisterObjectInstanceIDs();
-    // Each queue sorted by instance identifier, awake mode 3.
+    // Each queue sorted by instance identifier, checked for consistency and
+    // then awoken with mode 3.
     void PersistentManagerAwakeFromLoad();
     void PersistentManagerAwakeFromLoad(int queue, AwakeFromLoadMode mode);
     // Queues in order, insertion order kept except for the script queue.

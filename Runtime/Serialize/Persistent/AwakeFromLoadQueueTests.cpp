@@ -84,6 +84,11 @@ TEST(AwakeFromLoadQueueTest, PersistentManagerOrderIsByQueueThenIdentifier)
     DestroySingleObject(objects[5]);
     queue.PersistentManagerAwakeFromLoad();
     EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{80, 30, 60, 50, 10, 20, 40}));
+    // What was read is checked, every object of a queue before the first awakes.
+    const std::vector<std::pair<std::string, int32_t>> expected = {
+        {"check", 80}, {"awake", 80}, {"check", 30}, {"awake", 30}, {"check", 60}, {"awake", 60}, {"check", 50},
+        {"awake", 50}, {"check", 10}, {"check", 20}, {"check", 40}, {"awake", 10}, {"awake", 20}, {"awake", 40}};
+    EXPECT_EQ(Order(), expected);
     for (Object* object : objects)
     {
         if (object != objects[5])

@@ -126,6 +126,14 @@ void FreeUnregisteredObject(Object* object)
     delete_object_internal_step2(object);
 }
 
+// What a file held is repaired before it awakes: the classes' consistency
+// checks bring stored values into the ranges their awakening relies on.
+void CheckAndAwakeLoadedObject(Object& object)
+{
+    object.CheckConsistency();
+    object.AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
+}
+
 PersistentManager* gPersistentManager = nullptr;
 }  // namespace
 
@@ -462,6 +470,15 @@ int32_t PersistentManager::GetSerializedClassID(int32_t instanceID)
 
 bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
+    // An object read and waiting for its integration is there without its
+    // file, which the load may have closed already: a game object's
+    // consistency check asks this of each component before they integrate.
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+        if (it != m_State->m_ThreadedObjectActivationQueue.end() && it->second.completed)
+            return true;
+    }
     const int32_t classID = GetSerializedClassID(instanceID);
     if (classID == -1)
         return false;
@@ -1127,7 +1144,7 @@ Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int3
     m_State->m_ThreadedObjectActivationQueue.erase(it);
     Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
-    object->AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
+    CheckAndAwakeLoadedObject(*object);
     return object;
 }
 
@@ -1219,7 +1236,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
     file->ReadObject(identifier.localIdentifierInFile, kCreateDeferRegistration, true, nullptr, nullptr, *object);
     object->AwakeFromLoadThreaded();
     m_ActiveNameSpace = -1;
-    object->AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
+    CheckAndAwakeLoadedObject(*object);
     LoadAndIntegrateAllPreallocatedObjects();
     return true;
 }

@@ -124,6 +124,8 @@ TEST_F(PersistentManagerTest, ReadingAReferenceLoadsItsObjectAndResolvesFileRefe
     EXPECT_EQ(Load(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 3))->ref.instanceID, 0);
     ASSERT_EQ(Awakes().size(), 3u);
     EXPECT_EQ(Awakes()[0].mode, kLoadedFromFileAwakeFromLoad);
+    for (const AwakeRecord& awake : Awakes())
+        EXPECT_EQ(awake.checks, 1) << awake.instanceID;
 }
 
 TEST_F(PersistentManagerTest, ExternalPathsOutsideTheDataFolderAreNotFollowed)
@@ -205,18 +207,24 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnTheLoadingThreadAndIntegrateOnTheMain
     const int32_t first = m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 1);
     EXPECT_EQ(Object::IDToPointer(first), nullptr);
     EXPECT_NE(m_Manager->GetPartiallyLoadedObject(first), nullptr);
+    // Read objects are there once their file is closed, which stays closed.
+    m_Manager->UnloadNonDirtyStreams();
+    EXPECT_TRUE(m_Manager->IsObjectAvailable(first));
+    EXPECT_FALSE(m_Manager->IsStreamLoaded(path.c_str()));
     TestObject* object = Load(first);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(Object::IDToPointer(first), object);
     ASSERT_EQ(Awakes().size(), 1u);
     EXPECT_EQ(Awakes()[0].mode, kLoadedFromFileAwakeFromLoad);
     EXPECT_TRUE(Awakes()[0].mainThread);
+    EXPECT_EQ(Awakes()[0].checks, 1);
 
     m_Manager->LoadAndIntegrateAllPreallocatedObjects();
     EXPECT_EQ(m_Manager->GetActivationQueueSize(), 0u);
     m_Loaded.push_back(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 2));
     m_Loaded.push_back(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 3));
-    EXPECT_EQ(Awakes().size(), 3u);
+    ASSERT_EQ(Awakes().size(), 3u);
+    EXPECT_EQ(Awakes()[2].checks, 1);
     EXPECT_EQ(static_cast<TestObject*>(Object::IDToPointer(m_Loaded.back()))->ref.instanceID, first);
 }
 
@@ -277,6 +285,8 @@ TEST_F(PersistentManagerTest, ReloadFromDiskRefusesObjectsNotFromFiles)
     loaded->value = 99;
     EXPECT_TRUE(m_Manager->ReloadFromDisk(loaded));
     EXPECT_EQ(loaded->value, 1);
+    // What was read again is checked again before it awakes.
+    EXPECT_EQ(Awakes().back().checks, 2);
 }
 
 TEST_F(PersistentManagerTest, UnresolvableReferencesReadAsNullWithAWarningForTheFirstFew)

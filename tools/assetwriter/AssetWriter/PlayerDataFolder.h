@@ -284,7 +284,9 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
     text += PlayerSettingsObjects(1, scenes);
     if (sharedAssets)
         text += "file sharedassets0.assets\n"
-                "object 1 GameObject\n";
+                "object 1 GameObject\n"
+                "ref component 2\n"
+                "object 2 Transform\n";
     text += BuiltinResourcesData();
     return text;
 }
