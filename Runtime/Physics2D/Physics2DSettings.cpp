@@ -2,7 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -17,6 +19,9 @@
 namespace
 {
 constexpr int kLayerCount = 32;
+// Each step runs the solver this often at most: a stored count makes every
+// step that much slower, so a damaged file's is limited (as the 3D solver's).
+constexpr int32_t kMaxIterations = 100;
 
 float Clamped(float value, float fallback, float low, float high)
 {
@@ -130,6 +135,14 @@ void Physics2DSettings::CheckConsistency()
                          std::isfinite(m_Gravity.y) ? m_Gravity.y : -9.81f);
     m_VelocityIterations = m_VelocityIterations < 1 ? 1 : m_VelocityIterations;
     m_PositionIterations = m_PositionIterations < 1 ? 1 : m_PositionIterations;
+    if (m_VelocityIterations > kMaxIterations || m_PositionIterations > kMaxIterations)
+    {
+        m_VelocityIterations = std::min(m_VelocityIterations, kMaxIterations);
+        m_PositionIterations = std::min(m_PositionIterations, kMaxIterations);
+        WarningStringObject("Physics2DSettings has iteration counts above " + std::to_string(kMaxIterations) +
+                                "; they are limited to " + std::to_string(kMaxIterations) + ".",
+                            GetInstanceID());
+    }
     m_VelocityThreshold = Clamped(m_VelocityThreshold, 1.0f, kLow, kHigh);
     m_MaxLinearCorrection = Clamped(m_MaxLinearCorrection, 0.2f, kLow, kHigh);
     m_MaxAngularCorrection = Clamped(m_MaxAngularCorrection, 8.0f, kLow, kHigh);

@@ -22,6 +22,7 @@ struct StoredSettings
 {
     Vector2f gravity = Vector2f(0, std::numeric_limits<float>::quiet_NaN());
     int32_t velocityIterations = 0;
+    int32_t positionIterations = 2000000000;
     float maxAngularCorrection = 8.0f;
     float minPenetration = 5.0f;
     float timeToSleep = -3.0f;
@@ -33,6 +34,7 @@ struct StoredSettings
     {
         transfer.Transfer(gravity, "m_Gravity");
         transfer.Transfer(velocityIterations, "m_VelocityIterations");
+        transfer.Transfer(positionIterations, "m_PositionIterations");
         transfer.Transfer(maxAngularCorrection, "m_MaxAngularCorrection");
         transfer.Transfer(minPenetration, "m_MinPenetrationForPenalty");
         transfer.Transfer(timeToSleep, "m_TimeToSleep");
@@ -55,6 +57,8 @@ TEST_F(Physics2DSettingsTest, StoredValuesAreClampedAndReachTheAdapter)
     settings.AwakeFromLoad(kDidLoadFromDisk);
 
     EXPECT_EQ(settings.GetVelocityIterations(), 1);
+    EXPECT_EQ(settings.GetPositionIterations(), 100);  // each step stays short
+    EXPECT_EQ(testlog::Count("Physics2DSettings has iteration counts above 100; they are limited to 100."), 1);
     EXPECT_EQ(settings.GetMinPenetrationForPenalty(), 1.0f);
     EXPECT_EQ(settings.GetTimeToSleep(), 0.0001f);
     EXPECT_EQ(settings.GetGravity().y, -9.81f);  // nan takes the default
