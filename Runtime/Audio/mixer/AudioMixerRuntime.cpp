@@ -7,6 +7,7 @@
 #include <new>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -132,19 +133,29 @@ bool CheckAudioMixerConstant(const AudioMixerConstant& c, const char** problem)
     }
     if (c.groups[0].parentConstantIndex >= 0)
         return fail("its master group has a parent");
+    // Every parent is checked before any chain is walked: a chain reaches
+    // later groups, whose parents it follows.
     for (uint32_t i = 0; i < g; ++i)
     {
         const GroupConstant& group = c.groups[i];
         if (i > 0 && (group.parentConstantIndex < 0 || uint32_t(group.parentConstantIndex) >= g))
             return fail("a group's parent is not one of its groups");
-        // Every chain of parents reaches the master within g steps.
-        uint32_t at = i, steps = 0;
-        while (at != 0 && steps++ <= g)
-            at = uint32_t(c.groups[at].parentConstantIndex);
-        if (at != 0)
-            return fail("its groups' parents form a loop");
         if (!ValueIndex(group.volumeIndex, p) || !ValueIndex(group.pitchIndex, p))
             return fail("a group names a value past the snapshots' values");
+    }
+    // Every chain of parents reaches the master. A group is marked once its
+    // chain is known to, so each group is walked through once.
+    std::vector<uint8_t> reaches(g, 0);
+    reaches[0] = 1;
+    for (uint32_t i = 1; i < g; ++i)
+    {
+        uint32_t at = i, steps = 0;
+        while (reaches[at] == 0 && steps++ < g)
+            at = uint32_t(c.groups[at].parentConstantIndex);
+        if (reaches[at] == 0)
+            return fail("its groups' parents form a loop");
+        for (at = i; reaches[at] == 0; at = uint32_t(c.groups[at].parentConstantIndex))
+            reaches[at] = 1;
     }
     if (e > 0 && (c.effects.IsNull() || c.effectGUIDs.IsNull()))
         return fail("its effects are missing");

@@ -252,15 +252,20 @@ TEST_F(AudioMixerRuntimeTest, ConstantsWithIndicesOutsideTheirArraysBuildNothing
         const char* name;
         std::function<void(AudioMixerRuntimeTest&)> spoil;
     };
+    // A third group under the given parent, and the second group under it.
+    auto underAThird = [](AudioMixerRuntimeTest& t, int32_t parentOfThird) {
+        GroupConstant third = t.groups[1];
+        third.parentConstantIndex = parentOfThird;
+        t.groups[1].parentConstantIndex = 2;
+        t.groups.push_back(third);
+    };
     const Case cases[] = {
         {"a parent past the groups", [](AudioMixerRuntimeTest& t) { t.groups[1].parentConstantIndex = 2; }},
-        {"a parent loop",
-         [](AudioMixerRuntimeTest& t) {
-             GroupConstant third = t.groups[1];
-             third.parentConstantIndex = 1;
-             t.groups[1].parentConstantIndex = 2;
-             t.groups.push_back(third);
-         }},
+        {"a parent loop", [&](AudioMixerRuntimeTest& t) { underAThird(t, 1); }},
+        // The chain from the second group meets the third's parent before
+        // the third group's own check.
+        {"a parent of a later group far past the groups",
+         [&](AudioMixerRuntimeTest& t) { underAThird(t, 0x7fffffff); }},
         {"a master with a parent", [](AudioMixerRuntimeTest& t) { t.groups[0].parentConstantIndex = 1; }},
         {"a volume past the values", [](AudioMixerRuntimeTest& t) { t.groups[1].volumeIndex = 3; }},
         {"snapshots of two sizes", [](AudioMixerRuntimeTest& t) { t.snapshots.push_back({"Other", {1.0f}, {}}); }},
