@@ -112,7 +112,7 @@ void ParticleRenderer::GenerateUVFrames()
 void ParticleRenderer::AllocateUVFrames(int64_t count)
 {
     // A table of 16-byte rectangles that would pass 32 bits of bytes is none.
-    m_NumUVFrames = count > 0 && count * 16 <= int64_t(UINT32_MAX) ? int32_t(count) : 0;
+    m_NumUVFrames = count > 0 && count <= int64_t(UINT32_MAX) / 16 ? int32_t(count) : 0;
 }
 
 Rectf ParticleRenderer::GetUVFrame(int32_t index) const

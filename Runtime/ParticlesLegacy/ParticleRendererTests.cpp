@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,9 @@ TEST_F(LegacyParticleRendererTest, SheetFramesRunOverEachParticlesLife)
     for (const Case& c : {Case{{0, 1, -1.0f}, 1, 1, 0.0f, 0}, Case{{1, 1, NAN}, 1, 1, 0.0f, 0},
                           Case{{3, -2, 2.0f}, 3, 1, 2.0f, 3},
                           // 2^32 rectangles would pass 32 bits of bytes: no sheet.
-                          Case{{65536, 65536, 1.0f}, 65536, 65536, 1.0f, 0}})
+                          Case{{65536, 65536, 1.0f}, 65536, 65536, 1.0f, 0},
+                          // The largest stored tiling: its byte count passes 64 bits.
+                          Case{{INT32_MAX, INT32_MAX, 1.0f}, INT32_MAX, INT32_MAX, 1.0f, 0}})
     {
         r.GetUVAnimation() = c.in;
         r.CheckConsistency();
