@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -318,7 +319,11 @@ int dtNavMesh::getNeighbourTilesAt(int x, int y, int side, const dtMeshTile** ti
 {
     static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     static const int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    return getTilesAt(x + kDx[side & 7], y + kDy[side & 7], tiles, maxTiles);
+    // A stored tile at the edge of the int range has no neighbour past it.
+    const int64_t nx = int64_t(x) + kDx[side & 7], ny = int64_t(y) + kDy[side & 7];
+    if (nx < INT32_MIN || nx > INT32_MAX || ny < INT32_MIN || ny > INT32_MAX)
+        return 0;
+    return getTilesAt(int(nx), int(ny), tiles, maxTiles);
 }
 
 const dtMeshTile* dtNavMesh::getTileByRef(dtTileRef ref) const

@@ -3,6 +3,7 @@
 // most 48) and keep no state between calls.
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +15,20 @@ namespace
 {
 const int kMaxQueue = 48;
 const int kNeighboursPerEdge = 4;
+// Steps of a ray's walk taken before the walk is bounded by the mesh's
+// polygon count, which takes a pass over the tiles to find.
+const int kUncountedRaySteps = 64;
+
+int64_t CountPolygons(const dtNavMesh& mesh)
+{
+    int64_t count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    {
+        if (const dtMeshHeader* header = mesh.getTile(i)->header)
+            count += header->polyCount;
+    }
+    return count;
+}
 
 // A first-in first-out queue of nodes.
 struct NodeQueue
@@ -175,8 +190,25 @@ dtStatus dtNavMeshQuery::raycast(dtPolyRef startRef, const float* startPos, cons
     float prevT = 0.0f;
     int n = 0;
     float verts[DT_VERTS_PER_POLYGON * 3];
+    // A ray crosses each polygon of a sound mesh once at most; stored links
+    // that lead it back to one would walk forever, so a walk longer than the
+    // mesh's polygon count stops where it is and fails: the mesh is damaged.
+    int64_t steps = 0, polygons = -1;
     for (;;)
     {
+        if (++steps > kUncountedRaySteps)
+        {
+            if (polygons < 0)
+                polygons = CountPolygons(*m_nav);
+            if (steps > polygons)
+            {
+                hit->t = prevT;
+                hit->lastPoly = prev;
+                hit->hitPoly = cur;
+                status = DT_FAILURE | DT_INVALID_PARAM;
+                break;
+            }
+        }
         const int nv = m_nav->getPolyGeometry(cur, verts, nullptr, 0);
         float tmin = 0, tmax = 0;
         int segMin = -1, segMax = -1;

@@ -552,6 +552,27 @@ TEST(NavMeshQueryOverflowTest, SearchesOverCoordinatesThatOverflowTheirCostsStil
     EXPECT_LE(n, 16);
 }
 
+TEST(NavMeshQueryOverflowTest, ARayThatLinksLeadBackToACellStopsAndFails)
+{
+    // A damaged tile: the second cell's east edge leads back to the first,
+    // so a ray eastwards is handed between the two and never gets further.
+    NavTestMesh t;
+    dtTileSections s = t.Grid(0, 0);
+    s.polys[1].neis[2] = 1;
+    ASSERT_EQ(t.Add(s), DT_SUCCESS);
+    dtNavMeshQuery query;
+    ASSERT_EQ(query.initPools(&t.mesh, 16), DT_SUCCESS);
+    dtQueryFilter filter;
+    const float a[3] = {0.2f, 0, 0.5f}, b[3] = {5.0f, 0, 0.5f};
+    dtRaycastHit hit;
+    dtPolyRef visited[8];
+    int n = 0;
+    EXPECT_EQ(query.raycast(t.PolyAt(0.5f, 0.5f), a, b, &filter, &hit, visited, &n, 8),
+              DT_FAILURE | DT_INVALID_PARAM);
+    EXPECT_EQ(n, 8);
+    EXPECT_LT(hit.t, 1.0f);
+}
+
 TEST(NavMeshQuerySearchTest, BoundaryPointsAndEstimatesAreThePlainMeasures)
 {
     // A 3 x 3-tile mesh of skewed cells, an island tile apart, and a connection.

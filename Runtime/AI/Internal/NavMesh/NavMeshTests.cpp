@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/AI/Internal/NavMesh/NavMeshAlloc.h"
@@ -68,6 +69,17 @@ TEST(NavMeshTest, TilesShareACellOnlyOnOtherLayersAndThenStayApart)
     const dtPolyRef layer1 = t.mesh.getPolyRefBase(t.mesh.getTileAt(1, 0, 0)) | 1;
     EXPECT_EQ(LinkCount(t.mesh, layer0), 2);
     EXPECT_EQ(LinkCount(t.mesh, layer1), 3);
+}
+
+TEST(NavMeshTest, TilesAtTheEndsOfTheCoordinateRangeHaveNoNeighboursPastThem)
+{
+    NavTestMesh t;
+    ASSERT_EQ(t.AddGrid(INT32_MIN, 0), DT_SUCCESS);
+    ASSERT_EQ(t.AddGrid(INT32_MAX, 0), DT_SUCCESS);
+    const dtMeshTile* near[4];
+    EXPECT_EQ(t.mesh.getNeighbourTilesAt(INT32_MIN, 0, 4, near, 4), 0);  // west
+    EXPECT_EQ(t.mesh.getNeighbourTilesAt(INT32_MAX, 0, 0, near, 4), 0);  // east
+    EXPECT_EQ(t.mesh.getNeighbourTilesAt(INT32_MAX - 1, 0, 0, near, 4), 1);
 }
 
 TEST(NavMeshTest, RemovedTilesSaltTheirSlotAndWrapToOne)
