@@ -77,6 +77,9 @@ class DetailDatabase
 {
 public:
     DetailDatabase(TerrainData* owner, TreeDatabase* trees) : m_Owner(owner), m_TreeDatabase(trees) {}
+    // Cells a side of a patch, as new terrain data has them.
+    static constexpr int32_t kDefaultPatchSamples = 8;
+
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
@@ -134,7 +137,7 @@ private:
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
     int32_t m_PatchCount = 0;
-    int32_t m_PatchSamples = 8;
+    int32_t m_PatchSamples = kDefaultPatchSamples;
     std::vector<Vector3f> m_RandomRotations;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;

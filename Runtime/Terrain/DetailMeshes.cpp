@@ -3,6 +3,7 @@
 // counts, a per-cell seed and ordered dithering.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -202,7 +203,7 @@ void DetailDatabase::RelocateProtoUVFromRects(const Rectf* rects)
 void DetailDatabase::ValidateDetails()
 {
     CheckPatches();
-    const int samples = m_PatchSamples * m_PatchSamples;
+    const std::ptrdiff_t samples = std::ptrdiff_t(m_PatchSamples) * m_PatchSamples;
     std::set<int> removed;
     for (DetailPatch& patch : m_Patches)
     {
@@ -225,7 +226,9 @@ void DetailDatabase::ValidateDetails()
         ErrorStringObject("Detail removed: invalid detail layer " + std::to_string(index), context);
 }
 
-// Stored data that does not add up reads as empty there, reported once.
+// Stored data that does not add up reads as empty there, reported once. A
+// patch resolution out of range goes back to the default, so that nothing
+// after sizes a patch by it.
 void DetailDatabase::CheckPatches()
 {
     bool damaged = false;
@@ -236,6 +239,8 @@ void DetailDatabase::CheckPatches()
         m_PatchCount = 0;
         m_Patches.clear();
     }
+    if (m_PatchSamples < 1 || m_PatchSamples > kMaxPatchSamples)
+        m_PatchSamples = kDefaultPatchSamples;
     const size_t samples = size_t(m_PatchSamples) * size_t(m_PatchSamples);
     for (DetailPatch& patch : m_Patches)
     {

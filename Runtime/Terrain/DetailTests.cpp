@@ -324,6 +324,8 @@ TEST_F(DetailTest, ValidationDropsLayersOfMissingPrototypesAndDamagedPatches)
         {"too many patches a side", 2000, 2, 4, false},
         {"no cells", 2, 0, 4, false},
         {"counts that do not fill the layers", 2, 2, 4, true},
+        // Its square passes an int: the resolution goes back to the default.
+        {"a resolution past every patch", 2, 4128768, 4, true},
     };
     for (const Case& c : cases)
     {
@@ -337,6 +339,7 @@ TEST_F(DetailTest, ValidationDropsLayersOfMissingPrototypesAndDamagedPatches)
         details.ValidateDetails();
         EXPECT_EQ(testlog::Count("Terrain data 'Hill' has damaged detail patches"), 1);
         EXPECT_TRUE(details.GetPatches().empty() || details.GetPatches()[0].layerIndices.empty());
+        EXPECT_EQ(details.GetPatchSamples(), c.samples >= 1 && c.samples <= 64 ? c.samples : 8);
         EXPECT_EQ(Build(data, kDetailBillboard, 1.0f), nullptr);
     }
 }
