@@ -1,5 +1,6 @@
 #include "Runtime/Network/MasterServerInterface.h"
 
+#include <climits>
 #include <cstring>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -56,10 +57,13 @@ const DatabaseCell* CellOf(const DatabaseRow& row, int index, DatabaseCellType t
     return &row.cells[index];
 }
 
+// A peer's number that no int holds (NaN among them) counts as missing.
 int NumberOf(const DatabaseRow& row, int index)
 {
     const DatabaseCell* cell = CellOf(row, index, DatabaseCellType::kNumeric);
-    return cell != nullptr ? int(cell->number) : 0;
+    if (cell == nullptr || !(cell->number > double(INT_MIN) - 1.0 && cell->number < double(INT_MAX) + 1.0))
+        return 0;
+    return int(cell->number);
 }
 
 // The packet's bytes after its identifier.

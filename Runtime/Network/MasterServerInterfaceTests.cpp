@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Platform/NetTransport/LightweightDatabase.h"
@@ -88,7 +89,8 @@ protected:
         m_Master->ProcessPacket(packet);
     }
     // A host-list answer of one row of thirteen cells; the IP cell as given.
-    static BitStream HostList(const std::vector<uint8_t>& ip, bool withGuid = true)
+    static BitStream HostList(const std::vector<uint8_t>& ip, bool withGuid = true, double players = 2,
+                              double port = 4321)
     {
         DatabaseTable table;
         for (int i = 0; i < 13; ++i)
@@ -101,10 +103,10 @@ protected:
         DatabaseRow row;
         row.cells.resize(13);
         row.cells[5].SetText("Ludra Demo");
-        row.cells[6].SetNumber(2);
+        row.cells[6].SetNumber(players);
         row.cells[7].SetNumber(9);
         row.cells[9].SetBytes(ip.data(), ip.size());
-        row.cells[10].SetNumber(4321);
+        row.cells[10].SetNumber(port);
         if (withGuid)
             row.cells[12].SetText("123");
         table.rows.push_back(row);
@@ -196,6 +198,7 @@ TEST_F(MasterServerTest, HostListRowsAndMessagesFromTheMasterServer)
         size_t hosts;
         std::vector<std::string> ip;
         const char* log;
+        int players = 2;
     };
     BitStream damaged;
     damaged.Write8(DatabaseMessage::kQueryReply);
@@ -212,6 +215,11 @@ TEST_F(MasterServerTest, HostListRowsAndMessagesFromTheMasterServer)
         {"a zero second slot", HostList(Slots({"10.0.0.1"}, 48)), 1, {"10.0.0.1"}, nullptr},
         {"no GUID", HostList(Slots({"10.0.0.1"}, 16), false), 0, {},
          "Received malformed data in the host list from the master server"},
+        // Numbers no int holds count as missing: no port makes the row malformed.
+        {"a port past every int", HostList(Slots({"10.0.0.1"}, 16), true, 2, 1.7e119), 0, {},
+         "Received malformed data in the host list from the master server"},
+        {"a player count that is not a number", HostList(Slots({"10.0.0.1"}, 16), true, std::nan("")), 1,
+         {"10.0.0.1"}, nullptr, 0},
         {"a damaged table", std::move(damaged), 0, {}, nullptr},
         {"a text longer than its packet", std::move(text), 0, {}, "Message from master server: abc"},
         {"an unknown message", std::move(unknown), 0, {}, "Unknown message from master server ("},
@@ -225,6 +233,7 @@ TEST_F(MasterServerTest, HostListRowsAndMessagesFromTheMasterServer)
         if (c.hosts == 1)
         {
             EXPECT_EQ(m_Master->GetHostList()[0].ip, c.ip) << c.what;
+            EXPECT_EQ(m_Master->GetHostList()[0].connectedPlayers, c.players) << c.what;
         }
         if (c.log != nullptr)
         {
