@@ -2,7 +2,9 @@
 // blocks, as the runtime reads them from a scene's GI folder. The first
 // byte chooses the block: the kit's input workspace, radiosity core, probe
 // set core and albedo workspace, the radiosity normal texture and the chart
-// mask. Whatever a reader keeps is walked to its last element.
+// mask. Whatever a reader keeps is walked to its last element; floats are
+// summed by their bits, since any float may come back.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Enlighten::InputWorkspace* w = Enlighten::ReadInputWorkspace(stream, 4))
         {
             for (uint32_t i = 0; i < w->m_NumPoints; ++i)
-                gSink = gSink + static_cast<uint32_t>(w->m_Points[i].normal[2]);
+                gSink = gSink + std::bit_cast<uint32_t>(w->m_Points[i].normal[2]);
             Enlighten::FreeBlock(w);
         }
         break;
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Enlighten::RadProbeSetCore* p = Enlighten::ReadRadProbeSetCore(stream, 0xFFFFFFFFu))
         {
             for (uint32_t i = 0; i < p->m_NumProbes * 3; ++i)
-                gSink = gSink + static_cast<uint32_t>(p->m_Positions[i]);
+                gSink = gSink + std::bit_cast<uint32_t>(p->m_Positions[i]);
             Enlighten::FreeBlock(p);
         }
         break;
