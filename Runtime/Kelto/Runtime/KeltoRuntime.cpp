@@ -208,10 +208,18 @@ GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 // free lists it marks only after this point) are left out: of kind 1, only
 // the blocks the runtime listed are looked at. A chunk of carved objects
 // (CarvedChunkKind) is looked at where its objects are, as it is scanned.
+// A word naming an unmarked block that is never collected (kinds 2 and 3)
+// names a free one, which nothing can lose: a block given back with GC_FREE
+// (a thread's cache slots, when it ends) keeps its mark and sits on the
+// collector's free list, linked through its first word to the next free
+// block, whose mark the end of a collection cleared; a collection that
+// does not look at it again before its mark ends sees a marked block naming
+// an unmarked one (under load, now and then, as threads came and went).
 void CheckMarkedBlock(void* block, size_t bytes, void*)
 {
     constexpr int kScanned = 1;
     constexpr int kScannedUncollectable = 2;
+    constexpr int kPointerFreeUncollectable = 3;
     const int kind = GC_get_kind_and_size(block, nullptr);
     const bool chunk = kind == CarvedChunkKind();
     if (kind != kScannedUncollectable &&
@@ -227,6 +235,9 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
             continue;
         void* target = GC_base(word);
         if (target == nullptr || GC_is_marked(target))
+            continue;
+        const int targetKind = GC_get_kind_and_size(target, nullptr);
+        if (targetKind == kScannedUncollectable || targetKind == kPointerFreeUncollectable)
             continue;
         if (g_MissesFound < kKeptMisses)
             g_Misses[g_MissesFound] = MissedStore{block, bytes, i * sizeof(void*), word};

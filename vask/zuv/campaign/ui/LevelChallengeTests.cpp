@@ -85,7 +85,8 @@ protected:
                 return true;
             }));
         formations->InitFormation();
-        challenge = Kelto::New<LevelChallenge>(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kLevel));
+        challenge = Kelto::Handle<LevelChallenge>(
+            Kelto::New<LevelChallenge>(DomainUtil::GetModel<ZuvCampaignLevelsModel>(kLevel)));
         world.SetResource(ResourcesType::ENERGY, 11);
     }
     void TearDown() override
@@ -111,7 +112,9 @@ protected:
     CampaignOwner* owner = nullptr;
     CampaignLevelInfo* level = nullptr;
     vask::zuv::formation::FormationOwner* formations = nullptr;
-    LevelChallenge* challenge = nullptr;
+    // Nothing else keeps the panel, and the fixture lives in memory the
+    // collector does not scan (the others are registered with the host).
+    Kelto::Handle<LevelChallenge> challenge;
     std::vector<std::string> tips;
     std::vector<Box> boxes;
     int32_t vip = 0;

@@ -75,6 +75,18 @@ System::String* S(const std::string& text)
     return System::String::FromUTF8(text);
 }
 
+// Zeroes the stack below the caller. The frames a test's work ran in keep
+// the words it left (an outgrown array of a list, say) wherever later frames
+// do not write, and the collector scans those frames: under the heap check,
+// whose collections run inside the work, one such word kept the dropped
+// objects of an outgrown array now and then through two whole collections.
+[[gnu::noinline]] void ClearStackBelow()
+{
+    volatile char junk[64 * 1024];
+    for (size_t i = 0; i < sizeof(junk); ++i)
+        junk[i] = 0;
+}
+
 // A class source: a table `name` with the constructor and the given methods.
 std::string ClassSource(const std::string& name, const std::string& body)
 {
@@ -575,6 +587,7 @@ TEST_F(LuaBindingTest, TablesTheHostDropsGiveTheirRegistrySlotsBackAtTheFramesEn
     ASSERT_EQ(kept->get_Count(), 5000);
     EXPECT_GE(luaimpl::RegistryReferences(), before + 10000);
     kept->Clear();
+    ClearStackBelow();
     Kelto::Collect();
     Kelto::Collect();
     // The frame's end step: the releases run on the main thread.
