@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -290,6 +291,47 @@ TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)
     EXPECT_EQ(utf8->GetString(bytes)->ToUTF8(), "\xE2\x82\xAC" "5");
     EXPECT_EQ(utf8->GetString(bytes, 3, 1)->ToUTF8(), "5");
     EXPECT_EQ(RaisedClass([&] { utf8->GetString(bytes, 3, 2); }), "ArgumentOutOfRangeException");
+}
+
+// Each kind of value appends its own text: a raw script string (what script
+// code holds most) its characters rather than the bool overload's "True".
+TEST_F(CorlibTest, StringBuilderAppendsEachKindOfValueAsItsText)
+{
+    String* raw = String::FromUTF8("knight");
+    String* none = nullptr;
+    Kelto::Ref<String> held = Str("archer");
+    Object* rawObject = Str("mage");
+    Object* noObject = nullptr;
+    Counter* counter = Kelto::New<Counter>();
+    struct Case
+    {
+        const char* what;
+        std::function<void(Text::StringBuilder*)> append;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"raw string", [&](auto* sb) { sb->Append(raw); }, "knight"},
+        {"null raw string", [&](auto* sb) { sb->Append(none); }, ""},
+        {"held string", [&](auto* sb) { sb->Append(held); }, "archer"},
+        {"null held string", [&](auto* sb) { sb->Append(Kelto::Ref<String>()); }, ""},
+        {"raw object", [&](auto* sb) { sb->Append(rawObject); }, "mage"},
+        {"null raw object", [&](auto* sb) { sb->Append(noObject); }, ""},
+        {"raw script object", [&](auto* sb) { sb->Append(counter); }, "Tests.Counter"},
+        {"C string", [&](auto* sb) { sb->Append("bard"); }, "bard"},
+        {"true", [&](auto* sb) { sb->Append(true); }, "True"},
+        {"false", [&](auto* sb) { sb->Append(false); }, "False"},
+        {"int", [&](auto* sb) { sb->Append(int32_t(-7)); }, "-7"},
+        {"long", [&](auto* sb) { sb->Append(int64_t(1) << 40); }, "1099511627776"},
+        {"float", [&](auto* sb) { sb->Append(0.25f); }, "0.25"},
+        {"double", [&](auto* sb) { sb->Append(-1.5); }, "-1.5"},
+        {"char", [&](auto* sb) { sb->Append(u'x'); }, "x"},
+    };
+    for (const Case& c : cases)
+    {
+        auto* sb = Kelto::New<Text::StringBuilder>();
+        c.append(sb);
+        EXPECT_EQ(sb->ToString()->ToUTF8(), c.text) << c.what;
+    }
 }
 
 TEST_F(CorlibTest, EncodingsByNameConvertThroughTheCLibrary)

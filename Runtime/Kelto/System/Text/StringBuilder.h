@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "Runtime/Kelto/System/Object.h"
 
@@ -26,6 +27,18 @@ public:
     StringBuilder* Append(float value);
     StringBuilder* Append(double value);
     StringBuilder* Append(Kelto::Ref<Object> value);
+    // A raw script pointer (what script code holds most) would otherwise take
+    // Append(bool), a pointer converting to bool before it converts to a Ref,
+    // and append "True": it appends the object's text, a null one nothing.
+    template <class T>
+        requires std::is_base_of_v<Object, T>
+    StringBuilder* Append(T* value)
+    {
+        if constexpr (std::is_base_of_v<String, T>)
+            return Append(Kelto::Ref<String>(value));
+        else
+            return Append(Kelto::Ref<Object>(value));
+    }
     StringBuilder* AppendLine() { return Append(u'\n'); }
     KELTO_OVERLOAD_DECL(StringBuilder*, AppendLine, (Kelto::Ref<String> value)) { return Append(value)->Append(u'\n'); }
     KELTO_METHOD_DECL(StringBuilder*, Insert, (int32_t index, Kelto::Ref<String> value));
