@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
+#include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace Kelto
@@ -217,6 +219,69 @@ Kelto::ScriptClass* Array::ElementClass() const
 }
 
 KELTO_DEFINE(ValueType)
+
+String* ValueType::ToString()
+{
+    const Kelto::ScriptClass* k = GetKeltoClass();
+    const Kelto::ScriptClass* valueClass = k->isEnum ? k->enumBaseType : k;
+    if (valueClass == nullptr || !valueClass->isPrimitive)
+        return Object::ToString();
+    const unsigned char* value = reinterpret_cast<const unsigned char*>(this) + Kelto::kBoxOffset;
+    const auto read = [value]<class T>(T) {
+        T v;
+        std::memcpy(&v, value, sizeof v);
+        return v;
+    };
+    int64_t number = 0;
+    switch (valueClass->byvalType.code)
+    {
+    case Kelto::kTypeBoolean:
+        return String::FromUTF8(read(uint8_t()) != 0 ? "True" : "False");
+    case Kelto::kTypeChar:
+    {
+        const char16_t c = read(char16_t());
+        return String::FromUTF16(&c, 1);
+    }
+    case Kelto::kTypeR4:
+        return String::FromUTF8(Kelto::FormatFloat(read(float()), "", true));
+    case Kelto::kTypeR8:
+        return String::FromUTF8(Kelto::FormatFloat(read(double()), "", false));
+    case Kelto::kTypeU4:
+        number = read(uint32_t());
+        break;
+    case Kelto::kTypeU8:
+    case Kelto::kTypeU:
+        if (!k->isEnum)
+            return String::FromUTF8(Kelto::FormatUnsigned(read(uint64_t()), ""));
+        number = int64_t(read(uint64_t()));
+        break;
+    case Kelto::kTypeI1:
+        number = read(int8_t());
+        break;
+    case Kelto::kTypeU1:
+        number = read(uint8_t());
+        break;
+    case Kelto::kTypeI2:
+        number = read(int16_t());
+        break;
+    case Kelto::kTypeU2:
+        number = read(uint16_t());
+        break;
+    case Kelto::kTypeI4:
+        number = read(int32_t());
+        break;
+    case Kelto::kTypeI8:
+    case Kelto::kTypeI:
+        number = read(int64_t());
+        break;
+    default:
+        return Object::ToString();
+    }
+    std::string name;
+    if (k->isEnum && Kelto::FindEnumName(const_cast<Kelto::ScriptClass*>(k), number, name))
+        return String::FromUTF8(name);
+    return String::FromUTF8(Kelto::FormatInteger(number, ""));
+}
 
 KELTO_DEFINE(Enum)
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -291,6 +292,45 @@ TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)
     EXPECT_EQ(utf8->GetString(bytes)->ToUTF8(), "\xE2\x82\xAC" "5");
     EXPECT_EQ(utf8->GetString(bytes, 3, 1)->ToUTF8(), "5");
     EXPECT_EQ(RaisedClass([&] { utf8->GetString(bytes, 3, 2); }), "ArgumentOutOfRangeException");
+}
+
+enum class Rank : int32_t
+{
+    kPawn = 1,
+    kKing = -2,
+};
+KELTO_ENUM(Rank)
+KELTO_DEFINE_ENUM_MEMBERS(Rank, "CorlibTests.dll", "Tests", "Rank", Kelto::Member("Pawn", Rank::kPawn),
+                          Kelto::Member("King", Rank::kKing))
+
+// A boxed value prints as the value itself does, an enum by its member's
+// name or, where no member has the value, its number.
+TEST_F(CorlibTest, BoxedValuesPrintTheirValues)
+{
+    struct Case
+    {
+        Object* box;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Kelto::Box(int32_t(-42)), "-42"},
+        {Kelto::Box(int32_t(0)), "0"},
+        {Kelto::Box(int64_t(-5000000000)), "-5000000000"},
+        {Kelto::Box(uint8_t(200)), "200"},
+        {Kelto::Box(2.5f), "2.5"},
+        {Kelto::Box(-0.1f), "-0.1"},
+        {Kelto::Box(std::nanf("")), "NaN"},
+        {Kelto::Box(0.0), "0"},
+        {Kelto::Box(-1.25), "-1.25"},
+        {Kelto::Box(std::nan("")), "NaN"},
+        {Kelto::Box(true), "True"},
+        {Kelto::Box(false), "False"},
+        {Kelto::Box(u'Z'), "Z"},
+        {Kelto::Box(Rank::kKing), "King"},
+        {Kelto::Box(Rank(7)), "7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.box->ToString()->ToUTF8(), c.text) << c.box->GetKeltoClass()->name.c_str() << " " << c.text;
 }
 
 // Each kind of value appends its own text: a raw script string (what script

@@ -55,6 +55,11 @@ class ValueType : public Object
 {
     KELTO_SCRIPT_CLASS(Object)
     KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    // Every box is one of these: a boxed number, boolean or character prints
+    // its value as the unboxed value does, an enum its member's name (its
+    // number where no member has it), any other value type its class's name.
+    KELTO_METHOD_DECL(String*, ToString, ()) override;
 };
 
 class Enum : public ValueType
