@@ -69,16 +69,14 @@ endif()
 # and the build being clean shows that none of them is needed for that.
 # Its -O2 also wakes GCC 12's false out-of-bounds and overflow reports on
 # the inlined copies of a string concatenation that starts from a temporary
-# (the compiler misreads the moved-from buffer); the other builds, at -Og,
-# keep both warnings.
+# (the compiler misreads the moved-from buffer) throughout the sanitized
+# code. The other builds keep both warnings: at -Og they stay quiet, and in
+# Release (-O2, scripts/bench --build-only in CI) the few places that woke
+# them append to a named string instead.
 if(LUDRA_TSAN)
   add_compile_options(-fsanitize=thread -mcx16 -fno-omit-frame-pointer -Wno-tsan -Wno-array-bounds -Wno-stringop-overflow)
   add_link_options(-fsanitize=thread)
 endif()
-
-# The benchmarks' Release build (scripts/bench) runs -O2 as well and wakes
-# the same two false reports there.
-add_compile_options("$<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-array-bounds;-Wno-stringop-overflow>")
 
 # The address and undefined-behaviour sanitizers' build (scripts/test --asan)
 # compiles as the test build does, -Og with line tables, which is what its

@@ -24,7 +24,12 @@ int32_t ClampCount(int32_t value, int32_t min, int32_t max)
 
 void Warn(const std::string& text)
 {
-    LudraEngine::Debug::LogWarning(System::String::FromUTF8((std::string(kGridOwner) + ": " + text).c_str()));
+    // Appended, not concatenated: GCC 12's bounds warning at -O2 misreads the
+    // buffer of a concatenation that starts from a temporary.
+    std::string message = kGridOwner;
+    message += ": ";
+    message += text;
+    LudraEngine::Debug::LogWarning(System::String::FromUTF8(message.c_str()));
 }
 }  // namespace
 

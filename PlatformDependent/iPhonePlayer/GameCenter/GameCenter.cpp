@@ -131,7 +131,13 @@ void Invoke(ScriptingObject* target, const char* method, Add add)
     ScriptingClass* klass = target != nullptr ? scripting_object_get_class(target) : PlatformClass();
     ScriptingInvocation invocation(klass, method);
     if (invocation.method.method == nullptr)
-        return ErrorString(std::string("GameCenter: no script method ") + method);
+    {
+        // Appended, not concatenated: GCC 12's bounds warning at -O2 misreads
+        // the buffer of a concatenation that starts from a temporary.
+        std::string message = "GameCenter: no script method ";
+        message += method;
+        return ErrorString(message);
+    }
     invocation.object = target;
     add(invocation.arguments);
     ScriptingException* exception = nullptr;
@@ -166,7 +172,10 @@ ScriptingArray* RecordArray(const char* className, const std::vector<Record>& re
     ScriptingClass* klass = scripting_class_from_fullname(kAssembly, kNamespace, className);
     if (klass == nullptr || scripting_class_array_element_size(klass) != int(sizeof(Record)))
     {
-        ErrorString(std::string("GameCenter: the record ") + className + " is not in the bridge's layout");
+        std::string message = "GameCenter: the record ";
+        message += className;
+        message += " is not in the bridge's layout";
+        ErrorString(message);
         return nullptr;
     }
     ScriptingArray* array = scripting_array_new(klass, sizeof(Record), records.size());

@@ -38,7 +38,11 @@ namespace
 template <class TArgs>
 MailEvents::E<TArgs>* Named(const char* name)
 {
-    return Kelto::New<MailEvents::E<TArgs>>(Kelto::Str(std::string("MailEvents.") + name));
+    // Appended, not concatenated: GCC 12's bounds warning at -O2 misreads the
+    // buffer of a concatenation that starts from a temporary.
+    std::string full = "MailEvents.";
+    full += name;
+    return Kelto::New<MailEvents::E<TArgs>>(Kelto::Str(full));
 }
 
 Mail* ToMail(dto::MailDTO* record)
