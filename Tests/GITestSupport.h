@@ -65,8 +65,9 @@ protected:
         m_Settings->GetGISettingsMutable().m_EnableRealtimeLightmaps = true;
         m_Settings->GetGISettingsMutable().m_EnableBakedLightmaps = false;
         m_Settings->SetRuntimeCPUUsage(25);
-        char pattern[] = "/tmp/ludra_gi_XXXXXX";
-        m_Folder = mkdtemp(pattern);
+        std::string pattern = ::testing::TempDir() + "ludra_gi_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        m_Folder = pattern;
         FileSystem::Start();
         Runtime().Clear();
         Runtime().SetProcessorCount(4);

@@ -161,10 +161,16 @@ public:
     TempFolder()
     {
         std::string pattern = ::testing::TempDir() + "ludra_persistent_XXXXXX";
-        m_Root = mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp";
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_Root = pattern;
+        else
+            ADD_FAILURE() << "no temporary folder could be made from " << pattern;
     }
     ~TempFolder()
     {
+        // Nothing when none was made: never the folder it would have been in.
+        if (m_Root.empty())
+            return;
         std::error_code error;
         std::filesystem::remove_all(m_Root, error);
     }

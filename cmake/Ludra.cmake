@@ -568,11 +568,24 @@ function(_ludra_make_target name files)
       set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_TEST_UNITY_BATCH_SIZE})
       target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
     endif()
-    target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    _ludra_test_main()
+    target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} ludra_test_main GTest::gtest GTest::gmock Threads::Threads)
     # Listing the tests starts the executable with its static set-up, which
     # under the sanitizers on a loaded machine outlasts a few seconds.
     ludra_test_suites(${name}_tests LIST_TIMEOUT 120 TIMEOUT 300 TIMEOUT_PER_TEST 10 PROCESSORS 2)
   endif()
+endfunction()
+
+# Every test executable's main, in place of GoogleTest's (Tests/TestMain.cpp):
+# the tests run in a temporary folder of the run's own, made under the
+# caller's and removed with all it holds when they end. Compiled once.
+function(_ludra_test_main)
+  if(TARGET ludra_test_main)
+    return()
+  endif()
+  add_library(ludra_test_main OBJECT "${PROJECT_SOURCE_DIR}/Tests/TestMain.cpp")
+  target_compile_options(ludra_test_main PRIVATE ${LUDRA_WARNINGS})
+  target_link_libraries(ludra_test_main PRIVATE GTest::gtest)
 endfunction()
 
 # An object library that only builds a precompiled header, from a stub

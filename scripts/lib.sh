@@ -81,6 +81,49 @@ ludra_test_tmpdir() {
   mkdir -p "$TMPDIR"
 }
 
+# ludra_ctest_leaving_nothing <command...>: runs the tests' command (ctest)
+# after ludra_test_tmpdir, then checks that the tests left nothing in their
+# temporary folder ($TMPDIR) or in the system's /tmp, says so in one line,
+# and returns 1 when they did (else the command's status). As root the
+# command runs in mount and network namespaces of its own: <TMPDIR>.system
+# is bound over /tmp, so what is left there is exactly what the tests would
+# have left in /tmp whatever else the machine runs, and the loopback device
+# is the run's alone (a virtual X server's display numbers, kept in /tmp,
+# and the ports the fakes pick cannot meet another run's). Elsewhere the
+# entries of /tmp before and after are compared.
+ludra_ctest_leaving_nothing() {
+  : "${TMPDIR:?ludra_test_tmpdir sets it first}"
+  local system="${TMPDIR%/}.system" status=0 left=() entry before
+  rm -rf "$system"
+  mkdir -p "$system/.X11-unix"
+  chmod 1777 "$system" "$system/.X11-unix"
+  if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
+     unshare --mount --net true 2>/dev/null; then
+    unshare --mount --net sh -c 'ip link set lo up && mount --bind "$0" /tmp && exec "$@"' "$system" "$@" || status=$?
+    while read -r entry; do
+      if [ -n "$entry" ] && [ "$entry" != .X11-unix ]; then left+=("/tmp/$entry"); fi
+    done < <(ls -A "$system")
+    rm -rf "$system"
+  else
+    rmdir "$system/.X11-unix" "$system"
+    before="$(ls -A /tmp)"
+    "$@" || status=$?
+    while read -r entry; do
+      if [ -n "$entry" ]; then left+=("/tmp/$entry"); fi
+    done < <(comm -13 <(printf '%s\n' "$before" | sort) <(ls -A /tmp | sort))
+  fi
+  while read -r entry; do
+    if [ -n "$entry" ]; then left+=("$TMPDIR/$entry"); fi
+  done < <(ls -A "$TMPDIR")
+  if [ ${#left[@]} -eq 0 ]; then
+    echo "temporary folders: the tests left nothing in /tmp or $TMPDIR"
+  else
+    echo "temporary folders: the tests left ${#left[@]} entries: ${left[*]:0:10}$([ ${#left[@]} -gt 10 ] && echo ' ...')"
+    [ "$status" -ne 0 ] || status=1
+  fi
+  return "$status"
+}
+
 # ludra_seconds_since <start from date +%s%N>: elapsed time as "1m23.4s".
 ludra_seconds_since() {
   local tenths=$(( ($(date +%s%N) - $1) / 100000000 ))

@@ -197,12 +197,12 @@ TEST(GameCenterAndUtilityBehavioursInAScene, TheSceneLogsTheSameEveryRun)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The children run this body again from its start: they find the
     // parent's folder in the environment.
-    char made[] = "/tmp/ludra_scene_XXXXXX";
+    std::string made = ::testing::TempDir() + "ludra_scene_XXXXXX";
     const char* inherited = std::getenv("LUDRA_SCENE_LOGS");
     if (inherited == nullptr)
     {
-        ASSERT_NE(mkdtemp(made), nullptr);
-        setenv("LUDRA_SCENE_LOGS", made, 1);
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        setenv("LUDRA_SCENE_LOGS", made.c_str(), 1);
     }
     const std::string folder = inherited != nullptr ? inherited : made;
     const std::string first = folder + "/first.log";

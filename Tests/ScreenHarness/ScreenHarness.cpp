@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -664,12 +665,21 @@ bool ScreenHarness::MatchesGolden(const char* name)
     std::string golden = LUDRA_SOURCE_ROOT;
     golden += "/Tests/golden";
     const GoldenCheck check = CheckGoldenFrame(FrameFromRGBA(frame->rgba.data(), frame->width, frame->height), name,
-                                               golden, m_Root, driver, update != nullptr && std::string(update) == "1");
+                                               golden, FailureFolder(), driver,
+                                               update != nullptr && std::string(update) == "1");
     if (!check.matched)
         Fail(check.message.c_str());
     else if (!check.message.empty())
         std::fprintf(stderr, "%s\n", check.message.c_str());
     return check.matched;
+}
+
+std::string ScreenHarness::FailureFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error) / "test-failures";
+    std::filesystem::create_directories(folder, error);
+    return folder.string();
 }
 
 std::vector<std::string> ScreenHarness::GoldenText(const char* name)

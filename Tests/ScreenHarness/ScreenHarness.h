@@ -167,7 +167,7 @@ public:
     // The main screen's last presented frame against the golden image
     // Tests/golden/<name>.png (Mesa graphics only): true within the
     // tolerance (GoldenFrames.h); otherwise a failure naming the difference,
-    // with the frame and a difference image written into OutputFolder().
+    // with the frame and a difference image written into FailureFolder().
     // With LUDRA_UPDATE_GOLDEN=1 in the environment it writes the frame as
     // the new golden, with the driver that drew it beside it, instead.
     bool MatchesGolden(const char* name);
@@ -182,8 +182,13 @@ public:
     bool MatchesGoldenText(const std::vector<std::string>& lines, const char* name);
     // The lines of Tests/golden/<name>; empty when it cannot be read.
     static std::vector<std::string> GoldenText(const char* name);
-    // The test's own folder (the data folder's parent), where failures write.
+    // The test's own folder (the data folder's parent), in the run's
+    // temporary folder, which goes when the tests end.
     const std::string& OutputFolder() const { return m_Root; }
+    // Where a failure keeps what it writes for a look (a golden check's frame
+    // and difference image, a log unlike its golden): "test-failures" in the
+    // working directory (ctest's: the build folder), made when asked for.
+    static std::string FailureFolder();
     // A WAV file of a 441 Hz tone (16-bit mono, 44.1 kHz) in OutputFolder(),
     // for an AudioClip's "set resource"; its path, empty when not written.
     std::string WriteTone(const char* name, float seconds);

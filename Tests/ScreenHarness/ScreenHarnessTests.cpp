@@ -154,9 +154,14 @@ int RunGoldenSample(ScreenGraphics graphics, float shiftX)
     harness.Build(SampleScene(shiftX).c_str());
     harness.Launch();
     harness.RunFrames(3);
+    // A mismatch is expected of one case: what it writes is this run's, and
+    // removed once seen.
+    const std::string written = ScreenHarness::FailureFolder() + "/sample-quad";
+    std::filesystem::remove(written + ".difference.png");
     const bool matched = harness.MatchesGolden("sample-quad");
-    const bool differenceWritten =
-        std::filesystem::exists(harness.OutputFolder() + "/sample-quad.difference.png");
+    const bool differenceWritten = std::filesystem::exists(written + ".difference.png");
+    std::filesystem::remove(written + ".difference.png");
+    std::filesystem::remove(written + ".actual.png");
     const int status = harness.Finish();
     return matched || differenceWritten ? status : 3;
 }

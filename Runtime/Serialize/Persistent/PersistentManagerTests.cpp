@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 
+#include <gtest/gtest-spi.h>
+
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -82,6 +84,22 @@ protected:
     std::vector<int32_t> m_Loaded;
 };
 }  // namespace
+
+// A data folder that cannot be made is a failure, and its removal at the
+// end reaches nothing: not the folder it would have been made in.
+TEST(PersistentTestFolder, OneThatCannotBeMadeFailsAndRemovesNothing)
+{
+    const std::string caller = ::testing::TempDir();
+    const std::string file = caller + "not-a-folder";
+    std::ofstream(file) << "a file where the folder would go";
+    std::ofstream(caller + "beside.txt") << "kept";
+    setenv("TEST_TMPDIR", file.c_str(), 1);
+    EXPECT_NONFATAL_FAILURE({ TempFolder folder; }, "no temporary folder could be made");
+    setenv("TEST_TMPDIR", caller.substr(0, caller.size() - 1).c_str(), 1);
+    EXPECT_TRUE(std::filesystem::exists(caller + "beside.txt"));
+    std::filesystem::remove(file);
+    std::filesystem::remove(caller + "beside.txt");
+}
 
 TEST_F(PersistentManagerTest, IdentifiersAreEvenFromTwoAndFrom10002AfterTheManagers)
 {

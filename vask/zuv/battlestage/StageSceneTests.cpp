@@ -1015,9 +1015,9 @@ int RunPlayback(float speed, int workers, ScreenGraphics graphics = ScreenGraphi
         const std::string expected = vask::zuv::testing::ReadFixture(golden);
         if (log != expected)
         {
-            std::ofstream(harness.OutputFolder() + "/playback.log", std::ios::binary) << log;
+            std::ofstream(ScreenHarness::FailureFolder() + "/playback.log", std::ios::binary) << log;
             std::fprintf(stderr, "the playback log differs from %s; it was written to %s/playback.log\n", golden.c_str(),
-                         harness.OutputFolder().c_str());
+                         ScreenHarness::FailureFolder().c_str());
         }
         harness.Check(log == expected, "the playback log equals its golden");
     }

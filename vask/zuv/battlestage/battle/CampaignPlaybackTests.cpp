@@ -252,7 +252,7 @@ int RunCampaign(int workers)
     const std::string expectedMotions = vask::zuv::testing::ReadFixture(
         std::string(LUDRA_TEST_FIXTURES) + "/../golden/stage/campaign-motions.txt");
     if (motions != expectedMotions)
-        std::ofstream(harness.OutputFolder() + "/campaign-motions.txt", std::ios::binary) << motions;
+        std::ofstream(ScreenHarness::FailureFolder() + "/campaign-motions.txt", std::ios::binary) << motions;
     harness.Check(motions == expectedMotions, "the staged battle records the campaign's motions");
 
     std::string log = "# events\n";
@@ -262,9 +262,9 @@ int RunCampaign(int workers)
     const std::string expected = Golden("campaign-playback.log", log);
     if (log != expected)
     {
-        std::ofstream(harness.OutputFolder() + "/campaign-playback.log", std::ios::binary) << log;
+        std::ofstream(ScreenHarness::FailureFolder() + "/campaign-playback.log", std::ios::binary) << log;
         std::fprintf(stderr, "the playback log differs from its golden; it was written to %s/campaign-playback.log\n",
-                     harness.OutputFolder().c_str());
+                     ScreenHarness::FailureFolder().c_str());
     }
     harness.Check(log == expected, "the playback log equals its golden");
 
