@@ -195,9 +195,10 @@ void ZQPlatform::systemNoticeListResponse(const Notification& notification)
     ZQUtil::messageBoxHidden(UIWindow::KeyWindow(), kNoticeOverlayTag);
     TarnwelAPI::clearlistenTag(kNoticesTag, this);
     isRequestedNotice = true;
+    // A failed fetch shows nothing: the list of an earlier one is gone too.
+    noticesArray.clear();
     if (TarnwelAPI::isSuccessNotification(notification))
     {
-        noticesArray.clear();
         std::shared_ptr<const JsonValue> reply = TarnwelAPI::ResponseOf(notification);
         std::optional<JsonValue> anns = reply ? SafeObjectForKey(*reply, "anns") : std::nullopt;
         const std::vector<std::string> ignored = ZQUtil::getIgnoredNotices();

@@ -84,6 +84,31 @@ TEST_F(ZQPlatformLoginTest, TheFirstLoginFetchesTheAnnouncementsOnce)
     }
 }
 
+// A later initialisation whose fetch fails shows no announcement: not the
+// earlier fetch's, nor one the player ticked not to show again.
+TEST_F(ZQPlatformLoginTest, AFailedFetchShowsNoAnnouncementOfAnEarlierOne)
+{
+    ZQPlatform& platform = ZQPlatform::shared();
+    platform.ZQLogin();
+    Reply(1033, R"({"msg_code":2000,"msg_desc":"ok","anns":[{"id":"n1","title":"A"}]})");
+    Run(0.1);
+    auto* notices = Presented<NoticeViewController>();
+    ASSERT_NE(notices, nullptr);
+    ZQUtil::saveIgnoredNoticeID("n1");
+    notices->closeBlock();
+    Run(0.1);
+    for (const char* failed : {R"({"msg_code":4000,"msg_desc":"no"})", R"({"msg_code":2000})"})
+    {
+        platform.isRequestedNotice = false;  // as the next initialisation's reply leaves it
+        platform.ZQLogin();
+        Reply(1033, failed);
+        Run(0.1);
+        EXPECT_EQ(Presented<NoticeViewController>(), nullptr) << failed;
+        EXPECT_TRUE(platform.noticesArray.empty()) << failed;
+        EXPECT_NE(Presented<ZQLoginViewController>(), nullptr) << failed;
+    }
+}
+
 // With a saved account and automatic login the login leaves 3.0 s after the
 // logging-in banner appeared, with the stored emi and no screen; its reply
 // makes the user, saves the account, shows the welcome banner for 3.0 s and
