@@ -389,9 +389,9 @@ std::unique_ptr<ZQMenuButton> ZQAssistiveTouchMenuViewController::buttonWithIcon
     button->SetTitle(title, UIControlStateNormal);
     // Only web addresses are fetched; the placeholder stays for any other.
     const bool iconIsWeb = IsWebAddress(icon);
-    // The icon's place in the layout: the known icon drawn at 24 x 24, or a
-    // blank image of that size.
-    button->SetImage(UIImage::WithSize({kIconSide, kIconSide}, 1), UIControlStateNormal);
+    // The icon's place in the layout: the icon the loader holds already drawn
+    // at 24 x 24, or a blank image of that size.
+    button->SetImage(OriginImage(ImageLoader::Shared().CachedImage(icon), {kIconSide, kIconSide}), UIControlStateNormal);
     auto iconView = std::make_unique<UIImageView>(CGRect {0, 0, kIconSide, kIconSide});
     std::shared_ptr<UIImage> placeholder = ZQUtil::imageNamed(std::string("tqx_menu_default.png"));
     if (iconIsWeb)
@@ -413,6 +413,12 @@ std::unique_ptr<ZQMenuButton> ZQAssistiveTouchMenuViewController::buttonWithIcon
     return button;
 }
 
+std::shared_ptr<UIImage> ZQAssistiveTouchMenuViewController::OriginImage(const std::shared_ptr<UIImage>& image, CGSize size)
+{
+    // A drawn bitmap shows what was drawn into it: the image's picture, at its new size.
+    return std::make_shared<UIImage>(image != nullptr ? image->Name() : std::string(), size, 1.0f);
+}
+
 void ZQAssistiveTouchMenuViewController::requestSysMsgs()
 {
     const bool system = ZQUtil::sysMsgTypeShow();
@@ -431,7 +437,7 @@ void ZQAssistiveTouchMenuViewController::sysMsgsResponse(const Notification& not
     refreshMessageKeyList();
     std::vector<ZQSystemMsgInfo> fresh;
     for (const ZQSystemMsgInfo& message : MessagesOfReply(TarnwelAPI::ResponseOf(notification).get()))
-        if (IsNewMessage(message, keyArray))
+        if (IsUnreadNewMessage(message, keyArray))
             fresh.push_back(message);
     ZQUtil::setReadingMsgs(fresh);
     if (fresh.empty())

@@ -54,6 +54,9 @@ public:
     void show();
     std::unique_ptr<ZQMenuButton> buttonWithIcon(const std::string& icon, const std::string& pressIcon,
                                                  const std::string& title);
+    // The image drawn into a new bitmap of the size at scale 1; none gives a
+    // blank one of that size.
+    static std::shared_ptr<UIImage> OriginImage(const std::shared_ptr<UIImage>& image, CGSize size);
     void requestSysMsgs();
     void sysMsgsResponse(const Notification& notification);
     void refreshMessageKeyList();

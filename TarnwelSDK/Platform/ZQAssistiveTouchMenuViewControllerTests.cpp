@@ -107,11 +107,14 @@ TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryG
     EXPECT_EQ(menu.msgNumimageView()->Superview(), entries[0]);
     EXPECT_EQ(menu.msgNumimageView()->Frame(), (CGRect {24 - 5 - 3, 2, 10, 10}));
     EXPECT_EQ(ZQUtil::readingMsgsCount(), 1u);
-    // Once the list knows the message, the badge goes.
+    // Once the list knows the message, the badge goes; a message is unread
+    // only when its flag is "0" (not without one, nor "" or "2").
     DiskCache::SharedCache().SetObject(DefaultsValue::TextList({"a"}), "9001_ZQMessageKeys");
     menu.requestSysMsgs();
-    Reply(1035, R"({"msg_code":2000,"msg_desc":"ok","msgs":[{"id":"a","read":"0"}]})");
+    Reply(1035, R"({"msg_code":2000,"msg_desc":"ok","msgs":[{"id":"a","read":"0"},{"id":"c"},{"id":"d","read":""},)"
+                R"({"id":"e","read":"2"}]})");
     EXPECT_EQ(menu.msgNumimageView()->Superview(), nullptr);
+    EXPECT_EQ(ZQUtil::readingMsgsCount(), 0u);
     // Shown again, the entries are not built twice.
     menu.ViewDidAppear(false);
     EXPECT_EQ(menu.bubbleArray().size(), 5u);
@@ -122,6 +125,33 @@ TEST_F(ZQAssistiveTouchMenuTest, KeptEntriesLineUpInTheStripAndTheMessagesEntryG
     ZQUtil::setActionMsgTypeShow(false);
     Open({0, 100});
     EXPECT_TRUE(m_Sent.empty());
+}
+
+// An entry's button shows the icon the image loader holds already, drawn at
+// 24 x 24 and scale 1; an icon not loaded yet leaves a blank image there.
+TEST_F(ZQAssistiveTouchMenuTest, AnEntryShowsTheLoadedIconDrawnInItsPlace)
+{
+    ImageLoader::Shared().Deliver("https://127.0.0.1/held.png", std::make_shared<UIImage>("held", CGSize {48, 40}, 2.0f));
+    const std::string entry = R"({"title":"t","action":1,"url":"https://127.0.0.1/x","support":1,"trigger_point":1,"pic":)";
+    LogIn(entry + R"("https://127.0.0.1/held.png"},)" + entry + R"("https://127.0.0.1/later.png"})");
+    ZQAssistiveTouchMenuViewController& menu = Open({0, 100});
+    ASSERT_EQ(menu.bubbleArray().size(), 2u);
+    struct Shown
+    {
+        std::string name;
+        CGSize size;
+        float scale;
+    };
+    const Shown expected[] = {{"held", {24, 24}, 1}, {"", {24, 24}, 1}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        std::shared_ptr<UIImage> image = menu.bubbleArray()[i]->ImageForState(UIControlStateNormal);
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(image->Name(), expected[i].name) << i;
+        EXPECT_EQ(image->Size(), expected[i].size) << i;
+        EXPECT_EQ(image->Scale(), expected[i].scale) << i;
+    }
+    EXPECT_EQ(ZQAssistiveTouchMenuViewController::OriginImage(nullptr, {7, 9})->Size(), (CGSize {7, 9}));
 }
 
 TEST_F(ZQAssistiveTouchMenuTest, TheNameLevelAndMessageAreShownAsText)

@@ -63,8 +63,13 @@ std::vector<std::string> ReadKnownMessageKeys();
 // The messages of a list reply's "msgs" (kMaxReplyItems at most; elements
 // without an identifier skipped).
 std::vector<ZQSystemMsgInfo> MessagesOfReply(const JsonValue* reply);
-// Unread, and not yet received in the message list.
+// Not read, and not yet received in the message list: the poll's rule, for
+// which any read flag but "1" is unread.
 bool IsNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys);
+// Flagged unread ("0"), and not yet received in the message list: what the
+// assistant menu's badge and the web container's menu image count; a
+// message without the flag, or with another value, is not.
+bool IsUnreadNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys);
 // The list type of the message switches: "0" both, "2" system, "3" activity.
 std::string MessageListType(bool system, bool activity);
 

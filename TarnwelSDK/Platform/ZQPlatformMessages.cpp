@@ -51,9 +51,22 @@ std::vector<ZQSystemMsgInfo> MessagesOfReply(const JsonValue* reply)
     return messages;
 }
 
+namespace
+{
+bool IsKnownMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys)
+{
+    return std::find(knownKeys.begin(), knownKeys.end(), message.msgID) != knownKeys.end();
+}
+}  // namespace
+
 bool IsNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys)
 {
-    return message.isReaded != "1" && std::find(knownKeys.begin(), knownKeys.end(), message.msgID) == knownKeys.end();
+    return message.isReaded != "1" && !IsKnownMessage(message, knownKeys);
+}
+
+bool IsUnreadNewMessage(const ZQSystemMsgInfo& message, const std::vector<std::string>& knownKeys)
+{
+    return message.isReaded == "0" && !IsKnownMessage(message, knownKeys);
 }
 
 std::string MessageListType(bool system, bool activity)

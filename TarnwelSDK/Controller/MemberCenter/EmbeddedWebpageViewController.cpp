@@ -510,7 +510,7 @@ void EmbeddedWebpageViewController::systemMsgsResponse(const Notification& notif
             if (!item.IsObject())
                 continue;
             ZQSystemMsgInfo m = ZQSystemMsgInfo::systemMsgInfoFromDictionary(&item);
-            if (m.isReaded != "1" && std::find(m_Keys.begin(), m_Keys.end(), m.msgID) == m_Keys.end())
+            if (IsUnreadNewMessage(m, m_Keys))
                 ++m_ReadingNum;
         }
     if (m_Menu && m_Menu->IsOpen())
