@@ -38,8 +38,8 @@ public:
     static void setInputHidden(bool hidden);
     static std::string getText();
     static void setText(const std::string& text);
-    // True opens the keyboard again with the stored settings and an empty
-    // text; false hides it.
+    // True opens the keyboard again with the stored settings and its
+    // current text; false hides it.
     void setActive(bool active);
     static void Hide();
 

@@ -150,7 +150,7 @@ TEST_F(BridgeTest, TouchScreenKeyboardsAddressTheOneKeyboard)
     keyboard->set_active(false);
     EXPECT_TRUE(keyboard->get_done());
     keyboard->set_active(true);
-    EXPECT_EQ(gFake.calls.back(), "show 41001 (none) pin");
+    EXPECT_EQ(gFake.calls.back(), "show 41001 1234 pin");
     TouchScreenKeyboard* other = TouchScreenKeyboard::Open(Text(""), TouchScreenKeyboardType::Default, false, true);
     EXPECT_EQ(gFake.calls.back(), "show 00100  ");
     // Without its native request a wrapper answers "", false and nothing.
