@@ -4,7 +4,10 @@
 // parts made under a parent.
 #pragma once
 
+#include <cmath>
+
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/GameObjectTree.h"
@@ -32,6 +35,26 @@ inline ScreenHarness& Launch(void (*classes)())
     harness.Launch();
     StartContext();
     return harness;
+}
+
+// Runs frames until the unscaled clock stands where the difference of two
+// single-precision readings a second of frames apart comes out above a
+// second (the harness's clock reads whole frames from the launch): a count
+// of seconds made of such differences ends there a frame early. False when
+// the clock came to no such place within maxFrames.
+inline bool RunToAnEarlySecond(ScreenHarness& harness, int maxFrames)
+{
+    harness.RunFrames(1);
+    const double rate = std::round(1.0 / double(LudraEngine::Time::get_unscaledDeltaTime()));
+    for (int i = 0; i < maxFrames; ++i)
+    {
+        const float now = LudraEngine::Time::get_unscaledTime();
+        const double frames = std::round(double(now) * rate);
+        if (static_cast<float>((frames + rate) / rate) - now > 1.0f)
+            return true;
+        harness.RunFrames(1);
+    }
+    return false;
 }
 
 using testtree::NewObject;

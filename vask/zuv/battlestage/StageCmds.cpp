@@ -31,13 +31,23 @@ LudraEngine::WaitForSeconds* SecondsWait(float seconds)
 {
     return Kelto::New<LudraEngine::WaitForSeconds>(seconds);
 }
-
-float RealNow()
-{
-    return WaitSelecteSkillCmd::clock != nullptr ? WaitSelecteSkillCmd::clock()
-                                                 : LudraEngine::Time::get_realtimeSinceStartup();
-}
 }  // namespace
+
+void SecondTicks::Frame()
+{
+    sinceLast += LudraEngine::Time::get_unscaledDeltaTime();
+}
+
+bool SecondTicks::Passed()
+{
+    // A millisecond past the second: the rounding of the frames' sum lies
+    // far below it (a frame of exactly a second's share adds up to a hair
+    // over a second), a frame far above.
+    if (!(sinceLast > 1.001f))
+        return false;
+    sinceLast = 0.0f;
+    return true;
+}
 
 StageBattler* StageCmd::FindBattler(StageBattlefield* battlefield, battle::BattlerMark mark, const char* command)
 {
@@ -283,7 +293,7 @@ Kelto::Enumerator WaitSelecteSkillCmd::Waiting(StageBattlefield* battlefield)
         root->UpdateWaitingTime(waiting);
     }
     int32_t remaining = waiting;
-    float noted = RealNow();
+    SecondTicks ticks;
     const battle::BattleType type = battlefield->get_Type();
     BattleSetting* setting = BattleSetting::get_Current();
     for (;;)
@@ -293,10 +303,10 @@ Kelto::Enumerator WaitSelecteSkillCmd::Waiting(StageBattlefield* battlefield)
         if (!autoBattle && setting != nullptr && setting->IsAutoBattle(type))
             break;
         co_yield nullptr;
-        if (RealNow() - noted > 1.0f)
+        ticks.Frame();
+        if (ticks.Passed())
         {
             --remaining;
-            noted = RealNow();
             if (display)
                 root->UpdateWaitingTime(remaining);
         }

@@ -142,11 +142,28 @@ private:
     Kelto::Enumerator Run(StageBattlefield* battlefield);
 };
 
+// Whole seconds counted on the game's unscaled clock a frame at a time: a
+// second has passed in the first frame that the frames since the last one
+// add up to more than a second. The difference of two readings of the clock would count the
+// same in exact arithmetic, but the script clocks are single precision:
+// whether 60 frames of 1/60 s then read as more than a second depends on
+// how far the clock has run (the same wait took 60 frames or 61 by how long
+// the game had played before it), and from 2^17 s on (a day and a half) a
+// reading moves in steps of a frame or more.
+struct SecondTicks
+{
+    float sinceLast = 0.0f;
+    // Adds the frame that has just run.
+    void Frame();
+    // True, and counting anew, when more than a second has passed since the last.
+    bool Passed();
+};
+
 // The wait for the player's skill choice: the count from the tunable
-// waiting time (automatic or manual battles' key) down past 0 in real
-// seconds, ending early on a choice, or when a manual battle has become
-// automatic; without a choice the lord gets its normal attack (manual) or
-// the automatic pick.
+// waiting time (automatic or manual battles' key) down past 0 in seconds
+// of the unscaled clock (SecondTicks), ending early on a choice, or when a
+// manual battle has become automatic; without a choice the lord gets its
+// normal attack (manual) or the automatic pick.
 class WaitSelecteSkillCmd : public TimeoutCmd
 {
     KELTO_SCRIPT_CLASS(TimeoutCmd)
@@ -156,9 +173,6 @@ public:
     System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
     void Dispose() override;
     KELTO_METHOD_DECL(void, HandleSkillSelected, (System::Object * info)) { (void)info; selected = true; }
-
-    // Real time, a test may replace it.
-    static inline float (*clock)() = nullptr;
 
     KELTO_MEMBER(bool, selected);
     KELTO_MEMBER(bool, autoBattle);

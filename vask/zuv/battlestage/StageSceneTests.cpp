@@ -22,6 +22,7 @@
 #include "Tests/StageMotionText.h"
 #include "Tests/StagePlaybackLog.h"
 #include "Tests/StageSceneContent.h"
+#include "Tests/StageScreenSupport.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -774,6 +775,16 @@ int RunCommands()
                       "the normal attack is chosen");
     }
     LudraEngine::Time::set_timeScale(1);
+
+    // Each second of the wait is as many frames wherever the clock stands,
+    // where two readings a second apart round to more than a second apart too.
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kStageWaitManualKey), Kelto::Str("0"));
+    lord->RoundEnd();
+    const int ordinary = Measure(harness, WaitSelecteSkillCmd::Create(0, false, false), field).frames;
+    lord->RoundEnd();
+    harness.Check(stagescreen::RunToAnEarlySecond(harness, 8000), "the clock comes where a second rounds up");
+    harness.Check(Measure(harness, WaitSelecteSkillCmd::Create(0, false, false), field).frames == ordinary,
+                  "a second of the wait is as many frames there");
 
     // A manual battle's lord that knows no normal attack gets no choice.
     {

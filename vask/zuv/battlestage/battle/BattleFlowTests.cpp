@@ -239,6 +239,15 @@ int RunCountdowns()
                   "the normal attack");
     lord->RoundEnd();
 
+    // A tick is as many frames wherever the clock stands: begun where two
+    // readings a second apart round to more than a second apart, a
+    // countdown of 0 lasts its one tick of over a second as anywhere else.
+    const int ordinary = CountDown(harness, flow.Get(), false, false, 0);
+    lord->RoundEnd();
+    harness.Check(stagescreen::RunToAnEarlySecond(harness, 8000), "the clock comes where a second rounds up");
+    harness.Check(CountDown(harness, flow.Get(), false, false, 0) == ordinary, "a tick lasts as many frames there");
+    lord->RoundEnd();
+
     // Another battler's choice goes on; the lord's ends it the next frame.
     int chosenAt = -1;
     int frames = CountDown(harness, flow.Get(), false, false, 5, [&](int frame) {

@@ -1,6 +1,5 @@
 #include "vask/zuv/battlestage/battle/BattleFlows.h"
 
-#include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Literals/ZuvBattlestageLiterals.h"
 #include "vask/dto/BattleResultDTO.h"
@@ -16,6 +15,7 @@
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageSpeed.h"
 #include "vask/zuv/battlestage/battle/BattleRecorder.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
@@ -224,7 +224,7 @@ Kelto::Enumerator DefaultBattleFlow::SelectSkill(bool show, bool autoBattle, int
         root->UpdateWaitingTime(waitTime);
     }
     int32_t remaining = waitTime;
-    float lastTime = LudraEngine::Time::get_unscaledTime();
+    battlestage::SecondTicks ticks;
     while (remaining >= 0 && !skillSelected)
     {
         // A paused stage counts nothing; the first frame after it counts at
@@ -234,12 +234,11 @@ Kelto::Enumerator DefaultBattleFlow::SelectSkill(bool show, bool autoBattle, int
         {
             wasPaused = s->IsPausing();
             co_yield nullptr;
+            ticks.Frame();
         } while (wasPaused);
-        const float nowTime = LudraEngine::Time::get_unscaledTime();
-        if (nowTime - lastTime > 1.0f)
+        if (ticks.Passed())
         {
             --remaining;
-            lastTime = nowTime;
             if (show && root != nullptr)
                 root->UpdateWaitingTime(remaining);
         }
