@@ -112,8 +112,12 @@ System::String* RoleNameProvider::GetFullName(Gender gender)
     basal::Properties* values = Zuv::valueProperties;
     if (values == nullptr || !values->HasKey(Kelto::Str(L::kRoleNameMaxLengthKey)))
     {
-        LudraEngine::Debug::LogWarning(Kelto::Str(std::string("No name is drawn: the game's properties have no ") +
-                                                  L::kRoleNameMaxLengthKey + ", the maximum name length"));
+        // Appended step by step: GCC 12 at -O2 reports a false -Warray-bounds
+        // on the chained operator+ here.
+        std::string warning("No name is drawn: the game's properties have no ");
+        warning += L::kRoleNameMaxLengthKey;
+        warning += ", the maximum name length";
+        LudraEngine::Debug::LogWarning(Kelto::Str(warning));
         return Kelto::Str("");
     }
     const int32_t maxLength = GetMaxLength();
