@@ -14,15 +14,18 @@
 
 namespace testlog
 {
+// The lines and their lock are never destroyed: a process that ends with its
+// engine still running (the screen harness's children do) has threads that
+// log while exit destroys the statics.
 inline std::mutex& Mutex()
 {
-    static std::mutex mutex;
+    static std::mutex& mutex = *new std::mutex;
     return mutex;
 }
 
 inline std::vector<std::string>& Storage()
 {
-    static std::vector<std::string> lines;
+    static std::vector<std::string>& lines = *new std::vector<std::string>;
     return lines;
 }
 

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -247,5 +252,45 @@ TEST_F(LogAssertTest, RepeatingMessagesAreReportedOncePerTriple)
     // Without the set every message is reported.
     LogRepeatingStringWithFlags("again", LogMode::Error, 5);
     EXPECT_EQ(gCaptured.size(), 5u);
+}
+
+// A process that ends with its engine still running (the screen harness's
+// children do) has threads logging while exit destroys the statics: the
+// tests' captured lines outlive them. This file's static, made before main,
+// is destroyed after every static made since (the lines among them), and
+// there waits for the thread to log again.
+std::atomic<int> gWorkerLines{0};
+std::atomic<bool> gAwaitWorkerAtExit{false};
+struct AwaitWorkerAtExit
+{
+    ~AwaitWorkerAtExit()
+    {
+        const int before = gWorkerLines.load();
+        while (gAwaitWorkerAtExit.load() && gWorkerLines.load() < before + 20)
+            std::this_thread::yield();
+    }
+} gAwaitWorker;
+
+TEST(LogCaptureTest, AThreadLoggingWhileTheProcessExitsWritesIntoLiveLines)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetLogEntryHandler(testlog::Record<false>);
+            testlog::Clear();
+            gAwaitWorkerAtExit = true;
+            std::thread([] {
+                for (;;)
+                {
+                    printf_console("a worker's line %d\n", gWorkerLines.load());
+                    gWorkerLines.fetch_add(1);
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+            }).detach();
+            while (gWorkerLines.load() < 20)
+                std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 }
