@@ -26,6 +26,7 @@ inline constexpr const char* kCampaignNoChallengeTip = "No challenges left on th
 inline constexpr const char* kCampaignNoEnergyTip = "Not enough energy for this challenge";
 inline constexpr const char* kCampaignMopUpLevelTip = "Mopping up opens at player level {0}";
 inline constexpr const char* kCampaignVipMopTip = "Mopping up several times needs VIP level {0}";
+inline constexpr const char* kCampaignVipMopAgainTip = "Mopping up several times needs a higher VIP level";
 inline constexpr const char* kCampaignBuyTimesConfirm = "Buy the challenges again for {0} {1}? Bought {2} of {3} times today.";
 inline constexpr const char* kCampaignSweepDiamondConfirm = "Too few sweep cards: mop up for {0} diamonds?";
 inline constexpr const char* kCampaignCostPrefix = "Energy cost: ";
@@ -95,6 +96,7 @@ inline constexpr Literal kZuvCampaignUiLiterals[] = {
     {"kCampaignNoEnergyTip", kCampaignNoEnergyTip, "campaign: challenge panel text", true},
     {"kCampaignMopUpLevelTip", kCampaignMopUpLevelTip, "campaign: challenge panel text", true},
     {"kCampaignVipMopTip", kCampaignVipMopTip, "campaign: challenge panel text", true},
+    {"kCampaignVipMopAgainTip", kCampaignVipMopAgainTip, "campaign mop-up: text", true},
     {"kCampaignBuyTimesConfirm", kCampaignBuyTimesConfirm, "campaign: challenge panel text", true},
     {"kCampaignSweepDiamondConfirm", kCampaignSweepDiamondConfirm, "campaign: challenge panel text", true},
     {"kCampaignCostPrefix", kCampaignCostPrefix, "campaign: challenge panel text", true},

@@ -302,9 +302,10 @@ void CampaignMopUpPanelController::Sweep(int32_t count)
     if (CurCampaginInfo == nullptr)
         return;
     Count = count;
-    // The challenge panel's checks, on the mopped-up level.
+    // The repeat's checks on the mopped-up level: the challenge panel's, but
+    // the result screen's refusals of energy and VIP level.
     auto* challenge = Kelto::New<LevelChallenge>(Kelto::NotNull(CurCampaginInfo->GetModel()));
-    challenge->Sweep(count, basal::ZuvRequest::ResponseCallback::Bind<&CampaignMopUpPanelController::MopUpCallback>(this));
+    challenge->SweepAgain(count, basal::ZuvRequest::ResponseCallback::Bind<&CampaignMopUpPanelController::MopUpCallback>(this));
 }
 
 void CampaignMopUpPanelController::MopUpCallback(basal::ZuvResponse* result)

@@ -2,10 +2,11 @@
 // whole series' extra awards, shown block after block while each block's
 // icons pop in one by one and the list follows the newest block; a tap shows
 // everything at once. Once complete, the level can be mopped up once more or
-// for every challenge left, through the challenge panel's checks. Closing
-// the view (also while the list is being built) stops its fibers and leaves
-// the map on the mopped-up level. Main thread only; the display and the
-// pop-ins are fibers of the central context.
+// for every challenge left, through the challenge panel's checks (but too
+// little energy opens the buy box alone, and the VIP refusal names no
+// level). Closing the view (also while the list is being built) stops its
+// fibers and leaves the map on the mopped-up level. Main thread only; the
+// display and the pop-ins are fibers of the central context.
 #pragma once
 
 #include <cstdint>

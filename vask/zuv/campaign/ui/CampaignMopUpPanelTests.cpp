@@ -2,7 +2,8 @@
 // builder's prefab: three challenges and the extra awards in four blocks
 // numbered and headed, the blocks' rows and heights, a block of only
 // experience and coins, a tap that shows everything at once, a close while
-// the list is built (ruling: its fibers stop), the repeat's checks, its
+// the list is built (ruling: its fibers stop), the repeat's checks (too
+// little energy: the buy box alone; a VIP refusal: its fixed text), its
 // request and the rebuilt list, and the map placed on the mopped-up level;
 // the completed list drawn on Mesa against Tests/golden/campaign-mop-up.png.
 #include <gtest/gtest.h>
@@ -122,12 +123,16 @@ int RunMopUp()
     FighterWorld world;
     vask::zuv::Zuv::valueProperties->SetText(Kelto::Str(L::kCampaignMopUpPopSecondsKey), Kelto::Str("0.05"));
     world.host.level = 30;
-    vask::zuv::basal::domain::DomainHost::SetVipLevel(vask::zuv::basal::domain::DomainHost::VipLevel::FromLambda([] { return 0; }));
-    world.host.AddTable("MopTeams", R"({"ModelList":[{"ItemID":1029000201,"Alias":"free","MonsterList":[["--"]]}]})");
+    int32_t vip = 0;
+    vask::zuv::basal::domain::DomainHost::SetVipLevel(
+        vask::zuv::basal::domain::DomainHost::VipLevel::FromLambda([&vip] { return vip; }));
+    world.SetResource(vask::zuv::basal::domain::ResourcesType::ENERGY, 30);
+    world.host.AddTable("MopTeams", R"({"ModelList":[{"ItemID":1029000201,"Alias":"free","MonsterList":[["--"]],)"
+                                    R"("BattleTryCostNumList":[6]}]})");
     world.Load<vask::zuv::module::fighter::ZuvMonsterTeamModel>("MopTeams");
     world.host.AddTable("MopLevels", R"({"ModelList":[{"ID":1004000101,"Alias":"boss","Chapter":1,"Section":1,)"
                                      R"("CampaignType":"NORMAL","LevelsType":"BOSS","LimitLevel":1,"TotalTimes":3,)"
-                                     R"("MopUpLimitLevel":10,"VipMopLevel":0,"MopUpCostDiamondNum":3,"MonsterTeam":"free"}]})");
+                                     R"("MopUpLimitLevel":10,"VipMopLevel":2,"MopUpCostDiamondNum":3,"MonsterTeam":"free"}]})");
     DomainUtil::AddItemModelsByText<ZuvCampaignLevelsModel>(Kelto::Str("MopLevels"));
     auto* owner = world.host.Register(Kelto::New<CampaignOwner>());
     auto* chapter = Kelto::New<CampaignChapter>();
@@ -189,6 +194,10 @@ int RunMopUp()
     harness.Check(Text(block(2)->unAwardLabel) == L::kCampaignMopUpNoItems && Text(block(2)->expLabel) == "40" &&
                       Text(block(2)->coinLabel) == "300",
                   "only experience and coins: the empty text and both first amounts");
+    harness.Check(!block(3)->countLabel->get_activeInHierarchy() && !block(3)->expLabel->get_activeInHierarchy() &&
+                      !block(3)->coinLabel->get_activeInHierarchy() && block(3)->awardObjList->get_Count() == 1 &&
+                      block(3)->awardObjList->get_Item(0)->get_activeInHierarchy(),
+                  "the extra awards show their icon, without a number, experience or coins");
     harness.RunFrames(2);
     harness.MatchesGolden("campaign-mop-up");
 
@@ -214,14 +223,27 @@ int RunMopUp()
     root->SetActive(true);
     panel->OnClickShowAward(nullptr);
 
-    // Repeats: none left tips; two with too few sweep cards ask for the
-    // diamonds, and the confirmation sends the mop-up.
+    // Repeats: none left tips; too little energy (6 a challenge) opens the
+    // buy box alone; two below the VIP level tip the fixed text; two with
+    // too few sweep cards ask for the diamonds, and the confirmation sends
+    // the mop-up.
     panel->SetCampaginLevelInfo(nullptr);
     level->RemainTimers = 0;
     panel->SetCampaginLevelInfo(level);
     panel->OnClickBatchSweepBtnHander(nullptr);
     harness.Check(tips == std::vector<std::string>{L::kCampaignNoChallengeTip} && boxes.empty(), "no challenges left: a tip");
     level->RemainTimers = 3;
+    world.SetResource(vask::zuv::basal::domain::ResourcesType::ENERGY, 5);
+    tips.clear();
+    panel->OnClickAgainSweepBtnHandler(nullptr);
+    harness.Check(boxes == std::vector<ConfirmBoxType>{ConfirmBoxType::BUY_RES_BOX} && tips.empty(),
+                  "too little energy: the buy box, no tip");
+    world.SetResource(vask::zuv::basal::domain::ResourcesType::ENERGY, 30);
+    boxes.clear();
+    panel->Sweep(2);
+    harness.Check(tips == std::vector<std::string>{L::kCampaignVipMopAgainTip} && boxes.empty(),
+                  "two below the VIP level: the fixed tip");
+    vip = 2;
     panel->Sweep(2);
     harness.Check(boxes == std::vector<ConfirmBoxType>{ConfirmBoxType::DEFAULT_BOX}, "too few sweep cards: the diamonds' box");
     if (auto* send = Kelto::Cast<Kelto::Delegate<void()>>(confirmed.Get()))

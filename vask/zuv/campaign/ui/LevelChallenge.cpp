@@ -123,19 +123,50 @@ bool LevelChallenge::IsSatisfyEnergy()
     return GetEnergyNum() >= Kelto::NotNull(GetLevel())->GetChallangeCostNum() * Count;
 }
 
-void LevelChallenge::Sweep(int32_t count, Callback* mopped)
+bool LevelChallenge::Refuses(int32_t count, bool again)
 {
     CampaignLevelInfo* level = Kelto::NotNull(GetLevel());
     if (DomainHost::GetPlayerLevel() < level->GetMopUpLimitLevel())
-        return ZuvLudraUtil::ShowLabelTip(Format(L::kCampaignMopUpLevelTip, level->GetMopUpLimitLevel()));
+    {
+        ZuvLudraUtil::ShowLabelTip(Format(L::kCampaignMopUpLevelTip, level->GetMopUpLimitLevel()));
+        return true;
+    }
     if (level->RemainTimers < 1)
-        return Tip(L::kCampaignNoChallengeTip);
+    {
+        Tip(L::kCampaignNoChallengeTip);
+        return true;
+    }
     Count = count;
     if (!IsSatisfyEnergy())
-        return LackOfEnergy();
+    {
+        if (again)
+            OpenBox(ConfirmBoxType::BUY_RES_BOX, Kelto::Box(basal::domain::ResourcesType::ENERGY));
+        else
+            LackOfEnergy();
+        return true;
+    }
     // A single mop-up needs no VIP level.
     if (Count > 1 && DomainHost::GetVipLevel() < level->GetVipMopLevel())
-        return ZuvLudraUtil::ShowLabelTip(Format(L::kCampaignVipMopTip, level->GetVipMopLevel()));
+    {
+        ZuvLudraUtil::ShowLabelTip(again ? static_cast<System::String*>(Kelto::Str(L::kCampaignVipMopAgainTip))
+                                         : Format(L::kCampaignVipMopTip, level->GetVipMopLevel()));
+        return true;
+    }
+    return false;
+}
+
+void LevelChallenge::Sweep(int32_t count, Callback* mopped)
+{
+    if (Refuses(count, false))
+        return;
+    onMopped = mopped;
+    JudgeSweepCard();
+}
+
+void LevelChallenge::SweepAgain(int32_t count, Callback* mopped)
+{
+    if (Refuses(count, true))
+        return;
     onMopped = mopped;
     JudgeSweepCard();
 }

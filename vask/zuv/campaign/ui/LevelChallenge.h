@@ -46,6 +46,10 @@ public:
     // The purchase goes out on the box's confirmation; the callback gets its reply.
     KELTO_METHOD_DECL(void, BuyTimes, (Callback * bought));
     KELTO_METHOD_DECL(void, Sweep, (int32_t count, Callback* mopped));
+    // The mop-up result screen's repeat: the same checks, but too little
+    // energy opens the buy box alone, and the VIP refusal's tip is a fixed
+    // text that names no level.
+    KELTO_METHOD_DECL(void, SweepAgain, (int32_t count, Callback* mopped));
     KELTO_METHOD_DECL(bool, IsSatisfyEnergy, ());
 
     // The enemy's preview awards as the panel shows them, icons without
@@ -64,6 +68,9 @@ public:
 private:
     static CampaignOwner* Owner();
     void LackOfEnergy();
+    // Whether a mop-up of count is refused (its tip or box shown); the
+    // repeat's refusals are the result screen's.
+    bool Refuses(int32_t count, bool again);
     void JudgeSweepCard();
     void SendBuy();
     void SendMopUp();
