@@ -46,6 +46,17 @@ void WritePlain(LudraEngine::GameObject* label, const std::string& text, ZuvColo
         ZuvLudraUtil::SetLabelText(label, Kelto::Str(text), color, vask::widgets::UILabel::Effect::None);
 }
 
+void WriteOutlined(LudraEngine::GameObject* label, System::String* text, ZuvColor color)
+{
+    if (ComponentOf<vask::widgets::UILabel>(label) != nullptr)
+        ZuvLudraUtil::SetLabelText(label, text, color, vask::widgets::UILabel::Effect::Outline8, ZuvColor::BLACK, 1.0f, 1.0f);
+}
+
+void WriteOutlined(LudraEngine::GameObject* label, const std::string& text, ZuvColor color)
+{
+    WriteOutlined(label, Kelto::Str(text), color);
+}
+
 std::string Text(System::String* text)
 {
     return text != nullptr ? text->ToUTF8() : std::string();

@@ -51,6 +51,10 @@ void Write(LudraEngine::GameObject* label, System::String* text, basal::domain::
 void Write(LudraEngine::GameObject* label, const std::string& text, basal::domain::ZuvColor color);
 // The same without an effect.
 void WritePlain(LudraEngine::GameObject* label, const std::string& text, basal::domain::ZuvColor color);
+// The same with a black outline of distance 1 all round (eight copies): the
+// war screen's header.
+void WriteOutlined(LudraEngine::GameObject* label, System::String* text, basal::domain::ZuvColor color);
+void WriteOutlined(LudraEngine::GameObject* label, const std::string& text, basal::domain::ZuvColor color);
 // Text another player wrote, safe to put into label markup.
 std::string Escaped(System::String* text);
 // The lead-in in YELLOW markup, the value in WHITE markup.

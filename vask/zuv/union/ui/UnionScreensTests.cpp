@@ -701,6 +701,38 @@ TEST_F(UnionScreensTest, TheWarsEndLabelIsEmptyOnceTheEndHasPassed)
     });
 }
 
+// The header's labels (points, their recovery, the two names and star
+// counts, the war's end) carry a black outline of distance 1 all round.
+TEST_F(UnionScreensTest, TheWarsHeaderLabelsHaveABlackOutlineAllRound)
+{
+    InHarness([&] {
+        vask::zuv::ZuvClock::set_ServerStartTime(1'700'000'000'000);
+        GameObject* go = NewObject("war");
+        go->SetActive(false);
+        auto* view = go->AddComponent<UnionWarController>();
+        view->actionPointLabel = Label("points", go);
+        view->actionPointRefreshTime = Label("recovery", go);
+        view->ownUnionName = Label("own", go);
+        view->opponentUnionName = Label("opponent", go);
+        view->ownUnionProgressValue = Label("ownStars", go);
+        view->opponentUnionProgressValue = Label("opponentStars", go);
+        view->endTimeLabel = Label("end", go);
+        war->EndTime = vask::zuv::ZuvClock::GetServerTime() + 90'000;
+        view->WarChangedHandler(nullptr);
+        view->Update();
+        for (GameObject* header : {view->actionPointLabel.Get(), view->actionPointRefreshTime.Get(), view->ownUnionName.Get(),
+                                   view->opponentUnionName.Get(), view->ownUnionProgressValue.Get(),
+                                   view->opponentUnionProgressValue.Get(), view->endTimeLabel.Get()})
+        {
+            auto* label = header->GetComponent<vask::widgets::UILabel>();
+            EXPECT_EQ(label->get_effectStyle(), vask::widgets::UILabel::Effect::Outline8) << header->get_name()->ToUTF8();
+            EXPECT_EQ(label->get_effectDistance(), LudraEngine::Vector2(1.0f, 1.0f)) << header->get_name()->ToUTF8();
+            const LudraEngine::Color outline = label->get_effectColor();
+            EXPECT_TRUE(outline.r == 0 && outline.g == 0 && outline.b == 0 && outline.a == 1) << header->get_name()->ToUTF8();
+        }
+    });
+}
+
 void DeclareBundleClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();

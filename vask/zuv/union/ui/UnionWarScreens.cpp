@@ -58,6 +58,7 @@ using screenparts::Succeeded;
 using screenparts::Escaped;
 using screenparts::Text;
 using screenparts::Write;
+using screenparts::WriteOutlined;
 using Click = common::ClickHandler;
 using Callback = server::ResponseCallback;
 
@@ -444,19 +445,19 @@ void UnionWarController::OnDisable()
 
 void UnionWarController::Update()
 {
-    Write(actionPointRefreshTime, std::string(), ZuvColor::GREEN);
-    Write(endTimeLabel, std::string(), ZuvColor::GOLD);
+    WriteOutlined(actionPointRefreshTime, std::string(), ZuvColor::GREEN);
+    WriteOutlined(endTimeLabel, std::string(), ZuvColor::GOLD);
     if (basal::domain::Resource* points = ActionPoints(); points != nullptr && points->GetRecoverTime() > 0)
-        Write(actionPointRefreshTime, basal::CommonUtil::GetTimeTextByFormat_1(points->GetRecoverTime()), ZuvColor::GREEN);
+        WriteOutlined(actionPointRefreshTime, basal::CommonUtil::GetTimeTextByFormat_1(points->GetRecoverTime()), ZuvColor::GREEN);
     const int64_t left = TheWar()->EndTime - ZuvClock::GetServerTime();
     if (left > 0)
-        Write(endTimeLabel, basal::CommonUtil::GetTimeTextByFormat_1(left), ZuvColor::GOLD);
+        WriteOutlined(endTimeLabel, basal::CommonUtil::GetTimeTextByFormat_1(left), ZuvColor::GOLD);
 }
 
 void UnionWarController::ShowActionPoints()
 {
     basal::domain::Resource* points = ActionPoints();
-    Write(actionPointLabel,
+    WriteOutlined(actionPointLabel,
           std::string(L::kUnionWarPointLead) + std::to_string(screenparts::Held(static_cast<int32_t>(ResourcesType::GVG_ACTION_POINT))) +
               L::kUnionCountSeparator + std::to_string(points != nullptr ? points->get_MaxNumber() : 0),
           ZuvColor::YELLOW);
@@ -467,12 +468,12 @@ void UnionWarController::ShowSides()
     const int32_t most = UnionWarCamp::get_MaxStar();
     UnionWarCamp* own = TheWar()->GetCamp(UnionWarCampType::OWN_SIDE);
     UnionWarCamp* other = TheWar()->GetCamp(UnionWarCampType::OPPONENT);
-    Write(ownUnionName, Escaped(own->UnionName), ZuvColor::YELLOW);
-    Write(opponentUnionName, Escaped(other->UnionName), ZuvColor::YELLOW);
+    WriteOutlined(ownUnionName, Escaped(own->UnionName), ZuvColor::YELLOW);
+    WriteOutlined(opponentUnionName, Escaped(other->UnionName), ZuvColor::YELLOW);
     ShowSlider(ownUnionProgressBar, own->Star, most);
     ShowSlider(opponentUnionProgressBar, other->Star, most);
-    Write(ownUnionProgressValue, std::to_string(own->Star) + L::kUnionCountSeparator + std::to_string(most), ZuvColor::YELLOW);
-    Write(opponentUnionProgressValue, std::to_string(other->Star) + L::kUnionCountSeparator + std::to_string(most), ZuvColor::YELLOW);
+    WriteOutlined(ownUnionProgressValue, std::to_string(own->Star) + L::kUnionCountSeparator + std::to_string(most), ZuvColor::YELLOW);
+    WriteOutlined(opponentUnionProgressValue, std::to_string(other->Star) + L::kUnionCountSeparator + std::to_string(most), ZuvColor::YELLOW);
 }
 
 void UnionWarController::ShowCastles()
