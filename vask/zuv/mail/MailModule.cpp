@@ -67,11 +67,9 @@ System::String* MailAssetBundleName::get_MAIL()
     return Kelto::Str(L::kMailBundle);
 }
 
-MailEventArgs* MailEventArgs::Create(Mail* mail)
+MailEventArgs* MailEventArgs::Create(Mail* value)
 {
-    auto* args = Kelto::New<MailEventArgs>();
-    args->MailItem = mail;
-    return args;
+    return Kelto::New<MailEventArgs>(value);
 }
 
 void MailEvents::Ctor()

@@ -35,9 +35,11 @@ class MailEventArgs : public vask::core::EventArgs
 {
     KELTO_SCRIPT_CLASS(vask::core::EventArgs)
 public:
-    KELTO_METHOD_DECL(static MailEventArgs*, Create, (Mail * mail));
+    void Ctor(Mail* value) { mail = value; }
+    KELTO_METHOD_DECL(static MailEventArgs*, Create, (Mail * value));
     // The mail tapped.
-    KELTO_MEMBER(Mail*, MailItem);
+    KELTO_PROPERTY_DECL(vask::zuv::mail::Mail*, Mail, { return mail; }, { mail = value; })
+    KELTO_MEMBER(vask::zuv::mail::Mail*, mail);
 };
 
 class MailEvents : public System::Object

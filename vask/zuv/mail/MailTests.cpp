@@ -5,6 +5,7 @@
 // mailbox replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,17 @@ TEST_F(MailTest, AMailboxReplyReplacesTheCopyWholeAndTakesTheFirstRecordsParamet
     remind->set_newMail(true);
     replies->RemindHandler(Reply(100105, remind));
     EXPECT_TRUE(owner->NewMail);
+}
+
+// The read event's argument carries its mail as the property Mail, made by
+// the constructor or by Create.
+TEST_F(MailTest, TheReadEventsArgumentCarriesItsMailAsTheMailProperty)
+{
+    Mail* mail = NewMail(7, 0, MailStatus::UNREAD);
+    EXPECT_EQ(MailEventArgs::Create(mail)->get_Mail(), mail);
+    EXPECT_EQ(Kelto::New<MailEventArgs>(mail)->get_Mail(), mail);
+    const auto& properties = Kelto::ClassOf<MailEventArgs>()->properties;
+    EXPECT_TRUE(std::any_of(properties.begin(), properties.end(), [](Kelto::ScriptProperty* p) { return p->name == "Mail"; }));
 }
 
 TEST_F(MailTest, TheMailBuildingOpensTheViewAndANewMailSignalAsksForTheMailboxOnce)

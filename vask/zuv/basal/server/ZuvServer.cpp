@@ -326,6 +326,25 @@ void ZuvServer::Dispatch(ZuvResponse* response)
     ServerLog()->Debug(Text("Answer to operation " + std::to_string(response->get_HandlerID()) + " after " +
                             std::to_string(vask::zuv::ZuvClock::GetLocalTime() - request->get_CreateLocalTime()) + " s"),
                        nullptr);
+    try
+    {
+        Handle(response);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        // The request's own end still hears its answer: a feature that
+        // waits for it (a flag, a catcher) must not wait for the rest of
+        // the session because the block or another handler raised.
+        if (Callback* callback = request->get_Callback())
+            callback->Invoke(response);
+        throw;
+    }
+    if (Callback* callback = request->get_Callback())
+        callback->Invoke(response);
+}
+
+void ZuvServer::Handle(ZuvResponse* response)
+{
     if (response->get_Succeed())
     {
         // Taken whole or not at all: a value the client cannot trust refuses
@@ -334,7 +353,7 @@ void ZuvServer::Dispatch(ZuvResponse* response)
         {
             response->set_Refusal(refused);
             ServerLog()->Error(Text("The reply to operation " + std::to_string(response->get_HandlerID()) + ", request " +
-                                    std::to_string(request->get_ID()) + ", is refused: " + refused->ToUTF8() +
+                                    std::to_string(response->get_ID()) + ", is refused: " + refused->ToUTF8() +
                                     "; none of its alterations is applied"),
                                nullptr);
         }
@@ -346,8 +365,6 @@ void ZuvServer::Dispatch(ZuvResponse* response)
     SOHandler* head = nullptr;
     if (opID_SOHandler_Map->TryGetValue(response->get_HandlerID(), head))
         head->Handle(response);
-    if (Callback* callback = request->get_Callback())
-        callback->Invoke(response);
 }
 
 void ZuvServer::CheckRequestTimeout()

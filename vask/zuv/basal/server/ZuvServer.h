@@ -190,7 +190,10 @@ public:
 private:
     void HandleConnectionChanged(vask::core::Event<System::Object*, System::Object*>::Info* info);
     Kelto::Enumerator Authorize(SimpleCResult* result);
+    // The answer's block, fault event and operation handlers, then the
+    // request's callback, which runs also when one of them raised.
     void Dispatch(ZuvResponse* response);
+    void Handle(ZuvResponse* response);
     void ShowWaiting(bool shown);
     bool RemoveWritten(int32_t id, ZuvRequest*& matched);
 };

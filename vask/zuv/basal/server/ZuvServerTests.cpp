@@ -84,6 +84,20 @@ public:
     }
 };
 
+// Raises for every answer to operation 100104.
+class RaisingHandler : public SOHandler
+{
+    KELTO_SCRIPT_CLASS(SOHandler)
+public:
+    void OnInit() override
+    {
+        AddListen(100104, SOListener::Callback::FromLambda([](ZuvResponse*) {
+            Log().push_back("raising handler");
+            Kelto::Raise<System::InvalidOperationException>("a feature's fault");
+        }), SOListenType::BOTH);
+    }
+};
+
 // Fails the first writes that reach it, then passes every message on.
 class FailingWrites : public vask::zuv::basal::netx::NetHandler
 {
@@ -447,6 +461,16 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
     f.peer.Answer(both);
     ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 1; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"after"}));
+
+    // A raising handler is logged as well, and its request's callback still
+    // hears the answer (what waits for it is not left waiting).
+    Log().clear();
+    f.c.server->AddSOHandler(Kelto::New<RaisingHandler>());
+    int32_t handled = f.c.server->Send(1001, 100104, Callback("heard"));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1; }));
+    f.peer.Answer(Frame(Response(handled, 100104, 100)));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 2; }));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"raising handler", "heard"}));
     vask::zuv::main::DTOHandler::SetStep(10, nullptr);
 #if !defined(__SANITIZE_THREAD__)  // the collector cannot stop the world under the thread sanitizer
     Kelto::testing::ExpectDeclaredLayouts();  // the server, its queues, handlers and authorizer hold only declared references
@@ -591,5 +615,6 @@ TEST(ZuvServer, HandlerChainsShareOneListAndNeverLoop)
 KELTO_DEFINE_IN(TestIdentity, "ZuvServerTests.dll", "Tests", "TestIdentity")
 KELTO_DEFINE_IN(NamedHandler, "ZuvServerTests.dll", "Tests", "NamedHandler")
 KELTO_DEFINE_IN(TypedHandler, "ZuvServerTests.dll", "Tests", "TypedHandler")
+KELTO_DEFINE_IN(RaisingHandler, "ZuvServerTests.dll", "Tests", "RaisingHandler")
 KELTO_DEFINE_IN(FailingWrites, "ZuvServerTests.dll", "Tests", "FailingWrites")
 KELTO_DEFINE_IN(GatedWrites, "ZuvServerTests.dll", "Tests", "GatedWrites")

@@ -132,7 +132,7 @@ void MailController::OnDisable()
 void MailController::ReadMailHandler(ReadInfo* info)
 {
     MailEventArgs* args = Kelto::NotNull(info)->Args;
-    Mail* mail = args != nullptr ? args->MailItem.Get() : nullptr;
+    Mail* mail = args != nullptr ? args->get_Mail() : nullptr;
     if (mail == nullptr)
         return;
     if (!mail->get_Readed())
