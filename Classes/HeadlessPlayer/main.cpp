@@ -556,6 +556,9 @@ bool OpenPlayerLog(const std::string& path, bool verbose)
     {
         static PlayerConsole both(stdout, file, true);
         gConsole = &both;
+        // A crash writes what waits for the log's writer into the file too
+        // (otherwise standard output, which is the file below).
+        SetLogCrashDescriptor(fileno(file));
     }
     else
     {

@@ -2,8 +2,12 @@
 #include "Runtime/Utilities/LogWriter.h"
 
 #include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +83,19 @@ struct LogWriter
     // Set once the thread runs; cleared in a forked child, which has none
     // (messages there are written by the thread that logs them).
     std::atomic<bool> running{false};
+    // What the writer does with the entry at the queue's head, and whether
+    // the process is crashing (the crash writes what waits; see
+    // WriteWaitingForCrash).
+    std::atomic<int> stage{0};
+    std::atomic<bool> crashing{false};
+};
+
+enum WriterStage
+{
+    kWriterIdle,
+    kWriterResolving,
+    kWriterWriting,
+    kWriterStopped
 };
 
 LogWriter& Writer()
@@ -127,7 +144,17 @@ void WriterLoop()
             // what is logged meanwhile waits behind it.
             entry = w.queue.front().get();
         }
+        w.stage.store(kWriterResolving);
         Resolve(*entry);
+        // A crash that began meanwhile writes this entry itself: the writer
+        // stops before writing it (the crash waits for one it writes).
+        w.stage.store(kWriterWriting);
+        if (w.crashing.load())
+        {
+            w.stage.store(kWriterStopped);
+            for (;;)
+                pause();
+        }
         {
             std::lock_guard<std::mutex> printing(w.printLock);
             tWriting = true;
@@ -136,6 +163,7 @@ void WriterLoop()
         }
         std::lock_guard<std::mutex> held(w.queueLock);
         w.queue.pop_front();
+        w.stage.store(kWriterIdle);
         if (w.queue.empty())
             w.drained.notify_all();
     }
@@ -161,6 +189,210 @@ void ForkChild()
     w.printLock.unlock();
 }
 
+// --- Writing what waits when the process crashes ---
+//
+// A fatal signal (a fault, an abort, an unhandled exception's terminate)
+// ends the process with entries still waiting for the writer. The crash
+// writes them first, where the log goes, as plain text: each message with
+// its trace (as return addresses when not made yet) and its place, each
+// console text as it stands; a program's own writing (WriteInLogOrder) is
+// code and is left. Only async-signal-safe calls: raw writes, sleeps and
+// atomic operations; the queue's lock is tried, not waited for, as the
+// crashing thread may hold it.
+
+// -1: the console file's (standard output without one).
+std::atomic<int> gCrashDescriptor{-1};
+std::atomic<int> gConsoleDescriptor{-1};
+std::atomic<LogRecoverableFault> gRecoverableFault{nullptr};
+std::atomic<bool> gCrashWritten{false};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kCrashSignalCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
+struct sigaction gPreviousCrashActions[kCrashSignalCount];
+
+// Text gathered in a fixed buffer and written out raw.
+class CrashText
+{
+public:
+    explicit CrashText(int descriptor) : m_Descriptor(descriptor) {}
+    ~CrashText() { Flush(); }
+    CrashText(const CrashText&) = delete;
+    CrashText& operator=(const CrashText&) = delete;
+
+    void Add(const char* text, size_t length)
+    {
+        while (length > 0)
+        {
+            if (m_Used == sizeof m_Buffer)
+                Flush();
+            const size_t n = length < sizeof m_Buffer - m_Used ? length : sizeof m_Buffer - m_Used;
+            std::memcpy(m_Buffer + m_Used, text, n);
+            m_Used += n;
+            text += n;
+            length -= n;
+        }
+    }
+    void Add(const char* text) { Add(text, std::strlen(text)); }
+    void Add(const std::string& text) { Add(text.data(), text.size()); }
+    void AddNumber(long long value)
+    {
+        char digits[24];
+        size_t n = 0;
+        const bool negative = value < 0;
+        unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : value;
+        do
+        {
+            digits[sizeof digits - 1 - n++] = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative)
+            digits[sizeof digits - 1 - n++] = '-';
+        Add(digits + sizeof digits - n, n);
+    }
+    void AddAddress(const void* address)
+    {
+        char digits[2 + 16];
+        uintptr_t value = reinterpret_cast<uintptr_t>(address);
+        for (int i = 17; i >= 2; --i, value >>= 4)
+            digits[i] = "0123456789abcdef"[value & 15];
+        digits[0] = '0';
+        digits[1] = 'x';
+        Add(digits, sizeof digits);
+    }
+    void Flush()
+    {
+        for (size_t done = 0; done < m_Used;)
+        {
+            const ssize_t n = ::write(m_Descriptor, m_Buffer + done, m_Used - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        m_Used = 0;
+    }
+
+private:
+    int m_Descriptor;
+    char m_Buffer[1024];
+    size_t m_Used = 0;
+};
+
+void SleepMilliseconds(long milliseconds)
+{
+    const timespec interval{0, milliseconds * 1000000L};
+    nanosleep(&interval, nullptr);
+}
+
+// A message as DebugStringToFilePostprocessedStacktrace lays it out.
+void WriteForCrash(CrashText& out, const PendingWrite& entry)
+{
+    if (entry.write)
+        return;
+    if (entry.isText)
+        return out.Add(entry.text);
+    out.Add(entry.condition);
+    out.Add("\n");
+    if (entry.trace.resolve == nullptr)
+        out.Add(entry.full);
+    else
+        for (int i = 0; i < entry.trace.count && i < LogCapturedTrace::kMaxAddresses; ++i)
+        {
+            out.Add("  at ");
+            out.AddAddress(entry.trace.addresses[i]);
+            out.Add("\n");
+        }
+    out.Add(entry.errorNumber != 0 ? " \n(Error: " : " \n(");
+    if (entry.errorNumber != 0)
+    {
+        out.AddNumber(entry.errorNumber);
+        out.Add(" ");
+    }
+    out.Add("Filename: ");
+    out.Add(entry.file);
+    out.Add(" Line: ");
+    out.AddNumber(entry.line);
+    out.Add(")\n\n");
+}
+
+void WriteWaitingForCrash()
+{
+    if (gCrashWritten.exchange(true))
+        return;
+    LogWriter& w = Writer();
+    if (!w.running.load(std::memory_order_acquire))
+        return;
+    w.crashing.store(true);
+    // An entry the writer is writing is let through (at most a second);
+    // one it has not begun it leaves to this.
+    if (!tOnWriter)
+        for (int i = 0; i < 1000 && w.stage.load() == kWriterWriting; ++i)
+            SleepMilliseconds(1);
+    bool locked = false;
+    for (int i = 0; i < 100 && !(locked = w.queueLock.try_lock()); ++i)
+        SleepMilliseconds(1);
+    int descriptor = gCrashDescriptor.load();
+    if (descriptor < 0)
+        descriptor = gConsoleDescriptor.load() >= 0 ? gConsoleDescriptor.load() : STDOUT_FILENO;
+    {
+        CrashText out(descriptor);
+        for (const std::unique_ptr<PendingWrite>& entry : w.queue)
+            if (entry != nullptr)
+                WriteForCrash(out, *entry);
+    }
+    if (locked)
+        w.queueLock.unlock();
+}
+
+int CrashSlot(int signal)
+{
+    for (int i = 0; i < kCrashSignalCount; ++i)
+        if (kCrashSignals[i] == signal)
+            return i;
+    return 0;
+}
+
+// To the handler installed before (the address sanitizer's, the script
+// runtime's when it came first), or to the signal's default action.
+void PassOnCrash(int signal, siginfo_t* info, void* context)
+{
+    const struct sigaction& previous = gPreviousCrashActions[CrashSlot(signal)];
+    if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr)
+        return previous.sa_sigaction(signal, info, context);
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+        return previous.sa_handler(signal);
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    // A fault repeats when its instruction runs again on return; a signal
+    // that was sent (an abort's) is raised again.
+    if (info == nullptr || info->si_code <= 0)
+        raise(signal);
+}
+
+// Not noexcept: a fault the script runtime raises as an exception unwinds
+// through here.
+void OnCrashSignal(int signal, siginfo_t* info, void* context)
+{
+    const LogRecoverableFault recoverable = gRecoverableFault.load(std::memory_order_relaxed);
+    if (recoverable == nullptr || !recoverable(signal, info))
+        WriteWaitingForCrash();
+    PassOnCrash(signal, info, context);
+}
+
+void InstallCrashWriter()
+{
+    struct sigaction action = {};
+    action.sa_sigaction = &OnCrashSignal;
+    // SA_NODEFER: a null reference that the runtime's handler behind this
+    // one raises leaves by throwing, and must not leave the signal blocked.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < kCrashSignalCount; ++i)
+        sigaction(kCrashSignals[i], &action, &gPreviousCrashActions[i]);
+}
+
 void StartWriter()
 {
     static bool started = [] {
@@ -168,6 +400,7 @@ void StartWriter()
         std::thread(&WriterLoop).detach();
         Writer().running.store(true, std::memory_order_release);
         std::atexit(&FlushLogWriter);
+        InstallCrashWriter();
         return true;
     }();
     (void)started;
@@ -481,6 +714,17 @@ void ReleaseLogHandlers()
 void SetConsoleFile(std::FILE* file)
 {
     gConsoleFile = file;
+    gConsoleDescriptor.store(file != nullptr ? fileno(file) : -1);
+}
+
+void SetLogCrashDescriptor(int descriptor)
+{
+    gCrashDescriptor.store(descriptor);
+}
+
+void SetLogRecoverableFault(LogRecoverableFault recoverable)
+{
+    gRecoverableFault.store(recoverable);
 }
 
 void DebugTextLineByLine(const char* text, int maxLineLength)

@@ -3,11 +3,17 @@
 #include "Runtime/Utilities/LogWriter.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +220,73 @@ TEST_F(LogAssertTest, OwnWritesKeepTheLogsOrder)
     WriteInLogOrder([&] { order.push_back("after boom, " + std::to_string(gCaptured.size())); });
     FlushLogWriter();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "after boom, 1"}));
+}
+
+// A capturer whose trace the writer never finishes making: the entry waits.
+bool TakeTracesForEver(std::string& file, int* line, int32_t, LogCapturedTrace& trace)
+{
+    file = "Crash.cpp";
+    *line = 7;
+    trace.addresses[0] = reinterpret_cast<void*>(uintptr_t{0x1234});
+    trace.count = 1;
+    trace.resolve = [](const LogCapturedTrace&, std::string&, std::string&) {
+        for (;;)
+            pause();
+    };
+    return true;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// What waits for the writer when the process crashes reaches the log file
+// before it ends, with the signal it ended by: a fault, an abort, an
+// exception nothing catches.
+TEST(LogCrashTest, EntriesWaitingForTheWriterAreWrittenWhenTheProcessCrashes)
+{
+    const struct
+    {
+        const char* name;
+        int signal;
+        void (*crash)();
+    } cases[] = {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's handler, before the log's, reports the fault and aborts.
+        {"fault", SIGABRT,
+#else
+        {"fault", SIGSEGV,
+#endif
+         [] {
+             volatile int* volatile nowhere = nullptr;
+             *nowhere = 1;
+         }},
+        {"abort", SIGABRT, [] { std::abort(); }},
+        {"unhandled exception", SIGABRT, [] { std::thread([] { throw std::runtime_error("unhandled"); }).join(); }},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string path = ::testing::TempDir() + "ludra_crash_log_" + c.name + ".txt";
+        std::replace(path.begin(), path.end(), ' ', '_');
+        EXPECT_EXIT(
+            {
+                SetConsoleFile(std::fopen(path.c_str(), "w"));
+                RegisterLogTraceCapturer(&TakeTracesForEver);
+                DebugStringToFile("the last words", 0, "", 1, LogMode::Error);
+                printf_console("and a line behind them\n");
+                c.crash();
+            },
+            ::testing::KilledBySignal(c.signal), "");
+        EXPECT_EQ(ReadWhole(path),
+                  "the last words\n  at 0x0000000000001234\n \n(Filename: Crash.cpp Line: 7)\n\n"
+                  "and a line behind them\n");
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(LogAssertTest, LongLinesAreCutAtTheMaximum)

@@ -3,6 +3,8 @@
 // beside the message pipeline it takes them from).
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +36,17 @@ void RegisterLogTraceCapturer(LogTraceCapturer capturer);
 // Returns once every message handed to the log writer is written (at once
 // on the writer's own thread). Runs at exit too.
 void FlushLogWriter();
+// A fatal signal (a fault, an abort, an unhandled exception's terminate)
+// once the writer runs first writes the entries still waiting for it, as
+// plain text (traces as return addresses when not made yet), to this
+// descriptor: by default the console file's (SetConsoleFile), else standard
+// output. A program whose entry handler writes the log elsewhere names it.
+void SetLogCrashDescriptor(int descriptor);
+// A fault that a handler installed after the log's turns into something
+// other than the process's end (the script runtime's null references, which
+// become exceptions): passed on without writing anything.
+using LogRecoverableFault = bool (*)(int signal, const siginfo_t* info);
+void SetLogRecoverableFault(LogRecoverableFault recoverable);
 // Runs `write` in the log's order: at once when nothing waits for the log
 // writer, else after what waits, on the writer's thread; never alongside
 // another entry's writing. For a program's own lines written beside the

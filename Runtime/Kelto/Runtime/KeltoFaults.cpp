@@ -19,6 +19,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 namespace Kelto
 {
@@ -34,8 +35,9 @@ int SignalSlot(int signal)
 }
 
 // Hands a fault that is not a null reference on: to the handler that was
-// installed before (the address sanitizer's; the collector protects no pages
-// and installs none), or to
+// installed before (the address sanitizer's, the log's crash writer when
+// its writer started first; the collector protects no pages and installs
+// none), or to
 // the signal's default action, so that a wild pointer still ends the process
 // with its signal.
 void PassOn(int signal, siginfo_t* info, void* context)
@@ -75,10 +77,19 @@ const void* FaultingInstruction(void* context)
 #endif
 }
 
-void OnFault(int signal, siginfo_t* info, void* context)
+// A fault in the low pages on a thread attached to the runtime: a null
+// reference, raised from the faulting instruction. The log's crash writer
+// asks the same, so that it writes nothing for one.
+bool IsNullReference(int signal, const siginfo_t* info)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
-    if (info->si_code > 0 && address < kNullGuardSize && CurrentThread() != nullptr)
+    return (signal == SIGSEGV || signal == SIGBUS) && info->si_code > 0 && address < kNullGuardSize &&
+           CurrentThread() != nullptr;
+}
+
+void OnFault(int signal, siginfo_t* info, void* context)
+{
+    if (IsNullReference(signal, info))
     {
         NoteFaultingInstruction(FaultingInstruction(context));
         ThrowNullReference();
@@ -129,5 +140,6 @@ void InstallNullReferenceFaults()
     sigemptyset(&action.sa_mask);
     for (int signal : kFaultSignals)
         sigaction(signal, &action, &g_Previous[SignalSlot(signal)]);
+    SetLogRecoverableFault(&IsNullReference);
 }
 }  // namespace Kelto

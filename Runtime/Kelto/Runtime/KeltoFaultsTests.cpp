@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,6 +17,8 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogWriter.h"
 
 namespace
 {
@@ -221,6 +227,65 @@ TEST_F(KeltoFaultsDeathTest, FaultsThatAreNoNullReferenceKeepTheirSignal)
         },
         ::testing::KilledBySignal(SIGSEGV), "");
 #endif
+}
+
+// A capturer whose trace the log's writer never finishes: the entry waits.
+bool WaitForEver(std::string& file, int* line, int32_t, LogCapturedTrace& trace)
+{
+    file = "Squad.cs";
+    *line = 3;
+    trace.resolve = [](const LogCapturedTrace&, std::string&, std::string&) {
+        for (;;)
+            pause();
+    };
+    return true;
+}
+
+// The log's crash writer beside this handler, installed after the runtime's
+// (as the bridge does) or before it: a null reference still raises and
+// writes nothing, another fault writes what waits for the log's writer and
+// keeps its signal.
+TEST(KeltoFaultsLogDeathTest, NullReferencesRaiseBesideTheLogsCrashWriterAndOtherFaultsWriteTheLog)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool logFirst : {false, true})
+    {
+        SCOPED_TRACE(logFirst ? "the log's handler first" : "the runtime's handler first");
+        const std::string path = ::testing::TempDir() + (logFirst ? "ludra_faults_log_first" : "ludra_faults_log_after");
+        EXPECT_EXIT(
+            {
+                if (!logFirst)
+                    Kelto::Initialize();
+                SetConsoleFile(std::fopen(path.c_str(), "w"));
+                RegisterLogTraceCapturer(&WaitForEver);
+                Kelto::Initialize();
+                DebugStringToFile("before the fault", 0, "", 1, 0);
+                Kelto::Handle<FaultSquad> squad(Kelto::New<FaultSquad>());
+                for (int i = 0; i < 3; ++i)
+                    try
+                    {
+                        squad->SumMembers();
+                        std::_Exit(1);
+                    }
+                    catch (const Kelto::ScriptThrow&)
+                    {
+                    }
+                // Nothing written for them: the entry still waits (and an
+                // exit would wait for it for ever).
+                if (std::ifstream(path).peek() != std::char_traits<char>::eof())
+                    std::_Exit(2);
+                *reinterpret_cast<volatile int*>(0x12345678) = 1;
+            },
+#if defined(__SANITIZE_ADDRESS__)
+            ::testing::KilledBySignal(SIGABRT), "");
+#else
+            ::testing::KilledBySignal(SIGSEGV), "");
+#endif
+        std::ostringstream written;
+        written << std::ifstream(path).rdbuf();
+        EXPECT_EQ(written.str(), "before the fault\n \n(Filename: Squad.cs Line: 3)\n\n");
+        std::remove(path.c_str());
+    }
 }
 
 TEST(KeltoFaultsIncrementalDeathTest, TheIncrementalCollectorWorksBesideTheHandler)
