@@ -191,8 +191,10 @@ TEST_F(CachingManagerTest, TheEnginesShutdownJoinsTheProcessWideCachesIndexThrea
     EXPECT_EXIT(
         {
             SetShellDataRoot(m_Root);
-            GetCachingManager().GetCurrentCache();
-            while (IndexThreadsRunning() == 0)
+            const Cache& cache = GetCachingManager().GetCurrentCache();
+            // Seen reading (on a loaded machine it may finish first: then
+            // the test shows nothing, and must not wait for ever).
+            while (IndexThreadsRunning() == 0 && !cache.IsReady())
                 std::this_thread::yield();
             RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
             std::exit(IndexThreadsRunning());
