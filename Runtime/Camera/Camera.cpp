@@ -280,7 +280,10 @@ void Camera::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Camera::AddToManager()
 {
-    GetRenderManager().AddCamera(this);
+    // Before the render manager exists the camera waits: the manager takes
+    // every enabled camera when it is made.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
     m_LastPosition = GetPosition();
@@ -378,8 +381,9 @@ void Camera::SetTargetTexture(RenderTexture* texture)
     const PPtr<RenderTexture> reference(texture);
     if (reference == m_TargetTexture)
         return;
-    RenderManager& manager = GetRenderManager();
-    const bool wasCurrentWithoutTarget = manager.GetCurrentCameraPtr() == this && m_TargetTexture.IsNull();
+    RenderManager* manager = GetRenderManagerPtr();
+    const bool wasCurrentWithoutTarget =
+        manager != nullptr && manager->GetCurrentCameraPtr() == this && m_TargetTexture.IsNull();
     m_TargetTexture = reference;
     if (m_ImplicitAspect)
         ResetAspect();
@@ -389,7 +393,7 @@ void Camera::SetTargetTexture(RenderTexture* texture)
         AddToManager();
     }
     if (wasCurrentWithoutTarget)
-        manager.SetCurrentCamera(this);
+        manager->SetCurrentCamera(this);
 }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
@@ -545,9 +549,9 @@ Rectf Camera::GetCameraRect(bool zeroOrigin) const
         target = Rectf(0.0f, 0.0f, static_cast<float>(texture->GetDataWidth()),
                        static_cast<float>(texture->GetDataHeight()));
     }
-    else
+    else if (const RenderManager* manager = GetRenderManagerPtr())
     {
-        target = GetRenderManager().GetWindowRect();
+        target = manager->GetWindowRect();
         if (zeroOrigin)
             target.x = target.y = 0.0f;
     }

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
@@ -70,8 +71,19 @@ void RenderManager::SetCurrentCamera(Camera* camera)
 
 void RenderManager::InitializeClass()
 {
-    if (gRenderManager == nullptr)
-        gRenderManager = NewWithLabel<RenderManager>(kMemRenderer);
+    if (gRenderManager != nullptr)
+        return;
+    gRenderManager = NewWithLabel<RenderManager>(kMemRenderer);
+    // Cameras made before the manager (enabled on an active game object)
+    // join it now, in the order they were made.
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfType(ClassID_Camera, &cameras, true);
+    for (Object* object : cameras)
+    {
+        auto* camera = static_cast<Camera*>(object);
+        if (camera->IsActiveAndEnabled())
+            camera->AddToManager();
+    }
 }
 
 void RenderManager::CleanupClass()

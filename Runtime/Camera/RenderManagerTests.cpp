@@ -33,6 +33,34 @@ TEST_F(RenderManagerTest, CamerasSortByDepthAndEqualDepthsKeepTheirOrder)
     EXPECT_EQ(manager.GetAllCameraCount(), 3);
 }
 
+// A camera enabled before the render manager exists (it crashed adding
+// itself) waits for it and joins it when it is made; one on an inactive game
+// object does not. Changes before then leave it waiting.
+TEST_F(RenderManagerTest, CamerasMadeBeforeTheManagerJoinItWhenItIsMade)
+{
+    RenderManager::CleanupClass();
+    ASSERT_EQ(GetRenderManagerPtr(), nullptr);
+    Camera& deep = MakeCamera(3.0f);
+    Camera& shallow = MakeCamera(1.0f);
+    Camera& inactive = MakeCamera(0.0f, false);
+    shallow.SetDepth(2.0f);
+    RenderTexture* texture = MakeRenderTexture();
+    texture->SetWidth(32);
+    texture->SetHeight(32);
+    deep.SetTargetTexture(texture);
+    deep.SetTargetTexture(nullptr);
+    EXPECT_FLOAT_EQ(shallow.GetAspect(), 1.0f);  // no window to take it from yet
+
+    RenderManager::InitializeClass();
+    RenderManager& manager = GetRenderManager();
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&shallow, &deep}));
+    EXPECT_TRUE(manager.GetOffscreenCameras().empty());
+    manager.SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    EXPECT_FLOAT_EQ(shallow.GetAspect(), 2.0f);
+    inactive.GetGameObject().Activate();
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&inactive, &shallow, &deep}));
+}
+
 TEST_F(RenderManagerTest, RemovingTheCurrentCameraPicksTheFirstOnScreenOne)
 {
     Camera& a = MakeCamera(1.0f);
