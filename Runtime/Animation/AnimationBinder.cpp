@@ -162,6 +162,20 @@ bool MaterialTarget(const char* attribute, BoundCurveDeprecated& out)
     return true;
 }
 
+// What no stored field is, the class's own animation binding may animate.
+bool CustomTarget(Object& object, const char* attribute, BoundCurveDeprecated& out)
+{
+    using LudraEngine::Animation::GetGenericAnimationBindingCache;
+    const auto* cache = GetGenericAnimationBindingCache();
+    LudraEngine::Animation::BoundCurve curve;
+    if (cache == nullptr || !cache->BindCustomFloat(object, attribute, curve))
+        return false;
+    out.target = curve.customBinding;
+    out.type = kLegacyCustomBinding | (uint32_t(curve.targetType) << 4);
+    out.property = curve.boundIndex;
+    return true;
+}
+
 bool BlendShapeTarget(Object& object, const char* attribute, BoundCurveDeprecated& out)
 {
     auto* renderer = dynamic_cast<SkinnedMeshRenderer*>(&object);
@@ -379,7 +393,9 @@ bool AnimationBinder::CalculateTargetPtr(int32_t classID, Object& object, const 
     if (classID == kBindSkinnedMeshClass && StartsWith(attribute, kBlendShapePrefix) &&
         BlendShapeTarget(object, attribute, out))
         return true;
-    return BindField(object, attribute, out);
+    if (BindField(object, attribute, out))
+        return true;
+    return CustomTarget(object, attribute, out);
 }
 
 void AnimationBinder::BindCurves(const CurveIDLookup& lookup, Transform& root, std::vector<BoundCurveDeprecated>& bound,
@@ -460,6 +476,16 @@ bool AnimationBinder::SetFloatValue(const BoundCurveDeprecated& bound, float val
                 material->SetColorIndexed(name, bound.Component(), value);
             else
                 material->SetTextureScaleAndOffsetIndexed(name, bound.Component(), value);
+            return true;
+        }
+        case kLegacyCustomBinding:
+        {
+            LudraEngine::Animation::BoundCurve curve;
+            curve.targetType = int32_t(bound.Channel());
+            curve.boundIndex = bound.property;
+            curve.customBinding = static_cast<IAnimationBinding*>(bound.target);
+            curve.targetObject = bound.targetObject;
+            curve.customBinding->SetFloatValue(curve, value);
             return true;
         }
         default:

@@ -75,12 +75,16 @@ enum LegacyBindKind : uint32_t
     kLegacyMaterialFloat = 11,
     kLegacyMaterialVectorComponent = 12,
     kLegacyMaterialTextureScaleOffset = 13,
+    // A value the target's class animates through its own animation binding
+    // (a renderer's "material._Color.r", into its property block).
+    kLegacyCustomBinding = 14,
 };
 
 // What a bound curve drives. `type` packs the kind in bits 0-3, a blend-shape
-// channel from bit 4, or (material kinds) the component in bits 28-29, with
-// the property's identifier apart; `target` is the value's address, or for
-// material kinds the material slot.
+// channel or a custom binding's type from bit 4, or (material kinds) the
+// component in bits 28-29, with the property's identifier (or what a custom
+// binding keeps of its target) apart; `target` is the value's address, for
+// material kinds the material slot, for a custom binding the binding.
 struct BoundCurveDeprecated
 {
     int32_t targetInstanceID = 0;

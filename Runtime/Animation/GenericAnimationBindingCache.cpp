@@ -173,6 +173,32 @@ IAnimationBinding* GenericAnimationBindingCache::GetCustomBinding(int32_t custom
     return customType > 0 && customType < kCustomBindingSlots ? m_CustomBindings[customType] : nullptr;
 }
 
+bool GenericAnimationBindingCache::BindCustomFloat(Object& target, const std::string& attribute,
+                                                   BoundCurve& bound) const
+{
+    for (const auto& [classID, customType] : m_Registrations)
+    {
+        IAnimationBinding* custom = GetCustomBinding(customType);
+        if (custom == nullptr || !target.IsDerivedFrom(classID))
+            continue;
+        GenericBinding binding;
+        if (!custom->GenerateBinding(attribute, false, binding))
+            continue;
+        binding.classID = uint16_t(target.GetClassID());
+        binding.customType = uint8_t(customType);
+        BoundCurve prepared;
+        prepared.targetType = customType;
+        prepared.customBinding = custom;
+        prepared.targetObject = &target;
+        const int32_t result = custom->BindValue(target, binding, prepared);
+        if (result != kBindingFloatValue && result != kBindingBoolValue)
+            continue;
+        bound = prepared;
+        return true;
+    }
+    return false;
+}
+
 int32_t GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding, Transform& transform,
                                                   BoundCurve& bound)
 {

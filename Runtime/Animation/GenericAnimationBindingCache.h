@@ -120,6 +120,11 @@ public:
     // An object-reference binding: the referenced class, or -1.
     int32_t BindPPtrGeneric(const GenericBinding& binding, Transform& transform, BoundCurve& bound);
 
+    // A float value that a custom binding registered for the target's class
+    // (or one of its bases) animates under the attribute, as a legacy clip
+    // names it (a renderer's "material._Color.r"); false when none does.
+    bool BindCustomFloat(Object& target, const std::string& attribute, BoundCurve& bound) const;
+
     // Script classes go away with the script domain.
     void DidReloadDomain();
     size_t GetScriptEntryCount() const { return m_Scripts.size(); }

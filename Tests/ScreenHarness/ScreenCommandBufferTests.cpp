@@ -24,8 +24,9 @@ namespace
 {
 // The ribbons' and the billboards' scenes side by side under one
 // orthographic camera (size 5, 10 units back), a lit quad whose red a clip
-// of the quad's own game object animates, and a small quad in the top-right
-// corner that shows the command buffer's texture.
+// of the quad's own game object animates (the renderer's colour, all four
+// channels of it, the others held at the material's), and a small quad in
+// the top-right corner that shows the command buffer's texture.
 const char* const kScene =
     "object 1 GameObject\nset active 1\nref component 2\nref component 3\n"
     "object 2 Transform\nset position 0 0 -10\n"
@@ -77,6 +78,8 @@ const char* const kScene =
     "object 51 Material\nset name Tinted\nset color _Color 0.9 0.6 0.3 1\nref shader 53\n"
     "object 52 AnimationClip\nset name Tint\nset legacy 1\nset wrapMode 2\n"
     "set floatKey 23 material._Color.r 0 0.1\nset floatKey 23 material._Color.r 2 1\n"
+    "set floatKey 23 material._Color.g 0 0.6\nset floatKey 23 material._Color.b 0 0.3\n"
+    "set floatKey 23 material._Color.a 0 1\n"
     "object 53 Shader\nset sample Lit\n"
     "object 54 Material\nset name Corner\nref shader 55\n"
     "object 55 Shader\nset sample Global Texture\n";
