@@ -2106,7 +2106,7 @@ ludra_library(ludra_kelto_bridge
   PUBLIC
     CommonScriptingClasses.h ComponentSearch.h Coroutine.h DelayedInvoke.h KeltoBehaviour.h KeltoBridge.h
     KeltoManager.h KeltoScript.h KeltoScriptCache.h ScriptComponents.h ScriptingManager.h ScriptingMessages.h
-    ScriptingWrappers.h
+    ScriptingWrappers.h ScriptStoredFields.h
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common ludra_gui_events ludra_animation ludra_particles ludra_audio ludra_modules ludra_camera

@@ -11,6 +11,7 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/ScriptStoredFields.h"
 #include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Scripting/Scripting.h"
@@ -78,9 +79,12 @@ protected:
     {
         FileSystem::Start();
         InitializeAsyncReadManager();
+        // Files without type trees hold behaviours of classes the writer knows.
+        SetScriptStoredFields(&GenerateStoredScriptFields);
     }
     static void TearDownTestSuite()
     {
+        SetScriptStoredFields(nullptr);
         CleanupAsyncReadManager();
         FileSystem::Shutdown();
     }

@@ -35,6 +35,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/ScriptStoredFields.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -50,6 +51,8 @@
 #include "Tests/ScreenHarness/CanvasQuads.h"
 #include "Tests/ScreenHarness/FrameLogs.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 KELTO_DEFINE_NAMED(EventRecorder, "Tests", "EventRecorder")
@@ -564,6 +567,7 @@ bool ScreenHarness::Launch()
             m_MetalCommands.emplace_back(Frame(), buffer.Log());
         });
     gEngineRunning = true;
+    SetScriptStoredFields(&GenerateStoredScriptFields);
     m_Host.BecomeActive();
     m_Host.RunTurn();
     // The start-up runs the first frame outside a repaint.
@@ -645,6 +649,23 @@ LudraEngine::GameObject* ScreenHarness::Instantiate(const char* bundle, const ch
               (problem.empty() ? std::string("nothing was made") : problem) + " (" + url + ")")
                  .c_str());
     return made;
+}
+
+bool ScreenHarness::WriteInPlayer(const char* description)
+{
+    if (!gEngineRunning)
+    {
+        Fail("WriteInPlayer before the player runs");
+        return false;
+    }
+    static const bool registered = (playerdata::RegisterAllDescriptionSetters(), true);
+    (void)registered;
+    std::istringstream input(description != nullptr ? description : "");
+    DataDescriptionResult result;
+    if (WriteDataFolderFromDescription(input, m_Root + "/app/Data", result))
+        return true;
+    Fail(("the content was refused: " + result.error).c_str());
+    return false;
 }
 
 bool ScreenHarness::MatchesGolden(const char* name)

@@ -163,6 +163,13 @@ public:
     // that later calls clone it as the game's asset storage clones a prefab
     // it keeps. No frame runs.
     LudraEngine::GameObject* Instantiate(const char* bundle, const char* asset);
+    // Writes a description of bundles into the folder Instantiate reads,
+    // with this process's asset writer, once the player runs: the writer
+    // then knows the test's script classes, so a bundle may be written
+    // without type trees, each behaviour checked against its class's
+    // stored fields (Launch installs that check for any writer call of the
+    // test). A refused description is a failure with the writer's error.
+    bool WriteInPlayer(const char* description);
 
     // The main screen's last presented frame against the golden image
     // Tests/golden/<name>.png (Mesa graphics only): true within the

@@ -544,6 +544,63 @@ TEST(ScreenHarness, AnEnumFieldLeftOutOfADescriptionKeepsItsDefaultAndTheFieldsA
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunLeftOutEnums()), ::testing::ExitedWithCode(0), "");
 }
+
+// Without type trees a behaviour is read by its class's stored fields, so a
+// field left out would shift the ones after it. The writer of the test's
+// process, which knows the class, refuses such a behaviour, naming the class
+// and the field, and writes one that leaves none out, which reads back
+// every field as written; a class it does not know (as the writer program
+// knows none) it refuses whole.
+int RunFieldsWithoutTypeTrees()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] { Kelto::ClassOf<Posed>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    const auto posed = [](const char* bundle, const char* className, const char* fields) {
+        return std::string("bundle ") + bundle + "\ntypetrees off\nobject 2 GameObject\nset name " + bundle +
+               "\nset active 1\nref component 3\nref component 4\nobject 3 Transform\nbehaviour 4 Vask.dll Tests " +
+               className + "\nfield before int 5\n" + fields + "field label string kept\nasset Assets/" + bundle +
+               ".prefab 2\n";
+    };
+    struct Case
+    {
+        const char* className;
+        const char* fields;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"Posed", "field facing int 2\nfield after int 7\n",
+         "behaviour 4 of script class Tests.Posed does not describe every stored field of the class in its order, "
+         "as a file without type trees must: the class's stored field \"weight\" is left out"},
+        {"Posed", "field facing int 2\nfield weight int 1\n", "the class's stored field \"after\" is left out"},
+        {"Posed", "field facing int 2\nfield weight int 1\nfield after int 7\nfield extra int 3\n",
+         "field \"extra\" is none of the class's stored fields"},
+        {"Posed", "field weight int 1\nfield facing int 2\nfield after int 7\n",
+         "field \"weight\" comes before \"facing\", out of the class's order"},
+        {"Unknown", "field facing int 2\nfield weight int 1\nfield after int 7\n",
+         "behaviour 4 of script class Tests.Unknown needs type trees on (\"typetrees off\" is refused): the writer "
+         "does not know the class's stored fields"},
+    };
+    for (const Case& c : refused)
+    {
+        std::istringstream input(posed("refused", c.className, c.fields));
+        DataDescriptionResult result;
+        const bool written = CheckDataDescription(input, result);
+        harness.Check(!written && result.error.find(c.error) != std::string::npos,
+                      (std::string("refused: ") + c.error + " (got: " + result.error + ")").c_str());
+    }
+    harness.WriteInPlayer(posed("whole", "Posed", "field facing int 2\nfield weight int 1\nfield after int 7\n").c_str());
+    harness.Instantiate("whole", "Assets/whole.prefab");
+    harness.Check(Events().Find("whole(Clone) woke 5 2 1 7 kept") >= 0, "every field as written");
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, AFileWithoutTypeTreesHoldsOnlyBehavioursThatDescribeEveryStoredField)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFieldsWithoutTypeTrees()), ::testing::ExitedWithCode(0), "");
+}
 }  // namespace
 
 KELTO_DEFINE_NAMED(OkButton, "Tests", "OkButton")

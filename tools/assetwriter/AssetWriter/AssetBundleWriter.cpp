@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Word.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
@@ -576,6 +577,82 @@ void WriteScriptBehaviourObject(int64_t gameObject, int64_t script, bool enabled
 
 namespace
 {
+ScriptStoredFields gScriptStoredFields = nullptr;
+
+// Whether a node named `name` follows `node` among its siblings.
+bool NamedLater(TypeTreeIterator node, const char* name)
+{
+    for (node = node.Next(); node; node = node.Next())
+        if (TypeTreeStringEqual(node.Name(), name))
+            return true;
+    return false;
+}
+
+// Where the described fields part from a class's stored ones, compared by
+// name and in order, down into nested objects and lists' elements: empty
+// where they agree.
+std::string FirstDifference(TypeTreeIterator described, TypeTreeIterator stored, const std::string& outer)
+{
+    for (;; described = described.Next(), stored = stored.Next())
+    {
+        if (!described && !stored)
+            return {};
+        const std::string field = described ? "field \"" + outer + described.Name() + "\"" : std::string();
+        const std::string leftOut =
+            stored ? "the class's stored field \"" + outer + stored.Name() + "\" is left out" : std::string();
+        if (!stored)
+            return field + " is none of the class's stored fields";
+        if (!described)
+            return leftOut;
+        if (!TypeTreeStringEqual(described.Name(), stored.Name()))
+        {
+            const bool describedLater = NamedLater(described, stored.Name());
+            if (describedLater && NamedLater(stored, described.Name()))
+                return field + " comes before \"" + outer + stored.Name() + "\", out of the class's order";
+            return describedLater ? field + " is none of the class's stored fields" : leftOut;
+        }
+        // An array's elements are its "data" node's fields.
+        const bool array = std::strcmp(stored.Name(), "Array") == 0 || std::strcmp(stored.Name(), "data") == 0;
+        const std::string nested =
+            FirstDifference(described.Children(), stored.Children(), array ? outer : outer + stored.Name() + ".");
+        if (!nested.empty())
+            return nested;
+    }
+}
+}  // namespace
+
+void SetScriptStoredFields(ScriptStoredFields source)
+{
+    gScriptStoredFields = source;
+}
+
+std::string CheckScriptFieldsWithoutTypeTrees(const std::string& assembly, const std::string& nameSpace,
+                                              const std::string& className,
+                                              const std::vector<ScriptFieldValue>& fields)
+{
+    TypeTree stored(kMemTypeTree);
+    if (gScriptStoredFields == nullptr || !gScriptStoredFields(assembly, nameSpace, className, stored))
+        return "needs type trees on (\"typetrees off\" is refused): the writer does not know the class's stored "
+               "fields, so it cannot tell a field the description leaves out, whose place a reader without type "
+               "trees would take the next field's bytes for";
+    TypeTree described(kMemTypeTree);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteScriptBehaviourObject(0, 0, true, fields, bytes, described);
+    // The engine part of the behaviour comes first, its name last.
+    TypeTreeIterator scriptFields = described.Root().Children();
+    while (scriptFields && !TypeTreeStringEqual(scriptFields.Name(), "m_Name"))
+        scriptFields = scriptFields.Next();
+    if (scriptFields)
+        scriptFields = scriptFields.Next();
+    const std::string difference = FirstDifference(scriptFields, stored.Root().Children(), "");
+    return difference.empty() ? difference
+                              : "does not describe every stored field of the class in its order, as a file without "
+                                "type trees must: " +
+                                    difference;
+}
+
+namespace
+{
 bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
 {
     if (text.size() % 2 != 0)
@@ -1118,6 +1195,22 @@ bool BundleFileBuilder::Build(SerializedFileWriter& writer, bool typeTrees, std:
     {
         error = "a bundle object older than version 3 needs type trees";
         return false;
+    }
+    for (const auto& [id, node] : *m_Nodes)
+    {
+        auto script = m_Nodes->find(node.script);
+        if (typeTrees || node.classID != kBehaviourClass || script == m_Nodes->end())
+            continue;
+        const Node& record = script->second;
+        const std::string problem =
+            CheckScriptFieldsWithoutTypeTrees(record.assembly, record.nameSpace, record.className, node.fields);
+        if (!problem.empty())
+        {
+            error = "behaviour " + std::to_string(id) + " of script class " +
+                    (record.nameSpace.empty() ? std::string() : record.nameSpace + ".") + record.className + " " +
+                    problem;
+            return false;
+        }
     }
     {
         TypeTree tree(kMemTypeTree);

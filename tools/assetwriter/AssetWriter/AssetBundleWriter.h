@@ -179,6 +179,26 @@ void WriteScriptBehaviourObject(int64_t gameObject, int64_t script, bool enabled
                                 const std::vector<ScriptFieldValue>& fields, dynamic_array<uint8_t>& bytes,
                                 TypeTree& tree);
 
+// The stored fields of a script class as a reader without type trees reads
+// a behaviour of it (what the script runtime's serializer lays out): the
+// children of the tree's root, in order. False when the caller knows no such
+// class.
+using ScriptStoredFields = bool (*)(const std::string& assembly, const std::string& nameSpace,
+                                    const std::string& className, TypeTree& fields);
+// Tells the writers the stored fields of script classes (null, the default:
+// they know none, as the writer program knows none).
+void SetScriptStoredFields(ScriptStoredFields source);
+// Without type trees a reader takes a behaviour's bytes for its class's
+// stored fields, in order, so a field left out would shift the ones after it
+// (and the reader past the object's end). Empty when `fields` describe every
+// stored field of the class in its order (nested objects' and lists'
+// elements' fields too); otherwise why they cannot be written so: the
+// class's fields unknown, or the first field left out, foreign or out of
+// order.
+std::string CheckScriptFieldsWithoutTypeTrees(const std::string& assembly, const std::string& nameSpace,
+                                              const std::string& className,
+                                              const std::vector<ScriptFieldValue>& fields);
+
 // Builds the main file of a bundle. Local identifier 1 is the bundle object;
 // every other object gets the next free identifier.
 class BundleFileBuilder

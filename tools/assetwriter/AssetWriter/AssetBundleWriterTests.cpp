@@ -212,6 +212,84 @@ TEST(AssetBundleWriterTest, ABehaviourRecordIsItsEnginePartThenItsFields)
     EXPECT_STREQ(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Script").Type(), "PPtr<KeltoScript>");
 }
 
+// The stored fields the writer is told a script class has: "count", a byte
+// array "data" and "flag", with "speed" before "flag" when kWithSpeed.
+template <bool kWithSpeed>
+struct HolderFields
+{
+    int32_t count = 0;
+    std::vector<uint8_t> data;
+    float speed = 0;
+    bool flag = false;
+    static const char* GetTypeString() { return "Holder"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(count, "count");
+        transfer.Transfer(data, "data");
+        transfer.Align();
+        if constexpr (kWithSpeed)
+            transfer.Transfer(speed, "speed");
+        transfer.Transfer(flag, "flag");
+        transfer.Align();
+    }
+};
+
+template <bool kWithSpeed>
+bool HolderStoredFields(const std::string&, const std::string& nameSpace, const std::string& className,
+                        TypeTree& fields)
+{
+    if (nameSpace != "vask.zuv" || className != "Holder")
+        return false;
+    HolderFields<kWithSpeed> holder;
+    GenerateTypeTree(holder, fields, 0);
+    return true;
+}
+
+// Without type trees a bundle holds a behaviour only when the writer knows
+// its class's stored fields and the behaviour describes every one of them;
+// with type trees it holds any.
+TEST(AssetBundleWriterTest, WithoutTypeTreesABehaviourMustDescribeEveryStoredFieldOfItsClass)
+{
+    BundleFileBuilder builder;
+    const int64_t object = builder.AddGameObject("Holder");
+    builder.AddAsset("Assets/Holder.prefab", object);
+    std::vector<ScriptFieldValue> fields(3);
+    fields[0].name = "count";
+    fields[1].name = "data";
+    fields[1].kind = ScriptFieldValue::Kind::Bytes;
+    fields[2].name = "flag";
+    fields[2].kind = ScriptFieldValue::Kind::Bool;
+    builder.AddBehaviour(object, builder.AddScript("Vask.dll", "vask.zuv", "Holder"), fields);
+    builder.AddBehaviour(builder.AddGameObject("Other"), builder.AddScript("Vask.dll", "vask.zuv", "Other"), fields);
+    struct Case
+    {
+        ScriptStoredFields source;
+        bool typeTrees;
+        const char* error;  // empty: written
+    };
+    const Case cases[] = {
+        {nullptr, true, ""},
+        {nullptr, false, "of script class vask.zuv.Holder needs type trees on"},
+        {&HolderStoredFields<true>, false,
+         "of script class vask.zuv.Holder does not describe every stored field of the class in its order, as a "
+         "file without type trees must: the class's stored field \"speed\" is left out"},
+        // The class it knows is whole; the other it does not know.
+        {&HolderStoredFields<false>, false, "of script class vask.zuv.Other needs type trees on"},
+    };
+    for (const Case& c : cases)
+    {
+        SetScriptStoredFields(c.source);
+        dynamic_array<uint8_t> file(kMemTempAlloc);
+        SerializedFileWriteOptions options;
+        options.typeTrees = c.typeTrees;
+        std::string error;
+        EXPECT_EQ(builder.Write(file, options, error), *c.error == '\0') << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    SetScriptStoredFields(nullptr);
+}
+
 TEST(AssetBundleWriterTest, TheEngineReadsThePrefabsGameObjectsAndTransforms)
 {
     BundleFileBuilder builder;

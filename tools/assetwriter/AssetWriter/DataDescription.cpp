@@ -383,6 +383,8 @@ private:
                                className + " behaviour, in its order (a file keeps one layout per class)";
                 return false;
             }
+            if (added && !options.typeTrees && !HasEveryStoredField(fileID, behaviour, className, result))
+                return false;
             size_t nextReference = 0;
             for (const ScriptFieldValue* field : ScriptFieldReferences(behaviour.fields))
             {
@@ -437,6 +439,19 @@ private:
             writer.AddObject(fileID, placeholder->GetClassID(), typeID, bytes.data(), bytes.size(), int16_t(index));
         }
         return true;
+    }
+
+    // Without the file's stored layouts the reader takes a behaviour's bytes
+    // for its class's stored fields, in order (SetScriptStoredFields).
+    bool HasEveryStoredField(int64_t fileID, const PendingBehaviour& behaviour, const std::string& className,
+                             DataDescriptionResult& result) const
+    {
+        const std::string problem = CheckScriptFieldsWithoutTypeTrees(behaviour.assembly, behaviour.nameSpace,
+                                                                      behaviour.className, behaviour.fields);
+        if (problem.empty())
+            return true;
+        result.error = name + ": behaviour " + std::to_string(fileID) + " of script class " + className + " " + problem;
+        return false;
     }
 
     // The objects an asset brings with it: what it names, and for game

@@ -16,7 +16,11 @@
 //   byteorder little|big       default little
 //   typetrees on|off           default off (on in bundles and in files that
 //                              hold script behaviours, whose fields a
-//                              description may leave out)
+//                              description may leave out); off in a file
+//                              with behaviours only where the writer is told
+//                              each behaviour's class's stored fields
+//                              (SetScriptStoredFields, AssetBundleWriter.h) and
+//                              the description has every one, in order
 //   external sharedassets0.assets
 //                              an external file of the file above (the rest of
 //                              the line, blanks included); refs name its

@@ -8,7 +8,9 @@
 //   dictionary <bytes>                the LZMA dictionary size (default 8 MiB)
 //   layout 1|2|3                      the bundle object's layout (default 3)
 //   compatibility 0|1                 m_RuntimeCompatibility (default 1)
-//   typetrees on|off                  default on
+//   typetrees on|off                  default on; off only where every behaviour
+//                                     describes each stored field of its class
+//                                     (SetScriptStoredFields, AssetBundleWriter.h)
 //   dependency <bundle name>
 //   prefab <asset path> <name>        a game object with its transform, an asset of the bundle
 //   child <name>                      a game object under the last one

@@ -614,9 +614,10 @@ std::string EndToEndScreen()
                   Quad(50, 41, 0, 90, 150, "", "TestQuad", 0x3050E0, 100));
 }
 
-// The writer's prefab helpers list every stored field in declaration order:
-// a bundle without type trees, read with the running layouts, gives back
-// each value that differs from its default.
+// The writer's prefab helpers list every stored field in declaration order
+// (the writer checks it against the classes): a bundle without type trees,
+// read with the running layouts, gives back each value that differs from
+// its default.
 int RunStoredFieldsWithoutTypeTrees()
 {
     ScreenHarness& harness = Prepare();
@@ -667,17 +668,19 @@ int RunStoredFieldsWithoutTypeTrees()
     widget.hideIfOffScreen = true;
     widget.keepAspectRatio = 1;
     widget.aspectRatio = 2;
-    harness.Build(("bundle stored\ntypetrees off\n" + DescribeWidgetObject(2, "Root", 0, 0, 0, {4}) +
-                   DescribeRootBehaviour(4, root) + DescribeWidgetObject(10, "Panel", 3, 0, 0, {12}) +
-                   DescribePanelBehaviour(12, panel) + DescribeWidgetObject(20, "Quad", 11, 0, 0, {22}) +
-                   DescribeWidgetBehaviour(22, "Vask.dll", "Tests", "TestQuad", widget) +
-                   "field mat ref 90 Material\nfield quads int 1\nfield extra int 0\nfield tint int 77\n"
-                   "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
-                   "object 90 Material\nset name m1\nref shader 89\n"
-                   "object 92 Texture2D\nset solid 4 4 255 255 255 255\n"
-                   "asset Assets/UI/Stored.prefab 2\n")
-                      .c_str());
+    // Written once the player runs, by the writer of this process, which
+    // knows the classes and so checks each behaviour's fields against them.
     harness.Launch();
+    harness.WriteInPlayer(("bundle stored\ntypetrees off\n" + DescribeWidgetObject(2, "Root", 0, 0, 0, {4}) +
+                           DescribeRootBehaviour(4, root) + DescribeWidgetObject(10, "Panel", 3, 0, 0, {12}) +
+                           DescribePanelBehaviour(12, panel) + DescribeWidgetObject(20, "Quad", 11, 0, 0, {22}) +
+                           DescribeWidgetBehaviour(22, "Vask.dll", "Tests", "TestQuad", widget) +
+                           "field mat ref 90 Material\nfield quads int 1\nfield extra int 0\nfield tint int 77\n"
+                           "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
+                           "object 90 Material\nset name m1\nref shader 89\n"
+                           "object 92 Texture2D\nset solid 4 4 255 255 255 255\n"
+                           "asset Assets/UI/Stored.prefab 2\n")
+                              .c_str());
     // Read before a frame runs: anchoring and scaling start with the frames.
     harness.Instantiate("stored", "Assets/UI/Stored.prefab");
     auto* r = Named<UIRoot>("Root(Clone)");
