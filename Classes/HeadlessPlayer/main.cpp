@@ -327,7 +327,9 @@
 #endif
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/tips/HandBookBox.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
+#include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
@@ -1327,6 +1329,18 @@ bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
            (gFrameStore == nullptr || gFrameStore->GetCurrentFrame(UIScreen::MainScreen()) != nullptr);
 }
 
+// Puts the finger on the screen's point (points from the top left); the
+// release comes in the next frame.
+void PressAt(CGPoint at, const char* what, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    gLogin.tapAt = at;
+    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
+    gLogin.tapping = true;
+    gLogin.watching = false;
+    PrintUnderTheFinger(what, gLogin.tapAt, screen != nullptr && screen->scale > 0 ? screen->scale : 1.0f);
+}
+
 // Puts the finger on an object where the camera of its layer shows it; the
 // release comes in the next frame, so that the toolkit's input camera casts
 // the ray and clicks only what its layer lets it reach.
@@ -1342,11 +1356,7 @@ bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
     // Screen pixels from the bottom left; touches are points from the top left.
     const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
     const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-    gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
-    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
-    gLogin.tapping = true;
-    gLogin.watching = false;
-    PrintUnderTheFinger(what, gLogin.tapAt, scale);
+    PressAt({at.x / scale, screen->bounds.height - at.y / scale}, what, now);
     return true;
 }
 
@@ -3935,8 +3945,9 @@ void WalkTheActivitiesRoad(double now)
 // --- The mail, handbook and ranking road ("road=mail"): the mail building,
 // --- the unread mail read and claimed, the reward pop-up confirmed, the
 // --- view closed; the header's player screen, its handbook on the fighter
-// --- and equipment tabs, closed; then the city's RANK icon, the ranking's
-// --- rows and the own lines, closed.
+// --- tab with the first fighter card's box opened and closed, then the
+// --- equipment tab, closed; then the city's RANK icon, the ranking's rows
+// --- and the own lines, closed.
 
 enum class MailStep
 {
@@ -3950,6 +3961,8 @@ enum class MailStep
     HEADER,
     PLAYER,
     HANDBOOK,
+    FIGHTER_BOX,
+    FIGHTER_BOX_CLOSED,
     EQUIPMENT,
     HANDBOOK_CLOSED,
     PLAYER_CLOSED,
@@ -4125,9 +4138,54 @@ void WalkTheMailRoad(double now)
         {
             auto* book = ShownOne<handbook::HandbookPanelController>();
             auto* cards = book != nullptr ? book->listPanel->GetComponent<handbook::HandbookListPanelController>() : nullptr;
-            if (cards == nullptr || HandbookCards(cards->fighterItemList).empty() || !SeenLongEnough(book->equipBtn, "the equipment tab"))
+            if (cards == nullptr || HandbookCards(cards->fighterItemList).empty() ||
+                !SeenLongEnough(cards->fighterItemList->get_Item(0), "the first fighter card"))
                 return;
+            LudraEngine::GameObject* card = cards->fighterItemList->get_Item(0);
             Say("Handbook: fighters %s: %s", LabelText(cards->valueLabel).c_str(), HandbookCards(cards->fighterItemList).c_str());
+            if (PressOn(card, "the handbook's first fighter card", now))
+                gMail.step = MailStep::FIGHTER_BOX;
+            return;
+        }
+        case MailStep::FIGHTER_BOX:
+        {
+            // The card's box as the pop-up container shows it: the
+            // fighter's text, its skill lines and its way lines.
+            auto* box = ShownOne<main::FighterHandBookBoxController>();
+            auto* boxes = ShownOne<main::PopBoxContainer>();
+            LudraEngine::GameObject* dimmed = boxes != nullptr ? Showing(boxes->bg) : nullptr;
+            if (box == nullptr || !SeenLongEnough(dimmed, "the boxes' background"))
+                return;
+            auto shownLines = [](main::FighterHandBookBoxController::Objects* lines, auto text) {
+                std::string shown;
+                for (int32_t i = 0; lines != nullptr && i < lines->get_Count(); ++i)
+                    if (lines->get_Item(i)->get_activeSelf())
+                        shown += (shown.empty() ? "" : ", ") + text(lines->get_Item(i));
+                return shown.empty() ? std::string("none") : shown;
+            };
+            const std::string skills = shownLines(box->skillInfoItemList, [](LudraEngine::GameObject* line) {
+                return WithoutMarkup(LabelText(line->GetComponent<main::SkillInfoItemController>()->nameLabel));
+            });
+            auto way = [](LudraEngine::GameObject* line) {
+                return WithoutMarkup(LabelText(line->GetComponent<main::PathItemController>()->nameLabel));
+            };
+            Say("Handbook: the fighter's box: %s; skills: %s; ways: %s, %s", LabelText(box->introduceLabel).c_str(), skills.c_str(),
+                shownLines(box->pathItemList, way).c_str(), shownLines(box->gainWayItemList, way).c_str());
+            // Beside the box, on the dimmed city: every box closes.
+            UIScreen* screen = UIScreen::MainScreen();
+            if (screen == nullptr)
+                return;
+            PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, "beside the fighter's box", now);
+            gMail.step = MailStep::FIGHTER_BOX_CLOSED;
+            return;
+        }
+        case MailStep::FIGHTER_BOX_CLOSED:
+        {
+            auto* book = ShownOne<handbook::HandbookPanelController>();
+            if (ShownOne<main::FighterHandBookBoxController>() != nullptr || book == nullptr ||
+                !SeenLongEnough(book->equipBtn, "the equipment tab"))
+                return;
+            Say("Handbook: the fighter's box closed");
             if (PressOn(book->equipBtn, "the handbook's equipment tab", now))
                 gMail.step = MailStep::EQUIPMENT;
             return;

@@ -19,9 +19,9 @@ inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
 // --- The main module: its asset bundles (in the order of its bundle-name
 // --- table) and the interface sounds by clip name (in the order of its
 // --- audio-name table).
-// The common bundle, from which the shared widgets (the tips, the handbook
-// box) load; named apart from the test content's "common" bundle, which the
-// runs write into the same folder after the game's bundles.
+// The common bundle, from which the shared widgets (the tips, a header's
+// resource counter) load; named apart from the test content's "common"
+// bundle, which the runs write into the same folder after the game's bundles.
 inline constexpr const char* kCommonBundleName = "commonui";
 inline constexpr const char* kMainBundleNames[14] = {
     "uiroot",

@@ -9,6 +9,7 @@
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -457,6 +458,11 @@ void DeclareHandbookSceneClasses()
     Kelto::ClassOf<HandbookListPanelController>();
     Kelto::ClassOf<HandbookFighterController>();
     Kelto::ClassOf<HandbookEquipController>();
+    // The fighter card's box and its lines.
+    Kelto::ClassOf<vask::widgets::UITable>();
+    Kelto::ClassOf<main::FighterHandBookBoxController>();
+    Kelto::ClassOf<main::SkillInfoItemController>();
+    Kelto::ClassOf<main::PathItemController>();
 }
 }  // namespace vask::zuv::handbook
 

@@ -62,10 +62,12 @@ void SetFrame(vask::widgets::UISprite* bg, basal::domain::FighterQuality quality
             Kelto::Str(L::kSkillQualityFramePrefix + util::Enums::GetName(quality)->ToLowerInvariant()->ToUTF8()));
 }
 
-void SetIcon(vask::widgets::UISprite* sprite, int32_t itemID)
+// The sprite the icon manager answers with, which the line keeps from then on.
+vask::widgets::UISprite* IconOf(vask::widgets::UISprite* sprite, int32_t itemID)
 {
     if (IconManager* icons = Zuv::IconManager; icons != nullptr && sprite != nullptr)
-        icons->GetUIIcon(sprite, itemID);
+        return icons->GetUIIcon(sprite, itemID);
+    return sprite;
 }
 
 // A row named by the box that the registry lacks: one warning, no line.
@@ -223,7 +225,7 @@ void SkillInfoItemController::UpdateByData(skill::SimpleSkill* skill)
 {
     Kelto::NotNull(skill);
     SetFrame(bg, skill->Quality);
-    SetIcon(icon, skill->ItemID);
+    icon = IconOf(icon, skill->ItemID);
     const std::string name = Text(skill->get_Name());
     const std::string text = skill->Level < 1
                                  ? name + L::kHandBookUnlockOpen + Text(skill->get_UnlockDesc()) + L::kHandBookUnlockClose
@@ -239,7 +241,7 @@ void SkillInfoItemController::UpdateByData(fighter::FighterSkillInfo* info)
         return;
     const basal::domain::FighterQuality quality = info->get_Quality();
     SetFrame(bg, quality);
-    SetIcon(icon, row->get_ItemID());
+    icon = IconOf(icon, row->get_ItemID());
     Write(nameLabel,
           Kelto::Str(Text(row->get_Name()) + L::kHandBookUnlockOpen + Text(row->UnlockDesc) + L::kHandBookUnlockClose),
           basal::domain::FighterQualitys::GetZuvColor(quality));

@@ -27,6 +27,8 @@
 
 namespace handbooktest
 {
+// Script classes of the tests belong to the game's assembly.
+using Kelto::Game::kKeltoAssembly;
 using namespace vask::zuv;
 using LudraEngine::GameObject;
 using vask::widgets::UISprite;
@@ -37,9 +39,21 @@ using vask::zuv::testing::tips::TextOf;
 namespace fix = vask::zuv::testing::fighterfix;
 namespace L = LudraLiterals;
 
+// An icon manager that answers a skill icon with a sprite of its own, not
+// the one it was asked to fill.
+class AnswersWithItsOwn : public vask::zuv::testing::IconPictures
+{
+    KELTO_SCRIPT_CLASS(vask::zuv::testing::IconPictures)
+public:
+    using IconPictures::GetUIIcon;
+    UISprite* GetUIIcon(UISprite*, int32_t) override { return answer; }
+    KELTO_MEMBER(UISprite*, answer);
+};
+
 void DeclareClasses()
 {
     vask::zuv::testing::tips::DeclareSharedWidgetClasses();
+    Kelto::ClassOf<AnswersWithItsOwn>();
 }
 
 UISprite* NewSprite(const char* name, GameObject* parent)
@@ -196,6 +210,17 @@ int RunHandBook()
     box->gainWayItemList->get_Item(1)->GetComponent<main::PathItemController>()->OnClick();
     harness.Check(seen.empty(), "a hidden way line does nothing");
 
+    // Each skill line keeps the sprite the icon manager answers with, the
+    // row's entry and the owned fighter's skill alike.
+    auto* answers = Kelto::New<AnswersWithItsOwn>();
+    answers->answer = NewSprite("Answer", nullptr);
+    Zuv::IconManager = answers;
+    auto keptAnswer = [&] {
+        return box->skillInfoItemList->get_Item(0)->GetComponent<main::SkillInfoItemController>()->icon == answers->answer;
+    };
+    box->UpdateByData(ada);
+    harness.Check(keptAnswer(), "a row's skill line keeps the icon manager's sprite");
+
     // An owned fighter: its skills with their current levels.
     auto* message = FighterWorld::Message(fix::kAda, basal::domain::FighterType::GENERAL, 10);
     message->set_skillList(Kelto::New<System::Collections::Generic::List<dto::SkillDTO*>>());
@@ -205,11 +230,14 @@ int RunHandBook()
     box->UpdateByData(ada);
     harness.Check(Lines(box->skillInfoItemList) == "Cut" + std::string(L::kHandBookLevelPrefix) + "3",
                   Lines(box->skillInfoItemList).c_str());
+    harness.Check(keptAnswer(), "an owned skill's line keeps the icon manager's sprite");
     MainEvents::get_INS()->onRequestPopBoxClose->Remove(onClose.Get());
     MainEvents::get_INS()->onRequestTipBoxOpen->Remove(onTip.Get());
     return harness.Finish();
 }
 }  // namespace handbooktest
+
+KELTO_DEFINE_NAMED(handbooktest::AnswersWithItsOwn, "Tests", "HandBookAnswersWithItsOwn")
 
 TEST(FighterHandBookBoxController, ListsSkillsAndWaysSizesTheWayLinesAndAnswersTheirTaps)
 {

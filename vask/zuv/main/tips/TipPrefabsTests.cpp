@@ -1,7 +1,7 @@
 // The shared widgets' bundle the running game loads (the content builder's
 // tools/assetwriter/common-bundles.txt): the tip service loads each tip with
-// its parts wired and asks for it as pop-up box 10, and the handbook box
-// comes with its own.
+// its parts wired and asks for it as pop-up box 10; the boxes' bundle
+// (main-bundles.txt) carries the handbook box with its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +58,12 @@ int RunPrefabs()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    if (!vask::zuv::testing::LaunchOver(harness, "common-bundles.txt", L::kCommonBundleName))
+    // The tips' bundle and the boxes' bundle, from which the handbook's
+    // fighter cards load their box.
+    const std::string common = vask::zuv::testing::ContentBuilderBundle("common-bundles.txt", L::kCommonBundleName);
+    const std::string boxes = vask::zuv::testing::ContentBuilderBundle("main-bundles.txt", L::kMainBundleNames[3]);
+    harness.Check(!common.empty() && !boxes.empty(), "the shared widgets' and the boxes' bundles");
+    if (!vask::zuv::testing::LaunchWith(harness, common + boxes))
         return harness.Finish();
     FighterWorld world;
     Zuv::IconManager = Kelto::New<vask::zuv::testing::IconPictures>();
@@ -112,9 +117,10 @@ int RunPrefabs()
     harness.Check(ids == std::vector<int32_t>({10, 10}), "both tips asked for as pop-up box 10");
     MainEvents::get_INS()->onRequestPopBoxOpen->Remove(onOpen.Get());
 
-    // The handbook box: its templates hidden, a fighter's way lines made
-    // from them under the way grid.
-    if (GameObject* obj = assettest::LoadPrefab(harness, Zuv::get_AS(), main::CommonAssetBundleName::Common(),
+    // The handbook box, in the boxes' bundle where the fighter cards look:
+    // its templates hidden, a fighter's way lines made from them under the
+    // way grid.
+    if (GameObject* obj = assettest::LoadPrefab(harness, Zuv::get_AS(), main::MainAssetBundleName::BOX_UI(),
                                                 L::kHandBookBoxPrefab))
     {
         auto* box = obj->GetComponent<main::FighterHandBookBoxController>();
@@ -134,7 +140,7 @@ int RunPrefabs()
 }
 }  // namespace tipprefabs
 
-TEST(TipPrefabs, TheSharedWidgetsBundleCarriesTheTipsAndTheHandbookBoxWired)
+TEST(TipPrefabs, TheSharedWidgetsCarryTheTipsAndTheBoxesTheHandbookBoxWired)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(tipprefabs::RunPrefabs()), ::testing::ExitedWithCode(0), "");
