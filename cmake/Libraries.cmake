@@ -1448,15 +1448,17 @@ ludra_library(zuv_manor
     vask/zuv/manor
   DEPS ludra_kelto zuv_core zuv_fiber zuv_context zuv_player_events)
 
-# Red dots (vask.zuv.contentTip): the notice kinds and their checks, the two
-# loops over them and the reminder reply.
+# Red dots (vask.zuv.contentTip): the notice kinds and their checks (over the
+# shops, the campaign, the treasure boxes and the fighters), the two loops
+# over them and the reminder reply.
 ludra_library(zuv_content_tip
   FOLDERS
     vask/zuv/contentTip
   PUBLIC
     vask/zuv/contentTip
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
-       zuv_context zuv_main_shared zuv_manor zuv_mission zuv_activity zuv_util vask_dto)
+       zuv_context zuv_main_shared zuv_manor zuv_mission zuv_activity zuv_util vask_dto zuv_shop zuv_campaign
+       zuv_treasurebox zuv_fighter)
 
 # The activity screens (vask.zuv.activity): the hub with its tab buttons,
 # red dots and counters, the announcement board, the switch tab, the sign-in

@@ -1452,6 +1452,50 @@ T* ShownOne()
     return nullptr;
 }
 
+// --- The city's red dots: each building's dot as it shows and goes, a line
+// --- in the player's log ("Red dot: the Shop building's dot shows"), which
+// --- the roads that wait for a dot and their tests read.
+struct RedDot
+{
+    std::string building;
+    bool shown = false;
+};
+std::vector<RedDot> gRedDots;
+
+// Whether the building's dot was last seen shown.
+bool RedDotShows(const std::string& building)
+{
+    for (const RedDot& dot : gRedDots)
+        if (dot.building == building)
+            return dot.shown;
+    return false;
+}
+
+void NoteTheCitysRedDots()
+{
+    Kelto::Array<vask::zuv::manor::ManorController*>* cities =
+        LudraEngine::Object::FindObjectsOfType<vask::zuv::manor::ManorController>();
+    vask::zuv::manor::ManorController* city = cities != nullptr && cities->get_Length() > 0 ? (*cities)[0].Get() : nullptr;
+    auto* buildings = city != nullptr ? city->buildingList.Get() : nullptr;
+    for (int32_t i = 0; buildings != nullptr && i < buildings->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* building = buildings->get_Item(i);
+        auto* controller = building != nullptr ? building->GetComponent<vask::zuv::manor::BuildingController>() : nullptr;
+        if (controller == nullptr)
+            continue;
+        LudraEngine::GameObject* dot = controller->redPoint;
+        const bool shown = dot != nullptr && LudraEngine::Object::op_Implicit(dot) && dot->get_activeSelf();
+        const std::string name = building->get_name()->ToUTF8();
+        auto seen = std::find_if(gRedDots.begin(), gRedDots.end(), [&](const RedDot& d) { return d.building == name; });
+        if (seen == gRedDots.end())
+            seen = gRedDots.insert(gRedDots.end(), RedDot{name, false});
+        if (seen->shown == shown)
+            continue;
+        seen->shown = shown;
+        Note("Red dot: the %s building's dot %s", name.c_str(), shown ? "shows" : "goes");
+    }
+}
+
 // How far, in points, the object lies beyond the screen's sides with a
 // margin (negative: left of it); 0 when it shows.
 float OffTheScreenBy(LudraEngine::GameObject* target)
@@ -2103,10 +2147,14 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("star ranking closed");
     }
-    default:
+    case 12:
         if (map != nullptr)
             return;
-        PrintRoadStep("back in the city");
+        return step("back in the city");
+    default:
+        // The claimed box's dot goes at the red dots' next check.
+        if (RedDotShows(kCampaignBuildingName))
+            return;
         gRoad.step = RoadStep::DONE;
         gRoad.framesAtEnd = gFrames;
         return;
@@ -2138,6 +2186,10 @@ void WalkTheFirstBattleRoad(double now)
                                   : gRoad.kind == RoadKind::EXPEDITION       ? RoadStep::EXPEDITION
                                   : gRoad.kind == RoadKind::CAMPAIGN_SCREENS ? RoadStep::SCREENS
                                                                              : RoadStep::MAP;
+            // The campaign screens' player sees the campaign's red dot (a
+            // star box due) before going in to claim it.
+            if (gRoad.kind == RoadKind::CAMPAIGN_SCREENS && !RedDotShows(name))
+                return;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(name));
             if (!SeenLongEnough(building, name) || DragTheCityTowards(building, now))
                 return;
@@ -3522,6 +3574,9 @@ void WalkTheShopsRoad(double now)
             return;
         case ShopsStep::CITY:
         {
+            // The shop's refreshed goods show its dot before the player goes in.
+            if (!RedDotShows(kShopBuildingName))
+                return;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kShopBuildingName));
             if (!SeenLongEnough(building, kShopBuildingName) || DragTheCityTowards(building, now))
                 return;
@@ -3597,6 +3652,9 @@ void WalkTheShopsRoad(double now)
             return;
         case ShopsStep::BOX_CITY:
         {
+            // The shop looked at, its dot goes; the free draw shows the boxes'.
+            if (RedDotShows(kShopBuildingName) || !RedDotShows(kBoxBuildingName))
+                return;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kBoxBuildingName));
             if (!SeenLongEnough(building, kBoxBuildingName) || DragTheCityTowards(building, now))
                 return;
@@ -3658,6 +3716,9 @@ void WalkTheShopsRoad(double now)
             return;
         case ShopsStep::TOTEM_CITY:
         {
+            // The free draw taken, the boxes' dot goes.
+            if (RedDotShows(kBoxBuildingName))
+                return;
             LudraEngine::GameObject* building = LudraEngine::GameObject::Find(Kelto::Str(kTotemBuildingName));
             if (!SeenLongEnough(building, kTotemBuildingName) || DragTheCityTowards(building, now))
                 return;
@@ -4287,6 +4348,7 @@ enum class WareStep
     AUTO_SELECT,
     ENCHANT,
     ENCHANTED,
+    DOT_GONE,
 };
 struct WareRoad
 {
@@ -4365,7 +4427,9 @@ void WalkTheWareRoad(double now)
         switch (gWare.step)
         {
         case WareStep::MENU:
-            if (PressNamed(kMenuButtonName, "the menu button", now))
+            // The ware dot (an empty slot the crown fits) shows on the
+            // smelter before the player goes to fill it.
+            if (RedDotShows(kSmelterBuildingName) && PressNamed(kMenuButtonName, "the menu button", now))
             {
                 gWare.menuAt = gFrames;
                 gWare.step = WareStep::ENTRY;
@@ -4501,10 +4565,16 @@ void WalkTheWareRoad(double now)
                 return;
             PrintWareStep("enchanted: " + std::to_string(gWare.expBefore) + " -> " + std::to_string(crown->Ware->QltyExp) + " of " +
                           std::to_string(crown->Ware->MaxQltyExp));
+            gWare.step = WareStep::DOT_GONE;
+            return;
+        }
+        case WareStep::DOT_GONE:
+            // The crown worn, the dot goes at the red dots' next check.
+            if (RedDotShows(kSmelterBuildingName))
+                return;
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;
-        }
         }
     }
     catch (const Kelto::ScriptThrow&)
@@ -4900,6 +4970,7 @@ enum class ArenaScreensStep
     SHARED,
     RECORDS_CLOSED,
     RULES,
+    DOT_GONE,
 };
 ArenaScreensStep gArenaScreens = ArenaScreensStep::CITY;
 
@@ -5057,8 +5128,10 @@ void WalkTheArenaScreensRoad(double now)
         }
         case ArenaScreensStep::RANKS_CLOSED:
         {
+            // A lost rank the reminder told of shows the arena's dot before
+            // the player opens the records.
             auto* arena = ShownOne<ColosseoController>();
-            if (ShownOne<ColosseoRankPanelController>() != nullptr || arena == nullptr ||
+            if (ShownOne<ColosseoRankPanelController>() != nullptr || arena == nullptr || !RedDotShows(kArenaBuildingName) ||
                 !SeenLongEnough(arena->fightRecordBtn, "the record button"))
                 return;
             if (PressOn(arena->fightRecordBtn, "the record button", now))
@@ -5123,10 +5196,16 @@ void WalkTheArenaScreensRoad(double now)
             if (rules == nullptr || LabelText(rules->rankLabel).empty())
                 return;
             PrintArenaStep("the rules: " + WithoutMarkup(LabelText(rules->rankLabel)) + " " + ShownAwards(rules->awardList));
+            gArenaScreens = ArenaScreensStep::DOT_GONE;
+            return;
+        }
+        case ArenaScreensStep::DOT_GONE:
+            // The records seen, the arena's dot goes at the red dots' next check.
+            if (RedDotShows(kArenaBuildingName))
+                return;
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;
-        }
         }
     }
     catch (const Kelto::ScriptThrow&)
@@ -5483,6 +5562,7 @@ void TapTheLoginScreen(double now)
     }
     if (gLogin.entered)
     {
+        NoteTheCitysRedDots();
         WalkTheFirstBattleRoad(now);
         WalkTheFightersRoad(now);
         WalkTheInventoryRoad(now);

@@ -37,3 +37,10 @@ player_console_problem() {
   fi
   return 0
 }
+
+# What a city building's red dot did on the road, from the player's log:
+# its changes in order, comma-separated ("shows,goes").
+#   red_dots <log> <building>
+red_dots() {
+  sed -n "s/^Red dot: the $2 building's dot //p" "$1" | paste -sd, -
+}

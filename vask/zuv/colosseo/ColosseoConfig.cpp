@@ -55,6 +55,7 @@ void ColosseoConfig::ConfigSOHandler()
     Config::ConfigSOHandler();
     Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ColosseoSOHandler>());
     ColosseoSOHandler::InstallAlterStep();
+    ColosseoSOHandler::InstallContentTip();
 }
 
 void ColosseoConfig::ConfigView()

@@ -8,6 +8,7 @@
 #include "vask/dto/ColosseoRankAlertDTO.h"
 #include "vask/dto/LuckyGuyDTO.h"
 #include "vask/dto/LuckyGuyRankDTO.h"
+#include "vask/dto/RemindDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -16,6 +17,7 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/colosseo/Colosseo.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
 #include "vask/zuv/ranking/Ranking.h"
 
@@ -43,6 +45,27 @@ void ColosseoSOHandler::OnInit()
               succeed);
     AddListen(Service::OPERATION_ID_GetColosseoDynamicLog, Callback::Bind<&ColosseoSOHandler::GetRecordHandler>(this),
               succeed);
+    AddListen(server::PlayerService::OPERATION_ID_CheckRemind, Callback::Bind<&ColosseoSOHandler::CheckRemindHandler>(this),
+              succeed);
+}
+
+void ColosseoSOHandler::CheckRemindHandler(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    auto* remind = response->GetDTO<dto::RemindDTO>();
+    auto* records = DomainUtil::GD<ColosseoRecordOwner>();
+    if (remind != nullptr && records != nullptr && remind->get_colosseoNewRecordTime() > records->LastOpenTime)
+        ColosseoEventsEx::GetOnColosseoNewRecord()->Trigger(this, NoArgs());
+}
+
+void ColosseoSOHandler::InstallContentTip()
+{
+    using contentTip::ZuvContentTipTypes;
+    ZuvContentTipTypes::GetCheckMap()->set_Item(contentTip::ContentTipType::COLOSSEO, ZuvContentTipTypes::Check::FromLambda([] {
+        auto* records = DomainUtil::GD<ColosseoRecordOwner>();
+        return records != nullptr && records->HasNewRecord();
+    }));
 }
 
 void ColosseoSOHandler::EnterColosseoHandler(basal::ZuvResponse* response)

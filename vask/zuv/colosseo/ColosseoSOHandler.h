@@ -1,6 +1,7 @@
 // The arena's operation handler: the enter, refresh, clear-cool-down,
 // lucky-ranking and records replies (successful ones only) refill the arena
-// owners and fire their events; the factories build the arena's players and
+// owners and fire their events, and the reminder's arena part asks for the
+// records when a newer one waits; the factories build the arena's players and
 // records from the server's messages and from a ranking entry. The rank
 // change of a reply's alteration block is announced, not stored.
 #pragma once
@@ -39,6 +40,9 @@ public:
     KELTO_METHOD_DECL(void, KillCDHandler, (basal::ZuvResponse* response));
     KELTO_METHOD_DECL(void, GetLuckyRankingHandler, (basal::ZuvResponse* response));
     KELTO_METHOD_DECL(void, GetRecordHandler, (basal::ZuvResponse* response));
+    // The reminder's arena part: a record newer than the record list's last
+    // opening raises OnColosseoNewRecord.
+    KELTO_METHOD_DECL(void, CheckRemindHandler, (basal::ZuvResponse* response));
     // Empties the opponents; with a list, refills them in reply order and
     // fires OnColosseoChange.
     KELTO_METHOD_DECL(void, UpdateColosseoPlayer, (dto::ColosseoOpponentListDTO* list));
@@ -55,5 +59,7 @@ public:
     // with the message as sender.
     static void InstallAlterStep();
     static void ApplyRankAlter(System::Object* message);
+    // The arena's red dot: a record newer than the record list's last opening.
+    static void InstallContentTip();
 };
 }  // namespace vask::zuv::colosseo

@@ -27,6 +27,7 @@
 #include "vask/dto/ColosseoRankAlertDTO.h"
 #include "vask/dto/LuckyGuyDTO.h"
 #include "vask/dto/LuckyGuyRankDTO.h"
+#include "vask/dto/RemindDTO.h"
 #include "vask/dto/BaseDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -37,6 +38,7 @@
 #include "vask/zuv/colosseo/ColosseoConfig.h"
 #include "vask/zuv/colosseo/ColosseoEvents.h"
 #include "vask/zuv/colosseo/ColosseoSOHandler.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/ranking/Ranking.h"
 
@@ -382,6 +384,40 @@ TEST_F(ColosseoTest, LuckyRankingsAndRecordsAreReplacedOnlyByTheListsARepliesCar
     EXPECT_EQ(records->recordList->get_Count(), 3);
     records->ClearRecords();
     EXPECT_FALSE(records->HasNewRecord());
+}
+
+TEST_F(ColosseoTest, TheRemindersArenaPartAnnouncesANewerRecordAndTheRedDotShowsANewDownRank)
+{
+    int announced = 0;
+    Kelto::Handle<ColosseoEventsEx::E::Handler> onNew(
+        ColosseoEventsEx::E::Handler::FromLambda([&](ColosseoEventsEx::E::Info*) { ++announced; }));
+    ColosseoEventsEx::GetOnColosseoNewRecord()->Add(onNew.Get());
+    records->LastOpenTime = 500;
+    for (auto [time, newer] : {std::pair{int64_t{501}, 1}, std::pair{int64_t{500}, 0}, std::pair{int64_t{0}, 0}})
+    {
+        auto* remind = Kelto::New<dto::RemindDTO>();
+        remind->set_colosseoNewRecordTime(time);
+        announced = 0;
+        handler->CheckRemindHandler(Reply(remind));
+        EXPECT_EQ(announced, newer) << time;
+    }
+    handler->CheckRemindHandler(Reply(Kelto::New<dto::RemindDTO>(), 101));
+    EXPECT_EQ(announced, 0) << "a failed reminder";
+    ColosseoEventsEx::GetOnColosseoNewRecord()->Remove(onNew.Get());
+
+    // The arena's red dot: a lost rank newer than the record list's last opening.
+    using vask::zuv::contentTip::ContentTipType;
+    using vask::zuv::contentTip::ZuvContentTipTypes;
+    ColosseoSOHandler::InstallContentTip();
+    EXPECT_FALSE(ZuvContentTipTypes::IsShowTip(ContentTipType::COLOSSEO));
+    auto* logs = Kelto::New<dto::ColosseoDynamicLogListDTO>();
+    logs->set_dynamics(Kelto::New<System::Collections::Generic::List<dto::ColosseoDynamicLogDTO*>>());
+    logs->get_dynamics()->Add(Log(600, 5, 9, false));
+    handler->GetRecordHandler(Reply(logs));
+    EXPECT_TRUE(ZuvContentTipTypes::IsShowTip(ContentTipType::COLOSSEO));
+    records->LastOpenTime = 600;
+    EXPECT_FALSE(ZuvContentTipTypes::IsShowTip(ContentTipType::COLOSSEO));
+    ZuvContentTipTypes::checkShowTipMap = nullptr;
 }
 
 TEST_F(ColosseoTest, ARankChangeOfTheBlockIsAnnouncedWithItsAwardAndARankedPlayerHasNoEntry)

@@ -1,6 +1,7 @@
 #include "vask/zuv/contentTip/ContentTip.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -15,11 +16,16 @@
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionTypes.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/treasurebox/TreasureBox.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/LocalData.h"
 
@@ -75,6 +81,29 @@ void AddActivityCheck(ZuvContentTipTypes::CheckMap* map, ContentTipType type, ac
     map->set_Item(type, ZuvContentTipTypes::Check::FromLambda([kind] { return activity::ActivityTypes::IsShowTip(kind); }));
 }
 
+void AddShopCheck(ZuvContentTipTypes::CheckMap* map, ContentTipType type, shop::ShopType shop)
+{
+    map->set_Item(type, ZuvContentTipTypes::Check::FromLambda(
+                            [shop] { return ZuvContentTipTypes::CheckShopRefresh(static_cast<int32_t>(shop)); }));
+}
+
+// The exchange shops, in the order their refresh is asked: the first that
+// has refreshed goods shows the dot.
+constexpr shop::ShopType kExchangeShops[] = {shop::ShopType::COLOSSEO, shop::ShopType::EXPEDITION, shop::ShopType::TOTEM,
+                                            shop::ShopType::UNION};
+
+// Whether a fighter of the kinds, in that order, has a tip (wares: a ware tip).
+bool FighterTips(std::initializer_list<basal::domain::FighterType> kinds, bool wares)
+{
+    auto* roster = basal::domain::DomainUtil::GD<fighter::FighterOwner>();
+    if (roster == nullptr)
+        return false;
+    auto* types = Kelto::New<fighter::FighterOwner::Types>();
+    for (basal::domain::FighterType kind : kinds)
+        types->Add(kind);
+    return wares ? roster->HasWareTips(types) : roster->HasTips(types);
+}
+
 System::String* KeyOf(ContentTipType type)
 {
     return util::Enums::GetName(type);
@@ -87,7 +116,28 @@ ZuvContentTipTypes::CheckMap* ZuvContentTipTypes::GetCheckMap()
     {
         auto* map = Kelto::New<CheckMap>();
         map->set_Item(T::DEFAULT, Check::FromLambda([] { return false; }));
+        AddShopCheck(map, T::NORMAL, shop::ShopType::NORMAL);
+        AddShopCheck(map, T::BLACK, shop::ShopType::BLACK);
+        AddShopCheck(map, T::MYSTICAL, shop::ShopType::MYSTICAL);
+        map->set_Item(T::EXCHANGE, Check::FromLambda([] {
+            for (shop::ShopType shop : kExchangeShops)
+                if (CheckShopRefresh(static_cast<int32_t>(shop)))
+                    return true;
+            return false;
+        }));
+        map->set_Item(T::CAMPAIGN_BOX, Check::FromLambda([] {
+            auto* campaign = basal::domain::DomainUtil::GD<campaign::CampaignOwner>();
+            return campaign != nullptr && campaign->HasBoxAwardGained();
+        }));
         map->set_Item(T::CAMPAIGN_BOX_ELITE, Check::FromLambda([] { return false; }));
+        map->set_Item(T::TREASURE_BOX, Check::FromLambda([] {
+            auto* boxes = basal::domain::DomainUtil::GD<treasurebox::TreasureBoxOwner>();
+            return boxes != nullptr && boxes->HasFree();
+        }));
+        using F = basal::domain::FighterType;
+        map->set_Item(T::WARE, Check::FromLambda([] { return FighterTips({F::LORD, F::GENERAL}, true); }));
+        map->set_Item(T::GENERAL, Check::FromLambda([] { return FighterTips({F::GENERAL, F::LORD}, false); }));
+        map->set_Item(T::TOTEM, Check::FromLambda([] { return FighterTips({F::TOTEM}, false); }));
         map->set_Item(T::DAILY_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::DAILY); }));
         map->set_Item(T::GOAL_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::GOAL); }));
         map->set_Item(T::ACTIVITY, Check::FromLambda([] {
@@ -113,6 +163,12 @@ ZuvContentTipTypes::CheckMap* ZuvContentTipTypes::GetCheckMap()
     return checkShowTipMap;
 }
 
+bool ZuvContentTipTypes::CheckShopRefresh(int32_t shopType)
+{
+    auto* shops = basal::domain::DomainUtil::GD<shop::ShopOwner>();
+    return shops != nullptr && shops->HasRefresh(static_cast<shop::ShopType>(shopType));
+}
+
 bool ZuvContentTipTypes::IsShowTip(ContentTipType type)
 {
     Check* check = nullptr;
@@ -125,7 +181,7 @@ bool ZuvContentTipTypes::IsShowTip(ContentTipType type)
         told->Add(type);
         System::String* name = util::Enums::GetName(type);
         LudraEngine::Debug::Log(Kelto::Str((name != nullptr ? name->ToUTF8() : std::to_string(static_cast<int32_t>(type))) +
-                                           " has no red-dot check (its owner is not built yet): not shown"));
+                                           " has no red-dot check: not shown"));
     }
     return false;
 }
@@ -261,10 +317,8 @@ void ContentTipSOHandler::CheckRemindHandler(basal::ZuvResponse* response)
 void ContentTipSOHandler::ApplyRemind(dto::RemindDTO* remind)
 {
     Kelto::NotNull(remind);
-    // The chat and mail modules read the reply's chat and mail parts
-    // themselves. The arena's records have no owner yet: their part waits.
-    if (remind->get_colosseoNewRecordTime() != 0)
-        LudraEngine::Debug::Log(Kelto::Str("The reminder's arena part waits for its owner"));
+    // The chat, arena and mail modules, which sit above this one, read the
+    // reply's chat, arena and mail parts themselves.
     if (auto* activities = basal::domain::DomainUtil::GD<manor::ManorActivityOwner>())
     {
         activities->SetOpen(manor::ManorMenuType::UNION_FEAST, remind->get_unionFeast());

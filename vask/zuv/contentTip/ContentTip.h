@@ -4,8 +4,9 @@
 // account's local data and fires onContentTip when a state changes; the
 // other sends the reminder request at the owner's interval and feeds the
 // reply to the mail, chat, arena and guild domains. Neither runs during a
-// battle. A kind whose owner is not built has no check: it is logged once
-// and counts as not shown.
+// battle. The chat, mail and arena modules, which sit above this library,
+// put their kinds' checks in the table themselves; a kind without a check
+// is logged once and counts as not shown.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +68,10 @@ public:
     using Told = System::Collections::Generic::List<ContentTipType>;
     // Asked anew on every call; a kind without a check is logged (once) and false.
     KELTO_METHOD_DECL(static bool, IsShowTip, (ContentTipType type));
-    // The kinds whose checks can run today: DEFAULT and CAMPAIGN_BOX_ELITE
-    // (never shown), the two mission kinds and the activity kinds.
+    // The shop of the type has refreshed goods (false without a shop owner).
+    KELTO_METHOD_DECL(static bool, CheckShopRefresh, (int32_t shopType));
+    // Every kind's check but those the chat, mail, arena and campaign
+    // screens install (CHAT, MAIL, COLOSSEO, CAMPAIGN_BOX_NORMAL).
     static CheckMap* GetCheckMap();
     KELTO_STATIC_MEMBER(CheckMap*, checkShowTipMap);
     KELTO_STATIC_MEMBER(Told*, told);
@@ -127,9 +130,9 @@ public:
     KELTO_MEMBER(float, requestTime);
 };
 
-// The reminder reply's effects: the guild's two timed entries of the city;
-// the chat, arena and mail owners are not built yet, and their parts are
-// logged when the reply carries them.
+// The reminder reply's effects: the guild's two timed entries of the city.
+// Its chat, arena and mail parts are the chat, arena and mail modules' own
+// listeners' to the same reply (those modules sit above this library).
 class ContentTipSOHandler : public basal::SOHandler
 {
     KELTO_SCRIPT_CLASS(basal::SOHandler)

@@ -1,6 +1,7 @@
 // Red dots: a pass checks every kind a frame each and fires only on change,
 // so a flip and a flip back fire twice in two passes; the kinds that never
 // show never fire; a battle holds the pass; kinds without a check are false;
+// the shop kinds follow their shops' refresh, the exchange kind any of four;
 // the stored states read back; the reminder's interval and the guild's two
 // entries from its reply.
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/shop/ShopTypes.h"
 #include "vask/zuv/util/LocalData.h"
 
 using namespace vask::zuv::contentTip;
@@ -113,6 +116,36 @@ TEST_F(ContentTipTest, KindsWithoutACheckAreNotShownAndStoredStatesReadBack)
     {
         Zuv::LocalData->SetString(Kelto::Str("CHAT"), Kelto::Str(text));
         EXPECT_FALSE(ContentTipOwner::GetLoacalTip(ContentTipType::CHAT)) << text;
+    }
+}
+
+TEST_F(ContentTipTest, TheShopKindsFollowTheirShopsRefreshAndExchangeAnyExchangeShops)
+{
+    using T = ContentTipType;
+    using vask::zuv::shop::ShopType;
+    // Without their owners the kinds this library checks answer false, and
+    // none is taken for a kind without a check.
+    for (T kind : {T::NORMAL, T::BLACK, T::MYSTICAL, T::EXCHANGE, T::CAMPAIGN_BOX, T::TREASURE_BOX, T::WARE, T::GENERAL, T::TOTEM})
+        EXPECT_FALSE(ZuvContentTipTypes::IsShowTip(kind)) << static_cast<int32_t>(kind);
+    EXPECT_FALSE(testlog::Contains("has no red-dot check"));
+
+    auto* shops = host.Register(Kelto::New<vask::zuv::shop::ShopOwner>());
+    struct Case
+    {
+        ShopType refreshed;
+        T shown;
+    };
+    const Case cases[] = {{ShopType::NORMAL, T::NORMAL},     {ShopType::BLACK, T::BLACK},      {ShopType::MYSTICAL, T::MYSTICAL},
+                          {ShopType::COLOSSEO, T::EXCHANGE}, {ShopType::EXPEDITION, T::EXCHANGE}, {ShopType::TOTEM, T::EXCHANGE},
+                          {ShopType::UNION, T::EXCHANGE}};
+    for (const Case& c : cases)
+    {
+        for (const Case& other : cases)
+            shops->SetRefresh(other.refreshed, false);
+        shops->SetRefresh(c.refreshed, true);
+        for (T kind : {T::NORMAL, T::BLACK, T::MYSTICAL, T::EXCHANGE})
+            EXPECT_EQ(ZuvContentTipTypes::IsShowTip(kind), kind == c.shown)
+                << static_cast<int32_t>(c.refreshed) << " refreshed, kind " << static_cast<int32_t>(kind);
     }
 }
 

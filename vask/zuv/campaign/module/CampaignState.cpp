@@ -512,6 +512,15 @@ bool CampaignOwner::HasCurrCampaignBoxAwardGained()
     return chapter != nullptr && chapter->HasBoxAwardGained();
 }
 
+bool CampaignOwner::HasBoxAwardGained()
+{
+    Chapters* chapters = GetCampaignChapterList(CampaignParam->CurrCampaignType);
+    for (int32_t i = 0, n = chapters->get_Count(); i < n; ++i)
+        if (chapters->get_Item(i)->HasBoxAwardGained())
+            return true;
+    return false;
+}
+
 bool CampaignOwner::IsAllPassByCurrChapter()
 {
     CampaignChapter* chapter = GetCurrCampaignChapter();

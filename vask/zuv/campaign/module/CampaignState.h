@@ -260,6 +260,8 @@ public:
     KELTO_METHOD_DECL(int32_t, GetCurPassTotalStarNum, (CampaignType type));
     // The current chapter has a claimable box.
     KELTO_METHOD_DECL(bool, HasCurrCampaignBoxAwardGained, ());
+    // Some chapter of the current type has a claimable box.
+    KELTO_METHOD_DECL(bool, HasBoxAwardGained, ());
     KELTO_METHOD_DECL(bool, IsAllPassByCurrChapter, ());
     // The player's level reaches the next chapter's limit (the current
     // chapter's while the next one is not held); false without a next chapter.

@@ -151,6 +151,21 @@ TEST_F(CampaignStateTest, StarsCountBossLevelsOnlyAndBoxesOpenAtTheirThresholds)
     EXPECT_EQ(Chapter(4, {})->GetTotalStarNum(), 0) << "a chapter without levels has no thresholds";
 }
 
+TEST_F(CampaignStateTest, TheOwnerFindsAClaimableBoxInAnyChapterOfTheShownType)
+{
+    owner->SetCampaginChapter(CampaignType::NORMAL, ChapterOne({BattleMark::C}));
+    EXPECT_FALSE(owner->HasBoxAwardGained());
+    CampaignChapter* later = Chapter(2, {});
+    auto* box = Kelto::New<CampaignChapterBoxInfo>();
+    box->StarNum = 0;  // reached with no star
+    later->SetCampaignBoxInfoList(box);
+    owner->SetCampaginChapter(CampaignType::NORMAL, later);
+    EXPECT_TRUE(owner->HasBoxAwardGained());
+    EXPECT_FALSE(owner->HasCurrCampaignBoxAwardGained()) << "the shown chapter, 1, has none";
+    owner->CampaignParam->CurrCampaignType = CampaignType::ELITE;
+    EXPECT_FALSE(owner->HasBoxAwardGained()) << "no elite chapter is held";
+}
+
 TEST_F(CampaignStateTest, BoxThresholdsOutOfOrderAreSortedWithAWarning)
 {
     host.AddTable("Unsorted", R"({"ModelList":[{"ID":1004000301,"Alias":"l31","Chapter":3,"Section":1,)"
