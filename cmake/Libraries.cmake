@@ -1758,7 +1758,7 @@ ludra_library(zuv_game_entry
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_manor_ui zuv_manor_header zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity zuv_player zuv_main_icon zuv_player_events zuv_campaign zuv_formation
        zuv_main_boxes zuv_role zuv_main_common_icon zuv_player_screens zuv_drama zuv_guide
-  TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union ludra_screen_harness)
+  TEST_DEPS zuv_fighter_model zuv_colosseo zuv_expedition zuv_trial zuv_totemsecret zuv_union zuv_mail ludra_screen_harness)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

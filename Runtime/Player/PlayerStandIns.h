@@ -1,6 +1,8 @@
-// The player's view of subsystems that are not built yet: the global and
-// level managers that only need to exist. Each sits behind the name the engine uses for it, so
-// that the real subsystem replaces it without changing the callers.
+// The player's stand-ins for managers whose own library a binary may not
+// link (the assembly manager's, without the script bridge), and the global
+// and level managers that only need to exist. Each sits behind the name the
+// engine uses for it, so that the real manager, where it is linked, replaces
+// it without changing the callers.
 #pragma once
 
 #include <cstdint>

@@ -33,11 +33,16 @@ dto::WithAlterDTO* Block(System::Object* message)
     return dynamic_cast<dto::WithAlterDTO*>(message);
 }
 
-// A member whose owner is not built yet is said, never dropped silently.
+// A member whose owner is not registered (its module's configuration did
+// not run) is said, never dropped silently.
 void MemberWaits(const char* member, const char* owner)
 {
-    LudraEngine::Debug::LogWarning(Kelto::Str(std::string("alteration block: ") + member + " is not applied: " +
-                                              owner + " is not built yet"));
+    std::string warning = "alteration block: ";
+    warning += member;
+    warning += " is not applied: ";
+    warning += owner;
+    warning += " is not registered";
+    LudraEngine::Debug::LogWarning(Kelto::Str(warning));
 }
 System::String* Refused(const std::string& what)
 {

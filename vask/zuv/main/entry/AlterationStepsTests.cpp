@@ -28,6 +28,7 @@
 #include "vask/zuv/expedition/ExpeditionSync.h"
 #include "vask/zuv/fighter/module/FighterEvents.h"
 #include "vask/zuv/fighter/module/FighterReceiveManager.h"
+#include "vask/zuv/mail/MailModule.h"
 #include "vask/zuv/main/entry/AlterationSteps.h"
 #include "vask/zuv/player/events/PlayerEvents.h"
 #include "vask/zuv/shop/ShopOwner.h"
@@ -218,7 +219,7 @@ TEST_F(FighterAlterationsTest, ABlockNamingAFighterNotOwnedOrACountBelowZeroIsRe
     EXPECT_EQ(DTOHandler::Refusal(Kelto::New<dto::VipDTO>()), nullptr) << "a block of nothing the checks read";
 }
 
-TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
+TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlot)
 {
     Kelto::Array<DTOHandler::Step*>* saved = DTOHandler::steps;
     Kelto::Array<DTOHandler::Check*>* savedChecks = DTOHandler::checks;
@@ -232,6 +233,7 @@ TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
     vask::zuv::trial::TrialOwner::InstallAlterStep();
     vask::zuv::totemsecret::TotemSecretOwner::InstallAlterStep();
     vask::zuv::union_::UnionWarSync::InstallAlterSteps();
+    vask::zuv::mail::MailConfig::InstallAlterStep();
     std::vector<int32_t> empty;
     int32_t filled = 0;
     for (int32_t i = 0; i < DTOHandler::STEP_COUNT; ++i)
@@ -243,7 +245,6 @@ TEST(AlterationSlotsTest, EveryOwnersStepsTogetherFillEverySlotButTheNewMails)
     }
     DTOHandler::steps = saved;
     DTOHandler::checks = savedChecks;
-    EXPECT_EQ(filled, 21);
-    // The mail module, which announces new mail, is not built yet.
-    EXPECT_EQ(empty, (std::vector<int32_t>{14}));
+    EXPECT_EQ(filled, 22);
+    EXPECT_EQ(empty, std::vector<int32_t>{});
 }

@@ -43,12 +43,16 @@ namespace
 {
 using basal::domain::DomainUtil;
 
-// A section whose owner is not built yet says so, once per run, rather than
-// dropping the player's data without a word.
+// A section whose owner is not registered (its module's configuration did
+// not run) says so rather than dropping the player's data without a word.
 void SectionWaits(const char* section, const char* owner)
 {
-    LudraEngine::Debug::LogWarning(Kelto::Str(std::string("game data: the ") + section + " section is skipped: " +
-                                              owner + " is not built yet"));
+    std::string warning = "game data: the ";
+    warning += section;
+    warning += " section is skipped: ";
+    warning += owner;
+    warning += " is not registered";
+    LudraEngine::Debug::LogWarning(Kelto::Str(warning));
 }
 }  // namespace
 

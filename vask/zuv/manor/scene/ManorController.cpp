@@ -186,13 +186,15 @@ bool BuildingController::AnnounceTap()
     ManorEvents::get_INS()->onBuildingClick->Trigger(this, BuildingClickArgs::Create(BuildingInfo::Create(id)));
     if (views != nullptr && views->get_OpenRequests() != asked)
         return true;
-    // A module that answers this building comes later: its screen is not
-    // there to open.
+    // Every building's module answers its tap with a screen: a tap nothing
+    // answers is a module missing from this run's configuration.
     basal::domain::FuncSysModel* rule = FunctionRow(funcSysType);
-    const std::string screen = rule != nullptr && rule->get_Desc() != nullptr ? rule->get_Desc()->ToUTF8() + " screen" : "screen";
-    LudraEngine::Debug::LogWarning(Kelto::Str("A tap on the " + get_gameObject()->get_name()->ToUTF8() + " building would open its " +
-                                              screen + " (function " + std::to_string(funcSysType) +
-                                              "), which is not built yet"));
+    std::string warning = "A tap on the ";
+    warning += get_gameObject()->get_name()->ToUTF8();
+    warning += " building (";
+    warning += rule != nullptr && rule->get_Desc() != nullptr ? rule->get_Desc()->ToUTF8() + ", " : std::string();
+    warning += "function " + std::to_string(funcSysType) + ") opened nothing: no module answers it";
+    LudraEngine::Debug::LogWarning(Kelto::Str(warning));
     return false;
 }
 
@@ -257,7 +259,7 @@ void ManorController::Init()
     }
     if (basal::domain::DomainHost::playerLevel == nullptr)
         LudraEngine::Debug::LogWarning(
-            Kelto::Str("The city's buildings show locked: the player's level is not known (the player domain is not built yet)"));
+            Kelto::Str("The city's buildings show locked: the player's level is not known (the player domain is not registered)"));
     for (int32_t i = 0, n = buildingList->get_Count(); i < n; ++i)
         if (BuildingController* b = BuildingAt(i))
         {

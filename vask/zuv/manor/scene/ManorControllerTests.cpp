@@ -303,9 +303,9 @@ int RunPlatesAndTaps()
     const bool answered = buildings[0]->AnnounceTap();
     const bool unanswered = !buildings[1]->AnnounceTap();
     harness.Check(answered && unanswered, "only the campaign's tap asks for a screen");
-    harness.Check(testlog::Contains("A tap on the Mail building would open its screen (function 1022), which is not built yet") &&
+    harness.Check(testlog::Contains("A tap on the Mail building (function 1022) opened nothing: no module answers it") &&
                       !testlog::Contains("A tap on the Campaign building"),
-                  "the tap nothing answers names its building and its screen");
+                  "the tap nothing answers names its building and its function");
     AssetHost::runFiber = nullptr;
     return harness.Finish();
 }
