@@ -153,9 +153,8 @@ Ray Camera_CUSTOM_INTERNAL_CALL_ScreenPointToRay(ScriptingObject* self, const Ve
 // The pointer-event cast: the camera's own masks decide, never layer 2 (the
 // ignore-ray-cast layer); the script's mask is not read.
 template <class Cast>
-ScriptingObject* RaycastTry(ScriptingObject* self, const Ray& ray, float distance, Cast cast)
+ScriptingObject* RaycastTry(Camera& camera, const Ray& ray, float distance, Cast cast)
 {
-    Camera& camera = CheckedCamera(self);
     if (distance < 1.1920929e-7f)
         return nullptr;
     const Vector3f direction = ray.GetDirection();
@@ -172,21 +171,25 @@ ScriptingObject* GUILayer_CUSTOM_INTERNAL_CALL_HitTest(ScriptingObject* self, co
     return WrapperOrNull(layer.HitTest(Vector2f(screenPosition->x, screenPosition->y)));
 }
 
+// The wrapper becomes its camera before anything else, as on every internal
+// call: a destroyed camera raises even when no physics module answers.
 ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry(ScriptingObject* self, const Ray* ray, float distance, int32_t)
 {
+    Camera& camera = CheckedCamera(self);
     IRaycast* physics = GetRaycastInterface();
     if (physics == nullptr)
         return nullptr;
-    return RaycastTry(self, *ray, distance, [physics](const Ray& r, float d, uint32_t m) {
+    return RaycastTry(camera, *ray, distance, [physics](const Ray& r, float d, uint32_t m) {
         return physics->RaycastGameObject(r, d, m);
     });
 }
 ScriptingObject* Camera_CUSTOM_INTERNAL_CALL_RaycastTry2D(ScriptingObject* self, const Ray* ray, float distance, int32_t)
 {
+    Camera& camera = CheckedCamera(self);
     IPhysics2D* physics = GetIPhysics2D();
     if (physics == nullptr)
         return nullptr;
-    return RaycastTry(self, *ray, distance, [physics](const Ray& r, float d, uint32_t m) -> Ludra::GameObject* {
+    return RaycastTry(camera, *ray, distance, [physics](const Ray& r, float d, uint32_t m) -> Ludra::GameObject* {
         RaycastHit2D hit;
         if (!physics->Raycast(r, d, int(m), hit))
             return nullptr;

@@ -631,6 +631,33 @@ TEST_F(CameraBindingsTest, TwoDRayCastsAskTheHitsGameObjectAndRefuseTinyDistance
     SetIPhysics2D(before);
 }
 
+// The camera is checked before the physics interface is looked for, so a
+// destroyed camera raises whether or not a physics module is registered.
+TEST_F(CameraBindingsTest, PointerRayCastsOnADestroyedCameraRaiseWithOrWithoutPhysics)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    auto* script = Wrap<LE::Camera>(camera);
+    ASSERT_NE(script, nullptr);
+    DestroyObjectHighLevel(camera);
+    const LE::Ray forward(LE::Vector3(0, 0, 0), LE::Vector3(0, 0, 1));
+    IRaycast* before3D = GetRaycastInterface();
+    IPhysics2D* before2D = GetIPhysics2D();
+    FakeRaycast physics3D;
+    FakePhysics2D physics2D;
+    for (bool withPhysics : {false, true})
+    {
+        SetRaycastInterface(withPhysics ? &physics3D : nullptr);
+        SetIPhysics2D(withPhysics ? &physics2D : nullptr);
+        EXPECT_EQ(RaisedClass([&] { script->RaycastTry(forward, 10.0f, 0); }), "NullReferenceException")
+            << "physics " << withPhysics;
+        EXPECT_EQ(RaisedClass([&] { script->RaycastTry2D(forward, 10.0f, 0); }), "NullReferenceException")
+            << "physics " << withPhysics;
+    }
+    EXPECT_EQ(physics3D.casts + physics2D.casts, 0);
+    SetRaycastInterface(before3D);
+    SetIPhysics2D(before2D);
+}
+
 TEST_F(CameraBindingsTest, AllCamerasFillTheArrayAndTheMainCameraIsTheEnabledTaggedOne)
 {
     Camera* tagged = MakeCamera(0.0f, true);
