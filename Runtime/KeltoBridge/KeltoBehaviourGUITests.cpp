@@ -1,4 +1,7 @@
 #include "LudraEngine/GUIUtility.h"
+#include "LudraEngine/UserAuthorizationDialog.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/UserAuthorizationManager.h"
 #include "Runtime/Export/IMGUI/IMGUIBindings.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
@@ -101,6 +104,44 @@ TEST_F(KeltoBehaviourGUITest, AThrowingOnGUIIsLoggedAndLeavesTheClipsAndPointerA
     EXPECT_EQ(CountEntries("GUIClips"), 0);
     EXPECT_TRUE(GetGUIState().m_CanvasGUIState.GetStack().empty());
     EXPECT_EQ(GetGUIState().GetOnGUIDepth(), 0);
+    EXPECT_EQ(event.type, InputEvent::kUsed);
+}
+
+// While an authorization is wanted, the dialog alone gets the GUI's events:
+// it is made once, hidden, and destroyed when nothing is wanted any more.
+TEST_F(KeltoBehaviourGUITest, AWantedAuthorizationDialogTakesTheEventsFromTheBehaviours)
+{
+    UserAuthorizationManager& manager = GetUserAuthorizationManager();
+    EXPECT_EQ(manager.GetAuthorizationDialog(), nullptr);
+
+    GameObject* go = NewGameObject(true);
+    AddBehaviour(*go, Script("GUIDrawer"));
+    manager.SetRequestState(1);
+    Calls().clear();
+    InputEvent event = MouseDown(10, 20);
+    GetGUIManager().DoGUIEvent(event, true);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_NE(event.type, InputEvent::kUsed);
+
+    Ludra::Component* dialog = manager.GetAuthorizationDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(manager.GetAuthorizationDialog(), dialog);
+    auto* behaviour = static_cast<KeltoBehaviour*>(dialog);
+    EXPECT_EQ(behaviour->GetClass(), Kelto::ClassOf<LudraEngine::UserAuthorizationDialog>());
+    GameObject& holder = dialog->GetGameObject();
+    EXPECT_EQ(holder.GetHideFlags(), 1);
+    EXPECT_STREQ(holder.GetName(), "");
+    EXPECT_EQ(holder.GetComponentCount(), 2);
+    EXPECT_NE(holder.QueryComponentTransform(), nullptr);
+
+    // The record made from the engine assembly goes with the fixture.
+    m_Objects.push_back(behaviour->GetScript()->GetInstanceID());
+    const int32_t holderID = holder.GetInstanceID();
+    manager.SetRequestState(0);
+    event = MouseDown(10, 20);
+    GetGUIManager().DoGUIEvent(event, true);
+    EXPECT_EQ(Object::IDToPointer(holderID), nullptr);
+    EXPECT_EQ(Calls().size(), 2u);
     EXPECT_EQ(event.type, InputEvent::kUsed);
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -346,7 +347,14 @@ bool AddScriptComponentByName(Ludra::GameObject& gameObject, const char* classNa
     KeltoScript* script = GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(className);
     ScriptingClass* klass = script != nullptr ? script->GetClass() : nullptr;
     if (klass == nullptr)
-        return false;
+    {
+        // The engine's own behaviours (the authorization dialog) come with no
+        // stored script: their record is made from the engine assembly.
+        klass = GetBuiltinScriptingClass(className, true);
+        if (klass == nullptr || !IsScriptBehaviourClass(klass))
+            return false;
+        CreateKeltoScriptFromScriptingType(klass);
+    }
     *added = AddScriptBehaviour(gameObject, klass, error);
     return true;
 }

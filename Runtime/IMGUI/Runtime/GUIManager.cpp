@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/GameCode/UserAuthorizationManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/IMGUI/Runtime/GUIWindows.h"
@@ -296,14 +298,14 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
         return;
     GUIState& state = GetGUIState();
     state.SetEvent(event);
-    if (m_First == nullptr)
+    m_MasterState.LoadIntoGUIState(state);
+    state.BeginFrame();
+    Object* dialog = GetUserAuthorizationManager().GetAuthorizationDialog();
+    if (dialog == nullptr && m_First == nullptr)
     {
-        // No behaviour draws a GUI (and no dialog asks for one here).
         SetMouseUsed(false);
         return;
     }
-    m_MasterState.LoadIntoGUIState(state);
-    state.BeginFrame();
     InputEvent& current = state.GetCurrentEvent();
     if (CursorLocked())
         current.mousePosition = Vector2f(kLockedCursor, kLockedCursor);
@@ -313,7 +315,12 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
     m_CallList.clear();
     m_LayoutList.clear();
     m_SortedScripts.clear();
-    const bool usedWithoutLayout = CollectAndCallUnlaidOut(state);
+    // A wanted authorization dialog takes every event from the behaviours.
+    bool usedWithoutLayout = false;
+    if (dialog != nullptr)
+        m_LayoutList.push_back(GUIObjectWrapper {dialog});
+    else
+        usedWithoutLayout = CollectAndCallUnlaidOut(state);
     IMGUI::GUIWindowState* windows = state.m_MultiFrameGUIState.windows.get();
     const bool modal = windows != nullptr && windows->m_ModalWindow != nullptr;
     if (!m_LayoutList.empty())
