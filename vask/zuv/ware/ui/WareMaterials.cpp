@@ -1,6 +1,7 @@
 #include "vask/zuv/ware/ui/WareMaterials.h"
 
 #include <string>
+#include <type_traits>
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Physics.h"
@@ -92,10 +93,21 @@ void Fire(vask::core::Event<vask::core::EventArgs*, System::Object*>* event, Sys
     event->Trigger(sender, Kelto::New<vask::core::EventArgs>());
 }
 
-void SetBar(GameObject* bar, float value)
+void SetBar(vask::widgets::UISlider* slider, float value)
 {
-    if (auto* slider = ComponentOf<vask::widgets::UISlider>(bar))
+    if (slider != nullptr)
         slider->set_value(value);
+}
+
+// The component a field keeps, looked up on its object (and kept) while the
+// field is empty.
+template <class Field>
+auto* Cached(Field& field, GameObject* owner)
+{
+    using Component = std::remove_pointer_t<decltype(field.Get())>;
+    if (field == nullptr)
+        field = ComponentOf<Component>(owner);
+    return field.Get();
 }
 
 float Fraction(int64_t part, int64_t whole)
@@ -524,24 +536,105 @@ void WareBatchMaterialPanelController::OnClickCloseBtnHandler(GameObject*)
 
 // ---- WareActionController
 
+// A twin's fields by reference, under the enchanting view's names where the
+// star view's differ (its level caption, upgrade and diamond buttons and
+// preview level); every store goes through the members' own references.
+struct WareActionController::Parts
+{
+    template <class T>
+    using Field = Kelto::MemberType<void(T)>&;
+
+    Field<GameObject*> qualityLabel;
+    Field<GameObject*> expLabel;
+    Field<GameObject*> descLabel;
+    Field<GameObject*> attributeLabel1;
+    Field<GameObject*> attributeLabel2;
+    Field<GameObject*> addLabel1;
+    Field<GameObject*> addLabel2;
+    Field<GameObject*> expValue;
+    Field<GameObject*> coinCostLabel;
+    Field<GameObject*> diamondCostLabel;
+    Field<GameObject*> addExpNumLabel;
+    Field<GameObject*> closeBtn;
+    Field<GameObject*> wareIcon;
+    Field<GameObject*> progressBar1;
+    Field<GameObject*> progressBar2;
+    Field<GameObject*> grid;
+    Field<GameObject*> iconItem;
+    Field<GameObject*> scorllView;
+    Field<GameObject*> advanceBtn;
+    Field<GameObject*> autoSelectBtn;
+    Field<GameObject*> diamondAdvanceBtn;
+    Field<GameObject*> coinCostCon;
+    Field<GameObject*> diamondCostCon;
+    Field<Objects*> itemList;
+    Field<uint32_t> coroutineID;
+    Field<int64_t> currExp;
+    Field<int64_t> maxExp;
+    Field<int32_t> currMagicalQuality;
+    Field<bool> isChanged;
+    Field<vask::widgets::UIGrid*> uiGrid;
+    Field<vask::widgets::UIScrollView*> uiScrollView;
+    Field<WareIconController*> wareIconController;
+    Field<vask::widgets::UISlider*> progressBar1UIS;
+    Field<vask::widgets::UISlider*> progressBar2UIS;
+    Field<int32_t> enableVipLv;
+    Field<int32_t> canUseVipLv;
+    Field<int32_t> selectMaterialNum;
+    Field<WareBatchSelectInfo*> info;
+    Field<ware::Ware*> Ware;
+    Field<int64_t> CostNum;
+
+    template <class View>
+    static Parts Of(View& v, Field<GameObject*> level, Field<GameObject*> advance, Field<GameObject*> diamond,
+                    Field<int32_t> preview)
+    {
+        return {level,           v.expLabel,        v.descLabel,          v.attributeLabel1, v.attributeLabel2,
+                v.addLabel1,     v.addLabel2,       v.expValue,           v.coinCostLabel,   v.diamondCostLabel,
+                v.addExpNumLabel, v.closeBtn,       v.wareIcon,           v.progressBar1,    v.progressBar2,
+                v.grid,          v.iconItem,        v.scorllView,         advance,           v.autoSelectBtn,
+                diamond,         v.coinCostCon,     v.diamondCostCon,     v.itemList,        v.coroutineID,
+                v.currExp,       v.maxExp,          preview,              v.isChanged,       v.uiGrid,
+                v.uiScrollView,  v.wareIconController, v.progressBar1UIS, v.progressBar2UIS, v.enableVipLv,
+                v.canUseVipLv,   v.selectMaterialNum, v.info,             v.Ware,            v.CostNum};
+    }
+};
+
+WareActionController::Parts WareActionController::Fields()
+{
+    if (auto* enchanting = dynamic_cast<WareEnchantingActionController*>(this))
+        return Parts::Of(*enchanting, enchanting->qualityLabel, enchanting->advanceBtn, enchanting->diamondAdvanceBtn,
+                         enchanting->currMagicalQuality);
+    if (auto* star = dynamic_cast<WareUpgradeStarActionController*>(this))
+        return Parts::Of(*star, star->starLvLabel, star->upgradeStarBtn, star->diamondUpgradeBtn, star->currStarLevel);
+    Kelto::Raise<System::InvalidOperationException>("An action view is the enchanting view or the star-upgrade view");
+}
+
 void WareActionController::Start()
 {
+    Parts p = Fields();
     const int32_t twin = get_IsEnchanting() ? 0 : 1;
-    if (expLabel != nullptr)
-        Write(expLabel, L::kWareActionExpCaption[twin], ZuvColor::PALE_BLUE);
-    if (descLabel != nullptr)
-        Write(descLabel, L::kWareActionDescCaption[twin], ZuvColor::WHITE);
-    enableVipLv = Property(L::kWareEnableVipKey);
-    canUseVipLv = Property(L::kWareCanUseVipKey);
-    selectMaterialNum = Property(L::kWareSelectMaterialKey);
+    if (p.expLabel != nullptr)
+        Write(p.expLabel, L::kWareActionExpCaption[twin], ZuvColor::PALE_BLUE);
+    if (p.descLabel != nullptr)
+        Write(p.descLabel, L::kWareActionDescCaption[twin], ZuvColor::WHITE);
+    p.uiGrid = ComponentOf<vask::widgets::UIGrid>(p.grid);
+    p.uiScrollView = ComponentOf<vask::widgets::UIScrollView>(p.scorllView);
+    p.wareIconController = ComponentOf<WareIconController>(p.wareIcon);
+    p.progressBar1UIS = ComponentOf<vask::widgets::UISlider>(p.progressBar1);
+    p.progressBar2UIS = ComponentOf<vask::widgets::UISlider>(p.progressBar2);
+    p.enableVipLv = Property(L::kWareEnableVipKey);
+    p.canUseVipLv = Property(L::kWareCanUseVipKey);
+    p.selectMaterialNum = Property(L::kWareSelectMaterialKey);
 }
 
 void WareActionController::OnEnable()
 {
-    SetOnClick(closeBtn, Click::Bind<&WareActionController::OnClickCloseBtnHandler>(this));
-    SetOnClick(advanceBtn, Click::Bind<&WareActionController::OnClickAdvanceBtnHandler>(this));
-    SetOnClick(diamondAdvanceBtn, Click::Bind<&WareActionController::OnClickDiamondAdvanceBtnHandler>(this));
-    SetOnClick(autoSelectBtn, Click::Bind<&WareActionController::OnAutoSelectBtnHandler>(this));
+    Parts p = Fields();
+    SetOnClick(p.closeBtn, Click::Bind<&WareActionController::OnClickCloseBtnHandler>(this));
+    SetOnClick(p.advanceBtn, Click::Bind<&WareActionController::OnClickAdvanceBtnHandler>(this));
+    SetOnClick(p.diamondAdvanceBtn, Click::Bind<&WareActionController::OnClickDiamondAdvanceBtnHandler>(this));
+    SetOnClick(p.autoSelectBtn, Click::Bind<&WareActionController::OnAutoSelectBtnHandler>(this));
     using Plain = WareEvents::E<vask::core::EventArgs*>::Handler;
     WareEvents::get_INS()->onChangedGoodsExp->Add(Plain::Bind<&WareActionController::OnChangedGoodsHandler>(this));
     MainEvents::get_INS()->onResourceChanged->Add(
@@ -558,14 +651,21 @@ void WareActionController::OnDisable()
     WareEvents::get_INS()->onUpdate->Remove(Plain::Bind<&WareActionController::OnUpdateHandler>(this));
 }
 
+WareBatchSelectInfo* WareActionController::get_Info()
+{
+    return Fields().info;
+}
+
 void WareActionController::set_Info(WareBatchSelectInfo* value)
 {
-    info = value;
-    isChanged = true;
+    Parts p = Fields();
+    p.info = value;
+    p.isChanged = true;
 }
 
 FighterWare* WareActionController::Slot()
 {
+    WareBatchSelectInfo* info = Fields().info;
     return info != nullptr ? info->FighterWare.Get() : nullptr;
 }
 
@@ -576,19 +676,22 @@ bool WareActionController::AtMax()
 
 int32_t WareActionController::Level()
 {
-    if (Ware == nullptr)
+    ware::Ware* shown = Fields().Ware;
+    if (shown == nullptr)
         return 0;
-    return get_IsEnchanting() ? Ware->QualityID : Ware->Star;
+    return get_IsEnchanting() ? shown->QualityID : shown->Star;
 }
 
 int64_t WareActionController::Exp()
 {
-    return Ware == nullptr ? 0 : get_IsEnchanting() ? Ware->QltyExp : Ware->StarExp;
+    ware::Ware* shown = Fields().Ware;
+    return shown == nullptr ? 0 : get_IsEnchanting() ? shown->QltyExp : shown->StarExp;
 }
 
 int64_t WareActionController::MaxExp()
 {
-    return Ware == nullptr ? 0 : get_IsEnchanting() ? Ware->MaxQltyExp : Ware->MaxStarExp;
+    ware::Ware* shown = Fields().Ware;
+    return shown == nullptr ? 0 : get_IsEnchanting() ? shown->MaxQltyExp : shown->MaxStarExp;
 }
 
 int32_t WareActionController::SelectedExp()
@@ -604,9 +707,10 @@ int32_t WareActionController::PieceExp(package::Goods* goods)
 int32_t WareActionController::LimitLevel()
 {
     FighterWare* slot = Slot();
-    if (!get_IsEnchanting() || Ware == nullptr || slot == nullptr || slot->WareModel == nullptr)
+    ware::Ware* shown = Fields().Ware;
+    if (!get_IsEnchanting() || shown == nullptr || slot == nullptr || slot->WareModel == nullptr)
         return 0;
-    const int32_t next = Ware->QualityID + 1 > kTopQuality ? kTopQuality : Ware->QualityID + 1;
+    const int32_t next = shown->QualityID + 1 > kTopQuality ? kTopQuality : shown->QualityID + 1;
     return slot->WareModel->GetQualityLimitLv(static_cast<basal::domain::FighterQuality>(next));
 }
 
@@ -621,7 +725,7 @@ WareActionController::Materials* WareActionController::MaterialList()
 int64_t WareActionController::DiamondCost()
 {
     FighterWare* slot = Slot();
-    if (Ware == nullptr || slot == nullptr || slot->WareModel == nullptr)
+    if (Fields().Ware == nullptr || slot == nullptr || slot->WareModel == nullptr)
         return 0;
     // The formulas take the low 32 bits of the missing experience.
     const auto missing = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(MaxExp() - Exp())));
@@ -636,88 +740,95 @@ void WareActionController::Tip(const char* text)
 
 void WareActionController::ResetAll()
 {
-    CostNum = 0;
+    Parts p = Fields();
+    p.CostNum = 0;
     screenparts::Store()->ClearAllGoods();
-    for (GameObject* label : {addExpNumLabel.Get(), addLabel1.Get(), addLabel2.Get(), attributeLabel1.Get(), attributeLabel2.Get()})
+    for (GameObject* label : {p.addExpNumLabel.Get(), p.addLabel1.Get(), p.addLabel2.Get(), p.attributeLabel1.Get(),
+                              p.attributeLabel2.Get()})
         Write(label, "");
-    if (auto* scroll = ComponentOf<vask::widgets::UIScrollView>(scorllView))
+    if (auto* scroll = Cached(p.uiScrollView, p.scorllView))
         scroll->ResetPosition();
 }
 
 void WareActionController::Update()
 {
-    if (!isChanged)
+    Parts p = Fields();
+    if (!p.isChanged)
         return;
-    isChanged = false;
+    p.isChanged = false;
     FighterWare* slot = Slot();
     if (slot == nullptr || slot->Ware == nullptr)
         return;
     ResetAll();
-    Ware = slot->Ware;
-    if (auto* shown = ComponentOf<WareIconController>(wareIcon))
+    p.Ware = slot->Ware;
+    if (auto* shown = Cached(p.wareIconController, p.wareIcon))
         shown->set_FighterWare(slot);
     SetAbilitys();
     SetGoodsItemList(MaterialList());
     SetCostLabel();
-    SetBar(progressBar2, 0);
+    SetBar(Cached(p.progressBar2UIS, p.progressBar2), 0);
     if (AtMax())
     {
         SetLimit();
-        SetBar(progressBar1, 1.0f);
+        SetBar(Cached(p.progressBar1UIS, p.progressBar1), 1.0f);
     }
     else
     {
-        Write(addLabel1, "");
-        Write(addLabel2, "");
-        SetBar(progressBar1, Fraction(Exp(), MaxExp()));
-        Write(expValue, std::to_string(Exp()) + L::kWareCountSeparator + std::to_string(MaxExp()), ZuvColor::WHITE);
+        Write(p.addLabel1, "");
+        Write(p.addLabel2, "");
+        SetBar(Cached(p.progressBar1UIS, p.progressBar1), Fraction(Exp(), MaxExp()));
+        Write(p.expValue, std::to_string(Exp()) + L::kWareCountSeparator + std::to_string(MaxExp()), ZuvColor::WHITE);
     }
     LayOut();
-    Write(diamondCostLabel, std::to_string(DiamondCost()), ZuvColor::WHITE);
+    Write(p.diamondCostLabel, std::to_string(DiamondCost()), ZuvColor::WHITE);
 }
 
 void WareActionController::LayOut()
 {
-    const bool diamonds = basal::domain::DomainHost::GetVipLevel() >= enableVipLv;
-    SetShown(diamondAdvanceBtn, diamonds);
-    SetShown(diamondCostCon, diamonds);
-    Place(autoSelectBtn, 283, diamonds ? 88 : 31);
-    Place(advanceBtn, 283, diamonds ? -26 : -107);
-    Place(coinCostCon, 284, diamonds ? -80 : -163);
+    Parts p = Fields();
+    const bool diamonds = basal::domain::DomainHost::GetVipLevel() >= p.enableVipLv;
+    SetShown(p.diamondAdvanceBtn, diamonds);
+    SetShown(p.diamondCostCon, diamonds);
+    Place(p.autoSelectBtn, 283, diamonds ? 88 : 31);
+    Place(p.advanceBtn, 283, diamonds ? -26 : -107);
+    Place(p.coinCostCon, 284, diamonds ? -80 : -163);
     if (diamonds)
     {
-        Place(diamondAdvanceBtn, 283, -157);
-        Place(diamondCostCon, 284, -212);
+        Place(p.diamondAdvanceBtn, 283, -157);
+        Place(p.diamondCostCon, 284, -212);
     }
 }
 
 void WareActionController::SetAbilitys()
 {
+    Parts p = Fields();
+    ware::Ware* shown = p.Ware;
     const int32_t twin = get_IsEnchanting() ? 0 : 1;
     std::string level = Colored(L::kWareActionLevelCaption[twin], ZuvColor::WHITE);
     if (get_IsEnchanting())
-        level += Colored(basal::domain::FighterQualitys::GetFighterQualityDesc(Ware->Quality)->ToUTF8(),
-                         basal::domain::FighterQualitys::GetZuvColor(Ware->Quality));
+        level += Colored(basal::domain::FighterQualitys::GetFighterQualityDesc(shown->Quality)->ToUTF8(),
+                         basal::domain::FighterQualitys::GetZuvColor(shown->Quality));
     else
-        level += Colored(std::to_string(Ware->Star), ZuvColor::YELLOW);
-    Write(qualityLabel, level);
-    Ware::Types* types = Ware->GetAbilitysList();
-    GameObject* labels[2] = {attributeLabel1, attributeLabel2};
+        level += Colored(std::to_string(shown->Star), ZuvColor::YELLOW);
+    Write(p.qualityLabel, level);
+    ware::Ware::Types* types = shown->GetAbilitysList();
+    GameObject* labels[2] = {p.attributeLabel1, p.attributeLabel2};
     for (int32_t i = 0; i < 2 && i < types->get_Count(); ++i)
         Write(labels[i], Colored(basal::domain::FightAbilitys::GetDesc(types->get_Item(i))->ToUTF8() + L::kWareAbilitySeparator, ZuvColor::WHITE) +
-                             Colored(std::to_string(Ware->GetAbilityValue(types->get_Item(i))), ZuvColor::YELLOW));
+                             Colored(std::to_string(shown->GetAbilityValue(types->get_Item(i))), ZuvColor::YELLOW));
 }
 
 void WareActionController::SetGoodsItemList(Materials* materials)
 {
-    if (iconItem == nullptr || grid == nullptr)
+    Parts p = Fields();
+    if (p.iconItem == nullptr || p.grid == nullptr)
         return;
-    itemList = ZuvLudraUtil::GetShowGameObjectList(iconItem, materials->get_Count(), itemList, grid, true);
-    if (auto* layout = ComponentOf<vask::widgets::UIGrid>(grid))
+    p.itemList = ZuvLudraUtil::GetShowGameObjectList(p.iconItem, materials->get_Count(), p.itemList, p.grid, true);
+    if (auto* layout = Cached(p.uiGrid, p.grid))
         layout->Reposition();
-    for (int32_t i = 0; i < materials->get_Count() && i < itemList->get_Count(); ++i)
+    for (int32_t i = 0; i < materials->get_Count() && i < p.itemList->get_Count(); ++i)
     {
-        GameObject* obj = itemList->get_Item(i);
+        GameObject* obj = p.itemList->get_Item(i);
         if (auto* shown = obj->GetComponent<MaterialIconController>())
         {
             auto* select = Kelto::New<WareBatchSelectInfo>();
@@ -732,22 +843,25 @@ void WareActionController::SetGoodsItemList(Materials* materials)
 
 void WareActionController::SetCostLabel()
 {
-    const ZuvColor color = CostNum == 0 ? ZuvColor::WHITE : CostNum < screenparts::Coins() ? ZuvColor::GREEN : ZuvColor::RED;
-    Write(coinCostLabel, std::to_string(CostNum), color);
+    Parts p = Fields();
+    const ZuvColor color = p.CostNum == 0 ? ZuvColor::WHITE : p.CostNum < screenparts::Coins() ? ZuvColor::GREEN : ZuvColor::RED;
+    Write(p.coinCostLabel, std::to_string(p.CostNum), color);
 }
 
 void WareActionController::SetLimit()
 {
+    Parts p = Fields();
+    ware::Ware* shown = p.Ware;
     const int32_t twin = get_IsEnchanting() ? 0 : 1;
     std::string level = Colored(L::kWareActionLevelCaption[twin], ZuvColor::WHITE);
-    level += get_IsEnchanting() ? Colored(basal::domain::FighterQualitys::GetFighterQualityDesc(Ware->Quality)->ToUTF8(),
-                                          basal::domain::FighterQualitys::GetZuvColor(Ware->Quality))
-                                : Colored(std::to_string(Ware->Star), ZuvColor::YELLOW);
-    Write(qualityLabel, level + Colored(L::kWareActionMaxMarker, ZuvColor::GREEN));
-    Write(expValue, L::kWareActionMaxText[twin], ZuvColor::WHITE);
-    Write(coinCostLabel, L::kWareActionMaxText[twin], ZuvColor::WHITE);
-    for (int32_t i = 0, n = itemList != nullptr ? itemList->get_Count() : 0; i < n; ++i)
-        SetCollider(itemList->get_Item(i)->GetComponent<LudraEngine::BoxCollider>(), false);
+    level += get_IsEnchanting() ? Colored(basal::domain::FighterQualitys::GetFighterQualityDesc(shown->Quality)->ToUTF8(),
+                                          basal::domain::FighterQualitys::GetZuvColor(shown->Quality))
+                                : Colored(std::to_string(shown->Star), ZuvColor::YELLOW);
+    Write(p.qualityLabel, level + Colored(L::kWareActionMaxMarker, ZuvColor::GREEN));
+    Write(p.expValue, L::kWareActionMaxText[twin], ZuvColor::WHITE);
+    Write(p.coinCostLabel, L::kWareActionMaxText[twin], ZuvColor::WHITE);
+    for (int32_t i = 0, n = p.itemList != nullptr ? p.itemList->get_Count() : 0; i < n; ++i)
+        SetCollider(p.itemList->get_Item(i)->GetComponent<LudraEngine::BoxCollider>(), false);
 }
 
 void WareActionController::OnResourceChangedHandler(ResourceInfo*)
@@ -757,6 +871,7 @@ void WareActionController::OnResourceChangedHandler(ResourceInfo*)
 
 void WareActionController::OnUpdateHandler(PlainInfo*)
 {
+    Parts p = Fields();
     FighterWare* slot = Slot();
     if (slot == nullptr || slot->Ware == nullptr)
         return;
@@ -764,8 +879,8 @@ void WareActionController::OnUpdateHandler(PlainInfo*)
     FighterWare* fresh = owner != nullptr ? owner->GetWareByItemID(slot->Ware->ItemID) : nullptr;
     if (fresh == nullptr)
         return;
-    info->FighterWare = fresh;
-    isChanged = true;
+    p.info->FighterWare = fresh;
+    p.isChanged = true;
 }
 
 void WareActionController::OnClickCloseBtnHandler(GameObject*)
@@ -777,16 +892,17 @@ void WareActionController::OnClickCloseBtnHandler(GameObject*)
 
 void WareActionController::OnChangedGoodsHandler(PlainInfo*)
 {
+    Parts p = Fields();
     FighterWare* slot = Slot();
-    if (Ware == nullptr || slot == nullptr)
+    if (p.Ware == nullptr || slot == nullptr)
         return;
     if (AtMax())
     {
-        CostNum = 0;
+        p.CostNum = 0;
         return;
     }
     const int32_t selected = SelectedExp();
-    SetBar(progressBar1, Exp() + selected > MaxExp() ? 0.0f : Fraction(Exp(), MaxExp()));
+    SetBar(Cached(p.progressBar1UIS, p.progressBar1), Exp() + selected > MaxExp() ? 0.0f : Fraction(Exp(), MaxExp()));
     int64_t exp = 0;
     int64_t bar = 0;
     int32_t level = 0;
@@ -794,38 +910,39 @@ void WareActionController::OnChangedGoodsHandler(PlainInfo*)
         screenparts::Store()->GetEnchantingPreviewExpInfo(slot, exp, bar, level);
     else
         screenparts::Store()->GetUpdateStarPreviewExpInfo(slot, exp, bar, level);
-    currExp = exp;
-    maxExp = bar;
-    currMagicalQuality = level;
+    p.currExp = exp;
+    p.maxExp = bar;
+    p.currMagicalQuality = level;
     const int32_t top = get_IsEnchanting() ? kTopQuality : kTopStar;
     if (level < top || exp < bar)
     {
-        Write(expValue, std::to_string(exp) + L::kWareCountSeparator + std::to_string(bar), ZuvColor::WHITE);
-        SetBar(progressBar2, Fraction(exp, bar));
+        Write(p.expValue, std::to_string(exp) + L::kWareCountSeparator + std::to_string(bar), ZuvColor::WHITE);
+        SetBar(Cached(p.progressBar2UIS, p.progressBar2), Fraction(exp, bar));
     }
     else
     {
         Tip(L::kWareActionPreviewFullTip[get_IsEnchanting() ? 0 : 1]);
-        Write(expValue, std::to_string(bar) + L::kWareCountSeparator + std::to_string(bar), ZuvColor::WHITE);
-        SetBar(progressBar2, 1.0f);
+        Write(p.expValue, std::to_string(bar) + L::kWareCountSeparator + std::to_string(bar), ZuvColor::WHITE);
+        SetBar(Cached(p.progressBar2UIS, p.progressBar2), 1.0f);
     }
     WareModel* row = slot->WareModel;
-    CostNum = row == nullptr ? 0 : get_IsEnchanting() ? row->GetEnchantingCoinCost(selected) : row->GetUpgradeStarCost(selected);
+    p.CostNum = row == nullptr ? 0 : get_IsEnchanting() ? row->GetEnchantingCoinCost(selected) : row->GetUpgradeStarCost(selected);
     SetCostLabel();
     const int32_t gained = level - Level();
-    Write(addExpNumLabel, gained >= 1 ? Colored(L::kWareCountSeparator + std::to_string(gained), ZuvColor::GREEN) : std::string());
+    Write(p.addExpNumLabel, gained >= 1 ? Colored(L::kWareCountSeparator + std::to_string(gained), ZuvColor::GREEN) : std::string());
 }
 
 void WareActionController::OnAutoSelectBtnHandler(GameObject*)
 {
     screenparts::PlayClick();
+    Parts p = Fields();
     const int32_t twin = get_IsEnchanting() ? 0 : 1;
     Materials* materials = MaterialList();
-    for (int32_t i = 0, n = itemList != nullptr ? itemList->get_Count() : 0; i < n; ++i)
-        if (auto* shown = itemList->get_Item(i)->GetComponent<MaterialIconController>())
+    for (int32_t i = 0, n = p.itemList != nullptr ? p.itemList->get_Count() : 0; i < n; ++i)
+        if (auto* shown = p.itemList->get_Item(i)->GetComponent<MaterialIconController>())
             shown->Reset();
     screenparts::Store()->ClearAllGoods();
-    if (Ware == nullptr || AtMax())
+    if (p.Ware == nullptr || AtMax())
         return Tip(L::kWareActionMaxTip[twin]);
     const int32_t limit = LimitLevel();
     if (materials->get_Count() == 0)
@@ -834,8 +951,10 @@ void WareActionController::OnAutoSelectBtnHandler(GameObject*)
         return Tip(WareGetWays::Format(L::kWareQualityLimitTip, {std::to_string(limit)})->ToUTF8().c_str());
     const package::GoodsType pure = get_IsEnchanting() ? package::GoodsType::WARE_QUALITY : package::GoodsType::WARE_CHIP;
     const package::GoodsType second = get_IsEnchanting() ? package::GoodsType::EQUIP : package::GoodsType::WARE;
-    const auto iconAt = [&](int32_t at) -> MaterialIconController* {
-        return itemList != nullptr && at < itemList->get_Count() ? itemList->get_Item(at)->GetComponent<MaterialIconController>() : nullptr;
+    const int32_t kept = p.selectMaterialNum;
+    Objects* icons = p.itemList;
+    const auto iconAt = [icons](int32_t at) -> MaterialIconController* {
+        return icons != nullptr && at < icons->get_Count() ? icons->get_Item(at)->GetComponent<MaterialIconController>() : nullptr;
     };
     // The smallest count up to the cap whose experience covers the need, or the cap.
     const auto enough = [](int32_t cap, int64_t piece, int64_t need) {
@@ -850,7 +969,7 @@ void WareActionController::OnAutoSelectBtnHandler(GameObject*)
     {
         package::Goods* goods = materials->get_Item(a);
         const int32_t n = goods->Number;
-        const int32_t cap = goods->get_GoodsType() == pure ? n : n - selectMaterialNum;
+        const int32_t cap = goods->get_GoodsType() == pure ? n : n - kept;
         if (cap <= 0)
             continue;
         const int32_t k = enough(cap, PieceExp(goods), top - e);
@@ -871,7 +990,7 @@ void WareActionController::OnAutoSelectBtnHandler(GameObject*)
             if (goods->get_GoodsType() != second || n <= 0)
                 continue;
             const int32_t k = enough(n, PieceExp(goods), need - t);
-            const int32_t amount = get_IsEnchanting() ? k : selectMaterialNum + k;
+            const int32_t amount = get_IsEnchanting() ? k : kept + k;
             if (MaterialIconController* shown = iconAt(a))
                 shown->AutoSelectGoods(amount);
             else
@@ -886,7 +1005,7 @@ void WareActionController::OnClickAdvanceBtnHandler(GameObject*)
 {
     screenparts::PlayClick();
     const int32_t twin = get_IsEnchanting() ? 0 : 1;
-    if (Ware == nullptr || AtMax())
+    if (Fields().Ware == nullptr || AtMax())
         return Tip(L::kWareActionMaxTip[twin]);
     dto::CostGoodsListDTO* cost = screenparts::Store()->GetCostGoodsListDTO();
     if (cost == nullptr || cost->get_goodsList() == nullptr || cost->get_goodsList()->get_Count() == 0)
@@ -902,15 +1021,16 @@ void WareActionController::OnClickAdvanceBtnHandler(GameObject*)
 
 void WareActionController::SureUpgradeHandler()
 {
-    if (Ware == nullptr)
+    ware::Ware* shown = Fields().Ware;
+    if (shown == nullptr)
         return;
     server::WareService* wares = Kelto::NotNull(Zuv::GetService<server::WareService>());
     auto* callback = server::ResponseCallback::Bind<&WareActionController::SuccessCallback>(this);
     dto::CostGoodsListDTO* cost = screenparts::Store()->GetCostGoodsListDTO();
     if (get_IsEnchanting())
-        wares->UpgradeQuality(Ware->FighterID, Ware->ID, cost, callback);
+        wares->UpgradeQuality(shown->FighterID, shown->ID, cost, callback);
     else
-        wares->UpgradeStar(Ware->FighterID, Ware->ID, cost, callback);
+        wares->UpgradeStar(shown->FighterID, shown->ID, cost, callback);
 }
 
 void WareActionController::OnClickDiamondAdvanceBtnHandler(GameObject*)
@@ -920,8 +1040,9 @@ void WareActionController::OnClickDiamondAdvanceBtnHandler(GameObject*)
     const int32_t limit = LimitLevel();
     if (basal::domain::DomainHost::GetPlayerLevel() < limit)
         return Tip(WareGetWays::Format(L::kWareQualityLimitTip, {std::to_string(limit)})->ToUTF8().c_str());
-    if (basal::domain::DomainHost::GetVipLevel() < canUseVipLv)
-        return Tip((L::kWareActionVipTip[twin] + std::to_string(canUseVipLv) + L::kWareActionVipTail).c_str());
+    const int32_t needed = Fields().canUseVipLv;
+    if (basal::domain::DomainHost::GetVipLevel() < needed)
+        return Tip((L::kWareActionVipTip[twin] + std::to_string(needed) + L::kWareActionVipTail).c_str());
     const int64_t cost = DiamondCost();
     if (cost <= 0)
         return;
@@ -933,37 +1054,40 @@ void WareActionController::OnClickDiamondAdvanceBtnHandler(GameObject*)
 
 void WareActionController::SureDiamondHandler()
 {
-    if (Ware == nullptr)
+    ware::Ware* shown = Fields().Ware;
+    if (shown == nullptr)
         return;
     server::WareService* wares = Kelto::NotNull(Zuv::GetService<server::WareService>());
     auto* callback = server::ResponseCallback::Bind<&WareActionController::SuccessCallback>(this);
     if (get_IsEnchanting())
-        wares->UpgradeQualityByDiamond(Ware->FighterID, Ware->ID, callback);
+        wares->UpgradeQualityByDiamond(shown->FighterID, shown->ID, callback);
     else
-        wares->UpgradeStarByDiamond(Ware->FighterID, Ware->ID, callback);
+        wares->UpgradeStarByDiamond(shown->FighterID, shown->ID, callback);
 }
 
 void WareActionController::SuccessCallback(basal::ZuvResponse* response)
 {
-    if (response == nullptr || !response->get_Succeed() || Ware == nullptr)
+    Parts p = Fields();
+    ware::Ware* before = p.Ware;
+    if (response == nullptr || !response->get_Succeed() || before == nullptr)
         return;
-    fighter::Fighter* owner = screenparts::Roster()->GetFighter(Ware->FighterID);
-    FighterWare* updated = owner != nullptr ? owner->GetWareByItemID(Ware->ItemID) : nullptr;
+    fighter::Fighter* owner = screenparts::Roster()->GetFighter(before->FighterID);
+    FighterWare* updated = owner != nullptr ? owner->GetWareByItemID(before->ItemID) : nullptr;
     if (updated != nullptr && updated->Ware != nullptr)
     {
-        Ware::Types* types = updated->Ware->GetAbilitysList();
-        GameObject* labels[2] = {addLabel1, addLabel2};
+        ware::Ware::Types* types = updated->Ware->GetAbilitysList();
+        GameObject* labels[2] = {p.addLabel1, p.addLabel2};
         for (int32_t i = 0; i < 2 && i < types->get_Count(); ++i)
         {
-            const int32_t gain = updated->Ware->GetAbilityValue(types->get_Item(i)) - Ware->GetAbilityValue(types->get_Item(i));
+            const int32_t gain = updated->Ware->GetAbilityValue(types->get_Item(i)) - before->GetAbilityValue(types->get_Item(i));
             Write(labels[i], gain > 0 ? std::string(L::kWareCountSeparator) + std::to_string(gain) + "\n" : std::string(), ZuvColor::GREEN);
         }
     }
-    if (coroutineID != 0)
-        Zuv::StopFiber(coroutineID);
-    coroutineID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DelayUpdate()));
+    if (p.coroutineID != 0)
+        Zuv::StopFiber(p.coroutineID);
+    p.coroutineID = Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DelayUpdate()));
     screenparts::Store()->ClearAllGoods();
-    if (auto* shown = ComponentOf<WareIconController>(wareIcon))
+    if (auto* shown = Cached(p.wareIconController, p.wareIcon))
         shown->ShowEffect();
     PlaySound(get_IsEnchanting() ? main::ZuvAudioName::WARE_ENCHANT() : main::ZuvAudioName::COMMON_EVOLVE());
 }
@@ -972,21 +1096,26 @@ Kelto::Enumerator WareActionController::DelayUpdate()
 {
     Kelto::Ref<WareActionController> self = this;
     co_yield Kelto::New<LudraEngine::WaitForSeconds>(kGainSeconds);
-    Write(self->addLabel1, "");
-    Write(self->addLabel2, "");
+    // The fields are taken again after the wait: the view is a script
+    // object, the references into it stay valid, but they are not kept
+    // across the suspension.
+    Parts p = self->Fields();
+    Write(p.addLabel1, "");
+    Write(p.addLabel2, "");
     FighterWare* slot = self->Slot();
     if (slot != nullptr && slot->Ware != nullptr)
     {
         const bool top = self->get_IsEnchanting() ? slot->Ware->QualityID > kTopQuality - 1 : slot->Ware->Star > kTopStar - 1;
         if (top)
         {
-            self->Ware = slot->Ware;
+            p.Ware = slot->Ware;
             self->SetLimit();
         }
     }
-    self->coroutineID = 0;
+    p.coroutineID = 0;
 }
 }  // namespace vask::zuv::ware
+
 
 KELTO_DEFINE(vask::zuv::ware::MaterialIconController)
 KELTO_DEFINE(vask::zuv::ware::WareBatchMaterialPanelController)

@@ -28,6 +28,7 @@ class BoxCollider;
 namespace vask::widgets
 {
 class UIGrid;
+class UIScrollView;
 class UISlider;
 class UISprite;
 class UIWidget;
@@ -152,7 +153,9 @@ private:
     void Count(int32_t count);
 };
 
-// What the two action views share; each names its ladder.
+// What the two action views share: the steps over the view's fields, which
+// each twin declares under its own names and in its own order (Parts, the
+// fields by reference, in the source).
 class WareActionController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
@@ -166,7 +169,7 @@ public:
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, OnDisable, ());
     KELTO_METHOD_DECL(void, Update, ());
-    KELTO_METHOD_DECL(ware::WareBatchSelectInfo*, get_Info, ()) { return info; }
+    KELTO_METHOD_DECL(ware::WareBatchSelectInfo*, get_Info, ());
     KELTO_METHOD_DECL(void, set_Info, (ware::WareBatchSelectInfo * value));
     KELTO_METHOD_DECL(void, SetCostLabel, ());
     KELTO_METHOD_DECL(void, OnChangedGoodsHandler, (PlainInfo * info));
@@ -185,6 +188,35 @@ public:
 
     // The ladder: enchanting climbs the quality, the star view the stars.
     KELTO_METHOD_DECL(virtual bool, get_IsEnchanting, ()) { return false; }
+
+private:
+    struct Parts;
+    // The twin's fields; InvalidOperationException for a view of neither
+    // ladder.
+    Parts Fields();
+    void Tip(const char* text);
+    void SetLimit();
+    void SetAbilitys();
+    void SetGoodsItemList(Materials* materials);
+    void LayOut();
+    void ResetAll();
+    bool AtMax();
+    int32_t Level();
+    int64_t Exp();
+    int64_t MaxExp();
+    int32_t SelectedExp();
+    int32_t PieceExp(package::Goods* goods);
+    // The player level the next quality needs; 0 for star upgrades.
+    int32_t LimitLevel();
+    Materials* MaterialList();
+    ware::FighterWare* Slot();
+};
+
+class WareEnchantingActionController : public WareActionController
+{
+    KELTO_SCRIPT_CLASS(WareActionController)
+public:
+    bool get_IsEnchanting() override { return true; }
 
     KELTO_MEMBER(LudraEngine::GameObject*, qualityLabel);
     KELTO_MEMBER(LudraEngine::GameObject*, expLabel);
@@ -215,41 +247,65 @@ public:
     KELTO_MEMBER(int64_t, maxExp);
     KELTO_MEMBER(int32_t, currMagicalQuality);
     KELTO_MEMBER(bool, isChanged);
+    KELTO_MEMBER(vask::widgets::UIGrid*, uiGrid);
+    KELTO_MEMBER(vask::widgets::UIScrollView*, uiScrollView);
+    KELTO_MEMBER(WareIconController*, wareIconController);
+    KELTO_MEMBER(vask::widgets::UISlider*, progressBar1UIS);
+    KELTO_MEMBER(vask::widgets::UISlider*, progressBar2UIS);
     KELTO_MEMBER(int32_t, enableVipLv);
     KELTO_MEMBER(int32_t, canUseVipLv);
     KELTO_MEMBER(int32_t, selectMaterialNum);
     KELTO_MEMBER(ware::WareBatchSelectInfo*, info);
     KELTO_MEMBER(ware::Ware*, Ware);
     KELTO_MEMBER(int64_t, CostNum);
-
-private:
-    void Tip(const char* text);
-    void SetLimit();
-    void SetAbilitys();
-    void SetGoodsItemList(Materials* materials);
-    void LayOut();
-    void ResetAll();
-    bool AtMax();
-    int32_t Level();
-    int64_t Exp();
-    int64_t MaxExp();
-    int32_t SelectedExp();
-    int32_t PieceExp(package::Goods* goods);
-    // The player level the next quality needs; 0 for star upgrades.
-    int32_t LimitLevel();
-    Materials* MaterialList();
-    ware::FighterWare* Slot();
 };
 
-class WareEnchantingActionController : public WareActionController
-{
-    KELTO_SCRIPT_CLASS(WareActionController)
-public:
-    bool get_IsEnchanting() override { return true; }
-};
-
+// The enchanting view's fields under the star ladder's names for the level
+// caption, the two upgrade buttons and the preview level, in its own order
+// after the material list.
 class WareUpgradeStarActionController : public WareActionController
 {
     KELTO_SCRIPT_CLASS(WareActionController)
+public:
+    KELTO_MEMBER(LudraEngine::GameObject*, starLvLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, expLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, descLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, attributeLabel1);
+    KELTO_MEMBER(LudraEngine::GameObject*, attributeLabel2);
+    KELTO_MEMBER(LudraEngine::GameObject*, addLabel1);
+    KELTO_MEMBER(LudraEngine::GameObject*, addLabel2);
+    KELTO_MEMBER(LudraEngine::GameObject*, expValue);
+    KELTO_MEMBER(LudraEngine::GameObject*, coinCostLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, diamondCostLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, addExpNumLabel);
+    KELTO_MEMBER(LudraEngine::GameObject*, closeBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, wareIcon);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressBar1);
+    KELTO_MEMBER(LudraEngine::GameObject*, progressBar2);
+    KELTO_MEMBER(LudraEngine::GameObject*, grid);
+    KELTO_MEMBER(LudraEngine::GameObject*, iconItem);
+    KELTO_MEMBER(LudraEngine::GameObject*, scorllView);
+    KELTO_MEMBER(LudraEngine::GameObject*, upgradeStarBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, autoSelectBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, diamondUpgradeBtn);
+    KELTO_MEMBER(LudraEngine::GameObject*, coinCostCon);
+    KELTO_MEMBER(LudraEngine::GameObject*, diamondCostCon);
+    KELTO_MEMBER(Objects*, itemList);
+    KELTO_MEMBER(ware::WareBatchSelectInfo*, info);
+    KELTO_MEMBER(uint32_t, coroutineID);
+    KELTO_MEMBER(int64_t, currExp);
+    KELTO_MEMBER(int64_t, maxExp);
+    KELTO_MEMBER(int32_t, currStarLevel);
+    KELTO_MEMBER(bool, isChanged);
+    KELTO_MEMBER(vask::widgets::UIScrollView*, uiScrollView);
+    KELTO_MEMBER(WareIconController*, wareIconController);
+    KELTO_MEMBER(vask::widgets::UISlider*, progressBar1UIS);
+    KELTO_MEMBER(vask::widgets::UISlider*, progressBar2UIS);
+    KELTO_MEMBER(vask::widgets::UIGrid*, uiGrid);
+    KELTO_MEMBER(int32_t, selectMaterialNum);
+    KELTO_MEMBER(int32_t, enableVipLv);
+    KELTO_MEMBER(int32_t, canUseVipLv);
+    KELTO_MEMBER(ware::Ware*, Ware);
+    KELTO_MEMBER(int64_t, CostNum);
 };
 }  // namespace vask::zuv::ware

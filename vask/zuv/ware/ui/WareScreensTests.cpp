@@ -14,6 +14,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/ZuvLuaLiterals.h"
 #include "Runtime/Literals/ZuvWareLiterals.h"
 #include "Runtime/Literals/ZuvWareModuleLiterals.h"
@@ -458,20 +459,36 @@ int32_t Stored(int32_t itemID)
     return store->HasMaterial(itemID) ? store->GetMaterialNum(itemID) : 0;
 }
 
+// The twins' own names of the level caption and the two upgrade buttons.
+struct TwinNames
+{
+    Kelto::MemberType<void(GameObject*)>& level;
+    Kelto::MemberType<void(GameObject*)>& advance;
+    Kelto::MemberType<void(GameObject*)>& diamond;
+};
+TwinNames NamesOf(WareEnchantingActionController* v)
+{
+    return {v->qualityLabel, v->advanceBtn, v->diamondAdvanceBtn};
+}
+TwinNames NamesOf(WareUpgradeStarActionController* v)
+{
+    return {v->starLvLabel, v->upgradeStarBtn, v->diamondUpgradeBtn};
+}
+
 template <class View = WareEnchantingActionController>
 View* NewActionView()
 {
     GameObject* root = NewObject("Action", nullptr);
     root->SetActive(false);
     auto* view = root->AddComponent<View>();
-    for (auto field : {&WareActionController::qualityLabel, &WareActionController::expLabel, &WareActionController::descLabel,
-                       &WareActionController::attributeLabel1, &WareActionController::attributeLabel2,
-                       &WareActionController::addLabel1, &WareActionController::addLabel2, &WareActionController::expValue,
-                       &WareActionController::coinCostLabel, &WareActionController::diamondCostLabel,
-                       &WareActionController::addExpNumLabel})
+    TwinNames twin = NamesOf(view);
+    twin.level = NewWith<vask::widgets::UILabel>("Label", root);
+    for (auto field : {&View::expLabel, &View::descLabel, &View::attributeLabel1, &View::attributeLabel2, &View::addLabel1,
+                       &View::addLabel2, &View::expValue, &View::coinCostLabel, &View::diamondCostLabel, &View::addExpNumLabel})
         view->*field = NewWith<vask::widgets::UILabel>("Label", root);
-    for (auto field : {&WareActionController::closeBtn, &WareActionController::advanceBtn, &WareActionController::autoSelectBtn,
-                       &WareActionController::diamondAdvanceBtn})
+    twin.advance = NewWith<LudraEngine::BoxCollider>("Button", root);
+    twin.diamond = NewWith<LudraEngine::BoxCollider>("Button", root);
+    for (auto field : {&View::closeBtn, &View::autoSelectBtn})
         view->*field = NewWith<LudraEngine::BoxCollider>("Button", root);
     view->coinCostCon = NewObject("Coins", root);
     view->diamondCostCon = NewObject("Diamonds", root);
@@ -494,12 +511,14 @@ float Bar(GameObject* bar)
     return bar->GetComponent<vask::widgets::UISlider>()->get_value();
 }
 
-int32_t SelectedOn(WareActionController* view, int32_t itemID)
+template <class View>
+int32_t SelectedOn(View* view, int32_t itemID)
 {
     for (int32_t i = 0; i < view->itemList->get_Count(); ++i)
-        if (auto* icon = view->itemList->get_Item(i)->GetComponent<MaterialIconController>();
-            icon->get_Goods() != nullptr && icon->get_Goods()->ItemID == itemID)
-            return icon->ChangedNum;
+        if (GameObject* row = view->itemList->get_Item(i); row != nullptr)
+            if (auto* icon = row->GetComponent<MaterialIconController>();
+                icon->get_Goods() != nullptr && icon->get_Goods()->ItemID == itemID)
+                return icon->ChangedNum;
     return -1;
 }
 
@@ -1277,7 +1296,7 @@ int RunWearTabGolden()
         {L::kWarePrefabs[1], [](GameObject* go) { auto* c = go->GetComponent<WearWareBoxPanelController>(); return c != nullptr && c->wearWarePanel != nullptr && c->wareGetWayPanel != nullptr; }},
         {L::kWarePrefabs[2], [](GameObject* go) { auto* c = go->GetComponent<WareEnchantingActionController>(); return c != nullptr && c->iconItem != nullptr && c->progressBar2 != nullptr; }},
         {L::kWarePrefabs[3], [](GameObject* go) { auto* c = go->GetComponent<WareBatchMaterialPanelController>(); return c != nullptr && c->maxBtn != nullptr && c->iconItem != nullptr; }},
-        {L::kWarePrefabs[4], [](GameObject* go) { auto* c = go->GetComponent<WareUpgradeStarActionController>(); return c != nullptr && c->grid != nullptr && c->diamondAdvanceBtn != nullptr; }},
+        {L::kWarePrefabs[4], [](GameObject* go) { auto* c = go->GetComponent<WareUpgradeStarActionController>(); return c != nullptr && c->grid != nullptr && c->starLvLabel != nullptr && c->upgradeStarBtn != nullptr && c->diamondUpgradeBtn != nullptr; }},
         {L::kWareInfoPrefab, [](GameObject* go) { auto* c = go->GetComponent<WareInfoPanelController>(); return c != nullptr && c->sureBtn != nullptr && c->wareIcon != nullptr; }},
     };
     for (const auto& b : boxes)
@@ -1289,6 +1308,39 @@ int RunWearTabGolden()
     return harness.Finish();
 }
 }  // namespace
+
+// Each action view declares its own fields: the star view names its level
+// caption, upgrade buttons and preview level for stars, and orders what
+// follows its material list as its own.
+TEST(WareActionViews, EachTwinDeclaresItsFieldsUnderItsOwnNamesAndOrder)
+{
+    const auto names = [](Kelto::ScriptClass* klass) {
+        std::vector<std::string> out;
+        for (Kelto::ScriptField* field : klass->fields)
+            out.emplace_back(field->name.c_str());
+        return out;
+    };
+    const auto ladder = [](const char* level, const char* advance, const char* diamond) {
+        return std::vector<std::string>{level,           "expLabel",      "descLabel",    "attributeLabel1", "attributeLabel2",
+                                        "addLabel1",     "addLabel2",     "expValue",     "coinCostLabel",   "diamondCostLabel",
+                                        "addExpNumLabel", "closeBtn",     "wareIcon",     "progressBar1",    "progressBar2",
+                                        "grid",          "iconItem",      "scorllView",   advance,           "autoSelectBtn",
+                                        diamond,         "coinCostCon",   "diamondCostCon", "itemList"};
+    };
+    std::vector<std::string> enchanting = ladder("qualityLabel", "advanceBtn", "diamondAdvanceBtn");
+    for (const char* rest : {"coroutineID", "currExp", "maxExp", "currMagicalQuality", "isChanged", "uiGrid", "uiScrollView",
+                             "wareIconController", "progressBar1UIS", "progressBar2UIS", "enableVipLv", "canUseVipLv",
+                             "selectMaterialNum", "info", "Ware", "CostNum"})
+        enchanting.emplace_back(rest);
+    std::vector<std::string> star = ladder("starLvLabel", "upgradeStarBtn", "diamondUpgradeBtn");
+    for (const char* rest : {"info", "coroutineID", "currExp", "maxExp", "currStarLevel", "isChanged", "uiScrollView",
+                             "wareIconController", "progressBar1UIS", "progressBar2UIS", "uiGrid", "selectMaterialNum",
+                             "enableVipLv", "canUseVipLv", "Ware", "CostNum"})
+        star.emplace_back(rest);
+    EXPECT_EQ(names(Kelto::ClassOf<WareEnchantingActionController>()), enchanting);
+    EXPECT_EQ(names(Kelto::ClassOf<WareUpgradeStarActionController>()), star);
+    EXPECT_TRUE(names(Kelto::ClassOf<WareActionController>()).empty());
+}
 
 TEST(WareSlotGrid, PlacesSlotsByTypeDrawsTheirStatesAndTurnsTapsIntoActions)
 {
