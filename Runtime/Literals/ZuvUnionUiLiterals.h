@@ -91,6 +91,11 @@ inline constexpr const char* kUnionWarCastleSeparator = ". ";
 inline constexpr const char* kUnionWarGuardSeparator = " Lv.";
 inline constexpr const char* kUnionWarIntactText = "Standing";
 inline constexpr const char* kUnionWarNoPointTip = "No action points left";
+
+// --- The player menus' guild entry: its refusals and a sent application.
+inline constexpr const char* kUnionMenuLevelTip = "Guilds open at a higher player level";
+inline constexpr const char* kUnionMenuInUnionTip = "You are in a guild already";
+inline constexpr const char* kUnionMenuAppliedTip = "Your application went to the guild";
 // The formation bag's war and guild entries of an attack (the castle's
 // index and level are the formation module's keys).
 inline constexpr const char* kUnionWarIDKey = "UnionWarID";

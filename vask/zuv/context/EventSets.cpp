@@ -85,14 +85,34 @@ System::String* MenuTypes::GetName(MenuType type)
     Kelto::Raise<System::ArgumentException>("No menu entry of type " + std::to_string(static_cast<int32_t>(type)));
 }
 
-void MenuTypes::DoOperation(MenuType type, System::String* name)
+namespace
+{
+// The guild id a menu entry is given: a number, as the rows hold it.
+int64_t GuildIDOf(System::Object* parameter)
+{
+    if (parameter != nullptr && parameter->GetKeltoClass() == Kelto::ClassOf<int64_t>())
+        return *Kelto::Unbox<int64_t>(parameter);
+    if (parameter != nullptr && parameter->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+        return *Kelto::Unbox<int32_t>(parameter);
+    Kelto::Raise<System::ArgumentException>("The guild entry of a menu takes the guild's id as a number");
+}
+}  // namespace
+
+void MenuTypes::DoOperation(MenuType type, System::Object* parameter)
 {
     GetName(type);  // an entry of the menu at all
-    if (type != MenuType::SECRET_CHAT)
+    if (type == MenuType::JOIN_UNION)
     {
-        LudraEngine::Debug::LogWarning(Kelto::Str("The menu entry " + GetName(type)->ToUTF8() + " has no operation yet"));
+        const int64_t guild = GuildIDOf(parameter);
+        if (joinUnion == nullptr)
+        {
+            LudraEngine::Debug::LogWarning(Kelto::Str("No guild can be applied to: the guild module is not configured"));
+            return;
+        }
+        joinUnion->Invoke(guild);
         return;
     }
+    auto* name = dynamic_cast<System::String*>(parameter);
     using basal::domain::DomainHost;
     if (DomainHost::HasPlayerName() && System::String::Equals(DomainHost::GetPlayerName(), name))
     {

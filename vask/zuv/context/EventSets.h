@@ -104,15 +104,21 @@ class MenuTypes : public System::Object
 public:
     // A private conversation with the named player.
     using SecretChat = Kelto::Delegate<void(System::String*)>;
+    // An application to the guild of an id.
+    using JoinUnion = Kelto::Delegate<void(int64_t)>;
 
     // The type's display name; ArgumentException for a type without one.
     KELTO_METHOD_DECL(static System::String*, GetName, (MenuType type));
-    // Runs the entry's operation on the named player. SECRET_CHAT refuses
-    // the own name with a tip; otherwise it closes the arena's ranking
-    // player view when open and starts the conversation (secretChat, which
-    // the chat module installs). JOIN_UNION has no operation yet and is
-    // logged; ArgumentException for a type without an entry.
-    KELTO_METHOD_DECL(static void, DoOperation, (MenuType type, System::String* name));
+    // Runs the entry's operation with its parameter. SECRET_CHAT takes the
+    // other player's name: it refuses the own name with a tip; otherwise it
+    // closes the arena's ranking player view when open and starts the
+    // conversation (secretChat, which the chat module installs). JOIN_UNION
+    // takes the guild's id (a 32- or 64-bit number; ArgumentException for
+    // anything else) and applies to that guild (joinUnion, which the guild
+    // module installs, with its checks). ArgumentException for a type
+    // without an entry.
+    KELTO_METHOD_DECL(static void, DoOperation, (MenuType type, System::Object* parameter));
     KELTO_STATIC_MEMBER(SecretChat*, secretChat);
+    KELTO_STATIC_MEMBER(JoinUnion*, joinUnion);
 };
 }  // namespace vask::zuv

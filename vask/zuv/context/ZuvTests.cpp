@@ -279,8 +279,9 @@ TEST_F(ZuvTest, EventSetsAreSharedAndTheirArgumentsCarryTheirValues)
 }
 
 // A player menu's private conversation: the own name gets a tip and starts
-// nothing, another name starts the chat module's conversation with it, the
-// guild entry starts nothing.
+// nothing, another name starts the chat module's conversation with it; the
+// guild entry hands a guild's id to the guild module's application and
+// refuses anything but a number.
 TEST_F(ZuvTest, TheMenusPrivateChatRefusesTheOwnNameAndStartsTheChatModulesConversation)
 {
     using vask::zuv::MenuType;
@@ -297,8 +298,14 @@ TEST_F(ZuvTest, TheMenusPrivateChatRefusesTheOwnNameAndStartsTheChatModulesConve
     MenuTypes::DoOperation(MenuType::SECRET_CHAT, Kelto::Str("Ann"));
     EXPECT_EQ(started + "|" + tips, "|tip;");
     MenuTypes::DoOperation(MenuType::SECRET_CHAT, Kelto::Str("Bea"));
-    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Str("Bea"));
-    EXPECT_EQ(started + "|" + tips, "Bea;|tip;");
+    std::string joined;
+    MenuTypes::joinUnion = MenuTypes::JoinUnion::FromLambda([&joined](int64_t guild) { joined += std::to_string(guild) + ";"; });
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Box(int64_t{7} << 33));
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Box(int32_t{9}));
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Str("Bea")); }),
+              "ArgumentException");
+    EXPECT_EQ(started + "|" + tips + "|" + joined, "Bea;|tip;|" + std::to_string(int64_t{7} << 33) + ";9;");
+    MenuTypes::joinUnion = nullptr;
     EXPECT_EQ(Kelto::testing::RaisedClass([] { MenuTypes::DoOperation(static_cast<MenuType>(7), Kelto::Str("Bea")); }),
               "ArgumentException");
     main->onRequestTipBoxOpen->RemoveAll();

@@ -509,16 +509,15 @@ void RankFieldController::ClickMenuHandler(MenuInfo* info)
         return;
     System::Object* value = nullptr;
     if (args->Type == MenuType::SECRET_CHAT)
-        value = Kelto::NotNull(rankingItem)->FindField(FieldType);
+        value = RankingItem::TextOf(Kelto::NotNull(rankingItem)->FindField(FieldType));
     else if (args->Type == MenuType::JOIN_UNION)
         value = Kelto::NotNull(rankingItem)->FindField(RankingFieldType::UnionID);
     else
         return;
-    System::String* text = RankingItem::TextOf(value);
     if (operation != nullptr)
-        operation->Invoke(args->Type, text);
+        operation->Invoke(args->Type, value);
     else
-        MenuTypes::DoOperation(args->Type, text);
+        MenuTypes::DoOperation(args->Type, value);
 }
 }  // namespace vask::zuv::ranking
 

@@ -131,9 +131,10 @@ public:
     using Menus = System::Collections::Generic::List<MenuType>;
     using HideInfo = MenuEvents::HideEvent::Info;
     using MenuInfo = MenuEvents::ClickEvent::Info;
-    // The menu's operation on the entry's value; MenuTypes::DoOperation
-    // unless a test puts its own.
-    using Operation = Kelto::Delegate<void(MenuType, System::String*)>;
+    // The menu's operation on the entry's value (the name's text, or the
+    // guild's id as the row holds it); MenuTypes::DoOperation unless a test
+    // puts its own.
+    using Operation = Kelto::Delegate<void(MenuType, System::Object*)>;
 
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnEnable, ());

@@ -255,7 +255,9 @@ int RunScreen()
     // The guild entry of a name cell's menu passes the entry's guild.
     std::vector<std::pair<vask::zuv::MenuType, std::string>> operations;
     RankFieldController::operation = RankFieldController::Operation::FromLambda(
-        [&](vask::zuv::MenuType type, System::String* value) { operations.push_back({type, value->ToUTF8()}); });
+        [&](vask::zuv::MenuType type, System::Object* value) {
+            operations.push_back({type, vask::zuv::ranking::RankingItem::TextOf(value)->ToUTF8()});
+        });
     RankFieldController* name = CellOf(s.list, 0, 1);
     Click(CellOf(s.list, 0, 2)->get_gameObject());
     harness.Check(!CellOf(s.list, 0, 2)->menu->get_activeSelf(), "a column without operations opens no menu");

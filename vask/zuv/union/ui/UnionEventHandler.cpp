@@ -3,12 +3,16 @@
 #include <string>
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Literals/ZuvUnionUiLiterals.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ManorTypes.h"
 #include "vask/zuv/player/module/Player.h"
@@ -16,6 +20,7 @@
 
 namespace vask::zuv::union_
 {
+namespace L = LudraLiterals;
 using basal::ViewKeys;
 
 namespace
@@ -48,6 +53,27 @@ void UnionEventHandler::AfterAdded()
         manor::ManorEvents::E<manor::BuildingClickArgs*>::Handler::Bind<&UnionEventHandler::OnBuildingClickHandler>(this));
     city->onManorMenuClick->Add(
         manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&UnionEventHandler::ManorMenuHandler>(this));
+    MenuTypes::joinUnion = MenuTypes::JoinUnion::FromLambda([](int64_t unionID) { JoinUnion(unionID); });
+}
+
+void UnionEventHandler::JoinUnion(int64_t unionID)
+{
+    basal::domain::FuncSysOwner* features = basal::domain::DomainUtil::GD<basal::domain::FuncSysOwner>();
+    basal::domain::FuncSysModel* rule =
+        features != nullptr ? features->GetFuncSysModel(basal::domain::ZuvFuncSys::UNION) : nullptr;
+    const int32_t open = rule != nullptr ? rule->get_OpenLevel() : 0;
+    if (basal::domain::DomainHost::GetPlayerLevel() < open)
+        return basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str(L::kUnionMenuLevelTip));
+    if (Kelto::NotNull(basal::domain::DomainUtil::GD<player::Player>())->HasUnion())
+        return basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str(L::kUnionMenuInUnionTip));
+    Kelto::NotNull(Zuv::GetService<server::UnionService>())
+        ->Apply(unionID, server::ResponseCallback::Bind<&UnionEventHandler::ApplyUnionHandler>());
+}
+
+void UnionEventHandler::ApplyUnionHandler(basal::ZuvResponse* response)
+{
+    if (response != nullptr && response->get_Succeed())
+        basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str(L::kUnionMenuAppliedTip));
 }
 
 void UnionEventHandler::OnBuildingClickHandler(BuildingEvent* info)

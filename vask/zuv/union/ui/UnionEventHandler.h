@@ -2,7 +2,8 @@
 // city menu's feast entry takes part in the feast and its war entry opens
 // the war; the guild's views go where they show when they open (the guild
 // panel asks for the guild, the war screen enters the war), and the guild
-// panel asks for the guild again when it comes back to the top.
+// panel asks for the guild again when it comes back to the top. The player
+// menus' guild entry applies to a guild through it.
 #pragma once
 
 #include "vask/zuv/basal/view/ViewEvents.h"
@@ -33,5 +34,11 @@ public:
     // The guild panel shows the guild's tabs or the list, by the reply
     // stored.
     KELTO_METHOD_DECL(void, GetUnionCallback, (basal::ZuvResponse * response));
+    // The player menus' guild entry: refused with a tip below the guild
+    // feature's open level and for a player already in a guild; otherwise
+    // the application to the guild goes out.
+    KELTO_METHOD_DECL(static void, JoinUnion, (int64_t unionID));
+    // A sent application is tipped; a failed one shows nothing more.
+    KELTO_METHOD_DECL(static void, ApplyUnionHandler, (basal::ZuvResponse * response));
 };
 }  // namespace vask::zuv::union_

@@ -191,6 +191,50 @@ TEST_F(UnionScreensTest, TheCityOpensTheGuildAndItsWarAndTheGuildsViewsAskForThe
     views->onWakeUped->RemoveAll();
 }
 
+// The player menus' guild entry: below the guild feature's open level, and
+// for a player in a guild, it tips and sends nothing; otherwise it applies
+// to the guild, and a sent application is tipped.
+TEST_F(UnionScreensTest, TheMenusGuildEntryChecksTheLevelAndTheGuildThenApplies)
+{
+    using vask::zuv::MenuType;
+    using vask::zuv::MenuTypes;
+    using namespace vask::zuv::basal::domain;
+    auto* features = ctx.host.Register(Kelto::New<FuncSysOwner>());
+    ctx.host.AddTable("Features", R"({"ModelList":[{"ItemID":1080000014,"Alias":"guild","Desc":"Guild","FuncSys":"UNION",)"
+                                  R"("OpenLevel":20}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<FuncSysModel>(Kelto::Str("Features")), nullptr);
+    features->AddRegisteredRules();
+    Kelto::New<UnionEventHandler>()->AfterAdded();
+    constexpr int64_t kGuild = int64_t{7} << 33;
+
+    ctx.host.level = 19;
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Box(kGuild));
+    EXPECT_EQ(tips, std::vector<std::string>{L::kUnionMenuLevelTip});
+    ctx.host.level = 20;
+    player->set_UnionID(5);
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Box(kGuild));
+    EXPECT_EQ(tips.back(), L::kUnionMenuInUnionTip);
+    EXPECT_TRUE(ctx.Requests().empty());
+
+    player->set_UnionID(-1);
+    MenuTypes::DoOperation(MenuType::JOIN_UNION, Kelto::Box(kGuild));
+    ASSERT_EQ(ctx.RequestIDs(), std::vector<int32_t>{UnionService::OPERATION_ID_Apply});
+    EXPECT_EQ(ctx.Requests()[0].params, std::vector<int64_t>{kGuild});
+    tips.clear();
+    auto* queue = static_cast<System::Collections::Generic::SortedList<int32_t, vask::zuv::basal::ZuvRequest*>*>(
+        ctx.server.server->sendQueue);
+    vask::zuv::basal::ZuvRequest::ResponseCallback* sent = queue->GetByIndex(0)->get_Callback();
+    ASSERT_NE(sent, nullptr);
+    for (int32_t result : {101, 100})
+    {
+        auto* reply = Kelto::New<vask::zuv::basal::ZuvResponse>();
+        reply->result = result;
+        sent->Invoke(reply);
+    }
+    EXPECT_EQ(tips, std::vector<std::string>{L::kUnionMenuAppliedTip});
+    MenuTypes::joinUnion = nullptr;
+}
+
 struct ListRow
 {
     UnionListItemController* row;
