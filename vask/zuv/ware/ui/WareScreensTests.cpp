@@ -1327,15 +1327,16 @@ TEST(WareActionViews, EachTwinDeclaresItsFieldsUnderItsOwnNamesAndOrder)
                                         "grid",          "iconItem",      "scorllView",   advance,           "autoSelectBtn",
                                         diamond,         "coinCostCon",   "diamondCostCon", "itemList"};
     };
+    // The three tunables' fields are named as their property keys.
     std::vector<std::string> enchanting = ladder("qualityLabel", "advanceBtn", "diamondAdvanceBtn");
     for (const char* rest : {"coroutineID", "currExp", "maxExp", "currMagicalQuality", "isChanged", "uiGrid", "uiScrollView",
-                             "wareIconController", "progressBar1UIS", "progressBar2UIS", "enableVipLv", "canUseVipLv",
-                             "selectMaterialNum", "info", "Ware", "CostNum"})
+                             "wareIconController", "progressBar1UIS", "progressBar2UIS", L::kWareEnableVipKey,
+                             L::kWareCanUseVipKey, L::kWareSelectMaterialKey, "info", "Ware", "CostNum"})
         enchanting.emplace_back(rest);
     std::vector<std::string> star = ladder("starLvLabel", "upgradeStarBtn", "diamondUpgradeBtn");
     for (const char* rest : {"info", "coroutineID", "currExp", "maxExp", "currStarLevel", "isChanged", "uiScrollView",
-                             "wareIconController", "progressBar1UIS", "progressBar2UIS", "uiGrid", "selectMaterialNum",
-                             "enableVipLv", "canUseVipLv", "Ware", "CostNum"})
+                             "wareIconController", "progressBar1UIS", "progressBar2UIS", "uiGrid", L::kWareSelectMaterialKey,
+                             L::kWareEnableVipKey, L::kWareCanUseVipKey, "Ware", "CostNum"})
         star.emplace_back(rest);
     EXPECT_EQ(names(Kelto::ClassOf<WareEnchantingActionController>()), enchanting);
     EXPECT_EQ(names(Kelto::ClassOf<WareUpgradeStarActionController>()), star);
