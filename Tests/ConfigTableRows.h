@@ -1,5 +1,5 @@
-// Row types of the configuration prefab's tables (the content builder's test
-// content: tools/assetwriter/test-content/config) and a scaler that makes a
+// Row types of two tables of the configuration prefab's shape (the goods and
+// a key-value table, Tests/fixtures/config) and a scaler that makes a
 // table of the same shape about a given size. The classes are defined here:
 // include this header from one source file of an executable only.
 #pragma once

@@ -149,7 +149,7 @@ struct PrefabTables
 
 std::string ReadConfig(const std::string& name)
 {
-    std::ifstream in(std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/test-content/config/" + name,
+    std::ifstream in(std::string(LUDRA_SOURCE_ROOT) + "/Tests/fixtures/config/" + name,
                      std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -164,7 +164,7 @@ PrefabTables& Tables()
     Prefab();  // starts the runtime
     tables.names = {"GoodsModel", LudraLiterals::kPropertiesTextName};
     tables.texts = {configrows::ScaledTable(ReadConfig("GoodsModel.json"), 4000000),
-                    configrows::ScaledTable(ReadConfig(tables.names[1] + ".json"), 1000000)};
+                    configrows::ScaledTable(ReadConfig("PropertyTable.json"), 1000000)};
     tables.rows = {Kelto::ClassOf<configrows::GoodsTable>(), Kelto::ClassOf<configrows::PropertyTable>()};
     auto* names = Kelto::Array<System::String*>::New(2);
     auto* contents = Kelto::Array<ByteArray*>::New(2);

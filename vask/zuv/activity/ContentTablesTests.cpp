@@ -1,21 +1,30 @@
 // The test content's tables of the shop, box, trial, totem and fund modules
 // (tools/assetwriter/test-content/config, which the headless player's
 // configuration prefab packs) load through the modules' domain phases, and
-// the shop rules answer within their bounds.
+// the shop rules answer within their bounds; its properties text reads as
+// the game reads it, and its tables define each item once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/Literals/ZuvActivityLiterals.h"
+#include "Runtime/Literals/ZuvChatLiterals.h"
+#include "Runtime/Literals/ZuvContextLiterals.h"
+#include "Runtime/Literals/ZuvGuideLiterals.h"
+#include "Runtime/Literals/ZuvMainHandlerLiterals.h"
 #include "Runtime/Literals/ZuvShopLiterals.h"
 #include "Tests/FeatureTestSupport.h"
 #include "Tests/ZuvTestClock.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/activity/ActivityConfig.h"
 #include "vask/zuv/activity/Fund.h"
+#include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ResourceModel.h"
@@ -85,6 +94,33 @@ protected:
     zuv::testing::FeatureTestContext ctx;
 };
 }  // namespace
+
+// The content's properties text is read as the game reads it (key=value
+// lines), so that its values take effect; and no item id of ten digits (a
+// goods, fighter or other registry item) is defined twice by its tables.
+TEST_F(ContentTablesTest, ThePropertiesTakeEffectAndEachItemIsDefinedOnce)
+{
+    const std::filesystem::path folder = LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config";
+    auto* values = Kelto::New<zuv::basal::Properties>(
+        Kelto::Str(ContentFile(folder / (std::string(L::kPropertiesTextName) + ".json"))));
+    EXPECT_EQ(values->GetInt(Kelto::Str(L::kMainReconnectWaitKey), 0), 5);
+    EXPECT_EQ(values->GetInt(Kelto::Str(L::kChatMaxLengthKey), 0), 120);
+    EXPECT_EQ(values->GetInt(Kelto::Str(L::kGuideRequestIntervalKey), 0), 1000);
+
+    std::map<std::string, std::vector<std::string>> defined;
+    const std::regex item(R"re("ItemID"\s*:\s*([0-9]{10})\b)re");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string text = ContentFile(entry.path());
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), item); at != std::sregex_iterator(); ++at)
+            defined[(*at)[1].str()].push_back(entry.path().filename().string());
+    }
+    EXPECT_GT(defined.size(), 100u);
+    for (const auto& [id, tables] : defined)
+        EXPECT_EQ(tables.size(), 1u) << id << " is defined in " << tables.front() << " and " << tables.back();
+}
 
 TEST_F(ContentTablesTest, TheModulesLoadTheirTablesAndTheShopRulesAnswer)
 {

@@ -1,5 +1,5 @@
-// Configuration tables mapped into rows: the configuration prefab's tables
-// (tools/assetwriter/test-content/config), the same scaled to about 5 MB, and
+// Configuration tables mapped into rows: two tables of the configuration
+// prefab's shape (Tests/fixtures/config), the same scaled to about 5 MB, and
 // texts at the edges of what the mapping accepts, each through both entry
 // points (the table's UTF-8 bytes and a string). Every outcome, the mapped
 // object as JSON or the exception's class and message, must stay what it was
@@ -162,9 +162,9 @@ struct Case
 
 std::vector<Case> Cases()
 {
-    const std::string config = std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/test-content/config/";
+    const std::string config = std::string(LUDRA_SOURCE_ROOT) + "/Tests/fixtures/config/";
     const std::string goods = ReadFile(config + "GoodsModel.json");
-    const std::string properties = ReadFile(config + "ZuvProperties.json");
+    const std::string properties = ReadFile(config + "PropertyTable.json");
     ScriptClass* goodsTable = Kelto::ClassOf<configrows::GoodsTable>();
     ScriptClass* propertyTable = Kelto::ClassOf<configrows::PropertyTable>();
     ScriptClass* wide = Kelto::ClassOf<Wide>();
