@@ -4979,6 +4979,13 @@ void PrintArenaStep(const std::string& milestone)
     Say("Arena: %s", milestone.c_str());
 }
 
+// What an arena view shows over: the arena's main screen while it is
+// drawn under it, else the city.
+std::string OverWhat()
+{
+    return ShownOne<vask::zuv::colosseo::ColosseoController>() != nullptr ? "over the arena" : "over the city";
+}
+
 // A fight row's rank: the top rank's sprite past its prefix, else its digits.
 std::string ShownRank(vask::zuv::colosseo::ColosseoFightRankPlayerController* row)
 {
@@ -5071,7 +5078,7 @@ void WalkTheArenaScreensRoad(double now)
             {
                 if (!SeenLongEnough(panel->luckyRankBtn, "the lucky tab"))
                     return;
-                PrintArenaStep("the fight ranking: " + rows);
+                PrintArenaStep("the fight ranking " + OverWhat() + ": " + rows);
                 if (PressOn(panel->luckyRankBtn, "the lucky tab", now))
                     gArenaScreens = ArenaScreensStep::LUCKY;
                 return;
@@ -5109,7 +5116,7 @@ void WalkTheArenaScreensRoad(double now)
             int32_t slots = 0;
             for (int32_t i = 0; card->formationItemList != nullptr && i < card->formationItemList->get_Count(); ++i)
                 slots += card->formationItemList->get_Item(i)->get_activeSelf() ? 1 : 0;
-            PrintArenaStep("the card: " + LabelText(card->name) + ", " + WithoutMarkup(LabelText(card->level)) + ", " +
+            PrintArenaStep("the card " + OverWhat() + ": " + LabelText(card->name) + ", " + WithoutMarkup(LabelText(card->level)) + ", " +
                            WithoutMarkup(LabelText(card->rank)) + ", " + WithoutMarkup(LabelText(card->unionName)) + ", " +
                            WithoutMarkup(LabelText(card->power)) + ", " + std::to_string(slots) + " fighter(s)");
             if (PressOn(card->closeBtn, "the card's close button", now))
@@ -5155,7 +5162,7 @@ void WalkTheArenaScreensRoad(double now)
             }
             if (!SeenLongEnough(rows.front()->tranBtn, "the first record's share button"))
                 return;
-            PrintArenaStep("the records: " + shown);
+            PrintArenaStep("the records " + OverWhat() + ": " + shown);
             if (PressOn(rows.front()->tranBtn, "the first record's share button", now))
                 gArenaScreens = ArenaScreensStep::SHARE;
             return;
@@ -5195,7 +5202,7 @@ void WalkTheArenaScreensRoad(double now)
             auto* rules = ShownOne<ColosseoRulePanelController>();
             if (rules == nullptr || LabelText(rules->rankLabel).empty())
                 return;
-            PrintArenaStep("the rules: " + WithoutMarkup(LabelText(rules->rankLabel)) + " " + ShownAwards(rules->awardList));
+            PrintArenaStep("the rules " + OverWhat() + ": " + WithoutMarkup(LabelText(rules->rankLabel)) + " " + ShownAwards(rules->awardList));
             gArenaScreens = ArenaScreensStep::DOT_GONE;
             return;
         }

@@ -69,14 +69,24 @@ void ColosseoConfig::RegisterViews(basal::ViewManager* views)
     namespace L = LudraLiterals;
     using basal::ViewKeys;
     Kelto::NotNull(views);
+    using basal::ViewType;
     System::String* bundle = ColosseoAssetBundleName::get_COLOSSEO();
-    for (auto [key, prefab] : {std::pair{ViewKeys::COLOSSEO_VIEW, L::kColosseoMainPrefab},
-                               std::pair{ViewKeys::COLOSSEO_RULE_VIEW, L::kColosseoRulePrefab},
-                               std::pair{ViewKeys::COLOSSEO_RANK_VIEW, L::kColosseoRankPrefab},
-                               std::pair{ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, L::kColosseoRankPlayerPrefab},
-                               std::pair{ViewKeys::COLOSSEO_RECORD_VIEW, L::kColosseoRecordPrefab}})
-        views->Register(Kelto::New<basal::View>(Kelto::Str(key), Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)),
-                                                basal::ViewType::PANEL));
+    // The rules, the rankings, a ranked player's card and the records open
+    // over the main screen, which stays open under them (a panel would put
+    // it to sleep and show them over the city).
+    struct Registered
+    {
+        const char* key;
+        const char* prefab;
+        ViewType type;
+    };
+    for (const Registered& view : {Registered{ViewKeys::COLOSSEO_VIEW, L::kColosseoMainPrefab, ViewType::PANEL},
+                                   Registered{ViewKeys::COLOSSEO_RULE_VIEW, L::kColosseoRulePrefab, ViewType::BOX},
+                                   Registered{ViewKeys::COLOSSEO_RANK_VIEW, L::kColosseoRankPrefab, ViewType::BOX},
+                                   Registered{ViewKeys::COLOSSEO_RANK_PLAYER_VIEW, L::kColosseoRankPlayerPrefab, ViewType::BOX},
+                                   Registered{ViewKeys::COLOSSEO_RECORD_VIEW, L::kColosseoRecordPrefab, ViewType::BOX}})
+        views->Register(Kelto::New<basal::View>(Kelto::Str(view.key),
+                                                Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(view.prefab)), view.type));
 }
 }  // namespace vask::zuv::colosseo
 
