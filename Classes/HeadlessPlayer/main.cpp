@@ -233,6 +233,7 @@
 #include "vask/zuv/colosseo/ui/ColosseoRecordScreens.h"
 #include "vask/zuv/colosseo/ui/ColosseoScreensConfig.h"
 #include "vask/zuv/main/commonicon/AwardItemList.h"
+#include "vask/zuv/main/commonicon/CommonIconController.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -4594,7 +4595,8 @@ void WalkTheWareRoad(double now)
 // activities tab and, once the feast's state came, the war row's button;
 // the war's view once the opponent's castles show, the own side's button,
 // the first own castle, its panel once its levels show, the repair of the
-// destroyed level, until every level stands.
+// destroyed level, until every level stands; the repair's reward pop-up
+// once its icons are drawn, and its confirm button.
 enum class GuildStep
 {
     CITY,
@@ -4613,6 +4615,8 @@ enum class GuildStep
     OWN_SIDE,
     PANEL,
     REPAIRED,
+    REWARD,
+    REWARD_CLOSED,
 };
 struct GuildRoad
 {
@@ -4627,6 +4631,31 @@ constexpr const char* kGuildBuildingName = "Union";
 void PrintGuildStep(const std::string& milestone)
 {
     Say("Guild: %s", milestone.c_str());
+}
+
+// A goods reward pop-up's shown icons, "name xcount" each; empty while one
+// has no picture or count yet.
+std::string ShownRewardIcons(vask::zuv::mission::MissionGoodsRewardController* reward)
+{
+    std::string shown;
+    for (int32_t i = 0; reward->goodsItemList != nullptr && i < reward->goodsItemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = reward->goodsItemList->get_Item(i);
+        auto* icon = item->GetComponent<vask::zuv::main::CommonIconController>();
+        if (!item->get_activeInHierarchy() || icon == nullptr)
+            continue;
+        if (icon->award == nullptr || !LudraEngine::Object::op_Implicit(icon->uiIcon.Get()) || LabelText(icon->numLabel).empty())
+            return std::string();
+        shown += (shown.empty() ? "" : ", ") + icon->award->get_Name()->ToUTF8() + " x" + LabelText(icon->numLabel);
+    }
+    return shown;
+}
+
+// The text of the first label under a button, "" when it has none.
+std::string CaptionOf(LudraEngine::GameObject* button)
+{
+    auto* label = button != nullptr ? button->GetComponentInChildren<vask::widgets::UILabel>() : nullptr;
+    return label != nullptr && label->get_text() != nullptr ? label->get_text()->ToUTF8() : std::string();
 }
 
 template <class T>
@@ -4924,10 +4953,28 @@ void WalkTheGuildRoad(double now)
                 if (row->LevelInfo == nullptr || row->LevelInfo->Destroyed)
                     return;
             PrintGuildStep("repaired castle " + std::to_string(panel->CastleInfo->Index + 1) + ": " + ShownLevels(panel));
+            gGuild.step = GuildStep::REWARD;
+            return;
+        }
+        case GuildStep::REWARD:
+        {
+            auto* reward = ShownOne<mission::MissionGoodsRewardController>();
+            LudraEngine::GameObject* confirm = reward != nullptr ? Showing(reward->confirmBtn) : nullptr;
+            const std::string awards = reward != nullptr ? ShownRewardIcons(reward) : std::string();
+            if (awards.empty() || !SeenLongEnough(confirm, "the reward's confirm button"))
+                return;
+            PrintGuildStep("the repair's reward: " + LabelText(reward->title) + " " + awards + ", " + CaptionOf(confirm));
+            if (PressOn(confirm, "the reward's confirm button", now))
+                gGuild.step = GuildStep::REWARD_CLOSED;
+            return;
+        }
+        case GuildStep::REWARD_CLOSED:
+            if (ShownOne<mission::MissionGoodsRewardController>() != nullptr)
+                return;
+            PrintGuildStep("the reward closed over the castle's panel");
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;
-        }
         }
     }
     catch (const Kelto::ScriptThrow&)
