@@ -1,5 +1,6 @@
 #include "Platform/Script/TweenKit/TweenKit.h"
 
+#include <cmath>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -19,6 +20,9 @@ enum class Kind : int32_t
     Scale,
     Position,
     Named,
+    // A named property that holds whole numbers (a widget's width and
+    // height): it takes the nearest one to each step's value.
+    NamedWhole,
 };
 
 Kind KindOf(System::String* property)
@@ -66,16 +70,15 @@ std::string PathOf(LudraEngine::GameObject* go)
     return path;
 }
 
-// The instance method of the name, with `parameters` floats or none and a
-// float result or none.
-const Kelto::ScriptMethod* FloatAccessor(Kelto::ScriptClass* k, const std::string& name, bool setter)
+// The instance method of the name, with one parameter of the kind or none
+// and a result of the kind or none.
+const Kelto::ScriptMethod* Accessor(Kelto::ScriptClass* k, const std::string& name, bool setter, Kelto::ScriptClass* number)
 {
-    Kelto::ScriptClass* f = Kelto::ClassOf<float>();
     for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
         for (const Kelto::ScriptMethod* m : c->methods)
             if (!m->isStatic && m->name.c_str() == name && m->invoker &&
-                (setter ? m->ParameterCount() == 1 && m->parameters[0]->klass == f
-                        : m->ParameterCount() == 0 && m->returnType != nullptr && m->returnType->klass == f))
+                (setter ? m->ParameterCount() == 1 && m->parameters[0]->klass == number
+                        : m->ParameterCount() == 0 && m->returnType != nullptr && m->returnType->klass == number))
                 return m;
     return nullptr;
 }
@@ -145,19 +148,30 @@ void KitTween::Begin()
             from = t->get_localPosition();
             return;
         case Kind::Named:
+        case Kind::NamedWhole:
             break;
     }
     const std::string name = args->property->ToUTF8();
     Kelto::Array<LudraEngine::Component*>* components = target->GetComponents<LudraEngine::Component>();
     for (int32_t i = 0; components != nullptr && i < components->m_Length && setter == nullptr; ++i)
         if (LudraEngine::Component* c = (*components)[i]; c != nullptr)
-        {
-            getter = FloatAccessor(c->GetKeltoClass(), "get_" + name, false);
-            setter = getter != nullptr ? FloatAccessor(c->GetKeltoClass(), "set_" + name, true) : nullptr;
-            if (setter != nullptr)
+            for (Kind named : {Kind::Named, Kind::NamedWhole})
+            {
+                Kelto::ScriptClass* number = named == Kind::Named ? Kelto::ClassOf<float>() : Kelto::ClassOf<int32_t>();
+                getter = Accessor(c->GetKeltoClass(), "get_" + name, false, number);
+                setter = getter != nullptr ? Accessor(c->GetKeltoClass(), "set_" + name, true, number) : nullptr;
+                if (setter == nullptr)
+                    continue;
                 owner = c;
-        }
-    const float value = setter != nullptr ? *Kelto::Unbox<float>(getter->invoker(owner, nullptr)) : 0.0f;
+                kind = int32_t(named);
+                break;
+            }
+    float value = 0.0f;
+    if (setter != nullptr)
+    {
+        System::Object* read = getter->invoker(owner, nullptr);
+        value = Kind(kind) == Kind::Named ? *Kelto::Unbox<float>(read) : float(*Kelto::Unbox<int32_t>(read));
+    }
     from = LudraEngine::Vector3(value, value, value);
 }
 
@@ -172,7 +186,8 @@ void KitTween::Apply(float factor)
     else if (setter != nullptr && LudraEngine::Object::op_Implicit(dynamic_cast<LudraEngine::Object*>(owner.Get())))
     {
         float value = v.x;
-        void* arg = &value;
+        int32_t whole = int32_t(std::lround(v.x));
+        void* arg = moved == Kind::NamedWhole ? static_cast<void*>(&whole) : static_cast<void*>(&value);
         setter->invoker(owner, &arg);
     }
     if (LudraEngine::IsTweenListened())
@@ -180,7 +195,8 @@ void KitTween::Apply(float factor)
         const std::string path = PathOf(target);
         const std::string property = args->property->ToUTF8();
         const float values[3] = {v.x, v.y, v.z};
-        LudraEngine::ReportTween({path.c_str(), property.c_str(), factor, values, moved == Kind::Named ? 1 : 3});
+        LudraEngine::ReportTween(
+            {path.c_str(), property.c_str(), factor, values, moved == Kind::Named || moved == Kind::NamedWhole ? 1 : 3});
     }
 }
 

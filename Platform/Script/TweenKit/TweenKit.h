@@ -95,8 +95,9 @@ public:
     // A paused tween keeps its place and its time until it is let go.
     KELTO_MEMBER(bool, paused);
 
-    // The component and its float accessors (get_<name>, set_<name>) a
-    // named tween uses, found at the tween's start; none for scale and position.
+    // The component and its float or whole-number accessors (get_<name>,
+    // set_<name>) a named tween uses, found at the tween's start; none for
+    // scale and position.
     KELTO_MEMBER(System::Object*, owner);
     const Kelto::ScriptMethod* getter = nullptr;
     const Kelto::ScriptMethod* setter = nullptr;

@@ -1,5 +1,5 @@
-// Kit tweens on the player's own frames: scale and a component's float
-// property moved over their durations after their delays, completions with
+// Kit tweens on the player's own frames: scale, a component's float
+// property and its whole-number one moved over their durations after their delays, completions with
 // their parameter lists, kills, and the tween log.
 #include <gtest/gtest.h>
 
@@ -25,8 +25,18 @@ public:
     KELTO_PROPERTY_DECL(float, alpha, { return level; }, { level = value < 0 ? 0 : value; })
     KELTO_MEMBER(float, level);
 };
+
+// A component with a whole-number property, as a widget's height.
+class Sized : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_PROPERTY_DECL(int32_t, height, { return size; }, { size = value; })
+    KELTO_MEMBER(int32_t, size);
+};
 }  // namespace tweenkittest
 KELTO_DEFINE_NAMED(tweenkittest::Faded, "Tests", "Faded")
+KELTO_DEFINE_NAMED(tweenkittest::Sized, "Tests", "Sized")
 
 namespace
 {
@@ -41,6 +51,7 @@ void DeclareClasses()
 {
     Kelto::ClassOf<TweenDriver>();
     Kelto::ClassOf<tweenkittest::Faded>();
+    Kelto::ClassOf<tweenkittest::Sized>();
 }
 
 float Now()
@@ -99,6 +110,16 @@ int RunTweens()
     harness.RunFrames(40);
     harness.Check(faded->level == at && at < 1.0f && completions == 2 && Kit::Count() == 0,
                   "a kill stops it where it is, without its completion");
+
+    // A whole-number height unrolls through whole steps to its value.
+    auto* sized = box->AddComponent<tweenkittest::Sized>();
+    sized->size = 25;
+    Kelto::Handle<KitTween> unroll(Kit::Start(box, 0.3f, TweenArgs::Make(Kelto::Str("height"), 450.0f)));
+    harness.RunUntil([&] { return sized->size != 25; }, "the height moves", 120);
+    const int32_t midway = sized->size;
+    harness.Check(midway > 25 && midway < 450, ("the height moves: " + std::to_string(midway)).c_str());
+    harness.RunUntil([&] { return !unroll->get_IsRunning(); }, "the height tween ends", 120);
+    harness.Check(sized->size == 450, ("the height reached its value: " + std::to_string(sized->size)).c_str());
 
     // A tween whose object is destroyed ends quietly.
     auto* gone = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Gone"));

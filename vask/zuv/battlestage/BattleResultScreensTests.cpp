@@ -260,6 +260,8 @@ int RunVictory()
         const int lastStar = popped.empty() ? 0 : popped.back().first;
         harness.Check(FirstTween("Sure", from) > lastStar && ui->bg1->get_gameObject()->get_activeSelf(),
                       "the banner and the button follow the stars");
+        harness.Check(ui->bg1->get_height() == 450,
+                      ("the banner unrolled to its full height: " + std::to_string(ui->bg1->get_height())).c_str());
     }
 
     // Lord, general, totem; the imp has no item.
