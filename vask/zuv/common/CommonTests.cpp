@@ -160,6 +160,15 @@ int RunEffect()
     harness.Check(sprite->get_spriteName()->ToUTF8() == "glow0", "a forced one restarts it");
     harness.RunUntil([&] { return !go->get_activeSelf(); }, "the run ends", 60);
     harness.Check(!anim->get_isPlaying(), "hidden when the run ends");
+
+    // A copy made while hidden (an icon's effect copied from its template)
+    // wakes for the first time when its first effect plays: that play shows.
+    auto* copy = Kelto::Cast<GameObject>(LudraEngine::Object::Instantiate(go));
+    harness.Check(!copy->get_activeSelf(), "the copy starts hidden");
+    copy->GetComponent<common::UIEffectController>()->Show();
+    harness.Check(copy->get_activeSelf() && copy->GetComponent<vask::widgets::UISpriteAnimation>()->get_isPlaying(),
+                  "the copy's first effect shows and plays");
+    harness.RunUntil([&] { return !copy->get_activeSelf(); }, "the copy's run ends", 60);
     return harness.Finish();
 }
 }  // namespace

@@ -77,6 +77,10 @@ void UIEffectController::Show(bool forcePlay)
 void UIEffectController::Play()
 {
     get_gameObject()->SetActive(true);
+    // The first showing of an effect that never woke (a copy made while
+    // hidden) wakes it, and waking hides it: show it again.
+    if (!get_gameObject()->get_activeSelf())
+        get_gameObject()->SetActive(true);
     if (auto* animation = get_gameObject()->GetComponent<vask::widgets::UISpriteAnimation>())
         animation->ResetToBeginning();
 }
