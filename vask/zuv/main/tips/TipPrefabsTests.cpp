@@ -129,6 +129,10 @@ int RunPrefabs()
                           box->pathGrid != nullptr && !box->skillInfoItem->get_activeSelf() &&
                           !box->pathItem->get_activeSelf(),
                       "the handbook box's parts are wired, its templates hidden");
+        // Its text and lines run down the clipped content.
+        harness.Check(box != nullptr && box->scrollView != nullptr &&
+                          box->scrollView->movement == vask::widgets::UIScrollView::Movement::Vertical,
+                      "the handbook box scrolls vertically");
         if (box != nullptr)
         {
             box->UpdateByData(world.registry->GetModel<fighter::FighterModel>(fix::kAda));
