@@ -63,6 +63,12 @@ public:
         command->waiting = false;
     }
 
+    bool InProgress(const AsyncReadCommand* command)
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        return command->status == AsyncReadCommand::kInProgress;
+    }
+
     Mutex& GetMutex() { return m_Mutex; }
 
 private:
@@ -187,6 +193,13 @@ void AsyncReadWaitDone(AsyncReadCommand* command)
     if (gManager == nullptr)
         return;
     gManager->WaitDone(command);
+}
+
+bool AsyncReadInProgress(const AsyncReadCommand* command)
+{
+    if (gManager == nullptr)
+        return command->status == AsyncReadCommand::kInProgress;
+    return gManager->InProgress(command);
 }
 
 void AsyncReadForceCloseFile(const char* path)

@@ -44,5 +44,9 @@ bool IsAsyncReadManagerRunning();
 void AsyncReadRequest(AsyncReadCommand* command);
 // Returns when the command has completed or failed.
 void AsyncReadWaitDone(AsyncReadCommand* command);
+// Whether the read thread still has the command. The thread sets the status
+// under the manager's lock: a caller that has not waited for the command
+// reads it through here, never the field.
+bool AsyncReadInProgress(const AsyncReadCommand* command);
 // Closes the file in the read thread's cache before returning.
 void AsyncReadForceCloseFile(const char* path);

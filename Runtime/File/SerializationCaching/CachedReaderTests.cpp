@@ -1,6 +1,11 @@
 #include "Runtime/File/SerializationCaching/CachedReader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/File/AsyncReadManagerThreaded.h"
@@ -242,4 +247,63 @@ TEST_F(FileSystemTest, FileCacherReadServesTheWholeFileThroughTheReadThread)
         EXPECT_FALSE(reader.IsOutOfBounds());
     }
     CleanupAsyncReadManager();
+}
+
+namespace
+{
+class FileCacherReadTest : public FileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        InitializeAsyncReadManager();
+    }
+    void TearDown() override
+    {
+        CleanupAsyncReadManager();
+        FileSystemTest::TearDown();
+    }
+};
+}  // namespace
+
+// A block that is in neither slot looks at both slots' reads while the read
+// thread may be finishing the read-ahead: two readers at once, each its own
+// file through the one read thread, skipping about (the thread sanitizer's
+// build runs this suite).
+TEST_F(FileCacherReadTest, ReadAheadIsLookedAtWhileTheReadThreadFinishesIt)
+{
+    constexpr size_t kSmall = 512;
+    std::string content(40 * kSmall + 100, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 31 % 251);
+    WriteText("a.bin", content);
+    WriteText("b.bin", content);
+    std::atomic<int> wrong {0};
+    auto readAll = [&](const std::string& name) {
+        FileCacherRead cacher(P(name).c_str(), kSmall);
+        const int blocks = int((content.size() + kSmall - 1) / kSmall);
+        for (int round = 0; round < 3; ++round)
+        {
+            // Seven blocks on each time (of 41: every one is visited), never
+            // the one read ahead, so both slots are looked at while the
+            // read-ahead may still run.
+            for (int step = 0; step < blocks; ++step)
+            {
+                const int block = step * 7 % blocks;
+                uint8_t* begin = nullptr;
+                uint8_t* end = nullptr;
+                cacher.LockCacheBlock(block, &begin, &end);
+                const size_t start = size_t(block) * kSmall;
+                const size_t size = std::min(kSmall, content.size() - start);
+                if (size_t(end - begin) != size || std::memcmp(begin, content.data() + start, size) != 0)
+                    ++wrong;
+                cacher.UnlockCacheBlock(block);
+            }
+        }
+    };
+    std::thread other(readAll, "b.bin");
+    readAll("a.bin");
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

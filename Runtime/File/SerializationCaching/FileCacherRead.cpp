@@ -27,7 +27,7 @@ FileCacherRead::~FileCacherRead()
 
 bool FileCacherRead::InProgress(int slot) const
 {
-    return m_Commands[slot].status == AsyncReadCommand::kInProgress;
+    return AsyncReadInProgress(&m_Commands[slot]);
 }
 
 bool FileCacherRead::Request(int block, AsyncReadCommand& command, int slot)
