@@ -1902,8 +1902,8 @@ ludra_library(ludra_player
     PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ProceduralLoadHooks.h
     ResourceManager.h
     RuntimeInitializeOnLoadManager.h
-  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
-       ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
+  DEPS ludra_core ludra_math ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
+       ludra_input ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera ludra_camera_renderers ludra_baked_lighting ludra_animation
        ludra_image_files ludra_wind
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel ludra_gfxdevice_gles ludra_eagl)

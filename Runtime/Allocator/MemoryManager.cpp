@@ -391,6 +391,13 @@ void MemoryManager::SetTempAllocatorSize(size_t size)
         stack->SetBlockSize(size);
 }
 
+size_t MemoryManager::GetTempAllocatorSize() const
+{
+    const StackAllocator* stack =
+        m_InitialFallbackTempAllocator != nullptr ? m_InitialFallbackTempAllocator->GetCurrentAllocator() : nullptr;
+    return stack != nullptr ? stack->GetBlockSize() : 0;
+}
+
 void* MemoryManager::LowLevelAllocate(size_t size)
 {
     return GetSystemHeapFunctions().malloc(size);

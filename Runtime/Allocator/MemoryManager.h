@@ -78,6 +78,8 @@ public:
     void EndBulkLoad() { RunBulkLoadHook(false); }
     void ThreadTempAllocFrameMaintenance();
     void SetTempAllocatorSize(size_t size);
+    // The calling thread's scratch block in bytes; 0 when it has none.
+    size_t GetTempAllocatorSize() const;
     void DisallowAllocationsOnThisThread() {}
     void ReallowAllocationsOnThisThread() {}
 

@@ -42,20 +42,21 @@ void BuildSettings::Transfer(TransferFunction& transfer)
     transfer.SetVersion(2);
     transfer.Transfer(levels, "levels");
     transfer.Transfer(preloadedPlugins, "preloadedPlugins");
-    static const char* const kFlagNames[7] = {"isEducationalBuild", "isNoWatermarkBuild", "isPrototypingBuild",
-                                              "isEmbedded",         "hasPROVersion",      "hasPublishingRights",
-                                              "hasAdvancedVersion"};
+    // The bytes this player neither reads nor names are stored in their
+    // places, named by their position in the record.
+    static const char* const kFlagNames[7] = {"unusedFlag3", "unusedFlag4", "unusedFlag5", "unusedFlag6",
+                                              "unusedFlag7", "unusedFlag8", "unusedFlag9"};
     for (int i = 0; i < 7; ++i)
         transfer.Transfer(flags[i], kFlagNames[i]);
     transfer.Transfer(hasShadows, "hasShadows");
     transfer.Transfer(hasSoftShadows, "hasSoftShadows");
     transfer.Transfer(hasLocalLightShadows, "hasLocalLightShadows");
-    transfer.Transfer(flag13, "hasRenderTexture");
+    transfer.Transfer(flag13, "unusedFlag13");
     transfer.Transfer(enableDynamicBatching, "enableDynamicBatching");
     transfer.Transfer(isDebugBuild, "isDebugBuild");
     transfer.Transfer(usesOnMouseEvents, "usesOnMouseEvents");
-    transfer.Transfer(flags17[0], "hasClusterRendering");
-    transfer.Transfer(flags17[1], "enableMultipleDisplays");
+    transfer.Transfer(flags17[0], "unusedFlag17");
+    transfer.Transfer(flags17[1], "unusedFlag18");
     transfer.Align();
     transfer.Transfer(m_Version, "m_Version");
     transfer.Transfer(m_AuthToken, "m_AuthToken");

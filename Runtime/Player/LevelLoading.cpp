@@ -16,6 +16,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/KeyboardOnScreen.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -325,6 +327,7 @@ void UnloadGameScene()
 
 void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQueue& queue)
 {
+    KeyboardOnScreen::Hide();
     // Everything a kept object references survives the unload with it.
     std::vector<Object*> marked;
     for (size_t i = 0; i < dontDestroyOnLoad.size();)
@@ -350,6 +353,8 @@ void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQu
         }
         ++i;
     }
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
     UnloadGameScene();
     for (Object* object : marked)
     {

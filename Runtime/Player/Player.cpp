@@ -400,6 +400,9 @@ bool PlayerInitEngineGraphics(bool batchMode)
         RecordDataFileFailure(mainData.c_str(), "its managers do not load");
         return false;
     }
+    // The warm-up runs once the global managers are loaded: before them (in
+    // the engine's graphics start-up) no graphics settings exist yet, and the
+    // preloaded shaders would never be warmed.
     if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
         settings->WarmupPreloadedShaders();
     Vendra::UpdateGlobalShaderProperties(-1.0f);

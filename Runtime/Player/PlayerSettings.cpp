@@ -5,6 +5,7 @@
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Player/PlayerTransfer.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 template <class T>
@@ -50,9 +51,9 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(productName, "productName");
     transfer.Transfer(cloudProjectId, "cloudProjectId");
     transfer.Transfer(defaultCursor, "defaultCursor");
-    transfer.Transfer(cursorHotspot[0], "x");
-    transfer.Transfer(cursorHotspot[1], "y");
-    transfer.Transfer(flag13, "m_ShowUnitySplashScreen");
+    transfer.Transfer(cursorHotspot, "cursorHotspot");
+    // A byte this player neither reads nor names: stored in its place.
+    transfer.Transfer(flag13, "unusedFlag13");
     transfer.Align();
     transfer.Transfer(defaultScreenWidth, "defaultScreenWidth");
     transfer.Transfer(defaultScreenHeight, "defaultScreenHeight");

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Math/Vector2.h"
 
 class PlayerSettings final : public GlobalGameManager
 {
@@ -59,7 +60,7 @@ public:
     std::string productName;
     std::string cloudProjectId;
     ObjectRef defaultCursor;
-    float cursorHotspot[2] = {0, 0};
+    Vector2f cursorHotspot {0, 0};
     bool flag13 = true;
     int32_t defaultScreenWidth = 1024;
     int32_t defaultScreenHeight = 768;

@@ -57,7 +57,11 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/GLESTestSupport.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
@@ -105,6 +109,7 @@
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/Allocator/MemoryReport.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Tests/ControllerStepSupport.h"
 #include "Tests/TransferTestSupport.h"
@@ -173,6 +178,7 @@ public:
     static void InitializeClass()
     {
         GameObject::RegisterMessageHandler(kClassID, kPlayerQuit, &OnQuit, 0);
+        GameObject::RegisterMessageHandler(kClassID, kPlayerFocus, &OnFocus, kMessageParameterBool);
         GameObject::RegisterMessageHandler(kClassID, kLevelWasLoaded, &OnLevelLoaded, kMessageParameterInt);
     }
     static void OnQuit(Object*, int, MessageData&)
@@ -182,6 +188,7 @@ public:
             GetInputManager().SetShouldQuit(false);
     }
     static void OnLevelLoaded(Object*, int, MessageData& data) { levelsLoaded.push_back(data.GetInt()); }
+    static void OnFocus(Object*, int, MessageData& data) { focusMessages.push_back(data.data != 0); }
 
     QuitListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
@@ -199,6 +206,7 @@ public:
     static inline bool cancelQuit = false;
     static inline int quitRequests = 0;
     static inline std::vector<int> levelsLoaded;
+    static inline std::vector<bool> focusMessages;
 };
 
 const ObjectTransferRedirects<QuitListener> QuitListener::kTransferRedirects;
@@ -523,6 +531,81 @@ TEST(PreloadManagerTest, CompletingEachFrameFinishesTheQueueInOneUpdate)
         operation->Release();
 }
 
+namespace
+{
+// Records the order the loading thread performs operations in, and the
+// scratch memory it performs them with.
+class RecordingOperation final : public PreloadManagerOperation
+{
+public:
+    RecordingOperation(int priority, std::vector<int>& order, Mutex& lock) : m_Order(order), m_Lock(lock)
+    {
+        SetPriority(priority);
+    }
+    void Perform() override
+    {
+        scratchBytes = GetMemoryManager().GetTempAllocatorSize();
+        Mutex::AutoLock lock(m_Lock);
+        m_Order.push_back(GetPriority());
+        performed = true;
+    }
+    size_t scratchBytes = 0;
+    bool performed = false;
+
+private:
+    std::vector<int>& m_Order;
+    Mutex& m_Lock;
+};
+
+int gCoroutineCleanups = 0;
+void CountCoroutineCleanup(void*)
+{
+    ++gCoroutineCleanups;
+}
+void NeverResumed(Object*, void*)
+{
+    ++gCoroutineCleanups;
+    ++gCoroutineCleanups;
+}
+}  // namespace
+
+// Among equal priorities the earliest queued goes first.
+TEST(PreloadManagerTest, TheLoadingThreadTakesTheHighestPriorityFirst)
+{
+    std::vector<int> order;
+    Mutex lock;
+    PreloadManager manager;
+    RecordingOperation* operations[] = {NewAsyncOperation<RecordingOperation>(0, order, lock),
+                                        NewAsyncOperation<RecordingOperation>(5, order, lock),
+                                        NewAsyncOperation<RecordingOperation>(5, order, lock)};
+    for (RecordingOperation* operation : operations)
+        manager.AddToQueue(operation);
+    EXPECT_FALSE(manager.IsThreadRunning());  // queueing starts nothing
+    ASSERT_TRUE(StepUntil(manager, [&] { return !manager.IsLoadingOrQueued(); }));
+    EXPECT_EQ(order, (std::vector<int>{5, 5, 0}));
+    manager.Stop();
+    for (RecordingOperation* operation : operations)
+        operation->Release();
+}
+
+TEST(PreloadManagerTest, StoppingReleasesWhatNeverStartedWithoutPerformingIt)
+{
+    std::vector<int> order;
+    Mutex lock;
+    gCoroutineCleanups = 0;
+    auto* manager = new PreloadManager;
+    auto* waiting = NewAsyncOperation<RecordingOperation>(0, order, lock);
+    waiting->SetCoroutineCallback(&NeverResumed, nullptr, nullptr, &CountCoroutineCleanup);
+    manager->AddToQueue(waiting);
+    EXPECT_EQ(waiting->GetRefCount(), 2);
+    delete manager;  // stops
+    EXPECT_FALSE(waiting->performed);
+    EXPECT_EQ(gCoroutineCleanups, 1);
+    EXPECT_FALSE(waiting->HasCoroutineCallback());
+    EXPECT_EQ(waiting->GetRefCount(), 1);
+    waiting->Release();
+}
+
 // --- With an engine, one child process each ---
 
 namespace
@@ -540,6 +623,32 @@ int RunStartingTwiceDoesNothingTheSecondTime(const std::string& folder)
     return FinishChild();
 }
 }  // namespace
+
+namespace
+{
+int RunTheLoadingThreadLoadsInItsOwnScratchMemory(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        std::vector<int> order;
+        Mutex lock;
+        auto* operation = NewAsyncOperation<RecordingOperation>(0, order, lock);
+        GetPreloadManager().AddToQueue(operation);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        Check(operation->performed);
+        Check(operation->scratchBytes == kLoadingThreadTempAllocatorSize);
+        operation->Release();
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheLoadingThreadLoadsInItsOwnScratchMemory)
+{
+    EXPECT_EXIT(std::exit(RunTheLoadingThreadLoadsInItsOwnScratchMemory(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(PlayerEngineTest, StartingTwiceDoesNothingTheSecondTime)
 {
@@ -1188,6 +1297,179 @@ TEST_F(PlayerEngineTest, TheFrameRunsItsStepsInOrder)
 
 namespace
 {
+// What the player tells the audio module, counted.
+class CountingAudio final : public IAudio
+{
+public:
+    void SetListenerPause(bool) override {}
+    void SetApplicationPause(bool paused) override { applicationPauses.push_back(paused); }
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override { ++videoPauses; }
+    void SuspendVideoTextures() override {}
+    void ResumeVideoTextures() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int32_t) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(KeltoBehaviour*) override { return nullptr; }
+    void DeleteAudioCustomFilter(AudioCustomFilter*) override {}
+    FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    void SetBypassOnDSP(FMOD::DSP*, bool) override {}
+    void AudioManagerAwakeFromLoad(int32_t) override {}
+
+    std::vector<bool> applicationPauses;
+    int videoPauses = 0;
+};
+
+int gKeyboardHides = 0;
+
+int RunPauseFocusAndLoadsReachTheAudioTheCursorAndTheScripts(const std::string& folder, const char* contentVersion)
+{
+    Check(StartEngine(folder));
+    {
+        CountingAudio audio;
+        IAudio* installed = GetIAudio();
+        SetIAudio(&audio);
+        KeyboardService keyboard;
+        keyboard.hide = [] { ++gKeyboardHides; };
+        SetKeyboardService(keyboard);
+        Ludra::GameObject& listener = CreateGameObject("listener", "Transform", "QuitListener", nullptr);
+        DontDestroyOnLoad(listener);
+
+        // An application pause is not weakened to a plain pause, and a
+        // repeated state tells nobody.
+        struct Case
+        {
+            PlayerPause requested;
+            PlayerPause state;
+            std::vector<bool> audioTold;
+        };
+        const Case cases[] = {
+            {kPlayerPausedApplication, kPlayerPausedApplication, {true}},
+            {kPlayerPaused, kPlayerPausedApplication, {}},
+            {kPlayerPausedApplication, kPlayerPausedApplication, {}},
+            {kPlayerRunning, kPlayerRunning, {false}},
+            {kPlayerPaused, kPlayerPaused, {true}},
+            {kPlayerRunning, kPlayerRunning, {false}},
+        };
+        for (const Case& c : cases)
+        {
+            audio.applicationPauses.clear();
+            SetPlayerPause(c.requested);
+            Check(GetPlayerPause() == c.state);
+            Check(audio.applicationPauses == c.audioTold);
+        }
+        // The application pause leaves the cursor outside and unlockable.
+        GetScreenManager().SetCursorInsideWindow(true);
+        SetPlayerPause(kPlayerPausedApplication);
+        Check(!GetScreenManager().GetCursorInsideWindow());
+        Check(!GetScreenManager().GetAllowCursorLock());
+        SetPlayerPause(kPlayerRunning);
+
+        // The focus messages follow the content version, read at the first
+        // focus change.
+        BuildSettings& build = GetBuildSettings();
+        build.m_Version = contentVersion;
+        build.AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetPlayerFocus(false);
+        SetPlayerFocus(true);
+        const bool newer = GetNumericVersion(contentVersion) > GetNumericVersion("2.6.1f3");
+        Check(QuitListener::focusMessages == (newer ? std::vector<bool>{false, true} : std::vector<bool>{}));
+
+        // A replacing load hides the keyboard and pauses the video textures.
+        LoadLevel0();
+        Check(gKeyboardHides == 1);
+        Check(audio.videoPauses == 1);
+        SetKeyboardService(KeyboardService());
+        SetIAudio(installed);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+
+// Presents as the device's present mode asks: counted by the recording
+// device.
+class PresentModeDevice final : public RecordingGfxDevice
+{
+public:
+    int GetPresentMode() override { return presentMode; }
+    int presentMode = 1;
+};
+
+int gRefreshesWhenPaused = 0;
+
+int RunFramesPresentAsTheirModeAsksAndAStoppedClockRefreshesPhysics(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    auto* device = new PresentModeDevice();
+    SetGfxDevice(device);
+    {
+        // Mode 0 presents a frame at the start of the next, except the first
+        // one and the first after a resolution change.
+        struct Case
+        {
+            int mode;
+            bool changeResolution;
+            int presentedAfter;
+        };
+        const Case cases[] = {
+            {0, false, 1}, {0, false, 1}, {0, false, 2}, {0, true, 3}, {0, false, 4},
+            {1, false, 5}, {1, false, 6},
+        };
+        int frame = 0;
+        for (const Case& c : cases)
+        {
+            device->presentMode = c.mode;
+            if (c.changeResolution)
+                GetScreenManager().RequestResolution(640, 480, false, 60);
+            gRealtime += 0.02;
+            PlayerLoop(false, true, nullptr);
+            Check(device->GetPresentedFrames() == c.presentedAfter);
+            if (device->GetPresentedFrames() != c.presentedAfter)
+                std::fprintf(stderr, "frame %d presented %d\n", frame, device->GetPresentedFrames());
+            ++frame;
+        }
+        // The clock counts as stopped up to a scale of 1e-6.
+        ClearPlayerLoopSteps();
+        Check(RegisterPlayerLoopStep(PlayerLoopPhase::kTimeStopped, PlayerLoopStep::PhysicsRefreshWhenPaused,
+                                     [] { ++gRefreshesWhenPaused; }));
+        for (const float scale : {0.0f, 1e-6f, 2e-6f, 1.0f})
+        {
+            GetTimeManager().SetTimeScale(scale);
+            gRefreshesWhenPaused = 0;
+            gRealtime += 0.02;
+            PlayerLoop(true, false, nullptr);
+            Check(gRefreshesWhenPaused == (scale <= 1e-6f ? 1 : 0));
+        }
+        ClearPlayerLoopSteps();
+    }
+    SetGfxDevice(nullptr);
+    delete device;
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, PauseFocusAndLoadsReachTheAudioTheCursorAndTheScripts)
+{
+    for (const char* version : {"1.6.0", "4.2.0f1"})
+        EXPECT_EXIT(std::exit(RunPauseFocusAndLoadsReachTheAudioTheCursorAndTheScripts(m_Folder, version)),
+                    ::testing::ExitedWithCode(0), "")
+            << version;
+}
+
+TEST_F(PlayerEngineTest, FramesPresentAsTheirModeAsksAndAStoppedClockRefreshesPhysics)
+{
+    EXPECT_EXIT(std::exit(RunFramesPresentAsTheirModeAsksAndAStoppedClockRefreshesPhysics(m_Folder)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
 void UnloadUnusedAssets()
 {
     // The caller holds one reference, the queue its own.
@@ -1280,6 +1562,195 @@ int RunTheResourceManagerStoresItsTwoTables(const std::string& folder)
 TEST_F(PlayerEngineTest, TheResourceManagerStoresItsTwoTables)
 {
     EXPECT_EXIT(std::exit(RunTheResourceManagerStoresItsTwoTables(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+PlayerSettings& NewPlayerSettings()
+{
+    return *static_cast<PlayerSettings*>(Object::Produce(ClassID_PlayerSettings, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+// Writes source and reads it into target along source's type tree as edit
+// changed it, through the classes' registered transfers.
+template <class Edit>
+void SafeReadSettings(PlayerSettings& source, PlayerSettings& target, Edit edit)
+{
+    TypeTree tree;
+    GenerateTypeTree(source, tree, 0);
+    edit(tree);
+    const std::vector<uint8_t> bytes = transfertest::WriteVirtual(source);
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    RedirectTransfer(target, read);
+    reader.End();
+}
+
+int RunPlayerSettingsReadOlderFilesAsTheyWereMeant(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        // The values of older files are carried over on every transfer.
+        struct Legacy
+        {
+            int32_t PlayerSettings::*field;
+            int32_t stored;
+            int32_t read;
+        };
+        const Legacy legacy[] = {
+            {&PlayerSettings::targetResolution, 1, 6},    {&PlayerSettings::targetResolution, 2, 0},
+            {&PlayerSettings::targetResolution, 3, 3},    {&PlayerSettings::targetIOSGraphics, 9000, 4},
+            {&PlayerSettings::targetIOSGraphics, 3, 3},   {&PlayerSettings::targetGlesGraphics, 0, -1},
+            {&PlayerSettings::targetGlesGraphics, 2, 2},
+        };
+        for (const Legacy& c : legacy)
+        {
+            PlayerSettings& source = NewPlayerSettings();
+            PlayerSettings& target = NewPlayerSettings();
+            source.*c.field = c.stored;
+            transfertest::ReadVirtual(target, transfertest::WriteVirtual(source));
+            Check(target.*c.field == c.read);
+            DestroySingleObject(&source);
+            DestroySingleObject(&target);
+        }
+
+        // Fields stored under their former names land in their new ones.
+        struct Former
+        {
+            const char* current;
+            const char* former;
+        };
+        const Former formers[] = {{"submitAnalytics", "enableHWStatistics"},
+                                  {"defaultScreenWidthWeb", "defaultWebScreenWidth"},
+                                  {"bundleIdentifier", "iPhoneBundleIdentifier"}};
+        for (const Former& c : formers)
+        {
+            PlayerSettings& source = NewPlayerSettings();
+            PlayerSettings& target = NewPlayerSettings();
+            source.submitAnalytics = false;
+            source.defaultScreenWidthWeb = 320;
+            source.bundleIdentifier = "com.example.kept";
+            SafeReadSettings(source, target, [&](TypeTree& tree) {
+                for (TypeTreeIterator node = tree.Root().Children(); !node.IsNull(); node = node.Next())
+                    if (std::strcmp(node.Name(), c.current) == 0)
+                        tree.AssignNameString(node, c.former);
+            });
+            const std::string current = c.current;
+            if (current == "submitAnalytics")
+                Check(!target.submitAnalytics);
+            else if (current == "defaultScreenWidthWeb")
+                Check(target.defaultScreenWidthWeb == 320);
+            else
+                Check(target.bundleIdentifier == "com.example.kept");
+            DestroySingleObject(&source);
+            DestroySingleObject(&target);
+        }
+
+        // The cursor's hotspot is one Vector2f.
+        PlayerSettings& settings = NewPlayerSettings();
+        TypeTree tree;
+        GenerateTypeTree(settings, tree, 0);
+        std::string hotspot;
+        Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "cursorHotspot"), hotspot);
+        Check(hotspot == "cursorHotspot:Vector2f(x:float y:float)");
+        if (hotspot != "cursorHotspot:Vector2f(x:float y:float)")
+            std::fprintf(stderr, "%s\n", hotspot.c_str());
+
+        // Consistency clamps the rendering path and the colour space.
+        struct Clamp
+        {
+            int32_t path, space, pathAfter, spaceAfter;
+        };
+        for (const Clamp& c : {Clamp{7, -2, 3, 0}, Clamp{-1, 5, 0, 1}, Clamp{2, 1, 2, 1}})
+        {
+            settings.m_RenderingPath = c.path;
+            settings.m_ActiveColorSpace = c.space;
+            settings.CheckConsistency();
+            Check(settings.m_RenderingPath == c.pathAfter && settings.m_ActiveColorSpace == c.spaceAfter);
+        }
+        // Linear space falls back to gamma on a device without sRGB.
+        settings.m_ActiveColorSpace = 1;
+        for (const bool srgb : {false, true})
+        {
+            gGraphicsCaps.hasSRGBReadWrite = srgb;
+            Check(settings.GetValidatedColorSpace() == (srgb ? 1 : 0));
+        }
+        settings.allowedAutorotate[2] = false;
+        testlog::Clear();
+        for (int orientation = 0; orientation < 4; ++orientation)
+            Check(settings.GetAutoRotationAllowed(orientation) == (orientation != 2));
+        Check(CountLogged("orientation out of range") == 0);
+        Check(!settings.GetAutoRotationAllowed(4));
+        Check(CountLogged("orientation out of range") == 1);
+        DestroySingleObject(&settings);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+namespace
+{
+int RunBuildSettingsAnswerByIndexNameAndHash(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        auto& build = *static_cast<BuildSettings*>(Object::Produce(ClassID_BuildSettings, 0, kMemBaseObject, kCreateAndRegister));
+        build.levels = {"Scenes/Boot.level", "Scenes/Town.level", "Scenes/Battle.level"};
+        build.AwakeFromLoad(kDefaultAwakeFromLoad);
+        struct Case
+        {
+            int index;
+            const char* path;
+            const char* name;
+        };
+        for (const Case& c : {Case{0, "mainData", "Boot"}, Case{1, "level0", "Town"}, Case{2, "level1", "Battle"},
+                              Case{-1, "", ""}, Case{3, "", ""}})
+        {
+            Check(build.GetLevelPathName(c.index) == c.path);
+            Check(build.GetLevelName(c.index) == c.name);
+        }
+        Check(build.GetLevelIndex("TOWN") == 1);
+        Check(build.GetLevelIndex("Town.level") == -1);
+        Check(build.GetLevelIndex("Cave") == -1);
+
+        // Without levels, level 0 is "mainData" with an empty name.
+        build.levels.clear();
+        build.AwakeFromLoad(kDefaultAwakeFromLoad);
+        Check(build.GetLevelCount() == 1);
+        Check(build.GetLevelPathName(0) == "mainData");
+        Check(build.GetLevelName(0).empty());
+
+        SerializedHash128 hash;
+        for (uint8_t i = 0; i < 16; ++i)
+            hash.hash.bytes[i] = uint8_t(i + 1);
+        build.runtimeClassHashes = {{4, hash}, {28, hash}};
+        Check(build.GetHashOfClass(28) == hash.hash);
+        Check(build.GetHashOfClass(5) == Hash128());
+        build.m_Version = "3.0.0";
+        build.AwakeFromLoad(kDefaultAwakeFromLoad);
+        Check(build.GetNumericVersion() == GetNumericVersion("3.0.0"));
+        DestroySingleObject(&build);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, BuildSettingsAnswerByIndexNameAndHash)
+{
+    EXPECT_EXIT(std::exit(RunBuildSettingsAnswerByIndexNameAndHash(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerEngineTest, PlayerSettingsReadOlderFilesAsTheyWereMeant)
+{
+    EXPECT_EXIT(std::exit(RunPlayerSettingsReadOlderFilesAsTheyWereMeant(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
 
 // --- Textures from files ---

@@ -68,6 +68,8 @@ void SetLoadingThreadScriptHooks(LoadingThreadScriptHooks hooks)
 void* PreloadManager::Run(void* self)
 {
     PreloadManager& manager = *static_cast<PreloadManager*>(self);
+    MemoryManager& memory = GetMemoryManager();
+    memory.SetTempAllocatorSize(kLoadingThreadTempAllocatorSize);
     // Joined at the first operation rather than at the start: the thread may
     // have been launched before the script runtime was.
     void* scriptThread = nullptr;
@@ -80,6 +82,9 @@ void* PreloadManager::Run(void* self)
             if (void* (*attach)() = g_AttachLoadingThread.load())
                 scriptThread = attach();
         manager.ProcessSingleOperation();
+        // What one load took from the thread's scratch memory is given back
+        // before the next begins.
+        memory.ThreadTempAllocFrameMaintenance();
     }
     if (scriptThread != nullptr)
         if (void (*detach)(void*) = g_DetachLoadingThread.load())

@@ -67,6 +67,9 @@ private:
 // wide; may be set before the manager exists.
 void SetPreloadCompletesEachFrame(bool complete);
 
+// The loading thread's own scratch memory, reset after each operation.
+inline constexpr size_t kLoadingThreadTempAllocatorSize = 262144;
+
 // Milliseconds per integration step by loading-thread priority.
 int GetIntegrationBudgetForPriority(int priority);
 

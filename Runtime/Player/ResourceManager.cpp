@@ -105,6 +105,9 @@ struct BuiltinEntry
     const char* className;
 };
 
+// Beside the resources every player has, the deferred lighting passes (69,
+// 70) and the reflection probes' filtering (10760 to 10762) draw with
+// built-in hidden shaders of their own.
 const BuiltinEntry kBuiltins[] = {
     {17, "Internal-ErrorShader.shader", "Shader"},
     {62, "Camera-DepthNormalTexture.shader", "Shader"},
