@@ -62,6 +62,8 @@ inline std::vector<std::string>& Calls()
 void DeclareBridgeTestAssembly();
 // What Routines.WaitOnTarget yields.
 void SetRoutinesTarget(ScriptingObject* handle);
+// What StaticKeeper.kept holds (an engine object's script object, or null).
+void SetStaticKeeper(ScriptingObject* kept);
 // How many times Routines.WaitTested's test says no before it says yes.
 void SetRoutinesRefusals(int refusals);
 // Starts the runtime and opens the engine's and the tests' assemblies.

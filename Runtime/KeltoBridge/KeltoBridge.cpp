@@ -14,6 +14,7 @@
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/GarbageCollectSharedAssets.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Scripting/ScriptingObjectModel.h"
+#include "Runtime/Scripting/Scripting.h"
 
 void RegisterKeltoBridgeClasses()
 {
@@ -86,6 +88,56 @@ bool InvokeStaticMethod(const std::string& assembly, const std::string& nameSpac
     invocation.Invoke();  // an exception is logged
     return true;
 }
+// The unused-asset collection's walk of the script heap: every engine object
+// whose script object it reaches is reported as used.
+struct ScriptHeapWalk
+{
+    UnusedAssetScriptHooks::Report report;
+    void* user;
+    ScriptingLivenessState* liveness;
+};
+
+void ReportReachedWrappers(ScriptingObject** wrappers, int count, void* walk)
+{
+    auto* heap = static_cast<ScriptHeapWalk*>(walk);
+    for (int i = 0; i < count; ++i)
+        if (const int32_t instanceID = Scripting::GetInstanceIDFromScriptingWrapper(wrappers[i]))
+            heap->report(instanceID, heap->user);
+}
+
+UnusedAssetScriptHooks ScriptHeapHooks()
+{
+    UnusedAssetScriptHooks hooks;
+    hooks.begin = [](int, UnusedAssetScriptHooks::Report report, void* user) -> void* {
+        auto* walk = new ScriptHeapWalk {report, user, nullptr};
+        // Batches of one: each object is reported as the walk reaches it, so
+        // the collection traces it before the walk ends.
+        walk->liveness =
+            scripting_liveness_calculation_begin(GetCommonScriptingClasses().engineObject, 1, &ReportReachedWrappers, walk);
+        return walk;
+    };
+    hooks.fromStatics = [](void* walk) {
+        scripting_liveness_calculation_from_statics(static_cast<ScriptHeapWalk*>(walk)->liveness);
+    };
+    hooks.fromBehaviour = [](void* walk, Object& object) {
+        auto* heap = static_cast<ScriptHeapWalk*>(walk);
+        auto& behaviour = static_cast<KeltoBehaviour&>(object);
+        if (KeltoScript* script = behaviour.GetScript())
+            heap->report(script->GetInstanceID(), heap->user);
+        if (ScriptingObject* instance = behaviour.GetInstance())
+            scripting_liveness_calculation_from_root(instance, heap->liveness);
+        for (Coroutine* coroutine = behaviour.GetFirstCoroutine(); coroutine != nullptr; coroutine = coroutine->next)
+            if (ScriptingObject* enumerator = coroutine->GetEnumerator())
+                scripting_liveness_calculation_from_root(enumerator, heap->liveness);
+    };
+    hooks.end = [](void* walk) {
+        auto* heap = static_cast<ScriptHeapWalk*>(walk);
+        scripting_liveness_calculation_end(heap->liveness);
+        delete heap;
+    };
+    hooks.willUnload = [](Object& behaviour) { static_cast<KeltoBehaviour&>(behaviour).WillUnloadScriptableObject(); };
+    return hooks;
+}
 }  // namespace
 
 void InitializeKeltoBridge()
@@ -105,6 +157,7 @@ void InitializeKeltoBridge()
     SetScriptFullClassNameFunction(&ScriptFullClassName);
     SetAddScriptComponentByNameFunction(&AddScriptComponentByName);
     SetStaticMethodInvoker(&InvokeStaticMethod);
+    SetUnusedAssetScriptHooks(ScriptHeapHooks());
     InstallScriptingObjectBridge();
     LoadingThreadScriptHooks loadingThread;
     loadingThread.attach = []() -> void* {

@@ -300,6 +300,14 @@ class Plain : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 };
+
+// Holds an engine object from a static field only.
+class StaticKeeper : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_STATIC_MEMBER(LudraEngine::Object*, kept);
+};
 }  // namespace Tests
 
 KELTO_DEFINE(Tests::Recorder)
@@ -316,6 +324,7 @@ KELTO_DEFINE(Tests::ImageEffect)
 KELTO_DEFINE(Tests::RenderObjectDrawer)
 KELTO_DEFINE(Tests::OpaqueEffect)
 KELTO_DEFINE(Tests::Plain)
+KELTO_DEFINE(Tests::StaticKeeper)
 KELTO_DEFINE(Tests::GUIDrawer)
 KELTO_DEFINE(Tests::GUIThrower)
 KELTO_DEFINE(Tests::EventReceiver)
@@ -326,6 +335,11 @@ namespace bridgetest
 void SetRoutinesTarget(ScriptingObject* handle)
 {
     Tests::Routines::s_Target = static_cast<LudraEngine::Coroutine*>(handle);
+}
+
+void SetStaticKeeper(ScriptingObject* kept)
+{
+    Tests::StaticKeeper::kept = static_cast<LudraEngine::Object*>(kept);
 }
 
 void SetRoutinesRefusals(int refusals)
@@ -350,6 +364,7 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<Tests::RenderObjectDrawer>();
         Kelto::ClassOf<Tests::OpaqueEffect>();
         Kelto::ClassOf<Tests::Plain>();
+        Kelto::ClassOf<Tests::StaticKeeper>();
         Kelto::ClassOf<Tests::GUIDrawer>();
         Kelto::ClassOf<Tests::GUIThrower>();
         Kelto::ClassOf<Tests::EventReceiver>();

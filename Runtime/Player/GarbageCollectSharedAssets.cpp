@@ -16,6 +16,8 @@ namespace
 {
 constexpr int kKeepHideFlag = 32;
 
+UnusedAssetScriptHooks gScriptHooks;
+
 struct ObjectState
 {
     Object* object;
@@ -44,6 +46,7 @@ struct GarbageCollectorState
     std::unordered_map<int32_t, uint32_t> indexMap;
     std::vector<uint32_t> stack;
     bool choosingRoots = true;
+    void* scriptWalk = nullptr;
 
     void MarkIndex(uint32_t index)
     {
@@ -108,7 +111,19 @@ void MarkDependencies(GarbageCollectorState& state, uint32_t index, RemapPPtrTra
     }
     if (entry.persistent && object.IsDerivedFrom(ClassID_Component))
         state.MarkObject(static_cast<Ludra::Component&>(object).GetGameObjectPtr());
+    if (entry.classID == ClassID_KeltoBehaviour && state.scriptWalk != nullptr)
+    {
+        // Its script record, and everything its script object and running
+        // coroutines reach, serialized or not.
+        gScriptHooks.fromBehaviour(state.scriptWalk, object);
+        return;
+    }
     object.VirtualRedirectTransfer(transfer);
+}
+
+void MarkReported(int32_t instanceID, void* state)
+{
+    static_cast<GarbageCollectorState*>(state)->MarkInstanceIDAsRoot(instanceID);
 }
 
 double Milliseconds(uint64_t ticks)
@@ -116,6 +131,11 @@ double Milliseconds(uint64_t ticks)
     return double(GetProfileTime(ticks)) / 1e6;
 }
 }  // namespace
+
+void SetUnusedAssetScriptHooks(const UnusedAssetScriptHooks& hooks)
+{
+    gScriptHooks = hooks;
+}
 
 void GarbageCollectSharedAssets(bool includeScriptHeap)
 {
@@ -184,17 +204,31 @@ void GarbageCollectSharedAssets(bool includeScriptHeap)
     RemapPPtrTransfer transfer((1u << 13) | (1u << 25), false);
     transfer.SetGenerateIDFunctor(&functor);
     state.stack.reserve(state.objects.size());
-    while (!state.roots.empty())
+    const bool scriptHeap = includeScriptHeap && gScriptHooks.begin != nullptr && gScriptHooks.fromStatics != nullptr &&
+                            gScriptHooks.fromBehaviour != nullptr && gScriptHooks.end != nullptr;
+    if (scriptHeap)
     {
-        const uint32_t index = state.roots.back();
-        state.roots.pop_back();
-        MarkDependencies(state, index, transfer);
-        while (!state.stack.empty())
+        state.scriptWalk = gScriptHooks.begin(int(state.objects.size()), &MarkReported, &state);
+        GetMemoryManager().DisallowAllocationsOnThisThread();
+        gScriptHooks.fromStatics(state.scriptWalk);
+    }
+    // What the statics reached waits on the work stack beside the roots.
+    while (!state.roots.empty() || !state.stack.empty())
+    {
+        if (state.stack.empty())
         {
-            const uint32_t next = state.stack.back();
-            state.stack.pop_back();
-            MarkDependencies(state, next, transfer);
+            state.stack.push_back(state.roots.back());
+            state.roots.pop_back();
         }
+        const uint32_t next = state.stack.back();
+        state.stack.pop_back();
+        MarkDependencies(state, next, transfer);
+    }
+    if (scriptHeap)
+    {
+        GetMemoryManager().ReallowAllocationsOnThisThread();
+        gScriptHooks.end(state.scriptWalk);
+        state.scriptWalk = nullptr;
     }
     const uint64_t marked = GetProfileTicks();
 
@@ -202,10 +236,20 @@ void GarbageCollectSharedAssets(bool includeScriptHeap)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
 
     std::vector<int32_t> unused;
+    std::vector<int32_t> unusedBehaviours;
     for (const ObjectState& entry : state.objects)
     {
-        if (!entry.marked)
-            unused.push_back(entry.object->GetInstanceID());
+        if (entry.marked)
+            continue;
+        unused.push_back(entry.object->GetInstanceID());
+        if (entry.classID == ClassID_KeltoBehaviour)
+            unusedBehaviours.push_back(entry.object->GetInstanceID());
+    }
+    if (gScriptHooks.willUnload != nullptr)
+    {
+        for (const int32_t instanceID : unusedBehaviours)
+            if (Object* behaviour = Object::IDToPointer(instanceID))
+                gScriptHooks.willUnload(*behaviour);
     }
     BatchDeleteObjectInternal(unused.data(), int(unused.size()));
     const uint64_t deleted = GetProfileTicks();
