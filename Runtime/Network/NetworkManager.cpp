@@ -1074,6 +1074,8 @@ void NetworkManager::MsgNewConnection(const SystemAddress& relayedAddress, BitSt
     player.address = relayed ? relayedAddress : m_Packet->systemAddress;
     player.relayed = relayed;
     m_Players.push_back(player);
+    if (relayed)
+        NetworkInfo(nullptr, "Registering new proxied client %s", relayedAddress.ToString().c_str());
 
     const uint32_t count = m_Allocator.GetInitialBatchCount();
     m_BitStream.Write8(kClientInit);

@@ -74,6 +74,7 @@ TEST_F(NetworkProxyTest, AClientJoinsThroughTheProxyAndEverythingGoesThroughIt)
 {
     NetworkManager& server = NewManager();
     server.SetProxy(true, m_Proxy.GetAddress());
+    server.SetDebugLevel(1);
     ASSERT_EQ(server.InitializeServer(4, 0), 0);
     ASSERT_TRUE(Pump([&] { return CountHeard("OnServerInitialized", -2) == 1; }));
     EXPECT_EQ(server.GetRelayPort(), 10747);
@@ -85,6 +86,7 @@ TEST_F(NetworkProxyTest, AClientJoinsThroughTheProxyAndEverythingGoesThroughIt)
     EXPECT_EQ(client.GetServerAddress(), m_Proxy.GetAddress());
     ASSERT_EQ(server.GetPlayers().size(), 1u);
     EXPECT_TRUE(server.GetPlayers()[0].relayed);
+    EXPECT_TRUE(testlog::Contains("Registering new proxied client " + server.GetPlayers()[0].address.ToString()));
     EXPECT_FALSE(server.GetPeer().IsConnected(server.GetPlayers()[0].address));
 
     // The server's state reaches the client behind 134, and calls go both ways.
