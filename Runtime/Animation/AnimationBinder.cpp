@@ -245,24 +245,47 @@ bool CurveID::operator==(const CurveID& other) const
            std::strcmp(attribute, other.attribute) == 0 && scriptInstanceID == other.scriptInstanceID;
 }
 
+namespace
+{
+// Real identifiers hash to 2 or more, so these two are never stored.
+CurveID ReservedCurveID(uint32_t hash)
+{
+    CurveID key;
+    key.hash = hash;
+    return key;
+}
+
+// A key made without its hash gets it here, so it can't be a reserved one.
+CurveID WithHash(const CurveID& key)
+{
+    CurveID hashed = key;
+    if (hashed.hash < 2)
+        hashed.CalculateHash();
+    return hashed;
+}
+}  // namespace
+
 CurveIDLookup::CurveIDLookup()
 {
+    m_Map.set_empty_key(ReservedCurveID(0));
+    m_Map.set_deleted_key(ReservedCurveID(1));
     // A typical set of clips binds without rehashing.
-    m_Map.reserve(1024);
+    m_Map.resize(1024);
 }
 
 int32_t CurveIDLookup::Insert(const CurveID& key)
 {
-    const auto [entry, inserted] = m_Map.emplace(key, int32_t(m_Keys.size()));
+    const CurveID hashed = WithHash(key);
+    const auto [entry, inserted] = m_Map.insert({hashed, uint32_t(m_Keys.size())});
     if (inserted)
-        m_Keys.push_back(key);
-    return entry->second;
+        m_Keys.push_back(hashed);
+    return int32_t(entry->second);
 }
 
 int32_t CurveIDLookup::Find(const CurveID& key) const
 {
-    const auto found = m_Map.find(key);
-    return found != m_Map.end() ? found->second : -1;
+    const auto found = m_Map.find(WithHash(key));
+    return found != m_Map.end() ? int32_t(found->second) : -1;
 }
 
 Transform* BoundCurveDeprecated::GetTransform() const

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Containers/DenseHashMap.h"
 
 class AnimationClip;
 class Object;
@@ -38,7 +40,14 @@ struct CurveID
 // The ELF hash of a text, bytes taken as signed.
 uint32_t ElfHash(const char* text);
 
+// The hash a curve identifier keeps; equality is the identifier's own.
+struct hash_curve
+{
+    size_t operator()(const CurveID& key) const { return key.hash; }
+};
+
 // Keys in the order they were first inserted; each key's index is its place.
+// One binding pass uses it and drops it, so it lives in temporary memory.
 class CurveIDLookup
 {
 public:
@@ -51,12 +60,8 @@ public:
     const CurveID& KeyAt(size_t index) const { return m_Keys[index]; }
 
 private:
-    struct Hasher
-    {
-        size_t operator()(const CurveID& key) const { return key.hash; }
-    };
-    std::unordered_map<CurveID, int32_t, Hasher> m_Map;
-    std::vector<CurveID> m_Keys;
+    dense_hash_map<CurveID, uint32_t, hash_curve, std::equal_to<CurveID>, kMemTempAlloc> m_Map;
+    std::vector<CurveID, stl_allocator<CurveID, kMemTempAlloc>> m_Keys;
 };
 
 // Kinds of bound curve; how each is written.

@@ -1,16 +1,13 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
 #include "Runtime/Containers/DenseHashMap.h"
+#include "Runtime/Containers/HashFunctions.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace
 {
-struct TextureIDHash
-{
-    size_t operator()(TextureID id) const { return size_t(id) * 2654435761u; }
-};
-
-using TextureMap = dense_hash_map<TextureID, uint32_t, TextureIDHash, std::equal_to<TextureID>, kMemGfxDevice>;
+// The native names are 32-bit, as a long is on the 32-bit target.
+using TextureMap = dense_hash_map<TextureID, uint32_t, TextureIdMap::TextureIDHashFunctor>;
 
 constexpr TextureID kEmptyKey = TextureID(-1);
 constexpr TextureID kDeletedKey = TextureID(-2);
@@ -37,6 +34,11 @@ Table& GetTable()
     return *table;
 }
 }  // namespace
+
+size_t TextureIdMap::TextureIDHashFunctor::operator()(TextureID texture) const
+{
+    return JenkinsHash32(texture);
+}
 
 void TextureIdMap::Initialize()
 {

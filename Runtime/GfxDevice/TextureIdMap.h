@@ -3,6 +3,7 @@
 // thread that creates textures, so the table is locked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -10,6 +11,13 @@
 class TextureIdMap
 {
 public:
+    // Texture identifiers are handed out in sequence; the integer mix spreads
+    // them (and ones that differ only in high bits) over a small table.
+    struct TextureIDHashFunctor
+    {
+        size_t operator()(TextureID texture) const;
+    };
+
     static void Initialize();
     static void Uninitialize() {}
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(TextureIdMap, InsertOverwriteEraseAndReuse)
 {
     TextureIdMap::Initialize();
@@ -28,4 +30,16 @@ TEST(TextureIdMap, InsertOverwriteEraseAndReuse)
             TextureIdMap::RemoveTexture(id);
     }
     EXPECT_EQ(TextureIdMap::Size(), before);
+}
+
+// Identifiers that differ only in their high bits must not share the buckets
+// of a small table (a plain multiplication leaves their low bits equal).
+TEST(TextureIdMap, TheHashSpreadsIdentifiersThatDifferInHighBits)
+{
+    const TextureIdMap::TextureIDHashFunctor hash;
+    EXPECT_EQ(hash(0), 0x6b4ed927u);  // the integer mix of 0, not 0
+    std::set<size_t> buckets;
+    for (TextureID high = 1; high <= 8; ++high)
+        buckets.insert(hash(high << 24) & 31);
+    EXPECT_GE(buckets.size(), 6u);
 }

@@ -1,12 +1,13 @@
 #include "Runtime/Player/GarbageCollectSharedAssets.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Containers/DenseHashMap.h"
+#include "Runtime/Containers/HashFunctions.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -43,7 +44,9 @@ struct GarbageCollectorState
 {
     std::vector<ObjectState> objects;
     std::vector<uint32_t> roots;
-    std::unordered_map<int32_t, uint32_t> indexMap;
+    // Instance identifier to index, for one collection: temporary memory.
+    // Identifiers -1 and -2 are never handed out.
+    dense_hash_map<int32_t, int32_t, InstanceIDHashFunctor, std::equal_to<int32_t>, kMemTempAlloc> indexMap;
     std::vector<uint32_t> stack;
     bool choosingRoots = true;
     void* scriptWalk = nullptr;
@@ -60,11 +63,12 @@ struct GarbageCollectorState
     }
     void MarkInstanceIDAsRoot(int32_t instanceID)
     {
-        if (instanceID == 0)
+        // 0 is no object; the map's reserved keys name none either.
+        if (instanceID == 0 || instanceID == -1 || instanceID == -2)
             return;
         auto it = indexMap.find(instanceID);
         if (it != indexMap.end())
-            MarkIndex(it->second);
+            MarkIndex(uint32_t(it->second));
     }
     void MarkObject(Object* object)
     {
@@ -188,11 +192,13 @@ void GarbageCollectSharedAssets(bool includeScriptHeap)
     const uint64_t foundLive = GetProfileTicks();
 
     // The object mapping holds only what is still unmarked.
-    state.indexMap.reserve(state.objects.size() * 2);
+    state.indexMap.set_empty_key(-1);
+    state.indexMap.set_deleted_key(-2);
+    state.indexMap.resize(state.objects.size() * 2);
     for (size_t i = 0; i < state.objects.size(); ++i)
     {
         if (!state.objects[i].marked)
-            state.indexMap.emplace(state.objects[i].object->GetInstanceID(), uint32_t(i));
+            state.indexMap.insert({state.objects[i].object->GetInstanceID(), int32_t(i)});
     }
     const uint64_t mapped = GetProfileTicks();
 

@@ -79,6 +79,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GarbageCollectSharedAssets.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -1512,6 +1513,41 @@ int RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(const std::string& folder)
 TEST_F(PlayerEngineTest, UnusedAssetsGoOnceNoSceneObjectHoldsThem)
 {
     EXPECT_EXIT(std::exit(RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// The collection's object mapping lives in the main thread's temporary
+// memory: thousands of loose assets cost no heap block each.
+int RunCollectingManyAssetsTakesNoHeapBlockPerAsset(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        constexpr int kAssets = 3000;
+        std::vector<int32_t> ids;
+        for (int i = 0; i < kAssets; ++i)
+        {
+            Object* loose = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+            loose->SetHideFlags(0);
+            ids.push_back(loose->GetInstanceID());
+        }
+        const uint64_t before = GetThreadHeapAllocationCount();
+        GarbageCollectSharedAssets(false);
+        const uint64_t blocks = GetThreadHeapAllocationCount() - before;
+        Check(blocks < kAssets / 10);
+        for (int32_t id : ids)
+            Check(Object::IDToPointer(id) == nullptr);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, CollectingManyAssetsTakesNoHeapBlockPerAsset)
+{
+    EXPECT_EXIT(std::exit(RunCollectingManyAssetsTakesNoHeapBlockPerAsset(m_Folder)), ::testing::ExitedWithCode(0),
+                "");
 }
 
 namespace
