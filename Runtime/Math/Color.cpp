@@ -12,9 +12,19 @@ static uint8_t ChannelToByte(float v)
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
+void ColorRGBA32::Set(const ColorRGBAf& c)
+{
+    r = ChannelToByte(c.r);
+    g = ChannelToByte(c.g);
+    b = ChannelToByte(c.b);
+    a = ChannelToByte(c.a);
+}
+
 ColorRGBA32 ToColorRGBA32(const ColorRGBAf& c)
 {
-    return ColorRGBA32(ChannelToByte(c.r), ChannelToByte(c.g), ChannelToByte(c.b), ChannelToByte(c.a));
+    ColorRGBA32 result;
+    result.Set(c);
+    return result;
 }
 
 ColorRGBAf ToColorRGBAf(const ColorRGBA32& c)

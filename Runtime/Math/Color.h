@@ -41,10 +41,13 @@ struct ColorRGBA32
     {
         return ColorRGBA32(uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24));
     }
+    // Each channel limited below at 0, 255 above 1, else x 255 + 0.5
+    // truncated (half goes up); NaN gives 0.
+    void Set(const ColorRGBAf& c);
     bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
 };
 
-// Channels clamped to [0, 1] and scaled to bytes, rounded to nearest.
+// The same conversion as ColorRGBA32::Set.
 ColorRGBA32 ToColorRGBA32(const ColorRGBAf& c);
 ColorRGBAf ToColorRGBAf(const ColorRGBA32& c);

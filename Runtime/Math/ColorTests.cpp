@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "Runtime/Math/Color.h"
 
 TEST(ColorSpace, BranchBoundaries)
 {
@@ -25,4 +28,15 @@ TEST(ColorSpace, ColourFormsKeepAlpha)
     EXPECT_EQ(c.g, 1.0f);
     EXPECT_EQ(c.b, 0.0f);
     EXPECT_EQ(LinearToGammaSpace(ColorRGBAf(0, 0, 0, 0.7f)).a, 0.7f);
+}
+
+TEST(ColorRGBA32, SetLimitsScalesAndRoundsHalfUp)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ColorRGBA32 c;
+    c.Set(ColorRGBAf(-0.5f, 0.5f, 1.0f, 1.0001f));
+    EXPECT_EQ(c, ColorRGBA32(0, 128, 255, 255));
+    c.Set(ColorRGBAf(0.3f, nan, 0.0f, 2.0f / 255.0f));
+    EXPECT_EQ(c, ColorRGBA32(77, 0, 0, 2));
+    EXPECT_EQ(ToColorRGBA32(ColorRGBAf(0.3f, 0.5f, -1.0f, 1.0f)), ColorRGBA32(77, 128, 0, 255));
 }
