@@ -20,7 +20,8 @@
 #   tests, so that a long suite has the room its tests had one by one.
 #   The list of suites is read when ctest starts (never by the build), and
 #   read again when the executable is newer than it; a target that was not
-#   built is one failing entry, "<PREFIX><target>.NotBuilt".
+#   built is one failing entry, "<PREFIX><target>.NotBuilt". Each entry has
+#   its executable's target as its label (`ctest -L '^target$'`).
 
 # ctest reads the test files with no policies set; the functions keep these.
 cmake_policy(VERSION 3.25)
@@ -105,6 +106,7 @@ function(_ludra_suites_write out)
   _ludra_suites_quote(dir "${ARG_WORKING_DIRECTORY}")
   list(JOIN ARG_ENVIRONMENT ";" environment)
   _ludra_suites_quote(environment "${environment}")
+  _ludra_suites_quote(label "${ARG_TARGET}")
   set(text "")
   set(names "")
   set(count 0)
@@ -120,7 +122,7 @@ function(_ludra_suites_write out)
     _ludra_suites_quote(filter "--gtest_filter=${suite}.*")
     string(APPEND text "add_test(${name} ${exe} ${filter})\n"
            "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT ${timeout}"
-           " PROCESSORS ${ARG_PROCESSORS} SKIP_REGULAR_EXPRESSION ${skip}")
+           " PROCESSORS ${ARG_PROCESSORS} LABELS ${label} SKIP_REGULAR_EXPRESSION ${skip}")
     if(ARG_ENVIRONMENT)
       string(APPEND text " ENVIRONMENT ${environment}")
     endif()
@@ -157,6 +159,7 @@ function(ludra_register_test_suites)
   if(NOT EXISTS "${ARG_EXECUTABLE}")
     # Running it fails with ctest's "Could not find executable".
     add_test("${ARG_PREFIX}${ARG_TARGET}.NotBuilt" "${ARG_EXECUTABLE}")
+    set_tests_properties("${ARG_PREFIX}${ARG_TARGET}.NotBuilt" PROPERTIES LABELS "${ARG_TARGET}")
     return()
   endif()
   # The list is kept until the executable, this file or the entries'

@@ -40,11 +40,13 @@ ludra_unlock_build() {
   exec {ludra_build_lock}>&-
 }
 
-# ludra_build <build-dir> [cmake args...]: configures once and builds everything.
+# ludra_build <build-dir> [cmake args...]: configures once and builds
+# everything, or only the targets in the array ludra_build_targets.
+ludra_build_targets=()
 ludra_build() {
   ludra_lock_build "$1"
   ludra_configure "$@"
-  cmake --build "$1" -j "${LUDRA_JOBS:-$(nproc)}"
+  cmake --build "$1" -j "${LUDRA_JOBS:-$(nproc)}" ${ludra_build_targets[@]:+--target "${ludra_build_targets[@]}"}
   ludra_unlock_build
 }
 
