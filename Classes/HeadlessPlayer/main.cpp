@@ -879,8 +879,33 @@ struct BattleRoad
     long rankBoxAt = -1;       // the frame the rank-rise box showed
     bool awardBoxAsked = false;  // the expedition's award box view was opened
     int screen = 0;              // the campaign screens' step
+    bool namesSaid = false;      // the figures' name plates were read
 };
 constexpr long kStarsRedrawFrames = 120;
+
+// The name plates over the figures on the stage, in alphabetical order;
+// empty while one has still to be given its name.
+std::string ShownNamePlates()
+{
+    using vask::zuv::battlestage::AvatarUIController;
+    Kelto::Array<AvatarUIController*>* all = LudraEngine::Object::FindObjectsOfType<AvatarUIController>();
+    std::vector<std::string> names;
+    for (int32_t i = 0; all != nullptr && i < all->get_Length(); ++i)
+    {
+        AvatarUIController* bar = (*all)[i];
+        if (bar == nullptr || !bar->get_gameObject()->get_activeInHierarchy())
+            continue;
+        System::String* name = bar->inited && bar->nameLabel != nullptr ? bar->nameLabel->get_text() : nullptr;
+        if (name == nullptr || name->ToUTF8().empty())
+            return std::string();
+        names.push_back(name->ToUTF8());
+    }
+    std::sort(names.begin(), names.end());
+    std::string shown;
+    for (const std::string& name : names)
+        shown += (shown.empty() ? "" : ", ") + name;
+    return shown;
+}
 // The member centre's road after the entry into the main city: the
 // assistant is tapped, then its name item; the page the web container
 // loads is finished as the web would, and its title printed.
@@ -2296,7 +2321,17 @@ void WalkTheFirstBattleRoad(double now)
             vask::widgets::UIButton* bars = screen != nullptr ? screen->autoHideHPBarBtn.Get() : nullptr;
             LudraEngine::GameObject* button =
                 bars != nullptr && bars->get_gameObject()->get_activeInHierarchy() ? bars->get_gameObject() : nullptr;
-            if (SeenLongEnough(button, "bars button") && PressOn(button, "the battle screen's bars button", now))
+            if (!SeenLongEnough(button, "bars button"))
+                return;
+            if (!gRoad.namesSaid)
+            {
+                const std::string names = ShownNamePlates();
+                if (names.empty())
+                    return;
+                PrintRoadStep("the figures' names: " + names);
+                gRoad.namesSaid = true;
+            }
+            if (PressOn(button, "the battle screen's bars button", now))
                 gRoad.step = RoadStep::RESULT;
             return;
         }

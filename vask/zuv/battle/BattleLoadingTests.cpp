@@ -268,9 +268,9 @@ TEST(BattleLoadingTest, TheTestContentsPackedConfigurationLoadsThroughBothJobsOn
 }
 
 // The first battle road's battle (Tests/fixtures/scenarios/first-battle.txt):
-// the lord against the ford's wolf and bear, of the test content's rows. The
-// scenario answers the level's battle request with this description's bytes
-// (the line is rewritten with LUDRA_UPDATE_GOLDEN=1), and the simulation of
+// the lord against the ford's wolf and bear, of the test content's rows and
+// named by them. The scenario answers the level's battle request with this
+// description's bytes (the line is rewritten with LUDRA_UPDATE_GOLDEN=1), and the simulation of
 // it, seeded as the road's player seeds it (tools/fakeservers/play-login),
 // is a win with an A without a time-out. The arena's, the expedition's and
 // the shops' roads (arena-road.txt, expedition-road.txt, shops-road.txt)
@@ -323,6 +323,9 @@ TEST(BattleLoadingTest, TheFirstBattleRoadsScenarioAnswersWithABattleTheLordWins
         beast->set_magDefend(100);
     }
     wolf->get_dropAwardList()->Add(cp::Drop(200, kGoldKey, 1));
+    // Each fighter goes by its row's name, as the stage's name plates show it.
+    for (dto::BattlerDTO* fighter : {lord, wolf, bear})
+        fighter->set_name(DomainUtil::GetModel<zuv::basal::domain::ItemModel>(fighter->get_itemID())->get_Name());
     auto* defend = message->get_battleTeamList()->get_Item(1)->get_formationList();
     defend->Clear();
     defend->Add(cp::Formation(601, {wolf, bear}));
