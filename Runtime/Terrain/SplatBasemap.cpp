@@ -410,8 +410,41 @@ Texture2D* SplatDatabase::GetBasemap()
     return m_BaseMap;
 }
 
-void SplatDatabase::AwakeFromLoad(int)
+// A loaded database whose alpha maps are lost has them made anew, blank, at
+// the stored resolution, which a few damaged bytes can set to the largest
+// for 32 layers: eight maps of 4096 texels a side (most of a gigabyte, and
+// half as much again for the weights) from a file of some hundred bytes.
+// What is made follows what is stored instead: the size of a map that is
+// still there, else the default when no map is left to say otherwise.
+void SplatDatabase::SizeLostAlphamaps()
 {
+    const size_t needed = GetNeededAlphaTextureCount();
+    int32_t stored = 0;
+    bool lost = false;
+    for (size_t i = 0; i < needed; ++i)
+    {
+        Texture2D* map = i < m_AlphaTextures.size() ? ResolveTexture(m_AlphaTextures[i]) : nullptr;
+        if (map == nullptr)
+            lost = true;
+        else if (stored == 0)
+            stored = std::clamp(map->GetDataWidth(), kSmallestResolution, kLargestResolution);
+    }
+    if (!lost)
+        return;
+    const int32_t size = stored != 0 ? stored : std::min(m_AlphamapResolution, kDefaultResolution);
+    if (size == m_AlphamapResolution)
+        return;
+    m_AlphamapResolution = size;
+    const std::string name = m_Owner != nullptr ? m_Owner->GetName() : "";
+    ErrorStringObject("Terrain data '" + name + "' has lost alpha maps; they are made anew at " +
+                          std::to_string(size) + " texels a side",
+                      OwnerID());
+}
+
+void SplatDatabase::AwakeFromLoad(int mode)
+{
+    if ((mode & kDidLoadFromDisk) != 0)
+        SizeLostAlphamaps();
     CheckConsistency();
     RecalculateBasemap();
 }

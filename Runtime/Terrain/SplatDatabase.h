@@ -35,6 +35,8 @@ public:
     // Alpha-map and base-map sizes a loaded database may have; others are clamped into it.
     static constexpr int32_t kSmallestResolution = 16;
     static constexpr int32_t kLargestResolution = 4096;
+    // A new database's alpha-map and base-map size.
+    static constexpr int32_t kDefaultResolution = 512;
     // Eight alpha maps' worth, as many as the splat materials draw: the
     // weights of every layer are held at once (resolution² bytes a layer).
     static constexpr size_t kLargestLayerCount = 32;
@@ -88,6 +90,7 @@ public:
 private:
     void ClampResolutions();
     void LimitLayers();
+    void SizeLostAlphamaps();
     int32_t OwnerID() const;
     bool PrepareDerived(Texture2D*& texture, int size);
     void WriteSpecularMetallic(const std::vector<uint8_t>& weights);
@@ -97,8 +100,8 @@ private:
     Texture2D* m_BaseMap = nullptr;
     Texture2D* m_SpecularMetallicMap = nullptr;
     TerrainData* m_Owner;
-    int32_t m_AlphamapResolution = 512;
-    int32_t m_BaseMapResolution = 512;
+    int32_t m_AlphamapResolution = kDefaultResolution;
+    int32_t m_BaseMapResolution = kDefaultResolution;
     int32_t m_ColorSpace = -1;
     bool m_MaterialRequiresMetallic = true;
     bool m_MaterialRequiresSmoothness = true;

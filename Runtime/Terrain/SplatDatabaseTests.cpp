@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Tests/PhysicsTestSupport.h"
 #include "Tests/TerrainTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 using namespace terraintest;
 
@@ -150,6 +151,58 @@ TEST_F(SplatDatabaseTest, LostAndMisSizedAlphaMapsAreMadeAnewOrFollowed)
               1);
     EXPECT_EQ(small.GetAlphamapResolution(), 32);
     EXPECT_EQ(weights.size(), 32u * 32u);
+}
+
+// Lost alpha maps of a loaded database are made at the size of a map that
+// is still there, else at most the default: a few stored bytes never make
+// eight maps of 4096 texels. A database made in code keeps its resolution.
+TEST_F(SplatDatabaseTest, LostAlphaMapsOfALoadedDatabaseFollowWhatIsStored)
+{
+    const struct
+    {
+        const char* what;
+        int layers, resolution, kept;  // kept: 0 for none, else its size
+        bool loaded;
+        int madeAt;
+        bool told;
+    } cases[] = {
+        {"every map lost at the largest size", 32, 4096, 0, true, 512, true},
+        {"one map kept of 32 texels", 8, 4096, 32, true, 32, true},
+        {"every map lost under the default", 4, 256, 0, true, 256, false},
+        {"every map there", 4, 64, 64, true, 64, false},
+        {"made in code", 1, 1024, 0, false, 1024, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TerrainData& data = Terrain("flat", 1, Vector3f(2, 10, 2));
+        SplatDatabase& source = data.GetSplatDatabase();
+        source.GetSplatPrototypes().resize(size_t(c.layers));
+        source.SetAlphamapResolution(c.resolution);
+        source.GetAlphaTextures().push_back(c.kept != 0 ? PPtr<Texture2D>(&Solid(c.kept, ColorRGBA32(255, 0, 0, 0), kTexFormatARGB32))
+                                                         : PPtr<Texture2D>::FromInstanceID(123456));
+        TerrainData& copy = c.loaded ? Terrain("flat", 1, Vector3f(2, 10, 2)) : data;
+        if (c.loaded)
+            transfertest::Read(copy, transfertest::Write(data));
+        SplatDatabase& splats = copy.GetSplatDatabase();
+        testlog::Clear();
+        splats.AwakeFromLoad(c.loaded ? kDidLoadFromDisk : kDefaultAwakeFromLoad);
+        ASSERT_EQ(splats.GetAlphaTextures().size(), size_t(c.layers + 3) / 4);
+        for (int i = 0; i < int(splats.GetAlphaTextures().size()); ++i)
+        {
+            Texture2D* map = splats.GetAlphaTexture(i);
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(map->GetDataWidth(), c.madeAt) << i;
+            if (i > 0 || c.kept == 0)
+                m_Textures.push_back(map);
+        }
+        EXPECT_EQ(splats.GetAlphamapResolution(), c.madeAt);
+        EXPECT_EQ(testlog::Count("Terrain data 'Hill' has lost alpha maps; they are made anew at " +
+                                 std::to_string(c.madeAt) + " texels a side"),
+                  c.told ? 1 : 0);
+        EXPECT_EQ(testlog::Count("texture size doesn't match"), 0);
+        splats.MainThreadCleanup();
+    }
 }
 
 TEST_F(SplatDatabaseTest, AChangedColourSpaceRecomputesTheBaseMap)

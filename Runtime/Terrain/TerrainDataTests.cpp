@@ -217,4 +217,11 @@ TEST_F(TerrainDataTest, DISABLED_WriteFuzzSeeds)
     }
     TerrainData& empty = Data("Empty");
     ASSERT_TRUE(transfertest::WriteFuzzSeed(std::string(folder) + "/empty", 0, transfertest::WriteVirtual(empty)));
+    // 32 layers of the largest alpha maps, every map lost: a few hundred
+    // bytes that must not make eight maps of 4096 texels.
+    TerrainData& lost = Data("Lost");
+    lost.GetSplatDatabase().GetSplatPrototypes().resize(SplatDatabase::kLargestLayerCount);
+    lost.GetSplatDatabase().SetAlphamapResolution(SplatDatabase::kLargestResolution);
+    lost.GetSplatDatabase().GetAlphaTextures().push_back(PPtr<Texture2D>::FromInstanceID(123456));
+    ASSERT_TRUE(transfertest::WriteFuzzSeed(std::string(folder) + "/lost-alpha-maps", 0, transfertest::WriteVirtual(lost)));
 }
