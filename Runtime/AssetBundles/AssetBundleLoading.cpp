@@ -369,8 +369,13 @@ void ForcePreload(AssetBundle& bundle, const AssetBundle::AssetInfo& info, bool 
         ResolvePPtrInstanceID(id);
 }
 
-void ProcessAssetBundleEntries(AssetBundle& bundle, AssetBundle::Range range, int32_t classID, bool stopAtFirst,
-                               std::vector<Object*>& out)
+bool Accepts(const AssetTypeFilter& type, Object& object)
+{
+    return type.accepts != nullptr ? type.accepts(object, type.context) : object.IsDerivedFrom(type.classID);
+}
+
+void ProcessAssetBundleEntries(AssetBundle& bundle, AssetBundle::Range range, const AssetTypeFilter& type,
+                               bool stopAtFirst, std::vector<Object*>& out)
 {
     // The container may change while objects load: walk a copy.
     const std::vector<AssetBundle::AssetInfo> infos = [&] {
@@ -384,7 +389,7 @@ void ProcessAssetBundleEntries(AssetBundle& bundle, AssetBundle::Range range, in
     {
         ForcePreload(bundle, info, true);
         Object* object = ResolvePPtrInstanceID(info.asset.instanceID);
-        if (object == nullptr || !object->IsDerivedFrom(classID))
+        if (object == nullptr || !Accepts(type, *object))
             continue;
         ForcePreload(bundle, info, false);
         out.push_back(object);
@@ -394,18 +399,32 @@ void ProcessAssetBundleEntries(AssetBundle& bundle, AssetBundle::Range range, in
 }
 }  // namespace
 
-Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID)
+Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, const AssetTypeFilter& type)
 {
     std::vector<Object*> found;
-    ProcessAssetBundleEntries(bundle, bundle.GetPathRange(name), classID, true, found);
+    ProcessAssetBundleEntries(bundle, bundle.GetPathRange(name), type, true, found);
     return found.empty() ? nullptr : found.front();
+}
+
+Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID)
+{
+    AssetTypeFilter type;
+    type.classID = classID;
+    return LoadNamedObjectFromAssetBundle(bundle, name, type);
+}
+
+void LoadAssetWithSubAssetFromAssetBundle(AssetBundle& bundle, const std::string& name, const AssetTypeFilter& type,
+                                          std::vector<Object*>& out)
+{
+    ProcessAssetBundleEntries(bundle, name.empty() ? bundle.GetAll() : bundle.GetPathRange(name), type, false, out);
 }
 
 void LoadAssetWithSubAssetFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID,
                                           std::vector<Object*>& out)
 {
-    ProcessAssetBundleEntries(bundle, name.empty() ? bundle.GetAll() : bundle.GetPathRange(name), classID, false,
-                              out);
+    AssetTypeFilter type;
+    type.classID = classID;
+    LoadAssetWithSubAssetFromAssetBundle(bundle, name, type, out);
 }
 
 LoadAssetBundleOperation* LoadAssetBundleOperation::LoadAssetBundle(AssetBundle& bundle, const std::string& name,

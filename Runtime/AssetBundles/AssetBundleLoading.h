@@ -42,9 +42,22 @@ void UnloadAssetBundleByInstanceID(int32_t instanceID, bool unloadAll);
 // Deletes every object loaded from the path except `keep`, then forgets them.
 void DestroyAllAtPath(const std::string& path, int32_t keep = 0);
 
-// Assets match by class: the object's class derives from classID.
+// Which assets a load accepts: with a test, those it accepts (the script
+// side compares an object's script class with the requested one); without,
+// those whose class derives from classID.
+struct AssetTypeFilter
+{
+    int32_t classID = -1;
+    bool (*accepts)(Object& object, void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// The first matching asset under the name.
+Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, const AssetTypeFilter& type);
 Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID);
 // Every matching asset under the name; with the empty name, of the bundle.
+void LoadAssetWithSubAssetFromAssetBundle(AssetBundle& bundle, const std::string& name, const AssetTypeFilter& type,
+                                          std::vector<Object*>& out);
 void LoadAssetWithSubAssetFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID,
                                           std::vector<Object*>& out);
 

@@ -51,10 +51,22 @@ Kelto::Array<uint8_t>* NewBytes(const uint8_t* bytes, size_t length)
 }
 
 // The engine class a script type names; -1 matches nothing.
-int32_t ClassIDOfType(ScriptingObject* type)
+// An asset matches when its script object's class is the requested class or
+// derives from it; an object without a script object never matches.
+bool HasScriptClass(Object& object, void* klass)
 {
-    ScriptingClass* klass = type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr;
-    return klass != nullptr ? GetClassIDFromScriptingClass(klass) : -1;
+    ScriptingObject* wrapper = ScriptingWrapperFor(&object);
+    return wrapper != nullptr &&
+           scripting_class_is_subclass_of(scripting_object_get_class(wrapper), static_cast<ScriptingClass*>(klass));
+}
+
+AssetTypeFilter FilterOfType(ScriptingObject* type)
+{
+    AssetTypeFilter filter;
+    filter.context = type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr;
+    if (filter.context != nullptr)
+        filter.accepts = &HasScriptClass;
+    return filter;
 }
 
 AssetBundle& BundleOf(ScriptingObject* self)
@@ -128,7 +140,7 @@ ScriptingObject* AssetBundle_CUSTOM_LoadAsset_Internal(ScriptingObject* self, Sc
                                                        ScriptingObject* type)
 {
     AssetBundle& bundle = BundleOf(self);
-    return ScriptingWrapperFor(LoadNamedObjectFromAssetBundle(bundle, TextOf(name), ClassIDOfType(type)));
+    return ScriptingWrapperFor(LoadNamedObjectFromAssetBundle(bundle, TextOf(name), FilterOfType(type)));
 }
 
 ScriptingObject* AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal(ScriptingObject* self, ScriptingString* name,
@@ -136,7 +148,7 @@ ScriptingObject* AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal(ScriptingObj
 {
     AssetBundle& bundle = BundleOf(self);
     std::vector<Object*> found;
-    LoadAssetWithSubAssetFromAssetBundle(bundle, TextOf(name), ClassIDOfType(type), found);
+    LoadAssetWithSubAssetFromAssetBundle(bundle, TextOf(name), FilterOfType(type), found);
     ScriptingClass* objectClass = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Object");
     ScriptingArray* array = scripting_array_new(objectClass, sizeof(ScriptingObject*), found.size());
     for (size_t i = 0; i < found.size(); ++i)

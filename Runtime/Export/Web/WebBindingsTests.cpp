@@ -9,6 +9,7 @@
 #include "LudraEngine/AssetBundle.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/WWW.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -66,6 +67,17 @@ public:
     }
 };
 
+// Two kinds of script asset that one bundle stores under one name.
+class CardTable : public LudraEngine::ScriptableObject
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::ScriptableObject)
+};
+
+class RankTable : public LudraEngine::ScriptableObject
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::ScriptableObject)
+};
+
 // Records what native messages bring; "again" sends itself another one.
 class Receiver : public LudraEngine::KeltoBehaviour
 {
@@ -85,6 +97,8 @@ public:
 KELTO_DEFINE_NAMED(webtest::Receiver, "Tests", "Receiver")
 
 KELTO_DEFINE_NAMED(webtest::Loader, "Tests", "Loader")
+KELTO_DEFINE_NAMED(webtest::CardTable, "Tests", "CardTable")
+KELTO_DEFINE_NAMED(webtest::RankTable, "Tests", "RankTable")
 
 namespace bridgetest
 {
@@ -93,6 +107,8 @@ void DeclareBridgeTestAssembly()
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         Kelto::ClassOf<webtest::Loader>();
         Kelto::ClassOf<webtest::Receiver>();
+        Kelto::ClassOf<webtest::CardTable>();
+        Kelto::ClassOf<webtest::RankTable>();
     });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
@@ -127,13 +143,8 @@ std::string ScriptText(System::String* text)
 
 // A bundle named `name` whose prefab `Assets/Items/<prefab>.prefab` is a game
 // object of that name with one child, as a web stream.
-std::vector<uint8_t> BundleStream(const std::string& name, const std::string& prefab)
+std::vector<uint8_t> BundleStream(BundleFileBuilder& builder, const std::string& name)
 {
-    BundleFileBuilder builder;
-    const int64_t root = builder.AddGameObject(prefab);
-    builder.AddGameObject("Child", root);
-    builder.AddAsset("Assets/Items/" + prefab + ".prefab", root);
-    builder.SetMainAsset("Assets/Items/" + prefab + ".prefab");
     builder.Bundle().name = name;
     dynamic_array<uint8_t> file(kMemTempAlloc);
     std::string error;
@@ -142,6 +153,16 @@ std::vector<uint8_t> BundleStream(const std::string& name, const std::string& pr
     EXPECT_TRUE(WriteWebStream({{AssetBundleMainFileName(name), std::vector<uint8_t>(file.begin(), file.end())}},
                                WebStreamOptions(), archive));
     return archive.bytes;
+}
+
+std::vector<uint8_t> BundleStream(const std::string& name, const std::string& prefab)
+{
+    BundleFileBuilder builder;
+    const int64_t root = builder.AddGameObject(prefab);
+    builder.AddGameObject("Child", root);
+    builder.AddAsset("Assets/Items/" + prefab + ".prefab", root);
+    builder.SetMainAsset("Assets/Items/" + prefab + ".prefab");
+    return BundleStream(builder, name);
 }
 
 class WebBindingsTest : public bridgetest::BridgeTest
@@ -252,6 +273,43 @@ TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromThe
         www->Dispose();
         EXPECT_EQ(Kelto::testing::RaisedClass([&] { www->get_isDone(); }), "NullReferenceException");
     }
+}
+
+// Every script asset is of one engine class: a load tells them apart by
+// their script class.
+TEST_F(WebBindingsTest, ScriptAssetsUnderOneNameMatchByTheirScriptClass)
+{
+    BundleFileBuilder builder;
+    const int64_t cards = builder.AddScript(::Kelto::kGameAssembly, "Tests", "CardTable");
+    const int64_t ranks = builder.AddScript(::Kelto::kGameAssembly, "Tests", "RankTable");
+    builder.AddAsset("Assets/Tables/table.asset", builder.AddScriptableObject(cards, {}));
+    builder.AddAsset("Assets/Tables/table.asset", builder.AddScriptableObject(ranks, {}));
+    const std::vector<uint8_t> bytes = BundleStream(builder, "tables");
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app);
+    const std::string path = app + "/tables.assetbundle";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    Kelto::Ref<WWW> www = Kelto::New<WWW>(Str("file://" + path));
+    WaitFor(www);
+    EXPECT_EQ(www->get_error(), nullptr) << ScriptText(www->get_error());
+    Kelto::Ref<LudraEngine::AssetBundle> bundle = www->get_assetBundle();
+    ASSERT_NE(static_cast<LudraEngine::AssetBundle*>(bundle), nullptr)
+        << (bridgetest::Entries().empty() ? std::string() : bridgetest::Entries().back().text);
+    EXPECT_NE(dynamic_cast<webtest::RankTable*>(
+                  bundle->LoadAsset(Str("table"), LudraEngine::TypeOfClass<webtest::RankTable>())),
+              nullptr);
+    struct Case
+    {
+        System::Type* type;
+        int32_t count;
+    };
+    for (const Case& c : {Case{LudraEngine::TypeOfClass<webtest::CardTable>(), 1},
+                          Case{LudraEngine::TypeOfClass<LudraEngine::ScriptableObject>(), 2},
+                          Case{LudraEngine::TypeOfClass<LudraEngine::GameObject>(), 0}})
+        EXPECT_EQ(bundle->LoadAllAssets(c.type)->get_Length(), c.count);
+    bundle->Unload(true);
+    www->Dispose();
 }
 
 TEST_F(WebBindingsTest, ACreationRequestHandsOutItsBundleUntilUnloadedAndClearsItsCheck)
