@@ -28,6 +28,9 @@ size_t WebScripting::GetQueuedCount()
 
 void WebScripting::ProcessSendMessages()
 {
+    // The queue is taken whole: a receiver that messages itself gets it in
+    // the next frame, where delivering a queue that grows while it is walked
+    // would never end the frame. Script code then runs outside the lock.
     std::vector<WebMessage> messages;
     {
         Mutex::AutoLock lock(m_Mutex);
