@@ -695,6 +695,8 @@ void SetPlayerFocus(bool focus)
         return;
     if (gFocusMessages < 0)
         gFocusMessages = build->GetNumericVersion() > GetNumericVersion("2.6.1f3") ? 1 : 0;
+    // The platform's own input reset does nothing here; the axes are reset
+    // so that a key or button held while focus went does not stay down.
     if (!focus)
     {
         if (InputManager* input = GetInputManagerPtr())
