@@ -1898,7 +1898,7 @@ ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   PUBLIC
-    AssetBundleManifest.h AsyncOperation.h BuildSettings.h CaptureScreenshot.h GarbageCollectSharedAssets.h LevelLoading.h Player.h PlayerLoop.h
+    AssetBundleManifest.h AsyncOperation.h BuildSettings.h CaptureScreenshot.h Cursors.h GarbageCollectSharedAssets.h LevelLoading.h Player.h PlayerLoop.h
     PlayerLoopSteps.h PlayerSettings.h PlayerStandIns.h PlayerTransfer.h PreloadManager.h ProceduralLoadHooks.h
     ResourceManager.h
     RuntimeInitializeOnLoadManager.h

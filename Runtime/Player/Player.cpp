@@ -53,6 +53,7 @@
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CaptureScreenshot.h"
+#include "Runtime/Player/Cursors.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerAnimationSteps.h"
@@ -550,6 +551,7 @@ void CleanupEngine()
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     CleanupBatchDelete();
     DestroyJobSystem();
+    Cursors::CleanupCursors();
     ReleaseScreenManager();
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Player/Cursors.h"
 #include "Runtime/Player/PlayerTransfer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -136,14 +137,15 @@ void PlayerSettings::InitializeClass()
 void PlayerSettings::PostInitializeClass()
 {
     if (PlayerSettings* settings = GetPlayerSettingsPtr())
-        ++settings->cursorInitializations;
+        Cursors::InitializeCursors(settings->defaultCursor.instanceID, settings->cursorHotspot);
 }
 
 void PlayerSettings::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    // Before the device exists the class's post-initialisation does it.
     if ((mode == kDidLoadFromDisk || mode == kDidLoadThreaded) && IsGfxDevice())
-        ++cursorInitializations;
+        Cursors::InitializeCursors(defaultCursor.instanceID, cursorHotspot);
 }
 
 void PlayerSettings::CheckConsistency()

@@ -31,8 +31,6 @@ public:
     int GetValidatedColorSpace() const;
     int GetRenderingPathRuntime() const { return m_MobileRenderingPath; }
     bool GetSubmitAnalytics() const { return submitAnalytics; }
-    // How many times the cursors were set up from these settings.
-    int cursorInitializations = 0;
 
     struct ObjectRef
     {

@@ -63,6 +63,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/Cursors.h"
 #include "Tests/GLESTestSupport.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -1778,6 +1779,45 @@ int RunBuildSettingsAnswerByIndexNameAndHash(const std::string& folder)
     return FinishChild();
 }
 }  // namespace
+
+namespace
+{
+// The default cursor is set up from the player settings once a device
+// exists: at graphics start-up, or at a later load.
+int RunTheDefaultCursorIsSetUpOnceADeviceExists(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    // Graphics start-up made the registry; the settings name no cursor.
+    Check(Cursors::GetCursorManagerPtr() != nullptr);
+    Check(!Cursors::GetCursorManagerPtr()->hasDefaultCursor);
+    {
+        PlayerSettings& settings = GetPlayerSettings();
+        settings.defaultCursor.instanceID = 42;
+        settings.cursorHotspot = Vector2f(3, 4);
+        settings.AwakeFromLoad(kDidLoadFromDisk);
+        Check(!Cursors::GetCursorManagerPtr()->hasDefaultCursor);  // no device yet
+        auto* device = new RecordingGfxDevice();
+        SetGfxDevice(device);
+        settings.AwakeFromLoad(kDefaultAwakeFromLoad);
+        Check(!Cursors::GetCursorManagerPtr()->hasDefaultCursor);  // not a load
+        settings.AwakeFromLoad(kDidLoadFromDisk);
+        const Cursors::CursorManager& cursors = *Cursors::GetCursorManagerPtr();
+        Check(cursors.hasDefaultCursor && cursors.defaultCursor.texture == 42 && cursors.current.texture == 42);
+        Check(cursors.defaultCursor.hotspot == Vector2f(3, 4));
+        SetGfxDevice(nullptr);
+        delete device;
+    }
+    Check(PlayerCleanup(true));
+    Check(Cursors::GetCursorManagerPtr() == nullptr);
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheDefaultCursorIsSetUpOnceADeviceExists)
+{
+    EXPECT_EXIT(std::exit(RunTheDefaultCursorIsSetUpOnceADeviceExists(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(PlayerEngineTest, BuildSettingsAnswerByIndexNameAndHash)
 {
