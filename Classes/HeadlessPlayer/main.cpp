@@ -76,7 +76,8 @@
 // smelter, the guard's challenge, the battle, the award box asked for,
 // "Expedition: <milestone>" lines). "road=campaign-screens" walks the
 // campaign's screens from the city (the star boxes and a claim, the boss
-// level's challenge and one mop-up, the star ranking, back to the city), a
+// level's challenge with an enemy's and a preview award's tips, one mop-up,
+// the star ranking, back to the city), a
 // "Campaign: <milestone>" line a screen; "road=fighters" the fighters' (the
 // menu's GENERAL entry, a pill fed to a general, the one-key put-on, a
 // skill raised, the TOTEM entry, "Fighters: <milestone>" lines); "road=inventory"
@@ -329,6 +330,7 @@
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
+#include "vask/zuv/main/tips/ToolTips.h"
 #include "vask/zuv/main/ui/MainSceneClasses.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
@@ -389,6 +391,7 @@ void DeclareGameAssembly()
         netdemo::DeclareNetDemoClasses();
         vask::zuv::login::DeclareLoginSceneClasses();
         vask::zuv::main::DeclareMainSceneClasses();
+        vask::zuv::main::DeclareTipClasses();
         vask::zuv::main::DeclareEntrySceneClasses();
         vask::zuv::campaign::DeclareCampaignSceneClasses();
         vask::zuv::formation::DeclareFormationSceneClasses();
@@ -1367,6 +1370,17 @@ void PressAt(CGPoint at, const char* what, double now)
     PrintUnderTheFinger(what, gLogin.tapAt, screen != nullptr && screen->scale > 0 ? screen->scale : 1.0f);
 }
 
+// Puts the finger beside a pop-up box in the screen's middle, on the
+// dimmed background that closes every box; false without a screen.
+bool PressBesideTheBox(const char* what, double now)
+{
+    UIScreen* screen = UIScreen::MainScreen();
+    if (screen == nullptr)
+        return false;
+    PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, what, now);
+    return true;
+}
+
 // Puts the finger on an object where the camera of its layer shows it; the
 // release comes in the next frame, so that the toolkit's input camera casts
 // the ray and clicks only what its layer lets it reach.
@@ -2056,6 +2070,52 @@ std::string ShownEnemies(vask::zuv::campaign::CampaignDetailsPanelController* de
     return enemies.empty() ? "none" : enemies;
 }
 
+// The first shown enemy of the level details, or null.
+LudraEngine::GameObject* FirstEnemy(vask::zuv::campaign::CampaignDetailsPanelController* details)
+{
+    for (int32_t i = 0; details->fighterList != nullptr && i < details->fighterList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* go = details->fighterList->get_Item(i);
+        auto* item = go->GetComponent<vask::zuv::campaign::CampaignFighterItemController>();
+        if (go->get_activeInHierarchy() && item != nullptr && item->get_Model() != nullptr)
+            return go;
+    }
+    return nullptr;
+}
+
+// The first shown object of a list, or null.
+LudraEngine::GameObject* FirstShown(System::Collections::Generic::List<LudraEngine::GameObject*>* list)
+{
+    for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+        if (LudraEngine::GameObject* shown = Showing(list->get_Item(i)))
+            return shown;
+    return nullptr;
+}
+
+// The challenge panel's preview awards by their items' names, in order.
+std::string PreviewAwards(vask::zuv::campaign::ChallengePanelController* challenge)
+{
+    std::string names;
+    for (int32_t i = 0; challenge->itemList != nullptr && i < challenge->itemList->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* go = challenge->itemList->get_Item(i);
+        auto* icon = go->GetComponent<vask::zuv::main::CommonIconController>();
+        vask::zuv::basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
+        if (!go->get_activeInHierarchy() || award == nullptr)
+            continue;
+        System::String* name = award->get_Name();
+        names += (names.empty() ? "" : ", ") + (name != nullptr ? name->ToUTF8() : std::string("?"));
+    }
+    return names.empty() ? "none" : names;
+}
+
+// The pop-up boxes' dimmed background while a box shows, or null.
+LudraEngine::GameObject* TipBackground()
+{
+    auto* boxes = ShownOne<vask::zuv::main::PopBoxContainer>();
+    return boxes != nullptr ? Showing(boxes->bg) : nullptr;
+}
+
 void WalkTheCampaignScreens(double now)
 {
     using namespace vask::zuv::campaign;
@@ -2128,12 +2188,48 @@ void WalkTheCampaignScreens(double now)
         auto* challenge = ShownOne<ChallengePanelController>();
         const bool apart = box != nullptr && details != nullptr && challenge != nullptr &&
                            box->challengePanel->get_transform()->get_localPosition().x == ChallengeBoxPanelController::kChallengeX;
-        LudraEngine::GameObject* sweep = apart ? Showing(challenge->singleSweepBtn) : nullptr;
-        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
+        LudraEngine::GameObject* enemy = apart ? FirstEnemy(details) : nullptr;
+        if (!SeenLongEnough(enemy, "first enemy") || !PressOn(enemy, "the first enemy", now))
             return;
         return step("level details, " + TextOf(details->descLabel) + ", enemies " + ShownEnemies(details));
     }
     case 7:
+    {
+        auto* tip = ShownOne<vask::zuv::main::CommonFighterTipController>();
+        if (!SeenLongEnough(tip != nullptr ? TipBackground() : nullptr, "the fighter tip") ||
+            !PressBesideTheBox("the background beside the enemy's tip", now))
+            return;
+        return step("the enemy's tip, " + TextOf(tip->nameLabel) + ", " + TextOf(tip->levelLabel));
+    }
+    case 8:
+    {
+        auto* challenge = ShownOne<vask::zuv::main::CommonFighterTipController>() == nullptr ? ShownOne<ChallengePanelController>()
+                                                                                             : nullptr;
+        LudraEngine::GameObject* award =
+            challenge != nullptr && TipBackground() == nullptr ? FirstShown(challenge->itemList) : nullptr;
+        if (!SeenLongEnough(award, "first preview award") || !PressOn(award, "the first preview award", now))
+            return;
+        return step("the enemy's tip closed, preview awards " + PreviewAwards(challenge));
+    }
+    case 9:
+    {
+        auto* tip = ShownOne<vask::zuv::main::CommonGoodsTipController>();
+        if (!SeenLongEnough(tip != nullptr ? TipBackground() : nullptr, "the item tip") ||
+            !PressBesideTheBox("the background beside the award's tip", now))
+            return;
+        return step("the award's tip, " + TextOf(tip->nameLabel));
+    }
+    case 10:
+    {
+        auto* challenge = ShownOne<vask::zuv::main::CommonGoodsTipController>() == nullptr ? ShownOne<ChallengePanelController>()
+                                                                                           : nullptr;
+        LudraEngine::GameObject* sweep =
+            challenge != nullptr && TipBackground() == nullptr ? Showing(challenge->singleSweepBtn) : nullptr;
+        if (!SeenLongEnough(sweep, "single mop-up") || !PressOn(sweep, "the single mop-up button", now))
+            return;
+        return step("the award's tip closed");
+    }
+    case 11:
     {
         auto* mopUp = ShownOne<CampaignMopUpPanelController>();
         LudraEngine::GameObject* close = mopUp != nullptr ? Showing(mopUp->closeBtn) : nullptr;
@@ -2141,7 +2237,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("mop-up view, " + MopUpBlocks(mopUp) + ", its buttons shown");
     }
-    case 8:
+    case 12:
     {
         auto* challenge = ShownOne<CampaignMopUpPanelController>() == nullptr ? ShownOne<ChallengePanelController>() : nullptr;
         LudraEngine::GameObject* close = challenge != nullptr ? Showing(challenge->closeBtn) : nullptr;
@@ -2149,7 +2245,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("challenge view closed, " + TextOf(challenge->sweepCostLabel));
     }
-    case 9:
+    case 13:
     {
         LudraEngine::GameObject* ranking =
             bar != nullptr && ShownOne<ChallengePanelController>() == nullptr ? Showing(bar->rankingBtn) : nullptr;
@@ -2157,7 +2253,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("campaign map again, stars " + TextOf(bar->starNumLabel));
     }
-    case 10:
+    case 14:
     {
         auto* ranking = ShownOne<CampaignRankingPanelController>();
         LudraEngine::GameObject* close = ranking != nullptr ? Showing(ranking->closeBtn) : nullptr;
@@ -2165,7 +2261,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("star ranking opened");
     }
-    case 11:
+    case 15:
     {
         LudraEngine::GameObject* back =
             bar != nullptr && ShownOne<CampaignRankingPanelController>() == nullptr ? Showing(bar->backBtn) : nullptr;
@@ -2173,7 +2269,7 @@ void WalkTheCampaignScreens(double now)
             return;
         return step("star ranking closed");
     }
-    case 12:
+    case 16:
         if (map != nullptr)
             return;
         return step("back in the city");
@@ -4268,11 +4364,8 @@ void WalkTheMailRoad(double now)
             };
             Say("Handbook: the fighter's box: %s; skills: %s; ways: %s, %s", LabelText(box->introduceLabel).c_str(), skills.c_str(),
                 shownLines(box->pathItemList, way).c_str(), shownLines(box->gainWayItemList, way).c_str());
-            // Beside the box, on the dimmed city: every box closes.
-            UIScreen* screen = UIScreen::MainScreen();
-            if (screen == nullptr)
+            if (!PressBesideTheBox("beside the fighter's box", now))
                 return;
-            PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, "beside the fighter's box", now);
             gMail.step = MailStep::FIGHTER_BOX_CLOSED;
             return;
         }

@@ -30,6 +30,7 @@
 #include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/tips/ToolTips.h"
 
 namespace vask::zuv::campaign
 {
@@ -241,8 +242,18 @@ void ChallengePanelController::ShowAwards(CampaignLevelInfo* level)
         {
             icon->set_ShowNum(false);
             icon->UpdateData(awards->get_Item(i));
+            SetOnClick(icon->get_gameObject(), Click::Bind<&ChallengePanelController::OnClickItemHandler>(this));
         }
     ResetAwardScroll();
+}
+
+void ChallengePanelController::OnClickItemHandler(GameObject* obj)
+{
+    PlaySound(main::ZuvAudioName::COMMON_CLICK());
+    auto* icon = PartOf<main::CommonIconController>(obj);
+    basal::domain::Award* award = icon != nullptr ? icon->get_Award() : nullptr;
+    if (award != nullptr)
+        main::ToolTipsManager::GetInstance()->ShowTips(award->get_ItemID(), System::String::Empty());
 }
 
 void ChallengePanelController::ClickCloseBtnHandler(GameObject*)

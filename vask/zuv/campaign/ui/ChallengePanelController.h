@@ -1,9 +1,10 @@
 // The level challenge panel: one level's icon, name and stars, the energy a
 // challenge costs, the sweep cards held, the challenges left (elite levels),
 // the mop-up buttons (boss levels, usable with three stars) and the enemy's
-// preview awards. Its buttons act through LevelChallenge; a bought challenge
-// refills the level's challenges on the panel, a mop-up opens its result
-// view; the guide's mop-up operation mops up once. Main thread only.
+// preview awards (an award's tap: its item's tip). Its buttons act through
+// LevelChallenge; a bought challenge refills the level's challenges on the
+// panel, a mop-up opens its result view; the guide's mop-up operation mops
+// up once. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,8 @@ public:
     KELTO_METHOD_DECL(void, OnClickAddBtnHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, ClickSingleSweepBtnHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, ClickBatchSweepBtnHandler, (LudraEngine::GameObject * obj));
+    // An award icon's tap: the tip of its item.
+    KELTO_METHOD_DECL(void, OnClickItemHandler, (LudraEngine::GameObject * obj));
     KELTO_METHOD_DECL(void, Sweep, (int32_t count));
     KELTO_METHOD_DECL(void, MopUpCallback, (basal::ZuvResponse * result));
     KELTO_METHOD_DECL(void, BuyChallangeTimesCallback, (basal::ZuvResponse * result));

@@ -208,6 +208,14 @@ package::GoodsOwner* CommonGoodsTipController::GetOwner()
 {
     return basal::domain::DomainUtil::GD<package::GoodsOwner>();
 }
+
+void DeclareTipClasses()
+{
+    Kelto::ClassOf<CommonGoodsTipController>();
+    Kelto::ClassOf<CommonFighterTipController>();
+    Kelto::ClassOf<package::PackageIconController>();
+    Kelto::ClassOf<campaign::CampaignFighterItemController>();
+}
 }  // namespace vask::zuv::main
 
 KELTO_DEFINE(vask::zuv::main::ToolTipsManager)

@@ -29,6 +29,11 @@ class GoodsOwner;
 
 namespace vask::zuv::main
 {
+// The scripts of the tips' prefabs (the tips, the goods icon and the
+// fighter item they draw with), for the assembly of a game that loads
+// them: a prefab's behaviour whose class is not declared is dropped.
+void DeclareTipClasses();
+
 class ToolTipsManager : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
