@@ -4,14 +4,17 @@
 // codes and 20 symbols, in a bitmap font of 200 glyphs, into a region 300
 // pixels wide (so about a hundred lines).
 //
-// Anchor for both: a plain loop over the same units that does what cannot
+// Print's anchor: a plain loop over the same units that does what cannot
 // be deleted from printing them: for each unit its glyph from a flat table
 // indexed by the unit (the fastest lookup there is: one load, where the
 // font's own table is a hash map), the pen and line break by the advance,
 // and the glyph's four vertices, texture coordinates and colours appended
 // to the same three reused lists the printer appends to (same memory
 // layout). It reads no markup and matches no symbols: what the printer does
-// beyond it is the ratio.
+// beyond it is the ratio. WrapText's anchor does what cannot be deleted
+// from wrapping them: each unit's advance from the same table, a line broken
+// at its last space, the units copied out and made into one string (it
+// builds no quads, as the wrap builds none).
 //
 // ReadCSV of a table of 10,000 rows of a key and 4 language texts, against
 // a line-by-line read of the same bytes (each line found and decoded into a
@@ -23,6 +26,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/VaskWidgetsLiterals.h"
@@ -45,24 +49,25 @@ struct PlainGlyph
     bool present;
 };
 
+// Engine memory holds script objects only through handles: the fixture
+// lives on the heap, which the collector does not scan.
 struct Fixture
 {
-    UIFont* font = nullptr;
-    System::String* text = nullptr;
-    BetterList<Vector3>* verts = nullptr;
-    BetterList<Vector2>* uvs = nullptr;
-    BetterList<Color32>* cols = nullptr;
-    PlainGlyph* table = nullptr;
+    Kelto::Handle<UIFont> font;
+    Kelto::Handle<System::String> text;
+    Kelto::Handle<BetterList<Vector3>> verts;
+    Kelto::Handle<BetterList<Vector2>> uvs;
+    Kelto::Handle<BetterList<Color32>> cols;
+    std::vector<PlainGlyph> table = std::vector<PlainGlyph>(65536);
 
     Fixture()
     {
         Kelto::Initialize();
-        font = Kelto::New<UIFont>();
+        font = Kelto::Handle<UIFont>(Kelto::New<UIFont>());
         BMFont* bm = font->mFont;
         bm->mSize = 16;
         bm->mWidth = 512;
         bm->mHeight = 512;
-        table = new PlainGlyph[65536]();
         auto add = [&](int32_t code, int32_t n) {
             BMGlyph* g = bm->GetGlyph(code, true);
             g->x = n % 32 * 10;
@@ -110,15 +115,15 @@ struct Fixture
             ++k;
         }
         units.resize(2000);
-        text = System::String::FromUTF16(units.data(), 2000);
-        verts = Kelto::New<BetterList<Vector3>>();
-        uvs = Kelto::New<BetterList<Vector2>>();
-        cols = Kelto::New<BetterList<Color32>>();
+        text = Kelto::Handle<System::String>(System::String::FromUTF16(units.data(), 2000));
+        verts = Kelto::Handle<BetterList<Vector3>>(Kelto::New<BetterList<Vector3>>());
+        uvs = Kelto::Handle<BetterList<Vector2>>(Kelto::New<BetterList<Vector2>>());
+        cols = Kelto::Handle<BetterList<Color32>>(Kelto::New<BetterList<Color32>>());
     }
 
     void Settings()
     {
-        WexoText::bitmapFont = font;
+        WexoText::bitmapFont = font.Get();
         WexoText::fontSize = 16;
         WexoText::fontScale = 1;
         WexoText::regionWidth = WexoText::rectWidth = kRegion;
@@ -140,25 +145,31 @@ void BM_PrintTwoThousandUnits(benchmark::State& state)
 {
     Fixture& f = Shared();
     f.Settings();
+    // The stack holds the objects for the run (the collector scans it).
+    System::String* text = f.text.Get();
+    BetterList<Vector3>* verts = f.verts.Get();
+    BetterList<Vector2>* uvs = f.uvs.Get();
+    BetterList<Color32>* cols = f.cols.Get();
     for (auto _ : state)
     {
-        f.verts->Clear();
-        f.uvs->Clear();
-        f.cols->Clear();
-        WexoText::Print(f.text, f.verts, f.uvs, f.cols);
-        benchmark::DoNotOptimize(f.verts->size);
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        WexoText::Print(text, verts, uvs, cols);
+        benchmark::DoNotOptimize(verts->size);
     }
-    state.counters["quads"] = f.verts->size / 4;
+    state.counters["quads"] = verts->size / 4;
 }
 
 void BM_WrapTextTwoThousandUnits(benchmark::State& state)
 {
     Fixture& f = Shared();
     f.Settings();
+    System::String* text = f.text.Get();
     for (auto _ : state)
     {
         System::String* out = nullptr;
-        benchmark::DoNotOptimize(WexoText::WrapText(f.text, out, true, false));
+        benchmark::DoNotOptimize(WexoText::WrapText(text, out, true, false));
         benchmark::DoNotOptimize(out);
     }
 }
@@ -167,18 +178,23 @@ void BM_WrapTextTwoThousandUnits(benchmark::State& state)
 void BM_PlainGlyphLoopTwoThousandUnits(benchmark::State& state)
 {
     Fixture& f = Shared();
+    System::String* text = f.text.Get();
+    BetterList<Vector3>* verts = f.verts.Get();
+    BetterList<Vector2>* uvs = f.uvs.Get();
+    BetterList<Color32>* cols = f.cols.Get();
+    const PlainGlyph* table = f.table.data();
     const Color32 white(255, 255, 255, 255);
     for (auto _ : state)
     {
-        f.verts->Clear();
-        f.uvs->Clear();
-        f.cols->Clear();
-        const char16_t* units = f.text->Chars();
-        const int32_t n = f.text->get_Length();
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        const char16_t* units = text->Chars();
+        const int32_t n = text->get_Length();
         float x = 0, y = 0;
         for (int32_t i = 0; i < n; ++i)
         {
-            const PlainGlyph& g = f.table[units[i]];
+            const PlainGlyph& g = table[units[i]];
             if (!g.present)
                 continue;
             if (x + g.advance > kRegion)
@@ -186,21 +202,65 @@ void BM_PlainGlyphLoopTwoThousandUnits(benchmark::State& state)
                 x = 0;
                 y -= 16;
             }
-            f.verts->Add(Vector3(x, y - g.h, 0));
-            f.verts->Add(Vector3(x, y, 0));
-            f.verts->Add(Vector3(x + g.w, y, 0));
-            f.verts->Add(Vector3(x + g.w, y - g.h, 0));
-            f.uvs->Add(Vector2(g.u0, g.v1));
-            f.uvs->Add(Vector2(g.u0, g.v0));
-            f.uvs->Add(Vector2(g.u1, g.v0));
-            f.uvs->Add(Vector2(g.u1, g.v1));
+            verts->Add(Vector3(x, y - g.h, 0));
+            verts->Add(Vector3(x, y, 0));
+            verts->Add(Vector3(x + g.w, y, 0));
+            verts->Add(Vector3(x + g.w, y - g.h, 0));
+            uvs->Add(Vector2(g.u0, g.v1));
+            uvs->Add(Vector2(g.u0, g.v0));
+            uvs->Add(Vector2(g.u1, g.v0));
+            uvs->Add(Vector2(g.u1, g.v1));
             for (int k = 0; k < 4; ++k)
-                f.cols->Add(white);
+                cols->Add(white);
             x += g.advance;
         }
-        benchmark::DoNotOptimize(f.verts->size);
+        benchmark::DoNotOptimize(verts->size);
     }
-    state.counters["quads"] = f.verts->size / 4;
+    state.counters["quads"] = verts->size / 4;
+}
+
+// The wrap's anchor: each unit's advance from the flat table, the line
+// broken at its last space once the pen passes the region (the space
+// becomes a newline), every unit copied into a reused buffer, and the
+// buffer made into one string, as the wrap's result is. It reads no markup
+// and matches no symbols.
+void BM_PlainWrapLoopTwoThousandUnits(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    System::String* text = f.text.Get();
+    const PlainGlyph* table = f.table.data();
+    std::u16string out;
+    out.reserve(size_t(text->get_Length()) + 16);
+    for (auto _ : state)
+    {
+        const char16_t* units = text->Chars();
+        const int32_t n = text->get_Length();
+        out.clear();
+        float x = 0, sinceSpace = 0;
+        size_t space = std::u16string::npos;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const char16_t unit = units[i];
+            out.push_back(unit);
+            const PlainGlyph& g = table[unit];
+            if (!g.present)
+                continue;
+            x += g.advance;
+            sinceSpace += g.advance;
+            if (unit == u' ')
+            {
+                space = out.size() - 1;
+                sinceSpace = 0;
+            }
+            if (x > kRegion && space != std::u16string::npos)
+            {
+                out[space] = u'\n';
+                x = sinceSpace;
+                space = std::u16string::npos;
+            }
+        }
+        benchmark::DoNotOptimize(System::String::FromUTF16(out.data(), int32_t(out.size())));
+    }
 }
 
 Kelto::Array<uint8_t>* Table()
@@ -261,6 +321,7 @@ void BM_ReadLinesOfTheSameBytes(benchmark::State& state)
 BENCHMARK(BM_PrintTwoThousandUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WrapTextTwoThousandUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainGlyphLoopTwoThousandUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainWrapLoopTwoThousandUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCSVTenThousandRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
