@@ -1165,7 +1165,7 @@ ludra_library(zuv_main_boxes
   FOLDERS
     vask/zuv/main/boxes
   PUBLIC
-    ConfirmBoxes.h
+    ConfirmBoxes.h CoinBox.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
        zuv_core zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_battle zuv_player zuv_player_events zuv_util
        zuv_fighter zuv_fighter_screens ludra_tweenkit vask_dto vask_widgets vask_zuv
@@ -2461,7 +2461,7 @@ ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
        zuv_package zuv_package_icon zuv_package_screens ludra_gfxdevice ludra_gfxdevice_metal zuv_mission_screens
        zuv_shop zuv_shop_ui zuv_treasurebox zuv_treasurebox_ui zuv_ware zuv_ware_screens zuv_mail_screens zuv_ranking_screens
        zuv_handbook zuv_handbook_screens zuv_player_screens zuv_union zuv_union_ui zuv_colosseo_ui ludra_kelto zuv_totemsecret zuv_totemsecret_ui zuv_trial_ui zuv_basal zuv_drama zuv_guide zuv_activity zuv_activity_ui ludra_www
-       zuv_login_dev zuv_dev_scenes ludra_netdemo zuv_server zuv_netx zuv_main_tips)
+       zuv_login_dev zuv_dev_scenes ludra_netdemo zuv_server zuv_netx zuv_main_tips zuv_main_boxes)
 
 # The multiplayer demo's fake master server on 127.0.0.1 (its players are
 # headless players with a part of the demo).

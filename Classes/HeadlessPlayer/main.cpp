@@ -327,6 +327,8 @@
 #include "vask/zuv/login/dev/VaskAuthController.h"
 #include "vask/zuv/devscenes/DevSceneScripts.h"
 #endif
+#include "vask/zuv/main/boxes/CoinBox.h"
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/entry/EntryScene.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/tips/HandBookBox.h"
@@ -334,6 +336,7 @@
 #include "vask/zuv/main/ui/MainSceneClasses.h"
 #include "vask/zuv/main/ui/PopBoxContainer.h"
 #include "vask/zuv/manor/header/RoleInfoUIController.h"
+#include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UISlider.h"
 #include "vask/widgets/interaction/UITable.h"
@@ -730,6 +733,11 @@ constexpr const char* kNameSureButtonName = "CreateNameSureBtn";
 // The road of a rename from the city: the header's background, the player
 // screen's name button, the change-name box's text and button.
 constexpr const char* kHeaderButtonName = "HeaderBg";
+// The city's energy counter, its add button, and what the buy box's cancel
+// button sends.
+constexpr const char* kEnergyCounterName = "Energy";
+constexpr const char* kEnergyAddName = "EnergyAdd";
+constexpr const char* kBuyBoxCancelHandler = "CancelBtnClickHandler";
 constexpr const char* kChangeNameButtonName = "PlayerChangeNameBtn";
 constexpr const char* kRenameInputName = "ChangeNameInput";
 constexpr const char* kRenameSureButtonName = "ChangeNameSureBtn";
@@ -4137,7 +4145,9 @@ void WalkTheActivitiesRoad(double now)
 
 // --- The mail, handbook and ranking road ("road=mail"): the mail building,
 // --- the unread mail read and claimed, the reward pop-up confirmed, the
-// --- view closed; the header's player screen, its handbook on the fighter
+// --- view closed; the energy counter's information box opened and closed,
+// --- its add button's buy box opened and cancelled; the header's player
+// --- screen, its handbook on the fighter
 // --- tab with the first fighter card's box opened and closed, then the
 // --- equipment tab, closed; then the city's RANK icon, the ranking's rows
 // --- and the own lines, closed.
@@ -4151,6 +4161,12 @@ enum class MailStep
     CONFIRM,
     CLOSE,
     CLOSED,
+    ENERGY,
+    ENERGY_BOX,
+    ENERGY_BOX_CLOSED,
+    ENERGY_ADD,
+    ENERGY_BUY,
+    ENERGY_BUY_CLOSED,
     HEADER,
     PLAYER,
     HANDBOOK,
@@ -4167,6 +4183,7 @@ struct MailRoad
 {
     MailStep step = MailStep::CITY;
     std::string title;  // the mail read
+    std::string offer;  // the energy's buy box as it showed
 };
 MailRoad gMail;
 constexpr const char* kMailBuildingName = "Mail";
@@ -4310,6 +4327,64 @@ void WalkTheMailRoad(double now)
             if (view != nullptr)
                 return;
             Say("Mail: back in the city");
+            gMail.step = MailStep::ENERGY;
+            return;
+        case MailStep::ENERGY:
+            if (PressNamed(kEnergyCounterName, "the energy counter", now))
+                gMail.step = MailStep::ENERGY_BOX;
+            return;
+        case MailStep::ENERGY_BOX:
+        {
+            // The counter's information box beside it, its lines after the
+            // server time's (which follows the clock).
+            auto* tips = ShownOne<main::EnergyTipsBoxController>();
+            std::string text = tips != nullptr ? LabelText(tips->tipsLabel) : std::string();
+            if (text.empty() || !SeenLongEnough(tips->tipsLabel, "the energy's information"))
+                return;
+            text.erase(0, text.find('\n') == std::string::npos ? 0 : text.find_first_not_of('\n', text.find('\n')));
+            for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+                text.replace(at, text.find_first_not_of('\n', at) - at, "; ");
+            Say("Header: the energy's box: %s", WithoutMarkup(text).c_str());
+            UIScreen* screen = UIScreen::MainScreen();
+            if (screen == nullptr)
+                return;
+            PressAt({screen->bounds.width * 0.1f, screen->bounds.height * 0.5f}, "beside the energy's box", now);
+            gMail.step = MailStep::ENERGY_BOX_CLOSED;
+            return;
+        }
+        case MailStep::ENERGY_BOX_CLOSED:
+            if (ShownOne<main::EnergyTipsBoxController>() != nullptr)
+                return;
+            gMail.step = MailStep::ENERGY_ADD;
+            return;
+        case MailStep::ENERGY_ADD:
+            if (PressNamed(kEnergyAddName, "the energy counter's add button", now))
+                gMail.step = MailStep::ENERGY_BUY;
+            return;
+        case MailStep::ENERGY_BUY:
+        {
+            // The buy box once the price has come: the offer, then cancelled.
+            auto* offer = ShownOne<main::BuyResBoxController>();
+            LudraEngine::GameObject* cancel = nullptr;
+            auto* buttons = offer != nullptr
+                                ? offer->get_transform()->GetComponentsInChildren<vask::widgets::UIButtonMessage>(false)
+                                : nullptr;
+            for (int32_t i = 0; buttons != nullptr && i < buttons->m_Length; ++i)
+                if ((*buttons)[i]->functionName != nullptr && (*buttons)[i]->functionName->ToUTF8() == kBuyBoxCancelHandler)
+                    cancel = (*buttons)[i]->get_gameObject();
+            if (cancel == nullptr || !SeenLongEnough(cancel, "the buy box's cancel button"))
+                return;
+            std::string offered = WithoutMarkup(LabelText(offer->infoLabel));
+            std::replace(offered.begin(), offered.end(), '\n', ' ');
+            gMail.offer = offered;
+            if (PressOn(cancel, "the buy box's cancel button", now))
+                gMail.step = MailStep::ENERGY_BUY_CLOSED;
+            return;
+        }
+        case MailStep::ENERGY_BUY_CLOSED:
+            if (ShownOne<main::BuyResBoxController>() != nullptr)
+                return;
+            Say("Header: the energy's box closed; the add button's buy box: %s; cancelled", gMail.offer.c_str());
             gMail.step = MailStep::HEADER;
             return;
         case MailStep::HEADER:

@@ -322,6 +322,7 @@ void DeclareBoxClasses()
     Kelto::ClassOf<BuyResBoxController>();
     Kelto::ClassOf<BuyCoinBoxController>();
     Kelto::ClassOf<BuyCoinInfoItemController>();
+    Kelto::ClassOf<EnergyTipsBoxController>();
     Kelto::ClassOf<SkillUnlockTipsBoxController>();
     Kelto::ClassOf<UpgradeStarBoxController>();
     Kelto::ClassOf<PlayerUpgradeBoxController>();
