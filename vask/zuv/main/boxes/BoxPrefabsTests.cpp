@@ -3,7 +3,8 @@
 // coin box and skill-unlock banner come through the asset storage with their
 // controllers wired, and their buttons reach the handlers they name; and the
 // level-up box of the fighter module's bundle (fighter-bundles.txt), which a
-// rise of the lord's level opens through the player module.
+// rise of the lord's level opens through the player module, and its star-up
+// box, which a fighter's new star opens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/input/UIEventListener.h"
 #include "vask/widgets/interaction/UIButtonReactions.h"
+#include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
@@ -37,6 +39,8 @@
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/boxes/PlayerUpgradeBox.h"
 #include "vask/zuv/main/boxes/SkillUnlockTipsBox.h"
+#include "vask/zuv/main/boxes/UpgradeStarBox.h"
+#include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
@@ -134,6 +138,63 @@ int RunLevelUpBox()
     }
     harness.Check(asked == std::vector<int32_t>({100, -100}), "pop-up box 100 asked for, then closed by its sure button");
     MainEvents::get_INS()->onRequestPopBoxOpen->Remove(onOpen.Get());
+    MainEvents::get_INS()->onRequestPopBoxClose->Remove(onClose.Get());
+    return harness.Finish();
+}
+
+// A general's new star, as the fighter module hands it over: the star-up
+// box from the fighter module's bundle shows the general before and after
+// on its two fighter items, the power line and a line for each growth the
+// new general has; its sure button closes pop-up box 50.
+int RunStarUpBox()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    if (!LaunchOver(harness, "fighter-bundles.txt", L::kFighterBundle))
+        return harness.Finish();
+    using vask::zuv::testing::FighterWorld;
+    using vask::zuv::basal::domain::FighterType;
+    using vask::zuv::testing::fighterfix::kAda;
+    FighterWorld world;
+    std::vector<int32_t> closed;
+    using CloseEvent = MainEvents::E<RequestPopBoxCloseArgs*>;
+    Kelto::Handle<CloseEvent::Handler> onClose(
+        CloseEvent::Handler::FromLambda([&](CloseEvent::Info* info) { closed.push_back(info->Args->get_ID()); }));
+    MainEvents::get_INS()->onRequestPopBoxClose->Add(onClose.Get());
+
+    fighter::FighterImpl* ada = world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20, 1200));
+    auto* pair = Kelto::New<main::UpgradeStarBoxController::Fighters>();
+    pair->Add(ada->Clone());
+    world.roster->UpdateFighter(FighterWorld::Message(kAda, FighterType::GENERAL, 20, 1260));
+    pair->Add(ada);
+    if (GameObject* box = assettest::LoadPrefab(harness, Zuv::get_AS(), Kelto::Str(L::kFighterBundle),
+                                                L::kFighterUpgradeStarBoxPrefab))
+    {
+        auto* filled = box->GetComponent<main::UpgradeStarBoxController>();
+        harness.Check(filled != nullptr && filled->oldFighterItem != nullptr && filled->newFighterItem != nullptr &&
+                          filled->abilityGrid != nullptr && filled->abilityItem != nullptr,
+                      "the star-up box's parts");
+        box->SendMessage(Kelto::Str(L::kBoxDataMessage), pair, LudraEngine::SendMessageOptions::DontRequireReceiver);
+        harness.RunFrames(2);
+        if (filled != nullptr && filled->abilityItemList != nullptr)
+        {
+            harness.Check(filled->oldFighterItem->get_Fighter() == pair->get_Item(0) &&
+                              filled->newFighterItem->get_Fighter() == ada,
+                          "its items show the general before and after");
+            auto* power = filled->abilityItem->GetComponent<fighter::UpgradeStarAbilityItemController>();
+            harness.Check(power != nullptr && TextOf(power->oldLabel).find("1200") != std::string::npos &&
+                              TextOf(power->newLabel).find("1260") != std::string::npos,
+                          "the power line shows both powers");
+            harness.Check(filled->abilityItemList->get_Count() == 4 &&
+                              filled->abilityItemList->get_Item(0)->get_transform()->get_parent() ==
+                                  filled->abilityGrid->get_transform(),
+                          "a line a growth, in the grid");
+        }
+        Press(Child(box, "SureBtn"));
+    }
+    harness.Check(closed == std::vector<int32_t>{main::UpgradeStarBoxController::kBoxID},
+                  "its sure button closes pop-up box 50");
     MainEvents::get_INS()->onRequestPopBoxClose->Remove(onClose.Get());
     return harness.Finish();
 }
@@ -281,6 +342,12 @@ TEST(BoxPrefabs, TheContentBuildersBoxesLoadWiredAndTheirButtonsReachTheirHandle
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(boxprefabs::RunBoxes()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BoxPrefabs, TheFighterBundlesStarUpBoxShowsAGeneralBeforeAndAfterItsStar)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(boxprefabs::RunStarUpBox()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BoxPrefabs, ALordsLevelUpOpensTheContentBuildersLevelUpBoxWithBothLevelsAsPopUp100)

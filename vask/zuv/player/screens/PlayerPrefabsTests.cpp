@@ -24,6 +24,7 @@
 #include "vask/widgets/interaction/UIButtonReactions.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -70,6 +71,8 @@ void DeclareClasses()
     Kelto::ClassOf<vask::zuv::player::VIPInfoController>();
     Kelto::ClassOf<vask::zuv::player::VIPLevelItemController>();
     Kelto::ClassOf<vask::zuv::player::VIPRightInfoController>();
+    Kelto::ClassOf<vask::zuv::player::VIPLevelUpgradeBoxController>();
+    Kelto::ClassOf<vask::widgets::UITable>();
     Kelto::ClassOf<vask::widgets::UIGrid>();
     Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<vask::widgets::UIButtonMessage>();
@@ -245,6 +248,29 @@ int RunPrefabs()
             harness.RunFrames(1);
             harness.Check(desc() == "desc 3" && !page->levelIcon1->get_activeSelf() && shownRights() == 5,
                           "the tapped level browsed");
+        }
+    }
+    // The level-up box a VIP rise opens, from the same bundle: the browsed
+    // level's (the third's, tapped above) five rights, a line each, in its
+    // table.
+    if (GameObject* root = assettest::LoadPrefab(harness, storage, Kelto::Str(L::kPlayerVipBundle), L::kVIPUpgradeBoxPrefab))
+    {
+        auto* box = root->GetComponent<vask::zuv::player::VIPLevelUpgradeBoxController>();
+        harness.Check(box != nullptr && AllSet({box->levelIcon, box->scrollView, box->table, box->rightItem}) &&
+                          box->rightItem->GetComponent<vask::zuv::player::VIPRightInfoController>() != nullptr,
+                      "the VIP level-up box's parts");
+        harness.RunFrames(2);
+        if (box != nullptr && box->table != nullptr)
+        {
+            std::string rights;
+            for (int32_t i = 0; i < box->vipRightItemList->get_Count(); ++i)
+            {
+                auto* line = box->vipRightItemList->get_Item(i)->GetComponent<vask::zuv::player::VIPRightInfoController>();
+                rights += (i > 0 ? ", " : "") + vask::zuv::basal::ZuvLudraUtil::GetLabelText(line->infoLabel)->ToUTF8();
+            }
+            harness.Check(rights == "right 0, right 1, right 2, right 3, right 4", ("the box lists the level's rights: " + rights).c_str());
+            harness.Check(box->vipRightItemList->get_Item(4)->get_transform()->get_parent() == box->table->get_transform(),
+                          "the rights in the box's table");
         }
     }
     vask::zuv::Zuv::LocalData = nullptr;
