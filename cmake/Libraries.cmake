@@ -1508,7 +1508,7 @@ ludra_library(zuv_manor_ui
     ManorUI.h
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_domain zuv_view zuv_context
        zuv_main_shared zuv_manor zuv_manor_scene zuv_content_tip zuv_activity zuv_player_events vask_widgets zuv_fighter
-       zuv_guide
+       zuv_guide zuv_battlestage
   TEST_DEPS ludra_screen_harness zuv_manor_header zuv_player)
 
 # The campaign module's head and screens (vask.zuv.campaign): its

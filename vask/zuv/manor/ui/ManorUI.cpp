@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/guide/GuideManager.h"
@@ -199,14 +200,35 @@ void MenuUIController::Start()
             vask::widgets::UIEventListener::VoidDelegate::Bind<&MenuUIController::OpenMenuBtnClickHandler>(this);
     MainEventsEx::GetMainEvents(nullptr)->onGuideOperate->Add(
         MainEvents::E<GuideOperateArgs*>::Handler::Bind<&MenuUIController::GuideOperateHandler>(this));
-    // The campaign's screen folds the menu when it opens or closes. The
-    // battle stage's close waits for its module.
+    // The campaign's screen folds the menu when it opens or closes, and so
+    // does a battle's end over it (the stage's close).
     auto fold = basal::ViewEvents::ArgsEvent::Handler::FromLambda([this](auto* info) {
         if (info != nullptr && FoldsMenu(info->Sender))
             CheckOpenMenuAction();
     });
     basal::ViewEvents::get_Instance()->onOpened->Add(fold);
     basal::ViewEvents::get_Instance()->onClosed->Add(fold);
+    // The stage's events live in the game's context: a menu shown without
+    // one has no battles to follow.
+    if (Zuv::get_Events() != nullptr)
+        battlestage::BattleStageEvents::get_Instance()->onStageClosed->Add(
+            StageEvent::Handler::Bind<&MenuUIController::StageClosedHandler>(this));
+}
+
+void MenuUIController::OnDestroy()
+{
+    if (Zuv::get_Events() != nullptr)
+        battlestage::BattleStageEvents::get_Instance()->onStageClosed->Remove(
+            StageEvent::Handler::Bind<&MenuUIController::StageClosedHandler>(this));
+}
+
+void MenuUIController::StageClosedHandler(StageEvent::Info*)
+{
+    basal::ViewManager* views = Zuv::get_ViewManager();
+    if (views == nullptr || !views->IsOpened(Kelto::Str(basal::ViewKeys::CAMPAIGN_VIEW)))
+        return;
+    CheckOpenMenuAction();
+    CheckShowRedPoint();
 }
 
 void MenuUIController::OnEnable()

@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/contentTip/ContentTip.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorTypes.h"
 
@@ -98,9 +99,15 @@ public:
     KELTO_MEMBER(bool, hasRedPoint, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(Tweens*, running, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
+    using StageEvent = battlestage::BattleStageEvents::StageEvent;
+
     KELTO_METHOD_DECL(void, Start, ());
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, OnDisable, ());
+    KELTO_METHOD_DECL(void, OnDestroy, ());
+    // A battle's end while the campaign's screen is open folds the menu and
+    // asks its red dot again.
+    KELTO_METHOD_DECL(void, StageClosedHandler, (StageEvent::Info * info));
     KELTO_METHOD_DECL(void, OpenMenuAction, ());
     KELTO_METHOD_DECL(void, OpenMenuBtnClickHandler, (LudraEngine::GameObject * clicked));
     KELTO_METHOD_DECL(void, CheckOpenMenuAction, ());

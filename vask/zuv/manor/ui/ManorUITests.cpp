@@ -34,7 +34,10 @@
 #include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/view/View.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
@@ -118,6 +121,7 @@ std::string Positions(MenuUIController::Entries* entries)
 int RunMenu()
 {
     ScreenHarness& harness = Launch();
+    vask::zuv::Zuv::Init();  // whose events carry the battle stage's
     GameObject* menu = NewObject("Menu");
     GameObject* templ = NewObject("Entry", menu);
     templ->get_transform()->set_localPosition(Vector3(10, 20, 0));
@@ -170,6 +174,26 @@ int RunMenu()
     TweenKit::Tweens::Step(0.25f);
     harness.Check(controller->openIcon->get_activeSelf() && Positions(controller->HBtnList) == again,
                   "the guide's menu operation unfolds the menu");
+
+    // A battle's end folds the menu over the campaign's screen only.
+    using vask::zuv::basal::ViewManager;
+    auto* views = Kelto::New<ViewManager>();
+    vask::zuv::Zuv::AddElement(vask::zuv::Zuv::KeyOf<ViewManager>(), views);
+    auto stageClosed = [] {
+        vask::zuv::battlestage::BattleStageEvents::get_Instance()->onStageClosed->Trigger(nullptr, nullptr);
+        TweenKit::Tweens::Step(0.25f);
+    };
+    auto* campaign = Kelto::New<vask::zuv::basal::View>(
+        Kelto::Str(vask::zuv::basal::ViewKeys::CAMPAIGN_VIEW),
+        Kelto::New<vask::zuv::basal::GameObjectViewRootLoader>(NewObject("Campaign")), vask::zuv::basal::ViewType::BOX);
+    views->Register(campaign);
+    stageClosed();
+    harness.Check(controller->openIcon->get_activeSelf(), "a battle's end elsewhere leaves the menu unfolded");
+    campaign->state = vask::zuv::basal::ViewState::OPENED;  // as the campaign's screen stands once shown
+    stageClosed();
+    harness.Check(!controller->openIcon->get_activeSelf() &&
+                      Positions(controller->HBtnList) == "10,20 hidden; 10,20 hidden; 10,20 hidden; 10,20 hidden; ",
+                  ("a battle's end over the campaign's screen folds the menu: " + Positions(controller->HBtnList)).c_str());
     return harness.Finish();
 }
 
