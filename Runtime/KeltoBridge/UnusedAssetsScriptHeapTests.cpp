@@ -44,6 +44,8 @@ int RunAnAssetHeldOnlyByAScriptStaticSurvives()
     SetStaticKeeper(nullptr);
     GarbageCollectSharedAssets(true);
     failures += Object::IDToPointer(heldID) == nullptr ? 0 : 16;
+    // Its thread must not outlive the exit's destruction of what it calls.
+    CleanupBatchDelete();
     return failures;
 }
 }  // namespace
