@@ -158,6 +158,9 @@ TEST(GameObjects, PlainTransformMergesIntoRectTransform)
     GameObject* child = MakeGameObject(false);
     plain->SetParent(parent->QueryComponentTransform());
     child->QueryComponentTransform()->SetParent(plain);
+    plain->SetLocalPosition(Vector3f(3.0f, 4.0f, 5.0f));
+    plain->SetLocalRotation(Quaternionf(0.0f, 0.6f, 0.0f, 0.8f));
+    plain->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
     const int32_t plainID = plain->GetInstanceID();
 
     Logged().clear();
@@ -171,6 +174,14 @@ TEST(GameObjects, PlainTransformMergesIntoRectTransform)
     EXPECT_EQ(&parent->QueryComponentTransform()->GetChild(0), rect);
     ASSERT_EQ(rect->GetChildrenCount(), 1);
     EXPECT_EQ(child->QueryComponentTransform()->GetParent(), rect);
+    // The rect transform takes the plain one's values, its anchored position
+    // from the position's x and y.
+    auto* merged = static_cast<UI::RectTransform*>(rect);
+    EXPECT_EQ(merged->GetAnchoredPosition(), Vector2f(3.0f, 4.0f));
+    EXPECT_EQ(merged->GetLocalPosition(), Vector3f(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(merged->GetLocalRotation(), Quaternionf(0.0f, 0.6f, 0.0f, 0.8f));
+    EXPECT_EQ(merged->GetLocalScale(), Vector3f(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(merged->GetLocalTransformType(), ComputeLocalTransformType(Vector3f(2.0f, 2.0f, 2.0f)));
 }
 
 TEST(GameObjects, ComponentNamesFollowTheirGameObject)

@@ -894,8 +894,12 @@ void Transform::SetSiblingIndexInternal(unsigned index, bool notify)
         SendTransformChanged(kSiblingOrderChanged);
 }
 
-void MergeTransformComponents(Transform& source, Transform& target, bool)
+void MergeTransformComponents(Transform& source, Transform& target, bool copyValues)
 {
+    const Vector3f position = source.GetLocalPosition();
+    const Quaternionf rotation = source.GetLocalRotation();
+    const Vector3f scale = source.GetLocalScale();
+    target.m_HandlesTransformChanged = source.m_HandlesTransformChanged;
     if (Transform* parent = source.GetParent())
     {
         source.SetFatherInternal(nullptr);
@@ -925,6 +929,15 @@ void MergeTransformComponents(Transform& source, Transform& target, bool)
         targetChildren.push_back(child);
     }
     source.GetChildrenInternal().clear();
+    if (!copyValues)
+        return;
+    // Recorded in the pending mask: the target's next notification carries
+    // the changes.
+    target.SetLocalPositionWithoutNotification(position);
+    if (target.GetClassID() == ClassID_RectTransform)
+        static_cast<UI::RectTransform&>(target).SetAnchoredPosition(Vector2f(position.x, position.y));
+    target.SetLocalRotationWithoutNotification(rotation);
+    target.SetLocalScaleWithoutNotification(scale);
 }
 
 void RegisterClass_Transform()

@@ -143,6 +143,8 @@ public:
     static const ObjectTransferRedirects<Transform> kTransferRedirects;
 
 protected:
+    friend void MergeTransformComponents(Transform& source, Transform& target, bool copyValues);
+
     // For a derived transform that keeps the local position in step with
     // values of its own and sends the change itself.
     void SetLocalPositionNoNotification(const Vector3f& position) { m_LocalPosition = position; }
