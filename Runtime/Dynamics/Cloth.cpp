@@ -465,7 +465,8 @@ void Cloth::SetSuspended(bool suspended)
 
 void Cloth::AddToManager()
 {
-    GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, 0);
+    // Ahead of the scripts' late updates (default order 0).
+    GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, -1);
 }
 
 void Cloth::RemoveFromManager()

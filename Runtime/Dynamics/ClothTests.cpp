@@ -8,6 +8,7 @@
 
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/PhysicsTestSupport.h"
@@ -315,5 +316,47 @@ TEST_F(ClothTest, LateUpdateAccelerationDragAndBlendingIn)
     EXPECT_NEAR(cloth.GetBlendWeight(), 0.8f, 1e-4f);
     Frames(cloth, 2);  // the last step does not pass the target
     EXPECT_EQ(cloth.GetBlendWeight(), 1.0f);
+}
+
+// A behaviour of the default order in the late list, outside the registry:
+// what the cloth had applied by the time it ran.
+class LateProbe final : public Behaviour
+{
+public:
+    explicit LateProbe(const Ludra::Cloth& watched)
+        : Behaviour(kMemBaseObject, kCreateAndRegister), m_Node(this), m_Watched(watched)
+    {
+    }
+    void LateUpdate() override { seen = m_Watched.GetAppliedAcceleration(); }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    BehaviourListNode& Node() { return m_Node; }
+    Vector3f seen = Vector3f(-1, -1, -1);
+
+private:
+    BehaviourListNode m_Node;
+    const Ludra::Cloth& m_Watched;
+};
+
+TEST_F(ClothTest, LateUpdatesBeforeBehavioursOfTheDefaultOrder)
+{
+    Mesh& mesh = Banner(3);
+    GameObject& go = Object(Vector3f(0, 2, 0));
+    auto* renderer = MakeObject<SkinnedMeshRenderer>();
+    GameObject::AddComponentInternal(go, *renderer);
+    renderer->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    renderer->SetMesh(&mesh);
+    auto* cloth = MakeObject<Ludra::Cloth>();
+    cloth->Reset();
+    cloth->SetExternalAcceleration(Vector3f(1, 2, 3));
+    LateProbe probe(*cloth);
+    // The probe joins its list first; the cloth still runs before it.
+    GetLateBehaviourManager().AddBehaviour(probe.Node(), 0);
+    GameObject::AddComponentInternal(go, *cloth);
+    cloth->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    ASSERT_TRUE(cloth->IsActiveAndEnabled());
+    GetTimeManager().Update();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(probe.seen, Vector3f(1, 2, 3));
 }
 }  // namespace
