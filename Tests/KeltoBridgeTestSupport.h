@@ -66,6 +66,9 @@ void SetRoutinesTarget(ScriptingObject* handle);
 void SetStaticKeeper(ScriptingObject* kept);
 // How many times Routines.WaitTested's test says no before it says yes.
 void SetRoutinesRefusals(int refusals);
+// What SelfDestroyer's OnDestroy runs with its own instance identifier (the
+// engine's immediate destruction, in the tests that use it).
+inline void (*gSelfDestroyerOnDestroy)(int32_t instanceID) = nullptr;
 // Starts the runtime and opens the engine's and the tests' assemblies.
 void StartBridgeTestRuntime();
 

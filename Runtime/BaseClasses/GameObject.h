@@ -16,6 +16,7 @@ class Transform;
 enum DeactivateOperation : int32_t
 {
     kNormalDeactivate = 0,
+    kWillDestroySingleComponentDeactivate = 1,
     kWillDestroyGameObjectDeactivate = 2,
 };
 

@@ -25,6 +25,9 @@ public:
     // handle's object (null when gone) and its m_Ptr field.
     virtual ScriptingObject* GCHandleGetTarget(int32_t) { return nullptr; }
     virtual void SetIntPtrFieldOnScriptingObject(ScriptingObject*, void*) {}
+    // Whether a script behaviour's destruction is under way (its destroy
+    // callbacks are running): destroying it again then is refused.
+    virtual bool IsScriptBehaviourBeingDestroyed(Object&) { return false; }
 };
 
 ScriptingObjectBridge* GetScriptingObjectBridge();

@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
@@ -115,6 +116,17 @@ void DestroyGameObjectRecursive(GameObject& gameObject, DestroyBatch& batch)
 
 void DestroyComponent(Component& component, bool forceDestroy)
 {
+    // Destroyed again from its own destroy callbacks, a script behaviour
+    // would be freed under the call that is still running.
+    if (component.IsDerivedFrom(ClassID_KeltoBehaviour))
+    {
+        ScriptingObjectBridge* bridge = GetScriptingObjectBridge();
+        if (bridge != nullptr && bridge->IsScriptBehaviourBeingDestroyed(component))
+        {
+            ErrorString(kDestroyMultipleTimes);
+            return;
+        }
+    }
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
     {
@@ -160,7 +172,7 @@ void DestroyComponent(Component& component, bool forceDestroy)
     const int32_t instanceID = component.GetInstanceID();
     if (gameObject->IsActive())
     {
-        component.Deactivate(kNormalDeactivate);
+        component.Deactivate(kWillDestroySingleComponentDeactivate);
         if (Object::IDToPointer(instanceID) == nullptr)
             return;
     }

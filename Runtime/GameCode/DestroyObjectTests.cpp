@@ -119,6 +119,24 @@ TEST_F(DestroyTest, ComponentGoesWithDeactivationAndWithoutItsGameObject)
     Events().clear();
     GetBehaviourManager().Update();
     EXPECT_TRUE(Events().empty());
+
+    // The component is told that it is deactivated because it goes; on an
+    // inactive game object it is not deactivated at all.
+    for (bool active : {true, false})
+    {
+        go->SetSelfActive(active);
+        RecordingComponent* component = Make<RecordingComponent>();
+        go->AddComponentInternal(component);
+        const int32_t componentID = component->GetInstanceID();
+        Events().clear();
+        DestroyObjectHighLevel(component);
+        std::vector<int> operations;
+        for (const Event& e : Events())
+            if (e.what == "deactivate" && e.instanceID == componentID)
+                operations.push_back(e.value);
+        EXPECT_EQ(operations, active ? std::vector<int>{kWillDestroySingleComponentDeactivate} : std::vector<int>{});
+        EXPECT_EQ(Object::IDToPointer(componentID), nullptr);
+    }
     DestroyObjectHighLevel(go);
 }
 

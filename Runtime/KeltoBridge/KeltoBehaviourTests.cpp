@@ -116,6 +116,25 @@ TEST_F(KeltoBehaviourTest, DestructionCallsOnDisableThenOnDestroy)
     EXPECT_EQ(Scripting::GetInstanceIDFromScriptingWrapper(instance), id);
 }
 
+TEST_F(KeltoBehaviourTest, DestroyingABehaviourFromItsOwnOnDestroyIsRefused)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* b = AddBehaviour(*go, Script("SelfDestroyer"));
+    const int32_t id = b->GetInstanceID();
+    gSelfDestroyerOnDestroy = [](int32_t self) { DestroyObjectHighLevel(Object::IDToPointer(self)); };
+    Calls().clear();
+    Entries().clear();
+    DestroyObjectHighLevel(b);
+    gSelfDestroyerOnDestroy = nullptr;
+    const std::string self = std::to_string(id) + ":";
+    EXPECT_EQ(Calls(), (Strings{self + "OnDestroy", self + "OnDestroy ends"}));
+    EXPECT_EQ(CountEntries("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
+                           "OnDisable or OnDestroy."),
+              1);
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
+    EXPECT_EQ(go->GetComponentCount(), 1);
+}
+
 TEST_F(KeltoBehaviourTest, AScriptableObjectGetsAwakeAndOnEnableAtLoadAndOnDisableThenOnDestroyAtDestruction)
 {
     Script("Asset");

@@ -36,6 +36,20 @@ public:
     KELTO_METHOD_DECL(void, OnDestroy, ()) { Rec(this, "OnDestroy"); }
 };
 
+// Destroys itself again from inside its own destruction.
+class SelfDestroyer : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnDestroy, ())
+    {
+        Rec(this, "OnDestroy");
+        if (bridgetest::gSelfDestroyerOnDestroy != nullptr)
+            bridgetest::gSelfDestroyerOnDestroy(m_InstanceID);
+        Rec(this, "OnDestroy ends");
+    }
+};
+
 class ThrowingAwake : public Recorder
 {
     KELTO_SCRIPT_CLASS(Recorder)
@@ -312,6 +326,7 @@ public:
 
 KELTO_DEFINE(Tests::Recorder)
 KELTO_DEFINE(Tests::ThrowingAwake)
+KELTO_DEFINE(Tests::SelfDestroyer)
 KELTO_DEFINE(Tests::MainAndStart)
 KELTO_DEFINE(Tests::EnumeratorStart)
 KELTO_DEFINE(Tests::BadUpdate)
@@ -352,6 +367,7 @@ void DeclareBridgeTestAssembly()
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         Kelto::ClassOf<Tests::Recorder>();
         Kelto::ClassOf<Tests::ThrowingAwake>();
+        Kelto::ClassOf<Tests::SelfDestroyer>();
         Kelto::ClassOf<Tests::MainAndStart>();
         Kelto::ClassOf<Tests::EnumeratorStart>();
         Kelto::ClassOf<Tests::BadUpdate>();

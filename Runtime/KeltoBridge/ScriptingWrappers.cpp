@@ -44,6 +44,11 @@ public:
     {
         Scripting::SetIntPtrFieldOfScriptingObject(object, pointer);
     }
+    bool IsScriptBehaviourBeingDestroyed(Object& object) override
+    {
+        auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
+        return behaviour != nullptr && behaviour->IsDestroying();
+    }
 };
 
 // A script behaviour produced for a file binds the script record the file
