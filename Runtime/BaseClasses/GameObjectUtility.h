@@ -54,7 +54,10 @@ Ludra::GameObject& KeltoCreateGameObject(const char* name);
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data);
 void FindGameObjectsWithTag(uint32_t tag, dynamic_array<Ludra::GameObject*>& out);
 Ludra::Component* FindMainCamera();
-Ludra::Component* GetComponentWithScript(Ludra::GameObject& gameObject, int32_t classID);
+// For a script behaviour (class 114) the first whose live script instance is
+// of the script record's class or a subclass (null without a script); for
+// any other class the first component of it or derived from it.
+Ludra::Component* GetComponentWithScript(Ludra::GameObject& gameObject, int32_t classID, Object* script);
 void GetComponentsInChildren(Ludra::GameObject& gameObject, bool includeInactive, int32_t classID,
                              dynamic_array<Ludra::Component*>& out);
 // Regardless of activity; the game object must have a transform.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -124,12 +125,24 @@ Ludra::Component* FindMainCamera()
     return nullptr;
 }
 
-Ludra::Component* GetComponentWithScript(GameObject& gameObject, int32_t classID)
+Ludra::Component* GetComponentWithScript(GameObject& gameObject, int32_t classID, Object* script)
 {
-    // Script behaviours are matched by script class through the script bridge.
-    if (classID == ClassID_KeltoBehaviour)
+    if (classID != ClassID_KeltoBehaviour)
+        return gameObject.QueryComponentImplementation(classID);
+    // Script behaviours are told apart by their script's class, which only
+    // the script runtime knows.
+    ScriptingObjectBridge* bridge = GetScriptingObjectBridge();
+    if (script == nullptr || bridge == nullptr)
         return nullptr;
-    return gameObject.QueryComponentImplementation(classID);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID_KeltoBehaviour))
+            continue;
+        Ludra::Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
+        if (behaviour != nullptr && bridge->BehaviourRunsScript(*behaviour, *script))
+            return behaviour;
+    }
+    return nullptr;
 }
 
 void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int32_t classID,

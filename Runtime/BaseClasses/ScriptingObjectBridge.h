@@ -28,6 +28,9 @@ public:
     // Whether a script behaviour's destruction is under way (its destroy
     // callbacks are running): destroying it again then is refused.
     virtual bool IsScriptBehaviourBeingDestroyed(Object&) { return false; }
+    // Whether the script behaviour's live script instance is of the class of
+    // the script record, or of a subclass of it.
+    virtual bool BehaviourRunsScript(Object&, Object&) { return false; }
 };
 
 ScriptingObjectBridge* GetScriptingObjectBridge();

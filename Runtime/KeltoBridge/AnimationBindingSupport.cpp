@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
@@ -19,11 +20,6 @@
 namespace
 {
 using LudraEngine::Animation::IScriptBindingSupport;
-
-bool IsOfClass(ScriptingClass* klass, ScriptingClass* wanted)
-{
-    return klass != nullptr && wanted != nullptr && (klass == wanted || scripting_class_is_subclass_of(klass, wanted));
-}
 
 // Instance fields by name, the class's own before its bases'.
 const Kelto::ScriptField* FindInstanceField(const Kelto::ScriptClass* klass, const char* name)
@@ -40,20 +36,7 @@ class ScriptBindingSupport final : public IScriptBindingSupport
 public:
     Ludra::Component* FindScriptBehaviour(Ludra::GameObject& gameObject, int32_t scriptInstanceID) override
     {
-        auto* script = dynamic_pptr_cast<KeltoScript*>(Object::IDToPointer(scriptInstanceID));
-        ScriptingClass* wanted = script != nullptr ? script->GetClass() : nullptr;
-        if (wanted == nullptr)
-            return nullptr;
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        {
-            Ludra::Component& component = gameObject.GetComponentAtIndex(i);
-            if (!component.IsDerivedFrom(ClassID_KeltoBehaviour))
-                continue;
-            auto& behaviour = static_cast<KeltoBehaviour&>(component);
-            if (behaviour.GetInstance() != nullptr && IsOfClass(behaviour.GetClass(), wanted))
-                return &behaviour;
-        }
-        return nullptr;
+        return GetComponentWithScript(gameObject, ClassID_KeltoBehaviour, Object::IDToPointer(scriptInstanceID));
     }
 
     void* GetScriptInstance(Ludra::Component& behaviour, const void*& scriptClass) override

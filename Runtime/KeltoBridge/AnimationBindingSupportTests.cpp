@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "LudraEngine/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
@@ -105,4 +106,28 @@ TEST_F(AnimationBindingSupportTest, CurvesReachTheFieldsOfTheLiveScriptInstance)
     KeltoScript* stranger = Script("Plain");
     BoundCurve none;
     EXPECT_EQ(cache.BindGeneric(Field("speed", stranger->GetInstanceID()), transform, none), kBindingNone);
+}
+
+TEST_F(AnimationBindingSupportTest, ComponentWithScriptMatchesTheScriptsClassOrASubclass)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* plain = AddBehaviour(*go, Script("Recorder"));
+    KeltoBehaviour* fast = AddBehaviour(*go, Script("AnimatedFastDial"));
+    KeltoScript* dial = Script("AnimatedDial");
+    struct Case
+    {
+        int32_t classID;
+        ::Object* script;
+        ::Object* found;
+    };
+    for (const Case& c : {Case{ClassID_KeltoBehaviour, dial, fast},                      // a subclass's behaviour
+                          Case{ClassID_KeltoBehaviour, Script("AnimatedFastDial"), fast},  // its own class
+                          Case{ClassID_KeltoBehaviour, Script("Recorder"), plain},
+                          Case{ClassID_KeltoBehaviour, Script("Plain"), nullptr},        // no behaviour runs it
+                          Case{ClassID_KeltoBehaviour, nullptr, nullptr},
+                          Case{ClassID_KeltoBehaviour, go, nullptr},                     // not a script record
+                          Case{ClassID_Behaviour, nullptr, plain},                       // any other class: derived
+                          Case{ClassID_Transform, dial, go->QueryComponentTransform()}})
+        EXPECT_EQ(GetComponentWithScript(*go, c.classID, c.script), c.found)
+            << c.classID << " " << (c.script != nullptr ? c.script->GetName() : "none");
 }

@@ -49,6 +49,16 @@ public:
         auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
         return behaviour != nullptr && behaviour->IsDestroying();
     }
+    bool BehaviourRunsScript(Object& object, Object& scriptObject) override
+    {
+        auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
+        auto* script = dynamic_pptr_cast<KeltoScript*>(&scriptObject);
+        ScriptingClass* wanted = script != nullptr ? script->GetClass() : nullptr;
+        if (behaviour == nullptr || wanted == nullptr || behaviour->GetInstance() == nullptr)
+            return false;
+        ScriptingClass* klass = behaviour->GetClass();
+        return klass != nullptr && (klass == wanted || scripting_class_is_subclass_of(klass, wanted));
+    }
 };
 
 // A script behaviour produced for a file binds the script record the file
