@@ -28,10 +28,11 @@ void RegisterStaticallyLinkedModules()
     RegisterModule_Audio();
     RegisterModule_ParticleSystem();
     RegisterModule_ParticlesLegacy();
+    // The physics module's place in the order.
+    ModuleManager::Get().linkedModules.Invoke();
     RegisterModule_Physics2D();
     RegisterModule_Terrain();
     RegisterModule_TerrainPhysics();
     RegisterModule_TextRendering();
     RegisterModule_Umbra();
-    ModuleManager::Get().linkedModules.Invoke();
 }

@@ -14,8 +14,9 @@ public:
     CallbackArray<ModuleManager&> load;
     // The registrations of modules above the player, which only the fronts
     // that link them name (the physics module stands on the player loop):
-    // a front adds each before the engine starts, and Load runs them after
-    // the modules below.
+    // a front adds each before the engine starts, and Load runs them where
+    // the physics module stands in the order (after the legacy particles,
+    // before 2D physics).
     CallbackArray<> linkedModules;
 
     // Created zero-filled on first use.

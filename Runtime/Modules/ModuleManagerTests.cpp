@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,27 @@ void Ignore()
 int gLoadCallbacks = 0;
 int gRuntimeInitializations = 0;
 RegisterRuntimeInitializeAndCleanup gCountInitializations([] { ++gRuntimeInitializations; }, nullptr, 1);
+// The order in which the modules' initialise functions run.
+std::vector<std::string>& Initialized()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+// Two built-in modules of this program, in place of their stand-ins, around
+// the place of a module that a front links.
+void RegisterModule_ParticlesLegacy()
+{
+    ModuleManager::Get().initialize.Register([] { Initialized().push_back("legacy particles"); });
+}
+void RegisterModule_Physics2D()
+{
+    ModuleManager::Get().initialize.Register([] { Initialized().push_back("2D physics"); });
+}
+
+namespace
+{
 }
 
 TEST(ModuleManager, LoadsOnce)
@@ -32,7 +54,10 @@ TEST(ModuleManager, LoadsOnce)
     manager.load.Register([](ModuleManager&) { ++gLoadCallbacks; });
     // A module a front linked registers with the built-in ones, once.
     static int linkedRegistrations = 0;
-    manager.linkedModules.Register([] { ++linkedRegistrations; });
+    manager.linkedModules.Register([] {
+        ++linkedRegistrations;
+        ModuleManager::Get().initialize.Register([] { Initialized().push_back("linked"); });
+    });
     const int initializeSlots = manager.initialize.GetRegisteredCount();
     manager.Load();
     manager.Load();
@@ -40,7 +65,10 @@ TEST(ModuleManager, LoadsOnce)
     EXPECT_EQ(gLoadCallbacks, 1);
     EXPECT_EQ(linkedRegistrations, 1);
     EXPECT_EQ(gRuntimeInitializations, 1);
-    EXPECT_EQ(manager.initialize.GetRegisteredCount(), initializeSlots);
+    EXPECT_EQ(manager.initialize.GetRegisteredCount(), initializeSlots + 3);
+    // The linked module (physics) initialises in its place among the others.
+    manager.InitializeModules();
+    EXPECT_EQ(Initialized(), (std::vector<std::string>{"legacy particles", "linked", "2D physics"}));
 
     // Module arrays have the same 22-slot limit.
     CallbackArray<> initialize;
