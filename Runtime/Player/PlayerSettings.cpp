@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Player/Cursors.h"
@@ -125,8 +126,20 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
+namespace
+{
+// The colour space that colour-carrying code asks the textures for: unknown
+// until the player settings exist.
+int PlayerActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetValidatedColorSpace() : -1;
+}
+}  // namespace
+
 void PlayerSettings::InitializeClass()
 {
+    Texture::SetActiveColorSpaceSource(&PlayerActiveColorSpace);
     RegisterAllowNameConversion("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb");
     RegisterAllowNameConversion("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb");
     RegisterAllowNameConversion("PlayerSettings", "iPhoneBundleIdentifier", "bundleIdentifier");

@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -685,6 +686,39 @@ TEST_F(PlayerEngineTest, GraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameVal
 {
     EXPECT_EXIT(std::exit(RunGraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameValues(m_Folder)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int RunTheActiveColorSpaceIsThePlayerSettings(const std::string& folder)
+{
+    InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        // Linear only where the device reads and writes sRGB.
+        PlayerSettings& settings = GetPlayerSettings();
+        const bool srgb = gGraphicsCaps.hasSRGBReadWrite;
+        using Case = std::tuple<int, bool, int>;  // stored space, sRGB device, active space
+        for (const auto& [stored, caps, active] : {Case{0, true, 0}, Case{1, true, 1}, Case{1, false, 0}})
+        {
+            settings.m_ActiveColorSpace = stored;
+            gGraphicsCaps.hasSRGBReadWrite = caps;
+            Check(Texture::GetActiveColorSpace() == active);
+        }
+        gGraphicsCaps.hasSRGBReadWrite = srgb;
+        settings.m_ActiveColorSpace = 0;
+    }
+    Check(PlayerCleanup(true));
+    Check(Texture::GetActiveColorSpace() == -1);
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheActiveColorSpaceIsThePlayerSettings)
+{
+    EXPECT_EXIT(std::exit(RunTheActiveColorSpaceIsThePlayerSettings(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace
