@@ -10,6 +10,7 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CRC.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
@@ -198,6 +199,15 @@ void WebStreamReader::FeedPayload(const uint8_t* bytes, size_t length)
     if (!m_Header.compressed)
     {
         m_PayloadStarted = true;
+        // A stored payload past its announced size is refused piece by
+        // piece; the end of the download then fails its length.
+        if (m_Processed > m_Total)
+        {
+            char text[96];
+            std::snprintf(text, sizeof text, "Processing more than expected, %d < %d", int(m_Processed), int(m_Total));
+            ErrorString(text);
+            return;
+        }
         Append(bytes, length);
         return;
     }

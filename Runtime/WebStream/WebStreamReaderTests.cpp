@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 namespace
@@ -242,6 +243,21 @@ TEST(WebStreamReader, Refusals)
     WebStreamReader reader;
     ReadAll(reader, wideSize, 1000);
     EXPECT_EQ(reader.GetTotalSize(), 5u);
+}
+
+// A stored payload that runs past its announced size: each piece that starts
+// past it is refused with a log line, and the end fails the length.
+TEST(WebStreamReader, AStoredPayloadPastItsSizeIsRefusedPieceByPiece)
+{
+    std::vector<uint8_t> bytes = Write(false).bytes;
+    bytes.resize(bytes.size() + 3 * 0x20000, 0x5a);
+    SetLogEntryHandler(&testlog::RecordProblems);
+    testlog::Clear();
+    WebStreamReader reader;
+    EXPECT_FALSE(ReadAll(reader, bytes, 4096));
+    SetLogEntryHandler(nullptr);
+    EXPECT_EQ(reader.GetError(), "Bad file length.");
+    EXPECT_GE(testlog::Count("Processing more than expected, "), 1);
 }
 
 TEST(WebStreamReader, LevelsCompleteWhileStreaming)
