@@ -36,6 +36,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
@@ -338,18 +339,38 @@ void CheckResign(ShellProcess& process, int behaviour)
     Check(controller.presented - presentedBefore >= 2, "frames again");
 }
 
+int ThreadsInProcess()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        count += entry.is_directory() ? 1 : 0;
+    return count;
+}
+
+// The process ends on a failed start with the start's threads stopped (the
+// batch deleter, the read thread and the others exit would otherwise run
+// beside): the thread that ends it is the only one left.
 [[noreturn]] void ExitWithStartupStatus(int status)
 {
     // The message came first, through the console.
     const bool said = testlog::Contains("   engine intialization failed\n");
+    const int threads = ThreadsInProcess();
+    std::fprintf(stderr, "%d threads at the exit\n", threads);
     std::fflush(nullptr);
-    std::_Exit(said ? 40 + status : 99);
+    std::_Exit(!said ? 99 : threads != 1 ? 97 : 40 + status);
 }
 
-int RunWithoutMainData()
+// Without a main data file the start fails before the engine starts; with
+// one whose settings do not read, after its threads started.
+int RunWithoutStartingData(bool damaged)
 {
     ShellProcess process;
-    Check(process.Prepare(nullptr), "prepare");
+    Check(process.Prepare(damaged ? kShellData.c_str() : nullptr), "prepare");
+    if (damaged)
+    {
+        const std::string mainData = process.data + "/" + kMainData;
+        std::filesystem::resize_file(mainData, std::filesystem::file_size(mainData) / 2);
+    }
     SetLogEntryHandler(&testlog::Record<true>);
     LudraSetProcessExit(&ExitWithStartupStatus);
     RecordingController controller;
@@ -617,8 +638,10 @@ TEST(ShellStart, HeadlessStartRunsItsStepsInOrder)
 TEST(ShellStart, WithoutMainDataTheEngineFailsWithStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // 41: the message was printed and the exit status was 1.
-    EXPECT_EXIT(std::exit(RunWithoutMainData()), ::testing::ExitedWithCode(41), "");
+    // 41: the message was printed, no other thread was left and the exit
+    // status was 1.
+    EXPECT_EXIT(std::exit(RunWithoutStartingData(false)), ::testing::ExitedWithCode(41), "");
+    EXPECT_EXIT(std::exit(RunWithoutStartingData(true)), ::testing::ExitedWithCode(41), "");
 }
 
 TEST(ShellStart, ResigningActiveFollowsTheBackgroundBehaviour)

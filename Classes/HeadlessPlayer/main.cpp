@@ -6156,7 +6156,8 @@ void ExitAfterSummary(int status)
         PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
     WriteInLogOrder([] { gConsole->Flush(); });
-    FlushLogWriter();
+    // Exit destroys what the writer's thread would use.
+    StopLogWriter();
     std::fflush(nullptr);
     if (status == 0 && StoppedStatus() != 0)
         std::exit(StoppedStatus());
@@ -6476,6 +6477,7 @@ int main(int argc, char** argv)
     gWindowClosed = host == &window && window.WasClosed();
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
+    StopLogWriter();
     if (status == 0 && StoppedStatus() != 0)
         return StoppedStatus();
     return status != 0                                                                                 ? status

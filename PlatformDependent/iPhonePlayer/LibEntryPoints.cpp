@@ -47,9 +47,14 @@ void ForwardFramerateChange(int frameRate)
         gShell.framerateChange(frameRate);
 }
 
+// What the start made stops before the process ends: the threads it started
+// (the batch deleter, the read thread, the job workers, the loading thread)
+// would otherwise run on while exit destroys what they use.
 [[noreturn]] void StartupFailed(const char* message)
 {
     printf_console("   %s\n", message);
+    if (PlayerEngineStarted())
+        LudraCleanup();
     LudraExitProcess(1);
 }
 

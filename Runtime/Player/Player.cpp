@@ -451,6 +451,11 @@ bool NotifyPlayerQuit(bool forceQuit)
     return true;
 }
 
+bool PlayerEngineStarted()
+{
+    return GetPersistentManagerPtr() != nullptr;
+}
+
 bool PlayerCleanup(bool forceQuit)
 {
     SetPlayerPauseState(kPlayerPausedApplication);

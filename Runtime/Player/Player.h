@@ -26,6 +26,9 @@ bool PlayerInitEngineGraphics(bool batchMode);
 void PlayerLoadFirstLevel();
 // False: a script cancelled the quit and the engine keeps running.
 bool PlayerCleanup(bool forceQuit);
+// Whether the engine's start has begun (its persistent manager, made first,
+// exists): a start that failed before it has nothing of the engine to clean up.
+bool PlayerEngineStarted();
 bool NotifyPlayerQuit(bool forceQuit);
 
 bool InitializeEngineNoGraphics();

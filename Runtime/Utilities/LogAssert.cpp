@@ -83,6 +83,10 @@ struct LogWriter
     // Set once the thread runs; cleared in a forked child, which has none
     // (messages there are written by the thread that logs them).
     std::atomic<bool> running{false};
+    // Set under the queue's lock by StopLogWriter: the thread writes what
+    // waits and ends.
+    bool stopping = false;
+    std::thread thread;
     // What the writer does with the entry at the queue's head, and whether
     // the process is crashing (the crash writes what waits; see
     // WriteWaitingForCrash).
@@ -139,7 +143,9 @@ void WriterLoop()
         PendingWrite* entry = nullptr;
         {
             std::unique_lock<std::mutex> held(w.queueLock);
-            w.wake.wait(held, [&] { return !w.queue.empty(); });
+            w.wake.wait(held, [&] { return !w.queue.empty() || w.stopping; });
+            if (w.queue.empty())
+                return;
             // The entry stays at the queue's head until it is written, so
             // what is logged meanwhile waits behind it.
             entry = w.queue.front().get();
@@ -397,7 +403,7 @@ void StartWriter()
 {
     static bool started = [] {
         pthread_atfork(&ForkPrepare, &ForkParent, &ForkChild);
-        std::thread(&WriterLoop).detach();
+        Writer().thread = std::thread(&WriterLoop);
         Writer().running.store(true, std::memory_order_release);
         std::atexit(&FlushLogWriter);
         InstallCrashWriter();
@@ -413,6 +419,9 @@ bool Enqueue(std::unique_ptr<PendingWrite>& entry)
     if (tOnWriter || !w.running.load(std::memory_order_acquire))
         return false;
     std::lock_guard<std::mutex> held(w.queueLock);
+    // Stopped meanwhile: nothing would take it.
+    if (!w.running.load(std::memory_order_relaxed))
+        return false;
     w.queue.push_back(std::move(entry));
     w.wake.notify_one();
     return true;
@@ -600,6 +609,24 @@ void FlushLogWriter()
         return;
     std::unique_lock<std::mutex> held(w.queueLock);
     w.drained.wait(held, [&] { return w.queue.empty(); });
+}
+
+void StopLogWriter()
+{
+    LogWriter& w = Writer();
+    // A forked child has no writer of its own to stop.
+    if (tOnWriter || !w.running.load(std::memory_order_acquire))
+        return;
+    FlushLogWriter();
+    {
+        std::lock_guard<std::mutex> held(w.queueLock);
+        w.running.store(false, std::memory_order_release);
+        w.stopping = true;
+        w.wake.notify_one();
+    }
+    // What was queued between the flush and the stop is written first.
+    w.thread.join();
+    w.drained.notify_all();
 }
 
 void WriteInLogOrder(std::function<void()> write)

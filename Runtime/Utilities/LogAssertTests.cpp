@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -208,6 +209,42 @@ TEST_F(LogAssertTest, CapturedTracesAreMadeByTheWriterAndLaterLinesWaitBehindThe
     DebugStringToFile("boom", 0, "", 1, LogMode::Error);
     ASSERT_EQ(gCaptured.size(), 1u);
     EXPECT_EQ(gCaptured[0].text, "boom\nat A\nat B \n(Filename: Script.cs Line: 42)\n\n");
+}
+
+int ThreadsInProcess()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        count += entry.is_directory() ? 1 : 0;
+    return count;
+}
+
+// At the process's end the writer writes what waits and its thread ends, so
+// that exit never runs beside an entry being written; what is logged
+// afterwards is written at once by the thread that logs it.
+TEST(LogWriterStopTest, StoppingWritesWhatWaitsAndEndsTheWritersThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gLoggingThread = std::this_thread::get_id();
+            SetLogEntryHandler(CapturingHandler);
+            const int before = ThreadsInProcess();
+            RegisterLogTraceCapturer(&TakeErrorTraces);
+            DebugStringToFile("boom", 0, "", 1, LogMode::Error);
+            const int running = ThreadsInProcess();
+            StopLogWriter();
+            const bool waitingWritten =
+                gCaptured.size() == 1 && gCaptured[0].text.find("by the writer") != std::string::npos;
+            const int stopped = ThreadsInProcess();
+            DebugStringToFile("after", 0, "", 2, LogMode::Error);
+            const bool laterAtOnce = gCaptured.size() == 2 && gCaptured[1].text.find("at once") != std::string::npos;
+            std::fprintf(stderr, "threads %d, %d with the writer, %d stopped; written %d, later at once %d\n", before,
+                         running, stopped, int(waitingWritten), int(laterAtOnce));
+            // The thread sanitizer starts a thread of its own with the first one made.
+            std::exit(waitingWritten && laterAtOnce && running > before && stopped == running - 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogAssertTest, OwnWritesKeepTheLogsOrder)

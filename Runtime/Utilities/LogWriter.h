@@ -36,6 +36,12 @@ void RegisterLogTraceCapturer(LogTraceCapturer capturer);
 // Returns once every message handed to the log writer is written (at once
 // on the writer's own thread). Runs at exit too.
 void FlushLogWriter();
+// At the process's end, before exit runs: writes what waits, then ends the
+// writer's thread, which would otherwise still be writing while exit
+// destroys what it uses. What is logged afterwards, from any thread, is
+// written at once by the thread that logs it; the writer does not start
+// again.
+void StopLogWriter();
 // A fatal signal (a fault, an abort, an unhandled exception's terminate)
 // once the writer runs first writes the entries still waiting for it, as
 // plain text (traces as return addresses when not made yet), to this
