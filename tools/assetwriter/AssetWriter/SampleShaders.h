@@ -6,8 +6,10 @@
 //   rgb = _Color.rgb * _LightColor0.rgb * max(0, dot(N, L)),  a = _Color.a,
 // with N the world normal and L = _WorldSpaceLightPos0.xyz (towards the
 // light), in both OpenGL ES dialects and in Metal; both faces are drawn.
-// "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
-// alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
+// "Text" ("Ludra/Sample Text"): _Color times the vertex colour (a label's
+// own; white for a mesh without colours), its alpha times the alpha of
+// _MainTex (a glyph atlas), blended over the frame, no depth writes; the
+// Metal program draws _Color alone.
 // "Text Mesh" ("Ludra/Sample Text Mesh", OpenGL ES 3 only): the vertex colour
 // times _Color, its alpha times _MainTex's, blended, no depth writes.
 // "Texture" ("Ludra/Sample Texture"): _MainTex's colour, opaque, both faces.
