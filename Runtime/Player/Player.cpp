@@ -371,6 +371,8 @@ bool InitializeEngineGraphics(bool)
     GetBuiltinResourceManager().InitializeAllResources();
     InstallShaderAssetServices();
     InstallRendererSteps();
+    // The device's custom markers reach the native plug-ins' render events.
+    SetPluginRenderMarkerFunction(&PluginsRenderMarker);
     Shader::LoadDefaultShaders();
     gEngineGraphicsInitialized = true;
     GlobalCallbacks::Get().initializedEngineGraphics.Invoke();

@@ -1853,6 +1853,57 @@ TEST_F(PlayerEngineTest, TheDefaultCursorIsSetUpOnceADeviceExists)
     EXPECT_EXIT(std::exit(RunTheDefaultCursorIsSetUpOnceADeviceExists(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
 
+namespace
+{
+std::vector<std::string> gPluginCalls;
+
+// Records the plug-in hooks around a plug-in's render event.
+class PluginHookDevice final : public RecordingGfxDevice
+{
+public:
+    void BeforePluginRender() override { gPluginCalls.push_back("before"); }
+    void AfterPluginRender() override { gPluginCalls.push_back("after"); }
+};
+
+int RunADevicesCustomMarkerReachesThePluginsRenderEvents(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    auto* device = new PluginHookDevice();
+    SetGfxDevice(device);
+    {
+        // An empty registry: no hooks, no effect definitions.
+        device->InsertCustomMarker(3);
+        Check(gPluginCalls.empty());
+        Check(PluginsGetCount() == 0 && GetAudioEffectDefinitions(0, nullptr) == 0);
+
+        LudraPluginEntry silent;
+        LudraPluginEntry drawing;
+        drawing.renderEvent = [](int eventID) { gPluginCalls.push_back("event " + std::to_string(eventID)); };
+        drawing.audioEffectDefinitions = [](void*) { return 2; };
+        Check(PluginsAdd(silent) && PluginsAdd(drawing));
+        device->InsertCustomMarker(7);
+        Check(gPluginCalls == (std::vector<std::string>{"before", "event 7", "after"}));
+        struct Case
+        {
+            int index, definitions;
+        };
+        for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{1, 2}, Case{2, 0}})
+            Check(GetAudioEffectDefinitions(c.index, nullptr) == c.definitions);
+    }
+    SetGfxDevice(nullptr);
+    delete device;
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, ADevicesCustomMarkerReachesThePluginsRenderEvents)
+{
+    EXPECT_EXIT(std::exit(RunADevicesCustomMarkerReachesThePluginsRenderEvents(m_Folder)), ::testing::ExitedWithCode(0),
+                "");
+}
+
 TEST_F(PlayerEngineTest, BuildSettingsAnswerByIndexNameAndHash)
 {
     EXPECT_EXIT(std::exit(RunBuildSettingsAnswerByIndexNameAndHash(m_Folder)), ::testing::ExitedWithCode(0), "");
