@@ -269,3 +269,101 @@ TEST(SerializedFileTest, OldClassIdentifiersAreRemapped)
     EXPECT_EQ(file->GetClassID(3), 272);
     file->Release();
 }
+
+namespace
+{
+void AddFixedChild(TypeTree& tree, const char* name, const char* type, int32_t size, uint32_t flags = 0)
+{
+    const TypeTreeIterator node = tree.AddChild(tree.Root());
+    tree.AssignNameString(node, name);
+    tree.AssignTypeString(node, type);
+    TypeTreeNode& stored = tree.GetNodeMutable(node);
+    stored.m_ByteSize = size;
+    stored.m_MetaFlag = flags;
+}
+}  // namespace
+
+// Files before the script table kept a behaviour's script only in its data:
+// it is found along the stored tree, past fixed fields and their padding.
+TEST(SerializedFileTest, OldBehavioursFindTheirScriptInTheirData)
+{
+    for (const bool variableBeforeScript : {false, true})
+    {
+        TypeTree tree(kMemTypeTree);
+        tree.AssignNameString(tree.Root(), "Base");
+        tree.AssignTypeString(tree.Root(), "KeltoBehaviour");
+        AddFixedChild(tree, "m_Enabled", "UInt8", 1, kMetaAlignAfter);
+        AddFixedChild(tree, "m_Count", "int", variableBeforeScript ? -1 : 4);
+        AddFixedChild(tree, "m_Script", "PPtr<KeltoScript>", 8);
+        uint8_t data[16] = {1};
+        const int32_t script[2] = {1, -77};
+        std::memcpy(data + 8, script, sizeof(script));
+
+        SerializedFileWriter writer;
+        writer.AddType(ClassID_KeltoBehaviour, &tree);
+        writer.AddObject(5, ClassID_KeltoBehaviour, ClassID_KeltoBehaviour, data, sizeof(data));
+        SerializedFileWriteOptions options;
+        options.version = 10;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        ASSERT_TRUE(writer.Write(bytes, options));
+
+        testlog::Clear();
+        SerializedFile* file = SerializedFile::Create();
+        const bool opened = file->InitializeReadFromMemory("old.assets", bytes.data(), bytes.size(), 0);
+        EXPECT_EQ(opened, !variableBeforeScript);
+        if (opened)
+        {
+            int32_t classID = 0;
+            LocalSerializedObjectIdentifier found;
+            MemLabelId label = kMemTempAlloc;
+            ASSERT_TRUE(file->GetProduceData(5, classID, found, label));
+            EXPECT_EQ(found.localSerializedFileIndex, 1);
+            EXPECT_EQ(found.localIdentifierInFile, -77);
+        }
+        else
+        {
+            EXPECT_TRUE(LogContains("Script extraction failure"));
+        }
+        file->Release();
+    }
+}
+
+// The built-in terrain script of the default resources names the native class.
+TEST(SerializedFileTest, TheDefaultResourcesTerrainScriptMakesATerrain)
+{
+    struct Case
+    {
+        const char* path;
+        uint32_t guidWord2;
+        int64_t scriptID;
+        int32_t classID;
+    } cases[] = {
+        {"anything", 14, 12000, 218},
+        {"library/ludra default resources", 0, 12000, 218},
+        {"Library/Ludra Default Resources", 0, 12000, ClassID_KeltoBehaviour},
+        {"library/ludra default resources", 0, 12001, ClassID_KeltoBehaviour},
+    };
+    for (const Case& c : cases)
+    {
+        SerializedFileWriter writer;
+        const uint8_t nothing[4] = {};
+        writer.AddType(ClassID_KeltoBehaviour, nullptr);
+        writer.AddObject(1, ClassID_KeltoBehaviour, ClassID_KeltoBehaviour, nothing, 0, 0);
+        LocalSerializedObjectIdentifier script;
+        script.localSerializedFileIndex = 1;
+        script.localIdentifierInFile = c.scriptID;
+        writer.AddScriptReference(script);
+        FileIdentifier external;
+        external.pathName = c.path;
+        external.guid.data[2] = c.guidWord2;
+        writer.AddExternal(external);
+        SerializedFileWriteOptions options;
+        options.typeTrees = false;
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        ASSERT_TRUE(writer.Write(bytes, options));
+        SerializedFile* file = SerializedFile::Create();
+        ASSERT_TRUE(file->InitializeReadFromMemory("level.assets", bytes.data(), bytes.size(), 0));
+        EXPECT_EQ(file->GetClassID(1), c.classID) << c.path << " " << c.scriptID;
+        file->Release();
+    }
+}
