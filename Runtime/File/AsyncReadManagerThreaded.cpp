@@ -1,18 +1,15 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 
 #include <new>
-#include <vector>
 
-#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/File/OpenFileCache.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
 {
-// Stand in for the engine's dynamic_array until the engine containers land.
-using CommandQueue = std::vector<AsyncReadCommand*, stl_allocator<AsyncReadCommand*, kMemDynamicArray, 16>>;
-using CommandBatch = std::vector<AsyncReadCommand*, stl_allocator<AsyncReadCommand*, kMemFile, 16>>;
+using CommandQueue = dynamic_array<AsyncReadCommand*>;
 
 class AsyncReadManagerThreaded
 {
@@ -80,7 +77,7 @@ private:
 
     void Run()
     {
-        CommandBatch batch;
+        CommandQueue batch(kMemFile);
         batch.reserve(16);
         while (!m_Thread.IsQuitSignaled())
         {

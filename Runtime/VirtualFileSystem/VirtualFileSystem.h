@@ -10,6 +10,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Containers/LudraStr.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/GUID.h"
@@ -92,8 +93,7 @@ struct FileEntryInfo
     bool isHidden;
 };
 
-// Stands in for the engine's dynamic_array until the engine containers land.
-using FileEntryInfoArray = std::vector<FileEntryInfo, stl_allocator<FileEntryInfo, kMemFile, 16>>;
+using FileEntryInfoArray = dynamic_array<FileEntryInfo>;
 
 // What follows the last '/' or '\\' of a path; the whole path when it has neither.
 const char* FilenameOfPath(const char* path);

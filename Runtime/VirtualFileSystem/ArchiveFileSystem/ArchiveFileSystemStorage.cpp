@@ -38,3 +38,21 @@ bool ArchiveFileSystemStorage::Enumerate(const char* prefix, FileEntryInfoArray*
     }
     return true;
 }
+
+bool ArchiveFileSystemStorage::ReadNode(const ArchiveStorageNode& node, UInt64 position, UInt64 size, void* buffer,
+                                        UInt64* actual)
+{
+    if (actual != nullptr)
+        *actual = 0;
+    Mutex::AutoLock lock(m_FileMutex);
+    if (!m_FileOpen)
+    {
+        if (m_ArchivePath.empty() || !m_File.Open(m_ArchivePath.c_str(), kReadPermission, kFileAutoBehaviorNone))
+            return false;
+        m_FileOpen = true;
+    }
+    if (position >= node.size)
+        return true;
+    const UInt64 count = size < node.size - position ? size : node.size - position;
+    return m_File.Read(node.offset + position, count, buffer, actual);
+}

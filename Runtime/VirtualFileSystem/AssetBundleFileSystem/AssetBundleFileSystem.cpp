@@ -40,6 +40,15 @@ void CleanupAssetBundleFileSystem()
 
 RegisterRuntimeInitializeAndCleanup sRegisterAssetBundleFileSystem(nullptr, CleanupAssetBundleFileSystem, 0);
 
+const char* const kEmptyPathKey = "";
+const char* const kDeletedPathKey = "<>";
+
+// The map's two reserved keys can be neither stored nor looked up.
+bool IsMappableKey(const LudraStr& key)
+{
+    return key != kEmptyPathKey && key != kDeletedPathKey;
+}
+
 // A bundle's file name as a relative path inside the bundle: separators
 // unified, empty and "." components dropped. Empty when the name is absolute
 // or has a ".." component (it could leave the bundle's folder).
@@ -78,6 +87,8 @@ AssetBundleFileSystem& GetAssetBundleFileSystem()
 
 AssetBundleFileSystem::AssetBundleFileSystem(const char* root) : m_Root(root)
 {
+    m_Paths.set_empty_key(LudraStr(kEmptyPathKey));
+    m_Paths.set_deleted_key(LudraStr(kDeletedPathKey));
 }
 
 AssetBundleFileSystem::~AssetBundleFileSystem()
@@ -89,15 +100,18 @@ AssetBundleFileSystem::~AssetBundleFileSystem()
 
 void AssetBundleFileSystem::AddPath(const char* virtualPath, const char* realPath)
 {
+    const LudraStr key = GetRelativeFileSystemPath(virtualPath);
+    if (!IsMappableKey(key))
+        return;
     Mutex::AutoLock lock(m_Mutex);
     MountToGlobalFileSystem();
-    m_Paths[GetRelativeFileSystemPath(virtualPath)] = LudraStr(realPath);
+    m_Paths[key] = LudraStr(realPath);
 }
 
 bool AssetBundleFileSystem::AddBundleFile(const char* virtualPrefix, const char* bundleFolder, const char* fileName)
 {
     const LudraStr name = CleanBundleFileName(fileName);
-    if (name.empty())
+    if (name.empty() || name == kDeletedPathKey)
     {
         ErrorString(Format("Asset bundle file name '%.256s' is refused: it must be a relative path inside the bundle",
                            fileName)
@@ -112,8 +126,10 @@ bool AssetBundleFileSystem::AddBundleFile(const char* virtualPrefix, const char*
 
 void AssetBundleFileSystem::RemovePath(const char* virtualPath)
 {
+    const LudraStr key = GetRelativeFileSystemPath(virtualPath);
     Mutex::AutoLock lock(m_Mutex);
-    m_Paths.erase(GetRelativeFileSystemPath(virtualPath));
+    if (IsMappableKey(key))
+        m_Paths.erase(key);
     TryUnmountLocked();
 }
 
@@ -178,8 +194,11 @@ LudraStr AssetBundleFileSystem::GetRelativeFileSystemPath(const char* path) cons
 
 LudraStr AssetBundleFileSystem::FindRealPath(const char* virtualPath) const
 {
+    const LudraStr key = GetRelativeFileSystemPath(virtualPath);
+    if (!IsMappableKey(key))
+        return LudraStr();
     Mutex::AutoLock lock(m_Mutex);
-    auto it = m_Paths.find(GetRelativeFileSystemPath(virtualPath));
+    auto it = m_Paths.find(key);
     return it != m_Paths.end() ? it->second : LudraStr();
 }
 
@@ -206,8 +225,14 @@ void AssetBundleFileSystem::InitializeFileEntry(FileEntryData& entry)
     FileSystem& fileSystem = GetFileSystem();
     if (real.empty())
     {
-        // Unmapped: the local handler does not find the virtual path.
-        fileSystem.LocalFileSystem().InitializeFileEntry(entry);
+        // Unmapped: an archive delegate serves its nodes; the local handler
+        // does not find the virtual path. Held locked so that the delegate
+        // is not deleted under the call.
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_ArchiveFileSystem != nullptr)
+            m_ArchiveFileSystem->InitializeFileEntry(entry);
+        else
+            fileSystem.LocalFileSystem().InitializeFileEntry(entry);
         return;
     }
     if (!entry.SetPath(real.c_str(), real.size()))

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
+#include "Runtime/Containers/DenseHashMap.h"
+#include "Runtime/Containers/HashFunctions.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 class ArchiveFileSystem;
@@ -23,7 +24,9 @@ public:
     AssetBundleFileSystem& operator=(const AssetBundleFileSystem&) = delete;
 
     // Maps the virtual path (relative to the root) to the real path, replacing
-    // an earlier mapping; the first mapping mounts the redirector.
+    // an earlier mapping; the first mapping mounts the redirector. The root
+    // itself and the relative path "<>" are never mapped: they are the map's
+    // empty and deleted keys.
     void AddPath(const char* virtualPath, const char* realPath);
     // The safe way to register one file of a bundle: the name must stay
     // inside the bundle's folder (no absolute names, no ".." climbing out).
@@ -70,9 +73,7 @@ public:
 private:
     void TryUnmountLocked();
 
-    // Stands in for the engine's dense hash map until the engine containers land.
-    std::map<LudraStr, LudraStr, std::less<LudraStr>, stl_allocator<std::pair<const LudraStr, LudraStr>, kMemFile, 16>>
-        m_Paths;
+    dense_hash_map<LudraStr, LudraStr, djb2_hash_t, std::equal_to<LudraStr>, kMemFile> m_Paths;
     ArchiveFileSystem* m_ArchiveFileSystem = nullptr;
     LudraStr m_Root;
     bool m_Mounted = false;

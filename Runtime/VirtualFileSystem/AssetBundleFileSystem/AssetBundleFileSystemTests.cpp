@@ -130,3 +130,81 @@ TEST_F(AssetBundleFileSystemTest, RemovingArchivesDropsTheirItemsAndTheDelegate)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_STREQ(items[0].path, "n1");
 }
+
+TEST_F(AssetBundleFileSystemTest, UnmappedPathsGoToTheArchiveDelegateWhichServesItsNodes)
+{
+    // Two nodes stored one after the other in the archive file.
+    WriteText("cache/pack.arc", "HEADfirst nodesecond");
+    ArchiveFileSystemStorage storage("archive:/pack/", P("cache/pack.arc").c_str());
+    storage.AddNode({LudraStr("one.bin"), 4, 10, 0});
+    storage.AddNode({LudraStr("two.bin"), 14, 6, 0});
+    void* memory = malloc_internal(sizeof(ArchiveFileSystem), alignof(ArchiveFileSystem), kMemFile, 0, "", 0);
+    ArchiveFileSystem* archive = new (memory) ArchiveFileSystem();
+    archive->MountArchive(&storage);
+    redirect->SetArchiveFileSystem(archive);
+    redirect->MountToGlobalFileSystem();
+
+    {
+        // Entries go before their handler does.
+        FileSystemEntry entry("archive:/pack/one.bin");
+        EXPECT_EQ(entry.Handler(), archive);
+        EXPECT_TRUE(entry.Exists());
+        EXPECT_EQ(entry.Size(), 10u);
+        FileAccessor file;
+        ASSERT_TRUE(file.Open("archive:/pack/one.bin", kReadPermission, kFileAutoBehaviorNone));
+        char buffer[32] = {};
+        UInt64 count = 0;
+        ASSERT_TRUE(file.Read(sizeof(buffer), buffer, &count));
+        EXPECT_EQ(std::string(buffer, count), "first node");
+        ASSERT_TRUE(file.Seek(6, kFileOriginBegin));
+        ASSERT_TRUE(file.Read(sizeof(buffer), buffer, &count));
+        EXPECT_EQ(std::string(buffer, count), "node");
+        EXPECT_FALSE(file.Seek(11, kFileOriginBegin));
+        ASSERT_TRUE(file.Read(1, 5, buffer, &count));
+        EXPECT_EQ(std::string(buffer, count), "irst ");
+        EXPECT_FALSE(file.Write(1, "x", &count));
+
+        FileEntryInfoArray items;
+        ASSERT_TRUE(archive->Enumerate("archive:/pack/t", items, false, nullptr, 0));
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_STREQ(items[0].path, "archive:/pack/two.bin");
+
+        // A path the archive lacks falls to the local handler; a mapped path
+        // still goes to its real file first.
+        FileSystemEntry missing("archive:/pack/none");
+        EXPECT_EQ(missing.Handler(), &GetFileSystem().LocalFileSystem());
+        EXPECT_FALSE(missing.Exists());
+        WriteText("real", "mapped");
+        redirect->AddPath("archive:/pack/two.bin", P("real").c_str());
+        EXPECT_EQ(FileSystemEntry("archive:/pack/two.bin").Size(), 6u);
+        EXPECT_EQ(FileSystemEntry("archive:/pack/two.bin").Handler(), &GetFileSystem().LocalFileSystem());
+        redirect->RemovePath("archive:/pack/two.bin");
+
+        // An entry left open across its storage's unmounting reads nothing more.
+        archive->UnmountArchive(&storage);
+        EXPECT_FALSE(file.Read(0, 4, buffer, &count));
+        EXPECT_EQ(count, 0u);
+        file.Close();
+    }
+    redirect->RemoveArchive(&storage);
+    EXPECT_EQ(redirect->GetArchiveFileSystem(), nullptr);
+    EXPECT_FALSE(redirect->IsMountedToGlobalFileSystem());
+}
+
+TEST_F(AssetBundleFileSystemTest, TheMapsReservedKeysAreNeverMapped)
+{
+    // The root itself is the map's empty key and "<>" its deleted key.
+    WriteText("f", "x");
+    for (const char* path : {"archive:/", "archive://", "", "archive:/<>", "<>"})
+    {
+        redirect->AddPath(path, P("f").c_str());
+        EXPECT_FALSE(redirect->IsMountedToGlobalFileSystem()) << path;
+        EXPECT_TRUE(redirect->FindRealPath(path).empty()) << path;
+        redirect->RemovePath(path);
+    }
+    EXPECT_FALSE(redirect->AddBundleFile("archive:/b/", P("").c_str(), "<>"));
+    EXPECT_TRUE(redirect->AddBundleFile("archive:/", P("").c_str(), "f"));
+    EXPECT_EQ(FileSystemEntry("archive:/f").Size(), 1u);
+    redirect->RemovePath("archive:/f");
+    EXPECT_FALSE(redirect->IsMountedToGlobalFileSystem());
+}

@@ -140,8 +140,8 @@ void MultiBlocksMemoryFileData::AdjustBlocksCount(size_t count)
     for (size_t i = count; i < m_Blocks.size(); ++i)
         free_alloc_internal(m_Blocks[i], m_Label);
     if (count > m_Blocks.capacity())
-        m_Blocks.reserve(std::max(count, m_Blocks.capacity() * 2));
-    m_Blocks.resize(count, nullptr);
+        m_Blocks.reserve(static_cast<uint32_t>(std::max<size_t>(count, m_Blocks.capacity() * 2)));
+    m_Blocks.resize_initialized(static_cast<uint32_t>(count), nullptr);
 }
 
 void* MultiBlocksMemoryFileData::Lock()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
@@ -87,8 +88,7 @@ private:
     void AdjustBlocksCount(size_t count);
 
     uint32_t m_BlockSize;
-    // Stands in for the engine's dynamic_array until the engine containers land.
-    std::vector<uint8_t*, stl_allocator<uint8_t*, kMemFile, 16>> m_Blocks;
+    dynamic_array<uint8_t*> m_Blocks {kMemFile};
     uint32_t m_FileSize = 0;
 };
 

@@ -82,7 +82,8 @@ private:
         DateTime time;
         int32_t state;
     };
-    // Stands in for the engine's map container until the engine containers land.
+    // An ordered map, as the engine keeps it: there is no ordered engine
+    // container besides the labelled standard one.
     using NodeMap = std::map<LudraStr, Node*, std::less<LudraStr>, stl_allocator<std::pair<const LudraStr, Node*>, kMemFile, 16>>;
 
     Node* FindNode(const LudraStr& key) const;
