@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
@@ -74,4 +75,20 @@ protected:
 
     std::string m_Root;
     LudraStr m_PreviousDirectory;
+};
+
+// With the file read thread running for the test.
+class ReadThreadTest : public FileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        InitializeAsyncReadManager();
+    }
+    void TearDown() override
+    {
+        CleanupAsyncReadManager();
+        FileSystemTest::TearDown();
+    }
 };

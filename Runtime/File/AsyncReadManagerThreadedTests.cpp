@@ -10,20 +10,9 @@
 
 namespace
 {
-class AsyncReadTest : public FileSystemTest
+class AsyncReadTest : public ReadThreadTest
 {
 protected:
-    void SetUp() override
-    {
-        FileSystemTest::SetUp();
-        InitializeAsyncReadManager();
-    }
-    void TearDown() override
-    {
-        CleanupAsyncReadManager();
-        FileSystemTest::TearDown();
-    }
-
     int32_t ReadInto(const std::string& path, char* buffer, uint32_t offset, uint32_t size)
     {
         AsyncReadCommand command;

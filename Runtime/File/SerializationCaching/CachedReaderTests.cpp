@@ -251,19 +251,8 @@ TEST_F(FileSystemTest, FileCacherReadServesTheWholeFileThroughTheReadThread)
 
 namespace
 {
-class FileCacherReadTest : public FileSystemTest
+class FileCacherReadTest : public ReadThreadTest
 {
-protected:
-    void SetUp() override
-    {
-        FileSystemTest::SetUp();
-        InitializeAsyncReadManager();
-    }
-    void TearDown() override
-    {
-        CleanupAsyncReadManager();
-        FileSystemTest::TearDown();
-    }
 };
 }  // namespace
 
