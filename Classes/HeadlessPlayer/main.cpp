@@ -193,6 +193,7 @@
 #include "vask/dto/BattlerSettlementDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battlestage/AvatarUIController.h"
 #include "vask/zuv/battlestage/BattleDefeatScreen.h"
@@ -201,6 +202,7 @@
 #include "vask/zuv/battlestage/BattleSceneEffects.h"
 #include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/BattleStage.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
@@ -5519,6 +5521,7 @@ struct NewPlayerRun
     int lines = 0;                // dialogue lines shown
     bool lineTapped = true;       // the line shown was tapped
     bool inBattle = false;        // a battle shows on the stage
+    bool battleFinished = false;  // the battle shown played to its end
     bool pointerTapped = false;
     int32_t finished = 0;         // the guide's step finished last
     bool menuOpened = false;
@@ -5548,6 +5551,17 @@ void HearTheStoryAndTheGuide()
         if (group != nullptr)
             Say("Story: group %d played (%s)", group->get_ID(), StoryText(group->get_Desc()).c_str());
     }));
+    // The story's battle plays to its end before the story closes it.
+    using Stage = vask::zuv::battlestage::BattleStageEvents;
+    Stage::get_Instance()->onBattleFinished->Add(Stage::FieldEvent::Handler::FromLambda([](Stage::FieldEvent::Info* info) {
+        vask::zuv::battlestage::StageBattlefield* field = info->Sender;
+        if (field == nullptr || !gNewPlayer.inBattle)
+            return;
+        gNewPlayer.battleFinished = true;
+        Say("Story: the battle played to its end in round %d, won by the %s", field->get_CurrRound(),
+            field->get_Winner() == vask::zuv::battle::Camp::ATTACK ? "lord's side" : "other side");
+    }));
+
     using Guides = vask::zuv::basal::GuideEvents;
     Guides* guides = Guides::get_INS();
     guides->onGuideAppearing->Add(Guides::E::Handler::FromLambda([](Guides::E::Info* info) {
@@ -5573,7 +5587,8 @@ void WatchTheStoryBattle()
     if (on)
         Say("Story: the battle plays on the stage");
     else
-        Say("Story: the battle closed, %s", SettlementText().empty() ? "no settlement sent" : "a settlement sent");
+        Say("Story: the battle closed%s, %s", gNewPlayer.battleFinished ? "" : " before its end",
+            SettlementText().empty() ? "no settlement sent" : "a settlement sent");
 }
 
 // The dialogue box as a player reads it: each new line printed, then the
