@@ -19,6 +19,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -297,6 +298,32 @@ public:
 };
 }  // namespace FieldTests
 
+// A serializable class of an assembly the script manager may not load.
+namespace OtherAssemblyTests
+{
+inline constexpr const char* kKeltoAssembly = "FieldsOther.dll";
+class Elsewhere : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    KELTO_MEMBER(int32_t, x);
+};
+}  // namespace OtherAssemblyTests
+
+namespace FieldTests
+{
+class HoldsElsewhere : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(OtherAssemblyTests::Elsewhere*, elsewhere);
+    KELTO_MEMBER(int32_t, after);
+};
+}  // namespace FieldTests
+
+KELTO_DEFINE_NAMED(OtherAssemblyTests::Elsewhere, "Tests", "FieldElsewhere")
+KELTO_DEFINE_NAMED(FieldTests::HoldsElsewhere, "Tests", "FieldHoldsElsewhere")
 KELTO_DEFINE_NAMED(FieldTests::Layout, "Tests", "FieldLayout")
 KELTO_DEFINE_NAMED(FieldTests::Selected, "Tests", "FieldSelected")
 KELTO_DEFINE_NAMED(FieldTests::Values, "Tests", "FieldValues")
@@ -516,6 +543,24 @@ TEST_F(ScriptFieldsTest, NestedObjectsAreInlineAndCreatedWhenNull)
     ASSERT_EQ(b->points->get_Length(), 2);
     EXPECT_EQ((*b->points)[1]->x, 4);
     EXPECT_EQ(b->after, 9);
+}
+
+TEST_F(ScriptFieldsTest, NestedClassesOfAssembliesTheScriptManagerDoesNotLoadAreLeft)
+{
+    // Only the engine's and the game's assemblies are loaded: the nested
+    // field's class lives in neither, so only `after` is stored.
+    ScriptingAssemblies* fixtureSet = GetScriptingAssembliesPtr();
+    {
+        ScriptingAssemblies assemblies;
+        assemblies.GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
+        assemblies.LoadAssemblies();
+        auto* a = New<FieldTests::HoldsElsewhere>();
+        a->after = 3;
+        EXPECT_EQ(WriteFields(a), (Bytes{3, 0, 0, 0}));
+        EXPECT_EQ(a->elsewhere.Get(), nullptr);
+    }
+    if (fixtureSet != nullptr)
+        fixtureSet->LoadAssemblies();
 }
 
 TEST_F(ScriptFieldsTest, ACompositionCycleStopsAtDepthEightWithOneMessagePerClassCache)

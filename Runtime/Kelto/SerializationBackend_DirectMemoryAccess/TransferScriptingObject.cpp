@@ -24,6 +24,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -1135,8 +1136,12 @@ bool CanTransferTypeAsNestedObject(ScriptingClass* klass)
     const uint32_t flags = scripting_class_get_flags(klass);
     if ((flags & Kelto::kClassSerializable) == 0 || (flags & (Kelto::kClassAbstract | Kelto::kClassInterface)) != 0)
         return false;
-    // Core-library classes are never script data.
-    return klass->image != Kelto::GetCorlib();
+    // Core-library classes are never script data, nor are classes of an
+    // assembly the script manager does not load (checked once it has a set).
+    if (klass->image == Kelto::GetCorlib())
+        return false;
+    const ScriptingAssemblies* assemblies = GetScriptingAssembliesPtr();
+    return assemblies == nullptr || assemblies->GetAssemblyIndexFromImage(klass->image) != -1;
 }
 
 template <class Transfer>
