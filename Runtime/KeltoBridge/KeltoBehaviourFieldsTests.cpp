@@ -165,6 +165,8 @@ public:
     // from the start, where a child of its former name comes first.
     KELTO_MEMBER(int32_t, zlast);
     KELTO_MEMBER(int32_t, both, .Attribute(LudraEngine::Events::FormerName("ancient")));
+    // Not stored: a null list stays null.
+    KELTO_MEMBER(System::Collections::Generic::List<System::String*>*, addedList);
 };
 
 enum class Wide : int32_t { kA, kB };
@@ -713,6 +715,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     EXPECT_EQ(current->twice, 52);    // its second former name
     EXPECT_EQ(current->zlast, 3);
     EXPECT_EQ(current->both, 2);  // the current name wins over an earlier former one
+    EXPECT_EQ(current->addedList.Get(), nullptr);
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

@@ -538,6 +538,15 @@ struct LinearCollectionField
     ScriptingObject* list = nullptr;  // the list object, for a generic list
     ArraySlot* arraySlot = nullptr;
     int32_t* sizeSlot = nullptr;
+    // A list made for a null field is held there while the transfer runs, so
+    // the collector sees it; it stays only once an array is set.
+    ObjectSlot* createdListSlot = nullptr;
+
+    void DropCreatedList() const
+    {
+        if (createdListSlot != nullptr)
+            *createdListSlot = nullptr;
+    }
 
     ArrayInfo GetArray() const
     {
@@ -577,7 +586,10 @@ LinearCollectionField BindCollection(const StaticTransferFieldInfo& field, const
     }
     ObjectSlot* listSlot = SlotAt<ObjectSlot>(address);
     if (*listSlot == nullptr && createList)
+    {
         *listSlot = NewConstructedObject(field.fieldClass);
+        bound.createdListSlot = listSlot;
+    }
     bound.list = *listSlot;
     ScriptingField* items = Scripting::BackingArrayFieldForListOfT(field.fieldClass);
     ScriptingField* size = ListSizeField(field.fieldClass);
@@ -693,6 +705,8 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
         }
         return;
     }
+    if (reads && !FieldWasRead(transfer))
+        bound.DropCreatedList();
     if (!reads || bound.arraySlot == nullptr || !FieldWasRead(transfer))
         return;
     const int32_t length = static_cast<int32_t>(buffer.size());
