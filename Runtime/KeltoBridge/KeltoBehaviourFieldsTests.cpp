@@ -512,6 +512,37 @@ TEST_F(ScriptFieldsTest, ArraysKeepTheirObjectOnlyWhenTheLengthMatches)
     EXPECT_EQ(other->numbers->get_Length(), 3);
 }
 
+TEST_F(ScriptFieldsTest, AListKeepsItsElementArrayWhenTheStoredCountIsItsCount)
+{
+    using Strings = System::Collections::Generic::List<System::String*>;
+    auto* two = New<FieldTests::ReadList>();
+    two->list = Kelto::New<Strings>();
+    two->list->Add(System::String::FromUTF8("a"));
+    two->list->Add(System::String::FromUTF8("b"));
+    auto* three = New<FieldTests::ReadList>();
+    three->list = Kelto::New<Strings>();
+    for (const char* text : {"x", "y", "z"})
+        three->list->Add(System::String::FromUTF8(text));
+
+    // Count 2 in an array of 4: only the count is written, and reading two
+    // elements keeps the array, spare capacity included.
+    auto* target = New<FieldTests::ReadList>();
+    target->list = Kelto::New<Strings>();
+    for (const char* text : {"1", "2"})
+        target->list->Add(System::String::FromUTF8(text));
+    Kelto::Array<System::String*>* items = target->list->ItemArray();
+    ASSERT_EQ(target->list->get_Capacity(), 4);
+    ReadFields(target, WriteFields(two));
+    EXPECT_EQ(target->list->ItemArray(), items);
+    EXPECT_EQ(target->list->get_Count(), 2);
+    EXPECT_EQ(target->list->get_Item(1)->ToUTF8(), "b");
+    // Another count: a new array of exactly that length.
+    ReadFields(target, WriteFields(three));
+    EXPECT_NE(target->list->ItemArray(), items);
+    EXPECT_EQ(target->list->get_Capacity(), 3);
+    EXPECT_EQ(target->list->get_Item(2)->ToUTF8(), "z");
+}
+
 TEST_F(ScriptFieldsTest, CountsPastTheObjectsEndReadNothing)
 {
     auto* a = New<FieldTests::Values>();

@@ -606,11 +606,11 @@ size_t ElementSize(ScriptingClass* elementClass)
     return elementClass->isValueType ? elementClass->valueSize : sizeof(void*);
 }
 
-// A script array of `length` elements: the collection's own when it already
-// has that length, else a new one.
+// A script array for `length` elements: the collection's own when its length
+// (a list's count) already is that, spare capacity kept; else a new one.
 ScriptingArray* ArrayForLength(const ArrayInfo& current, ScriptingClass* elementClass, int32_t length)
 {
-    if (current.array != nullptr && static_cast<int32_t>(scripting_array_length(current.array)) == length)
+    if (current.array != nullptr && current.length == length)
         return current.array;
     return scripting_array_new(elementClass, ElementSize(elementClass), static_cast<size_t>(length));
 }
