@@ -207,6 +207,7 @@
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/StageSkillBar.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/battle/BattleResult.h"
 #include "vask/zuv/campaign/module/CampaignState.h"
 #include "vask/zuv/campaign/ui/CampaignMapScreen.h"
@@ -859,6 +860,8 @@ enum class RoadStep
     FORMATION,   // the formation screen's operation button
     BATTLE,      // waiting for the battle on the stage
     BARS,        // the battle screen's bar-hiding button, so that every bar stays
+    SKILLS,      // the first battle: a skill button of the lord's bar, spread for the choice
+    SKILL_CHOSEN,  // waiting for the bar to gather on the tapped skill
     RESULT,      // the victory screen's button
     BACK,        // waiting for the map with the level passed
     RANK_BOX,    // waiting for the rank-rise box over the arena
@@ -893,6 +896,7 @@ struct BattleRoad
     bool awardBoxAsked = false;  // the expedition's award box view was opened
     int screen = 0;              // the campaign screens' step
     bool namesSaid = false;      // the figures' name plates were read
+    int32_t tappedSkill = 0;     // the item id of the skill button tapped
 };
 constexpr long kStarsRedrawFrames = 120;
 
@@ -1907,6 +1911,88 @@ std::string TextOf(LudraEngine::GameObject* label)
     return text;
 }
 
+std::string SkillName(vask::zuv::battlestage::StageSkill* skill)
+{
+    System::String* name = skill->get_Model() != nullptr ? skill->get_Model()->get_Name() : nullptr;
+    return name != nullptr && !name->ToUTF8().empty() ? name->ToUTF8() : "skill " + std::to_string(skill->get_ItemID());
+}
+
+const char* SkillStateName(vask::zuv::battlestage::StageSkillState state)
+{
+    using State = vask::zuv::battlestage::StageSkillState;
+    switch (state)
+    {
+    case State::LOCKED: return "locked";
+    case State::SELECTABLE: return "selectable";
+    case State::SELECTED: return "selected";
+    case State::NOT_SELECTABLE: return "not selectable";
+    case State::LACK_OF_MP: return "lacking energy";
+    }
+    return "?";
+}
+
+// The shown battle screen and the player's lord on its battlefield; either
+// null while there is none.
+vask::zuv::battlestage::StageBattler* ShownLord(vask::zuv::battlestage::BattleWidgetUIController*& screen)
+{
+    screen = ShownOne<vask::zuv::battlestage::BattleWidgetUIController>();
+    vask::zuv::battlestage::StageBattlefield* field = screen != nullptr ? screen->battleField.Get() : nullptr;
+    return field != nullptr ? field->get_SelfLord() : nullptr;
+}
+
+// Whether the battle screen's skill bar stands spread for the lord's choice:
+// the lord not locked in, the energy shown, every button shown whole at its
+// place. `bar` lists the buttons ("<skill> <cost label> (<state>)"), `pick`
+// is the first selectable one.
+bool SkillBarSpread(vask::zuv::battlestage::BattleWidgetUIController* screen,
+                    vask::zuv::battlestage::StageBattler* lord, std::string& bar,
+                    vask::zuv::battlestage::StageSkillItemController*& pick)
+{
+    using vask::zuv::battlestage::StageSkillItemController;
+    auto* items = screen != nullptr ? screen->skillItemList.Get() : nullptr;
+    if (lord == nullptr || lord->get_LockedSkill() || items == nullptr || items->get_Count() == 0 ||
+        screen->energyBar == nullptr || !screen->energyBar->get_activeInHierarchy())
+        return false;
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = items->get_Item(i);
+        auto* button = item != nullptr ? item->GetComponent<StageSkillItemController>() : nullptr;
+        if (button == nullptr || button->get_Skill() == nullptr || !item->get_activeInHierarchy() ||
+            button->get_Widget()->get_alpha() < 1.0f ||
+            item->get_transform()->get_localPosition().x != button->get_DestX())
+            return false;
+        const auto state = button->get_Skill()->get_State();
+        bar += (i == 0 ? "" : ", ") + SkillName(button->get_Skill()) + " " +
+               TextOf(button->costLabel != nullptr ? button->costLabel->get_gameObject() : nullptr) + " (" +
+               SkillStateName(state) + ")";
+        if (pick == nullptr && state == vask::zuv::battlestage::StageSkillState::SELECTABLE)
+            pick = button;
+    }
+    return true;
+}
+
+// Whether the skill bar stands gathered on the lord's chosen skill: every
+// button at the bar's end, only the selected one seen; `shown` names it.
+bool SkillBarGathered(vask::zuv::battlestage::BattleWidgetUIController* screen, std::string& shown)
+{
+    using vask::zuv::battlestage::StageSkillItemController;
+    auto* items = screen != nullptr ? screen->skillItemList.Get() : nullptr;
+    shown.clear();
+    for (int32_t i = 0; items != nullptr && i < items->get_Count(); ++i)
+    {
+        LudraEngine::GameObject* item = items->get_Item(i);
+        auto* button = item != nullptr ? item->GetComponent<StageSkillItemController>() : nullptr;
+        if (button == nullptr || button->get_Skill() == nullptr || item->get_transform()->get_localPosition().x != 0.0f)
+            return false;
+        const bool selected = button->get_Skill()->get_State() == vask::zuv::battlestage::StageSkillState::SELECTED;
+        if (button->get_Widget()->get_alpha() != (selected ? 1.0f : 0.0f))
+            return false;
+        if (selected)
+            shown += (shown.empty() ? "" : ", ") + SkillName(button->get_Skill()) + " alone";
+    }
+    return !shown.empty();
+}
+
 // The arena's shown opponent rows, top to bottom: "name (rank)", comma
 // separated; empty while none shows.
 std::string ShownOpponents(vask::zuv::colosseo::ColosseoController* arena)
@@ -2438,7 +2524,45 @@ void WalkTheFirstBattleRoad(double now)
                 gRoad.namesSaid = true;
             }
             if (PressOn(button, "the battle screen's bars button", now))
-                gRoad.step = RoadStep::RESULT;
+                gRoad.step = gRoad.kind == RoadKind::FIRST_BATTLE ? RoadStep::SKILLS : RoadStep::RESULT;
+            return;
+        }
+        case RoadStep::SKILLS:
+        {
+            // While the lord waits for the player's choice the bar stands
+            // spread, each button at its place; the first selectable skill
+            // is tapped.
+            WriteBattleFrame();
+            battlestage::BattleWidgetUIController* screen = nullptr;
+            battlestage::StageBattler* lord = ShownLord(screen);
+            std::string bar;
+            battlestage::StageSkillItemController* pick = nullptr;
+            if (!SkillBarSpread(screen, lord, bar, pick) || pick == nullptr ||
+                !SeenLongEnough(pick->get_gameObject(), "skill button"))
+                return;
+            PrintRoadStep("the skill bar: " + bar + "; energy " + TextOf(screen->energyLabel->get_gameObject()));
+            gRoad.tappedSkill = pick->get_Skill()->get_ItemID();
+            if (PressOn(pick->get_gameObject(), "the skill bar's button", now))
+                gRoad.step = RoadStep::SKILL_CHOSEN;
+            return;
+        }
+        case RoadStep::SKILL_CHOSEN:
+        {
+            // The choice locks the lord's skill; the bar gathers on it and
+            // the energy hides until the next round's choice.
+            WriteBattleFrame();
+            battlestage::BattleWidgetUIController* screen = nullptr;
+            battlestage::StageBattler* lord = ShownLord(screen);
+            battlestage::StageSkill* chosen =
+                lord != nullptr && lord->get_LockedSkill() ? lord->get_SelectedSkill() : nullptr;
+            std::string shown;
+            if (chosen == nullptr || !SkillBarGathered(screen, shown))
+                return;
+            const bool tapped = chosen->get_ItemID() == gRoad.tappedSkill;
+            const bool energy = screen->energyBar->get_activeSelf();
+            PrintRoadStep("the tap chose " + SkillName(chosen) + (tapped ? "" : " (not the tapped skill)") +
+                          "; the bar shows " + shown + (energy ? " with the energy" : ", the energy hidden"));
+            gRoad.step = RoadStep::RESULT;
             return;
         }
         case RoadStep::RESULT:

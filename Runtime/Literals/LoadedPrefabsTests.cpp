@@ -383,6 +383,14 @@ const Wired kWired[] = {
      {"title", "backBtn", "refreshLabel", "refreshBtn", "npc", "grid", "goodsItem", "dialogue", "desc", "scrollView",
       "countDonwContainer", "countDownLabel"},
      {}},
+    {"BattleWidgetUIController",
+     {"topContainer", "pauseBtn", "roundLabel", "progressLabel", "coinLabel", "boxLabel", "operationContainer",
+      "skillContainer", "skillItem", "energyBar", "energyLabel", "energyContainer", "boxContainer", "coinContainer",
+      "progressContainer", "bloodsContainer", "head", "levelLabel", "nameLabel", "bloodNumContainer", "bloodNumGrid",
+      "num", "bloodsProgressCon", "progressBar", "switchSpeedBtn", "autoBtn", "autoHideHPBarBtn", "coldDownContainer",
+      "icon1", "icon2"},
+     {"OnSwitchSpeedBtnClick", "OnAutoBtnClick", "OnShowHPBtnClick", "ParseBtnClickHandler"}},
+    {"StageSkillItemController", {"icon", "stateMark", "bg", "costLabel"}, {}},
 };
 
 // The methods a game class declares (its script methods, overloads too) and
