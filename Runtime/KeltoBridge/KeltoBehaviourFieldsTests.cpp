@@ -677,17 +677,17 @@ TEST_F(ScriptFieldsTest, TypeTreesDescribeTheScriptFields)
         }
     }
     {
-        // A nested object is a node named by its class; a collection of them
-        // is "vector", "Array", "data" of the element class.
+        // A nested object is a node named by its class; so is a collection
+        // of them, whose "Array" holds one "data" of "Generic Kelto".
         KeltoBehaviour* b = AddBehaviour(*go, Script("FieldHolder"));
         std::vector<TypeTreeIterator> nodes = ScriptNodes(*b, tree);
         ASSERT_EQ(nodes.size(), 3u);
         EXPECT_STREQ(nodes[0].Type(), "FieldPoint");
         EXPECT_STREQ(nodes[0].Children().Name(), "x");
-        EXPECT_STREQ(nodes[1].Type(), "vector");
+        EXPECT_STREQ(nodes[1].Type(), "FieldPoint");
         TypeTreeIterator array = nodes[1].Children();
         EXPECT_STREQ(array.Name(), "Array");
-        EXPECT_STREQ(array.Children().Next().Type(), "FieldPoint");
+        EXPECT_STREQ(array.Children().Next().Type(), "Generic Kelto");
         EXPECT_STREQ(array.Children().Next().Children().Next().Type(), "Vector3f");
     }
 }

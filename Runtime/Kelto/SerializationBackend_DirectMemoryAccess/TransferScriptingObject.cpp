@@ -758,11 +758,12 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
 
     if constexpr (KindOf<Transfer>::kDescribes)
     {
-        // One element described, with no instance behind it.
+        // One element described, with no instance behind it: the node is
+        // named by the element class, its element has no class of its own.
         int32_t none = 0;
-        transfer.BeginTransfer(arguments.info.fieldName, "vector", nullptr, arguments.info.metaFlags);
+        transfer.BeginTransfer(arguments.info.fieldName, arguments.elementTypeName, nullptr, arguments.info.metaFlags);
         transfer.BeginArrayTransfer("Array", "Array", none, 0);
-        transfer.BeginTransfer("data", arguments.elementTypeName, nullptr, 0);
+        transfer.BeginTransfer("data", "Generic Kelto", nullptr, 0);
         SerializationCommandProvider provider{run, run, run + arguments.nestedCommandCount, arguments.nestedCommandCount};
         ExecuteSerializationCommands(provider, info.transfer, GeneralKeltoObject{true, nullptr, elementClass});
         transfer.EndTransfer();
