@@ -963,6 +963,24 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
     EXPECT_EQ(functor.seen, (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(FieldTests::Told(kept));
 }
+TEST_F(ScriptFieldsTest, ARemapWithWriteBackMakesMissingReferenceCollectionsEmpty)
+{
+    auto* a = New<FieldTests::Targets>();
+    for (bool writeBack : {false, true})
+    {
+        CountingFunctor functor;
+        RemapPPtrTransfer remap(0, writeBack);
+        remap.SetGenerateIDFunctor(&functor);
+        TransferScriptingObject(remap, a, scripting_object_get_class(a), nullptr);
+        EXPECT_TRUE(functor.seen.empty());
+        EXPECT_EQ(a->others.Get() != nullptr, writeBack);
+        EXPECT_EQ(a->more.Get() != nullptr, writeBack);
+    }
+    EXPECT_EQ(a->others->get_Length(), 0);
+    ASSERT_NE(a->more->ItemArray(), nullptr);
+    EXPECT_EQ(a->more->get_Count(), 0);
+}
+
 TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
 {
     auto* a = New<FieldTests::StyledCollections>();

@@ -615,6 +615,26 @@ ScriptingArray* ArrayForLength(const ArrayInfo& current, ScriptingClass* element
     return scripting_array_new(elementClass, ElementSize(elementClass), static_cast<size_t>(length));
 }
 
+// The remapper's view of a collection: without write-back it stays as it
+// was; with it, a missing collection becomes an empty one (a list made for a
+// null field is kept). True when there are elements to write back into.
+template <class Transfer>
+bool KeepCollectionForWriteBack(Transfer& transfer, const LinearCollectionField& bound, const ArrayInfo& current,
+                                ScriptingClass* elementClass)
+{
+    if (!transfer.ShouldWriteBack())
+    {
+        bound.DropCreatedList();
+        return false;
+    }
+    if (current.array != nullptr)
+        return true;
+    if (bound.arraySlot != nullptr)
+        if (ScriptingArray* empty = scripting_array_new(elementClass, ElementSize(elementClass), 0))
+            bound.SetArray(empty, 0);
+    return false;
+}
+
 // Element kinds: plain values copied as bytes, strings, references.
 enum class ElementKind
 {
@@ -646,7 +666,7 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
         return;
     }
     const bool reads = KindOf<Transfer>::kReads;
-    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
+    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads || KindOf<Transfer>::kRemaps);
     ArrayInfo current = bound.GetArray();
     std::vector<Native, stl_allocator<Native, kMemSerialization>> buffer;
     if (!reads && current.array != nullptr)
@@ -676,7 +696,7 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
     if constexpr (KindOf<Transfer>::kRemaps && kKind == ElementKind::kWrapped)
     {
         // The remapped values go back into the elements that hold one.
-        if (!transfer.ShouldWriteBack() || current.array == nullptr)
+        if (!KeepCollectionForWriteBack(transfer, bound, current, elementClass))
             return;
         for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
         {
@@ -694,7 +714,7 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
     if constexpr (KindOf<Transfer>::kRemaps && kKind == ElementKind::kReference)
     {
         // The remapped references go back into the same array.
-        if (!transfer.ShouldWriteBack() || current.array == nullptr)
+        if (!KeepCollectionForWriteBack(transfer, bound, current, elementClass))
             return;
         for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
         {
@@ -811,8 +831,11 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
         transfer.EndTransfer();
         return;
     }
-    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
+    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads || KindOf<Transfer>::kRemaps);
     ArrayInfo current = bound.GetArray();
+    if constexpr (KindOf<Transfer>::kRemaps)
+        if (!KeepCollectionForWriteBack(transfer, bound, current, elementClass) && current.array == nullptr)
+            return;
     int32_t count = reads ? 0 : (current.length < 0 ? 0 : current.length);
     transfer.Transfer(count, "size");
     ScriptingArray* array = current.array;
