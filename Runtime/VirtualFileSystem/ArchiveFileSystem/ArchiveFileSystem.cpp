@@ -170,10 +170,16 @@ bool ArchiveFileSystem::Seek(FileEntryData& entry, UInt64 offset, FileOrigin ori
     OpenFile* file = static_cast<OpenFile*>(entry.file);
     if (file == nullptr)
         return false;
-    const UInt64 base = origin == kFileOriginBegin ? 0 : origin == kFileOriginCurrent ? file->position : file->node.size;
-    if (offset > file->node.size || base > file->node.size - offset)
+    // From the end the offset counts backwards, as in the memory handler.
+    const UInt64 size = file->node.size;
+    UInt64 target = offset;
+    if (origin == kFileOriginCurrent)
+        target = file->position + offset;
+    else if (origin == kFileOriginEnd)
+        target = offset <= size ? size - offset : size + 1;
+    if (target > size || (origin == kFileOriginCurrent && target < file->position))
         return false;
-    file->position = base + offset;
+    file->position = target;
     return true;
 }
 

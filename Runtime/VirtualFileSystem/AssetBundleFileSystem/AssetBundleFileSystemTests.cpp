@@ -160,6 +160,9 @@ TEST_F(AssetBundleFileSystemTest, UnmappedPathsGoToTheArchiveDelegateWhichServes
         ASSERT_TRUE(file.Read(sizeof(buffer), buffer, &count));
         EXPECT_EQ(std::string(buffer, count), "node");
         EXPECT_FALSE(file.Seek(11, kFileOriginBegin));
+        ASSERT_TRUE(file.Seek(4, kFileOriginEnd));
+        ASSERT_TRUE(file.Read(sizeof(buffer), buffer, &count));
+        EXPECT_EQ(std::string(buffer, count), "node");
         ASSERT_TRUE(file.Read(1, 5, buffer, &count));
         EXPECT_EQ(std::string(buffer, count), "irst ");
         EXPECT_FALSE(file.Write(1, "x", &count));
