@@ -71,6 +71,7 @@
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/AssetBundleManifest.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -353,6 +354,9 @@ bool InitializeEngineNoGraphics()
     modules.InitializeModules();
     InstallAnimationSteps();
     InitScreenManager();
+    // Leaves the processor's floating-point mode as the system set it; kept
+    // in its place so a platform that must set one has where to.
+    InitFloatExceptions();
     Object::CallInitializeClass();
     return true;
 }
