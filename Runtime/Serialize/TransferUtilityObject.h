@@ -65,9 +65,19 @@ void WriteObjectToVector(T& object, dynamic_array<uint8_t>& data, uint32_t flags
         LogWriteSerializedDataError();
 }
 
+// Containers a read gives storage take the object's own label (an engine
+// object's), else the serialization label.
 template <class T>
-void ReadObjectFromVector(T& object, const dynamic_array<uint8_t>& data, uint32_t flags = 0,
-                          MemLabelId label = kMemSerialization)
+MemLabelId TransferMemoryLabel(const T& object)
+{
+    if constexpr (requires { object.GetMemoryLabel(); })
+        return object.GetMemoryLabel();
+    else
+        return kMemSerialization;
+}
+
+template <class T>
+void ReadObjectFromVector(T& object, const dynamic_array<uint8_t>& data, uint32_t flags, MemLabelId label)
 {
     MemoryCacheReader cacheReader(data);
     StreamedBinaryRead<false> readStream;
@@ -78,13 +88,19 @@ void ReadObjectFromVector(T& object, const dynamic_array<uint8_t>& data, uint32_
         LogReadSerializedDataError();
 }
 
+template <class T>
+void ReadObjectFromVector(T& object, const dynamic_array<uint8_t>& data, uint32_t flags = 0)
+{
+    ReadObjectFromVector(object, data, flags, TransferMemoryLabel(object));
+}
+
 // Reads an object through a stored tree, from a byte array.
 template <class T>
 void SafeReadObjectFromVector(T& object, const TypeTree& stored, const dynamic_array<uint8_t>& data, uint32_t flags = 0)
 {
     MemoryCacheReader cacheReader(data);
     SafeBinaryRead readStream;
-    CachedReader& reader = readStream.Init(stored.Root(), 0, data.size(), flags);
+    CachedReader& reader = readStream.Init(stored.Root(), 0, data.size(), flags, TransferMemoryLabel(object));
     reader.InitRead(cacheReader, 0, data.size());
     RedirectTransfer(object, readStream);
     reader.End();

@@ -469,6 +469,45 @@ TEST_F(TransferUtilityTest, CopySerializedAndFieldLookup)
     EXPECT_TRUE(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_LocalRotation.w"));
 }
 
+namespace
+{
+// An object with a memory label of its own, as engine objects have.
+struct LabelledObject
+{
+    dynamic_array<int32_t> values{kMemDefault};
+    static const char* GetTypeString() { return "Labelled"; }
+    int32_t GetClassID() const { return 7; }
+    MemLabelId GetMemoryLabel() const { return kMemGeometry; }
+    bool GetNeedsPerObjectTypeTree() const { return false; }
+    void AwakeFromLoad(int) {}
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(values, "values");
+    }
+};
+}  // namespace
+
+// Arrays a read fills for the first time take the object's label, so that a
+// copied mesh's buffers are counted where the original's are.
+TEST_F(TransferUtilityTest, ReadsFromAByteArrayUseTheObjectsLabel)
+{
+    LabelledObject source;
+    source.values.push_back(3);
+    source.values.push_back(4);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(source, bytes);
+    LabelledObject read;
+    ReadObjectFromVector(read, bytes);
+    ASSERT_EQ(read.values.size(), 2u);
+    EXPECT_EQ(read.values.get_memory_label(), kMemGeometry);
+
+    LabelledObject copy;
+    CopySerialized(source, copy);
+    EXPECT_EQ(copy.values[1], 4);
+    EXPECT_EQ(copy.values.get_memory_label(), kMemGeometry);
+}
+
 TEST_F(TransferUtilityTest, CollectPPtrsFollowsStrongReferencesOnceEach)
 {
     FakeObject objects[3];
