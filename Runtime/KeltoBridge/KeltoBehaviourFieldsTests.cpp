@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "LudraEngine/Attributes.h"
+#include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Events/LudraEvent.h"
 #include "LudraEngine/GUIStyle.h"
+#include "LudraEngine/ISerializationCallbackReceiver.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
@@ -101,6 +103,36 @@ class Cycle : public LudraEngine::KeltoBehaviour
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(Link*, link);
+};
+
+// Its callbacks note the field's value when they run.
+class Receiver : public System::Object, public LudraEngine::ISerializationCallbackReceiver
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LudraEngine::ISerializationCallbackReceiver>()))
+public:
+    KELTO_MEMBER(int32_t, number);
+    KELTO_METHOD_DECL(void, OnBeforeSerialize, ()) override
+    {
+        bridgetest::Calls().push_back("before " + std::to_string(number));
+    }
+    KELTO_METHOD_DECL(void, OnAfterDeserialize, ()) override
+    {
+        bridgetest::Calls().push_back("after " + std::to_string(number));
+    }
+};
+
+// A field of each kind whose bytes a file of the other byte order turns.
+class Turned : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int16_t, small);
+    KELTO_MEMBER(int64_t, big);
+    KELTO_MEMBER(float, ratio);
+    KELTO_MEMBER(LudraEngine::Color32, tint);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, numbers);
 };
 
 class Loaded : public LudraEngine::KeltoBehaviour
@@ -349,6 +381,8 @@ KELTO_DEFINE_NAMED(FieldTests::ReadNames, "Tests", "FieldReadNames")
 KELTO_DEFINE_NAMED(FieldTests::ReadPoint, "Tests", "FieldReadPoint")
 KELTO_DEFINE_NAMED(FieldTests::ReadPoints, "Tests", "FieldReadPoints")
 KELTO_DEFINE_NAMED(FieldTests::ReadList, "Tests", "FieldReadList")
+KELTO_DEFINE_NAMED(FieldTests::Receiver, "Tests", "FieldReceiver")
+KELTO_DEFINE_NAMED(FieldTests::Turned, "Tests", "FieldTurned")
 
 
 namespace
@@ -422,6 +456,62 @@ std::vector<T> Words(const Bytes& bytes)
 class ScriptFieldsTest : public BridgeTest
 {
 };
+
+// Reads with the reader for files of the other byte order.
+void ReadSwappedFields(ScriptingObject* object, const Bytes& bytes)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<true> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    TransferScriptingObject(read, object, scripting_object_get_class(object), nullptr);
+    EXPECT_EQ(reader.End(), data.size());
+}
+
+TEST_F(ScriptFieldsTest, TheOtherByteOrderTurnsNumbersButNotColourBytesOrText)
+{
+    // small (2 + 2 padding), big, ratio 1.5, tint, text "ab" (count, bytes,
+    // padding), numbers [7]; multi-byte values high byte first.
+    const Bytes stored = {0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0x3F, 0xC0, 0, 0,
+                          10, 20, 30, 40, 0, 0, 0, 2, 'a', 'b', 0, 0, 0, 0, 0, 1, 0, 0, 0, 7};
+    auto* read = New<FieldTests::Turned>();
+    ReadSwappedFields(read, stored);
+    EXPECT_EQ(read->small, 0x0102);
+    EXPECT_EQ(read->big, 0x0102);
+    EXPECT_EQ(read->ratio, 1.5f);
+    EXPECT_EQ(read->tint.r, 10);
+    EXPECT_EQ(read->tint.a, 40);
+    ASSERT_NE(read->text.Get(), nullptr);
+    EXPECT_EQ(read->text->ToUTF8(), "ab");
+    ASSERT_NE(read->numbers.Get(), nullptr);
+    ASSERT_EQ(read->numbers->get_Length(), 1);
+    EXPECT_EQ((*read->numbers)[0], 7);
+}
+
+TEST_F(ScriptFieldsTest, SerializationCallbacksRunAroundTheFieldsOfTheirPass)
+{
+    auto* a = New<FieldTests::Receiver>();
+    a->number = 5;
+    Calls().clear();
+    const Bytes bytes = WriteFields(a);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"before 5"}));
+
+    Calls().clear();
+    auto* b = New<FieldTests::Receiver>();
+    ReadFields(b, bytes);
+    // After the fields: the value read is there.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"after 5"}));
+
+    Calls().clear();
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0);
+    proxy.BeginTransfer("Base", "Receiver", nullptr, 0);
+    TransferScriptingObject(proxy, b, scripting_object_get_class(b), nullptr);
+    proxy.EndTransfer();
+    EXPECT_TRUE(Calls().empty());
+}
 
 TEST_F(ScriptFieldsTest, OneAndTwoByteFieldsArePaddedToFourAndReadBack)
 {
@@ -596,13 +686,33 @@ TEST_F(ScriptFieldsTest, NestedClassesOfAssembliesTheScriptManagerDoesNotLoadAre
         fixtureSet->LoadAssemblies();
 }
 
+// The console text printed while a step runs (each line reaches the
+// handler whole, with its file and line).
+template <class Step>
+std::string ConsoleDuring(Step&& step)
+{
+    static std::string console;
+    console.clear();
+    SetLogEntryHandler([](LogType, const char* format, va_list args) {
+        char text[2048];
+        std::vsnprintf(text, sizeof(text), format, args);
+        console += text;
+        return false;
+    });
+    step();
+    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    return console;
+}
+
 TEST_F(ScriptFieldsTest, ACompositionCycleStopsAtDepthEightWithOneMessagePerClassCache)
 {
     std::atomic<CachedSerializationData*> cache{nullptr};
     Kelto::ClassOf<FieldTests::Cycle>();
     KeltoScript* script = Script("FieldCycle");
     auto* a = New<FieldTests::Cycle>();
-    const Bytes first = WriteFields(a, &cache);
+    Bytes first;
+    const std::string console = ConsoleDuring([&] { first = WriteFields(a, &cache); });
+    EXPECT_NE(console.find("(Filename:  Line: 67)"), std::string::npos) << console;
     WriteFields(a, &cache);
     ReadFields(New<FieldTests::Cycle>(), first, &cache);
     const std::string text = "Serialization depth limit exceeded at 'Tests::FieldRing'. There may be an object "
@@ -851,8 +961,11 @@ TEST_F(ScriptFieldsTest, EnumsOf32BitAnd8BitBaseTransferAsTheirIntegerOthersAreR
     a->tiny = FieldTests::Tiny::kB;
     a->small = FieldTests::Small::kB;
     a->last = 3;
-    EXPECT_EQ(WriteFields(a), (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}));
+    const std::string console =
+        ConsoleDuring([&] { EXPECT_EQ(WriteFields(a), (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0})); });
     EXPECT_EQ(CountEntries("Unsupported enum type 'FieldSmall' used for field 'small' in class 'FieldEnums'"), 1);
+    // The console line names no file and the message's own line.
+    EXPECT_NE(console.find("(Filename:  Line: 190)"), std::string::npos) << console;
 }
 TEST_F(ScriptFieldsTest, TheSafeReaderReadsCollectionsOfNestedObjectsElementByElement)
 {

@@ -40,6 +40,10 @@ constexpr int kMaxSerializationDepth = 8;
 constexpr uint32_t kFieldMetaDefault = 0x800;
 constexpr uint32_t kMetaBoolean = 0x100;
 constexpr uint32_t kMetaCharacter = 0x2000000;
+// Logged with no file name and fixed line numbers, so that the console line
+// of these two messages does not move with this source file's edits.
+constexpr int kDepthLimitMessageLine = 67;
+constexpr int kUnsupportedEnumMessageLine = 190;
 
 std::atomic<ResolveScriptReferenceFunction> g_ResolveReference{nullptr};
 std::atomic<ScriptAssetInstanceIDFunction> g_ScriptAssetInstanceID{nullptr};
@@ -1031,7 +1035,8 @@ bool ShouldTransferField(SerializationCommandQueueBuilder& builder, ScriptingCla
                           "Serialization depth limit exceeded at '%s'. There may be an object composition cycle "
                           "in one or more of your serialized classes.",
                           QualifiedName(klass).c_str());
-            ErrorStringObject(message, ScriptAssetInstanceID(builder.rootClass));
+            DebugStringToFile(message, 0, "", kDepthLimitMessageLine, LogMode::Error,
+                              ScriptAssetInstanceID(builder.rootClass));
         }
         return false;
     }
@@ -1133,7 +1138,7 @@ struct Functions
             char message[1024];
             std::snprintf(message, sizeof(message), "Unsupported enum type '%s' used for field '%s' in class '%s'",
                           klass->name.c_str(), fieldName, declaringClass->name.c_str());
-            ErrorString(message);
+            DebugStringToFile(message, 0, "", kUnsupportedEnumMessageLine, LogMode::Error);
             return nullptr;
         }
         if (typeCode == Kelto::kTypeClass && c.engineObject != nullptr &&
