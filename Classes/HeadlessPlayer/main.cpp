@@ -258,7 +258,10 @@
 #include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
+#include "vask/zuv/fighter/screens/FighterChipBox.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
+#include "vask/zuv/fighter/screens/FighterReceiveView.h"
+#include "vask/zuv/fighter/screens/FighterTotemPanel.h"
 #include "vask/zuv/fighter/screens/FighterSceneClasses.h"
 #include "vask/zuv/fighter/screens/FighterScreens.h"
 #include "vask/zuv/fighter/screens/FighterSkillPanel.h"
@@ -2666,8 +2669,11 @@ void WalkTheFirstBattleRoad(double now)
 // reply's level shows on the level panel, the promotion tab and its one-key
 // put-on; after the pieces are on, the skill tab and the upgrade of the
 // general's first shown skill, sent in its batch; once its reply is in, the
-// screen's close button and the menu's TOTEM entry, and the totems' screen
-// with its totems listed.
+// recruitable fighter's item, sent as a recruit, and the
+// received view its reply brings, closed by its sure button; the screen's
+// close button and the menu's TOTEM entry, the totems' screen with its
+// totems listed, the promotion panel of the first, and its stones' add
+// button with the chip box it opens.
 enum class FighterStep
 {
     MENU,
@@ -2685,9 +2691,14 @@ enum class FighterStep
     SKILL_UPGRADE,
     SKILL_SENT,
     SKILL_SHOWN,
+    RECRUIT,
+    RECEIVED,
+    RECEIVED_CLOSED,
     CLOSE,
     TOTEM_ENTRY,
     TOTEM_SCREEN,
+    TOTEM_PROMOTION,
+    CHIP_BOX,
 };
 struct FightersRoad
 {
@@ -2705,6 +2716,7 @@ constexpr const char* kPromoteTabName = "PromoteTabBtn";
 constexpr const char* kOneKeyEquipName = "OneKeyEquipBtn";
 constexpr const char* kGeneralCloseName = "GeneralCloseBtn";
 constexpr const char* kSkillTabName = "SkillTabBtn";
+constexpr const char* kTotemAddName = "TotemAddBtn";
 // The menu's entries fly out in a fifth of a second: a moment more.
 constexpr long kMenuUnfoldFrames = 30;
 
@@ -2824,6 +2836,8 @@ void WalkTheMemberCentreRoad()
         return;
     }
 }
+
+std::string WithoutMarkup(const std::string& text);
 
 void WalkTheFightersRoad(double now)
 {
@@ -2983,6 +2997,55 @@ void WalkTheFightersRoad(double now)
                 return;
             PrintFightersStep("skill raised: " + LabelText(item->nameLabel) + " from level " +
                               std::to_string(gFighters.skillLevel) + " to " + std::to_string(shown->Level));
+            gFighters.step = FighterStep::RECRUIT;
+            return;
+        }
+        case FighterStep::RECRUIT:
+        {
+            auto* screen = ShownOne<fighter::GeneralUIController>();
+            for (int32_t i = 0, n = screen != nullptr ? screen->uncallFighterItemList->get_Count() : 0; i < n; ++i)
+            {
+                LudraEngine::GameObject* item = screen->uncallFighterItemList->get_Item(i);
+                auto* shown = item->GetComponent<fighter::UnCallFighterItemController>();
+                fighter::FighterModel* model = shown != nullptr ? shown->model.Get() : nullptr;
+                vask::zuv::basal::domain::DemandResult* cost = model != nullptr ? model->GetFirstRecruitGoodsCost() : nullptr;
+                if (cost == nullptr || !cost->IsSatisfy() || shown->changed || !item->get_activeInHierarchy())
+                    continue;
+                if (!SeenLongEnough(item, "the recruitable fighter") || !PressOn(item, "the recruitable fighter", now))
+                    return;
+                PrintFightersStep("recruiting " + LabelText(shown->nameLabel) + ": " + LabelText(shown->numLabel));
+                gFighters.step = FighterStep::RECEIVED;
+                return;
+            }
+            return;
+        }
+        case FighterStep::RECEIVED:
+        {
+            auto* view = ShownOne<fighter::FighterCallTipsUIController>();
+            if (view == nullptr || view->changed || view->sureBtn == nullptr || !view->sureBtn->get_activeInHierarchy() ||
+                !SeenLongEnough(view->sureBtn, "the received view's sure button"))
+                return;
+            int32_t stars = 0;
+            for (int32_t i = 0, n = view->starIconList != nullptr ? view->starIconList->get_Count() : 0; i < n; ++i)
+                stars += view->starIconList->get_Item(i)->get_activeInHierarchy() ? 1 : 0;
+            const std::string info = WithoutMarkup(LabelText(view->infoLabel));
+            PrintFightersStep("the received view: " + LabelText(view->nameLabel) + ", " + std::to_string(stars) + " star(s)" +
+                              (info.empty() ? "" : ", " + info));
+            if (PressOn(view->sureBtn, "the received view's sure button", now))
+                gFighters.step = FighterStep::RECEIVED_CLOSED;
+            return;
+        }
+        case FighterStep::RECEIVED_CLOSED:
+        {
+            auto* screen = ShownOne<fighter::GeneralUIController>();
+            if (ShownOne<fighter::FighterCallTipsUIController>() != nullptr || screen == nullptr)
+                return;
+            auto* types = Kelto::New<System::Collections::Generic::List<FighterType>>();
+            types->Add(FighterType::LORD);
+            types->Add(FighterType::GENERAL);
+            if (!ListDrawn(screen, roster->GetFighterList(types)->get_Count()))
+                return;
+            PrintFightersStep("fighters listed: " + ListedFighters(screen));
             gFighters.step = FighterStep::CLOSE;
             return;
         }
@@ -3001,6 +3064,35 @@ void WalkTheFightersRoad(double now)
                 return;
             const std::string listed = ListedFighters(screen);
             PrintFightersStep("the totems' screen: " + (listed.empty() ? std::string("no totem") : listed));
+            gFighters.step = FighterStep::TOTEM_PROMOTION;
+            return;
+        }
+        case FighterStep::TOTEM_PROMOTION:
+        {
+            // The promotion tab is the screen's first.
+            auto* panel = ShownOne<fighter::TotemPromoteContainerController>();
+            LudraEngine::GameObject* add = LudraEngine::GameObject::Find(Kelto::Str(kTotemAddName));
+            if (panel == nullptr || panel->changed || panel->fighter == nullptr || !SeenLongEnough(add, "the stones' add button"))
+                return;
+            PrintFightersStep("the totem's promotion: " + LabelText(panel->nameLabel) + ", stones " +
+                              WithoutMarkup(LabelText(panel->chipLabel)) + ", quality cost " +
+                              WithoutMarkup(LabelText(panel->costLabel)));
+            if (PressOn(add, "the stones' add button", now))
+                gFighters.step = FighterStep::CHIP_BOX;
+            return;
+        }
+        case FighterStep::CHIP_BOX:
+        {
+            auto* box = ShownOne<fighter::ChipBoxController>();
+            if (box == nullptr || box->changed || box->chip == nullptr || !SeenLongEnough(box->get_gameObject(), "the chip box"))
+                return;
+            std::string levels;
+            for (int32_t i = 0, n = box->pathItemList != nullptr ? box->pathItemList->get_Count() : 0; i < n; ++i)
+                if (auto* level = box->pathItemList->get_Item(i)->GetComponent<fighter::ChipPathItemController>();
+                    level != nullptr && level->get_gameObject()->get_activeInHierarchy())
+                    levels += (levels.empty() ? "" : ", ") + LabelText(level->nameLabel);
+            PrintFightersStep("the chip box: " + LabelText(box->nameLabel) + " " + WithoutMarkup(LabelText(box->numLabel)) +
+                              ", dropped " + (levels.empty() ? std::string("nowhere") : "at " + levels));
             gRoad.step = RoadStep::DONE;
             gRoad.framesAtEnd = gFrames;
             return;

@@ -19,8 +19,9 @@ scenario_roads() {
   # One that expects a star box claimed walks the campaign's screens.
   ! grep -q '^expect 103302 ' "$1" || printf 'road=campaign-screens\n'
   # One that expects a level upgrade (101308) walks the fighters' road: the
-  # generals' screen from the city's menu, a pill fed, the one-key put-on and
-  # the totems' screen.
+  # generals' screen from the city's menu, a pill fed, the one-key put-on, a
+  # skill raised, a recruit and its received view, and the totems' screen
+  # with a totem's promotion panel and its stones' chip box.
   ! grep -q '^expect 101308 ' "$1" || printf 'road=fighters\n'
   # One that expects a goods use (103904) walks the inventory's road: the
   # backpack from the city's menu, a pill used, chips composed, a goods sold.
