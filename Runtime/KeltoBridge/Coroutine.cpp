@@ -173,8 +173,12 @@ void Coroutine::ProcessCoroutineCurrent()
             waitingFor = other;
         }
     }
-    else if (is(c.www) && gYieldedDownloads.isDone != nullptr &&
-             Scripting::GetIntPtrFieldOfScriptingObject(value) != nullptr)
+    else if (is(c.www) && Scripting::GetIntPtrFieldOfScriptingObject(value) == nullptr)
+    {
+        // A disposed download is never done: the coroutine ends here rather
+        // than stepping on to read a download that is gone.
+    }
+    else if (is(c.www) && gYieldedDownloads.isDone != nullptr)
     {
         // Resumed in a frame after the download is done, never at once.
         download = Scripting::GetIntPtrFieldOfScriptingObject(value);

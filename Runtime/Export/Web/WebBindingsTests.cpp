@@ -65,6 +65,15 @@ public:
         made = LudraEngine::Object::Instantiate(bundle->LoadAsset(asset, LudraEngine::TypeOfClass<LudraEngine::GameObject>()));
         www->Dispose();
     }
+
+    // Yields a download it disposed first; counts the steps after it.
+    KELTO_METHOD_DECL(Kelto::Enumerator, YieldDisposed, (System::String* url))
+    {
+        Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(url);
+        www->Dispose();
+        co_yield static_cast<LudraEngine::WWW*>(www);
+        ++framesWaited;
+    }
 };
 
 // Two kinds of script asset that one bundle stores under one name.
@@ -391,6 +400,20 @@ TEST_F(WebBindingsTest, CoroutinesYieldDownloadsAndInstantiateWhatTheyLoad)
         ASSERT_NE(loaders[i]->made, nullptr) << cases[i].url;
         EXPECT_EQ(ScriptText(loaders[i]->made->get_name()), std::string(i == 0 ? "Sword" : "Notice") + "(Clone)");
     }
+}
+
+// A disposed download never completes, so a coroutine yielding one ends
+// there instead of resuming the next frame.
+TEST_F(WebBindingsTest, ACoroutineYieldingADisposedDownloadEnds)
+{
+    GameObject* go = NewGameObject(true);
+    auto* behaviour = AddBehaviour(*go, Script("Loader"));
+    auto* loader = static_cast<webtest::Loader*>(behaviour->GetInstance());
+    loader->StartCoroutine(loader->YieldDisposed(Str("file:///nonexistent/disposed.bin")));
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(loader->framesWaited, 0);
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0);
 }
 
 TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
