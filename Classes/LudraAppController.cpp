@@ -134,10 +134,13 @@ bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& o
 bool LudraAppController::FinishLaunching(const NotificationInfo& options)
 {
     Say("-> applicationDidFinishLaunching()");
+    // The launch's notifications go to the engine only: observers of the
+    // shell's notices hear of those that arrive while the application runs.
     if (options.count("localNotification") != 0)
-        DidReceiveLocalNotification({{"notification", options.at("localNotification")}});
+        if (const auto local = options.at("localNotification").ObjectValue<UILocalNotification>())
+            LudraSendLocalNotification(*local);
     if (options.count("remoteNotification") != 0)
-        DidReceiveRemoteNotification({{"payload", options.at("remoteNotification")}});
+        LudraSendRemoteNotification(options.at("remoteNotification").Text());
     LudraInitApplicationNoGraphics(LudraApplicationDir());
     selectRenderingAPI();
     MarkStartupPhase("rendering interface");
@@ -152,6 +155,7 @@ bool LudraAppController::FinishLaunching(const NotificationInfo& options)
     _mainDisplay->createWithWindow(_window, _ludraView);
     createUI();
     preStartLudra();
+    KeyboardDelegate::Initialize();
     MarkStartupPhase("window, views and splash");
     return true;
 }
@@ -165,7 +169,6 @@ void LudraAppController::createUI()
     PLATFORM_ASSERT(_rootView != nullptr, "_rootView  should be inited at this point");
     PLATFORM_ASSERT(_rootController != nullptr, "_rootController should be inited at this point");
     _window->MakeKeyAndVisible();
-    KeyboardDelegate::Initialize();
     UIApplication::SetAnimationsEnabled(false);
     ShowSplashScreen(_window);
     ShowActivityIndicator(SplashScreen::Instance(),

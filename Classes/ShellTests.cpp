@@ -125,6 +125,12 @@ public:
         events.push_back(_skipPresent || _didResignActive ? "frame unpresented" : "frame presented");
         LudraAppController::callbackPresent(surface);
     }
+    void preStartLudra() override
+    {
+        keyboardBeforeStart = KeyboardDelegate::Existing() != nullptr;
+        LudraAppController::preStartLudra();
+    }
+    bool keyboardBeforeStart = false;
     void createDisplayLink() override
     {
         events.push_back("display link");
@@ -238,13 +244,24 @@ void CheckHeadlessStart(ShellProcess& process)
          [&](bool launched) {
              hooked.push_back(launched && GetPlayerSettingsPtr() != nullptr ? "after, launched" : "after");
          }});
-    // Launched by a local and a remote notification: both reach the engine.
+    // Launched by a local and a remote notification: both reach the engine,
+    // and the shell's observers hear of neither.
+    int shellNotices = 0;
+    const int localToken = NotificationCenter::DefaultCenter().AddObserver(
+        kLudraDidReceiveLocalNotification, [&](const Notification&) { ++shellNotices; });
+    const int remoteToken = NotificationCenter::DefaultCenter().AddObserver(
+        kLudraDidReceiveRemoteNotification, [&](const Notification&) { ++shellNotices; });
     process.host.Launch(controller,
                         {{"localNotification", UserInfoValue::Object(std::make_shared<UILocalNotification>())},
                          {"remoteNotification", R"({"aps":{"alert":"Your team is back"}})"}});
     Check(iphone::gLocalNotifications.size() == 1, "the launch's local notification received");
     Check(iphone::gRemoteNotifications.size() == 1 && iphone::gRemoteNotifications[0]->AlertBody() == "Your team is back",
           "the launch's remote notification received");
+    NotificationCenter::DefaultCenter().RemoveObserver(localToken);
+    NotificationCenter::DefaultCenter().RemoveObserver(remoteToken);
+    Check(shellNotices == 0, "the launch's notifications are not posted");
+    // The keyboard is set up last, after the step before the start.
+    Check(!controller.keyboardBeforeStart && KeyboardDelegate::Existing() != nullptr, "keyboard after preStartLudra");
     LudraAppController::RemoveLaunchHooks();
     Check(hooked == std::vector<std::string> {"before, no engine", "after, launched"}, "launch hooks around the launch");
     // Launched: the engine without graphics, the splash screen, no link.
