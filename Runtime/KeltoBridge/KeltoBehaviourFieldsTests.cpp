@@ -908,6 +908,24 @@ TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsIns
     ASSERT_NE(rebound, nullptr);
     EXPECT_EQ(rebound->number, 43);
 }
+// A rename registered for a script class reaches that class's fields when a
+// behaviour record is read through its type tree.
+TEST_F(ScriptFieldsTest, RenamesRegisteredForTheScriptClassApplyToItsFields)
+{
+    Kelto::ClassOf<FieldTests::Loaded>();
+    RegisterAllowNameConversion("FieldLoaded", "count", "number");
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* source = AddBehaviour(*go, Script("FieldLoaded"));
+    KeltoBehaviour* target = AddBehaviour(*go, Script("FieldLoaded"));
+    static_cast<FieldTests::Loaded*>(source->GetInstance())->number = 17;
+    transfertest::SafeReadThroughTree(*source, *target, [](TypeTree& tree) {
+        for (TypeTreeIterator node = tree.Root().Children(); node; node = node.Next())
+            if (std::strcmp(node.Name(), "number") == 0)
+                tree.AssignNameString(node, "count");
+    });
+    EXPECT_EQ(static_cast<FieldTests::Loaded*>(target->GetInstance())->number, 17);
+}
+
 TEST_F(ScriptFieldsTest, ACloneKeepsItsValuesAndItsInternalReferencesPointToTheClone)
 {
     Kelto::ClassOf<FieldTests::Loaded>();

@@ -1,7 +1,11 @@
+#include <type_traits>
+
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 // The engine part of the record, then the script instance's fields. Reading
 // binds the script before those fields are read, so they land in an instance
@@ -20,7 +24,13 @@ void KeltoBehaviour::Transfer(TransferFunction& transfer)
     {
         ScriptingObject* instance = GetInstance();
         if (instance != nullptr && m_ScriptCache != nullptr)
+        {
+            // The script's fields are read as its class's: the renames
+            // registered for that class, not for the behaviour, apply to them.
+            if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+                transfer.OverrideRootTypeName(scripting_class_get_name(m_ScriptCache->klass));
             TransferScriptingObject(transfer, instance, m_ScriptCache->klass, &m_ScriptCache->serializationData);
+        }
     }
 }
 const ObjectTransferRedirects<KeltoBehaviour> KeltoBehaviour::kTransferRedirects;

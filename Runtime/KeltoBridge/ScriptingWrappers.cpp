@@ -117,6 +117,8 @@ ScriptingObject* TransferPPtrToKeltoObject(int32_t instanceID, ScriptingClass* k
     ScriptingObject* wrapper = ScriptingWrapperFor(object);
     if (wrapper == nullptr || klass == nullptr)
         return wrapper;
+    // Native script code reads a field as its declared class: a wrapper of
+    // another class stored there would be used as one, so it is refused.
     ScriptingClass* actual = scripting_object_get_class(wrapper);
     if (!scripting_class_is_subclass_of(actual, klass))
     {
