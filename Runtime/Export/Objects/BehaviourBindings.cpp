@@ -49,7 +49,8 @@ constexpr const char* kCannotStop = "Coroutines can only be stopped on a KeltoBe
 void KeltoBehaviour_CUSTOM_Invoke(ScriptingObject* self, ScriptingString* methodName, float time)
 {
     auto& behaviour = *ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self);
-    const std::string name = ICallString(Scripting::RaiseIfNull(methodName)).AsUTF8();
+    // A null name is an empty one: no method has it, so nothing is called.
+    const std::string name = methodName != nullptr ? ICallString(methodName).AsUTF8() : std::string();
     InvokeDelayed(behaviour, name.c_str(), time, 0.0f);
 }
 ScriptingObject* KeltoBehaviour_CUSTOM_StartCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)

@@ -537,6 +537,12 @@ TEST_F(ObjectBindingsTest, CoroutinesFromScripts)
     auto* transform = reinterpret_cast<LudraEngine::KeltoBehaviour*>(go->get_transform());
     EXPECT_EQ(Raised([&] { transform->StartCoroutine(Kelto::Str("Named")); }), refusal);
 
+    // Invoke with a null name raises nothing and calls nothing.
+    Calls().clear();
+    EXPECT_EQ(Raised([&] { hero->Invoke(nullptr, 0.0f); }), "nothing");
+    Frame();
+    EXPECT_TRUE(Calls().empty());
+
     go->SetActive(false);
     EXPECT_TRUE(hero->get_enabled());
     EXPECT_FALSE(hero->get_isActiveAndEnabled());
