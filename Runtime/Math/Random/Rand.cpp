@@ -13,6 +13,10 @@ Rand& GetScriptingRand()
 float RangedRandom(Rand& r, float a, float b)
 {
     float t = r.GetFloat();
+    // Equal ends give that value exactly: the blend below rounds to one of
+    // its neighbours for some draws. The generator still steps.
+    if (a == b)
+        return a;
     return t * a + (1.0f - t) * b;
 }
 

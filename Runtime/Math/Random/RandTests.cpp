@@ -61,5 +61,16 @@ TEST(Rand, FloatRangeAndSphere)
     }
     Rand a(123), b(123);
     EXPECT_EQ(RandomPointInsideUnitSphere(a), RandomPointInsideUnitSphere(b));
+    // Equal ends give exactly that value (the blend alone misses 5 on some
+    // draws) and still step the generator.
+    Rand same(11), stepped(11);
+    for (int i = 0; i < 2000; ++i)
+    {
+        ASSERT_EQ(RangedRandom(same, 5.0f, 5.0f), 5.0f) << i;
+        ASSERT_EQ(RangedRandom(same, 3.3f, 3.3f), 3.3f) << i;
+        stepped.Get();
+        stepped.Get();
+    }
+    EXPECT_EQ(same.Get(), stepped.Get());
     (void)GetScriptingRand().Get();
 }
