@@ -76,6 +76,7 @@ AsyncOperation* Application::LoadLevelAsync(System::String* levelName, int32_t i
 namespace LudraEngine
 {
 KELTO_DEFINE_ENUM(LogType, "LudraEngine.dll", "LudraEngine", "LogType")
+KELTO_DEFINE_ENUM(RuntimePlatform, "LudraEngine.dll", "LudraEngine", "RuntimePlatform")
 }
 
 KELTO_DEFINE(LudraEngine::Application)

@@ -8,6 +8,41 @@
 namespace LudraEngine
 {
 class AsyncOperation;
+
+// The platform a player runs on; 6, 14 and 16 have no name.
+enum class RuntimePlatform : int32_t
+{
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
+    OSXWebPlayer = 3,
+    OSXDashboardPlayer = 4,
+    WindowsWebPlayer = 5,
+    WindowsEditor = 7,
+    IPhonePlayer = 8,
+    XBOX360 = 10,
+    PS3 = 9,
+    Android = 11,
+    NaCl = 12,
+    FlashPlayer = 15,
+    LinuxPlayer = 13,
+    WebGLPlayer = 17,
+    MetroPlayerX86 = 18,
+    WSAPlayerX86 = 18,
+    MetroPlayerX64 = 19,
+    WSAPlayerX64 = 19,
+    MetroPlayerARM = 20,
+    WSAPlayerARM = 20,
+    WP8Player = 21,
+    BlackBerryPlayer = 22,
+    TizenPlayer = 23,
+    PSP2 = 24,
+    PS4 = 25,
+    PSM = 26,
+    XboxOne = 27,
+    SamsungTVPlayer = 28,
+};
+KELTO_ENUM(RuntimePlatform)
 }
 
 namespace LudraEngine
@@ -35,7 +70,8 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(void, LoadLevel, (System::String* name));
     KELTO_METHOD_DECL(static bool, get_isPlaying, ());
     KELTO_METHOD_DECL(static bool, get_isEditor, ());
-    // A RuntimePlatform value: IPhonePlayer (8) in this system.
+    // A RuntimePlatform value, IPhonePlayer (8) in this system, as its
+    // number: the native callers switch on the numbers.
     KELTO_METHOD_DECL(static int32_t, get_platform, ());
     // The data folder's "Raw" folder.
     KELTO_METHOD_DECL(static System::String*, get_streamingAssetsPath, ());

@@ -255,6 +255,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<LudraException>();
         Kelto::ClassOf<Debug>();
         Kelto::ClassOf<Application>();
+        Kelto::ClassOf<RuntimePlatform>();
         Kelto::ClassOf<Time>();
         Kelto::ClassOf<Random>();
         Kelto::ClassOf<PlayerPrefs>();

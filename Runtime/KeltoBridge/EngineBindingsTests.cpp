@@ -11,6 +11,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -114,7 +115,11 @@ TEST_F(BridgeTest, ScriptsReadTheApplicationsState)
     EXPECT_FALSE(Application::get_isEditor());
     // Game code branches on the platform: it stays the phone player, unless
     // a test takes another platform's road for a while.
-    EXPECT_EQ(Application::get_platform(), 8);
+    EXPECT_EQ(Application::get_platform(), static_cast<int32_t>(LudraEngine::RuntimePlatform::IPhonePlayer));
+    // Scripts name the platforms through the engine's enum type.
+    ScriptingClass* platforms = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "RuntimePlatform");
+    ASSERT_NE(platforms, nullptr);
+    EXPECT_TRUE(scripting_class_is_enum(platforms));
     EXPECT_TRUE(LudraEngine::TouchScreenKeyboard::get_isSupported());
     systeminfo::SetRuntimePlatformOverride(1);
     EXPECT_EQ(Application::get_platform(), 1);
