@@ -259,6 +259,7 @@
 #include "vask/zuv/fighter/module/FighterUpgradeManager.h"
 #include "vask/zuv/fighter/screens/FighterItem.h"
 #include "vask/zuv/fighter/screens/FighterChipBox.h"
+#include "vask/zuv/fighter/screens/FighterCompositePanel.h"
 #include "vask/zuv/fighter/screens/FighterPanels.h"
 #include "vask/zuv/fighter/screens/FighterReceiveView.h"
 #include "vask/zuv/fighter/screens/FighterTotemPanel.h"
@@ -2669,11 +2670,13 @@ void WalkTheFirstBattleRoad(double now)
 // reply's level shows on the level panel, the promotion tab and its one-key
 // put-on; after the pieces are on, the skill tab and the upgrade of the
 // general's first shown skill, sent in its batch; once its reply is in, the
-// recruitable fighter's item, sent as a recruit, and the
-// received view its reply brings, closed by its sure button; the screen's
-// close button and the menu's TOTEM entry, the totems' screen with its
-// totems listed, the promotion panel of the first, and its stones' add
-// button with the chip box it opens.
+// recruitable fighter's item, sent as a recruit, and the received view its
+// reply brings, closed by its sure button; the promotion tab again and the
+// slot of a piece the bag lacks, its box's compose button once the box has
+// grown and the composite panel's recipe; the screen's close button and
+// the menu's TOTEM entry, the totems' screen with its totems listed, the
+// promotion panel of the first, and its stones' add button with the chip
+// box it opens.
 enum class FighterStep
 {
     MENU,
@@ -2694,6 +2697,10 @@ enum class FighterStep
     RECRUIT,
     RECEIVED,
     RECEIVED_CLOSED,
+    PROMOTE_AGAIN,
+    PIECE_SLOT,
+    PIECE_BOX,
+    COMPOSITE,
     CLOSE,
     TOTEM_ENTRY,
     TOTEM_SCREEN,
@@ -3000,6 +3007,64 @@ void WalkTheFightersRoad(double now)
             gFighters.step = FighterStep::RECRUIT;
             return;
         }
+        case FighterStep::PROMOTE_AGAIN:
+            if (PressNamed(kPromoteTabName, "the promotion tab", now))
+                gFighters.step = FighterStep::PIECE_SLOT;
+            return;
+        case FighterStep::PIECE_SLOT:
+        {
+            // The first slot whose piece the bag does not hold.
+            auto* panel = ShownOne<fighter::PromoteContainerController>();
+            for (int32_t i = 0, n = panel != nullptr && !panel->changed ? panel->equipItemList->get_Count() : 0; i < n; ++i)
+            {
+                LudraEngine::GameObject* slot = panel->equipItemList->get_Item(i);
+                auto* shown = slot->GetComponent<fighter::FighterEquipItemController>();
+                fighter::FighterEquip* piece = shown != nullptr ? shown->get_Equip() : nullptr;
+                if (piece == nullptr || piece->get_Equiped() || piece->get_Number() > 0 || !slot->get_activeInHierarchy())
+                    continue;
+                if (SeenLongEnough(slot, "the missing piece's slot") && PressOn(slot, "the missing piece's slot", now))
+                    gFighters.step = FighterStep::PIECE_BOX;
+                return;
+            }
+            return;
+        }
+        case FighterStep::PIECE_BOX:
+        {
+            // Tapped once the box has grown to its size: a button that grows
+            // under the finger is left before the finger lifts.
+            auto* box = ShownOne<fighter::EquipBoxController>();
+            if (box == nullptr || box->changed || box->letfBtn == nullptr ||
+                box->get_transform()->get_localScale().x < 1.0f || !SeenLongEnough(box->letfBtn, "the box's button"))
+                return;
+            PrintFightersStep("the piece's box: " + LabelText(box->nameLabel) + ", " + WithoutMarkup(LabelText(box->numLabel)) +
+                              ", button " + LabelText(box->leftBtnLabel));
+            if (PressOn(box->letfBtn, "the piece box's compose button", now))
+                gFighters.step = FighterStep::COMPOSITE;
+            return;
+        }
+        case FighterStep::COMPOSITE:
+        {
+            auto* panel = ShownOne<fighter::EquipBoxRightController>();
+            if (panel == nullptr || panel->changed || panel->curEquip == nullptr || panel->materialItemList == nullptr ||
+                !SeenLongEnough(panel->get_gameObject(), "the composite panel"))
+                return;
+            std::string materials;
+            for (int32_t i = 0, n = panel->materialItemList->get_Count(); i < n; ++i)
+            {
+                LudraEngine::GameObject* item = panel->materialItemList->get_Item(i);
+                auto* icon = item->GetComponent<fighter::ShowEquipItemController>();
+                auto* cost = icon != nullptr ? dynamic_cast<vask::zuv::basal::domain::DemandResult*>(icon->data.Get()) : nullptr;
+                if (cost == nullptr || !item->get_activeInHierarchy())
+                    continue;
+                materials += (materials.empty() ? "" : ", ") + cost->GetName()->ToUTF8() + " " +
+                             WithoutMarkup(LabelText(icon->numLabel));
+            }
+            PrintFightersStep("the composite panel: " + LabelText(panel->nameLabel) + " from " + materials + ", " +
+                              LabelText(panel->costInfoLabel) + " " + LabelText(panel->costLabel) + ", button " +
+                              LabelText(panel->rightBtnLabel));
+            gFighters.step = FighterStep::CLOSE;
+            return;
+        }
         case FighterStep::RECRUIT:
         {
             auto* screen = ShownOne<fighter::GeneralUIController>();
@@ -3046,7 +3111,7 @@ void WalkTheFightersRoad(double now)
             if (!ListDrawn(screen, roster->GetFighterList(types)->get_Count()))
                 return;
             PrintFightersStep("fighters listed: " + ListedFighters(screen));
-            gFighters.step = FighterStep::CLOSE;
+            gFighters.step = FighterStep::PROMOTE_AGAIN;
             return;
         }
         case FighterStep::CLOSE:
