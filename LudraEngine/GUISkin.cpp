@@ -183,6 +183,8 @@ void GUISkin::MakeCurrent()
 {
     current = this;
     GUIStyle::SetDefaultFont(m_Font);
+    if (m_SkinChanged != nullptr)
+        m_SkinChanged->Invoke();
 }
 }  // namespace LudraEngine
 

@@ -9,6 +9,7 @@
 #include "LudraEngine/GUIStyle.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 
 // A field the skin's asset stores.
@@ -68,7 +69,11 @@ public:
     // Lower-case (invariant) name to style; null until built.
     KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, GUIStyle*>*), styles,
                  .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // Heard when a skin is made current; nothing in the engine sets one.
+    using SkinChangedDelegate = Kelto::Delegate<void()>;
+
     KELTO_STATIC_MEMBER(GUIStyle*, ms_Error, .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER(SkinChangedDelegate*, m_SkinChanged, .Flags(Kelto::kFieldPrivate));
     KELTO_STATIC_MEMBER(GUISkin*, current);
 
     // A settings record with its defaults and a custom-style array of one null entry.

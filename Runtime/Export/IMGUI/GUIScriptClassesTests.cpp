@@ -421,7 +421,12 @@ TEST_F(GUIScriptTest, ACallStartsWithTheDefaultSkinAndTheSkinIsRefusedOutsideOne
               "GUI calls are only allowed inside OnGUI.");
     Begin(EventType::Layout);
     auto* other = Kelto::New<LE::GUISkin>();
+    static int heard = 0;
+    heard = 0;
+    LE::GUISkin::m_SkinChanged = LE::GUISkin::SkinChangedDelegate::FromLambda([] { ++heard; });
     LE::GUI::set_skin(other);
+    LE::GUISkin::m_SkinChanged = nullptr;
+    EXPECT_EQ(heard, 1);
     EXPECT_EQ(LE::GUI::get_skin(), other);
     EXPECT_EQ(LE::GUISkin::current, other);
     LE::GUI::set_changed(true);
