@@ -10,6 +10,7 @@ namespace LudraEngine
 void TextEditor::Ctor()
 {
     content = Kelto::New<GUIContent>();
+    style = GUIStyle::get_none();
     m_iAltCursorPos = -1;
 }
 
@@ -73,8 +74,9 @@ void TextEditor::ReplaceSelection(System::String* replace)
                                              text->Substring(at)));
     pos = selectPos = at + inserted->get_Length();
     ClearCursorPos();
-    // Where the field scrolls to is worked out from the style at its next
-    // chance.
+    // The scroll is worked out at the next chance, not here: only the
+    // clipboard bridge replaces text, from the toolkit outside any GUI pass,
+    // where measuring with the style raises and the paste would fail.
     m_TextHeightPotentiallyChanged = true;
 }
 

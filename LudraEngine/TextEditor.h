@@ -2,8 +2,8 @@
 // selection, and the clipboard operations. The GUI text field keeps one per
 // control; the widget toolkit and the canvas input field use a fresh one to
 // reach the clipboard (select all and copy to set it, paste to read it).
-// Where the field scrolls to follows from the style's text measurement; an
-// editor without a style (the clipboard's) never scrolls.
+// Where the field scrolls to follows from the style's text measurement,
+// done only inside a GUI pass (the clipboard's editors never scroll).
 #pragma once
 
 #include "LudraEngine/GUIContent.h"
@@ -26,7 +26,7 @@ public:
     KELTO_MEMBER(int32_t, selectPos);
     KELTO_MEMBER(int32_t, controlID);
     KELTO_MEMBER(GUIContent*, content);
-    // Places the cursor; null until a text field hands its own.
+    // Places the cursor; the empty style until a text field hands its own.
     KELTO_MEMBER(GUIStyle*, style);
     KELTO_MEMBER(Rect, position);
     KELTO_MEMBER(bool, multiline);

@@ -672,6 +672,21 @@ TEST_F(GUIScriptTest, SlidersSelectClampDragAndPageOnTheClock)
     slide(EventType::MouseUp, 90, 18, 10, 0, 100);
 }
 
+TEST_F(GUIScriptTest, AnEditorPlacesWithTheEmptyStyleAndSelectsAllOnTakingTheKeyboard)
+{
+    auto* editor = Kelto::New<LE::TextEditor>();
+    EXPECT_EQ(editor->style, LE::GUIStyle::get_none());
+    editor->content->set_text(S("abcde"));
+    editor->pos = editor->selectPos = 9;
+    editor->controlID = 7;
+    Begin(EventType::Layout);
+    LE::GUIUtility::set_keyboardControl(7);
+    editor->ClampPos();
+    End();
+    EXPECT_EQ(editor->pos, 0);
+    EXPECT_EQ(editor->selectPos, 5);
+}
+
 // --- The automatic layout ---
 
 class GUILayoutTest : public GUIScriptTest
