@@ -15,10 +15,7 @@ namespace
 {
 constexpr const char* kUpperHexChars = "0123456789ABCDEF";
 constexpr const char* kLowerHexChars = "0123456789abcdef";
-// Printable characters that still mean something inside a URL.
 constexpr const char* kURLForbidden = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
-constexpr uint8_t kURLEscapeChar = '%';
-constexpr uint8_t kURLSpace = '+';
 
 std::string UpperCase(std::string text)
 {
@@ -49,6 +46,16 @@ Kelto::Array<uint8_t>* WWWTranscoder::AsciiBytes(const char* text)
     return bytes;
 }
 
+uint8_t WWWTranscoder::urlEscapeChar = '%';
+uint8_t WWWTranscoder::urlSpace = '+';
+
+void WWWTranscoder::MakeTables()
+{
+    ucHexChars = AsciiBytes(kUpperHexChars);
+    lcHexChars = AsciiBytes(kLowerHexChars);
+    urlForbidden = AsciiBytes(kURLForbidden);
+}
+
 Kelto::Array<uint8_t>* WWWTranscoder::Byte2Hex(uint8_t b, Kelto::Array<uint8_t>* hexChars)
 {
     Kelto::Array<uint8_t>* out = Kelto::Array<uint8_t>::New(2);
@@ -70,7 +77,7 @@ bool WWWTranscoder::ByteArrayContains(Kelto::Array<uint8_t>* array, uint8_t b)
 Kelto::Array<uint8_t>* WWWTranscoder::Encode(Kelto::Array<uint8_t>* input, uint8_t escapeChar, uint8_t space,
                                              Kelto::Array<uint8_t>* forbidden, bool uppercase)
 {
-    Kelto::Array<uint8_t>* hex = AsciiBytes(uppercase ? kUpperHexChars : kLowerHexChars);
+    Kelto::Array<uint8_t>* hex = uppercase ? ucHexChars : lcHexChars;
     std::string out;
     out.reserve(size_t(Kelto::NotNull(input)->get_Length()) * 2);
     for (uint8_t b : *input)
@@ -96,7 +103,7 @@ Kelto::Array<uint8_t>* WWWTranscoder::Encode(Kelto::Array<uint8_t>* input, uint8
 System::String* WWWTranscoder::URLEncode(System::String* toEncode, System::Text::Encoding* e)
 {
     Kelto::Array<uint8_t>* bytes = Kelto::NotNull(e)->GetBytes(toEncode);
-    Kelto::Array<uint8_t>* encoded = Encode(bytes, kURLEscapeChar, kURLSpace, AsciiBytes(kURLForbidden), false);
+    Kelto::Array<uint8_t>* encoded = Encode(bytes, urlEscapeChar, urlSpace, urlForbidden, false);
     // Every encoded byte is ASCII.
     return WWW::get_DefaultEncoding()->GetString(encoded);
 }

@@ -37,7 +37,16 @@ CacheIndex CacheIndexFromNative(const CacheIndexRecord& record);
 class WWWTranscoder : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Initialize(&MakeTables))
 public:
+    // The escaping tables, made where the class is defined.
+    KELTO_STATIC_MEMBER(Kelto::Array<uint8_t>*, ucHexChars);
+    KELTO_STATIC_MEMBER(Kelto::Array<uint8_t>*, lcHexChars);
+    KELTO_STATIC_MEMBER_DECL(uint8_t, urlEscapeChar);
+    KELTO_STATIC_MEMBER_DECL(uint8_t, urlSpace);
+    // Printable characters that still mean something inside a URL.
+    KELTO_STATIC_MEMBER(Kelto::Array<uint8_t>*, urlForbidden);
+
     KELTO_METHOD_DECL(static System::String*, URLEncode, (System::String* toEncode, System::Text::Encoding* e));
     KELTO_METHOD_DECL(static Kelto::Array<uint8_t>*, Encode, (Kelto::Array<uint8_t>* input, uint8_t escapeChar, uint8_t space,
                                          Kelto::Array<uint8_t>* forbidden, bool uppercase));
@@ -45,6 +54,8 @@ public:
     KELTO_METHOD_DECL(static bool, ByteArrayContains, (Kelto::Array<uint8_t>* array, uint8_t b));
 
     static Kelto::Array<uint8_t>* AsciiBytes(const char* text);
+
+    static void MakeTables();
 };
 
 class WWW : public System::Object

@@ -426,6 +426,15 @@ TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
     for (const auto& item : cases)
         EXPECT_EQ(ScriptText(WWW::EscapeURL(Str(item.in))), item.out) << item.in;
     EXPECT_EQ(WWW::EscapeURL(nullptr), nullptr);
+    // The tables the escaping reads, as scripts see them.
+    using LudraEngine::WWWTranscoder;
+    ASSERT_NE(WWWTranscoder::lcHexChars, nullptr);
+    ASSERT_NE(WWWTranscoder::ucHexChars, nullptr);
+    EXPECT_EQ((*WWWTranscoder::lcHexChars)[10], 'a');
+    EXPECT_EQ((*WWWTranscoder::ucHexChars)[15], 'F');
+    EXPECT_EQ(WWWTranscoder::urlEscapeChar, '%');
+    EXPECT_EQ(WWWTranscoder::urlSpace, '+');
+    EXPECT_TRUE(WWWTranscoder::ByteArrayContains(WWWTranscoder::urlForbidden, '&'));
 
     WWW::HeaderDictionary* headers =
         WWW::ParseHTTPHeaderString(Str("Status: HTTP/1.1 200 OK\nContent-Type: a\r\ncontent-type: b\nbroken\n"));
