@@ -7,7 +7,9 @@
 
 namespace LudraEngine
 {
-// The native record's layout, which the engine copies in one block.
+// The native record's layout, which the engine copies in one block. With
+// 32-bit references a hit is 44 bytes; on this 64-bit host the collider slot
+// is a full pointer, so it is 48 (both sides share the layout).
 static_assert(offsetof(RaycastHit, m_Point) == 0);
 static_assert(offsetof(RaycastHit, m_Normal) == 12);
 static_assert(offsetof(RaycastHit, m_FaceID) == 24);
