@@ -7,7 +7,9 @@
 
 namespace LudraEngine
 {
-// The native record's layout, which the engine copies in one block.
+// The native record's layout, which the engine copies in one block. With
+// 32-bit references a hit is 36 bytes; on this 64-bit host the collider slot
+// is a full pointer, so it is 40 (both sides share the layout).
 static_assert(offsetof(RaycastHit2D, m_Centroid) == 0);
 static_assert(offsetof(RaycastHit2D, m_Point) == 8);
 static_assert(offsetof(RaycastHit2D, m_Normal) == 16);
