@@ -94,6 +94,24 @@ void AudioSource::set_mute(bool value)
 }
 }  // namespace LudraEngine
 
+namespace LudraEngine
+{
+WebCamDeviceRecord WebCamDeviceToNative(const WebCamDevice& device, std::string& storage)
+{
+    storage = device.m_Name != nullptr ? device.m_Name->ToUTF8() : std::string();
+    return {device.m_Name != nullptr ? storage.c_str() : nullptr, device.m_Flags};
+}
+
+WebCamDevice WebCamDeviceFromNative(const WebCamDeviceRecord& record)
+{
+    WebCamDevice device;
+    device.m_Name = record.name != nullptr ? System::String::FromUTF8(record.name) : nullptr;
+    device.m_Flags = record.flags;
+    return device;
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE(LudraEngine::WebCamDevice)
 KELTO_DEFINE(LudraEngine::AudioSettings)
 KELTO_DEFINE(LudraEngine::AudioClip)
 KELTO_DEFINE(LudraEngine::AudioSource)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Object.h"
@@ -81,6 +82,30 @@ public:
     // false once a sound that does not loop has ended by itself.
     KELTO_PROPERTY_GET_DECL(bool, isPlaying, ;)
 };
+
+// A camera of the device, as scripts see it.
+struct WebCamDevice
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(System::String*, m_Name, .Flags(Kelto::kFieldPrivate));
+    // Bit 0: the camera faces the user.
+    KELTO_MEMBER(int32_t, m_Flags, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(System::String*, name, const { return m_Name; })
+    KELTO_PROPERTY_GET_DECL(bool, isFrontFacing, const { return (m_Flags & 1) != 0; })
+};
+
+// The device as native code takes it: the name as UTF-8 (null for a null
+// name), which the receiver copies.
+struct WebCamDeviceRecord
+{
+    const char* name;
+    int32_t flags;
+};
+// The record's name points into `storage`, which must outlive it.
+WebCamDeviceRecord WebCamDeviceToNative(const WebCamDevice& device, std::string& storage);
+WebCamDevice WebCamDeviceFromNative(const WebCamDeviceRecord& record);
 
 // The ears of the scene: the engine mixes what its audio sources play as
 // heard from the listener's object. Added from scripts by its class.

@@ -219,6 +219,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Collision2D>();
         Kelto::ClassOf<Physics2D>();
         Kelto::ClassOf<AudioSettings>();
+        Kelto::ClassOf<WebCamDevice>();
         Kelto::ClassOf<AudioClip>();
         Kelto::ClassOf<AudioSource>();
         Kelto::ClassOf<AudioListener>();

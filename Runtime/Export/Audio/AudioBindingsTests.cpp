@@ -222,6 +222,35 @@ TEST_F(AudioBindingsTest, DelaysCountInSamplesOrSecondsAndOneShotsOfDestroyedCli
     script::AudioSettings::InvokeOnAudioConfigurationChanged(true);
 }
 
+TEST_F(AudioBindingsTest, AWebCamDeviceCrossesAsANameAndFlags)
+{
+    const struct
+    {
+        const char* name;
+        int32_t flags;
+        bool front;
+    } cases[] = {{"Front Camera", 3, true}, {"Back Camera", 2, false}, {nullptr, 1, true}};
+    for (const auto& c : cases)
+    {
+        std::string storage;
+        const script::WebCamDevice device =
+            script::WebCamDeviceFromNative(script::WebCamDeviceRecord{c.name, c.flags});
+        EXPECT_EQ(device.get_isFrontFacing(), c.front) << c.flags;
+        const script::WebCamDeviceRecord back = script::WebCamDeviceToNative(device, storage);
+        EXPECT_EQ(back.flags, c.flags);
+        if (c.name == nullptr)
+        {
+            EXPECT_EQ(device.get_name(), nullptr);
+            EXPECT_EQ(back.name, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(device.get_name()->ToUTF8(), c.name);
+            EXPECT_STREQ(back.name, c.name);
+        }
+    }
+}
+
 TEST_F(AudioBindingsTest, TheManagersConfigurationNoticeReachesTheScriptEvent)
 {
     static std::vector<bool> heard;
