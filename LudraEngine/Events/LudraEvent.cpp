@@ -338,7 +338,9 @@ void LudraEventBase::Ctor()
 
 System::String* LudraEventBase::ToString()
 {
-    return Kelto::Str(ClassName(GetKeltoClass()) + " " + AssemblyQualifiedName(GetKeltoClass())->ToUTF8()).Get();
+    // The root object's text (the class name), then the full class name.
+    const std::string name = ClassName(GetKeltoClass());
+    return Kelto::Str(name + " " + name).Get();
 }
 
 void LudraEventBase::OnAfterDeserialize()

@@ -114,6 +114,7 @@ TEST_F(LudraEventTest, PersistentListenersRunBeforeRuntimeOnesEachInOrder)
 {
     VoidEvent* e = Kelto::New<VoidEvent>();
     EXPECT_STREQ(e->m_TypeName->ToUTF8().c_str(), "EventTests.VoidEvent, Vask");
+    EXPECT_EQ(e->ToString()->ToUTF8(), "EventTests.VoidEvent EventTests.VoidEvent");
     auto* runtime = LudraAction<>::Bind<&Listener::OnVoid>(b.Get());
     e->AddListener(runtime);  // before the persistent calls are built
     Stored(e, a, "OnVoid", PersistentListenerMode::Void);
@@ -229,6 +230,7 @@ TEST_F(LudraEventTest, PersistentCallsAreBuiltOnceUntilDeserialized)
     e->OnAfterDeserialize();
     EXPECT_EQ(e->PersistentCallCount(), 0);
     EXPECT_STREQ(e->m_TypeName->ToUTF8().c_str(), "EventTests.VoidEvent, Vask");
+    EXPECT_EQ(e->ToString()->ToUTF8(), "EventTests.VoidEvent EventTests.VoidEvent");
     e->Invoke();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Derived.Shared"}));
 }
