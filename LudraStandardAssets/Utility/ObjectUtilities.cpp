@@ -324,7 +324,8 @@ Kelto::Enumerator ParticleSystemDestroyer::Start()
     for (LudraEngine::ParticleSystem* system : *systems)
         m_MaxLifetime = Mathf::Max(system->get_startLifetime(), m_MaxLifetime);
     const float stopTime = LudraEngine::Time::get_time() + LudraEngine::Random::Range(minDuration, maxDuration);
-    // A stop ends the wait.
+    // A stop ends the wait at once: waiting on while the flag is set would
+    // keep a stopped system's object alive for ever.
     while (LudraEngine::Time::get_time() < stopTime && !m_EarlyStop)
         co_yield nullptr;
     LudraEngine::Debug::Log(Kelto::Str(kStoppingText + get_name()->ToUTF8()));
