@@ -137,14 +137,16 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
 Camera::~Camera()
 {
     delete m_RenderEvents;
-    CleanupDepthTextures();
     DeleteRenderLoop(m_RenderLoop);
     DestroyShadowMapCache(m_ShadowMapCache);
     delete m_IntermediateRenderers;
 }
 
+// The pool's buffers go back here, not in the destructor: batch deletion
+// runs destructors on its own thread, and the pool is the main thread's.
 void Camera::MainThreadCleanup()
 {
+    CleanupDepthTextures();
     m_RenderEvents->ReleaseTempRTs();
     m_RenderEvents->RemoveAllCommandBuffers();
     Super::MainThreadCleanup();

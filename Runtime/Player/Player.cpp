@@ -553,6 +553,10 @@ void CleanupEngine()
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
     CleanupAllObjects();
+    // The batch thread may still be running destructors of the objects just
+    // destroyed; it is joined before the classes, modules and managers those
+    // destructors reach are torn down.
+    CleanupBatchDelete();
     Object::CleanupAllClasses();
     ModuleManager& modules = ModuleManager::Get();
     modules.Load();
@@ -560,7 +564,6 @@ void CleanupEngine()
     Shader::CleanupShaders();
     RenderBufferManager::CleanupRenderBufferManager();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
-    CleanupBatchDelete();
     DestroyJobSystem();
     Cursors::CleanupCursors();
     ReleaseScreenManager();

@@ -124,10 +124,6 @@ Shader::Shader(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mod
 Shader::~Shader()
 {
     FreeRuntimeShader();
-    if (gErrorShader == this)
-        gErrorShader = nullptr;
-    if (gClearShader == this)
-        gClearShader = nullptr;
 }
 
 void Shader::FreeRuntimeShader()
@@ -141,9 +137,16 @@ void Shader::FreeRuntimeShader()
     m_ShadowCasterPassIndex = 0;
 }
 
+// The built-in shaders are forgotten here, not in the destructor: batch
+// deletion runs destructors on its own thread while the main thread reads
+// and loads these.
 void Shader::MainThreadCleanup()
 {
     FreeRuntimeShader();
+    if (gErrorShader == this)
+        gErrorShader = nullptr;
+    if (gClearShader == this)
+        gClearShader = nullptr;
 }
 
 void Shader::AwakeFromLoad(AwakeFromLoadMode mode)

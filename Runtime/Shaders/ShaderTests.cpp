@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -253,6 +254,22 @@ TEST_F(ShaderAssetTest, ShadowCasterPassAndTags)
     EXPECT_EQ(index, 0);
     EXPECT_EQ(shader->GetSubShaderWithTagValue(GetShaderTagID("RenderType"), GetShaderTagID("opaque")), 0);
     EXPECT_EQ(shader->GetSubShaderWithTagValue(GetShaderTagID("RenderType"), GetShaderTagID("Other")), -1);
+}
+
+// Batch deletion runs the destructor on its own thread while the main thread
+// asks for the default: the main thread's step of the deletion forgets the
+// built-in shader, so the next ask loads it again and the destructor has
+// nothing of the main thread's to touch.
+TEST_F(ShaderAssetTest, TheMainThreadStepOfADeletionForgetsTheBuiltinShader)
+{
+    Shader* error = Shader::GetDefault();
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), error));
+    Shader* reloaded = MakeShader(kErrorText);
+    Builtins()["Internal-ErrorShader.shader"] = reloaded;
+    delete_object_internal_step1(error);
+    EXPECT_EQ(Shader::GetDefault(), reloaded);
+    delete_object_internal_step2(error);
+    EXPECT_EQ(Shader::GetDefault(), reloaded);
 }
 
 TEST_F(ShaderAssetTest, QuadClearDrawsThePassOfTheClearFlags)
