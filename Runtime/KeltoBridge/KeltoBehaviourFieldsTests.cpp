@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LudraEngine/Attributes.h"
+#include "LudraEngine/Bounds.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Events/LudraEvent.h"
@@ -330,6 +331,26 @@ public:
     KELTO_MEMBER(WrappedOffset*, offset);
     KELTO_MEMBER(int32_t, after);
 };
+// A box stored with its centre only, read into a current Bounds field.
+class HalfBox : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    KELTO_MEMBER(LudraEngine::Vector3, m_Center);
+};
+class StoredBox : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(HalfBox*, box);
+};
+class CurrentBox : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(LudraEngine::Bounds, box);
+};
 }  // namespace FieldTests
 
 // A serializable class of an assembly the script manager may not load.
@@ -356,6 +377,9 @@ public:
 };
 }  // namespace FieldTests
 
+KELTO_DEFINE_NAMED(FieldTests::HalfBox, "Tests", "FieldHalfBox")
+KELTO_DEFINE_NAMED(FieldTests::StoredBox, "Tests", "FieldStoredBox")
+KELTO_DEFINE_NAMED(FieldTests::CurrentBox, "Tests", "FieldCurrentBox")
 KELTO_DEFINE_NAMED(OtherAssemblyTests::Elsewhere, "Tests", "FieldElsewhere")
 KELTO_DEFINE_NAMED(FieldTests::HoldsElsewhere, "Tests", "FieldHoldsElsewhere")
 KELTO_DEFINE_NAMED(FieldTests::Layout, "Tests", "FieldLayout")
@@ -857,6 +881,43 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     EXPECT_EQ(current->zlast, 3);
     EXPECT_EQ(current->both, 2);  // the current name wins over an earlier former one
     EXPECT_EQ(current->addedList.Get(), nullptr);
+}
+
+TEST_F(ScriptFieldsTest, TheSafeReaderReadsTheHalfOfABoundsThatWasStored)
+{
+    auto* stored = New<FieldTests::StoredBox>();
+    stored->box = New<FieldTests::HalfBox>();
+    stored->box->m_Center.x = 1;
+    stored->box->m_Center.y = 2;
+    stored->box->m_Center.z = 3;
+    TypeTree tree;
+    {
+        ProxyTransfer proxy(tree, 0);
+        proxy.BeginTransfer("Base", "FieldStoredBox", nullptr, 0);
+        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
+        proxy.EndTransfer();
+    }
+    const Bytes bytes = WriteFields(stored);
+
+    auto* current = New<FieldTests::CurrentBox>();
+    current->box.m_Extents.x = 4;
+    current->box.m_Extents.y = 5;
+    current->box.m_Extents.z = 6;
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    ConversionFunction converter = nullptr;
+    ASSERT_NE(read.BeginTransfer("Base", "FieldCurrentBox", &converter, true), 0);
+    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
+    read.EndTransfer();
+    reader.End();
+    EXPECT_EQ(current->box.m_Center.y, 2.0f);
+    EXPECT_EQ(current->box.m_Center.z, 3.0f);
+    EXPECT_EQ(current->box.m_Extents.x, 4.0f);  // not stored: kept
+    EXPECT_EQ(current->box.m_Extents.z, 6.0f);
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)
