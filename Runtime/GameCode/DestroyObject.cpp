@@ -77,6 +77,9 @@ void PreDestroyRecursive(GameObject& gameObject, int& count)
         ErrorStringObject(kDestroyWhileActivating, gameObject.GetInstanceID());
         return;
     }
+    // The game object's being-destroyed event goes out once, when the commit
+    // takes it out of the registry (still inside this call); sending it here
+    // as well would tell its listeners twice.
     gameObject.WillDestroyGameObject();
     count += gameObject.GetComponentCount() + 1;
     if (Transform* transform = gameObject.QueryComponentTransform())
