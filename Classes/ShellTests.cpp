@@ -288,6 +288,7 @@ void CheckHeadlessStart(ShellProcess& process)
     Check(SplashScreen::Instance() == nullptr, "splash hidden");
     Check(controller.window()->RootViewController() == controller.rootViewController(), "game root installed");
     Check(process.host.presents == 1, "one presented frame");
+    Check(GetGfxDevice().GetFrameStats().IsInsideFrame(), "frame statistics begun with the first level");
     // The link drives frames from here: target rate -1 gives interval 2.
     Check(controller.displayLink()->GetFrameInterval() == 2, "interval 2");
     process.host.Refresh(6);

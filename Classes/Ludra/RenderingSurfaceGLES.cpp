@@ -14,7 +14,7 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
-#include "Runtime/Player/CaptureScreenshot.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 
 #define GLES_CHK(expr)                       \
     do                                       \
@@ -424,11 +424,11 @@ void PreparePresentGLES(LudraDisplaySurfaceGLES* surface)
             else if (gExtFuncGLES.glResolveMultisampleFramebufferAPPLE != nullptr)
                 GLES_CHK(gExtFuncGLES.glResolveMultisampleFramebufferAPPLE());
         }
-        if (surface->allowScreenshot && IsScreenshotQueued())
+        if (surface->allowScreenshot && LudraIsCaptureScreenshotRequested())
         {
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer != 0 ? surface->targetFramebuffer
                                                                                        : surface->systemFramebuffer));
-            UpdateCaptureScreenshot();
+            LudraCaptureScreenshot();
         }
     }
 

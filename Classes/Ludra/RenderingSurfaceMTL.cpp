@@ -6,7 +6,7 @@
 #include "Classes/Ludra/CVTextureCache.h"
 #include "Platform/Native/UIKit/UIKit.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsMetal.h"
-#include "Runtime/Player/CaptureScreenshot.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -249,13 +249,13 @@ void TeardownFrameRenderingMTL()
 
 void PreparePresentMTL(LudraDisplaySurfaceMTL* surface)
 {
-    if (surface->allowScreenshot && IsScreenshotQueued())
+    if (surface->allowScreenshot && LudraIsCaptureScreenshotRequested())
     {
         if (EnginePair(surface))
             LudraSetFBOMetal(surface->engineColorBuffer, surface->engineDepthBuffer);
         else
             LudraSetFBOMetal(surface->systemColorBuffer, surface->systemDepthBuffer);
-        UpdateCaptureScreenshot();
+        LudraCaptureScreenshot();
     }
     if (surface->targetColorTexture != nullptr)
     {

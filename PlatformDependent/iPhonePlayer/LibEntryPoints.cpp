@@ -9,6 +9,8 @@
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
@@ -181,6 +183,8 @@ void LudraInitApplicationGraphics()
 void LudraLoadApplication()
 {
     PlayerLoadFirstLevel();
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrameStats();
     MarkStartupPhase("first level");
 }
 
@@ -348,6 +352,21 @@ void LudraFinishRendering()
 {
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
+}
+
+bool LudraHasRenderingAPIExtension(const char* name)
+{
+    return name != nullptr && QueryExtension(name);
+}
+
+bool LudraIsCaptureScreenshotRequested()
+{
+    return IsScreenshotQueued();
+}
+
+void LudraCaptureScreenshot()
+{
+    UpdateCaptureScreenshot();
 }
 
 void LudraReportBackbufferChange(unsigned width, unsigned height)

@@ -84,6 +84,10 @@ void LudraSetCompositionString(const char* utf8);
 // Rendering interface.
 bool LudraIsRenderingAPISupported(int code);
 void LudraFinishRendering();
+bool LudraHasRenderingAPIExtension(const char* name);
+// A screenshot the scripts queued, and its capture from the bound framebuffer.
+bool LudraIsCaptureScreenshotRequested();
+void LudraCaptureScreenshot();
 // The engine's view of the back buffer (its colour surface's size).
 void LudraReportBackbufferChange(unsigned width, unsigned height);
 
