@@ -585,6 +585,12 @@ int RunKeyboard()
     Check(keyboard.toolbar().inEngineView && !keyboard.toolbar().hidden, "toolbar shown");
     Check(keyboard.toolbar().frame.y == top - 48 && keyboard.toolbar().frame.width == view.width, "toolbar placed");
     Check(keyboard.textField().frame.width == view.width - 154, "field width");
+    // A rotation the platform makes (auto-rotation) leaves the keyboard's
+    // views to it; only the engine's own turn hides and reshows them.
+    const int orientation = controller.interfaceOrientation();
+    controller.interfaceWillChangeOrientationTo(orientation);
+    Check(!keyboard.toolbar().hidden, "a platform rotation leaves the toolbar");
+    controller.interfaceDidChangeOrientationFrom(orientation);
     const CGRect area = keyboard.queryArea();
     Check(area.y == top - 48 && area.height == 162 + 48, "area covers keyboard and toolbar");
 

@@ -82,14 +82,12 @@ void LudraAppController::interfaceWillChangeOrientationTo(int orientation)
 {
     const int old = _curOrientation;
     _curOrientation = orientation;
-    KeyboardDelegate::StartReorientation();
     _ludraView->willRotateToOrientation(orientation, old);
 }
 
 void LudraAppController::interfaceDidChangeOrientationFrom(int)
 {
     _ludraView->didRotate();
-    KeyboardDelegate::FinishReorientation();
 }
 
 void LudraAppController::updateAppOrientation(int orientation)
@@ -105,12 +103,17 @@ void LudraAppController::orientInterface(int orientation)
         return;
     if (_ludraAppReady)
         LudraFinishRendering();
-    // The keyboard's reorientation steps arrive with the on-screen keyboard.
+    // The keyboard's views turn only when the engine turns the interface;
+    // the platform turns them itself when the device rotates. The host has
+    // no layer transactions: the steps between take effect together anyway,
+    // as nothing draws until the frame.
+    KeyboardDelegate::StartReorientation();
     const int old = _curOrientation;
     interfaceWillChangeOrientationTo(orientation);
     transitionToViewController(createRootViewControllerForOrientation(orientation));
     interfaceDidChangeOrientationFrom(old);
     UIApplication::Shared().statusBarOrientation = orientation;
+    KeyboardDelegate::FinishReorientation();
 }
 
 void LudraAppController::orientLudra(int orientation)
