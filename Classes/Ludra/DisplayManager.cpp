@@ -433,7 +433,7 @@ DisplayConnection* EnsureScreenInitialized(UIScreen* screen)
 
 bool LudraDisplayManager_DisplayAvailable(UIScreen* screen)
 {
-    return screen != nullptr;
+    return screen != nullptr && gDisplayManager != nullptr && gDisplayManager->display(screen) != nullptr;
 }
 
 void LudraDisplayManager_DisplaySystemResolution(UIScreen* screen, int* width, int* height)

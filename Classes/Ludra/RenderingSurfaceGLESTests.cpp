@@ -245,8 +245,12 @@ TEST_F(SurfacesFixture, OnePresentPresentsEveryScreen)
     DrawFrame(0, 0, 1);
     EXPECT_EQ(DisplayManager::Instance().display(external)->surface()->targetWidth, 16u);
 
+    // Only a screen with a connection is available to the engine.
+    EXPECT_TRUE(LudraDisplayManager_DisplayAvailable(external));
     UIScreen::DisconnectScreen(external);
     EXPECT_EQ(DisplayManager::Instance().displayCount(), 1);
+    EXPECT_FALSE(LudraDisplayManager_DisplayAvailable(external));
+    EXPECT_TRUE(LudraDisplayManager_DisplayAvailable(UIScreen::MainScreen()));
 }
 
 TEST_F(SurfacesFixture, ContextObjectRendersWithTheMainDisplaysContext)
