@@ -358,5 +358,9 @@ TEST_F(ClothTest, LateUpdatesBeforeBehavioursOfTheDefaultOrder)
     GetTimeManager().Update();
     GetLateBehaviourManager().Update();
     EXPECT_EQ(probe.seen, Vector3f(1, 2, 3));
+    // The frame's clothing step ends it, as the player loop does, so the
+    // renderer the late update queued is not left queued past its object.
+    Manager()->UpdateCloths();
+    Manager()->FinishUpdatingCloths();
 }
 }  // namespace
