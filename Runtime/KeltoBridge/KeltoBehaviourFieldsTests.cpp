@@ -469,6 +469,38 @@ void ReadFields(ScriptingObject* object, const Bytes& bytes, std::atomic<CachedS
     reader.End();
 }
 
+// The type tree a file would store for the object's fields under typeName.
+void DescribeFields(TypeTree& tree, ScriptingObject* object, const char* typeName)
+{
+    ProxyTransfer proxy(tree, 0);
+    proxy.BeginTransfer("Base", typeName, nullptr, 0);
+    TransferScriptingObject(proxy, object, scripting_object_get_class(object), nullptr);
+    proxy.EndTransfer();
+}
+
+// Reads bytes stored with the given tree into the object through the safe
+// reader, as a file of another version is read; false when the reader does
+// not take the stored type.
+bool SafeReadFields(const TypeTree& tree, const Bytes& bytes, ScriptingObject* object, const char* typeName)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    ConversionFunction converter = nullptr;
+    if (read.BeginTransfer("Base", typeName, &converter, true) == 0)
+    {
+        reader.End();
+        return false;
+    }
+    TransferScriptingObject(read, object, scripting_object_get_class(object), nullptr);
+    read.EndTransfer();
+    reader.End();
+    return true;
+}
+
 template <class T>
 std::vector<T> Words(const Bytes& bytes)
 {
@@ -841,12 +873,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     stored->both = 2;
     stored->zlast = 3;
     TypeTree tree;
-    {
-        ProxyTransfer proxy(tree, 0);
-        proxy.BeginTransfer("Base", "FieldStored", nullptr, 0);
-        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
-        proxy.EndTransfer();
-    }
+    DescribeFields(tree, stored, "FieldStored");
     const Bytes bytes = WriteFields(stored);
 
     auto* current = New<FieldTests::Current>();
@@ -855,17 +882,7 @@ TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
     current->list = Kelto::Array<int32_t>::New(5);
     current->added = 77;  // as its constructor would set it
     current->moved = 9;
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
-    reader.InitRead(cacher, 0, data.size());
-    ConversionFunction converter = nullptr;
-    ASSERT_NE(read.BeginTransfer("Base", "FieldCurrent", &converter, true), 0);
-    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
-    read.EndTransfer();
-    reader.End();
+    ASSERT_TRUE(SafeReadFields(tree, bytes, current, "FieldCurrent"));
 
     EXPECT_EQ(current->number, 200);        // "UInt8" into int
     EXPECT_EQ(current->signedNumber, -56);  // "SInt8" into int
@@ -891,29 +908,14 @@ TEST_F(ScriptFieldsTest, TheSafeReaderReadsTheHalfOfABoundsThatWasStored)
     stored->box->m_Center.y = 2;
     stored->box->m_Center.z = 3;
     TypeTree tree;
-    {
-        ProxyTransfer proxy(tree, 0);
-        proxy.BeginTransfer("Base", "FieldStoredBox", nullptr, 0);
-        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
-        proxy.EndTransfer();
-    }
+    DescribeFields(tree, stored, "FieldStoredBox");
     const Bytes bytes = WriteFields(stored);
 
     auto* current = New<FieldTests::CurrentBox>();
     current->box.m_Extents.x = 4;
     current->box.m_Extents.y = 5;
     current->box.m_Extents.z = 6;
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
-    reader.InitRead(cacher, 0, data.size());
-    ConversionFunction converter = nullptr;
-    ASSERT_NE(read.BeginTransfer("Base", "FieldCurrentBox", &converter, true), 0);
-    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
-    read.EndTransfer();
-    reader.End();
+    ASSERT_TRUE(SafeReadFields(tree, bytes, current, "FieldCurrentBox"));
     EXPECT_EQ(current->box.m_Center.y, 2.0f);
     EXPECT_EQ(current->box.m_Center.z, 3.0f);
     EXPECT_EQ(current->box.m_Extents.x, 4.0f);  // not stored: kept
@@ -1059,27 +1061,12 @@ TEST_F(ScriptFieldsTest, TheSafeReaderReadsCollectionsOfNestedObjectsElementByEl
     }
     a->after = 5;
     TypeTree tree;
-    {
-        ProxyTransfer proxy(tree, 0);
-        proxy.BeginTransfer("Base", "FieldHolder", nullptr, 0);
-        TransferScriptingObject(proxy, a, scripting_object_get_class(a), nullptr);
-        proxy.EndTransfer();
-    }
+    DescribeFields(tree, a, "FieldHolder");
     const Bytes bytes = WriteFields(a);
 
     auto* b = New<FieldTests::Holder>();
     b->points = Kelto::Array<FieldTests::Point*>::New(5);
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
-    reader.InitRead(cacher, 0, data.size());
-    ConversionFunction converter = nullptr;
-    ASSERT_NE(read.BeginTransfer("Base", "FieldHolder", &converter, true), 0);
-    TransferScriptingObject(read, b, scripting_object_get_class(b), nullptr);
-    read.EndTransfer();
-    reader.End();
+    ASSERT_TRUE(SafeReadFields(tree, bytes, b, "FieldHolder"));
     ASSERT_EQ(b->points->get_Length(), 3);
     EXPECT_EQ((*b->points)[2]->x, 12);
     EXPECT_EQ((*b->points)[1]->where.y, 1.0f);
@@ -1218,26 +1205,11 @@ TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
     FieldTests::Value(stored->offset).m_Top = 6;
     stored->after = 3;
     TypeTree tree;
-    {
-        ProxyTransfer proxy(tree, 0);
-        proxy.BeginTransfer("Base", "FieldOffsetOnly", nullptr, 0);
-        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
-        proxy.EndTransfer();
-    }
+    DescribeFields(tree, stored, "FieldOffsetOnly");
     const Bytes bytes = WriteFields(stored);
 
     auto* current = New<FieldTests::Styled>();
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
-    reader.InitRead(cacher, 0, data.size());
-    ConversionFunction converter = nullptr;
-    ASSERT_NE(read.BeginTransfer("Base", "FieldStyled", &converter, true), 0);
-    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
-    read.EndTransfer();
-    reader.End();
+    ASSERT_TRUE(SafeReadFields(tree, bytes, current, "FieldStyled"));
 
     ASSERT_NE(current->offset.Get(), nullptr);
     EXPECT_EQ(FieldTests::Value(current->offset).m_Top, 6);
