@@ -300,6 +300,10 @@ int NetworkManager::InitializeServer(int connections, uint16_t port)
 
 int NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password)
 {
+    // A connect goes to the host itself (or the proxy): a punch-through
+    // still attached would answer for a path nobody asked for.
+    if (m_UseNat)
+        SetUseNat(false);
     SystemAddress target;
     if (!m_Peer->IsActive() && !m_Peer->Startup(2, 0))
     {

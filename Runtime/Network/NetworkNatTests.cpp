@@ -144,3 +144,16 @@ TEST_F(NetworkNatTest, AnInternalConnectPingsTheServersAddressesAndJoinsTheOneTh
     EXPECT_FALSE(nowhere.IsNatConnectPending());
     EXPECT_TRUE(testlog::Contains("no internal address could be pinged"));
 }
+
+TEST_F(NetworkNatTest, AConnectSwitchesNatOff)
+{
+    NetworkManager& server = Server();
+    NetworkManager& client = NewManager();
+    // Nothing answers on the discard port: the facilitator stays silent.
+    client.SetFacilitatorAddress(SystemAddress(0x7f000001u, 9));
+    client.SetUseNat(true);
+    ASSERT_TRUE(client.GetUseNat());
+    ASSERT_EQ(client.Connect("127.0.0.1", server.GetPort(), ""), 0);
+    EXPECT_FALSE(client.GetUseNat());
+    EXPECT_TRUE(PumpUntil([&] { return client.IsClient() && client.GetPlayerID() == 1; }));
+}
