@@ -328,6 +328,7 @@ int NetworkManager::Connect(const std::string& host, uint16_t port, const std::s
         m_ServerAddress = target;
         if (!password.empty())
             m_ConnectPassword = password;
+        NetworkInfo(nullptr, "Running as client. No player ID set yet.");
         return 0;
     }
     if (!target.SetBinaryAddress(host.c_str()) ||
@@ -885,12 +886,12 @@ void NetworkManager::ProcessPacket(uint8_t id)
             return;
         }
         if (m_UseProxy)
-        {
             SendProxyClientConnect();
-            return;
+        else
+        {
+            m_ServerAddress = sender;
+            SendClientInitRequest(sender);
         }
-        m_ServerAddress = sender;
-        SendClientInitRequest(sender);
         NetworkInfo(nullptr, "Connected to %s\n", from.c_str());
         return;
     case TransportMessage::kConnectionAttemptFailed:

@@ -81,9 +81,13 @@ TEST_F(NetworkProxyTest, AClientJoinsThroughTheProxyAndEverythingGoesThroughIt)
 
     NetworkManager& client = NewManager();
     client.SetProxy(true, m_Proxy.GetAddress());
+    client.SetDebugLevel(1);
+    testlog::Clear();
     ASSERT_EQ(client.Connect("127.0.0.1", server.GetPort(), ""), 0);
+    EXPECT_TRUE(testlog::Contains("Running as client. No player ID set yet."));
     ASSERT_TRUE(Pump([&] { return client.IsClient() && client.GetPlayerID() == 1; }));
     EXPECT_EQ(client.GetServerAddress(), m_Proxy.GetAddress());
+    EXPECT_TRUE(testlog::Contains("Connected to " + m_Proxy.GetAddress().ToString()));
     ASSERT_EQ(server.GetPlayers().size(), 1u);
     EXPECT_TRUE(server.GetPlayers()[0].relayed);
     EXPECT_TRUE(testlog::Contains("Registering new proxied client " + server.GetPlayers()[0].address.ToString()));
