@@ -399,13 +399,20 @@ Matrix4x4f GetMatrix(const PropertySheet& sheet, const ShaderPassContext& contex
 TexEnv* GetTexEnv(const PropertySheet& sheet, const ShaderPassContext& context, FastPropertyName name,
                   TextureDimension wanted, PropertyLocation& location)
 {
-    if (name.IsBuiltinTexEnv())
+    if (!name.IsValid())
+    {
+        location = kUninitialized;
+        return &GetDefaultTexEnv(wanted);
+    }
+    // A built-in slot the device has nothing usable in gives way to a sheet's
+    // property of that name (a material may bind its own lightmap).
+    if (name.IsBuiltin())
     {
         location = kBuiltinProperty;
-        if (TexEnv* env = UsableBuiltin(name, wanted))
-            return env;
+        if (name.IsBuiltinTexEnv())
+            if (TexEnv* env = UsableBuiltin(name, wanted))
+                return env;
     }
-    else if (name.IsValid() && !name.IsBuiltin())
     {
         if (const TextureProperty* prop = FindTexture(sheet, name))
         {
@@ -436,7 +443,7 @@ TexEnv* GetTexEnv(const PropertySheet& sheet, const ShaderPassContext& context, 
                 return global->env;
             }
     }
-    location = name.IsValid() ? kDefaultValue : kUninitialized;
+    location = kDefaultValue;
     return &GetDefaultTexEnv(wanted);
 }
 

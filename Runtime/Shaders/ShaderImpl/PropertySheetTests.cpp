@@ -121,6 +121,19 @@ TEST_F(SheetTest, ADefaultNameWithoutTextureBindsTheDevicesWhiteSlot)
     builtin->InitFromTexture(nullptr, nullptr, -1, nullptr, -1);
 }
 
+TEST_F(SheetTest, AnEmptyBuiltinSlotGivesWayToTheSheetsPropertyOfThatName)
+{
+    const FastPropertyName lightmap("lightmap");
+    ASSERT_TRUE(lightmap.IsBuiltinTexEnv());
+    const ShaderPassContext& context = GetSharedPassContext();
+    EXPECT_EQ(shaderprops::GetTexEnv(*sheet, context, lightmap, kTexDim2D, location), &GetDefaultTexEnv(kTexDim2D));
+    EXPECT_EQ(location, shaderprops::kDefaultValue);
+    sheet->SetTexture(lightmap, Make2D(4, 4));
+    EXPECT_EQ(shaderprops::GetTexEnv(*sheet, context, lightmap, kTexDim2D, location),
+              sheet->GetTexEnvsMap().at(lightmap).env);
+    EXPECT_EQ(location, shaderprops::kLocalProperty);
+}
+
 TEST_F(SheetTest, AVolumeTextureInA2DPropertyIsKeptWithAnError)
 {
     gGraphicsCaps.has3DTexture = true;
