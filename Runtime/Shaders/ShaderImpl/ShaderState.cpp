@@ -63,6 +63,10 @@ bool StencilOpVals::IsDefault() const
 uint32_t ComputeStateBlockValuesHash(const std::vector<int>& names, const PropertySheet& sheet,
                                      const ShaderPassContext& context)
 {
+    // Key 0 is the record the conversion built: a state no property feeds
+    // keeps that one record for every material.
+    if (names.empty())
+        return 0;
     std::vector<float> values;
     values.reserve(names.size());
     for (int id : names)

@@ -93,6 +93,21 @@ TEST_F(StateTest, ChangedValuesAddARecordAndChangingBackReusesIt)
     EXPECT_EQ(shaderList.size(), 1u);
 }
 
+TEST_F(StateTest, AStateNoPropertyFeedsKeepsTheRecordOfKeyZero)
+{
+    ShaderState state;
+    Build(state, 0);
+    const ShaderPassContext& context = GetSharedPassContext();
+    const uint32_t key = ComputeStateBlockValuesHash({}, *sheet, context);
+    EXPECT_EQ(key, 0u);
+    Build(state, key);
+    EXPECT_EQ(state.GetDeviceStates().size(), 1u);
+
+    const std::vector<int> names = {FastPropertyName("_Src").index};
+    sheet->SetFloat(FastPropertyName("_Src"), 2.0f);
+    EXPECT_EQ(ComputeStateBlockValuesHash(names, *sheet, context), ComputeStateBlockValuesHash(names, *sheet, context));
+}
+
 TEST_F(StateTest, BothFacesStencilGoesToTheFrontFacesWithBackCulling)
 {
     ShaderState state;
