@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSettings.h"
@@ -101,6 +102,20 @@ TEST_F(TextureSettingsTest, EffectiveAnisotropy)
         s.m_Aniso = c.aniso;
         EXPECT_EQ(s.GetEffectiveAniso(), c.expected) << c.minimum << " " << c.filter << " " << c.aniso;
     }
+}
+
+TEST_F(TextureSettingsTest, ApplyHandsTheEffectiveLevelToTheCurrentDevice)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    TextureSettings::SetAnisoLimits(2, 4);
+    TextureSettings s;
+    s.m_FilterMode = kTexFilterTrilinear;
+    s.m_WrapMode = kTexWrapClamp;
+    s.m_Aniso = 8;
+    s.Apply(7, 2, true, 1);
+    ASSERT_EQ(device->CountCalls("SetTextureParams"), 1u);
+    EXPECT_EQ(device->GetCalls().back().detail, "7 2 2 1 4 1 1");
+    DestroyRealGfxDevice();
 }
 
 TEST_F(TextureSettingsTest, LimitsOutsideTheRangeAreReportedAndKept)

@@ -37,6 +37,11 @@ void TextureSettings::Apply(GfxDevice& device, uint32_t texture, int dimension, 
                             GetEffectiveAniso(), hasMipMap, colorSpace);
 }
 
+void TextureSettings::Apply(uint32_t texture, int dimension, bool hasMipMap, int colorSpace) const
+{
+    Apply(GetGfxDevice(), texture, dimension, hasMipMap, colorSpace);
+}
+
 void TextureSettings::SetAnisoLimits(int minimum, int maximum)
 {
     if (minimum < 1)

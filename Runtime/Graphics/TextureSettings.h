@@ -35,6 +35,8 @@ struct TextureSettings
     int GetEffectiveAniso() const;
     // Hands the sampler state of one device texture to the device.
     void Apply(GfxDevice& device, uint32_t texture, int dimension, bool hasMipMap, int colorSpace) const;
+    // The same on the current device.
+    void Apply(uint32_t texture, int dimension, bool hasMipMap, int colorSpace) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
