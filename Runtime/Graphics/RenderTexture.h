@@ -27,7 +27,9 @@ public:
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return m_MipMap; }
-    int CountMipmaps() const;
+    int CountMipmaps() const override;
+    // Its pixels live on the device only.
+    bool ExtractImage(ImageReference&, int) const override { return false; }
     void ApplySettings() override;
 
     template <class TransferFunction>

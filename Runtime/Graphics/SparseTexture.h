@@ -24,10 +24,11 @@ public:
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return m_MipCount > 1; }
-    int CountMipmaps() const { return m_MipCount; }
+    int CountMipmaps() const override { return m_MipCount; }
     void UnloadFromGfxDevice(bool) override { DeleteDeviceTexture(); }
     void UploadToGfxDevice() override {}
-    bool ExtractImage() const { return false; }
+    // Its pixels live on the device only.
+    bool ExtractImage(ImageReference&, int) const override { return false; }
 
     // A back end that commits tiles sets the created flag after making the storage.
     void SetCreated(bool created) { m_Created = created; }

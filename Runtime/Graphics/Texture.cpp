@@ -21,7 +21,7 @@ Texture::ActiveColorSpaceSource gActiveColorSpace = nullptr;
 
 Texture::ProceduralReload gProceduralReload = nullptr;
 
-void EachTexture(void (*action)(Texture&, const bool*), const bool* flags)
+void EachTexture(void (*action)(Texture&, const bool*), const bool* flags, bool withProcedural = false)
 {
     std::vector<int32_t> ids;
     Object::FindAllDerivedObjects(ClassID_Texture, &ids, true);
@@ -29,7 +29,7 @@ void EachTexture(void (*action)(Texture&, const bool*), const bool* flags)
     {
         Object* object = Object::IDToPointer(id);
         // Procedural textures reload through their materials.
-        if (object == nullptr || object->GetClassID() == 186)
+        if (object == nullptr || (!withProcedural && object->GetClassID() == 186))
             continue;
         action(static_cast<Texture&>(*object), flags);
     }
@@ -122,7 +122,8 @@ void Texture::SetAnisoLimit(int mode, bool force)
         TextureSettings::SetAnisoLimits(9, 16);
     else
         TextureSettings::SetAnisoLimits(1, 16);
-    EachTexture([](Texture& t, const bool*) { t.ApplySettings(); }, nullptr);
+    // Procedural textures sample with the same limits.
+    EachTexture([](Texture& t, const bool*) { t.ApplySettings(); }, nullptr, true);
 }
 
 void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTexEnvUsers)

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/TextureSettings.h"
 
+class ImageReference;
 class Texture;
 
 // A shader texture slot as a texture sees it; the shader properties' slot
@@ -45,6 +46,11 @@ public:
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
     virtual bool HasMipMap() const { return m_MipMap; }
+    virtual int CountMipmaps() const = 0;
+    virtual bool IsNPOTAllowed() const { return false; }
+    // Copies image (a face or slice where the texture has several) into the
+    // destination at its size; false when there are no pixels to copy.
+    virtual bool ExtractImage(ImageReference& destination, int image) const = 0;
     // The device texture's size; the data's size where the two never differ.
     virtual int GetGLWidth() const { return GetDataWidth(); }
     virtual int GetGLHeight() const { return GetDataHeight(); }

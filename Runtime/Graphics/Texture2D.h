@@ -42,7 +42,7 @@ public:
     TextureID GetUnscaledTextureID() const override;
     void UnloadFromGfxDevice(bool force) override;
     void UploadToGfxDevice() override;
-    bool IsNPOTAllowed() const;
+    bool IsNPOTAllowed() const override;
 
     virtual void UploadTexture(bool forceNew);
     void UpdateImageData();
@@ -62,7 +62,7 @@ public:
     int GetDataHeight() const override { return m_DataHeight; }
     int GetGLWidth() const override { return m_GLWidth; }
     int GetGLHeight() const override { return m_GLHeight; }
-    int CountMipmaps() const;
+    int CountMipmaps() const override;
     int CountDataMipmaps() const;
     int GetImageCount() const;
     int GetDataFormat() const;
@@ -87,7 +87,7 @@ public:
     bool GetWriteImageReference(ImageReference& out, int image, int mip);
     // Level 0 of an image in the (unshared) store, any format; null without one.
     uint8_t* GetWritableImageData(int image);
-    bool ExtractImage(ImageReference& destination, int image) const;
+    bool ExtractImage(ImageReference& destination, int image) const override;
     void SetPixel(int image, int x, int y, const ColorRGBAf& color);
     ColorRGBAf GetPixelBilinear(int image, float u, float v) const;
     bool SetPixels(int x, int y, int width, int height, int pixelCount, const ColorRGBAf* colors, int mip, int image);

@@ -87,6 +87,21 @@ TEST_F(UploadTest, MasterLimitAndDeviceMaximumPickTheLevels)
     }
 }
 
+TEST_F(UploadTest, ANewMasterLimitReloadsTexturesOnlyWhenAsked)
+{
+    Texture2D* t = Make(64, 64, kTexFormatRGBA32, true);
+    t->UploadTexture(false);
+    device->ClearLog();
+    Texture::SetMasterTextureLimit(0, true);
+    Texture::SetMasterTextureLimit(1, false);
+    EXPECT_EQ(device->CountCalls("UploadTexture2D"), 0u);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
+    Texture::SetMasterTextureLimit(2, true);
+    EXPECT_EQ(device->CountCalls("UploadTexture2D"), 1u);
+    ASSERT_NE(device->FindTexture(t->GetTextureID()), nullptr);
+    EXPECT_EQ(device->FindTexture(t->GetTextureID())->width, 16);
+}
+
 TEST_F(UploadTest, SameSamplerSettingTwiceCallsTheDeviceOnce)
 {
     Texture2D* t = Make(4, 4, kTexFormatRGBA32, false);

@@ -144,7 +144,7 @@ bool Texture3D::InitTexture(int width, int height, int depth, int format, bool m
     return true;
 }
 
-bool Texture3D::ExtractImage(ImageReference& destination) const
+bool Texture3D::ExtractImage(ImageReference& destination, int) const
 {
     if (m_Data == nullptr)
         return false;

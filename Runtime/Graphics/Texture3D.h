@@ -36,8 +36,9 @@ public:
     // Sides powers of two up to 1024, a plain format (1 to 9); the buffer is
     // filled with 205. False (with the reason logged) otherwise.
     bool InitTexture(int width, int height, int depth, int format, bool mipMaps);
-    bool ExtractImage(ImageReference& destination) const;
-    int CountMipmaps() const;
+    // Slice 0, scaled to the destination.
+    bool ExtractImage(ImageReference& destination, int image) const override;
+    int CountMipmaps() const override;
     void UpdateImageData(bool rebuildMips);
     void RebuildMipMap();
     // False without volume-texture support.

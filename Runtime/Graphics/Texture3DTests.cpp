@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/SparseTexture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Tests/GraphicsTestSupport.h"
@@ -23,6 +24,20 @@ TEST_F(VolumeTest, AMipMappedVolumeHoldsEveryLevelAndSlack)
     const uint8_t* data = volume->GetData();
     for (uint32_t i = 0; i < 18724u + 4u; ++i)
         ASSERT_EQ(data[i], 205) << i;
+}
+
+TEST_F(VolumeTest, TheTextureBaseAnswersForEachKind)
+{
+    Texture3D* volume = Make<Texture3D>();
+    ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBA32, true));
+    SparseTexture* sparse = Make<SparseTexture>();
+    const Texture& base = *volume;
+    EXPECT_EQ(base.CountMipmaps(), 3);
+    EXPECT_FALSE(base.IsNPOTAllowed());
+    Image out(2, 2, kTexFormatRGBA32, kMemTempAlloc);
+    EXPECT_TRUE(base.ExtractImage(out, 0));
+    EXPECT_EQ(out.GetImageData()[0], 205);
+    EXPECT_FALSE(static_cast<const Texture&>(*sparse).ExtractImage(out, 0));
 }
 
 TEST_F(VolumeTest, RefusedSizesAndFormats)

@@ -236,6 +236,20 @@ TEST_F(ProceduralTest, ATextureWithoutBakedPixelsShowsTheRedPlaceholder)
     EXPECT_EQ(t->GetUploadState(), ProceduralTexture::kUploadedPlaceholder);
 }
 
+TEST_F(ProceduralTest, TheAnisotropicModeReachesProceduralTextures)
+{
+    ProceduralTexture* t = Texture(21);
+    device->ClearLog();
+    Texture::SetAnisoLimit(2);
+    Texture::SetAnisoLimit(1);
+    const std::string prefix = std::to_string(t->GetTextureID()) + " 2 1 0 ";
+    std::vector<std::string> levels;
+    for (const RecordedCall& call : device->GetCalls())
+        if (call.name == "SetTextureParams" && call.detail.rfind(prefix, 0) == 0)
+            levels.push_back(call.detail.substr(prefix.size(), call.detail.find(' ', prefix.size()) - prefix.size()));
+    EXPECT_EQ(levels, (std::vector<std::string>{"9", "1"}));
+}
+
 TEST_F(ProceduralTest, AGeneratedUploadKeepsTheDeviceTextureUntilItsSizeChanges)
 {
     ProceduralTexture* t = Texture(21);

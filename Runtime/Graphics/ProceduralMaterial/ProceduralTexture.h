@@ -63,7 +63,7 @@ public:
     int GetDataWidth() const override { return m_TextureParameters.width; }
     int GetDataHeight() const override { return m_TextureParameters.height; }
     bool HasMipMap() const override { return m_TextureParameters.mipLevels != 1; }
-    int CountMipmaps() const { return m_TextureParameters.mipLevels; }
+    int CountMipmaps() const override { return m_TextureParameters.mipLevels; }
     void UnloadFromGfxDevice(bool force) override;
     void UploadToGfxDevice() override;
 
@@ -126,7 +126,7 @@ public:
     void Invalidate();
     // Level 0 of a raw output of a readable material; the rectangle is not used.
     bool GetPixels32(int x, int y, int width, int height, ColorRGBA32* out) const;
-    bool ExtractImage(ImageReference& destination, int mip) const;
+    bool ExtractImage(ImageReference& destination, int image) const override;
 
 private:
     int UploadColorSpace() const;
