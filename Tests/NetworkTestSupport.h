@@ -22,6 +22,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -90,6 +91,7 @@ public:
         RegisterClass_NetworkView();
         RegisterClass_MasterServerInterface();
         RegisterClass_TimeManager();
+        RegisterClass_InputManager();
         RegisterClass_DelayedCallManager();
         RegisterKeltoBridgeClasses();
         RegisterInitializeClassCallback(NetworkListener::kClassID, &NetworkListener::RegisterClass,

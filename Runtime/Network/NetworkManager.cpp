@@ -382,10 +382,14 @@ void NetworkManager::NetworkOnApplicationQuit()
     m_MinimumAllocatableViewIDs = 100;
     SetUseNat(false);
     m_FacilitatorAddress = SystemAddress(0, 50005);
-    m_MaxConnections = 0;
+    m_ConnectionTesterAddress = SystemAddress(0, 10737);
     m_ConnectionTester.reset();
+    m_MaxConnections = 0;
     m_TestStatus = -1;
     m_PingThread.WaitForExit(false);
+    m_ProxyAddress = SystemAddress(0, 10746);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 // --- The frame ---

@@ -211,9 +211,12 @@ public:
     static void SetInstantiateNotifier(InstantiateNotifier notifier);
 
     // Connection test (not script-facing): a test of the given kind against
-    // the tester service (port 10737 by default); each frame updates the
-    // test status (-1 until a result).
+    // the tester service (the set address, 0 port 10737 until one is set);
+    // each frame updates the test status (-1 until a result).
     void StartConnectionTest(const SystemAddress& tester, int testKind);
+    void StartConnectionTest(int testKind) { StartConnectionTest(m_ConnectionTesterAddress, testKind); }
+    const SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    void SetConnectionTesterAddress(const SystemAddress& address) { m_ConnectionTesterAddress = address; }
     // The proxy relay (not script-facing): its address (port 10746 by
     // default) and whether this peer uses it; the relay port it reported.
     // With the proxy on, a server connects to it and asks for relaying; a
@@ -255,6 +258,8 @@ public:
     bool ConnectInternally(const std::vector<std::string>& addresses, uint16_t port, const std::string& password);
     bool IsNatConnectPending() const { return m_NatConnectPending; }
     bool GetUseProxy() const { return m_UseProxy; }
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     uint16_t GetRelayPort() const { return m_RelayPort; }
     int GetTestStatus() const { return m_TestStatus; }
 
@@ -356,6 +361,7 @@ private:
     RealTimeSource m_RealTime = nullptr;
     std::vector<RPCMsg> m_RPCBuffer;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    SystemAddress m_ConnectionTesterAddress = SystemAddress(0, 10737);
     int m_TestStatus = -1;
     bool m_UseNat = false;
     SystemAddress m_FacilitatorAddress = SystemAddress(0, 50005);

@@ -368,3 +368,27 @@ TEST_F(NetworkManagerTest, GroupTestsNeedAnEntryAndTakeTheGroupModulo256)
     EXPECT_FALSE(server.MaySendToPlayer(SystemAddress(0x7f000001, 1), 0));
     (void)client;
 }
+
+TEST_F(NetworkManagerTest, QuittingPutsTheServiceSettingsBackToTheirDefaults)
+{
+    NetworkManager& manager = NewManager();
+    EXPECT_EQ(manager.GetConnectionTesterAddress(), SystemAddress(0, 10737));
+    const SystemAddress elsewhere(0x7f000001, 7000);
+    manager.SetProxy(true, elsewhere, "relay");
+    manager.SetFacilitatorAddress(elsewhere);
+    manager.SetConnectionTesterAddress(elsewhere);
+    auto* input = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(ManagerContext::kInputManager, input);
+    // Only a quit the player goes through with resets anything.
+    manager.NetworkOnApplicationQuit();
+    EXPECT_TRUE(manager.GetUseProxy());
+    input->SetShouldQuit(true);
+    manager.NetworkOnApplicationQuit();
+    SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+    DestroySingleObject(input);
+    EXPECT_FALSE(manager.GetUseProxy());
+    EXPECT_EQ(manager.GetProxyAddress(), SystemAddress(0, 10746));
+    EXPECT_TRUE(manager.GetProxyPassword().empty());
+    EXPECT_EQ(manager.GetFacilitatorAddress(), SystemAddress(0, 50005));
+    EXPECT_EQ(manager.GetConnectionTesterAddress(), SystemAddress(0, 10737));
+}
