@@ -96,7 +96,10 @@ public:
         // Caches of the whole hierarchy must be settled when an awake runs.
         if (GetGameObjectPtr() != nullptr)
             Events().push_back({GetInstanceID(), "active", GetGameObject().IsActive() ? 1 : 0});
+        if (awakeHook != nullptr)
+            awakeHook(this);
     }
+    static inline void (*awakeHook)(Object* awoken) = nullptr;
     void Deactivate(DeactivateOperation operation) override
     {
         Events().push_back({GetInstanceID(), "deactivate", operation});

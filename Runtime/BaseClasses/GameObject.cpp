@@ -11,6 +11,7 @@ namespace Ludra
 namespace
 {
 GameObjectManager* gGameObjectManager = nullptr;
+ActivationAwakeFunction gActivationAwake = nullptr;
 
 bool IsTransformClass(int32_t classID)
 {
@@ -234,8 +235,23 @@ void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
     // cache is up to date.
     dynamic_array<Component*> queue(kMemTempAlloc);
     ActivateAwakeRecursivelyInternal(operation, queue);
+    if (queue.empty())
+        return;
+    if (gActivationAwake != nullptr)
+    {
+        gActivationAwake(queue.data(), queue.size());
+        return;
+    }
+    // An earlier awake may destroy a later component: each is looked up again.
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    ids.reserve(queue.size());
     for (Component* component : queue)
-        component->AwakeFromLoad(kActivateAwakeFromLoad);
+        ids.push_back(component->GetInstanceID());
+    for (int32_t id : ids)
+    {
+        if (Object* component = Object::IDToPointer(id))
+            component->AwakeFromLoad(kActivateAwakeFromLoad);
+    }
 }
 
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<Component*>& queue)
@@ -657,6 +673,11 @@ void GameObject::EnsureUniqueTransformInternal(bool preferPlainTransform, bool a
     }
     if (kept != 0)
         std::swap(m_Component[kept], m_Component[0]);
+}
+
+void SetActivationAwakeFunction(ActivationAwakeFunction function)
+{
+    gActivationAwake = function;
 }
 
 // --- Component ---

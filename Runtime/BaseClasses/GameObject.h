@@ -218,6 +218,13 @@ void DestroyGameObjectManager();
 
 // Delivers a message to one object when its class handles it.
 void SendMessageDirect(Object& target, const MessageIdentifier& message, MessageData& data);
+
+// Awakes the components an activation collected, with the activation's awake
+// mode. The persistent layer installs its awake queue, so an activation
+// awakes in the order loading and copying do (by class, script behaviours
+// last by execution order). Until then they awake in the order collected.
+using ActivationAwakeFunction = void (*)(Component* const* components, size_t count);
+void SetActivationAwakeFunction(ActivationAwakeFunction function);
 }  // namespace Ludra
 
 using Ludra::Component;

@@ -289,3 +289,80 @@ TEST_F(CloneTest, AnObjectOutsideAGameObjectIsCopiedAlone)
 
     EXPECT_EQ(CloneObjectImpl(nullptr, table), nullptr);
 }
+
+namespace
+{
+// Registered as the animator, whose class the awake queue takes after the
+// other components; records its awakes like the recording component.
+class RecordingAnimator : public StandInBehaviourBase
+{
+public:
+    static constexpr int32_t kClassID = ClassID_Animator;
+    static void RegisterClass()
+    {
+        Object::RegisterClass(kClassID, ClassID_Behaviour, "Animator", static_cast<int32_t>(sizeof(RecordingAnimator)),
+                              &ProduceObject<RecordingAnimator>, false, false);
+    }
+    RecordingAnimator(MemLabelId label, ObjectCreationMode mode) : StandInBehaviourBase(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override
+    {
+        Events().push_back({GetInstanceID(), "awake", mode});
+        StandInBehaviourBase::AwakeFromLoad(mode);
+    }
+};
+
+const bool gRecordingAnimatorRegistered = [] {
+    RegisterInitializeClassCallback(RecordingAnimator::kClassID, &RecordingAnimator::RegisterClass, nullptr, nullptr,
+                                    nullptr);
+    return true;
+}();
+
+Component* gDoomed = nullptr;
+
+void DestroyTheDoomedOne(Object* awoken)
+{
+    Component* doomed = gDoomed;
+    if (doomed == nullptr || awoken == doomed)
+        return;
+    gDoomed = nullptr;
+    GameObject& owner = doomed->GetGameObject();
+    owner.RemoveComponentAtIndex(owner.GetComponentIndex(doomed));
+    DestroySingleObject(doomed);
+}
+}  // namespace
+
+// An activation awakes its hierarchy in the awake queue's order, as loading
+// and copying do, not in the order of the walk: the parent's plain component
+// before the child's animator. A component destroyed by an earlier awake is
+// skipped.
+TEST(ActivationAwake, FollowsTheQueuesOrderAndSkipsTheDestroyed)
+{
+    GameObject* parent = MakeGameObject(false);
+    GameObject* child = MakeGameObject(true);
+    child->QueryComponentTransform()->SetParent(parent->QueryComponentTransform());
+    Component* animator = Make<RecordingAnimator>();
+    GameObject::AddComponentInternal(*child, *animator);
+    Component* plain = Make<RecordingComponent>();
+    GameObject::AddComponentInternal(*parent, *plain);
+    gDoomed = Make<RecordingComponent>();
+    GameObject::AddComponentInternal(*parent, *gDoomed);
+    const int32_t doomedID = gDoomed->GetInstanceID();
+
+    Events().clear();
+    RecordingComponent::awakeHook = &DestroyTheDoomedOne;
+    parent->SetSelfActive(true);
+    RecordingComponent::awakeHook = nullptr;
+
+    std::vector<int32_t> awoken;
+    for (const Event& event : Events())
+    {
+        if (event.what == "awake")
+        {
+            EXPECT_EQ(event.value, kActivateAwakeFromLoad);
+            awoken.push_back(event.instanceID);
+        }
+    }
+    EXPECT_EQ(awoken, (std::vector<int32_t>{plain->GetInstanceID(), animator->GetInstanceID()}));
+    EXPECT_EQ(Object::IDToPointer(doomedID), nullptr);
+}

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
 namespace
 {
 std::atomic<ScriptExecutionOrderFunction> gScriptExecutionOrder{nullptr};
@@ -22,6 +25,29 @@ int32_t ExecutionOrder(const AwakeFromLoadQueue::Item& item)
     ScriptExecutionOrderFunction function = gScriptExecutionOrder.load(std::memory_order_acquire);
     return function != nullptr ? function(*object) : 0;
 }
+
+// A game object's activation awakes its hierarchy's components in this
+// queue's order.
+void AwakeActivatedComponents(Component* const* components, size_t count)
+{
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    queue.Reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        queue.Add(*components[i]);
+    queue.AwakeFromLoad(kActivateAwakeFromLoad, false);
+}
+
+void InstallActivationAwake()
+{
+    Ludra::SetActivationAwakeFunction(&AwakeActivatedComponents);
+}
+
+void RemoveActivationAwake()
+{
+    Ludra::SetActivationAwakeFunction(nullptr);
+}
+
+RegisterRuntimeInitializeAndCleanup gActivationAwakeRegistration(&InstallActivationAwake, &RemoveActivationAwake, 0);
 }  // namespace
 
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
