@@ -263,6 +263,7 @@ void LudraAppController::ApplicationWillTerminate()
 {
     Say("-> applicationWillTerminate()");
     LudraCleanup();
+    SensorsCleanup();
 }
 
 // Each is posted for the shell's observers and handed to the engine.
@@ -365,6 +366,7 @@ void LudraInitTrampoline()
     std::fputs("\n", stdout);
     if (ftell(stdout) < 0)
         LudraSetLogEntryHandler(&LogToNSLogHandler);
+    LudraInitJoysticks();
 }
 
 int LudraApplicationMain(int argc, const char** argv, ApplicationHost& host, LudraAppController& controller,

@@ -167,9 +167,16 @@ void AppController_SendLudraViewControllerNotification(const char* name);
 
 // One frame: input, display preparation, a player-loop pass, teardown.
 void LudraRepaint();
-// The host's keys, text and accelerometer samples go to the engine, and the
-// controllers are read at the end of every input step.
+// The host's keys and text go to the engine, and the controllers are read
+// at the end of every input step.
 void LudraInstallInputHandlers();
+// The motion sensors from graphics start-up to termination: accelerometer
+// samples as they come, the gyroscope and device motion once a frame.
+void LudraCoreMotionStart();
+void LudraUpdateGyroData();
+void SensorsCleanup();
+// Looks the controller framework up once, at launch.
+void LudraInitJoysticks();
 // The connected controllers into joystick axes and buttons 1 to 11.
 void LudraUpdateJoystickData();
 // The shell's callbacks for the engine.

@@ -1,7 +1,6 @@
-// The shell's input: the engine view's touches, the host's keys, text and
-// accelerometer samples, and the controllers' state each frame, handed to
-// the engine's entry points.
-#include <cstdio>
+// The shell's input: the engine view's touches and the host's keys and
+// text, handed to the engine's entry points (the sensors and controllers
+// are LudraAppControllerSensors.cpp's).
 #include <vector>
 
 #include "Classes/LudraAppController.h"
@@ -10,8 +9,6 @@
 #include "Platform/Native/UIKit/Touches.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/Input/TouchInput.h"
-
-bool gCompensateSensors = true;
 
 namespace
 {
@@ -83,32 +80,6 @@ void CompositionFromHost(const char* utf8, int)
     LudraSetCompositionString(utf8);
 }
 
-void AccelerationFromHost(float x, float y, float z, double time)
-{
-    Vector3f a(x, y, z);
-    if (gCompensateSensors)
-        a = iphone::CompensateSensorVector(a, LudraCurrentOrientation());
-    LudraDidAccelerate(a.x, a.y, a.z, time);
-}
-
-// Both the key of the joystick's own button and the key of that button on
-// any joystick.
-void SetJoystickButtonState(int joystick, int button, bool pressed)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, "joystick %d button %d", joystick, button);
-    LudraSetKeyState(LudraStringToKey(name), pressed);
-    std::snprintf(name, sizeof name, "joystick button %d", button);
-    LudraSetKeyState(LudraStringToKey(name), pressed);
-}
-
-void SetButton(int joystick, int number, float value)
-{
-    SetJoystickButtonState(joystick, number, value > 0.5f);
-    // The axis of the same number holds the value truncated: 1 only when
-    // fully pressed.
-    LudraSetJoystickPosition(joystick, number, float(int(value)));
-}
 }  // namespace
 
 void LudraView::TouchesBegan(const std::vector<UITouch*>& touches, const UIEvent& event)
@@ -131,56 +102,12 @@ void LudraView::TouchesCancelled(const std::vector<UITouch*>& touches, const UIE
     SendTouches(&LudraSendTouchesCancelled, touches, event);
 }
 
-void LudraUpdateJoystickData()
-{
-    std::vector<GameControllerState>& controllers = GameControllers();
-    for (size_t i = 0; i < controllers.size(); ++i)
-    {
-        GameControllerState& c = controllers[i];
-        const int j = int(i) + 1;
-        if (c.extended)
-        {
-            LudraSetJoystickPosition(j, 0, c.leftX);
-            LudraSetJoystickPosition(j, 1, -c.leftY);
-            LudraSetJoystickPosition(j, 2, c.rightX);
-            LudraSetJoystickPosition(j, 3, -c.rightY);
-        }
-        else
-        {
-            LudraSetJoystickPosition(j, 0, c.dpadX);
-            LudraSetJoystickPosition(j, 1, -c.dpadY);
-        }
-        SetButton(j, 4, c.dpadUp);
-        SetButton(j, 5, c.dpadRight);
-        SetButton(j, 6, c.dpadDown);
-        SetButton(j, 7, c.dpadLeft);
-        SetButton(j, 14, c.a);
-        SetButton(j, 13, c.b);
-        SetButton(j, 12, c.y);
-        SetButton(j, 15, c.x);
-        SetButton(j, 8, c.leftShoulder);
-        SetButton(j, 9, c.rightShoulder);
-        if (c.extended)
-        {
-            SetButton(j, 10, c.leftTrigger);
-            SetButton(j, 11, c.rightTrigger);
-        }
-        // Pause shows as button 0 for one frame; only the first four
-        // controllers have a pause flag.
-        const bool paused = i < 4 && c.pausePressed;
-        if (i < 4)
-            c.pausePressed = false;
-        SetJoystickButtonState(j, 0, paused);
-    }
-}
-
 void LudraInstallInputHandlers()
 {
     HostInputHandler handler;
     handler.key = &KeyFromHost;
     handler.text = &TextFromHost;
     handler.composition = &CompositionFromHost;
-    handler.acceleration = &AccelerationFromHost;
     SetHostInputHandler(handler);
     SetJoystickUpdate(&LudraUpdateJoystickData);
     LudraInstallKeyboardService();

@@ -275,6 +275,8 @@ void LudraInstallShellCallbacksForController()
     callbacks.framerateChange = &LudraFramerateChangeCallback;
     callbacks.initMainScreenRendering = &LudraInitMainScreenRenderingCallback;
     callbacks.selectedRenderingInterface = &LudraGetSelectedGLESVersion;
+    callbacks.coreMotionStart = &LudraCoreMotionStart;
+    callbacks.updateGyroData = &LudraUpdateGyroData;
     LudraInstallShellCallbacks(callbacks);
     LudraInstallInputHandlers();
     LudraInstallDisplayQueries();

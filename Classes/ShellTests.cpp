@@ -10,6 +10,7 @@
 #include <fstream>
 #include <source_location>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/Ludra/DisplayManager.h"
@@ -22,6 +23,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/Motion.h"
 #include "Platform/Native/UIKit/Touches.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -491,6 +493,8 @@ int RunInput()
 {
     ShellProcess& process = *new ShellProcess();
     Check(process.Prepare(), "prepare");
+    // The launch's trampoline step.
+    LudraInitJoysticks();
     RecordingController& controller = *new RecordingController();
     process.Start(controller);
     InputManager* input = GetInputManagerPtr();
@@ -538,26 +542,129 @@ int RunInput()
     host.text("a\xFF");
     Check(input->inputString == "a\xEF\xBF\xBD", "malformed text replaced");
 
-    // Controllers: stick y upward becomes a negative axis 1, pause is
-    // button 0 for one frame, only for the first four controllers.
+    // Controllers: stick y upward becomes a negative axis 1, a pause press
+    // is button 0 for one frame, only for the first four controllers (their
+    // pause handler is installed at the first frame that sees them).
     GameControllers().assign(1, GameControllerState());
     GameControllers()[0].leftY = 0.5f;
     GameControllers()[0].a = 1;
-    GameControllers()[0].pausePressed = true;
     frame();
     Check(input->GetJoystickPosition(1, 1) == -0.5f, "axis 1 negated");
     Check(input->GetKey(StringToKey("joystick 1 button 14")), "A on joystick 1");
     Check(input->GetKey(StringToKey("joystick button 14")), "A on any joystick");
+    Check(!input->GetKey(StringToKey("joystick 1 button 0")), "no pause yet");
+    PressControllerPause(0);
+    frame();
     Check(input->GetKey(StringToKey("joystick 1 button 0")), "pause as button 0");
     frame();
     Check(!input->GetKey(StringToKey("joystick 1 button 0")), "pause for one frame");
+    PressControllerPause(0);
+    PressControllerPause(0);
+    frame();
+    Check(!input->GetKey(StringToKey("joystick 1 button 0")), "two presses in a frame toggle back");
     GameControllers().assign(5, GameControllerState());
-    GameControllers()[4].pausePressed = true;
+    frame();
+    PressControllerPause(4);
     frame();
     Check(!input->GetKey(StringToKey("joystick 5 button 0")), "no pause beyond four");
-    Check(GameControllers()[4].pausePressed, "fifth flag untouched");
     GameControllers().clear();
     process.host.Terminate();
+    return FinishChild();
+}
+
+// --- Motion sensors ---
+
+bool WaitForAccelerations(int count)
+{
+    for (int i = 0; i < 5000 && iphone::GetAccelerationCount() != count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return iphone::GetAccelerationCount() == count;
+}
+
+bool Near(const Vector3f& a, const Vector3f& b)
+{
+    return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+}
+
+int RunSensors(bool gyroscope)
+{
+    ShellProcess& process = *new ShellProcess();
+    Check(process.Prepare(), "prepare");
+    gEnableGyroscope = gyroscope;
+    // Without the controller framework no controller is ever reported.
+    SetGameControllerFrameworkPresent(false);
+    LudraInitJoysticks();
+    // The sensors start after graphics and before input.
+    static bool startedBeforeInput = false;
+    static bool startedAfterGraphics = false;
+    static void (*start)() = LudraGetShellCallbacks().coreMotionStart;
+    LudraShellCallbacks callbacks = LudraGetShellCallbacks();
+    callbacks.coreMotionStart = [] {
+        startedBeforeInput = iphone::GetEventFrame() == 0;
+        startedAfterGraphics = IsGfxDevice();
+        start();
+    };
+    LudraInstallShellCallbacks(callbacks);
+    Check(MotionHost::GetActivity().managers == 0, "no sensors before the start");
+    RecordingController& controller = *new RecordingController();
+    process.Start(controller);
+    Check(startedBeforeInput && startedAfterGraphics, "sensors started between graphics and input");
+    const MotionHost::Activity started = MotionHost::GetActivity();
+    Check(started.managers == 1 && started.accelerometer == 1, "accelerometer updates running");
+    Check(std::fabs(started.accelerometerInterval - 1.0 / GetPlayerSettings().accelerometerFrequency) < 1e-9,
+          "interval from the frequency");
+    Check(started.gyro == (gyroscope ? 1 : 0) && started.deviceMotion == (gyroscope ? 1 : 0),
+          "gyroscope and device motion only when enabled");
+    auto frame = [&] { process.host.Refresh(2); };
+
+    // Landscape left turns (1, 0, 0) into (0, 1, 0); the first sample of a
+    // frame starts the list, with no delta before it.
+    controller.orientInterface(3);
+    Check(LudraCurrentOrientation() == 3, "landscape left");
+    frame();
+    MotionHost::FeedAccelerometer({{1, 0, 0}, 5.0});
+    MotionHost::FeedAccelerometer({{0, 0, -1}, 5.25});
+    Check(WaitForAccelerations(2), "two samples");
+    Check(Near(iphone::GetAcceleration(0).acc, Vector3f(0, 1, 0)) && iphone::GetAcceleration(0).deltaTime == 0,
+          "compensated, first delta 0");
+    Check(Near(iphone::GetAcceleration(1).acc, Vector3f(0, 0, -1)) && iphone::GetAcceleration(1).deltaTime == 0.25f,
+          "second sample's delta");
+    frame();
+    MotionHost::FeedUnreadableAccelerometer();
+    Check(WaitForAccelerations(1), "a new frame's list");
+    Check(Near(iphone::GetLastAcceleration(), Vector3f()), "an unreadable sample reads zero");
+
+    // The gyroscope and device motion are read at each frame, turned too.
+    CMDeviceMotion motion;
+    motion.rotationRate = {0.5, 0, 0};
+    motion.gravity = {0, -1, 0};
+    motion.userAcceleration = {0, 0, 2};
+    MotionHost::FeedGyro({{1, 2, 3}, 6.0});
+    MotionHost::FeedDeviceMotion(motion);
+    frame();
+    const MotionSensorState& state = GetMotionSensorState();
+    const Vector3f rate = gyroscope ? Vector3f(-2, 1, 3) : Vector3f();
+    Check(Near(state.rotationRate, rate), "rotation rate");
+    Check(Near(state.rotationRateUnbiased, gyroscope ? Vector3f(0, 0.5f, 0) : Vector3f()), "unbiased rate");
+    Check(Near(state.gravity, gyroscope ? Vector3f(1, 0, 0) : Vector3f()), "gravity");
+    Check(Near(state.userAcceleration, gyroscope ? Vector3f(0, 0, 2) : Vector3f()), "user acceleration");
+    // identity × the landscape-left turn about z; the identity when off.
+    const float turned[4] = {0, 0, 0.70710677f, -0.70710677f};
+    const float identity[4] = {0, 0, 0, 1};
+    const float* attitude = gyroscope ? turned : identity;
+    for (int i = 0; i < 4; ++i)
+        Check(std::fabs(state.attitude[i] - attitude[i]) < 1e-6f, "attitude " + std::to_string(i));
+
+    // No framework: a pressed button reaches no key.
+    GameControllers().assign(1, GameControllerState());
+    GameControllers()[0].a = 1;
+    frame();
+    Check(!GetInputManager().GetKey(StringToKey("joystick 1 button 14")), "no controllers without the framework");
+    GameControllers().clear();
+
+    // Termination cleans the engine up, then stops the sensors.
+    process.host.Terminate();
+    Check(MotionHost::GetActivity().managers == 0, "sensors stopped at termination");
     return FinishChild();
 }
 
@@ -682,6 +789,16 @@ TEST(ShellInput, TouchesKeysTextAndControllersReachTheInputManager)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunInput()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellInput, MotionSensorsReachTheEngineTurnedByTheInterface)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool gyroscope : {true, false})
+    {
+        SCOPED_TRACE(gyroscope);
+        EXPECT_EXIT(std::exit(RunSensors(gyroscope)), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(ShellInput, TheOnScreenKeyboardPlacesItsInputAndKeepsItsState)

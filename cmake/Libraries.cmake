@@ -2253,7 +2253,7 @@ ludra_library(ludra_uikit
     Platform/Native/UIKit
   PUBLIC
     Animation.h Controls.h Geometry.h Gestures.h Graphics.h Host.h NavigationController.h Notifications.h
-    DropDownMenu.h Packages.h RunLoop.h ScrollViews.h Touches.h UIApplicationDelegate.h UIKit.h WebView.h
+    DropDownMenu.h Motion.h Packages.h RunLoop.h ScrollViews.h Touches.h UIApplicationDelegate.h UIKit.h WebView.h
   DEPS ludra_core ludra_platform_common)
 
 # The channel account SDK, its own tree over the UIKit stand-in: the HTTP

@@ -35,7 +35,6 @@ void ClearGUIEvents()
 }
 LudraShellCallbacks gShell;
 void (*gExitProcess)(int) = nullptr;
-void (*gInputProcessStep)() = nullptr;
 void (*gDisplayListInvoker)(void* const*, int) = nullptr;
 // The main screen is there before the shell first reports its list.
 int gDisplayCount = 1;
@@ -176,6 +175,8 @@ void LudraInitApplicationGraphics()
         gShell.gfxInited();
     if (!PlayerInitEngineGraphics(false))
         StartupFailed("gfx intialization failed");
+    if (gShell.coreMotionStart != nullptr)
+        gShell.coreMotionStart();
     InputInit();
     MarkStartupPhase("engine graphics and input");
 }
@@ -242,21 +243,9 @@ void LudraInputProcess()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return;
-    if (gInputProcessStep != nullptr)
-        gInputProcessStep();
-    LudraUpdateGyroData();
+    if (gShell.updateGyroData != nullptr)
+        gShell.updateGyroData();
     InputProcess();
-}
-
-void LudraUpdateGyroData()
-{
-    // The gyroscope stays off on this platform: rates and accelerations are
-    // zero and the attitude is the identity.
-    SetGyroRotationRate(0, 0, 0, 0);
-    SetGyroRotationRateUnbiased(0, 0, 0, 0);
-    SetUserAcceleration(0, 0, 0, 0);
-    SetGravity(0, 0, 0, 0);
-    SetAttitude(0, 0, 0, 0, 1);
 }
 
 void LudraSendTouchesBegin(const PlatformTouch* touches, int count, const uint64_t* all, int allCount)
@@ -294,6 +283,31 @@ void LudraDidAccelerate(float x, float y, float z, double timestamp)
     iphone::OnDidAccelerate(Vector3f(x, y, z), timestamp);
 }
 
+void LudraSensorsSetGyroRotationRate(int index, float x, float y, float z)
+{
+    SetGyroRotationRate(index, x, y, z);
+}
+
+void LudraSensorsSetGyroRotationRateUnbiased(int index, float x, float y, float z)
+{
+    SetGyroRotationRateUnbiased(index, x, y, z);
+}
+
+void LudraSensorsSetGravity(int index, float x, float y, float z)
+{
+    SetGravity(index, x, y, z);
+}
+
+void LudraSensorsSetUserAcceleration(int index, float x, float y, float z)
+{
+    SetUserAcceleration(index, x, y, z);
+}
+
+void LudraSensorsSetAttitude(int index, float x, float y, float z, float w)
+{
+    SetAttitude(index, x, y, z, w);
+}
+
 int LudraStringToKey(const char* name)
 {
     return name != nullptr ? StringToKey(name) : 0;
@@ -327,11 +341,6 @@ void LudraSetCompositionString(const char* utf8)
         if (utf8 != nullptr)
             AppendValidUTF8(input->compositionString, utf8);
     }
-}
-
-void LudraSetInputProcessStep(void (*step)())
-{
-    gInputProcessStep = step;
 }
 
 int LudraGetTargetIOSGraphics()

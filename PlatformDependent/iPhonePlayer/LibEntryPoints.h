@@ -22,6 +22,10 @@ struct LudraShellCallbacks
     // The rendering interface chosen at launch (0 none, 2, 3, 4), from which
     // graphics start-up picks the device.
     int (*selectedRenderingInterface)() = nullptr;
+    // The motion sensors start before input does, and are read at each input
+    // step before the touches' frame step.
+    void (*coreMotionStart)() = nullptr;
+    void (*updateGyroData)() = nullptr;
 };
 void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks);
 const LudraShellCallbacks& LudraGetShellCallbacks();
@@ -58,10 +62,6 @@ bool LudraIsPaused();
 void LudraWillPause();
 void LudraWillResume();
 void LudraInputProcess();
-// The shell's own input step runs inside LudraInputProcess, before the
-// motion sensors and the platform input's frame step.
-void LudraSetInputProcessStep(void (*step)());
-void LudraUpdateGyroData();
 
 // Touches, keys, text and sensors from the shell. Key codes come from key
 // names; codes outside 0 to 569 and unknown joysticks or axes are ignored.
@@ -73,6 +73,12 @@ void LudraSendTouchesCancelled(const PlatformTouch* touches, int count, const ui
 void LudraSetViewTouchProcessing(const void* view, int policy);
 void LudraDropViewTouchProcessing(const void* view);
 void LudraDidAccelerate(float x, float y, float z, double timestamp);
+// The motion sensors' values of this frame; the index is ignored.
+void LudraSensorsSetGyroRotationRate(int index, float x, float y, float z);
+void LudraSensorsSetGyroRotationRateUnbiased(int index, float x, float y, float z);
+void LudraSensorsSetGravity(int index, float x, float y, float z);
+void LudraSensorsSetUserAcceleration(int index, float x, float y, float z);
+void LudraSensorsSetAttitude(int index, float x, float y, float z, float w);
 int LudraStringToKey(const char* name);
 void LudraSetKeyState(int key, bool down);
 void LudraSetJoystickPosition(int joystick, int axis, float value);

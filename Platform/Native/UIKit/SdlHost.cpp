@@ -9,6 +9,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Platform/Native/UIKit/Host.h"
+#include "Platform/Native/UIKit/Motion.h"
 #include "Platform/Native/UIKit/SdlKeys.h"
 #include "Platform/Native/UIKit/Touches.h"
 
@@ -24,15 +25,15 @@ struct SdlHost::State
     bool active = false;
     bool closed = false;  // the window (or the session) asked the run to end
     double refreshRate = 60.0;
-    // Controllers in the order they connected, with their pause presses.
+    // Controllers in the order they connected.
     struct Controller
     {
         SDL_GameController* controller;
         SDL_JoystickID id;
-        bool pausePressed;
     };
     std::vector<Controller> controllers;
     std::vector<SDL_Sensor*> accelerometers;
+    std::vector<SDL_Sensor*> gyroscopes;
 };
 
 namespace
@@ -58,6 +59,8 @@ SdlHost::~SdlHost()
     for (auto& entry : m_State->controllers)
         SDL_GameControllerClose(entry.controller);
     for (SDL_Sensor* sensor : m_State->accelerometers)
+        SDL_SensorClose(sensor);
+    for (SDL_Sensor* sensor : m_State->gyroscopes)
         SDL_SensorClose(sensor);
     GameControllers().clear();
     if (m_State->splash != nullptr)
@@ -97,18 +100,25 @@ bool SdlHost::Open(const char* title)
         return false;
     }
     m_State->videoOpen = true;
-    // Controllers and sensors are optional.
+    // Controllers and sensors are optional. SDL reads the accelerometer
+    // and the gyroscope; it makes no device motion of its own.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
     {
         for (int i = 0; i < SDL_NumSensors(); ++i)
         {
-            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL)
+            const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+            if (type != SDL_SENSOR_ACCEL && type != SDL_SENSOR_GYRO)
                 continue;
             if (SDL_Sensor* sensor = SDL_SensorOpen(i))
-                m_State->accelerometers.push_back(sensor);
+                (type == SDL_SENSOR_ACCEL ? m_State->accelerometers : m_State->gyroscopes).push_back(sensor);
         }
     }
+    MotionHost::Hardware hardware;
+    hardware.accelerometer = !m_State->accelerometers.empty();
+    hardware.gyro = !m_State->gyroscopes.empty();
+    hardware.deviceMotion = false;
+    MotionHost::SetHardware(hardware);
     SDL_DisplayMode mode {};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         m_State->refreshRate = mode.refresh_rate;
@@ -331,26 +341,38 @@ void SdlHost::HandleInputEvent(const SDL_Event& event, double now)
                 input.composition(event.edit.text, event.edit.start);
             break;
         case SDL_SENSORUPDATE:
+        {
             // SDL measures the force that holds the device (+g upward at
-            // rest); the engine's samples are in g as the device accelerates,
-            // so gravity reads -1 along the upward axis.
-            if (input.acceleration != nullptr)
+            // rest); the samples are in g as the device accelerates, so
+            // gravity reads -1 along the upward axis.
+            const float* d = event.sensor.data;
+            const double time = double(event.sensor.timestamp) / 1000.0;
+            for (SDL_Sensor* sensor : m_State->accelerometers)
             {
-                for (SDL_Sensor* sensor : m_State->accelerometers)
-                {
-                    if (SDL_SensorGetInstanceID(sensor) != event.sensor.which)
-                        continue;
-                    const float* d = event.sensor.data;
-                    input.acceleration(-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY,
-                                       -d[2] / SDL_STANDARD_GRAVITY, double(event.sensor.timestamp) / 1000.0);
-                }
+                if (SDL_SensorGetInstanceID(sensor) != event.sensor.which)
+                    continue;
+                CMAccelerometerData sample;
+                sample.acceleration = {-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY,
+                                       -d[2] / SDL_STANDARD_GRAVITY};
+                sample.timestamp = time;
+                MotionHost::FeedAccelerometer(sample);
+            }
+            for (SDL_Sensor* sensor : m_State->gyroscopes)
+            {
+                if (SDL_SensorGetInstanceID(sensor) != event.sensor.which)
+                    continue;
+                CMGyroData sample;
+                sample.rotationRate = {d[0], d[1], d[2]};
+                sample.timestamp = time;
+                MotionHost::FeedGyro(sample);
             }
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
             {
                 const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-                m_State->controllers.push_back({controller, id, false});
+                m_State->controllers.push_back({controller, id});
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -365,13 +387,14 @@ void SdlHost::HandleInputEvent(const SDL_Event& event, double now)
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            // Start is the pause button: each press toggles the flag.
+            // Start is the pause button.
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
             {
-                for (auto& entry : m_State->controllers)
+                RefreshControllers();
+                for (size_t i = 0; i < m_State->controllers.size(); ++i)
                 {
-                    if (entry.id == event.cbutton.which)
-                        entry.pausePressed = !entry.pausePressed;
+                    if (m_State->controllers[i].id == event.cbutton.which)
+                        PressControllerPause(i);
                 }
             }
             break;
@@ -414,8 +437,5 @@ void SdlHost::RefreshControllers()
         s.rightShoulder = button(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         s.leftTrigger = std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
         s.rightTrigger = std::max(0.0f, axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-        if (entry.pausePressed)
-            s.pausePressed = !s.pausePressed;
-        entry.pausePressed = false;
     }
 }

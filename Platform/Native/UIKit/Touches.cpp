@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 CGPoint UITouch::InView(const CGPoint& p, const UIView* view) const
 {
@@ -147,4 +148,31 @@ std::vector<GameControllerState>& GameControllers()
 {
     static std::vector<GameControllerState> controllers;
     return controllers;
+}
+
+void PressControllerPause(size_t index)
+{
+    std::vector<GameControllerState>& controllers = GameControllers();
+    if (index < controllers.size() && controllers[index].pausedHandler != nullptr)
+        controllers[index].pausedHandler(controllers[index]);
+}
+
+namespace
+{
+bool gControllerFramework = true;
+constexpr BundleClass kControllerClass {"GCController", true};
+}  // namespace
+
+const BundleClass* LookUpBundleClass(const char* bundlePath, const char* className)
+{
+    if (!gControllerFramework || bundlePath == nullptr || className == nullptr)
+        return nullptr;
+    if (std::strcmp(bundlePath, "/System/Library/Frameworks/GameController.framework") != 0)
+        return nullptr;
+    return std::strcmp(className, kControllerClass.name) == 0 ? &kControllerClass : nullptr;
+}
+
+void SetGameControllerFrameworkPresent(bool present)
+{
+    gControllerFramework = present;
 }

@@ -1,8 +1,9 @@
-// Touches, keys, text, controllers and sensors as the host reports them.
-// Pointers (fingers, and the left mouse button as one more finger) become
-// touches with phases and tap counts that the touch tracker delivers to the
-// key window's root view; keys, text, composition and sensor samples go to
-// the input handler the shell installs; controllers are polled state.
+// Touches, keys, text and controllers as the host reports them. Pointers
+// (fingers, and the left mouse button as one more finger) become touches
+// with phases and tap counts that the touch tracker delivers to the key
+// window's root view; keys, text and composition go to the input handler
+// the shell installs; controllers are polled state with a pause handler.
+// The motion sensors are Motion.h's.
 #pragma once
 
 #include <cstdint>
@@ -100,9 +101,6 @@ struct HostInputHandler
     void (*text)(const char* utf8) = nullptr;
     // The input method's composition text and its cursor (characters).
     void (*composition)(const char* utf8, int cursor) = nullptr;
-    // One accelerometer sample in g, with its time in seconds, as the device
-    // is held (before any orientation compensation).
-    void (*acceleration)(float x, float y, float z, double time) = nullptr;
 };
 void SetHostInputHandler(const HostInputHandler& handler);
 const HostInputHandler& GetHostInputHandler();
@@ -118,8 +116,24 @@ struct GameControllerState
     float dpadUp = 0, dpadRight = 0, dpadDown = 0, dpadLeft = 0;
     float a = 0, b = 0, x = 0, y = 0;
     float leftShoulder = 0, rightShoulder = 0, leftTrigger = 0, rightTrigger = 0;
-    // A press of the pause (start) button since the last read.
-    bool pausePressed = false;
+    // Called by the host at each press of the pause (start) button; null
+    // until someone installs one.
+    void (*pausedHandler)(GameControllerState& controller) = nullptr;
 };
 // The connected controllers in the host's order; the host refreshes them.
 std::vector<GameControllerState>& GameControllers();
+// A press of controller index's pause button as the host reports it.
+void PressControllerPause(size_t index);
+
+// The controller framework: a class looked up in a bundle at a system path.
+// The hosts here have "GCController" in
+// "/System/Library/Frameworks/GameController.framework"; a test can take
+// the framework away. A class answers the controllers only when it responds
+// to them.
+struct BundleClass
+{
+    const char* name;
+    bool respondsToControllers;
+};
+const BundleClass* LookUpBundleClass(const char* bundlePath, const char* className);
+void SetGameControllerFrameworkPresent(bool present);
