@@ -86,6 +86,7 @@ protected:
     // A feeder must not wait: false while the stream holds as many buffers
     // as one more run of bytes could overfill.
     bool WebStreamCanTakeMore() const;
+    bool IsOnlyHeldOnce() const { return m_RefCount.load() == 1; }
 
     std::string m_Error;
     std::string m_ResponseHeaders;

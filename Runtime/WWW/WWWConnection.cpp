@@ -241,10 +241,10 @@ void WWWConnection::StartFile(const std::string& path)
         Finish("Couldn't open file " + URLForMessages(path));
         return;
     }
+    // A file's response is not an HTTP one: no header text and no
+    // estimated size (the body is still reserved at the file's size).
     m_ResponseReceived = true;
-    const int64_t size = int64_t(info.st_size);
-    m_EstimatedSize = size > 0 ? uint32_t(std::min<int64_t>(size, UINT32_MAX)) : 0;
-    m_Data.reserve(std::min<size_t>(m_EstimatedSize, kMaxReservedBody));
+    m_Data.reserve(std::min<size_t>(size_t(std::max<off_t>(info.st_size, 0)), kMaxReservedBody));
 }
 
 void WWWConnection::StartHTTP()
@@ -297,7 +297,13 @@ void WWWConnection::SetRequestHeaders()
         curl_slist_free_all(m_Headers);
     m_Headers = nullptr;
     for (const auto& [name, value] : m_CallerHeaders)
+    {
+        // A body goes with its own length (libcurl sets it); the caller's
+        // would have the server wait for bytes that never come.
+        if (!m_Post.empty() && strcasecmp(name.c_str(), "Content-Length") == 0)
+            continue;
         m_Headers = curl_slist_append(m_Headers, (name + ": " + value).c_str());
+    }
     curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
 }
 
@@ -472,6 +478,16 @@ bool WWWConnection::Update()
 {
     if (m_Done)
         return true;
+    // Nobody holds the download but the running list: the engine let it go,
+    // which ends the transfer.
+    if (IsOnlyHeldOnce())
+    {
+        StopCurl();
+        if (m_File != nullptr)
+            std::fclose(m_File);
+        m_File = nullptr;
+        return true;
+    }
     if (m_File != nullptr)
     {
         uint8_t chunk[kFileChunk];

@@ -121,6 +121,8 @@ TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
             reply.headers = {{"X-Shard", "7"}};
             reply.body = "gone";
         }
+        else if (request.path == "/silent")
+            reply.silent = true;
         else if (request.path == "/moved")
         {
             reply.status = 302;
@@ -149,15 +151,18 @@ TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
         const char* path;
         std::string post;
         std::string body;
+        WWW::HeaderMap headers;
     } cases[] = {
-        {"/echo", "", "GET /echo "},  // an empty body makes a GET
-        {"/echo", "a=1", "POST /echo a=1"},
-        {"/chunked", "", "GET /chunked "},
-        {"/moved", "", "GET /echo?x=1 "},
+        {"/echo", "", "GET /echo ", {}},  // an empty body makes a GET
+        {"/echo", "a=1", "POST /echo a=1", {}},
+        // The body's own length is sent, whatever the caller's header says.
+        {"/echo", "a=1", "POST /echo a=1", {{"content-length", "99"}}},
+        {"/chunked", "", "GET /chunked ", {}},
+        {"/moved", "", "GET /echo?x=1 ", {}},
     };
     for (const auto& item : cases)
     {
-        WWW* www = WWW::Create(server.URL(item.path), item.post.data(), item.post.size(), {});
+        WWW* www = WWW::Create(server.URL(item.path), item.post.data(), item.post.size(), item.headers);
         Pump(*www);
         EXPECT_EQ(www->GetError(), nullptr) << item.path << ": " << www->GetError();
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize()), item.body);
@@ -169,6 +174,15 @@ TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
     {
         EXPECT_EQ(request.headers.at("x-ludra-version"), LudraLiterals::kEngineReleaseVersion) << request.path;
     }
+
+    // Released while it runs: the transfer stops at the next pump.
+    WWW* www = Get(server.URL("/silent"));
+    for (int i = 0; i < 20; ++i)
+        UpdateAllLudraWebStreams();
+    ASSERT_EQ(GetRunningWWWConnectionCount(), 1);
+    www->Release();
+    UpdateAllLudraWebStreams();
+    EXPECT_EQ(GetRunningWWWConnectionCount(), 0);
 }
 
 TEST_F(WWWTest, CredentialsAnswerTheFirstChallengeOnlyAndTheQueryStays)
@@ -337,6 +351,22 @@ TEST_F(WWWTest, FilesAreReadFromTheApplicationFolderOnly)
     std::ofstream(app + "/Data/Raw/a.assetbundle", std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.bytes.data()), std::streamsize(archive.bytes.size()));
     std::ofstream(m_Root + "/outside.txt") << "secret";
+
+    // A plain file: no header text and no estimated size, so its progress
+    // stays 0 until it is done.
+    std::ofstream(app + "/Data/Raw/plain.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(WWWBytes(3 << 20, 5).data()), 3 << 20);
+    WWW* plain = Get("file://" + app + "/Data/Raw/plain.bin");
+    UpdateAllLudraWebStreams();
+    EXPECT_FALSE(plain->IsDone());
+    EXPECT_GT(plain->GetPartialSize(), 0u);
+    EXPECT_EQ(plain->GetEstimatedDownloadSize(), 0u);
+    EXPECT_EQ(plain->GetProgress(), 0.0f);
+    EXPECT_EQ(plain->GetResponseHeaders(), "");
+    Pump(*plain);
+    EXPECT_EQ(plain->GetSize(), size_t(3) << 20);
+    EXPECT_EQ(plain->GetProgress(), 1.0f);
+    plain->Release();
 
     WWW* www = Get("file://" + app + "/Data/Raw/a.assetbundle");
     Pump(*www);
