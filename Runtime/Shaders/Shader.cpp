@@ -85,6 +85,10 @@ Vendra::FoundShader LookupForConversion(const std::string& name, Vendra::ShaderD
 
 Shader::ErrorReporter gErrorReporter = nullptr;
 
+// The error list is not dropped unread: a text that fails would otherwise
+// draw with the error shader and say no more than one console line, and a
+// damaged data file would play on as if it were sound. Each entry is logged
+// with the shader's name and line, and a failing text is reported.
 void LogParseErrors(const ShaderErrors& errors, const std::string& name, int32_t instanceID)
 {
     bool failed = false;
