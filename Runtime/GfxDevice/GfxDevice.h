@@ -335,6 +335,19 @@ public:
     static void FreeComputeBufferID(ComputeBufferID) {}
     virtual void* CreateComputeProgram(const uint8_t*, size_t) { return nullptr; }
     virtual void DestroyComputeProgram(void*&) {}
+    // A compute shader's constant buffers, one handle per size; no device
+    // here runs compute, so every handle is null.
+    virtual void CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ComputeBufferID* outHandles)
+    {
+        (void)sizes;
+        for (unsigned i = 0; i < count; ++i)
+            outHandles[i] = 0;
+    }
+    virtual void DestroyComputeConstantBuffers(unsigned count, ComputeBufferID* handles)
+    {
+        for (unsigned i = 0; i < count; ++i)
+            handles[i] = 0;
+    }
     virtual void DispatchComputeProgram(void*, int, int, int) {}
     virtual void DrawNullGeometry(GfxPrimitiveType, int) {}
 

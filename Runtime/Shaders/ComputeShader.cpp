@@ -172,6 +172,13 @@ void ComputeShader::CreateRuntimeData()
     m_ConstantData.resize_uninitialized(total);
     if (total > 0)
         std::memset(m_ConstantData.data(), 0, total);
+    if (device != nullptr && m_ConstantBufferCount > 0)
+    {
+        uint32_t sizes[kMaxConstantBuffers];
+        for (int b = 0; b < m_ConstantBufferCount; ++b)
+            sizes[b] = uint32_t(m_ConstantSizes[b]);
+        device->CreateComputeConstantBuffers(unsigned(m_ConstantBufferCount), sizes, m_ConstantBuffers);
+    }
 }
 
 void ComputeShader::DestroyRuntimeDataMainThread()
@@ -182,6 +189,9 @@ void ComputeShader::DestroyRuntimeDataMainThread()
     for (Kernel& kernel : m_Kernels)
         if (kernel.program != nullptr)
             device.DestroyComputeProgram(kernel.program);
+    // Only the buffers this shader made: a refused variant made none.
+    if (m_ConstantBufferCount > 0)
+        device.DestroyComputeConstantBuffers(unsigned(m_ConstantBufferCount), m_ConstantBuffers);
 }
 
 void ComputeShader::DestroyRuntimeDataWorkerThread()

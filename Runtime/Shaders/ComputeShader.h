@@ -13,6 +13,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 
 struct ComputeShaderResource
@@ -125,6 +126,7 @@ public:
     uint32_t GetConstantDataSize() const { return uint32_t(m_ConstantData.size()); }
     const int32_t* GetConstantOffsets() const { return m_ConstantOffsets; }
     const int32_t* GetConstantSizes() const { return m_ConstantSizes; }
+    const ComputeBufferID* GetConstantBuffers() const { return m_ConstantBuffers; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -136,6 +138,7 @@ private:
     dynamic_array<uint8_t> m_ConstantData;
     int32_t m_ConstantOffsets[kMaxConstantBuffers] = {};
     int32_t m_ConstantSizes[kMaxConstantBuffers] = {};
+    ComputeBufferID m_ConstantBuffers[kMaxConstantBuffers] = {};
     int m_ConstantBufferCount = 0;
 };
 

@@ -67,6 +67,31 @@ TEST_F(ComputeShaderTest, KernelsBindTheirBuffersByNameAndTheConstantsAreLaidOut
     EXPECT_EQ(read.GetConstantDataSize(), 48u);
 }
 
+TEST_F(ComputeShaderTest, TheDeviceMakesTheConstantBuffersOnceAndTakesThemBack)
+{
+    ComputeShader& shader = *Make<ComputeShader>();
+    DeviceVariant(shader).constantBuffers = {Buffer("A", 16), Buffer("B", 32)};
+    device->ClearLog();
+    shader.AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(device->CountCalls("CreateComputeConstantBuffers"), 1u);
+    EXPECT_EQ(device->CountCalls("DestroyComputeConstantBuffers"), 0u) << "nothing was made before";
+    for (const RecordedCall& call : device->GetCalls())
+    {
+        if (call.name == "CreateComputeConstantBuffers")
+        {
+            EXPECT_EQ(call.detail, "2: 16 32");
+        }
+    }
+    EXPECT_EQ(shader.GetConstantBuffers()[0], 0u) << "no device here runs compute";
+
+    // Awaking again takes the old buffers back before it makes new ones.
+    shader.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(device->CountCalls("DestroyComputeConstantBuffers"), 1u);
+    EXPECT_EQ(device->CountCalls("CreateComputeConstantBuffers"), 2u);
+    shader.MainThreadCleanup();
+    EXPECT_EQ(device->CountCalls("DestroyComputeConstantBuffers"), 2u);
+}
+
 TEST_F(ComputeShaderTest, AShaderForOtherRenderersOnlyGetsAnEmptyVariant)
 {
     ComputeShader& shader = *Make<ComputeShader>();

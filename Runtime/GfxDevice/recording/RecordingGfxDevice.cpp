@@ -208,6 +208,22 @@ DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterState& s
     return FindOrCreate<DeviceRasterState>(m_RasterStates, state);
 }
 
+// The sizes asked for, in order; the handles stay null as on every device here.
+void RecordingGfxDevice::CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ComputeBufferID* outHandles)
+{
+    std::string detail = std::to_string(count) + ":";
+    for (unsigned i = 0; i < count; ++i)
+        detail += " " + std::to_string(sizes[i]);
+    Log("CreateComputeConstantBuffers", detail.c_str());
+    GfxThreadableDevice::CreateComputeConstantBuffers(count, sizes, outHandles);
+}
+
+void RecordingGfxDevice::DestroyComputeConstantBuffers(unsigned count, ComputeBufferID* handles)
+{
+    Log("DestroyComputeConstantBuffers", std::to_string(count).c_str());
+    GfxThreadableDevice::DestroyComputeConstantBuffers(count, handles);
+}
+
 void RecordingGfxDevice::SetBlendState(const DeviceBlendState*, float alphaRef)
 {
     LogFormat("SetBlendState", "%g", alphaRef);

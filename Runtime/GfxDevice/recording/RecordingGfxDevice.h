@@ -99,6 +99,8 @@ public:
     size_t GetLiveBufferCount() const { return m_LiveBuffers; }
 
     void InvalidateState() override;
+    void CreateComputeConstantBuffers(unsigned count, const uint32_t* sizes, ComputeBufferID* outHandles) override;
+    void DestroyComputeConstantBuffers(unsigned count, ComputeBufferID* handles) override;
     void Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil) override;
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
