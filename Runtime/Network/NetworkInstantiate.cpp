@@ -156,7 +156,7 @@ Object* NetworkManager::NetworkInstantiateImpl(BitStream& payload, const SystemA
     // exists).
     ContextManagerScope scope(this);
     TempRemapTable table;
-    Object* clone = CloneObjectImpl(source, table);
+    Object* clone = InstantiateObject(*source, header.position, header.rotation, table);
     if (clone == nullptr)
         return nullptr;
     GameObject& cloned = clone->IsDerivedFrom(ClassID_GameObject) ? *static_cast<GameObject*>(clone)
@@ -164,8 +164,6 @@ Object* NetworkManager::NetworkInstantiateImpl(BitStream& payload, const SystemA
     Transform* root = cloned.QueryComponentTransform();
     if (root != nullptr)
     {
-        root->SetPosition(header.position);
-        root->SetRotationSafe(header.rotation);
         NetworkViewID* cursor = ids.data();
         int remaining = int(ids.size());
         GetSetNetworkViewIDs(*root, cursor, remaining, true);

@@ -20,6 +20,7 @@ protected:
     {
         SetManagerPtrInContext(ManagerContext::kNetworkManager, &manager);
         GameObject* root = Make<GameObject>();
+        root->SetName("Ship");
         Transform* rootTransform = Make<Transform>();
         GameObject::AddComponentInternal(*root, *rootTransform);
         GameObject* child = Make<GameObject>();
@@ -102,6 +103,7 @@ TEST_F(NetworkInstantiateTest, TwoIdentifiersForThreeViewsAssignTheFirstTwoAndSt
     GameObject& clone = made->GetGameObject();
     m_Objects.push_back(&clone);
     EXPECT_TRUE(clone.IsActive());
+    EXPECT_EQ(clone.GetName(), std::string("Ship(Clone)"));
     EXPECT_EQ(clone.QueryComponentTransform()->GetPosition(), Vector3f(5, 6, 7));
     EXPECT_EQ(ViewsWithID(clone, first), 1);
     EXPECT_EQ(ViewsWithID(clone, second), 1);

@@ -218,6 +218,14 @@ Object* CloneObject(Object& object)
 Object* InstantiateObject(Object& object, const Vector3f& worldPosition, const Quaternionf& worldRotation)
 {
     TempRemapTable table;
+    Object* copy = InstantiateObject(object, worldPosition, worldRotation, table);
+    AwakeAndActivateClonedObjects(table);
+    return copy;
+}
+
+Object* InstantiateObject(Object& object, const Vector3f& worldPosition, const Quaternionf& worldRotation,
+                          TempRemapTable& table)
+{
     Object* copy = CloneObjectImpl(&object, table);
     if (copy != nullptr)
     {
@@ -232,6 +240,5 @@ Object* InstantiateObject(Object& object, const Vector3f& worldPosition, const Q
             transform->SetRotationSafe(worldRotation);
         }
     }
-    AwakeAndActivateClonedObjects(table);
     return copy;
 }

@@ -47,3 +47,8 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table);
 Object* CloneObject(Object& object);
 // As CloneObject, with the copy's root placed at a world position and rotation.
 Object* InstantiateObject(Object& object, const Vector3f& worldPosition, const Quaternionf& worldRotation);
+// The same copy, named and placed but not yet awake, its pairs collected
+// into table: the caller sets the copies up, then awakes them
+// (AwakeAndActivateClonedObjects).
+Object* InstantiateObject(Object& object, const Vector3f& worldPosition, const Quaternionf& worldRotation,
+                          TempRemapTable& table);
