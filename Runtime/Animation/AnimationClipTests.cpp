@@ -393,6 +393,7 @@ TEST_F(AnimationClipTest, RemappingVisitsTheReferencesOfCurvesBindingsAndEvents)
     clip.GetBindingConstant().genericBindings[0].scriptInstanceID = 7;
     clip.GetBindingConstant().pptrCurveMapping.push_back(PPtr<Object>::FromInstanceID(8));
     clip.GetFloatCurves()[0].script.SetInstanceID(9);
+    clip.GetPPtrCurves()[0].script.SetInstanceID(10);
     const std::vector<uint8_t> before = transfertest::WriteVirtual(clip);
     ShiftingFunctor functor;
     RemapPPtrTransfer remap(0, true);
@@ -403,6 +404,10 @@ TEST_F(AnimationClipTest, RemappingVisitsTheReferencesOfCurvesBindingsAndEvents)
     EXPECT_EQ(clip.GetBindingConstant().genericBindings[0].scriptInstanceID, 1007);
     EXPECT_EQ(clip.GetBindingConstant().pptrCurveMapping[0].GetInstanceID(), 1008);
     EXPECT_EQ(clip.GetFloatCurves()[0].script.GetInstanceID(), 1009);
+    EXPECT_EQ(clip.GetPPtrCurves()[0].script.GetInstanceID(), 1010);
+    // Exactly these: the float curve's script, the sprite curve's two keys
+    // and script, the binding's script, the mapping entry, the two events'.
+    EXPECT_EQ(functor.seen, 8);
     // Nothing but the references changed.
     EXPECT_EQ(transfertest::WriteVirtual(clip).size(), before.size());
     ASSERT_NE(clip.GetRuntimeAsset(), nullptr);

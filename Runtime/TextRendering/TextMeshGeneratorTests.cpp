@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -190,3 +191,29 @@ TEST_F(TextMeshCacheTest, ATextMeshPlacesItsTextByAnchorAndAlignmentForItsRender
     EXPECT_EQ(alone.GetMesh()->GetVertexCount(), 8u);
 }
 }  // namespace
+
+namespace
+{
+class ListingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t id, uint32_t) override
+    {
+        seen.push_back(id);
+        return id;
+    }
+    std::vector<int32_t> seen;
+};
+}  // namespace
+
+TEST_F(TextMeshCacheTest, RemappingATextMeshVisitsItsGameObjectThenItsFont)
+{
+    GameObject& go = MakeGameObject();
+    TextMesh& text = Add<TextMesh>(go);
+    text.SetFont(PPtr<Font>(font));
+    ListingFunctor functor;
+    RemapPPtrTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    text.VirtualRedirectTransfer(remap);
+    EXPECT_EQ(functor.seen, (std::vector<int32_t>{go.GetInstanceID(), font->GetInstanceID()}));
+}
