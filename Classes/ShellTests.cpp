@@ -687,10 +687,17 @@ int RunKeyboard()
     Check(KeyboardOnScreen::isActive() && !KeyboardOnScreen::isDone(), "active at once");
     Check(!keyboard.toolbar().inEngineView, "views wait for the run loop");
     Check(keyboard.textField().autocorrectionType == 1, "autocorrection asked for turns it off");
+    Check(keyboard.textField().borderStyle == 3 && keyboard.textField().fontSize == 20 &&
+              keyboard.textField().clearButtonMode == 1 && keyboard.textView().fontSize == 18,
+          "the field's and the text view's look");
     process.host.RunTurn();
     const float top = view.height - 162;
+    // A single line sits above the status bar's height too (20 points here).
+    const float statusBar = UIApplication::Shared().StatusBarFrame().height;
+    Check(statusBar == 20, "status bar shown");
     Check(keyboard.toolbar().inEngineView && !keyboard.toolbar().hidden, "toolbar shown");
-    Check(keyboard.toolbar().frame.y == top - 48 && keyboard.toolbar().frame.width == view.width, "toolbar placed");
+    Check(keyboard.toolbar().frame.y == top - 48 - statusBar && keyboard.toolbar().frame.width == view.width,
+          "toolbar placed");
     Check(keyboard.textField().frame.width == view.width - 154, "field width");
     // A rotation the platform makes (auto-rotation) leaves the keyboard's
     // views to it; only the engine's own turn hides and reshows them.
@@ -699,7 +706,7 @@ int RunKeyboard()
     Check(!keyboard.toolbar().hidden, "a platform rotation leaves the toolbar");
     controller.interfaceDidChangeOrientationFrom(orientation);
     const CGRect area = keyboard.queryArea();
-    Check(area.y == top - 48 && area.height == 162 + 48, "area covers keyboard and toolbar");
+    Check(area.y == top - 48 - statusBar && area.height == 162 + 48 + statusBar, "area covers keyboard and toolbar");
 
     // Typing goes to the field, not the game; Return ends the entry.
     input.inputString.clear();

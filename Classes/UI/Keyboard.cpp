@@ -1,6 +1,7 @@
 #include "Classes/UI/Keyboard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -69,8 +70,12 @@ KeyboardDelegate::KeyboardDelegate()
 {
     PLATFORM_ASSERT(_keyboard == nullptr, "You can have only one instance of KeyboardDelegate");
     _textView.frame = CGRect {0, 480, 480, 30};
+    _textView.fontSize = 18;
     _textView.hidden = true;
     _textField.frame = CGRect {0, 0, 120, 30};
+    _textField.borderStyle = 3;
+    _textField.fontSize = 20;
+    _textField.clearButtonMode = 1;
     _toolbar.frame = CGRect {0, 160, 320, 64};
     _toolbar.hidden = true;
     // Touches on the keyboard's own views never reach the game.
@@ -206,8 +211,7 @@ void KeyboardDelegate::positionInput(const CGRect& keyboard, float x, float y)
     }
     else
     {
-        // The host shows no status bar.
-        const float statusBar = 0;
+        const float statusBar = std::floor(UIApplication::Shared().StatusBarFrame().height);
         _toolbar.frame = CGRect {0, y - kToolbarHeight - statusBar, w, kToolbarHeight};
         _textField.frame.width = w - 54 - 100;
     }

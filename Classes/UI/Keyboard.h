@@ -30,6 +30,9 @@ struct KeyboardInputView
     int appearance = 0;          // 0 default, 1 alert
     bool secure = false;
     int returnKeyType = 0;       // 0 default, 9 Done
+    float fontSize = 0;          // the system font's size
+    int borderStyle = 0;         // 3 rounded rectangle
+    int clearButtonMode = 0;     // 1 while editing
 };
 
 struct KeyboardToolbar

@@ -39,7 +39,9 @@ public:
     static std::string getText();
     static void setText(const std::string& text);
     // True opens the keyboard again with the stored settings and its
-    // current text; false hides it.
+    // current text (the script-facing keyboard's active setter promises the
+    // text; the shell's rule of an empty reopening would lose what the player
+    // typed); false hides it.
     void setActive(bool active);
     static void Hide();
 
