@@ -11,6 +11,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Native/EAGL/EAGLContext.h"
 #include "Platform/Native/UIKit/Host.h"
+#include "PlatformDependent/CommonApple/CrashHandling.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/SystemLog.h"
@@ -360,8 +361,9 @@ void RegisterFeatures()
 
 void LudraInitTrampoline()
 {
-    // Crash handling belongs to the crash reporter's layer; the version flags
-    // are the host's (all true) unless a device profile set them.
+    InitCrashHandling();
+    // The version flags are the host's (all true) unless a device profile
+    // set them.
     _ios42orNewer = _ios43orNewer = _ios50orNewer = _ios60orNewer = true;
     std::fputs("\n", stdout);
     if (ftell(stdout) < 0)

@@ -3,12 +3,14 @@
 #include <png.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <fstream>
 #include <source_location>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -821,6 +823,31 @@ TEST(ShellStart, RenderingInterfaceSelection)
 }
 
 // --- Without the engine ---
+
+[[noreturn]] void ThrowFromTheLaunch()
+{
+    throw std::logic_error("no scene");
+}
+
+// The launch's trampoline: the controller framework looked up (the first
+// controller step gives each controller the pause handler), and an
+// exception nobody catches logged before the process ends.
+void RunTrampoline() noexcept
+{
+    LudraInitTrampoline();
+    GameControllers().assign(1, GameControllerState());
+    LudraUpdateJoystickData();
+    // Without the class no controller is read, and none gets a handler.
+    if (GameControllers()[0].pausedHandler == nullptr)
+        std::_Exit(1);
+    ThrowFromTheLaunch();
+}
+
+TEST(ShellStart, TheTrampolineLooksControllersUpAndLogsUncaughtExceptions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunTrampoline(), ::testing::KilledBySignal(SIGABRT), "Uncaught exception: std::logic_error: no scene\n");
+}
 
 TEST(ShellFrames, TargetRateAndDisplayLinkIntervals)
 {

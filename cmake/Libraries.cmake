@@ -55,8 +55,8 @@ ludra_library(ludra_platform_common
   FOLDERS
     PlatformDependent/CommonApple
   PUBLIC
-    DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h StoreFiles.h StringHelpers.h
-    SystemLog.h UserDefaults.h
+    CrashHandling.h DeviceSettings.h DisplayQueries.h InfoDictionary.h Keychain.h PlayerPrefs.h StoreFiles.h
+    StringHelpers.h SystemLog.h UserDefaults.h
   DEPS Threads::Threads ${CMAKE_DL_LIBS})
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.

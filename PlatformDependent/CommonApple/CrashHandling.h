@@ -1,0 +1,13 @@
+// The launch's handler of exceptions nobody caught: it writes the
+// exception's type, its message and the call stack to the system log, then
+// hands over to the handler that was installed before it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void InitCrashHandling();
+
+// "Uncaught exception: <name>: <reason>\n<symbols, one a line>".
+std::string UncaughtExceptionRecord(const std::string& name, const std::string& reason,
+                                    const std::vector<std::string>& callStack);
