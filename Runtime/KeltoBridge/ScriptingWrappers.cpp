@@ -208,4 +208,13 @@ int32_t GetClassIDFromScriptingClass(ScriptingClass* klass)
     manager.RememberEngineClassOf(klass, id);
     return id;
 }
+
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings)
+{
+    ScriptingClass* stringClass = GetCommonScriptingClasses().systemString;
+    ScriptingArray* array = scripting_array_new(stringClass, sizeof(ScriptingString*), strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+        Scripting::SetScriptingArrayStringElementImpl(array, int(i), scripting_string_new(strings[i]));
+    return array;
+}
 }  // namespace Scripting

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Runtime/Scripting/ScriptingTypes.h"
 
@@ -14,6 +16,10 @@ namespace Scripting
 // The object's wrapper, made on first use; null for null, for a script
 // behaviour without instance, and for a class with no script class.
 ScriptingObject* ScriptingWrapperFor(Object* object);
+
+// A script array of script strings (the runtime's string class), in order.
+ScriptingArray* StringVectorToScripting(const std::vector<std::string>& strings);
+
 // The wrapper a script field stored with that identifier holds: null for 0,
 // for an object neither loaded nor loadable, and (with an error) for one
 // whose class does not derive from `klass`. With transfer flags (a file being

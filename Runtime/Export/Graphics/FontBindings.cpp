@@ -4,7 +4,6 @@
 
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindingsSupport.h"
-#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Rect.h"
@@ -36,12 +35,7 @@ bool Font_CUSTOM_HasCharacter(ScriptingObject* self, char16_t c)
 }
 ScriptingArray* Font_Get_Custom_PropFontNames(ScriptingObject* self)
 {
-    const std::vector<std::string>& names = CheckedFont(self).GetFontNames();
-    ScriptingClass* stringClass = GetCommonScriptingClasses().systemString;
-    ScriptingArray* array = scripting_array_new(stringClass, sizeof(ScriptingString*), names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        Scripting::SetScriptingArrayStringElementImpl(array, int(i), scripting_string_new(names[i]));
-    return array;
+    return Scripting::StringVectorToScripting(CheckedFont(self).GetFontNames());
 }
 // A null text asks for nothing.
 void Font_CUSTOM_RequestCharactersInTexture(ScriptingObject* self, ScriptingString* characters, int32_t size,

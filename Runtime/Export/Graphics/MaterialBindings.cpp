@@ -7,7 +7,6 @@
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindingsSupport.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Math/Color.h"
@@ -140,11 +139,7 @@ ScriptingArray* Material_Get_Custom_PropShaderKeywords(ScriptingObject* self)
 {
     std::vector<std::string> names;
     Checked(self).GetShaderKeywordNames(names);
-    ScriptingClass* stringClass = GetCommonScriptingClasses().systemString;
-    ScriptingArray* array = scripting_array_new(stringClass, sizeof(ScriptingString*), names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        Scripting::SetScriptingArrayStringElementImpl(array, int(i), scripting_string_new(names[i]));
-    return array;
+    return Scripting::StringVectorToScripting(names);
 }
 
 void ShaderVariantCollection_CUSTOM_WarmUp(ScriptingObject* self)
