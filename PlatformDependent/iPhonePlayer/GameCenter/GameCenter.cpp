@@ -251,7 +251,9 @@ void LoadPlayers(const std::vector<std::string>& identifiers, bool friends)
             DirectRecord(set, ProfileRecord(players[size_t(i)], friends || players[size_t(i)].isFriend), i);
         if (!SystemAtLeast(5.0f))
             return trigger();
-        // This load's own count of arrived photos.
+        // This load's own count of arrived photos: one count shared by all
+        // loads would, with two loads on their way, fire one trigger early
+        // and the other never.
         auto arrived = std::make_shared<int32_t>(0);
         for (int32_t i = 0; i < count; ++i)
             gKit->LoadPhoto(players[size_t(i)].playerID, 0, [=](GameKit::Image photo, GameKit::Error) {
