@@ -276,8 +276,15 @@ Vendra::Pass* Shader::GetShadowCasterPassToUse(int subShader, int& passIndex) co
     if (m_Shader == nullptr || subShader < 0 || subShader >= m_Shader->GetSubShaderCount())
         return nullptr;
     const Vendra::SubShader& sub = m_Shader->GetSubShader(subShader);
+    if (!sub.CastsShadows())
+        return nullptr;
     const int index = sub.GetShadowCasterPassIndex();
-    if (index < 0 || index >= sub.GetPassCount())
+    if (index < 0)
+    {
+        passIndex = m_ShadowCasterPassIndex;
+        return m_ShadowCasterPass;
+    }
+    if (index >= sub.GetPassCount())
         return nullptr;
     passIndex = index;
     return sub.GetPass(index);

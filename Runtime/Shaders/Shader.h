@@ -71,6 +71,9 @@ public:
     const ChannelAssigns* SetPass(int subShader, int pass, uint32_t stateKey, const Vendra::PropertySheet& sheet,
                                   const Vendra::ShaderPassContext& context);
     int GetActiveSubShaderIndex() const;
+    // Null when the sub-shader casts no shadows (its ForceNoShadowCasting tag);
+    // one without a caster pass of its own casts with the shader's first
+    // caster pass (a fallback's, say).
     Vendra::Pass* GetShadowCasterPassToUse(int subShader, int& passIndex) const;
     int GetSubShaderWithTagValue(int tag, int value) const;
     Shader* GetDependency(const std::string& name);

@@ -250,7 +250,20 @@ TEST_F(ShaderAssetTest, ShadowCasterPassAndTags)
     Pass* caster = shader->GetShadowCasterPassToUse(0, index);
     ASSERT_NE(caster, nullptr);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(shader->GetShadowCasterPassToUse(1, index), nullptr);
+    // A sub-shader without a caster of its own casts with the shader's first.
+    index = -1;
+    EXPECT_EQ(shader->GetShadowCasterPassToUse(1, index), caster);
+    EXPECT_EQ(index, 1);
+
+    // One that forbids shadow casting gives none, its own caster pass or not;
+    // a shader without any caster pass gives none either.
+    Shader* forbidding = MakeShader("Shader \"F\" { SubShader { Tags { \"ForceNoShadowCasting\" = \"True\" } "
+                                    "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }");
+    EXPECT_EQ(forbidding->GetShadowCasterPassToUse(0, index), nullptr);
+    EXPECT_EQ(index, 0);
+    Shader* none = MakeShader("Shader \"N\" { SubShader { Pass { } } }");
+    index = -1;
+    EXPECT_EQ(none->GetShadowCasterPassToUse(0, index), nullptr);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(shader->GetSubShaderWithTagValue(GetShaderTagID("RenderType"), GetShaderTagID("opaque")), 0);
     EXPECT_EQ(shader->GetSubShaderWithTagValue(GetShaderTagID("RenderType"), GetShaderTagID("Other")), -1);
