@@ -195,6 +195,28 @@ TEST(VendraScanner, CommentsNestAndReportAnOpenEnd)
     }
 }
 
+TEST(VendraScanner, DirectivesAreWholeWords)
+{
+    struct
+    {
+        const char* text;
+        const char* first;
+        int lineOfX;
+    } cases[] = {{"#LINE5 x", "#LINE5", 1}, {"#lineX\nx", "#lineX", 2}, {"#errors x\n", "#errors", 1},
+                 {"#warning_off x\n", "#warning_off", 1}};
+    for (const auto& c : cases)
+    {
+        ShaderErrors errors;
+        auto t = Scan(c.text, &errors);
+        ASSERT_EQ(t.size(), 2u) << c.text;
+        EXPECT_EQ(t[0].token, IDENTIFIER) << c.text;
+        EXPECT_EQ(t[0].text, c.first);
+        EXPECT_EQ(t[1].text, "x") << c.text;
+        EXPECT_EQ(t[1].line, c.lineOfX) << c.text;
+        EXPECT_EQ(errors.Size(), 0u) << c.text;
+    }
+}
+
 TEST(VendraScanner, ErrorAndWarningDirectives)
 {
     ShaderErrors errors;
