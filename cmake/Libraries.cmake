@@ -39,7 +39,8 @@ ludra_library(ludra_core
     Runtime/Containers/CommonStringTable.h Runtime/Containers/ConstantString.h
     Runtime/Containers/DenseHashMap.h Runtime/Containers/HashFunctions.h Runtime/Containers/LinkedList.h
     Runtime/Containers/LudraStr.h Runtime/Containers/ResizeTrimmed.h Runtime/Containers/StaticString.h
-    Runtime/Containers/dynamic_array.h Runtime/Containers/dynamic_bitset.h Runtime/Core/RenderStateVersion.h
+    Runtime/Containers/dynamic_array.h Runtime/Containers/dynamic_bitset.h Runtime/Containers/sorted_vector.h
+    Runtime/Core/RenderStateVersion.h
     Runtime/Core/Callbacks Runtime/Threads/AtomicQueue.h Runtime/Threads/Mutex.h Runtime/Threads/Semaphore.h
     Runtime/Threads/Thread.h Runtime/Threads/ThreadSharedObject.h Runtime/Jobs/JobSystem.h
     Runtime/Jobs/JobTypes.h Runtime/Profiler

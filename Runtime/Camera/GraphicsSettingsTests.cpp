@@ -75,7 +75,7 @@ TEST_F(GraphicsSettingsTest, PreloadedCollectionsAreWarmedUpAndMissingOnesSkippe
     auto* collection = Produce<ShaderVariantCollection>();
     m_Objects.push_back(collection);
     ShaderVariantCollection::VariantInfo variant;
-    collection->GetShaders()[PPtr<Shader>(MakeShader(kOnePass))].variants.insert(variant);
+    collection->GetShaders()[PPtr<Shader>(MakeShader(kOnePass))].variants.insert_one(variant);
     settings->GetPreloadedShaders() = {PPtr<ShaderVariantCollection>::FromInstanceID(123456789),
                                        PPtr<ShaderVariantCollection>(collection)};
     settings->WarmupPreloadedShaders();

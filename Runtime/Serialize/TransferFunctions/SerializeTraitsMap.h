@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "Runtime/Containers/sorted_vector.h"
+
 #include "Runtime/Serialize/SerializeTraits.h"
 
 template <class Container, const char* const* Literal>
@@ -37,6 +39,26 @@ class SerializeTraits<std::multimap<K, V, C, A>>
 template <class K, class C, class A>
 class SerializeTraits<std::set<K, C, A>> : public SerializeTraitsBaseForMap<std::set<K, C, A>, &Ludra::CommonString::gLiteral_set>
 {
+};
+
+// A sorted vector stored as a "set": written in its order, read back in the
+// stored order (a file written sorted reads back sorted; nothing is merged).
+template <class T, class C, class A>
+class SerializeTraits<sorted_vector<T, C, A>>
+{
+public:
+    typedef sorted_vector<T, C, A> value_type;
+    static const char* GetTypeString(const void* = nullptr) { return Ludra::CommonString::gLiteral_set; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kAllowTypeCheckOff = true;
+    static constexpr bool kIsPlainData = false;
+    static constexpr bool kIsArray = true;
+
+    template <class TransferFunction>
+    static void Transfer(value_type& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data.c, kNoTransferMetaFlags);
+    }
 };
 
 // The element a map or set stores, with a mutable key so it can be read into.

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/sorted_vector.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 
 class Shader;
@@ -45,7 +45,8 @@ public:
     };
     struct ShaderInfo
     {
-        std::set<VariantInfo> variants;
+        // Kept sorted when added to; read back in the stored order.
+        sorted_vector<VariantInfo> variants;
         static const char* GetTypeString() { return "ShaderInfo"; }
         template <class TransferFunction>
         void Transfer(TransferFunction& transfer);

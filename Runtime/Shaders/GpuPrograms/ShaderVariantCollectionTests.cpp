@@ -53,7 +53,7 @@ protected:
     ShaderVariantCollection& MakeCollection() { return *Make<ShaderVariantCollection>(); }
     static void Add(ShaderVariantCollection& c, Shader* shader, const VariantInfo& v)
     {
-        c.GetShaders()[PPtr<Shader>(shader)].variants.insert(v);
+        c.GetShaders()[PPtr<Shader>(shader)].variants.insert_one(v);
     }
     size_t Draws() const { return device->GetDraws().size(); }
 };
@@ -110,7 +110,7 @@ TEST_F(VariantCollectionTest, GrabPassesLevelsOfDetailAndMissingShadersDrawNothi
     Add(c, grab, Variant("", 0));
     Add(c, levels, Variant("", 4));
     Add(c, unsupported, Variant("", 0));
-    c.GetShaders()[PPtr<Shader>()].variants.insert(Variant("", 0));
+    c.GetShaders()[PPtr<Shader>()].variants.insert_one(Variant("", 0));
     Vendra::g_GlobalMaximumShaderLOD = 200;
     struct Seen
     {
@@ -160,6 +160,23 @@ TEST_F(VariantCollectionTest, KeywordsAreStoredSortedAndReadBack)
     const std::vector<uint8_t> again = transfertest::WriteVirtual(read);
     EXPECT_NE(std::string(again.begin(), again.end()).find("WARM_A WARM_B"), std::string::npos);
     EXPECT_FALSE(read.IsWarmedUp());
+}
+
+// A file lists its variants in an order of its own (keyword ids differ from
+// run to run): they read back, and warm up, in that order, none merged.
+TEST_F(VariantCollectionTest, VariantsReadBackInTheStoredOrder)
+{
+    Shader* shader = MakeShader("SubShader { Pass { } }");
+    ShaderVariantCollection& c = MakeCollection();
+    auto& stored = c.GetShaders()[PPtr<Shader>(shader)].variants.c;
+    stored = {Variant("", 5), Variant("", 4), Variant("", 5)};
+    ShaderVariantCollection& read = MakeCollection();
+    transfertest::ReadVirtual(read, transfertest::WriteVirtual(c));
+    ASSERT_EQ(read.GetShaders().size(), 1u);
+    std::vector<int> passTypes;
+    for (const VariantInfo& v : read.GetShaders().begin()->second.variants)
+        passTypes.push_back(v.passType);
+    EXPECT_EQ(passTypes, (std::vector<int> {5, 4, 5}));
 }
 }  // namespace
 

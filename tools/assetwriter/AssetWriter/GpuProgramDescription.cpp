@@ -1,7 +1,6 @@
 #include "tools/assetwriter/AssetWriter/GpuProgramDescription.h"
 
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,9 +34,9 @@ bool Int32(const std::string& word, int32_t& out)
 
 // The variants each collection lists, by the collection's identity: the
 // references are set after every value line, so they are kept until then.
-std::map<int32_t, std::set<ShaderVariantCollection::VariantInfo>>& ListedVariants()
+std::map<int32_t, sorted_vector<ShaderVariantCollection::VariantInfo>>& ListedVariants()
 {
-    static std::map<int32_t, std::set<ShaderVariantCollection::VariantInfo>> variants;
+    static std::map<int32_t, sorted_vector<ShaderVariantCollection::VariantInfo>> variants;
     return variants;
 }
 
@@ -60,10 +59,10 @@ bool AddVariant(Object& object, const std::string& value)
     for (size_t i = 1; i < words.size(); ++i)
         keywordText += (i > 1 ? " " : "") + words[i];
     keywords::StringToKeywordSet(keywordText, variant.keywords);
-    ListedVariants()[object.GetInstanceID()].insert(variant);
+    ListedVariants()[object.GetInstanceID()].insert_one(variant);
     auto& collection = static_cast<ShaderVariantCollection&>(object);
     for (auto& entry : collection.GetShaders())
-        entry.second.variants.insert(variant);
+        entry.second.variants.insert_one(variant);
     return true;
 }
 
