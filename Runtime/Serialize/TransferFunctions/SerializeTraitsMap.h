@@ -45,17 +45,11 @@ class SerializeTraits<std::set<K, C, A>> : public SerializeTraitsBaseForMap<std:
 // stored order (a file written sorted reads back sorted; nothing is merged).
 template <class T, class C, class A>
 class SerializeTraits<sorted_vector<T, C, A>>
+    : public SerializeTraitsBaseForMap<sorted_vector<T, C, A>, &Ludra::CommonString::gLiteral_set>
 {
 public:
-    typedef sorted_vector<T, C, A> value_type;
-    static const char* GetTypeString(const void* = nullptr) { return Ludra::CommonString::gLiteral_set; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kAllowTypeCheckOff = true;
-    static constexpr bool kIsPlainData = false;
-    static constexpr bool kIsArray = true;
-
     template <class TransferFunction>
-    static void Transfer(value_type& data, TransferFunction& transfer)
+    static void Transfer(sorted_vector<T, C, A>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data.c, kNoTransferMetaFlags);
     }
