@@ -20,6 +20,9 @@ public:
     template <class TransferFunction>
     static void Transfer(value_type& data, TransferFunction& transfer)
     {
+        // An uninitialised name is stored as the empty text, as the files
+        // already written hold it, not as "<noninit>": read back, that text
+        // would become a property of its own.
         std::string text = data.IsValid() ? data.GetName() : "";
         transfer.Transfer(text, "name");
         if constexpr (TransferFunction::kIsReading)
