@@ -303,10 +303,10 @@ bool RenderObjects(eRenderTextureType textureType, int width, int height,
     device.SetViewMatrix(identity);
     device.SetWorldMatrix(identity);
     RenderAllTheObjects(renderType, objects, textureType);
-    const bool wire = device.GetWireframe();
-    device.SetWireframe(true);
-    RenderAllTheObjects(renderType, objects, textureType);
-    device.SetWireframe(wire);
+    {
+        SetAndRestoreWireframeMode wire(device, true);
+        RenderAllTheObjects(renderType, objects, textureType);
+    }
     ImageReference reference = image;
     const bool read = device.ReadbackImage(reference, 0, 0, width, height, 0, 0);
     device.SetViewMatrix(oldView);

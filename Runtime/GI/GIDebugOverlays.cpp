@@ -346,10 +346,9 @@ void OverlayManager::DoRenderUVOverlay(Texture2D* texture, Object* object, GITex
                 const Vector4f st = EnlightenSceneMapping::GetDynamicLightmapSTInSystem(renderer, *info);
                 if (const ChannelAssigns* uv = ApplyUVsAsPositionsShader(kObjectColor, st))
                 {
-                    device.SetWireframe(true);
+                    SetAndRestoreWireframeMode wire(device, true);
                     for (int i = 0; i < renderer->GetMaterialCount(); ++i)
                         renderer->Render(renderer->GetSubsetIndex(i), *uv);
-                    device.SetWireframe(false);
                 }
             }
         }

@@ -106,6 +106,13 @@ Pentagons DodecahedronFaces(const float corners[20][3])
     return faces;
 }
 
+void RunResourcesCallbacks(const GfxDevice::ResourcesCallback* callbacks)
+{
+    for (int i = 0; i < GfxDevice::kResourcesCallbackCount; ++i)
+        if (callbacks[i] != nullptr)
+            callbacks[i]();
+}
+
 void LogNoRecording()
 {
     ErrorString("GfxDevice does not support recording");
@@ -705,6 +712,8 @@ void DestroyRealGfxDevice()
 {
     if (gRealDevice == nullptr)
         return;
+    // Modules drop what they made on the device while it can still free it.
+    RunResourcesCallbacks(GfxDevice::CleanupGfxDeviceResourcesCallbacks);
     if (gDevice == gRealDevice)
         gDevice = nullptr;
     delete gRealDevice;
@@ -764,6 +773,8 @@ bool InstallGfxDevice(GfxDevice* device)
     SetRealGfxDevice(device);
     SetGfxDevice(device);
     gGraphicsCaps.SharedCapsPostInitialize();
+    // A new device has none of the modules' resources: they rebuild them.
+    RunResourcesCallbacks(GfxDevice::InitializeGfxDeviceResourcesCallbacks);
     return true;
 }
 

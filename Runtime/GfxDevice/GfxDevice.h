@@ -331,8 +331,17 @@ public:
     virtual intptr_t GetNativeTextureID(TextureID texture);
     virtual void InsertCustomMarker(int marker);
 
+    // No compute in this build: past the identifiers every operation does
+    // nothing (reads leave the caller's memory as it was) and no back end
+    // overrides one.
     static ComputeBufferID CreateComputeBufferID();
     static void FreeComputeBufferID(ComputeBufferID) {}
+    virtual void SetComputeBufferData(ComputeBufferID, const void*, size_t) {}
+    virtual void GetComputeBufferData(ComputeBufferID, void*, size_t) {}
+    virtual void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, uint32_t) {}
+    virtual void SetRandomWriteTargetTexture(int, TextureID) {}
+    virtual void SetRandomWriteTargetBuffer(int, ComputeBufferID) {}
+    virtual void ClearRandomWriteTargets() {}
     virtual void* CreateComputeProgram(const uint8_t*, size_t) { return nullptr; }
     virtual void DestroyComputeProgram(void*&) {}
     // A compute shader's constant buffers, one handle per size; no device
@@ -348,8 +357,14 @@ public:
         for (unsigned i = 0; i < count; ++i)
             handles[i] = 0;
     }
+    virtual void CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}
+    virtual void DestroyComputeBuffer(ComputeBufferID) {}
+    virtual void UpdateComputeConstantBuffers(int, const ComputeBufferID*, uint32_t, int, const uint8_t*) {}
+    virtual void UpdateComputeResources(int, const TextureID*, int, const ComputeBufferID*) {}
+    virtual void SetComputeProgram(void*) {}
     virtual void DispatchComputeProgram(void*, int, int, int) {}
     virtual void DrawNullGeometry(GfxPrimitiveType, int) {}
+    virtual void DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, uint32_t) {}
 
     virtual void SetStereoTarget(int) {}
     virtual int GetMultiGPUCount() const { return 1; }
@@ -442,7 +457,8 @@ protected:
 
 public:
     // Modules register here to rebuild and drop their device resources; the
-    // first empty entry takes the function.
+    // first empty entry takes the function. Installing a device runs the
+    // initialising ones, destroying the real device the clean-up ones first.
     using ResourcesCallback = void (*)();
     static constexpr int kResourcesCallbackCount = 22;
     static ResourcesCallback InitializeGfxDeviceResourcesCallbacks[kResourcesCallbackCount];
@@ -462,6 +478,23 @@ public:
                                       const GpuProgramParameters* const params[kShaderTypeCount],
                                       const uint8_t* const values[kShaderTypeCount]) = 0;
     void SetShadersMainThread(const void* passState) override;
+};
+
+// Sets the device's wireframe mode for a scope and puts the previous one back.
+class SetAndRestoreWireframeMode
+{
+public:
+    SetAndRestoreWireframeMode(GfxDevice& device, bool wireframe) : m_Device(device), m_Previous(device.GetWireframe())
+    {
+        m_Device.SetWireframe(wireframe);
+    }
+    ~SetAndRestoreWireframeMode() { m_Device.SetWireframe(m_Previous); }
+    SetAndRestoreWireframeMode(const SetAndRestoreWireframeMode&) = delete;
+    SetAndRestoreWireframeMode& operator=(const SetAndRestoreWireframeMode&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    bool m_Previous;
 };
 
 // --- Registry (main thread) ---

@@ -39,8 +39,7 @@ void ClearByDrawingQuad(uint32_t clearFlags, const ColorRGBAf& color, float, int
     if (gScreenClearPass == nullptr || !gScreenClearPass(int(clearFlags & 7u), context))
         return;
     GfxDevice& device = GetGfxDevice();
-    const bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
+    SetAndRestoreWireframeMode solid(device, false);
     {
         FullScreenOrthoScope ortho(device);
         device.ImmediateBegin(kPrimitiveQuads, nullptr);
@@ -51,7 +50,6 @@ void ClearByDrawingQuad(uint32_t clearFlags, const ColorRGBAf& color, float, int
         device.ImmediateVertex(1.0f, 0.0f, -100.0f);
         device.ImmediateEnd();
     }
-    device.SetWireframe(wireframe);
 }
 
 FullScreenOrthoScope::FullScreenOrthoScope(GfxDevice& device)

@@ -31,6 +31,18 @@ protected:
     RecordingGfxDevice device;
 };
 
+int gResourcesMade = 0;
+int gResourcesDropped = 0;
+void MakeResources()
+{
+    ++gResourcesMade;
+}
+void DropResources()
+{
+    // The device is still there to free what was made on it.
+    gResourcesDropped += IsGfxDevice() ? 1 : 100;
+}
+
 int gSelectedCode = 0;
 int SelectedCode()
 {
@@ -91,6 +103,8 @@ TEST(GfxDeviceSetUp, InterfaceCodesSelectRenderers)
     RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &CreateES3);
     RegisterGfxDeviceCreator(kGfxRendererMetal, &CreateMetal);
     SetSelectedRenderingInterfaceSource(&SelectedCode);
+    ASSERT_TRUE(GfxDevice::RegisterResourcesCallbacks(&MakeResources, &DropResources));
+    gResourcesMade = gResourcesDropped = 0;
     const struct
     {
         int code;
@@ -111,8 +125,11 @@ TEST(GfxDeviceSetUp, InterfaceCodesSelectRenderers)
             EXPECT_EQ(&GetRealGfxDevice(), &GetGfxDevice());
             EXPECT_TRUE(IsRealGfxDeviceThreadOwner());
         }
+        EXPECT_EQ(gResourcesMade, c.created ? 1 : 0) << c.code;
         DestroyRealGfxDevice();
+        EXPECT_EQ(gResourcesDropped, c.created ? 1 : 0) << c.code;
         EXPECT_FALSE(IsGfxDevice());
+        gResourcesMade = gResourcesDropped = 0;
     }
     EXPECT_EQ(CreateRealGfxDevice(kGfxRendererNull, false), nullptr);
     SetSelectedRenderingInterfaceSource(nullptr);
@@ -200,6 +217,53 @@ TEST_F(RecordingDeviceTest, RecordingOperationsReportAndChangeNothing)
     EXPECT_EQ(reports, 4);
     device.SetShadersMainThread(nullptr);
     EXPECT_TRUE(testlog::Contains("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead"));
+}
+
+TEST_F(RecordingDeviceTest, WireframeScopePutsThePreviousModeBack)
+{
+    for (const bool before : {false, true})
+    {
+        device.SetWireframe(before);
+        {
+            SetAndRestoreWireframeMode scope(device, !before);
+            EXPECT_EQ(device.GetWireframe(), !before);
+        }
+        EXPECT_EQ(device.GetWireframe(), before);
+    }
+}
+
+TEST_F(RecordingDeviceTest, ComputeOperationsDoNothing)
+{
+    const size_t callsBefore = device.GetCalls().size();
+    uint8_t data[4] = {1, 2, 3, 4};
+    const ComputeBufferID first = GfxDevice::CreateComputeBufferID();
+    EXPECT_GT(GfxDevice::CreateComputeBufferID(), first);
+    device.CreateComputeBuffer(first, 4, 4, 0);
+    device.SetComputeBufferData(first, data, sizeof(data));
+    device.GetComputeBufferData(first, data, sizeof(data));
+    EXPECT_EQ(data[0] + data[1] + data[2] + data[3], 10);
+    device.CopyComputeBufferCount(first, first, 0);
+    device.SetRandomWriteTargetTexture(0, 11);
+    device.SetRandomWriteTargetBuffer(1, first);
+    device.ClearRandomWriteTargets();
+    EXPECT_EQ(device.CreateComputeProgram(data, sizeof(data)), nullptr);
+    void* program = nullptr;
+    device.SetComputeProgram(program);
+    device.DispatchComputeProgram(program, 1, 1, 1);
+    device.DestroyComputeProgram(program);
+    ComputeBufferID constants[2] = {};
+    const uint32_t sizes[2] = {16, 32};
+    device.CreateComputeConstantBuffers(2, sizes, constants);
+    EXPECT_EQ(constants[0] + constants[1], 0u);
+    device.UpdateComputeConstantBuffers(2, constants, 0, 0, data);
+    device.UpdateComputeResources(0, nullptr, 1, &first);
+    device.DestroyComputeConstantBuffers(2, constants);
+    device.DrawNullGeometry(kPrimitiveTriangles, 3);
+    device.DrawNullGeometryIndirect(kPrimitiveTriangles, first, 0);
+    device.DestroyComputeBuffer(first);
+    EXPECT_EQ(device.GetCalls().size(), callsBefore);
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().calls, 0);
+    EXPECT_TRUE(testlog::Lines().empty());
 }
 
 TEST_F(RecordingDeviceTest, StateObjectsAreSharedPerDescription)
