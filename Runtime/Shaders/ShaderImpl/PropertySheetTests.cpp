@@ -108,6 +108,19 @@ TEST_F(SheetTest, ACubeRequestSkipsA2DSlotThenFallsToGlobalThenDefault)
     global->SetTexture(name, nullptr);
 }
 
+TEST_F(SheetTest, AnEmptyBuiltinSlotHasNoTextureAndAnyDimension)
+{
+    FastPropertyName name;
+    name.Init("_PlanarReflectionTex2");
+    ASSERT_TRUE(name.IsBuiltinTexEnv());
+    const TexEnv* slot = GetBuiltinTexEnv(name.BuiltinIndex());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetTextureID(), 0u);
+    EXPECT_EQ(shaderprops::GetTexEnvInfo(*sheet, GetSharedPassContext(), name), kTexDimAny);
+    EXPECT_EQ(slot->GetUVScaleX(), 1.0f);
+    EXPECT_EQ(slot->GetUVScaleY(), 1.0f);
+}
+
 TEST_F(SheetTest, ADefaultNameWithoutTextureBindsTheDevicesWhiteSlot)
 {
     const FastPropertyName name("_MainTexWhite");

@@ -222,7 +222,7 @@ TexEnv* GetBuiltinTexEnv(int index)
     if (index < 0 || index >= kShaderTexEnvCount)
         return nullptr;
     if (gBuiltinTexEnvs[index] == nullptr)
-        gBuiltinTexEnvs[index] = new TexEnv();
+        gBuiltinTexEnvs[index] = new TexEnv(kTexDimAny, nullptr);
     return gBuiltinTexEnvs[index];
 }
 
