@@ -441,6 +441,11 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex*
     const bool hasColor = (batch.channelMask & Bit(kShaderChannelColor)) != 0;
     const bool hasUV = (batch.channelMask & Bit(kShaderChannelTexCoord0)) != 0;
     const uint32_t packed = color.GetUInt32();
+    // The vertices leave in world space, so the sprite's basis (-z normal,
+    // x tangent with w = -1) is turned by the matrix, as the sprite kernels do.
+    const float* m = matrix.GetPtr();
+    const float normal[3] = {-m[8], -m[9], -m[10]};
+    const float tangent[4] = {m[0], m[1], m[2], -1.0f};
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
         uint8_t* out = batch.vertexWrite + size_t(v) * batch.stride;
@@ -448,20 +453,13 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex*
                                                           vertices[v].position[2]));
         std::memcpy(out + layout[kShaderChannelVertex].offset, &p, 12);
         if (hasNormal)
-        {
-            const float n[3] = {0.0f, 0.0f, -1.0f};
-            std::memcpy(out + layout[kShaderChannelNormal].offset, n, 12);
-        }
+            std::memcpy(out + layout[kShaderChannelNormal].offset, normal, 12);
         if (hasColor)
             std::memcpy(out + layout[kShaderChannelColor].offset, &packed, 4);
         if (hasUV)
             std::memcpy(out + layout[kShaderChannelTexCoord0].offset, vertices[v].uv, 8);
         if (hasTangent)
-        {
-            // The same constant basis as a sprite drawn alone: x with w = -1.
-            const float t[4] = {1.0f, 0.0f, 0.0f, -1.0f};
-            std::memcpy(out + layout[kShaderChannelTangent].offset, t, 16);
-        }
+            std::memcpy(out + layout[kShaderChannelTangent].offset, tangent, 16);
     }
     for (uint32_t k = 0; k < indexCount; ++k)
         batch.indexWrite[k] = uint16_t(indices[k] + batch.vertices);

@@ -183,6 +183,45 @@ TEST(Batching, TwoSmallMeshesBecomeOneTransformedDraw)
     EXPECT_EQ(stats.dynamicBatchedVertices, 8);
 }
 
+TEST(Batching, BatchedSpritesCarryTheirTurnedBasis)
+{
+    RecordingGfxDevice device;
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    channels.Bind(kShaderChannelTangent, kVertexCompTexCoord1);
+    const ShaderChannelMask mask = channels.GetSourceMap();
+    // position 12, normal 12, colour 4, uv 8, tangent 16
+    const uint32_t stride = 52;
+    const SpriteVertex quad[4] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}, {{0, 1, 0}, {0, 1}}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    Matrix4x4f turned;  // a quarter turn about y: x goes to -z, z to x
+    turned.SetIdentity();
+    turned.Get(0, 0) = 0.0f;
+    turned.Get(0, 2) = 1.0f;
+    turned.Get(2, 0) = -1.0f;
+    turned.Get(2, 2) = 0.0f;
+    device.BeginDynamicBatching(channels, mask, stride, nullptr, 4, 6, kPrimitiveTriangles);
+    device.DynamicBatchSprite(turned, quad, 4, indices, 6, ColorRGBA32(255, 0, 0, 255));
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    const std::vector<uint8_t>& bytes = RecordingGfxDevice::GetBufferBytes(device.GetDraws()[0].streams[0].buffer);
+    ASSERT_GE(bytes.size(), size_t(stride));
+    float position[3], normal[3], tangent[4];
+    std::memcpy(position, &bytes[stride + 0], 12);
+    std::memcpy(normal, &bytes[stride + 12], 12);
+    std::memcpy(tangent, &bytes[stride + 36], 16);
+    EXPECT_FLOAT_EQ(position[2], -1.0f);  // vertex 1 at x = 1 turned to -z
+    // The sprite faces -z; turned, it faces -x, and its x axis points to -z.
+    EXPECT_FLOAT_EQ(normal[0], -1.0f);
+    EXPECT_FLOAT_EQ(normal[2], 0.0f);
+    EXPECT_FLOAT_EQ(tangent[0], 0.0f);
+    EXPECT_FLOAT_EQ(tangent[2], -1.0f);
+    EXPECT_FLOAT_EQ(tangent[3], -1.0f);
+}
+
 TEST(Batching, MirroredOrLargeInstancesAreDrawnAlone)
 {
     RecordingGfxDevice device;
