@@ -61,6 +61,8 @@ void LudraInstallGLESDevices()
     functions.present = &ContextGLES::Present;
     functions.acquire = &ContextGLES::Acquire;
     functions.release = &ContextGLES::Release;
+    functions.isValid = &ContextGLES::IsValid;
+    functions.handleInvalidState = &ContextGLES::HandleInvalidState;
     SetContextFunctionsGLES(functions);
     RegisterGfxDeviceGLESCreators();
 }

@@ -708,6 +708,8 @@ void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_State.transformDirtyFlags |= 4;
 }
 
+// Recomputed on every call and the dirty bits left alone: clearing them here
+// would make the next draw skip the model-view uploads it still owes.
 void GfxDeviceGLES::GetWorldViewMatrix(Matrix4x4f& matrix) const
 {
     m_WorldView = m_View;
@@ -785,11 +787,8 @@ void GfxDeviceGLES::DisableLights(int startLight)
     m_State.lightCount = std::min(std::max(startLight, 0), std::min(gGraphicsCaps.maxLights, 8));
     for (int i = m_State.lightCount; i < 8; ++i)
     {
-        GfxVertexLight off;
-        off.color = Vector4f(0, 0, 0, 0);
-        off.position = Vector4f(0, 0, 1, 0);
-        off.type = m_State.lightTypes[i];
-        SetupVertexLightParams(i, off);
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightColor0 + i, Vector4f(0, 0, 0, 0));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightPosition0 + i, Vector4f(0, 0, 1, 0));
     }
 }
 
@@ -1466,6 +1465,77 @@ void GfxDeviceGLES::EndFrame()
     GetBufferManagerGLES().AdvanceFrame();
     m_FinishCalledThisFrame = false;
     m_InsideFrame = false;
+}
+
+bool GfxDeviceGLES::IsValidState()
+{
+    return gContextFunctions.isValid == nullptr || gContextFunctions.isValid();
+}
+
+bool GfxDeviceGLES::HandleInvalidState()
+{
+    bool needsReload = false;
+    if (gContextFunctions.handleInvalidState != nullptr && !gContextFunctions.handleInvalidState(&needsReload))
+        return false;
+    if (needsReload)
+        ReloadResources();
+    InvalidateState();
+    gles::UpdateBackBufferFromCurrentWindow();
+    return true;
+}
+
+namespace
+{
+bool CanLabel()
+{
+    return gGraphicsCaps.gles.hasDebugLabels && gExtFuncGLES.glLabelObjectEXT != nullptr;
+}
+
+void Label(GLenum type, GLuint object, const char* name)
+{
+    if (object != 0 && name != nullptr && CanLabel())
+        gExtFuncGLES.glLabelObjectEXT(type, object, 0, name);
+}
+}  // namespace
+
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    Label(GL_TEXTURE, TextureIdMap::QueryNativeTexture(texture), name);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceHandle surface, const char* name)
+{
+    // A surface with a texture is named through it; the back buffer not at
+    // all. One without a texture is a render buffer and is labelled as one:
+    // under the framebuffer kind its name would miss or name another object.
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    if (surface->textureID != 0)
+        Label(GL_TEXTURE, TextureIdMap::QueryNativeTexture(surface->textureID), name);
+    else
+        Label(GL_RENDERBUFFER, static_cast<RenderSurfaceGLES*>(surface)->buffer, name);
+}
+
+void GfxDeviceGLES::SetVertexBufferName(VertexBuffer* buffer, const char* name)
+{
+    if (buffer == nullptr)
+        return;
+    if (DataBufferGLES* data = static_cast<VertexBufferGLES*>(buffer)->GetData())
+        Label(0x9151 /*BUFFER_OBJECT_EXT*/, data->GetBuffer(), name);
+}
+
+void GfxDeviceGLES::SetIndexBufferName(IndexBuffer* buffer, const char* name)
+{
+    if (buffer == nullptr)
+        return;
+    if (DataBufferGLES* data = static_cast<IndexBufferGLES*>(buffer)->GetData())
+        Label(0x9151 /*BUFFER_OBJECT_EXT*/, data->GetBuffer(), name);
+}
+
+void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    if (program != nullptr && program->GetGpuProgramType() == kShaderGpuProgramGLSLCombined)
+        Label(0x8B40 /*PROGRAM_OBJECT_EXT*/, static_cast<GlslGpuProgramGLES*>(program)->GetProgram(), name);
 }
 
 void GfxDeviceGLES::PresentFrame()

@@ -55,6 +55,10 @@ struct ContextFunctionsGLES
     void (*present)() = nullptr;
     bool (*acquire)() = nullptr;
     void (*release)() = nullptr;
+    // Whether the context can draw, and its recovery after a loss: false
+    // when it cannot recover yet; *needsReload when the resources went with it.
+    bool (*isValid)() = nullptr;
+    bool (*handleInvalidState)(bool* needsReload) = nullptr;
 };
 void SetContextFunctionsGLES(const ContextFunctionsGLES& functions);
 
@@ -168,6 +172,14 @@ public:
                    bool lastOfFrame) override;
 
     int GetPresentMode() override { return 1; }
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    // Debug labels, when the driver takes them.
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceHandle surface, const char* name) override;
+    void SetVertexBufferName(VertexBuffer* buffer, const char* name) override;
+    void SetIndexBufferName(IndexBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Tests/GLESTestSupport.h"
@@ -388,6 +391,110 @@ TEST_F(DeviceGLES, ScissorAndViewportAreKept)
     EXPECT_TRUE(device.IsScissorEnabled());
     device.DisableScissor();
     EXPECT_FALSE(device.IsScissorEnabled());
+}
+
+TEST_F(DeviceGLES, DisabledLightsGetNoColourAndTheFixedPosition)
+{
+    GfxDevice& device = *fixture.device;
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(5, 6, 7));
+    device.SetViewMatrix(view);
+    GfxVertexLight light;
+    light.type = 2;
+    light.color = Vector4f(1, 1, 1, 1);
+    for (int i = 0; i < 8; ++i)
+        device.SetLight(i, light);
+    device.DisableLights(3);
+    const BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 2), Vector4f(1, 1, 1, 1));
+    for (int i = 3; i < 8; ++i)
+    {
+        EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + i), Vector4f(0, 0, 0, 0)) << i;
+        EXPECT_EQ(values.GetVectorParam(kShaderVecLightPosition0 + i), Vector4f(0, 0, 1, 0)) << i;
+    }
+}
+
+namespace
+{
+bool gContextValid = true;
+bool gContextRecovers = true;
+bool gContextLostResources = false;
+int gTexturesReloaded = 0;
+bool ContextValid()
+{
+    return gContextValid;
+}
+bool ContextRecovers(bool* needsReload)
+{
+    *needsReload = gContextLostResources;
+    return gContextRecovers;
+}
+void CountTextureReload()
+{
+    ++gTexturesReloaded;
+}
+}  // namespace
+
+TEST_F(DeviceGLES, AnInvalidContextIsHandledThroughTheShellsRecovery)
+{
+    GfxDevice& device = *fixture.device;
+    ContextFunctionsGLES functions;
+    functions.isValid = &ContextValid;
+    functions.handleInvalidState = &ContextRecovers;
+    SetContextFunctionsGLES(functions);
+    GfxResourceReloaders reloaders;
+    reloaders.reloadAllTextures = &CountTextureReload;
+    SetGfxResourceReloaders(reloaders);
+    const struct
+    {
+        bool recovers;
+        bool lostResources;
+        bool handled;
+        int reloads;
+    } cases[] = {{false, false, false, 0}, {true, false, true, 0}, {true, true, true, 1}};
+    gContextValid = false;
+    for (const auto& c : cases)
+    {
+        gContextRecovers = c.recovers;
+        gContextLostResources = c.lostResources;
+        gTexturesReloaded = 0;
+        device.GetBuiltinParamValues().SetVectorParam(kShaderVecFFColor, Vector4f(0, 0, 0, 0));
+        EXPECT_FALSE(device.IsValidState());
+        EXPECT_EQ(device.HandleInvalidState(), c.handled);
+        EXPECT_EQ(gTexturesReloaded, c.reloads);
+        // A handled loss starts the state over (the fixed-function colour is white again).
+        EXPECT_EQ(device.GetBuiltinParamValues().GetVectorParam(kShaderVecFFColor).x, c.handled ? 1.0f : 0.0f);
+    }
+    gContextValid = true;
+    EXPECT_TRUE(device.IsValidState());
+    SetGfxResourceReloaders(GfxResourceReloaders());
+    SetContextFunctionsGLES(ContextFunctionsGLES());
+}
+
+TEST_F(DeviceGLES, NamesBecomeDebugLabelsWhenTheDriverTakesThem)
+{
+    GfxDevice& device = *fixture.device;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device.SetTextureParams(texture, kTexDim2D, 1, 1, 1, false, 0);
+    device.SetTextureName(texture, "atlas");
+    VertexBuffer* vertices = device.CreateVertexBuffer();
+    const uint8_t bytes[16] = {};
+    device.UpdateVertexBuffer(vertices, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(bytes), bytes, 0);
+    device.SetVertexBufferName(vertices, "quad");
+    if (gGraphicsCaps.gles.hasDebugLabels && gExtFuncGLES.glGetObjectLabelEXT != nullptr)
+    {
+        char label[16] = {};
+        GLsizei length = 0;
+        const GLuint name = TextureIdMap::QueryNativeTexture(texture);
+        gExtFuncGLES.glGetObjectLabelEXT(GL_TEXTURE, name, sizeof(label), &length, label);
+        EXPECT_STREQ(label, "atlas");
+    }
+    else
+    {
+        std::printf("no debug labels on this driver: only the calls' safety is checked\n");
+    }
+    device.DeleteVertexBuffer(vertices);
+    device.DeleteTexture(texture);
 }
 
 TEST(DeviceGLESRegistry, CreatorsAreRegisteredForBothLevels)
