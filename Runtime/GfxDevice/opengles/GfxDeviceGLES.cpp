@@ -38,6 +38,7 @@ constexpr uint16_t kBlendFuncGLES[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_RE
                                        0x8008 /*MAX*/};
 constexpr uint16_t kStencilOpGLES[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP,
                                        GL_DECR_WRAP};
+constexpr GLenum kAlphaTestQCOM = 0x0BC0;
 constexpr uint32_t kTopologyGLES[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP,
                                       GL_POINTS};
 
@@ -540,6 +541,22 @@ void GfxDeviceGLES::ApplyBlendState(const DeviceBlendStateGLES* state, float alp
         else if (oldBlends || current == nullptr)
         {
             gl.glDisable(GL_BLEND);
+        }
+    }
+    // With the vendor's fixed alpha test the generated fragment programs
+    // leave the test out, so the driver must be told.
+    if (gGraphicsCaps.gles.hasAlphaTestQCOM && gExtFuncGLES.glAlphaFuncQCOM != nullptr)
+    {
+        const int oldFunc = current != nullptr ? current->alphaFunc : -1;
+        if (state->alphaFunc != oldFunc || alphaRef != m_AlphaRef)
+        {
+            if (state->alphaFunc == kFuncDisabled)
+                gl.glDisable(kAlphaTestQCOM);
+            else
+            {
+                gExtFuncGLES.glAlphaFuncQCOM(CmpFunc(state->alphaFunc), alphaRef);
+                gl.glEnable(kAlphaTestQCOM);
+            }
         }
     }
     m_AlphaRef = alphaRef;

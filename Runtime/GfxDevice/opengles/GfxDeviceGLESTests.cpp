@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -163,6 +164,65 @@ TEST_F(DeviceGLES, ColorMaskZeroUsesTheNoColorWriteStateWithTheAlphaTest)
     EXPECT_EQ(current->sourceState.srcBlend, 1);
     EXPECT_EQ(current->sourceState.dstBlend, 0);
     EXPECT_EQ(current->sourceState.alphaTest, kFuncGreater);
+}
+
+namespace
+{
+// The vendor alpha test as a driver with it would see it.
+std::vector<std::pair<GLenum, float>> gAlphaFuncs;
+bool gAlphaTestOn = false;
+void GL_APIENTRY RecordAlphaFunc(GLenum func, GLclampf reference)
+{
+    gAlphaFuncs.push_back({func, reference});
+}
+void GL_APIENTRY AlphaTestEnable(GLenum cap)
+{
+    if (cap == 0x0BC0)
+        gAlphaTestOn = true;
+    else
+        gRealEnable(cap);
+}
+void GL_APIENTRY AlphaTestDisable(GLenum cap)
+{
+    if (cap == 0x0BC0)
+        gAlphaTestOn = false;
+    else
+        gRealDisable(cap);
+}
+}  // namespace
+
+TEST_F(DeviceGLES, TheVendorAlphaTestFollowsTheBlendState)
+{
+    GfxDevice& device = *fixture.device;
+    const bool hadIt = gGraphicsCaps.gles.hasAlphaTestQCOM;
+    const auto realAlphaFunc = gExtFuncGLES.glAlphaFuncQCOM;
+    gRealEnable = gCoreFuncGLES.glEnable;
+    gRealDisable = gCoreFuncGLES.glDisable;
+    gCoreFuncGLES.glEnable = &AlphaTestEnable;
+    gCoreFuncGLES.glDisable = &AlphaTestDisable;
+    gExtFuncGLES.glAlphaFuncQCOM = &RecordAlphaFunc;
+    gGraphicsCaps.gles.hasAlphaTestQCOM = true;
+    gGraphicsCaps.gles.skipTrivialAlphaTest = false;
+    gAlphaFuncs.clear();
+
+    GfxBlendState tested;
+    tested.alphaTest = kFuncGreater;
+    const DeviceBlendState* greater = device.CreateBlendState(tested);
+    const DeviceBlendState* none = device.CreateBlendState(GfxBlendState());
+    device.SetBlendState(greater, 0.5f);
+    device.SetBlendState(greater, 0.5f);  // unchanged: nothing more
+    device.SetBlendState(greater, 0.25f);
+    ASSERT_EQ(gAlphaFuncs.size(), 2u);
+    EXPECT_EQ(gAlphaFuncs[0], std::make_pair(GLenum(GL_GREATER), 0.5f));
+    EXPECT_EQ(gAlphaFuncs[1], std::make_pair(GLenum(GL_GREATER), 0.25f));
+    EXPECT_TRUE(gAlphaTestOn);
+    device.SetBlendState(none, 0.25f);
+    EXPECT_FALSE(gAlphaTestOn);
+    EXPECT_EQ(gAlphaFuncs.size(), 2u);
+
+    gGraphicsCaps.gles.hasAlphaTestQCOM = hadIt;
+    gExtFuncGLES.glAlphaFuncQCOM = realAlphaFunc;
+    // TearDown puts the real enable and disable back.
 }
 
 TEST_F(DeviceGLES, TrivialAlphaTestsAreSkippedWhenAsked)
