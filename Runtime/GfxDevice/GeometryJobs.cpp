@@ -37,6 +37,8 @@ void GeometryJobTasks::SyncGeometryJob(GfxDevice& device, uint32_t slot)
     if (slot >= tasks.size())
         return;
     GeometryJobTask& task = tasks[slot];
+    // Waited for even when its buffer did not map: the job still runs on
+    // its data, which the caller may free once the sync returns.
     if (task.fence.group != nullptr)
         CompleteFenceInternal(task.fence);
     if (task.buffer == nullptr)
