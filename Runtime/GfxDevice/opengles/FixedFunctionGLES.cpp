@@ -73,6 +73,9 @@ ffp::State ComputeFFPState(const DeviceStateGLES& state, const GfxFogParams& fog
         s.lightCount = 0;
     if (!state.vertexColorFromMesh)
         s.flags |= ffp::kFfpConstantColor;
+    // The stages the bound combiners have, not every unit bound since the
+    // last invalidation: a program pass before may have left more units
+    // bound, whose stale stage words would be sampled.
     const int stages = state.combinerStages < 0 || state.combinerStages > ffp::kMaxStages ? ffp::kMaxStages
                                                                                             : state.combinerStages;
     s.stageCount = uint8_t(stages);
