@@ -470,6 +470,9 @@ int64_t FaceBytes(int width, int height, int depth, int format, int levels)
 }
 
 // Decodes one level (each slice) into tight RGBA32 rows of width x height.
+// The decoder writes every format, DXT3 and DXT5 included, in RGBA byte
+// order (the native-upload tests compare it with the driver's own decode),
+// so no pixel's bytes are reversed after it.
 bool DecodeLevel(int format, int width, int height, int depth, const uint8_t* source, int64_t sourceBytes,
                  dynamic_array<uint8_t>& out)
 {
