@@ -210,6 +210,10 @@ bool CompileSkinShader(GLuint shader, const std::string& text)
     return compiled != 0;
 }
 
+// Normal and tangent inputs and outputs are declared for the channels the
+// mesh has (mask bits 1 and 7), the ones transform feedback captures: every
+// position-carrying mask would otherwise declare both, reading unbound
+// attributes into outputs nobody captures.
 std::string SkinVertexShader(int boneCount, int bonesPerVertex, int methodKind, uint32_t channelMask)
 {
     const bool normal = (channelMask & kSkinNormal) != 0;
