@@ -1124,7 +1124,14 @@ void GfxDeviceMetal::DrawBuffers(IndexBuffer* indices, const VertexStreamSource*
     {
         const DrawBuffersRange& range = ranges[i];
         if (uint32_t(range.topology) > kPrimitivePoints)
+        {
+            // No primitive kind to draw it as: the range is left out, but
+            // counted as every range is, with no primitives.
+            m_Stats.AddDrawCall(0, range.vertexCount);
+            if (i == 0)
+                m_Stats.AddBatch();
             continue;
+        }
         if (int64_t(range.baseVertex) != lastBaseVertex)
         {
             lastBaseVertex = range.baseVertex;

@@ -214,6 +214,9 @@ TEST_F(DeviceMetal, PrimitiveCountsByTopology)
         triangle.Draw(nullptr, &range);
         EXPECT_EQ(device->GetFrameStats().GetDrawStats().triangles, c.primitives) << c.topology;
         EXPECT_EQ(CountLines(device.Log(), "drawIndexedPrimitives") - before, c.draws) << c.topology;
+        // Every range counts as a draw call and the first as a batch, drawn or not.
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().calls, 1) << c.topology;
+        EXPECT_EQ(device->GetFrameStats().GetDrawStats().batches, 1) << c.topology;
     }
 }
 
