@@ -101,7 +101,9 @@ void GraphicsCaps::InitMetal(const char* deviceName)
     hasAnisoFilter = true;
     hasMipLevelBias = true;
     hasMipMaxLevel = true;
-    hasMultiSampleRenderToTexture = true;
+    // Anti-aliased render textures, resolved through their own texture:
+    // Metal has no render-to-texture multisampling that skips the resolve.
+    hasMultiSample = true;
     hasBlendSrcColor = true;
     hasSeparateAlphaBlend = true;
     hasBlendSub = true;

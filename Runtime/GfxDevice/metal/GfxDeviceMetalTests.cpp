@@ -33,6 +33,8 @@ TEST(DeviceMetalCreation, FillsTheCapsAndReportsTheScreen)
     EXPECT_FALSE(gGraphicsCaps.supportsTextureFormat[9]);
     EXPECT_TRUE(gGraphicsCaps.supportsTextureFormat[33]);
     EXPECT_STREQ(gGraphicsCaps.rendererString.c_str(), "Substitute GPU");
+    EXPECT_TRUE(gGraphicsCaps.hasMultiSample);
+    EXPECT_FALSE(gGraphicsCaps.hasMultiSampleRenderToTexture);
     EXPECT_TRUE(testlog::Contains("Initializing Metal device caps"));
     EXPECT_TRUE(testlog::Contains("Init: screen size 4x4"));
     EXPECT_EQ(device->GetMaxBufferedFrames(), -1);
