@@ -110,6 +110,8 @@ struct TextureCombinerBinding
     int32_t textureName = -1;
     uint32_t colorCombiner = 0;
     uint32_t alphaCombiner = 0;
+    // The stage's coordinates take the lightmap's scale and offset.
+    bool usesLightmapMatrix = false;
 };
 
 // What a pass prepares for each of its stages before binding its combiners

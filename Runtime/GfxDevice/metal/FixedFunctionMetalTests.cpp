@@ -65,6 +65,24 @@ TEST_F(FixedFunctionMetal, MoreThanFourBindingsUseFourStages)
     EXPECT_EQ(handle.object, nullptr);
 }
 
+TEST_F(FixedFunctionMetal, ALightmapStageTakesTheLightmapScaleAndOffset)
+{
+    std::vector<TextureCombinerBinding> bindings(2);
+    bindings[1].usesLightmapMatrix = true;
+    std::vector<TextureCombinerStageValues> values(2);
+    values[0].scaleOffset = values[1].scaleOffset = Vector4f(2, 3, 0.5f, 0.25f);
+    TextureCombinersHandle handle = device->CreateTextureCombiners(2, bindings.data());
+    device->SetTextureCombinersThreadable(handle, values.data());
+    device->SetFFLightmapScaleOffset(Vector4f(0.5f, 0.5f, 0.1f, 0.2f));
+    metaltest::Triangle triangle(*device);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    triangle.Draw(&channels);
+    EXPECT_EQ(Builtin(kShaderVecFFTextureST0), Vector4f(2, 3, 0.5f, 0.25f));
+    EXPECT_EQ(Builtin(kShaderVecFFTextureST0 + 1), Vector4f(0.5f, 0.5f, 0.1f, 0.2f));
+    device->DeleteTextureCombiners(handle);
+}
+
 TEST_F(FixedFunctionMetal, ADrawFillsTheMaterialAndFogValues)
 {
     metaltest::Triangle triangle(*device);

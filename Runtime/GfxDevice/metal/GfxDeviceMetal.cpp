@@ -536,7 +536,7 @@ void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle handle
         stage.colorCombiner = combiners->bindings[size_t(i)].colorCombiner;
         stage.alphaCombiner = combiners->bindings[size_t(i)].alphaCombiner;
         stage.dimension = uint8_t(dimension);
-        stage.lightmapTransform = 0;
+        stage.lightmapTransform = combiners->bindings[size_t(i)].usesLightmapMatrix ? 1 : 0;
     }
 }
 

@@ -142,6 +142,7 @@ bool Pass::IsPassSupported(const PropertySheet* defaults, const std::string& sha
             bindings[i].textureName = m_TextureStages[i].texture.index;
             bindings[i].colorCombiner = m_TextureStages[i].combColor;
             bindings[i].alphaCombiner = m_TextureStages[i].combAlpha;
+            bindings[i].usesLightmapMatrix = m_TextureStages[i].usesLightmapMatrix;
         }
         m_TextureCombiners = GetGfxDevice().CreateTextureCombiners(int(m_TextureStages.size()), bindings);
     }
