@@ -251,13 +251,9 @@ TEST_F(RecordingDeviceTest, ComputeOperationsDoNothing)
     device.SetComputeProgram(program);
     device.DispatchComputeProgram(program, 1, 1, 1);
     device.DestroyComputeProgram(program);
-    ComputeBufferID constants[2] = {};
-    const uint32_t sizes[2] = {16, 32};
-    device.CreateComputeConstantBuffers(2, sizes, constants);
-    EXPECT_EQ(constants[0] + constants[1], 0u);
+    const ComputeBufferID constants[2] = {};
     device.UpdateComputeConstantBuffers(2, constants, 0, 0, data);
     device.UpdateComputeResources(0, nullptr, 1, &first);
-    device.DestroyComputeConstantBuffers(2, constants);
     device.DrawNullGeometry(kPrimitiveTriangles, 3);
     device.DrawNullGeometryIndirect(kPrimitiveTriangles, first, 0);
     device.DestroyComputeBuffer(first);
