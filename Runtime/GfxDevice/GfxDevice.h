@@ -138,6 +138,8 @@ public:
 
     virtual TextureCombinersHandle CreateTextureCombiners(int count, const TextureCombinerBinding* bindings) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
+    // Both back ends are threadable: a pass prepares its stages' values and
+    // calls SetTextureCombinersThreadable, so none overrides this form.
     virtual void SetTextureCombiners(TextureCombinersHandle, const void*) {}
     virtual void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
                             TextureDimension dimension, float bias) = 0;
