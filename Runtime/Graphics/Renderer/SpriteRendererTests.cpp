@@ -179,6 +179,8 @@ TEST_F(SpriteTest, AShaderReadingNormalsAndTangentsGetsThem)
     r.Render(0, channels);
     BatchInstanceData instance;
     instance.renderer = &r;
+    // Batched vertices are in world space: their basis is the matrix's.
+    instance.xform.SetIdentity();
     RenderMultipleMeshData batch;
     batch.instances = &instance;
     batch.count = 1;
@@ -196,7 +198,7 @@ TEST_F(SpriteTest, AShaderReadingNormalsAndTangentsGetsThem)
         std::memcpy(normal, bytes.data() + first + 12, sizeof(normal));
         EXPECT_EQ(normal[2], -1.0f);
         EXPECT_EQ(normal[0], 0.0f);
-        // Drawn alone or batched, the sprite has one tangent basis.
+        // Drawn alone or batched without a turn, the sprite has one tangent basis.
         float tangent[4];
         std::memcpy(tangent, bytes.data() + first + 36, sizeof(tangent));
         EXPECT_EQ(tangent[0], 1.0f);
