@@ -115,6 +115,8 @@ public:
     int GetOffMeshLinkCount() const { return int(m_Links.size()); }
     // Agents in each transform job of the last crowd update.
     const std::vector<int>& GetLastTransformJobs() const { return m_LastJobs; }
+    // Whether those jobs ran on the job workers rather than the calling thread.
+    bool GetLastTransformJobsOnWorkers() const { return m_LastJobsOnWorkers; }
 
 private:
     struct LayerData
@@ -151,6 +153,7 @@ private:
     bool m_NestingDirty = false;
     bool m_NestedAgents = false;
     std::vector<int> m_LastJobs;
+    bool m_LastJobsOnWorkers = false;
 };
 
 NavMeshManager& GetNavMeshManager();
@@ -162,3 +165,6 @@ void CleanupNavMeshManager();
 void PostLoadLevelAdditiveStatic(const char* levelName, AwakeFromLoadQueue& queue, int mode);
 // The agents' transform write-back split (agents a job, in order).
 void SplitAgentTransformJobs(int agents, std::vector<int>& jobs);
+// Whether the write-back's jobs go to the workers (when the split pays for
+// itself) or run on the calling thread, the same jobs in the same order.
+bool TransformJobsPayOnWorkers(int agents, int workers);

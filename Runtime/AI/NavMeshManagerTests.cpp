@@ -200,6 +200,7 @@ TEST_F(NavMeshManagerTest, AgentsWriteBackInJobsAndANestedOneInASingleJob)
         agents.push_back(&Add<NavMeshAgent>(Object(Vector3f(0.5f + float(i % 8), 0, 0.5f + float(i / 8)))));
     Step();
     EXPECT_EQ(Manager().GetLastTransformJobs(), (std::vector<int>{8, 8, 9}));
+    EXPECT_FALSE(Manager().GetLastTransformJobsOnWorkers());
     // The write-back turned every agent without the agents hearing it (a
     // rotation heard from outside forgets the agent's yaw).
     for (NavMeshAgent* agent : agents)
@@ -217,6 +218,19 @@ TEST_F(NavMeshManagerTest, AgentsWriteBackInJobsAndANestedOneInASingleJob)
     m_Objects.pop_back();
     Step();
     EXPECT_EQ(Manager().GetLastTransformJobs(), (std::vector<int>{8, 8, 9}));
+}
+
+TEST(NavMeshManagerJobs, TheWriteBackGoesToTheWorkersOnlyWhereItPays)
+{
+    struct Case
+    {
+        int agents, workers;
+        bool onWorkers;
+    };
+    const Case cases[] = {{1000, 3, false}, {16383, 3, false}, {16384, 3, true}, {100000, 0, false},
+                          {8191, 1, false}, {8192, 1, true}, {0, 14, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TransformJobsPayOnWorkers(c.agents, c.workers), c.onWorkers) << c.agents << " " << c.workers;
 }
 
 TEST_F(NavMeshManagerTest, AnAgentOnALinkKeepsTheLinksNewConnection)

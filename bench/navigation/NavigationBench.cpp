@@ -310,7 +310,7 @@ void StartNavigationClasses()
     SetManagerPtrInContext(ManagerContext::kNavMeshAreas, areas);
 }
 
-void AgentWriteBack(benchmark::State& state, int cores)
+void AgentWriteBack(benchmark::State& state, int cores, int agents = 1000)
 {
     StartNavigationClasses();
     CreateJobSystem(cores);
@@ -326,13 +326,14 @@ void AgentWriteBack(benchmark::State& state, int cores)
     NavMeshManager& manager = GetNavMeshManager();
     manager.LoadData(*data);
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < agents; ++i)
     {
         GameObject* go = Make<GameObject>();
         Transform* transform = Make<Transform>();
         GameObject::AddComponentInternal(*go, *transform);
         transform->Reset();
-        transform->SetPosition(Vector3f(0.5f + float(i % 40) * 0.8f, 0, 0.5f + float(i / 40) * 0.4f));
+        // Past the first thousand the agents stand on those before them.
+        transform->SetPosition(Vector3f(0.5f + float(i % 40) * 0.8f, 0, 0.5f + float((i / 40) % 25) * 0.4f));
         go->Activate();
         NavMeshAgent* agent = Make<NavMeshAgent>();
         agent->Reset();
@@ -344,6 +345,7 @@ void AgentWriteBack(benchmark::State& state, int cores)
     for (auto _ : state)
         manager.WriteBackAgentTransforms(1.0f / 30.0f);
     state.counters["jobs"] = float(manager.GetLastTransformJobs().size());
+    state.counters["on_workers"] = manager.GetLastTransformJobsOnWorkers() ? 1.0 : 0.0;
     for (GameObject* go : objects)
         DestroyObjectHighLevel(go);
     manager.Cleanup();
@@ -362,4 +364,16 @@ void BM_AgentWriteBack1000AgentsNoWorkers(benchmark::State& state)
     AgentWriteBack(state, 1);
 }
 BENCHMARK(BM_AgentWriteBack1000AgentsNoWorkers)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Where the write-back goes to the workers: no goal, the parallel path's figure.
+void BM_AgentWriteBack16384AgentsThreeWorkers(benchmark::State& state)
+{
+    AgentWriteBack(state, 4, 16384);
+}
+BENCHMARK(BM_AgentWriteBack16384AgentsThreeWorkers)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AgentWriteBack16384AgentsNoWorkers(benchmark::State& state)
+{
+    AgentWriteBack(state, 1, 16384);
+}
+BENCHMARK(BM_AgentWriteBack16384AgentsNoWorkers)->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -120,6 +120,13 @@ struct PlainTree
         for (int i = 0; i < 4; ++i)
             Walk(2 * x + (i & 1), 2 * y + (i >> 1), level - 1);
     }
+    // One frame's walk, kept out of line: the row read in instructions
+    // counts the anchor's frames by its calls.
+    [[gnu::noinline]] void Frame(const Vector3f& from)
+    {
+        eye = from;
+        Walk(0, 0, kLevels);
+    }
 };
 
 void BM_PlainQuadtreeWalkOfTheSameDistances(benchmark::State& state)
@@ -147,8 +154,7 @@ void BM_PlainQuadtreeWalkOfTheSameDistances(benchmark::State& state)
     int64_t frame = 0;
     for (auto _ : state)
     {
-        tree.eye = Eye(frame++);
-        tree.Walk(0, 0, kLevels);
+        tree.Frame(Eye(frame++));
         benchmark::DoNotOptimize(tree.states.data());
     }
 }
