@@ -69,8 +69,9 @@ public:
     KELTO_MEMBER(float, heard);
     KELTO_METHOD_DECL(void, OnCollisionStay2D, (LudraEngine::Collision2D * collision))
     {
+        // A field's store is kept as it is; DoNotOptimize on the field lost the
+        // store under GCC 12 at -O2 (its in-out constraint wrote a copy).
         heard += collision->relativeVelocity.y + 1.0f;
-        benchmark::DoNotOptimize(heard);
     }
 };
 }  // namespace BenchScripts
