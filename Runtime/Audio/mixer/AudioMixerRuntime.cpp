@@ -274,17 +274,20 @@ int GetExposedPropertyIndex(const AudioMixerConstant& c, const char* name)
 void SetExposedProperty(const AudioMixerMemory& memory, int index, float value)
 {
     memory.exposedValues[index] = value;
+    memory.settled = false;
 }
 
 void ClearExposedProperty(const AudioMixerMemory& memory, int index)
 {
     memory.exposedValues[index] = kUnset;
+    memory.settled = false;
 }
 
 void ClearExposedParameterValues(const AudioMixerConstant& c, const AudioMixerMemory& memory)
 {
     for (uint32_t i = 0; i < c.exposedParameterCount; ++i)
         memory.exposedValues[i] = kUnset;
+    memory.settled = false;
 }
 
 int FindGroupIndex(const AudioMixerConstant& c, const LudraGUID& guid)
@@ -392,6 +395,7 @@ void TransitionToSnapshot(AudioMixerMemory& memory, int index, float duration)
         memory.targetSnapshot = index;
     }
     memory.duration = duration;
+    memory.settled = false;
 }
 
 // --- Creation ---
@@ -598,6 +602,7 @@ AudioMixerMemory* CreateAudioMixerMemory(const AudioMixerConstant& c, FMOD::Syst
     m.progress = 1.0f;
     m.duration = 0.0f;
     m.targetSnapshot = start;
+    m.settled = false;
     if (p > 0)
         std::memcpy(m.startValues, c.snapshots[0].values.Get(), sizeof(float) * p);
 
@@ -619,12 +624,11 @@ AudioMixerMemory* CreateAudioMixerMemory(const AudioMixerConstant& c, FMOD::Syst
 
 // --- Per frame ---
 
-void UpdateAudioMixerMemory(const AudioMixerConstant& c, AudioMixerMemory& m, float deltaTime, FMOD::System* system,
-                            float suspendThreshold)
+namespace
+{
+void UpdateValuesAndUnits(const AudioMixerConstant& c, AudioMixerMemory& m)
 {
     const uint32_t p = m.parameterCount;
-    m.progress = m.duration > 0.0f ? m.progress + deltaTime / m.duration : 1.0f;
-    m.progress = std::min(m.progress, 1.0f);
     const SnapshotConstant& target = c.snapshots[m.targetSnapshot];
     const float* to = target.values.IsNull() ? nullptr : target.values.Get();
     const float t = m.progress;
@@ -699,7 +703,13 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& c, AudioMixerMemory& m, fl
                 Check(dsp->setParameter(int(k), m.currentValues[index]));
         }
     }
+    // The next update, with the same inputs and the target reached, would
+    // compute the same values bit for bit.
+    m.settled = m.progress == 1.0f;
+}
 
+void WakeOrSuspend(AudioMixerMemory& m, FMOD::System* system, float suspendThreshold)
+{
     // Nothing playing anywhere spares the walk through the groups.
     int playing = 0;
     if (system != nullptr && system->getChannelsPlaying(&playing) == FMOD_OK && playing > 0 &&
@@ -715,6 +725,18 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& c, AudioMixerMemory& m, fl
         master.suspendCountdown.store(-1, std::memory_order_relaxed);
         SetSuspended(m, true);
     }
+}
+}  // namespace
+
+void UpdateAudioMixerMemory(const AudioMixerConstant& c, AudioMixerMemory& m, float deltaTime, FMOD::System* system,
+                            float suspendThreshold)
+{
+    m.progress = m.duration > 0.0f ? m.progress + deltaTime / m.duration : 1.0f;
+    m.progress = std::min(m.progress, 1.0f);
+    // A mixer at rest spends nothing on values that cannot have changed.
+    if (!(m.settled && m.progress == 1.0f))
+        UpdateValuesAndUnits(c, m);
+    WakeOrSuspend(m, system, suspendThreshold);
 }
 
 // --- Destruction ---

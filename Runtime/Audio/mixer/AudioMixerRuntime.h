@@ -35,6 +35,10 @@ struct AudioMixerMemory
     float* sideChainPool;
     uint32_t sideChainBuffers;
     const AudioMixerConstant* constant;
+    // The last update reached its target and no input changed since: the
+    // next one would compute the same values and change nothing. Setting an
+    // exposed value (through a const memory) or a transition clears it.
+    mutable bool settled;
 };
 
 // Whether every index of the constant stays inside its arrays and the group

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -344,6 +345,55 @@ TEST_F(AudioMixerRuntimeTest, SnapshotTransitionsInterpolateAndExposedValuesOver
     ClearExposedProperty(*memory, index);
     UpdateAudioMixerMemory(*constant, *memory, 0.1f, system, 0.0f);
     EXPECT_EQ(10.0f, memory->currentValues[2]);
+    Destroy(memory, constant);
+}
+
+TEST_F(AudioMixerRuntimeTest, AMixerAtRestStillTakesEveryNewInput)
+{
+    AudioManager& audio = Start();
+    TwoGroups(0.0f, -10.0f);
+    snapshots.push_back({"Quiet", {-80.0f, 1.0f, -20.0f}, {}});
+    exposed = {{"MusicVolume", 2}};
+    AudioMixerConstant* constant = Build();
+    AudioMixerMemory* memory = Create(constant);
+    ASSERT_NE(nullptr, memory);
+    FMOD::System* system = audio.GetFMODSystem();
+    std::atomic<float>& music = memory->groupFaderStates[1].targetGain;
+    auto update = [&] { UpdateAudioMixerMemory(*constant, *memory, 0.016f, system, 0.0f); };
+    update();
+    const float atRest = music.load();
+    // Resting updates change nothing: a gain written behind the mixer's back stays.
+    music.store(123.0f);
+    update();
+    update();
+    EXPECT_EQ(123.0f, music.load());
+    music.store(atRest);
+
+    const int index = GetExposedPropertyIndex(*constant, "MusicVolume");
+    SetExposedProperty(*memory, index, -6.0206f);
+    update();
+    EXPECT_NEAR(0.5f, music.load(), 2e-3f);
+    update();
+    ClearExposedProperty(*memory, index);
+    update();
+    EXPECT_EQ(-10.0f, memory->currentValues[2]);
+    EXPECT_FLOAT_EQ(atRest, music.load());
+    SetExposedProperty(*memory, index, -6.0206f);
+    update();
+    ClearExposedParameterValues(*constant, *memory);
+    update();
+    EXPECT_FLOAT_EQ(atRest, music.load());
+
+    // A transition after a rest runs its course and rests again at its target.
+    TransitionToSnapshot(*memory, 1, 0.032f);
+    update();
+    EXPECT_FLOAT_EQ(-15.0f, memory->currentValues[2]);
+    update();
+    EXPECT_EQ(-20.0f, memory->currentValues[2]);
+    const float quiet = music.load();
+    EXPECT_LT(quiet, atRest);
+    update();
+    EXPECT_EQ(quiet, music.load());
     Destroy(memory, constant);
 }
 
