@@ -540,6 +540,11 @@ void RenderTexture::SetWindowRectSource(WindowRectSource source)
     gWindowRect = source;
 }
 
+bool RenderTexture::GetWindowRect(RectT<int>& rect)
+{
+    return gWindowRect != nullptr && gWindowRect(rect);
+}
+
 RenderTexture* RenderTexture::GetActive()
 {
     return IsGfxDevice() ? GetGfxDevice().GetActiveRenderTexture() : nullptr;

@@ -91,6 +91,8 @@ public:
     // render manager's, installed by the cameras; without one the viewport stays.
     using WindowRectSource = bool (*)(RectT<int>& rect);
     static void SetWindowRectSource(WindowRectSource source);
+    // False without a source.
+    static bool GetWindowRect(RectT<int>& rect);
     // The bytes of every created render texture.
     static uint64_t GetTotalMemory();
 

@@ -203,7 +203,10 @@ void Texture2D::UploadToGfxDevice()
         return;
     }
     if (m_IsReadable)
+    {
+        UploadTexture(true);
         return;
+    }
     // A non-readable texture dropped its pixels at its upload: its file has
     // them. The file's sampler settings give way to the current ones.
     PersistentManager* persistent = GetPersistentManagerPtr();
@@ -378,7 +381,8 @@ bool Texture2D::ReadPixels(int image, int left, int bottom, int width, int heigh
     if (!IsGfxDevice())
         return false;
     GfxDevice& device = GetGfxDevice();
-    if (device.GetActiveRenderTexture() == nullptr && !device.IsInsideFrame())
+    const bool backBuffer = device.GetActiveRenderTexture() == nullptr;
+    if (backBuffer && !device.IsInsideFrame())
         WarningStringObject("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.",
                             GetInstanceID());
     if (image < 0 || image >= GetImageCount())
@@ -409,8 +413,13 @@ bool Texture2D::ReadPixels(int image, int left, int bottom, int width, int heigh
         ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
         return false;
     }
-    // The render manager's window offset of the back buffer joins when the
-    // render manager exists.
+    // The back buffer is read in the render manager's window.
+    RectT<int> window;
+    if (backBuffer && RenderTexture::GetWindowRect(window))
+    {
+        left += window.x;
+        bottom += window.y;
+    }
     if (bottom < 0)
     {
         height += bottom;
@@ -681,6 +690,9 @@ bool Texture2D::GetPixels32(int mip, ColorRGBA32* colors, int capacity) const
     const int dw = w > minimum ? w : minimum;
     const int dh = h > minimum ? h : minimum;
     const int64_t levelBytes = CalculateImageSize(w, h, format);
+    // A level smaller than the minimum is decoded through the scratch image
+    // even when the raised size is a whole multiple: decoding it straight
+    // would write the raised size into a buffer sized for the level.
     if (dw % minimum == 0 && dh % minimum == 0 && dw == w && dh == h)
         return DecompressNativeTextureFormat(format, dw, dh, level, levelBytes, w, h,
                                              reinterpret_cast<uint8_t*>(colors));

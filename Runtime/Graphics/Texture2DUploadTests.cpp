@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -234,6 +235,26 @@ TEST_F(UploadTest, ReadPixelsClipsTheRectangle)
             found = true;
         }
     EXPECT_TRUE(found);
+
+    // The back buffer is read inside the render manager's window, before clipping.
+    RenderTexture::SetWindowRectSource([](RectT<int>& rect) {
+        rect = RectT<int>(3, 6, 100, 100);
+        return true;
+    });
+    device->ClearLog();
+    device->BeginFrame();
+    ASSERT_TRUE(t->ReadPixels(0, 5, -10, 20, 50, 0, 0, false, false));
+    device->EndFrame();
+    RenderTexture::SetWindowRectSource(nullptr);
+    ASSERT_EQ(device->CountCalls("ReadbackImage"), 1u);
+    for (const RecordedCall& call : device->GetCalls())
+    {
+        if (call.name == "ReadbackImage")
+        {
+            EXPECT_EQ(call.detail, "8 0 20 46");
+        }
+    }
+
     EXPECT_FALSE(t->ReadPixels(0, 0, 0, 4, 4, 64, 0, false, false));
     EXPECT_TRUE(testlog::Contains("Trying to read pixels out of bounds"));
     EXPECT_FALSE(t->ReadPixels(0, 0, 0, -1, 4, 0, 0, false, false));
@@ -284,5 +305,10 @@ TEST_F(UploadTest, UploadWithoutAStoreReports)
     Texture2D* t = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
     m_Made.push_back(t);
     t->UploadTexture(false);
+    EXPECT_TRUE(testlog::Contains("No texture data available to upload"));
+    // A readable texture without pixels is asked to upload when the device
+    // comes back, and says so again.
+    testlog::Clear();
+    t->UploadToGfxDevice();
     EXPECT_TRUE(testlog::Contains("No texture data available to upload"));
 }

@@ -59,7 +59,7 @@ void Texture2D_CUSTOM_Internal_Create(ScriptingObject* mono, int32_t width, int3
     // Stored colour spaces: 1 sRGB, 0 linear.
     texture->SetStoredColorSpaceNoDirtyNoApply(linear ? 0 : 1);
     Scripting::ConnectScriptingWrapperToObject(mono, texture);
-    texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+    texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 ScriptingObject* Texture2D_Get_Custom_PropWhiteTexture()
 {
