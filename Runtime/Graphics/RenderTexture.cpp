@@ -111,6 +111,7 @@ RenderTexture::~RenderTexture()
 {
     DestroySurfaces();
     AllRenderTextures().erase(this);
+    GfxDevice::FreeTextureID(m_SecondaryTexID);
 }
 
 void RenderTexture::MainThreadCleanup()
@@ -129,7 +130,7 @@ void RenderTexture::AwakeFromLoad(AwakeFromLoadMode mode)
     m_Height = m_Height < 2 ? 1 : m_Height;
     m_VolumeDepth = m_VolumeDepth < 2 ? 1 : m_VolumeDepth;
     m_AntiAliasing = m_AntiAliasing <= 0 ? 1 : m_AntiAliasing > 8 ? 8 : m_AntiAliasing;
-    if (m_ColorFormat == kFormatDepth)
+    if (IsDepthRTFormat(m_ColorFormat))
         m_MipMap = false;
     if (m_Dimension == kTexDimCUBE)
         m_Height = m_Width;
@@ -493,6 +494,24 @@ void RenderTexture::DiscardContents(bool color, bool depth)
         device.DiscardContents(m_ResolveSurface);
     if (depth && m_DepthSurface != nullptr)
         device.DiscardContents(m_DepthSurface);
+}
+
+void RenderTextureDiscardContents(RenderTexture* texture, bool color, bool depth)
+{
+    if (texture != nullptr)
+    {
+        texture->DiscardContents(color, depth);
+        return;
+    }
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+    if (color && backColor != nullptr)
+        device.DiscardContents(backColor);
+    if (depth && backDepth != nullptr)
+        device.DiscardContents(backDepth);
 }
 
 void RenderTexture::ResolveAntiAliasedSurface()

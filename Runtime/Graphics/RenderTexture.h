@@ -126,5 +126,7 @@ uint64_t EstimateRenderTextureSize(int width, int height, int volumeDepth, int c
                                    int dimension, bool mipMap);
 // The texture once it has a surface, else null (render textures unavailable, or Create failed).
 RenderTexture* EnsureRenderTextureIsCreated(RenderTexture* texture);
+// The texture's surfaces, or the back buffer's for null.
+void RenderTextureDiscardContents(RenderTexture* texture, bool color, bool depth);
 
 void RegisterClass_RenderTexture();

@@ -54,6 +54,30 @@ TEST_F(RenderTextureTest, AwakeSanitisesSizesAndCubes)
     cube->SetAntiAliasing(3);
     EXPECT_TRUE(testlog::Contains("Invalid antiAliasing value (must be 1, 2, 4 or 8)"));
     EXPECT_EQ(cube->GetAntiAliasing(), 1);
+    // Both depth formats lose their mip maps.
+    for (int format : {1, 3})
+    {
+        auto* depth = Make<RenderTexture>();
+        depth->SetMipMap(true);
+        depth->SetColorFormat(format);
+        depth->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_FALSE(depth->HasMipMap()) << format;
+    }
+}
+
+TEST_F(RenderTextureTest, DiscardingWithoutATextureDiscardsTheBackBuffer)
+{
+    device->ClearLog();
+    RenderTextureDiscardContents(nullptr, true, false);
+    EXPECT_EQ(device->CountCalls("DiscardContents"), 1u);
+    RenderTextureDiscardContents(nullptr, true, true);
+    EXPECT_EQ(device->CountCalls("DiscardContents"), 3u);
+    RenderTexture* rt = MakeRT(16, 16);
+    RenderTextureDiscardContents(rt, true, true);
+    EXPECT_EQ(device->CountCalls("DiscardContents"), 3u);  // not created: nothing to discard
+    ASSERT_TRUE(rt->Create());
+    RenderTextureDiscardContents(rt, false, true);
+    EXPECT_EQ(device->CountCalls("DiscardContents"), 4u);
 }
 
 TEST_F(RenderTextureTest, CreateHalvesSizesTheDeviceRefuses)

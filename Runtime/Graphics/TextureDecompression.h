@@ -6,6 +6,10 @@
 #include <cstdint>
 
 // False, writing nothing, for a format it does not decode (ATC, ASTC).
+// DXT, ETC1 and EAC are decoded too, although the decoder was first meant for
+// PVRTC and ETC2 alone: the texture's scaled copy of a DXT1 texture whose
+// sides are not multiples of 4 is its decoded pixels, and pixel reads of the
+// other block formats would otherwise fail on a device that samples them.
 bool DecompressNativeTextureFormat(int format, int width, int height, const uint8_t* source, int64_t sourceBytes,
                                    int destinationWidth, int destinationHeight, uint8_t* destination);
 // The mip level is ignored.

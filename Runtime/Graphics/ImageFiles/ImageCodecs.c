@@ -99,6 +99,9 @@ typedef struct PngReader
 static void PngReadBytes(png_structp png, png_bytep out, size_t count)
 {
     PngReader* reader = (PngReader*)png_get_io_ptr(png);
+    /* A short read would hand libpng bytes nobody wrote, and with the CRC
+       checks quiet it would decode them: a truncated file is refused (and
+       shows the question mark) instead. */
     if (count > reader->left)
         png_error(png, "read past the end of the data");
     memcpy(out, reader->next, count);
