@@ -98,6 +98,12 @@ void SetRenderTargets(GfxDevice& device, int count, RenderSurfaceHandle* colors,
 {
     GfxRenderTargetSetup setup;
     const int n = count < 0 ? 0 : (count > 8 ? 8 : count);
+    // The surfaces keep their pending load and store actions: the Metal
+    // device's frame start marks the back buffer's "don't care" on its
+    // surfaces and selects them through here, and its pass reads the marks
+    // from the surfaces when it opens. Moving them into the setup (and
+    // clearing them) would load the back buffer every frame; only the render
+    // texture binding moves them, for the OpenGL ES device.
     for (int i = 0; i < n; ++i)
         setup.color[i] = colors[i];
     setup.colorCount = n;
@@ -108,6 +114,9 @@ void SetRenderTargets(GfxDevice& device, int count, RenderSurfaceHandle* colors,
     device.SetRenderTargets(setup);
 }
 
+// No device here records display lists (their recording forms only report
+// that they cannot), so the values are evaluated before either form is
+// called; a recording device would take them unevaluated.
 void SetBlendState(const DeviceBlendState* state, const Vendra::FloatVal& alphaRef, const Vendra::PropertySheet& sheet,
                    const Vendra::ShaderPassContext& context)
 {
