@@ -607,6 +607,22 @@ TEST_F(ProceduralTest, AMaterialWithoutItsTexturesOrPackageIsBroken)
 // The engine's clean-up deletes objects in any order: a texture whose
 // material went first no longer reaches it (at exit the main road read the
 // freed material through its texture).
+TEST_F(ProceduralTest, ReleasingImageInputsSkipsMaterialsDestroyedSince)
+{
+    // Under the address sanitizer a release that reached the destroyed
+    // material through its pointer reads freed memory.
+    ProceduralMaterial* gone = Material(Archive(TwoGraphPackage()));
+    ProceduralMaterial* kept = Material(Archive(TwoGraphPackage()));
+    SubstanceHandle_* handle = reinterpret_cast<SubstanceHandle_*>(uintptr_t(0x1000));
+    system->AddMaterialWithImageInput(handle, gone);
+    system->AddMaterialWithImageInput(handle, kept);
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), gone));
+    DestroySingleObject(gone);
+    system->ReleaseImageInputs(handle);
+    system->ReleaseImageInputs(handle);
+    EXPECT_EQ(Object::IDToPointer(kept->GetInstanceID()), kept);
+}
+
 TEST_F(ProceduralTest, ATextureThatOutlivesItsMaterialForgetsIt)
 {
     ProceduralMaterial* m = Material(Archive(TwoGraphPackage()));

@@ -636,7 +636,7 @@ void SubstanceSystem::UpdateMemoryBudget()
 
 void SubstanceSystem::AddMaterialWithImageInput(SubstanceHandle_* handle, ProceduralMaterial* material)
 {
-    m_ImageInputMaterials[handle].insert(material);
+    m_ImageInputMaterials[handle].emplace(material, material->GetInstanceID());
 }
 
 void SubstanceSystem::ReleaseImageInputs(SubstanceHandle_* handle)
@@ -644,10 +644,10 @@ void SubstanceSystem::ReleaseImageInputs(SubstanceHandle_* handle)
     const auto found = m_ImageInputMaterials.find(handle);
     if (found == m_ImageInputMaterials.end())
         return;
-    for (ProceduralMaterial* material : found->second)
+    for (const auto& [material, instanceID] : found->second)
     {
         LockObjectCreation();
-        const bool exists = Object::IDToPointer(material->GetInstanceID()) == material;
+        const bool exists = Object::IDToPointer(instanceID) == material;
         UnlockObjectCreation();
         if (exists)
             material->ReleaseTextureInputs();

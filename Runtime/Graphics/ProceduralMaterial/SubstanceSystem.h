@@ -115,7 +115,9 @@ private:
     bool m_WaitingForCompletion = false;
     Semaphore m_ThreadSemaphore;
     std::atomic<int32_t> m_ThreadBusy{0};
-    std::map<SubstanceHandle_*, std::set<ProceduralMaterial*>> m_ImageInputMaterials;
+    // Each material with its instance identifier: a material destroyed since
+    // is found gone by the identifier, never reached through the pointer.
+    std::map<SubstanceHandle_*, std::map<ProceduralMaterial*, int32_t>> m_ImageInputMaterials;
 };
 
 SubstanceSystem* GetSubstanceSystem();
