@@ -292,8 +292,9 @@ ProceduralMaterial* ProceduralMaterial::Clone()
         clone->m_Inputs = m_Inputs;
     }
     clone->m_LoadingBehavior = m_LoadingBehavior;
-    clone->m_Flags = (m_Flags & ~uint32_t(kClonePending | kConstSizeAndSeed | kIsClone | kBroken)) |
-                     kClonePending | kIsClone;
+    // The source's flags replace what the empty clone's awakening set
+    // (broken, for want of textures); a broken source stays broken.
+    clone->m_Flags = (m_Flags & ~uint32_t(kClonePending | kConstSizeAndSeed | kIsClone)) | kClonePending | kIsClone;
     clone->AwakeDependencies(false);
     return clone;
 }

@@ -592,6 +592,40 @@ TEST_F(ProceduralTest, CacheFilesMustAgreeWithTheirLength)
     EXPECT_FALSE(ParseProceduralCacheHeader(whole, 15, header));
 }
 
+TEST_F(ProceduralTest, AClonesTexturesAreItsOwnFromItsFirstRebuild)
+{
+    ProceduralMaterial* m = Material(Archive(TwoGraphPackage()));
+    m->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Generate(3);
+    system->Update(false);
+    ProceduralMaterial* clone = m->Clone();
+    ASSERT_NE(clone, nullptr);
+    m_Made.push_back(clone);
+    EXPECT_TRUE(clone->HasFlag(ProceduralMaterial::kIsClone));
+    EXPECT_TRUE(clone->HasFlag(ProceduralMaterial::kClonePending));
+    EXPECT_FALSE(clone->HasFlag(ProceduralMaterial::kBroken));
+    ProceduralTexture* shared = m->GetResolvedTextures()[0];
+    EXPECT_EQ(clone->GetResolvedTextures()[0], shared);  // shows the source's pixels until rebuilt
+
+    clone->RebuildTextures();
+    EXPECT_FALSE(clone->HasFlag(ProceduralMaterial::kClonePending));
+    ProceduralTexture* own = clone->GetResolvedTextures()[0];
+    ASSERT_NE(own, nullptr);
+    m_Made.push_back(own);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->GetOwner(), clone);
+    const size_t before = device->UploadsOf(own->GetTextureID());
+    Generate(3);
+    system->Update(false);
+    EXPECT_GT(device->UploadsOf(own->GetTextureID()), before);
+
+    // A material that could not be linked stays broken in its clones.
+    m->SetFlag(ProceduralMaterial::kBroken, true);
+    ProceduralMaterial* brokenClone = m->Clone();
+    m_Made.push_back(brokenClone);
+    EXPECT_TRUE(brokenClone->HasFlag(ProceduralMaterial::kBroken));
+}
+
 TEST_F(ProceduralTest, AMaterialWithoutItsTexturesOrPackageIsBroken)
 {
     ProceduralMaterial* bare = Make<ProceduralMaterial>();
