@@ -412,6 +412,8 @@ void ProceduralMaterial::PackSubstances(std::vector<ProceduralMaterial*>& materi
     SubstanceArchive* singlePackage = single != nullptr ? single->GetSubstancePackage() : nullptr;
     if (singlePackage != nullptr && singlePackage->IsCloneDataAvailable(single->m_PrototypeName))
     {
+        // Handed over with its size: our engine reads the data it is given
+        // and has no table of blocks it linked before.
         record->data = singlePackage->GetLinkedBinaryData(single->m_PrototypeName);
         size = singlePackage->GetLinkedBinaryDataSize(single->m_PrototypeName);
     }
