@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraGrabPass.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -42,12 +43,14 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
 }
 
 // A binding of the back buffer takes the window as its viewport.
-bool RenderManagerWindowRect(RectT<int>& rect)
+bool RenderManagerWindowRect(RectT<int>& rect, bool asViewport)
 {
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return false;
     rect = RectfToRectInt(manager->GetWindowRect());
+    if (asViewport && IsGfxDevice())
+        FlipScreenRectIfNeeded(GetGfxDevice(), rect);
     return true;
 }
 

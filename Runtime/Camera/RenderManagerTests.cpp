@@ -1,5 +1,8 @@
 #include "Tests/CameraTestSupport.h"
 
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+
 using cameratest::CameraTest;
 
 namespace
@@ -105,6 +108,26 @@ TEST_F(RenderManagerTest, TargetTextureMovesACameraOffScreen)
     camera.SetTargetTexture(nullptr);
     EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&camera}));
     EXPECT_TRUE(manager.GetOffscreenCameras().empty());
+}
+
+TEST_F(RenderManagerTest, BindingTheBackBufferViewsTheWindowFlippedWhereRowsRunDown)
+{
+    gGraphicsCaps.hasRenderToTexture = true;
+    for (GfxDeviceRenderer renderer : {kGfxRendererMetal, kGfxRendererOpenGLES20})
+    {
+        RecordingGfxDevice* device = InstallRecordingGfxDevice(renderer);
+        device->SetCurrentTargetSize(200, 100);
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 10.0f, 200.0f, 30.0f));
+        ASSERT_TRUE(RenderTexture::SetActive(nullptr, 0, -1, 0));
+        EXPECT_EQ(device->GetViewport(), renderer == kGfxRendererMetal ? RectT<int>(0, 60, 200, 30)
+                                                                       : RectT<int>(0, 10, 200, 30))
+            << renderer;
+        // Reading the back buffer takes the window as it is.
+        RectT<int> window;
+        ASSERT_TRUE(RenderTexture::GetWindowRect(window));
+        EXPECT_EQ(window, RectT<int>(0, 10, 200, 30));
+        DestroyRealGfxDevice();
+    }
 }
 
 TEST_F(RenderManagerTest, WindowSizeReachesTheCamerasAspect)

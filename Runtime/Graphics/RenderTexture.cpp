@@ -561,7 +561,7 @@ void RenderTexture::SetWindowRectSource(WindowRectSource source)
 
 bool RenderTexture::GetWindowRect(RectT<int>& rect)
 {
-    return gWindowRect != nullptr && gWindowRect(rect);
+    return gWindowRect != nullptr && gWindowRect(rect, false);
 }
 
 RenderTexture* RenderTexture::GetActive()
@@ -651,7 +651,7 @@ void RenderTexture::SetActiveFinal(RenderTexture* texture, const GfxRenderTarget
         if (texture == nullptr)
         {
             RectT<int> window;
-            if (gWindowRect != nullptr && gWindowRect(window))
+            if (gWindowRect != nullptr && gWindowRect(window, true))
                 device.SetViewport(window);
         }
         else if (setup.color[0] != nullptr)

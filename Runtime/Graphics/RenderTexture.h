@@ -89,9 +89,10 @@ public:
     static void FindAndSetSRGBWrite(const RenderTexture* texture);
     // The window rectangle a back-buffer binding takes as its viewport: the
     // render manager's, installed by the cameras; without one the viewport stays.
-    using WindowRectSource = bool (*)(RectT<int>& rect);
+    // As a viewport it comes flipped for devices whose rows run top down.
+    using WindowRectSource = bool (*)(RectT<int>& rect, bool asViewport);
     static void SetWindowRectSource(WindowRectSource source);
-    // False without a source.
+    // The window as the render manager has it; false without a source.
     static bool GetWindowRect(RectT<int>& rect);
     // The bytes of every created render texture.
     static uint64_t GetTotalMemory();

@@ -237,7 +237,7 @@ TEST_F(UploadTest, ReadPixelsClipsTheRectangle)
     EXPECT_TRUE(found);
 
     // The back buffer is read inside the render manager's window, before clipping.
-    RenderTexture::SetWindowRectSource([](RectT<int>& rect) {
+    RenderTexture::SetWindowRectSource([](RectT<int>& rect, bool) {
         rect = RectT<int>(3, 6, 100, 100);
         return true;
     });
