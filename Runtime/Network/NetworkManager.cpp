@@ -940,6 +940,9 @@ void NetworkManager::ProcessPacket(uint8_t id)
         if (sender == m_ProxyAddress && (m_UseProxy || IsServer()))
         {
             NetworkLog(nullptr, "Lost connection to proxy server at %s", from.c_str());
+            // A client's every message went through the proxy: without it the
+            // server is gone too, so the client leaves its role as when the
+            // server goes, rather than keep sending state to nobody.
             if (IsClient())
                 ClientConnectionDisconnected(id);
             return;

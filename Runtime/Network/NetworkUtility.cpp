@@ -248,6 +248,8 @@ void PingImpl(Ping* ping)
     }
     else
         time = int(TransportPeer::GetTime() - sent);
+    // A socket that fails to close still measured the echo: the result is
+    // kept, so that whoever waits for the ping is not left waiting forever.
     if (!socket->Close())
         PrintFailure("Ping: Error closing socket", *socket);
     delete socket;
