@@ -6,6 +6,8 @@
 // math value types, engine containers) specialise SerializeTraits instead.
 #pragma once
 
+#include <type_traits>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -127,6 +129,8 @@ public:
             data.set_memory_label(label);
         data.resize_uninitialized(count);
     }
+    // A resource image holds such an array's elements as they lie in memory.
+    static constexpr bool kTakesResourceImage = std::is_trivially_copyable_v<T>;
 };
 
 template <class T, class Allocator>

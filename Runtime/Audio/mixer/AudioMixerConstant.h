@@ -144,3 +144,9 @@ struct AudioMixerConstant
 void DestroyAudioMixerConstant(AudioMixerConstant* constant, cobrel::memory::Allocator& allocator);
 }  // namespace mixer
 }  // namespace audio
+
+// Whole in their own bytes: a resource image may hold arrays of them.
+template <>
+inline constexpr bool kBlobElementIsWhole<audio::mixer::GroupConstant> = true;
+template <>
+inline constexpr bool kBlobElementIsWhole<LudraGUID> = true;

@@ -1,14 +1,21 @@
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/Blobification/ChainedAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
 
 using namespace audio::mixer;
@@ -240,4 +247,76 @@ TEST(AudioMixerConstantTest, SharedCountsKeepTheFirstArraysCount)
         DestroyAudioMixerConstant(read, allocator);
         EXPECT_EQ(allocator.Live(), 0u);
     }
+}
+
+namespace
+{
+template <class T>
+struct BlobArray
+{
+    uint32_t count = 0;
+    OffsetPtr<T> data;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferOffsetPtr(data, "data", count, transfer);
+    }
+};
+
+std::string WriteImage(const void* bytes, size_t size)
+{
+    std::string path = ::testing::TempDir() + "ludra-mixer-image-XXXXXX";
+    const int fd = mkstemp(path.data());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes, size), ssize_t(size));
+    close(fd);
+    return path;
+}
+
+// Reads the array with the resource image set: the stream holds its count
+// and its offset in the image.
+template <class T>
+void ReadFromImage(BlobArray<T>& array, ResourceImage& image, int32_t count, cobrel::memory::Allocator& allocator)
+{
+    const int32_t words[] = {count, 0};
+    ReadStreamedFromMemory<false>(reinterpret_cast<const uint8_t*>(words), sizeof(words), [&](auto& transfer) {
+        transfer.SetUserData(&allocator);
+        ResourceImageGroup group;
+        group.resourceImages[kResourceImage] = &image;
+        transfer.GetCachedReader().InitResourceImages(group);
+        transfer.GetCachedReader().SetActiveResourceImage(kResourceImage);
+        array.Transfer(transfer);
+    });
+}
+}  // namespace
+
+// A blob array whose elements are whole in their own bytes is copied from a
+// resource image; one whose elements point within the image is refused.
+TEST(AudioMixerConstantTest, BlobArraysOfWholeElementsComeFromAResourceImage)
+{
+    GroupConstant groups[2] = {Master(), Master()};
+    groups[1].parentConstantIndex = 0;
+    groups[1].solo = true;
+    const std::string path = WriteImage(groups, sizeof(groups));
+    FileSystem::Start();
+    ResourceImage image(path.c_str(), false);
+    FileSystem::Shutdown();
+    std::remove(path.c_str());
+    ASSERT_EQ(image.GetSize(), 2 * sizeof(GroupConstant));
+    SetLogEntryHandler(&testlog::Record<false>);
+    testlog::Clear();
+
+    CountingAllocator allocator;
+    BlobArray<GroupConstant> read;
+    ReadFromImage(read, image, 2, allocator);
+    ASSERT_EQ(read.count, 2u);
+    EXPECT_EQ(std::memcmp(read.data.Get(), groups, sizeof(groups)), 0);
+    EXPECT_NE(static_cast<const void*>(read.data.Get()), static_cast<const void*>(image.GetData()));
+
+    BlobArray<SnapshotConstant> snapshots;
+    ReadFromImage(snapshots, image, 1, allocator);
+    EXPECT_EQ(snapshots.count, 0u);
+    EXPECT_TRUE(snapshots.data.IsNull());
+    EXPECT_EQ(testlog::Count("point within their resource image"), 1);
+    allocator.Deallocate(read.data.Get());
 }

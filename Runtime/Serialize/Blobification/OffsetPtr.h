@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "Runtime/Serialize/Blobification/ChainedAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -127,6 +128,13 @@ private:
     cobrel::memory::Allocator* m_Allocator;
 };
 
+// Whether a blob array's elements are whole in their own bytes (no offset
+// pointers of their own, which point relative to where they lie): only such
+// elements can be copied out of a resource image. Element types that are
+// whole say so beside their declaration.
+template <class T>
+inline constexpr bool kBlobElementIsWhole = std::is_arithmetic_v<T>;
+
 template <class T>
 class SerializeTraits<OffsetPtrArrayTransfer<T>> : public SerializeTraitsBaseForArray<OffsetPtrArrayTransfer<T>>
 {
@@ -134,6 +142,8 @@ public:
     static const char* GetTypeString(const void* = nullptr) { return Ludra::CommonString::gLiteral_vector; }
     static constexpr bool kIsContinuousMemory = true;
     static void ResizeSTLStyleArray(OffsetPtrArrayTransfer<T>& data, size_t count, MemLabelId) { data.resize(count); }
+    static constexpr bool kTakesResourceImage = kBlobElementIsWhole<T>;
+    static constexpr bool kResourceImageUnfit = !kBlobElementIsWhole<T>;
 };
 
 // A single target: node "OffsetPtr" with one child "data". Reading into a

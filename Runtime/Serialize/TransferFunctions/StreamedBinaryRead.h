@@ -9,6 +9,7 @@
 #include "Runtime/File/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 // Reports and refuses a count read from the stream that cannot fit in the
 // bytes the object has left; moves the reader to the object's end so that
@@ -199,6 +200,14 @@ public:
     {
         typedef typename Container::value_type Element;
         typedef SerializeTraits<Element> ElementTraits;
+        if constexpr (kMeetsResourceImage<Container>)
+        {
+            if (m_Cache.HasActiveResourceImage())
+            {
+                ReadArrayFromResourceImage(data);
+                return;
+            }
+        }
         int32_t count = 0;
         TransferBasicData(count);
         const size_t minimum = ElementTraits::kIsBasicType || ElementTraits::kIsPlainData ? sizeof(Element) : 1;
@@ -280,6 +289,49 @@ public:
     void TransferSTLStyleMap(Container& data, uint32_t = 0);
 
 private:
+    // Engine arrays and blob arrays may lie in a resource image; strings and
+    // standard vectors always lie in the stream (an image is set for a whole
+    // object, whose name comes before the arrays in the image).
+    template <class Container>
+    static constexpr bool kMeetsResourceImage =
+        requires { SerializeTraits<Container>::kTakesResourceImage; } ||
+        requires { SerializeTraits<Container>::kResourceImageUnfit; };
+
+    // With a resource image set, the stream holds the array's count and its
+    // byte offset in the image, where its elements lie as in memory. An array
+    // takes a copy of them rather than pointing into the image: the image
+    // goes with its file, which may close while the object lives on. Blob
+    // elements that hold offset pointers of their own cannot be copied and
+    // are refused. Only the first such array read takes the image.
+    template <class Container>
+    void ReadArrayFromResourceImage(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        int32_t count = 0;
+        int32_t offset = 0;
+        TransferBasicData(count);
+        TransferBasicData(offset);
+        if constexpr (requires { requires SerializeTraits<Container>::kTakesResourceImage; })
+        {
+            const size_t size = size_t(count < 0 ? 0 : count) * sizeof(Element);
+            const uint8_t* bytes =
+                count > 0 && offset >= 0 ? m_Cache.FetchResourceImageData(size_t(offset), size) : nullptr;
+            if (count == 0)
+                SerializeTraits<Container>::ResizeSTLStyleArray(data, 0, m_MemLabel);
+            else if (bytes == nullptr)
+                ErrorString("An array's range lies outside its resource image; the array is left as it was");
+            else
+            {
+                SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
+                if (size_t(data.size()) == size_t(count))
+                    std::memcpy(static_cast<void*>(&*data.begin()), bytes, size);
+            }
+        }
+        else if constexpr (requires { requires SerializeTraits<Container>::kResourceImageUnfit; })
+            ErrorString("An array whose elements point within their resource image cannot be taken from it");
+        m_Cache.SetActiveResourceImage(-1);
+    }
+
     // Reads elements from the bytes of the locked block that lie in the
     // object: elements at and past `existing` are set to `initial` first.
     // Returns the elements read whole; stops at the first element that does

@@ -1,15 +1,21 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 namespace streamtest
 {
@@ -554,4 +560,99 @@ TEST_F(StreamedBinary, ArraysOfSmallStructsReadTheSameAcrossBlocksAndWhenCut)
     ASSERT_EQ(paddedBack.value.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(paddedBack.value[size_t(i)].on == (i % 2 == 0) && paddedBack.value[size_t(i)].value == 7 * i) << i;
+}
+
+namespace
+{
+template <class First>
+struct TwoArrays
+{
+    First first;
+    dynamic_array<uint32_t> second;
+    static const char* GetTypeString() { return "TwoArrays"; }
+    template <class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
+};
+
+// The first array's count and image offset, then a second array in the
+// stream itself: its one element 42.
+dynamic_array<uint8_t> ImageArrayStream(int32_t count, int32_t offset)
+{
+    dynamic_array<uint8_t> bytes;
+    const int32_t words[] = {count, offset, 1, 42};
+    bytes.resize_initialized(sizeof(words), 0);
+    std::memcpy(bytes.data(), words, sizeof(words));
+    return bytes;
+}
+
+template <class T>
+bool ReadWithImage(T& object, const dynamic_array<uint8_t>& bytes, ResourceImage& image)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> stream;
+    CachedReader& reader = stream.Init(0);
+    reader.InitRead(cacher, 0, bytes.size());
+    ResourceImageGroup group;
+    group.resourceImages[kResourceImage] = &image;
+    reader.InitResourceImages(group);
+    reader.SetActiveResourceImage(kResourceImage);
+    object.Transfer(stream);
+    const bool stillActive = reader.HasActiveResourceImage();
+    reader.End();
+    return stillActive;
+}
+}  // namespace
+
+// With a resource image set, the first array read takes its elements from
+// the image at the offset the stream gives; the next reads from the stream.
+TEST_F(StreamedBinary, TheFirstArrayReadWithAResourceImageTakesItsElementsFromIt)
+{
+    const uint32_t imageWords[] = {7, 8, 9, 10};
+    std::string path = ::testing::TempDir() + "ludra-stream-image-XXXXXX";
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, imageWords, sizeof(imageWords)), ssize_t(sizeof(imageWords)));
+    close(fd);
+    FileSystem::Start();
+    ResourceImage image(path.c_str(), false);
+    FileSystem::Shutdown();
+    std::remove(path.c_str());
+    ASSERT_EQ(image.GetSize(), sizeof(imageWords));
+
+    const struct
+    {
+        int32_t count, offset;
+        std::vector<uint32_t> first;  // what the first array holds after
+        bool refused;
+    } cases[] = {
+        {3, 4, {8, 9, 10}, false},
+        {0, 0, {}, false},
+        {4, 4, {1}, true},   // passes the image's end: left as it was
+        {1, -4, {1}, true},  // a negative offset
+    };
+    for (const auto& c : cases)
+    {
+        CapturedLog().clear();
+        TwoArrays<dynamic_array<uint32_t>> arrays;
+        arrays.first.push_back(1);
+        EXPECT_FALSE(ReadWithImage(arrays, ImageArrayStream(c.count, c.offset), image));
+        EXPECT_EQ(std::vector<uint32_t>(arrays.first.begin(), arrays.first.end()), c.first) << c.offset;
+        EXPECT_NE(arrays.first.data(), reinterpret_cast<const uint32_t*>(image.GetData() + 4));  // a copy
+        EXPECT_EQ(std::vector<uint32_t>(arrays.second.begin(), arrays.second.end()), std::vector<uint32_t>{42});
+        EXPECT_EQ(LogContains("lies outside its resource image"), c.refused) << c.offset;
+    }
+    // A standard vector lies in the stream whatever is set: the image is left
+    // for the engine array after it.
+    TwoArrays<std::vector<uint32_t>> other;
+    dynamic_array<uint8_t> bytes;
+    const int32_t words[] = {1, 5, 3, 4};
+    bytes.resize_initialized(sizeof(words), 0);
+    std::memcpy(bytes.data(), words, sizeof(words));
+    EXPECT_FALSE(ReadWithImage(other, bytes, image));
+    EXPECT_EQ(other.first, std::vector<uint32_t>{5});
+    EXPECT_EQ(std::vector<uint32_t>(other.second.begin(), other.second.end()), (std::vector<uint32_t>{8, 9, 10}));
 }
