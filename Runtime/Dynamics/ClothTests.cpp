@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -362,5 +363,25 @@ TEST_F(ClothTest, LateUpdatesBeforeBehavioursOfTheDefaultOrder)
     // renderer the late update queued is not left queued past its object.
     Manager()->UpdateCloths();
     Manager()->FinishUpdatingCloths();
+}
+
+// A script may destroy an object at once between the late update, which
+// queues the object's renderer for the clothing step, and the step: the step
+// leaves it out and still skins, steps and uploads the other cloths.
+TEST_F(ClothTest, AnObjectDestroyedBeforeTheClothingStepIsLeftOutOfIt)
+{
+    Ludra::Cloth& doomed = Cloth(&Banner(3));
+    GameObject* doomedObject = &doomed.GetGameObject();
+    Ludra::Cloth& kept = Cloth(&Banner(3), 0, Vector3f(2, 2, 0));
+    Frames(kept, 1);
+    const Vector3f before = Vertex(8);
+    GetTimeManager().Update();
+    doomed.LateUpdate();
+    kept.LateUpdate();
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), doomedObject));
+    DestroyObjectHighLevel(doomedObject);
+    Manager()->UpdateCloths();
+    Manager()->FinishUpdatingCloths();
+    EXPECT_LT(Vertex(8).y, before.y) << "the kept cloth still falls";
 }
 }  // namespace

@@ -808,15 +808,32 @@ PxScene* PhysicsManager::GetClothingScene()
 
 void PhysicsManager::AddClothRenderer(SkinnedMeshRenderer& renderer)
 {
-    if (std::find(m_ClothRenderers.begin(), m_ClothRenderers.end(), &renderer) == m_ClothRenderers.end())
-        m_ClothRenderers.push_back(&renderer);
+    const int32_t instanceID = renderer.GetInstanceID();
+    if (std::find(m_ClothRenderers.begin(), m_ClothRenderers.end(), instanceID) == m_ClothRenderers.end())
+        m_ClothRenderers.push_back(instanceID);
 }
+
+namespace
+{
+dynamic_array<SkinnedMeshRenderer*> LiveClothRenderers(const dynamic_array<int32_t>& instanceIDs)
+{
+    dynamic_array<SkinnedMeshRenderer*> renderers(kMemTempAlloc);
+    renderers.reserve(instanceIDs.size());
+    for (int32_t instanceID : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && object->IsDerivedFrom(ClassID_SkinnedMeshRenderer))
+            renderers.push_back(static_cast<SkinnedMeshRenderer*>(object));
+    }
+    return renderers;
+}
+}  // namespace
 
 void PhysicsManager::UpdateCloths()
 {
     if (gClothingScene == nullptr)
         return;
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, m_ClothRenderers);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, LiveClothRenderers(m_ClothRenderers));
     if (gClothingScene->getNbActors(PxActorTypeSelection::eCLOTH) == 0)
     {
         ReleaseClothingScene();
@@ -844,7 +861,9 @@ void PhysicsManager::SimulateClothingScene(PxScene& scene, float dt)
 
 void PhysicsManager::FinishUpdatingCloths()
 {
-    SkinnedMeshRenderer::UploadCloths(m_ClothRenderers);
+    if (m_ClothRenderers.empty())
+        return;
+    SkinnedMeshRenderer::UploadCloths(LiveClothRenderers(m_ClothRenderers));
     m_ClothRenderers.clear();
 }
 

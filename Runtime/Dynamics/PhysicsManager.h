@@ -220,7 +220,9 @@ private:
     // Joints the kit broke in the step, then those whose messages went out.
     std::vector<int32_t> m_BrokenJoints;
     std::vector<int32_t> m_JointsToDestroy;
-    dynamic_array<SkinnedMeshRenderer*> m_ClothRenderers;
+    // Instance identifiers: a renderer destroyed between the late update that
+    // queued it and the clothing step is left out of the step.
+    dynamic_array<int32_t> m_ClothRenderers;
 };
 
 PhysicsManager& GetPhysicsManager();
