@@ -52,8 +52,13 @@ std::string GetFileBeingAwoken()
     return gFileBeingAwoken;
 }
 
-void LoadManagersRecordingDuplicates(const char* loadingPath)
+void LoadManagersRecordingDuplicates(const char* loadingPath, AwakeFromLoadQueue* queue)
 {
+    if (queue != nullptr)
+    {
+        queue->PersistentManagerAwakeFromLoad(AwakeFromLoadQueue::kManagersQueue, kLoadedFromFileAwakeFromLoad);
+        queue->ClearQueue(AwakeFromLoadQueue::kManagersQueue);
+    }
     PersistentManager& persistent = GetPersistentManager();
     const std::vector<int32_t> doubled = LoadManagersFromLoadedObjects();
     bool named = false;
@@ -128,7 +133,7 @@ void CleanupAfterLoad()
 void CompletePreloadManagerLoadLevel(const std::string& path, AwakeFromLoadQueue& queue)
 {
     queue.RegisterObjectInstanceIDs();
-    LoadManagersRecordingDuplicates(path.c_str());
+    LoadManagersRecordingDuplicates(path.c_str(), &queue);
     CompleteAwakeSequence(path.c_str(), queue, 0);
     CleanupAfterLoad();
 }
@@ -137,7 +142,7 @@ void CompletePreloadMainData(AwakeFromLoadQueue& queue)
 {
     DestroyLevelManagers();
     queue.RegisterObjectInstanceIDs();
-    LoadManagersRecordingDuplicates(kMainData);
+    LoadManagersRecordingDuplicates(kMainData, &queue);
     CompleteAwakeSequence(kMainData, queue, 2);
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);

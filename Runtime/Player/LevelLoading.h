@@ -67,8 +67,10 @@ void DontDestroyOnLoad(Object& object);
 // Fills the manager slots from the loaded managers; a file that brought a
 // second manager of a kind counts as a failed load of the data folder (the
 // manager's own file, or the one being loaded when a scene's objects no
-// longer name theirs).
-void LoadManagersRecordingDuplicates(const char* loadingPath);
+// longer name theirs). With the load's awake queue, the managers it brought
+// awake first and leave the queue, so the rest of the load awakes with the
+// slots already filled.
+void LoadManagersRecordingDuplicates(const char* loadingPath, AwakeFromLoadQueue* queue = nullptr);
 // The file (as the load names it) whose objects are awaking, or empty: a
 // scene's objects no longer name their file once its load completed.
 std::string GetFileBeingAwoken();

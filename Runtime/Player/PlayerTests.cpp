@@ -31,6 +31,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -313,13 +314,16 @@ double TestRealtime()
     return gRealtime;
 }
 
-// Starts the engine on the folder up to and including the first scene.
-bool StartEngine(const std::string& folder)
+// Starts the engine on the folder up to and including the first scene; the
+// test's own classes may take the places of the player's stand-ins.
+bool StartEngine(const std::string& folder, void (*registerMoreClasses)() = nullptr)
 {
     SetLogEntryHandler(&testlog::Record<true>);
     SetTimeSinceStartupSource(&TestRealtime);
     RuntimeInitialize();
     RegisterClass_QuitListener();
+    if (registerMoreClasses != nullptr)
+        registerMoreClasses();
     if (!PlayerInitEngineNoGraphics(folder, folder + "/.."))
         return false;
     if (!PlayerInitEngineGraphics(true))
@@ -910,6 +914,79 @@ TEST_F(PlayerEngineTest, TheCleanUpAfterALoadResetsTheLogFilterCollectsScriptsAn
 {
     EXPECT_EXIT(std::exit(RunTheCleanUpAfterALoadResetsTheLogFilterCollectsScriptsAndClosesTheFiles(m_Folder)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Takes the navigation settings' place (the class of a level manager slot)
+// and records each awake with whether the slot held it by then.
+class LevelManagerProbe final : public LevelGameManager
+{
+public:
+    static constexpr int32_t kClassID = ClassID_NavMeshSettings;
+    using Super = LevelGameManager;
+    static void RegisterClass() { RegisterObjectClass<LevelManagerProbe>("NavMeshSettings", false); }
+    static void Register() { RegisterInitializeClassCallback(kClassID, &RegisterClass, nullptr, nullptr, nullptr); }
+
+    LevelManagerProbe(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    static const ObjectTransferRedirects<LevelManagerProbe> kTransferRedirects;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override
+    {
+        Super::AwakeFromLoad(mode);
+        awakes.push_back({GetInstanceID(), mode, GetManagerPtrFromContext(ManagerContext::kNavMeshSettings) == this});
+    }
+
+    struct Awake
+    {
+        int32_t instanceID;
+        AwakeFromLoadMode mode;
+        bool inSlot;
+    };
+    static inline std::vector<Awake> awakes;
+};
+
+const ObjectTransferRedirects<LevelManagerProbe> LevelManagerProbe::kTransferRedirects;
+
+int RunALevelsManagersAwakeBeforeTheyTakeTheirSlots(const std::string& folder)
+{
+    Check(StartEngine(folder, &LevelManagerProbe::Register));
+    {
+        LevelManagerProbe::awakes.clear();
+        LoadLevel0();
+        const Object* settings = GetManagerPtrFromContext(ManagerContext::kNavMeshSettings);
+        Check(settings != nullptr && settings->GetClassID() == LevelManagerProbe::kClassID);
+        Check(LevelManagerProbe::awakes.size() == 1);
+        if (settings != nullptr && LevelManagerProbe::awakes.size() == 1)
+        {
+            const LevelManagerProbe::Awake& awake = LevelManagerProbe::awakes[0];
+            Check(awake.instanceID == settings->GetInstanceID());
+            Check(awake.mode == kLoadedFromFileAwakeFromLoad);
+            Check(!awake.inSlot);
+        }
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+// The managers a level brings awake first, as loaded from a file, and only
+// then take their slots; the rest of the level awakes after that.
+TEST(PlayerLevelManagersTest, ALevelsManagersAwakeBeforeTheyTakeTheirSlots)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string data = kTestData;
+    const std::string level0 = "file level0\nobject 1 RenderSettings\n";
+    data.replace(data.find(level0), level0.size(), level0 + "object 2 NavMeshSettings\n");
+    const std::string folder = WriteTestData(data.c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunALevelsManagersAwakeBeforeTheyTakeTheirSlots(folder)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlayerEngineTest, AKeptObjectKeepsWhatItOwnsAndNotWhatItOnlyNames)
