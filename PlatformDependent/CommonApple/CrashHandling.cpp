@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <typeinfo>
 
 #include "PlatformDependent/CommonApple/SystemLog.h"
 
@@ -14,30 +13,6 @@ namespace
 {
 std::terminate_handler gPreviousHandler = nullptr;
 bool gInstalled = false;
-
-std::vector<std::string> CallStack()
-{
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    std::vector<std::string> symbols;
-    char** names = backtrace_symbols(frames, count);
-    if (names == nullptr)
-        return symbols;
-    for (int i = 0; i < count; ++i)
-        symbols.emplace_back(names[i]);
-    std::free(names);
-    return symbols;
-}
-
-std::string Demangled(const std::type_info* type)
-{
-    if (type == nullptr)
-        return "unknown";
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
-}
 
 [[noreturn]] void UncaughtException()
 {
@@ -57,8 +32,8 @@ std::string Demangled(const std::type_info* type)
         catch (...)
         {
         }
-        const std::string record =
-            UncaughtExceptionRecord(Demangled(abi::__cxa_current_exception_type()), reason, CallStack());
+        const std::string name = DemangledTypeName(abi::__cxa_current_exception_type());
+        const std::string record = UncaughtExceptionRecord(name, reason, CallStackSymbols());
         PlatformSystemLog("%s", record.c_str());
     }
     if (gPreviousHandler != nullptr)
@@ -66,6 +41,30 @@ std::string Demangled(const std::type_info* type)
     std::abort();
 }
 }  // namespace
+
+std::vector<std::string> CallStackSymbols()
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    std::vector<std::string> symbols;
+    char** names = backtrace_symbols(frames, count);
+    if (names == nullptr)
+        return symbols;
+    for (int i = 0; i < count; ++i)
+        symbols.emplace_back(names[i]);
+    std::free(names);
+    return symbols;
+}
+
+std::string DemangledTypeName(const std::type_info* type)
+{
+    if (type == nullptr)
+        return "unknown";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+}
 
 std::string UncaughtExceptionRecord(const std::string& name, const std::string& reason,
                                     const std::vector<std::string>& callStack)

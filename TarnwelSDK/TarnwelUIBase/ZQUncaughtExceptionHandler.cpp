@@ -1,50 +1,22 @@
 #include "TarnwelSDK/TarnwelUIBase/ZQUncaughtExceptionHandler.h"
 
 #include <cxxabi.h>
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "Platform/Native/UIKit/RunLoop.h"
+#include "PlatformDependent/CommonApple/CrashHandling.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 
 namespace tarnwel
 {
-namespace
-{
-constexpr int kMaxFrames = 64;
-
-std::vector<std::string> CallStack()
-{
-    void* frames[kMaxFrames];
-    int count = backtrace(frames, kMaxFrames);
-    std::vector<std::string> symbols;
-    char** names = backtrace_symbols(frames, count);
-    if (names == nullptr)
-        return symbols;
-    for (int i = 0; i < count; ++i)
-        symbols.emplace_back(names[i]);
-    std::free(names);
-    return symbols;
-}
-
-std::string Demangled(const std::type_info* type)
-{
-    if (type == nullptr)
-        return "unknown";
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
-}
-}  // namespace
-
 ZQException::ZQException(std::string name, std::string reason, bool hasReason)
     : std::runtime_error(reason), m_Name(std::move(name)), m_Reason(std::move(reason)), m_HasReason(hasReason),
-      m_CallStack(CallStack())
+      m_CallStack(CallStackSymbols())
 {
 }
 
@@ -84,18 +56,18 @@ void ZQuncaughtExceptionHandler()
         }
         catch (const std::exception& e)
         {
-            std::string name = Demangled(abi::__cxa_current_exception_type());
+            std::string name = DemangledTypeName(abi::__cxa_current_exception_type());
             std::string reason = e.what();
-            record = ZQUncaughtExceptionHandler::CrashRecord(&name, &reason, CallStack());
+            record = ZQUncaughtExceptionHandler::CrashRecord(&name, &reason, CallStackSymbols());
         }
         catch (...)
         {
-            std::string name = Demangled(abi::__cxa_current_exception_type());
-            record = ZQUncaughtExceptionHandler::CrashRecord(&name, nullptr, CallStack());
+            std::string name = DemangledTypeName(abi::__cxa_current_exception_type());
+            record = ZQUncaughtExceptionHandler::CrashRecord(&name, nullptr, CallStackSymbols());
         }
     }
     else
-        record = ZQUncaughtExceptionHandler::CrashRecord(nullptr, nullptr, CallStack());
+        record = ZQUncaughtExceptionHandler::CrashRecord(nullptr, nullptr, CallStackSymbols());
     TarnwelLog(__FILE__, __LINE__, __func__, record.c_str());
     TarnwelAPI::sendServerErrorCode("CC_CRASH", record);
     // The process ends next: the report leaves before it does (the
