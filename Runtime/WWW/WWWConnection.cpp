@@ -111,8 +111,8 @@ public:
     {
         if (m_Done)
             return 1.0f;
-        const uint32_t expected = GetEstimatedDownloadSize();
-        return expected == 0 ? 0.0f : float(m_Data.size()) / float(expected);
+        // The response's length only, not a web stream's own size.
+        return m_EstimatedSize == 0 ? 0.0f : float(m_Data.size()) / float(m_EstimatedSize);
     }
     float GetUploadProgress() override { return m_ResponseReceived ? 1.0f : m_UploadProgress; }
     const char* GetError() override
@@ -208,7 +208,7 @@ void WWWConnection::Received(const uint8_t* bytes, size_t length)
         return;
     }
     m_Data.insert(m_Data.end(), bytes, bytes + length);
-    m_ETA = CalculateEta(m_Data.size(), GetEstimatedDownloadSize(), m_StartTime, SecondsNow());
+    m_ETA = CalculateEta(m_Data.size(), m_EstimatedSize, m_StartTime, SecondsNow());
     FeedLudraWebStream(false);
 }
 

@@ -367,6 +367,26 @@ TEST_F(WWWTest, FilesAreReadFromTheApplicationFolderOnly)
     EXPECT_EQ(plain->GetSize(), size_t(3) << 20);
     EXPECT_EQ(plain->GetProgress(), 1.0f);
     plain->Release();
+    // A web stream's archive names its size, which the estimated size then
+    // answers; the progress still counts only on the response's length.
+    WebStreamOptions stored;
+    stored.compressed = false;
+    WebStreamResult big;
+    ASSERT_TRUE(WriteWebStream({{"CAB-big", WWWBytes(3 << 20, 9)}}, stored, big));
+    std::ofstream(app + "/Data/Raw/big.assetbundle", std::ios::binary)
+        .write(reinterpret_cast<const char*>(big.bytes.data()), std::streamsize(big.bytes.size()));
+    WWW* streamed = Get("file://" + app + "/Data/Raw/big.assetbundle");
+    UpdateAllLudraWebStreams();
+    ASSERT_FALSE(streamed->IsDone());
+    ASSERT_NE(streamed->GetLudraWebStream(), nullptr);
+    // The stream reads its header on its own thread.
+    for (int i = 0; i < 2000 && streamed->GetEstimatedDownloadSize() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(streamed->GetEstimatedDownloadSize(), uint32_t(big.bytes.size()));
+    EXPECT_EQ(streamed->GetProgress(), 0.0f);
+    Pump(*streamed);
+    EXPECT_EQ(streamed->GetError(), nullptr);
+    streamed->Release();
 
     WWW* www = Get("file://" + app + "/Data/Raw/a.assetbundle");
     Pump(*www);
