@@ -198,6 +198,7 @@ TEST_F(StackTraceUtilityTest, SystemFramesAreToldByTheirPrefix)
 
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -250,5 +251,9 @@ TEST_F(StackTraceUtilityTest, AnExceptionLoggedThroughDebugCarriesItsScriptStack
     EXPECT_LT(third, second) << g_Logged.trace;
     EXPECT_LT(second, first) << g_Logged.trace;
     EXPECT_NE(first, std::string::npos) << g_Logged.trace;
+    // The entry's own file and line name no place: its trace does.
+    const StackTraceInfo record = scripting_stack_trace_info_for(e);
+    EXPECT_EQ(record.file, kNoSourceLocation);
+    EXPECT_EQ(record.line, -1);
 }
 }  // namespace

@@ -354,22 +354,6 @@ String* Exception::get_StackTrace()
     return _stackTrace;
 }
 
-bool Exception::FindPlaceOfRaise(Kelto::MetaString& file, int32_t& line)
-{
-    if (_nativeTrace == nullptr)
-        return false;
-    auto* addresses = static_cast<Kelto::Array<void*>*>(_nativeTrace.Get());
-    for (const Kelto::ScriptStackFrame& frame :
-         Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length(), true))
-        if (!frame.file.empty())
-        {
-            file = frame.file;
-            line = frame.line;
-            return true;
-        }
-    return false;
-}
-
 String* Exception::ToString()
 {
     std::string text = GetKeltoClass()->nameSpace.c_str();

@@ -172,9 +172,6 @@ public:
     // in the runtime's raw form (Runtime/KeltoStackTrace.h); null for an
     // exception that was never raised.
     KELTO_METHOD_DECL(String*, get_StackTrace, ());
-    // The file and line of the innermost script frame with line information
-    // where the exception was raised; false when there is none.
-    bool FindPlaceOfRaise(Kelto::MetaString& file, int32_t& line);
     KELTO_METHOD_DECL(String*, ToString, ()) override;
     // The error code a subclass gives its exceptions (0 unless it sets one).
     int32_t get_HResult() const { return _HResult; }

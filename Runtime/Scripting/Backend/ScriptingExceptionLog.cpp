@@ -39,17 +39,12 @@ std::string PlainExceptionText(ScriptingException* exception)
     return message;
 }
 
-// Where the exception was raised, or the log's "no location".
-void PlaceOfRaise(ScriptingException* exception, std::string& file, int32_t& line)
+// The record names no source location: the runtime's trace says where the
+// exception was raised, frame by frame.
+void NoSourceLocation(std::string& file, int32_t& line)
 {
-    Kelto::MetaString where;
-    if (exception->FindPlaceOfRaise(where, line))
-        file = where.c_str();
-    else
-    {
-        file = kNoSourceLocation;
-        line = -1;
-    }
+    file = kNoSourceLocation;
+    line = -1;
 }
 
 std::atomic<bool> gProjectFolderSet{false};
@@ -163,7 +158,7 @@ StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
         }
         info.stacktrace = trace != nullptr ? trace->ToUTF8() : std::string();
         info.strippedStacktrace = info.stacktrace;
-        PlaceOfRaise(exception, info.file, info.line);
+        NoSourceLocation(info.file, info.line);
         return info;
     }
     ScriptingString* message = nullptr;
@@ -180,7 +175,7 @@ StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
     info.condition = scripting_cpp_string_for(message);
     info.stacktrace = scripting_cpp_string_for(trace);
     PostprocessStacktrace(info.stacktrace.c_str(), info.strippedStacktrace);
-    PlaceOfRaise(exception, info.file, info.line);
+    NoSourceLocation(info.file, info.line);
     return info;
 }
 
