@@ -115,6 +115,9 @@ void AutoMobileShaderSwitch::OnEnable()
     Debug::Log(Kelto::Str(std::to_string(renderers->m_Length) + " renderers"));
     auto* replaced = Kelto::New<System::Collections::Generic::List<Material*>>();
     auto* copies = Kelto::New<System::Collections::Generic::List<Material*>>();
+    // Material slots given a copy, over all renderers: two renderers sharing
+    // one material are two entries and one copy.
+    int32_t entries = 0;
     for (ReplacementDefinition* definition : *m_ReplacementList->items)
         for (LudraEngine::Renderer* renderer : *renderers)
         {
@@ -138,11 +141,12 @@ void AutoMobileShaderSwitch::OnEnable()
                 Debug::Log(Kelto::Str("replacing " + renderer->get_gameObject()->get_name()->ToUTF8() + " : " +
                                       std::to_string(n) + " with " + copy->get_name()->ToUTF8()));
                 (*modified)[n] = copy;
+                ++entries;
             }
             if (modified != nullptr)
                 renderer->set_materials(modified);
         }
-    Debug::Log(Kelto::Str(std::to_string(replaced->get_Count()) + " materials replaced"));
+    Debug::Log(Kelto::Str(std::to_string(entries) + " entries replaced"));
     Debug::Log(Kelto::Str(std::to_string(copies->get_Count()) + " copies made"));
     for (int32_t n = 0; n < replaced->get_Count(); ++n)
         Debug::Log(Kelto::Str(replaced->get_Item(n)->get_name()->ToUTF8() + " (" +

@@ -401,6 +401,12 @@ int RunTheTable()
     };
     LudraEngine::MeshRenderer* left = painted("Left");
     LudraEngine::MeshRenderer* right = painted("Right");
+    static std::string summary;
+    ScreenHarness::SetLogListener([](const char* text, int32_t) {
+        const std::string line = text;
+        if (line.find(" replaced") != std::string::npos || line.find(" copies made") != std::string::npos)
+            summary += line.substr(0, line.find('\n')) + ";";
+    });
     AddConfigured<AutoMobileShaderSwitch>(Make("Switch"), [&](AutoMobileShaderSwitch* s) {
         auto* definition = Kelto::New<AutoMobileShaderSwitch::ReplacementDefinition>();
         definition->original = before;
@@ -413,6 +419,9 @@ int RunTheTable()
                       right->get_sharedMaterial() == copy && copy->get_shader() == after &&
                       shared->get_shader() == before,
                   "two renderers sharing a material get one copy");
+    ScreenHarness::SetLogListener(nullptr);
+    // The summary counts the two replaced entries, then the one copy.
+    harness.Check(summary.rfind("2 entries replaced;1 copies made;", 0) == 0, "the switch's summary counts entries");
     return harness.Finish();
 }
 }  // namespace

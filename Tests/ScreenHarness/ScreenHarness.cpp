@@ -234,8 +234,12 @@ bool IsKnownLine(const char* condition)
 
 // Error and warning lines of the engine join the log; an error nobody
 // expected is a failure naming it.
+void (*gLogListener)(const char* text, int32_t mode) = nullptr;
+
 void ObserveLogEntry(const char* condition, const char*, int32_t mode, int32_t)
 {
+    if (gLogListener != nullptr)
+        gLogListener(condition, mode);
     if (IsKnownLine(condition))
         return;
     const LogType type = ModeToLogType(mode);
@@ -1050,6 +1054,11 @@ std::string ScreenHarness::WriteTone(const char* name, float seconds)
         return {};
     }
     return path;
+}
+
+void ScreenHarness::SetLogListener(void (*listener)(const char* text, int32_t mode))
+{
+    gLogListener = listener;
 }
 
 void ScreenHarness::SetLogging(bool on)

@@ -278,6 +278,10 @@ public:
     // redraws.
     static int CoroutinesOf(LudraEngine::KeltoBehaviour* behaviour);
 
+    // Every log entry's text and mode also goes to the listener (null: none),
+    // informational lines included, before the harness's own checks.
+    static void SetLogListener(void (*listener)(const char* text, int32_t mode));
+
     // The draw-call, sound and tween logs on (the default) or off; off, a
     // frame costs what the bare player's does (the sound kit still records).
     void SetLogging(bool on);
