@@ -536,6 +536,11 @@ TEST_F(ObjectBindingsTest, CoroutinesFromScripts)
     // An engine object of another class is refused the same way.
     auto* transform = reinterpret_cast<LudraEngine::KeltoBehaviour*>(go->get_transform());
     EXPECT_EQ(Raised([&] { transform->StartCoroutine(Kelto::Str("Named")); }), refusal);
+    // The calls without that check refuse it as a cast, instead of reading it as a behaviour.
+    const std::string notABehaviour = "InvalidCastException: The object is not a KeltoBehaviour.";
+    EXPECT_EQ(Raised([&] { transform->Invoke(Kelto::Str("Named"), 0.0f); }), notABehaviour);
+    EXPECT_EQ(Raised([&] { transform->StopCoroutine(Kelto::Str("Named")); }), notABehaviour);
+    EXPECT_EQ(Raised([&] { transform->StopAllCoroutines(); }), notABehaviour);
 
     // Invoke with a null name raises nothing and calls nothing.
     Calls().clear();
