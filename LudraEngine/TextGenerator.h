@@ -12,6 +12,7 @@
 #include "LudraEngine/Vector3.h"
 #include "LudraEngine/Vector4.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace LudraEngine
 {
@@ -116,12 +117,15 @@ public:
     KELTO_METHOD_DECL(bool, Equals, (TextGenerationSettings other)) const;
 };
 
-// Disposable by its Dispose, without the interface as a C++ base: m_Ptr must
-// lead the fields, where the interface's table would sit.
+// Disposable in the runtime's class records only, without the interface as
+// a C++ base: m_Ptr must lead the fields, where the interface's table would
+// sit. Type tests see the interface, and a call of its Dispose through the
+// backend reaches the class's own.
 class TextGenerator : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<System::IDisposable>()))
 public:
     using VertexList = System::Collections::Generic::List<UIVertex>;
     using CharacterList = System::Collections::Generic::List<UICharInfo>;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
 
@@ -58,10 +59,13 @@ public:
     static void MakeTables();
 };
 
+// Disposable in the runtime's class records only, as TextGenerator is: the
+// native side reads m_Ptr as the first field.
 class WWW : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<System::IDisposable>()))
 public:
     using HeaderDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
 

@@ -26,6 +26,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -905,7 +906,13 @@ TEST_F(GraphicsBindingsTest, TextGeneratorsLayOutOnceForEqualSettingsAndFillTheC
     EXPECT_EQ(RaisedClass([&] { generator->GetCharacters(nullptr); }), "ArgumentException");
 
     // Freed once: a second Dispose and the finaliser find nothing to free.
-    generator->Dispose();
+    // The first goes through the interface, which a type test sees.
+    ScriptingClass* disposable = Kelto::ClassOf<System::IDisposable>();
+    EXPECT_TRUE(scripting_class_is_subclass_of(Kelto::ClassOf<TextGenerator>(), disposable));
+    ScriptingException* thrown = nullptr;
+    scripting_method_invoke(scripting_class_get_method_from_name(disposable, "Dispose", 0), generator, nullptr,
+                            &thrown);
+    EXPECT_EQ(thrown, nullptr);
     EXPECT_EQ(generator->m_Ptr, nullptr);
     generator->Dispose();
     generator->Finalize();

@@ -348,7 +348,14 @@ TEST_F(WebBindingsTest, ACreationRequestHandsOutItsBundleUntilUnloadedAndClearsI
     EXPECT_FALSE(operation->GetCheckCompatibility());
     bundle->Unload(true);
     EXPECT_EQ(request->get_assetBundle(), nullptr);
-    www->Dispose();
+    // A download is disposable: a type test sees the interface, and its
+    // Dispose called through the interface ends the download.
+    ScriptingClass* disposable = Kelto::ClassOf<System::IDisposable>();
+    EXPECT_TRUE(scripting_class_is_subclass_of(Kelto::ClassOf<WWW>(), disposable));
+    ScriptingException* thrown = nullptr;
+    scripting_method_invoke(scripting_class_get_method_from_name(disposable, "Dispose", 0), www, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    EXPECT_EQ(www->m_Ptr, nullptr);
 
     Kelto::Ref<LudraEngine::AssetBundleCreateRequest> empty =
         static_cast<LudraEngine::AssetBundleCreateRequest*>(scripting_object_new(

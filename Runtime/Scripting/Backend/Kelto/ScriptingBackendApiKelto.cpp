@@ -419,6 +419,11 @@ ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject
         {
             if (object == nullptr)
                 Kelto::ThrowNullReference();
+            // An interface's method runs as the class's own of that signature:
+            // a class may implement the interface in its records alone, with
+            // no C++ base to call it through.
+            if ((m->klass->flags & Kelto::kClassInterface) != 0)
+                m = scripting_object_get_virtual_method(object, method).method;
             // A method called on an object of another class would run on the wrong layout.
             if (object->GetKeltoClass() != m->klass && !Kelto::IsSubclassOf(object->GetKeltoClass(), m->klass))
                 Kelto::Raise<System::InvalidCastException>("The object is not of the method's class.");
