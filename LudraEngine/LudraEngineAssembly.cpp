@@ -49,6 +49,7 @@
 #include "LudraEngine/SendMouseEvents.h"
 #include "LudraEngine/Gizmos.h"
 #include "LudraEngine/Rect.h"
+#include "LudraEngine/Rendering/ReflectionProbeBlendInfo.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/iOS/LocalNotification.h"
 #include "LudraEngine/SocialPlatforms/GameCenter.h"
@@ -374,6 +375,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<GradientColorKey>();
         Kelto::ClassOf<GradientAlphaKey>();
         Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();
+        Kelto::ClassOf<Rendering::ReflectionProbeBlendInfo>();
         Kelto::ClassOf<BoneWeight>();
         Kelto::ClassOf<AttributeHelperEngine>();
         Kelto::ClassOf<RequireComponent>();

@@ -70,17 +70,18 @@ bool Convert(System::Object* argument, const Kelto::ScriptType* parameter, Syste
     }
     return false;
 }
-}  // namespace
 
-System::Object* SetupCoroutine::InvokeMember(System::Object* behaviour, System::String* name, System::Object* argument)
+// The one-parameter method of that name and kind on the class chain from
+// `klass`, called on `target` (null for a static one).
+System::Object* InvokeByName(Kelto::ScriptClass* klass, System::Object* target, bool isStatic, System::String* name,
+                             System::Object* argument)
 {
-    Kelto::NotNull(behaviour);
     const std::string methodName = name != nullptr ? name->ToUTF8() : std::string();
-    for (Kelto::ScriptClass* k = behaviour->GetKeltoClass(); k != nullptr; k = k->parent)
+    for (Kelto::ScriptClass* k = klass; k != nullptr; k = k->parent)
     {
         for (Kelto::ScriptMethod* m : k->methods)
         {
-            if (m->isStatic || m->name != methodName.c_str() || m->ParameterCount() != 1)
+            if (m->isStatic != isStatic || m->name != methodName.c_str() || m->ParameterCount() != 1)
                 continue;
             System::Object* boxed = nullptr;
             if (!Convert(argument, m->parameters[0], boxed))
@@ -89,10 +90,23 @@ System::Object* SetupCoroutine::InvokeMember(System::Object* behaviour, System::
             void* args[1] = {boxed};
             if (boxed != nullptr && m->parameters[0]->klass->isValueType)
                 args[0] = reinterpret_cast<char*>(boxed) + Kelto::kBoxOffset;
-            return m->invoker(behaviour, args);
+            return m->invoker(target, args);
         }
     }
     Kelto::Raise<System::ArgumentException>("No method of that name takes one parameter.");
+}
+}  // namespace
+
+System::Object* SetupCoroutine::InvokeMember(System::Object* behaviour, System::String* name, System::Object* argument)
+{
+    Kelto::NotNull(behaviour);
+    return InvokeByName(behaviour->GetKeltoClass(), behaviour, false, name, argument);
+}
+
+System::Object* SetupCoroutine::InvokeStatic(System::Type* klass, System::String* name, System::Object* argument)
+{
+    Kelto::NotNull(klass);
+    return InvokeByName(klass->m_Class, nullptr, true, name, argument);
 }
 }  // namespace LudraEngine
 

@@ -15,5 +15,7 @@ public:
     // any object's text); raises ArgumentException when no such method or
     // conversion exists.
     KELTO_METHOD_DECL(static System::Object*, InvokeMember, (System::Object* behaviour, System::String* name, System::Object* argument));
+    // The same for a static method of the type's class (and its bases).
+    KELTO_METHOD_DECL(static System::Object*, InvokeStatic, (System::Type* klass, System::String* name, System::Object* argument));
 };
 }  // namespace LudraEngine

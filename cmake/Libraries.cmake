@@ -514,8 +514,9 @@ ludra_library(ludra_kelto
     Runtime/KeltoFwd.h Runtime/KeltoMetadata.h Runtime/KeltoRefill.h Runtime/KeltoStackTrace.h Runtime/KeltoTraceText.h
     Runtime/KeltoUnclearedArray.h
     System/AsyncResult.h System/Attribute.h System/CorlibClasses.h System/DateTime.h System/Delegate.h
-    System/Number.h System/Object.h System/Utf.h System/WeakReference.h System/Collections/IEnumerator.h
-    System/Collections/Stack.h System/Collections/Generic/Comparer.h System/Collections/Generic/Dictionary.h
+    System/Number.h System/Object.h System/Utf.h System/WeakReference.h System/Collections/ArrayList.h
+    System/Collections/Hashtable.h System/Collections/IEnumerator.h System/Collections/Stack.h
+    System/Collections/Generic/Comparer.h System/Collections/Generic/Dictionary.h
     System/Collections/Generic/List.h System/Collections/Generic/Queue.h
     System/Collections/Generic/SortedList.h System/Diagnostics System/IO/File.h System/Net System/Security
     System/Text System/Threading

@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -144,6 +145,18 @@ constexpr ClassEntry kOptionalClasses[] = {
     {"LudraEngine.iOS", "RemoteNotification", nullptr},
 };
 
+// The engine assembly's own classes of namespace "LudraEngine", through the
+// manager's built-in lookup, which reports a missing one unless optional.
+struct BuiltinEntry
+{
+    const char* name;
+    bool optional;
+};
+constexpr BuiltinEntry kBuiltinClasses[] = {
+    {"SerializePrivateVariables", false},
+    {"FormerlySerializedAsAttribute", true},
+};
+
 struct MethodEntry
 {
     const char* nameSpace;
@@ -181,6 +194,13 @@ constexpr MethodEntry kRequiredMethods[] = {
     {"System", "IDisposable", "Dispose", nullptr},
 };
 
+// Methods of classes a build may lack: looked up without a message.
+constexpr MethodEntry kOptionalMethods[] = {
+    {"LudraEngine.iOS", "ADBannerView", "FireBannerWasClicked", nullptr},
+    {"LudraEngine.iOS", "ADBannerView", "FireBannerWasLoaded", nullptr},
+    {"LudraEngine.iOS", "ADInterstitialAd", "FireInterstitialWasLoaded", nullptr},
+};
+
 const char* AssemblyOf(const char* nameSpace)
 {
     return std::string(nameSpace).rfind("System", 0) == 0 ? "KeltoCore.dll" : kEngineAssemblyName;
@@ -209,6 +229,8 @@ void FillCommonScriptingClasses(CommonScriptingClasses& classes)
     for (const ClassEntry& entry : kOptionalClasses)
         if (ScriptingClass* klass = LookUp(entry, false); entry.slot != nullptr)
             classes.*entry.slot = klass;
+    for (const BuiltinEntry& entry : kBuiltinClasses)
+        GetBuiltinScriptingClass(entry.name, entry.optional);
     for (const MethodEntry& entry : kRequiredMethods)
     {
         const char* assembly = AssemblyOf(entry.nameSpace);
@@ -220,6 +242,13 @@ void FillCommonScriptingClasses(CommonScriptingClasses& classes)
                           assembly, entry.nameSpace, entry.className);
             ErrorString(message);
         }
+        if (entry.slot != nullptr)
+            classes.*entry.slot = method;
+    }
+    for (const MethodEntry& entry : kOptionalMethods)
+    {
+        ScriptingMethod method =
+            Scripting::GetMethod(AssemblyOf(entry.nameSpace), entry.nameSpace, entry.className, entry.methodName);
         if (entry.slot != nullptr)
             classes.*entry.slot = method;
     }

@@ -119,19 +119,33 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     for (const Entry& e : Entries())
         if (e.text.rfind(prefix, 0) == 0)
             missing.push_back(e.text.substr(prefix.size()));
-    // Each later script-facing class shortens this list.
-    const std::vector<std::string> expected = {
-        "[LudraEngine.dll]LudraEngine.Rendering.ReflectionProbeBlendInfo",
-        "[KeltoCore.dll]System.Collections.Hashtable",
-        "[KeltoCore.dll]System.Collections.ArrayList",
-        "[KeltoCore.dll]System.Collections.IDictionary",
-        "[KeltoCore.dll]System.Collections.IList",
-    };
-    EXPECT_EQ(missing, expected);
+    // Every required class is defined: a start-up reports none.
+    EXPECT_EQ(missing, std::vector<std::string>());
+    EXPECT_EQ(CountEntries("Unable to find method "), 0);
+    EXPECT_EQ(CountEntries("Kelto Class "), 0);
     EXPECT_NE(classes.keltoBehaviour, nullptr);
     EXPECT_NE(classes.coroutine, nullptr);
     EXPECT_NE(classes.iEnumerator, nullptr);
     EXPECT_FALSE(classes.setupCoroutineInvokeMember.IsNull());
+
+    // The built-in classes are looked up with the rest, in the first
+    // assembly: without the engine's there, the required one is reported
+    // at once and the optional one is not.
+    ScriptingAssemblies* previous = GetScriptingAssembliesPtr();
+    {
+        ScriptingAssemblies bare;
+        bare.GetAssemblyNames() = {""};
+        bare.LoadAssemblies();
+        Entries().clear();
+        CommonScriptingClasses without;
+        FillCommonScriptingClasses(without);
+        EXPECT_EQ(CountEntries("Kelto Class SerializePrivateVariables couldn't be found! This might lead to random "
+                               "crashes later on!"),
+                  1);
+        EXPECT_EQ(CountEntries("Kelto Class FormerlySerializedAsAttribute"), 0);
+    }
+    if (previous != nullptr)
+        previous->LoadAssemblies();
 }
 
 TEST(KeltoScriptRecordTest, OldRecordsNameTheirAssemblyByIdentifier)

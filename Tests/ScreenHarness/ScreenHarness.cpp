@@ -207,31 +207,6 @@ double HostSeconds(void* host)
     return static_cast<HeadlessHost*>(host)->Now();
 }
 
-// Lines every headless start writes today, whatever the scene: left out of
-// the log and never failures. Each entry holds all of its parts.
-struct KnownLine
-{
-    const char* parts[2];
-};
-constexpr KnownLine kKnownLines[] = {
-    // Script classes and methods the runtime does not declare yet.
-    {{"Unable to find type [", nullptr}},
-    {{"Unable to find method ", nullptr}},
-};
-
-bool IsKnownLine(const char* condition)
-{
-    for (const KnownLine& known : kKnownLines)
-    {
-        bool all = true;
-        for (const char* part : known.parts)
-            all = all && (part == nullptr || std::strstr(condition, part) != nullptr);
-        if (all)
-            return true;
-    }
-    return false;
-}
-
 // Error and warning lines of the engine join the log; an error nobody
 // expected is a failure naming it.
 void (*gLogListener)(const char* text, int32_t mode) = nullptr;
@@ -240,8 +215,6 @@ void ObserveLogEntry(const char* condition, const char*, int32_t mode, int32_t)
 {
     if (gLogListener != nullptr)
         gLogListener(condition, mode);
-    if (IsKnownLine(condition))
-        return;
     const LogType type = ModeToLogType(mode);
     const bool error = type == LogType_Error || type == LogType_Assert || type == LogType_Exception;
     if (!error && type != LogType_Warning)

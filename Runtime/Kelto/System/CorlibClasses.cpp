@@ -1,6 +1,8 @@
 #include "Runtime/Kelto/System/CorlibClasses.h"
 
 #include "Runtime/Kelto/System/Attribute.h"
+#include "Runtime/Kelto/System/Collections/ArrayList.h"
+#include "Runtime/Kelto/System/Collections/Hashtable.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Stack.h"
 #include "Runtime/Kelto/System/Delegate.h"
@@ -37,6 +39,10 @@ void DeclareCorlibClasses()
     ClassOf<System::Diagnostics::StackFrame>();
     ClassOf<System::Attribute>();
     ClassOf<System::Collections::Stack>();
+    ClassOf<System::Collections::IList>();
+    ClassOf<System::Collections::ArrayList>();
+    ClassOf<System::Collections::IDictionary>();
+    ClassOf<System::Collections::Hashtable>();
     ClassOf<System::Diagnostics::StackTrace>();
 }
 }  // namespace Kelto

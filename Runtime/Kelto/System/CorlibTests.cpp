@@ -11,7 +11,9 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Collections/ArrayList.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Hashtable.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
@@ -112,6 +114,59 @@ TEST_F(CorlibTest, ListsGrowKeepOrderAndCheckIndices)
     EXPECT_EQ(Kelto::ClassOf<List<String*>>()->fields[1]->flags, Kelto::kFieldPrivate);
     EXPECT_NE(Kelto::ClassOf<List<String*>>(), Kelto::ClassOf<List<int32_t>>());
     EXPECT_EQ(Kelto::ClassOf<List<int32_t>>()->name, "List`1");
+}
+
+// The non-generic collections, through their interfaces as the engine's
+// well-known classes name them.
+TEST_F(CorlibTest, ArrayListsAndHashtablesHoldObjectsBehindTheirInterfaces)
+{
+    using System::Collections::ArrayList;
+    using System::Collections::Hashtable;
+    EXPECT_TRUE(Kelto::IsSubclassOf(Kelto::ClassOf<ArrayList>(), Kelto::ClassOf<System::Collections::IList>()));
+    EXPECT_TRUE(Kelto::IsSubclassOf(Kelto::ClassOf<ArrayList>(), Kelto::ClassOf<System::Collections::IEnumerable>()));
+    EXPECT_TRUE(Kelto::IsSubclassOf(Kelto::ClassOf<Hashtable>(), Kelto::ClassOf<System::Collections::IDictionary>()));
+
+    System::Collections::IList* list = Kelto::New<ArrayList>();
+    EXPECT_EQ(list->Add(Str("a")), 0);
+    System::Object* two = Kelto::Box(int32_t(2));
+    EXPECT_EQ(list->Add(two), 1);
+    list->Insert(0, nullptr);
+    EXPECT_EQ(list->get_Count(), 3);
+    EXPECT_EQ(list->IndexOf(Str("a")), 1);  // by Equals, not identity
+    EXPECT_TRUE(list->Contains(two));
+    list->Remove(Str("missing"));
+    list->Remove(nullptr);
+    EXPECT_EQ(list->get_Count(), 2);
+    list->set_Item(1, Str("b"));
+    EXPECT_EQ(list->get_Item(1)->ToString()->ToUTF8(), "b");
+    EXPECT_EQ(RaisedClass([&] { list->get_Item(2); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedClass([&] { list->Insert(3, nullptr); }), "ArgumentOutOfRangeException");
+    auto* all = static_cast<ArrayList*>(list);
+    System::Collections::IEnumerator* steps = all->GetEnumerator();
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_EQ(steps->get_Current()->ToString()->ToUTF8(), "a");
+    list->RemoveAt(0);
+    EXPECT_EQ(RaisedClass([&] { steps->MoveNext(); }), "InvalidOperationException");
+    list->Clear();
+    EXPECT_EQ(list->get_Count(), 0);
+    EXPECT_FALSE(all->GetEnumerator()->MoveNext());
+
+    System::Collections::IDictionary* table = Kelto::New<Hashtable>();
+    table->Add(Str("k"), Kelto::Box(int32_t(1)));
+    table->set_Item(two, Str("two"));
+    table->set_Item(Str("k"), Str("one"));
+    EXPECT_EQ(table->get_Count(), 2);
+    EXPECT_EQ(table->get_Item(Str("k"))->ToString()->ToUTF8(), "one");
+    EXPECT_EQ(table->get_Item(two)->ToString()->ToUTF8(), "two");
+    EXPECT_EQ(table->get_Item(Str("none")), nullptr);
+    EXPECT_TRUE(table->Contains(Str("k")));
+    EXPECT_EQ(RaisedClass([&] { table->Add(Str("k"), nullptr); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { table->get_Item(nullptr); }), "ArgumentNullException");
+    table->Remove(Str("k"));
+    table->Remove(Str("k"));
+    EXPECT_FALSE(table->Contains(Str("k")));
+    table->Clear();
+    EXPECT_EQ(table->get_Count(), 0);
 }
 
 TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
