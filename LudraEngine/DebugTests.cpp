@@ -207,14 +207,24 @@ TEST_F(DebugTest, EngineExceptionsCarryTheirErrorCode)
 }  // namespace
 
 #include "LudraEngine/Color.h"
+#include "LudraEngine/Gizmos.h"
 #include "LudraEngine/Vector3.h"
 
 namespace
 {
+// Debug's line and the gizmos reach their internal calls, which draw and log nothing.
 TEST_F(DebugTest, DrawLineDrawsAndLogsNothing)
 {
-    LudraEngine::Debug::DrawLine(LudraEngine::Vector3(0, 0, 0), LudraEngine::Vector3(1, 1, 1),
-                                 LudraEngine::Color::get_red());
+    using LudraEngine::Gizmos;
+    using LudraEngine::Vector3;
+    LudraEngine::Debug::DrawLine(Vector3(0, 0, 0), Vector3(1, 1, 1), LudraEngine::Color::get_red());
+    Gizmos::set_color(LudraEngine::Color::get_red());
+    Gizmos::set_matrix(LudraEngine::Matrix4x4::get_identity());
+    Gizmos::DrawLine(Vector3(0, 0, 0), Vector3(1, 0, 0));
+    Gizmos::DrawWireSphere(Vector3(0, 0, 0), 1);
+    Gizmos::DrawSphere(Vector3(0, 0, 0), 1);
+    Gizmos::DrawWireCube(Vector3(0, 0, 0), Vector3(1, 1, 1));
+    Gizmos::DrawFrustum(Vector3(0, 0, 0), 60, 10, 0.3f, 1.5f);
     EXPECT_TRUE(g_Entries.empty());
 }
 }  // namespace

@@ -146,8 +146,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // utility adds its hit test, the canvas group its 3 getters. The light's
     // shadow bias and the shadow distance get their getters. Canvases add
     // 13, canvas renderers 8, the rect transform utility's snapping 2.
+    // Gizmos add 7, which draw nothing.
     constexpr size_t kRegisteredCalls =
-        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 76 + 22 + 1 + 3 + 2 + 13 + 8 + 2;
+        215 + 122 + 10 + 7 + 1 + 17 + 2 + 4 + 13 + 19 + 14 + 9 + 14 + 8 + 6 + 1 + 76 + 22 + 1 + 3 + 2 + 13 + 8 + 2 + 7;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }
@@ -170,8 +171,8 @@ TEST(PlayerInternalCalls, EveryRegisteredCallIsInTheEnginesTableOfNames)
         EXPECT_LT(separator + 2, name.size()) << name;
         classes.insert(ClassOf(name));
     }
-    EXPECT_EQ(table.size(), 589u);
-    EXPECT_EQ(classes.size(), 84u);
+    EXPECT_EQ(table.size(), 596u);
+    EXPECT_EQ(classes.size(), 85u);
 
     StartThePlayersScripts();
     const std::vector<std::string> registered = RegisteredNames();

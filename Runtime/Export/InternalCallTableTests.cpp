@@ -12,6 +12,14 @@ const char* const kInternalCalls[] = {
     "LudraEngine.Debug::Internal_LogException(System.Exception,LudraEngine.Object)",
     "LudraEngine.Debug::INTERNAL_CALL_DrawLine(LudraEngine.Vector3&,LudraEngine.Vector3&,LudraEngine.Color&,"
     "System.Single,System.Boolean)",
+    "LudraEngine.Gizmos::INTERNAL_set_color(LudraEngine.Color&)",
+    "LudraEngine.Gizmos::INTERNAL_set_matrix(LudraEngine.Matrix4x4&)",
+    "LudraEngine.Gizmos::INTERNAL_CALL_DrawLine(LudraEngine.Vector3&,LudraEngine.Vector3&)",
+    "LudraEngine.Gizmos::INTERNAL_CALL_DrawWireSphere(LudraEngine.Vector3&,System.Single)",
+    "LudraEngine.Gizmos::INTERNAL_CALL_DrawSphere(LudraEngine.Vector3&,System.Single)",
+    "LudraEngine.Gizmos::INTERNAL_CALL_DrawWireCube(LudraEngine.Vector3&,LudraEngine.Vector3&)",
+    "LudraEngine.Gizmos::INTERNAL_CALL_DrawFrustum(LudraEngine.Vector3&,System.Single,System.Single,System.Single,"
+    "System.Single)",
     "LudraEngine.Mathf::GammaToLinearSpace(System.Single)",
     "LudraEngine.Quaternion::INTERNAL_CALL_LookRotation(LudraEngine.Vector3&,LudraEngine.Vector3&)",
     "LudraEngine.Quaternion::INTERNAL_CALL_Slerp(LudraEngine.Quaternion&,LudraEngine.Quaternion&,System.Single)",

@@ -6,6 +6,13 @@
 void Register_LudraEngine_Debug_Internal_Log();
 void Register_LudraEngine_Debug_Internal_LogException();
 void Register_LudraEngine_Debug_INTERNAL_CALL_DrawLine();
+void Register_LudraEngine_Gizmos_INTERNAL_set_color();
+void Register_LudraEngine_Gizmos_INTERNAL_set_matrix();
+void Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawLine();
+void Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawWireSphere();
+void Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawSphere();
+void Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawWireCube();
+void Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawFrustum();
 void Register_LudraEngine_Mathf_GammaToLinearSpace();
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_LookRotation();
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Slerp();
@@ -56,6 +63,13 @@ void RegisterAllStrippedInternalCalls()
     Register_LudraEngine_Debug_Internal_Log();
     Register_LudraEngine_Debug_Internal_LogException();
     Register_LudraEngine_Debug_INTERNAL_CALL_DrawLine();
+    Register_LudraEngine_Gizmos_INTERNAL_set_color();
+    Register_LudraEngine_Gizmos_INTERNAL_set_matrix();
+    Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawLine();
+    Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawWireSphere();
+    Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawSphere();
+    Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawWireCube();
+    Register_LudraEngine_Gizmos_INTERNAL_CALL_DrawFrustum();
     Register_LudraEngine_Mathf_GammaToLinearSpace();
     Register_LudraEngine_Quaternion_INTERNAL_CALL_LookRotation();
     Register_LudraEngine_Quaternion_INTERNAL_CALL_Slerp();
