@@ -133,17 +133,58 @@ ScopedThreadAttach::~ScopedThreadAttach()
 
 // --- The enabled-state binding ---
 
-bool KeltoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isObjectReferenceCurve)
+namespace
 {
-    return !isObjectReferenceCurve && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+const KeltoBehaviourPropertyBinding gEnabledBinding;
+bool gEnabledBindingRegistered = false;
+
+KeltoBehaviour& BehaviourOf(const LudraEngine::Animation::BoundCurve& curve)
+{
+    return *static_cast<KeltoBehaviour*>(curve.targetObject);
+}
+}  // namespace
+
+float KeltoBehaviourPropertyBinding::GetFloatValue(const LudraEngine::Animation::BoundCurve& curve) const
+{
+    return BehaviourOf(curve).GetEnabled() ? 1.0f : 0.0f;
 }
 
-float KeltoBehaviourPropertyBinding::GetFloatValue(const KeltoBehaviour& behaviour)
+void KeltoBehaviourPropertyBinding::SetFloatValue(const LudraEngine::Animation::BoundCurve& curve, float value) const
 {
-    return behaviour.GetEnabled() ? 1.0f : 0.0f;
+    BehaviourOf(curve).SetEnabled(value > 0.001f || value < -0.001f);
 }
 
-void KeltoBehaviourPropertyBinding::SetFloatValue(KeltoBehaviour& behaviour, float value)
+bool KeltoBehaviourPropertyBinding::GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+                                                    LudraEngine::Animation::GenericBinding&) const
 {
-    behaviour.SetEnabled(value > 0.001f || value < -0.001f);
+    return !isObjectReferenceCurve && attribute == "m_Enabled";
+}
+
+int32_t KeltoBehaviourPropertyBinding::BindValue(Object& target, const LudraEngine::Animation::GenericBinding&,
+                                                 LudraEngine::Animation::BoundCurve&) const
+{
+    // The value accessors read the target as a script behaviour.
+    return dynamic_pptr_cast<KeltoBehaviour*>(&target) != nullptr ? kBooleanValueType : -1;
+}
+
+void InstallKeltoBehaviourPropertyBinding()
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr || gEnabledBindingRegistered)
+        return;
+    // The interface takes a mutable binding; this one keeps no state.
+    animation->RegisterIAnimationBinding(ClassID_KeltoBehaviour, KeltoBehaviourPropertyBinding::kBindingType,
+                                         const_cast<KeltoBehaviourPropertyBinding*>(&gEnabledBinding));
+    gEnabledBindingRegistered = true;
+}
+
+void UninstallKeltoBehaviourPropertyBinding()
+{
+    if (!gEnabledBindingRegistered)
+        return;
+    // The module must not keep routing curves to the binding once the class is gone.
+    if (IAnimation* animation = GetIAnimation())
+        animation->RegisterIAnimationBinding(ClassID_KeltoBehaviour, KeltoBehaviourPropertyBinding::kBindingType,
+                                             nullptr);
+    gEnabledBindingRegistered = false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -44,15 +45,28 @@ private:
 };
 
 // --- The enabled-state binding of animation curves ---
-class KeltoBehaviourPropertyBinding
+// Registered with the animation module for script behaviours (class 114)
+// under its custom binding type while the script behaviour class is set up;
+// a curve on "m_Enabled" turns the behaviour on or off.
+class KeltoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
+    static constexpr int32_t kBindingType = 24;
     static constexpr int32_t kBooleanValueType = 100001;
+    // 1 when the bound behaviour is enabled, else 0.
+    float GetFloatValue(const LudraEngine::Animation::BoundCurve& curve) const override;
+    // Enabled for values above 0.001 or below -0.001.
+    void SetFloatValue(const LudraEngine::Animation::BoundCurve& curve, float value) const override;
+    void SetPPtrValue(const LudraEngine::Animation::BoundCurve&, int32_t) const override {}
+    int32_t GetPPtrValue(const LudraEngine::Animation::BoundCurve&) const override { return 0; }
     // Only "m_Enabled" on a float curve binds.
-    static bool GenerateBinding(const char* attribute, bool isObjectReferenceCurve);
-    static int32_t BindValue() { return kBooleanValueType; }
-    static float GetFloatValue(const KeltoBehaviour& behaviour);
-    static void SetFloatValue(KeltoBehaviour& behaviour, float value);
-    static void SetPPtrValue(KeltoBehaviour&, int32_t) {}
-    static int32_t GetPPtrValue(const KeltoBehaviour&) { return 0; }
+    bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+                         LudraEngine::Animation::GenericBinding& out) const override;
+    // A boolean value (kBooleanValueType) for a script behaviour, else -1.
+    int32_t BindValue(Object& target, const LudraEngine::Animation::GenericBinding& binding,
+                      LudraEngine::Animation::BoundCurve& bound) const override;
 };
+// With the script behaviour class: registers the binding when an animation
+// module is present, and takes the route away again.
+void InstallKeltoBehaviourPropertyBinding();
+void UninstallKeltoBehaviourPropertyBinding();

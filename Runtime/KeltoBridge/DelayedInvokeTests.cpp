@@ -2,6 +2,8 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Animation/CobrelAnimation.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
@@ -131,12 +133,34 @@ TEST(ScriptingThreadAttachTest, AFifthThreadIsRefusedAndCountsNest)
     nested.join();
 }
 
+// A curve on "m_Enabled" of a script behaviour binds through the bridge's
+// own binding, registered with the animation module as the class is set up.
 TEST_F(DelayedInvokeTest, CurveValuesOnTheEnabledProperty)
 {
+    using namespace LudraEngine::Animation;
+    const bool ownCache = GetGenericAnimationBindingCache() == nullptr;
+    if (ownCache)
+        InitializeGenericAnimationBindingCache();
+    const bool ownModule = GetIAnimation() == nullptr;
+    if (ownModule)
+        InstallCobrelAnimation();
+    GenericAnimationBindingCache& cache = *GetGenericAnimationBindingCache();
+    const bool wasRegistered = cache.GetCustomBinding(KeltoBehaviourPropertyBinding::kBindingType) != nullptr;
+    InstallKeltoBehaviourPropertyBinding();
+    IAnimationBinding* binding = cache.GetCustomBinding(KeltoBehaviourPropertyBinding::kBindingType);
+    ASSERT_NE(binding, nullptr);
+    GenericBinding generated;
+    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false, generated));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generated));
+    EXPECT_FALSE(binding->GenerateBinding("m_Name", false, generated));
+
     KeltoBehaviour* b = Invoker();
-    EXPECT_TRUE(KeltoBehaviourPropertyBinding::GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(KeltoBehaviourPropertyBinding::GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(KeltoBehaviourPropertyBinding::GenerateBinding("m_Name", false));
+    ::Transform& transform = *b->GetGameObject().QueryComponentTransform();
+    const GenericBinding enabled{0, 0, Script("Invoker")->GetInstanceID(), ClassID_KeltoBehaviour,
+                                 uint8_t(KeltoBehaviourPropertyBinding::kBindingType), 0};
+    BoundCurve bound;
+    ASSERT_EQ(cache.BindGeneric(enabled, transform, bound), 100001);
+    EXPECT_EQ(bound.targetObject, static_cast<::Object*>(b));
     struct Case
     {
         float value;
@@ -145,9 +169,21 @@ TEST_F(DelayedInvokeTest, CurveValuesOnTheEnabledProperty)
     const Case cases[] = {{-0.5f, true}, {0.0005f, false}, {0.002f, true}, {0.0f, false}};
     for (const Case& c : cases)
     {
-        KeltoBehaviourPropertyBinding::SetFloatValue(*b, c.value);
+        SetBoundCurveFloatValue(bound, c.value);
         EXPECT_EQ(b->GetEnabled(), c.enabled) << c.value;
-        EXPECT_EQ(KeltoBehaviourPropertyBinding::GetFloatValue(*b), c.enabled ? 1.0f : 0.0f);
+        EXPECT_EQ(GetBoundCurveFloatValue(bound), c.enabled ? 1.0f : 0.0f);
     }
+
+    // Once the class is cleaned up the route is gone.
+    UninstallKeltoBehaviourPropertyBinding();
+    EXPECT_EQ(cache.GetCustomBinding(KeltoBehaviourPropertyBinding::kBindingType), nullptr);
+    BoundCurve none;
+    EXPECT_EQ(cache.BindGeneric(enabled, transform, none), -1);
+    if (wasRegistered)
+        InstallKeltoBehaviourPropertyBinding();
+    if (ownModule)
+        RemoveCobrelAnimation();
+    if (ownCache)
+        CleanupGenericAnimationBindingCache();
 }
 }  // namespace

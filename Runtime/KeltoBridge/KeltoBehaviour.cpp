@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/IMGUI/Runtime/GUIManager.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/KeltoBridge/AnimationEventCall.h"
@@ -74,6 +75,7 @@ void KeltoBehaviour::InitializeClass()
         });
     InstallAnimationEventCall();
     InstallAnimationBindingSupport();
+    InstallKeltoBehaviourPropertyBinding();
     InstallScriptAudioFilters();
     RenderManager::SetRenderObjectInvoker(
         [](Object& behaviour) { static_cast<KeltoBehaviour&>(behaviour).InvokeOnRenderObject(); });
@@ -85,6 +87,7 @@ void KeltoBehaviour::CleanupClass()
     RenderManager::SetRenderObjectInvoker(nullptr);
     UninstallAnimationEventCall();
     UninstallAnimationBindingSupport();
+    UninstallKeltoBehaviourPropertyBinding();
     UninstallScriptAudioFilters();
     UninstallKeltoBehaviourGUI();
 }
