@@ -1580,9 +1580,11 @@ void GfxDeviceGLES::ReleaseThreadOwnership()
 
 bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
+    // Through the readback, which resolves a multisampled framebuffer first:
+    // reading one as it is fails and leaves the pixels unwritten.
     gles::PrepareDrawIntoActiveFBO();
-    gCoreFuncGLES.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
+    ImageReference image(width, height, width * 4, kTexFormatRGBA32, rgba32);
+    return gles::ReadbackImage(image, left, bottom, width, height, 0, 0);
 }
 
 bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,

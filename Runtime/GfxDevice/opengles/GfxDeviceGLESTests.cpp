@@ -90,6 +90,25 @@ struct DeviceGLES : ::testing::Test
 };
 }  // namespace
 
+TEST_F(DeviceGLES, AScreenshotOfAMultisampledScreenReadsItsResolvedPixels)
+{
+    // A multisampled framebuffer cannot be read as it is: the capture reads a
+    // resolved copy (a super-sampled screenshot renders into the screen's).
+    GfxDevice& device = *fixture.device;
+    RenderSurfaceHandle screen = device.CreateRenderColorSurface(0, 4, 4, 4, 0, kTexDim2D, 0, 0);
+    ASSERT_GT(screen->samples, 1);
+    gles::SetAsDefaultFBO(screen, nullptr);
+    gles::SetActiveFBO(gles::g_DefaultFBO);
+    device.SetViewport(RectT<int>(0, 0, 4, 4));
+    device.Clear(kGfxClearColor, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+    std::vector<uint8_t> pixels(4 * 4 * 4, 7);
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, 4, 4, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_EQ(pixels[i], i % 4 == 1 || i % 4 == 3 ? 255 : 0) << "byte " << i;
+    gles::InitBackbuffer(nullptr, nullptr);
+    device.DestroyRenderSurface(screen);
+}
+
 TEST_F(DeviceGLES, CreationSetsTheRendererOfItsLevel)
 {
     EXPECT_EQ(fixture.device->GetRenderer(), kGfxRendererOpenGLES3x);
