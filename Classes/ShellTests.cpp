@@ -36,6 +36,7 @@
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyboardOnScreen.h"
@@ -293,6 +294,22 @@ void CheckHeadlessStart(ShellProcess& process)
     Check(controller.window()->RootViewController() == controller.rootViewController(), "game root installed");
     Check(process.host.presents == 1, "one presented frame");
     Check(GetGfxDevice().GetFrameStats().IsInsideFrame(), "frame statistics begun with the first level");
+    // The sample count follows the current quality level, within 0 to 4.
+    if (QualitySettings* quality = GetQualitySettingsPtr(); quality != nullptr)
+    {
+        if (quality->GetQualitySettings().empty())
+            quality->GetQualitySettingsForEditing().emplace_back();
+        QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
+        const int kept = level.antiAliasing;
+        for (const auto& [antiAliasing, samples] : {std::pair {2, 2}, std::pair {8, 4}, std::pair {-1, 0}})
+        {
+            level.antiAliasing = antiAliasing;
+            Check(LudraGetDesiredMSAASampleCount(1) == samples, "samples for " + std::to_string(antiAliasing));
+        }
+        level.antiAliasing = kept;
+    }
+    else
+        Check(false, "quality settings loaded");
     // The link drives frames from here: target rate -1 gives interval 2.
     Check(controller.displayLink()->GetFrameInterval() == 2, "interval 2");
     process.host.Refresh(6);

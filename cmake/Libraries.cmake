@@ -2242,7 +2242,7 @@ ludra_library(ludra_iphone_player
     PlatformDependent/iPhonePlayer
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
        ludra_gfxdevice_gles ludra_gfxdevice_metal ludra_metal ludra_input ludra_gui_events ludra_uikit
-       ludra_graphics_caps)
+       ludra_graphics_caps ludra_camera)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main

@@ -1341,22 +1341,37 @@ void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
         Note("Tapped %s at (%.0f, %.0f)", what, at.x, at.y);
         return;
     }
+    // The colours of the square within reach, each with its pixels, in row order.
+    const auto count = [&](int reach) {
+        std::vector<std::pair<uint32_t, int>> seen;
+        for (int row = std::max(0, y - reach); row <= std::min(frame->height - 1, y + reach); ++row)
+            for (int column = std::max(0, x - reach); column <= std::min(frame->width - 1, x + reach); ++column)
+            {
+                const uint8_t* pixel = &frame->rgba[(size_t(row) * size_t(frame->width) + size_t(column)) * 4];
+                const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+                auto it = std::find_if(seen.begin(), seen.end(), [colour](const auto& c) { return c.first == colour; });
+                if (it == seen.end())
+                    seen.emplace_back(colour, 1);
+                else
+                    ++it->second;
+            }
+        return seen;
+    };
+    const auto byPixels = [](const auto& a, const auto& b) { return a.second < b.second; };
+    // No colour is the most frequent while two share the most pixels (a
+    // caption's smoothed edges cover all but a few of a small square): the
+    // reach grows, up to twice its size, until one is.
     const int reach = std::max(1, static_cast<int>(kFingertipPoints * scale));
-    std::vector<std::pair<uint32_t, int>> seen;  // colour, pixels
-    for (int row = std::max(0, y - reach); row <= std::min(frame->height - 1, y + reach); ++row)
-        for (int column = std::max(0, x - reach); column <= std::min(frame->width - 1, x + reach); ++column)
-        {
-            const uint8_t* pixel = &frame->rgba[(size_t(row) * size_t(frame->width) + size_t(column)) * 4];
-            const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
-            auto it = std::find_if(seen.begin(), seen.end(), [colour](const auto& c) { return c.first == colour; });
-            if (it == seen.end())
-                seen.emplace_back(colour, 1);
-            else
-                ++it->second;
-        }
+    std::vector<std::pair<uint32_t, int>> seen = count(reach);
+    for (int wider = reach + 1; wider <= 2 * reach; ++wider)
+    {
+        const int most = std::max_element(seen.begin(), seen.end(), byPixels)->second;
+        if (std::count_if(seen.begin(), seen.end(), [most](const auto& c) { return c.second == most; }) == 1)
+            break;
+        seen = count(wider);
+    }
     // The first of the most frequent, in row order: the same frame names the same colour.
-    const auto most = std::max_element(seen.begin(), seen.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto most = std::max_element(seen.begin(), seen.end(), byPixels);
     Note("Tapped %s at (%.0f, %.0f) over #%06x", what, at.x, at.y, unsigned(most->first));
 }
 

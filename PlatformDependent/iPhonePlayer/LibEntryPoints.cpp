@@ -9,6 +9,7 @@
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Player/CaptureScreenshot.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -528,8 +529,9 @@ int LudraGetAppBackgroundBehavior()
 
 int LudraGetDesiredMSAASampleCount(int defaultSampleCount)
 {
-    // The quality levels' anti-aliasing arrives with the quality settings.
-    const int count = defaultSampleCount;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const int count = quality != nullptr && !quality->GetQualitySettings().empty() ? quality->GetCurrent().antiAliasing
+                                                                                   : defaultSampleCount;
     return count < 0 ? 0 : count > 4 ? 4 : count;
 }
 

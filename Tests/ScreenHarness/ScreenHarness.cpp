@@ -281,7 +281,8 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
                            const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin,
-                           const std::string& networkSettings, const std::string& sharedAssets)
+                           const std::string& networkSettings, const std::string& qualitySettings,
+                           const std::string& sharedAssets)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
@@ -291,6 +292,10 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         SetInSettings(settings, "PlayerSettings", "set targetGraphics 2");
     if (!contentVersion.empty())
         SetInSettings(settings, "BuildSettings", "set m_Version " + contentVersion);
+    if (!qualitySettings.empty())
+        SetInSettings(settings, "QualitySettings",
+                      qualitySettings.back() == '\n' ? qualitySettings.substr(0, qualitySettings.size() - 1)
+                                                     : qualitySettings);
     if (!networkSettings.empty())
         SetInSettings(settings, "NetworkManager",
                       networkSettings.back() == '\n' ? networkSettings.substr(0, networkSettings.size() - 1)
@@ -469,6 +474,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_MappedShaders = options.mappedShaders;
     harness.m_GUISkin = options.guiSkin;
     harness.m_NetworkSettings = options.networkSettings != nullptr ? options.networkSettings : "";
+    harness.m_QualitySettings = options.qualitySettings != nullptr ? options.qualitySettings : "";
     harness.m_SharedAssets = options.sharedAssets != nullptr ? options.sharedAssets : "";
     harness.m_DeferredPaths = options.deferredPaths;
     // Before any shader loads: shaders keep their deferred passes only on a
@@ -567,7 +573,7 @@ bool ScreenHarness::WriteData()
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
                                              m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin,
-                                             m_NetworkSettings, m_SharedAssets);
+                                             m_NetworkSettings, m_QualitySettings, m_SharedAssets);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

@@ -124,6 +124,9 @@ struct ScreenHarnessOptions
     // the writer's language; a "ref" may name the first scene's objects, or
     // with "1:" the shared assets'), when not null.
     const char* networkSettings = nullptr;
+    // Lines under mainData's QualitySettings ("set antiAliasing 0"), when
+    // not null; the default levels draw the current one's, 2 samples.
+    const char* qualitySettings = nullptr;
     // Objects of sharedassets0.assets, mainData's first external file (any
     // local identifier but 1, the harness's own), when not null: assets,
     // such as prefabs, that the first scene's and the settings' "ref <field>
@@ -309,6 +312,7 @@ private:
     std::vector<const char*> m_MappedShaders;
     bool m_GUISkin = false;
     std::string m_NetworkSettings;
+    std::string m_QualitySettings;
     std::string m_SharedAssets;
     bool m_DeferredPaths = false;
     bool m_OnScreenKeyboard = true;

@@ -150,6 +150,9 @@ int RunGoldenSample(ScreenGraphics graphics, float shiftX)
 {
     ScreenHarnessOptions options;
     options.graphics = graphics;
+    // Single-sampled: Mesa's OpenGL ES 2 has no multisampled framebuffers,
+    // and both interfaces are to draw the same picture.
+    options.qualitySettings = "set antiAliasing 0";
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(SampleScene(shiftX).c_str());
     harness.Launch();

@@ -58,6 +58,9 @@ ScreenHarness& PrepareGrass(ScreenGraphics graphics, bool bigEndian)
     options.player.bigEndian = bigEndian;
     options.mappedShaders = {"Detail Billboard", "Detail Vertexlit", "Detail Waving",
                              "Terrain Diffuse", "Terrain Diffuse AddPass", "Diffuse"};
+    // Mesa's software rasteriser takes seconds a frame for the waving grass
+    // multisampled; the grass does not need the sampled edges.
+    options.qualitySettings = "set antiAliasing 0";
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Build(kGrassScene);
     harness.Launch();

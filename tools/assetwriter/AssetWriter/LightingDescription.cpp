@@ -137,6 +137,16 @@ bool SetCurrentQuality(Object& object, const std::string& value)
     return true;
 }
 
+bool SetQualityAntiAliasing(Object& object, const std::string& value)
+{
+    int samples;
+    if (!ReadInt(value, 0, 8, samples) || (samples != 0 && samples != 2 && samples != 4 && samples != 8))
+        return false;
+    for (QualitySetting& level : static_cast<QualitySettings&>(object).GetQualitySettingsForEditing())
+        level.antiAliasing = samples;
+    return true;
+}
+
 bool SetCameraDepth(Object& object, const std::string& value)
 {
     float depth;
@@ -553,6 +563,7 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("RenderSettings", "ambientMode", &SetAmbientMode);
     SetDescriptionFieldSetter("RenderSettings", "ambientColors", &SetAmbientColors);
     SetDescriptionFieldSetter("QualitySettings", "currentQuality", &SetCurrentQuality);
+    SetDescriptionFieldSetter("QualitySettings", "antiAliasing", &SetQualityAntiAliasing);
     SetDescriptionFieldSetter("Camera", "depth", &SetCameraDepth);
     SetDescriptionFieldSetter("Camera", "fieldOfView", &SetCameraFieldOfView);
     SetDescriptionFieldSetter("Camera", "orthographic", &SetCameraOrthographic);

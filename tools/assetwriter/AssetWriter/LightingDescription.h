@@ -9,6 +9,7 @@
 //     set ambientColors r g b a r g b a r g b a   sky, equator, ground
 //   object <id> QualitySettings
 //     set currentQuality <index>
+//     set antiAliasing 0|2|4|8         every level's sample count
 //   object <id> Camera / Light: set depth, fieldOfView, orthographic,
 //     clearFlags 1..4 (skybox, solid colour, depth, nothing), backgroundColor
 //     r g b a, renderingPath -1..3; set type, color, intensity, range, spotAngle
