@@ -8,6 +8,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 
 namespace
@@ -20,6 +21,11 @@ bool Degenerate(const uint16_t* indices, int last, uint32_t vertexCount)
 {
     const uint16_t a = indices[last - 2], b = indices[last - 1], c = indices[last];
     return a == b || b == c || a == c || a >= vertexCount || b >= vertexCount || c >= vertexCount;
+}
+
+PPtr<Mesh>& EmitterMeshReference(Component& emitter)
+{
+    return static_cast<MeshParticleEmitter&>(emitter).MeshReference();
 }
 }  // namespace
 
@@ -37,11 +43,13 @@ void MeshParticleEmitter::Reset()
 void MeshParticleEmitter::InitializeClass()
 {
     GlobalCallbacks::Get().levelLoadRandomReset.Register(&ResetRandSeedForMeshParticleEmitter);
+    SetMeshFilterEmitterMesh(&EmitterMeshReference);
 }
 
 void MeshParticleEmitter::CleanupClass()
 {
     GlobalCallbacks::Get().levelLoadRandomReset.Unregister(&ResetRandSeedForMeshParticleEmitter);
+    SetMeshFilterEmitterMesh(nullptr);
 }
 
 void RegisterClass_MeshParticleEmitter()

@@ -2,6 +2,7 @@
 
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/ParticlesLegacy/MeshParticleEmitter.h"
 #include "Tests/LegacyParticlesTestSupport.h"
 #include "Tests/TransferTestSupport.h"
@@ -168,6 +169,29 @@ TEST_F(MeshParticleEmitterTest, TheStoredFormKeepsTheMeshAndTheFlags)
     EXPECT_EQ(read.MaxNormalVelocity(), 4.0f);
     EXPECT_EQ(read.MinSize(), 0.25f);
     EXPECT_EQ(read.MeshReference().GetInstanceID(), mesh.GetInstanceID());
+}
+
+// The filter feeds the emitter as it feeds a mesh renderer, whichever of the
+// two was added first, and again when its mesh changes.
+TEST_F(MeshParticleEmitterTest, TheFilterOnTheObjectGivesTheEmitterItsMesh)
+{
+    Mesh& first = MakeMesh({kSquare[0]}, {}, kPrimitiveTriangles);
+    Mesh& second = MakeMesh({kSquare[1]}, {}, kPrimitiveTriangles);
+    MeshFilter* filter = nullptr;
+    MeshParticleEmitter* emitter = nullptr;
+    MakeObject(filter);
+    filter->SetSharedMesh(&first);
+    AddOne(filter->GetGameObject(), emitter);
+    EXPECT_EQ(emitter->MeshReference().GetInstanceID(), first.GetInstanceID());
+    filter->SetSharedMesh(&second);
+    EXPECT_EQ(emitter->MeshReference().GetInstanceID(), second.GetInstanceID());
+
+    MakeObject(emitter, filter);
+    filter->SetSharedMesh(&first);
+    EXPECT_EQ(emitter->MeshReference().GetInstanceID(), first.GetInstanceID());
+    emitter->MeshReference() = PPtr<Mesh>();
+    filter->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(emitter->MeshReference().GetInstanceID(), first.GetInstanceID());
 }
 }  // namespace
 }  // namespace legacyparticlestest

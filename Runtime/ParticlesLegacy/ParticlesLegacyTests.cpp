@@ -24,13 +24,15 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace legacyparticlestest
 {
-// Installs the module's classes (and the physics classes, for the colliders
-// rays hit) and runs the engine's class start-up once per test process; each
+// Installs the module's classes (with the physics classes, for the colliders
+// rays hit, and the mesh filter, which feeds the mesh emitter) and runs the
+// engine's class start-up once per test process; each
 // transform records the collision messages its game object hears.
 class LegacyParticlesEnvironment : public ::testing::Environment
 {
@@ -40,6 +42,7 @@ public:
         InstallParticlesLegacyModule();
         InstallPhysicsModule();
         RegisterMeshClasses();
+        RegisterClass_MeshFilter();
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -16,6 +16,18 @@ MeshRenderer* ExactMeshRenderer(const GameObject& go)
 {
     return static_cast<MeshRenderer*>(go.QueryComponentExactTypeImplementation(ClassID_MeshRenderer));
 }
+
+MeshFilterEmitterMesh gEmitterMesh = nullptr;
+
+// The mesh reference of the object's mesh particle emitter (or a class
+// derived from it), or null.
+PPtr<Mesh>* EmitterMesh(const GameObject& go)
+{
+    if (gEmitterMesh == nullptr)
+        return nullptr;
+    Component* emitter = go.QueryComponentImplementation(ClassID_MeshParticleEmitter);
+    return emitter != nullptr ? &gEmitterMesh(*emitter) : nullptr;
+}
 }  // namespace
 
 void MeshFilter::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -31,6 +43,8 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
     {
         if (MeshRenderer* renderer = ExactMeshRenderer(*go))
             renderer->SetSharedMesh(m_Mesh);
+        if (PPtr<Mesh>* emitterMesh = EmitterMesh(*go))
+            *emitterMesh = m_Mesh;
     }
 }
 
@@ -55,6 +69,14 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = ExactMeshRenderer(*go);
     if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
+    PPtr<Mesh>* emitterMesh = EmitterMesh(*go);
+    if (emitterMesh != nullptr && *emitterMesh != m_Mesh)
+        *emitterMesh = m_Mesh;
+}
+
+void SetMeshFilterEmitterMesh(MeshFilterEmitterMesh access)
+{
+    gEmitterMesh = access;
 }
 
 void MeshFilter::InitializeClass()

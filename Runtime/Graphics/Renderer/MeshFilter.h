@@ -1,5 +1,5 @@
 // Holds the mesh a game object shows and pushes it into the object's mesh
-// renderer whenever either is loaded or added.
+// renderer (and mesh particle emitter) whenever either is loaded or added.
 #pragma once
 
 #include <cstdint>
@@ -37,3 +37,9 @@ private:
 };
 
 void RegisterClass_MeshFilter();
+
+// The legacy particle library sits above this one, so it hands in how to
+// reach a mesh particle emitter's mesh reference; without it the filter
+// feeds renderers only.
+using MeshFilterEmitterMesh = PPtr<Mesh>& (*)(Component& emitter);
+void SetMeshFilterEmitterMesh(MeshFilterEmitterMesh access);

@@ -15,6 +15,7 @@
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Tests/RendererTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 using namespace rendertest;
 
@@ -92,6 +93,23 @@ TEST_F(MeshRendererTest, FilterBeforeOrAfterTheRendererHandsItTheMesh)
     MeshRenderer& early = Add<MeshRenderer>(rendererFirst);
     Add<MeshFilter>(rendererFirst).SetSharedMesh(&mesh);
     EXPECT_EQ(early.GetMeshUsedForRendering(), &mesh);
+}
+
+TEST_F(MeshRendererTest, AFilterStoredUnderTheOldMeshNameLoadsItsMesh)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& go = Object();
+    MeshFilter& source = Add<MeshFilter>(go);
+    source.SetSharedMesh(&mesh);
+    MeshFilter& loaded = Add<MeshFilter>(Object());
+    transfertest::SafeReadThroughTree(source, loaded, [](TypeTree& t) {
+        for (TypeTreeIterator child = t.Root().Children(); child; child = child.Next())
+        {
+            if (std::string(child.Name()) == "m_Mesh")
+                t.AssignNameString(child, "m_LodMesh");
+        }
+    });
+    EXPECT_EQ(loaded.GetSharedMesh().GetInstanceID(), mesh.GetInstanceID());
 }
 
 TEST_F(MeshRendererTest, ADerivedRendererGetsNothingFromTheFilter)
