@@ -364,6 +364,31 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUnti
     builtintex::CleanupBuiltinTextures();
 }
 
+// Clearing needs no script access; setting triangles on a mesh left without
+// sub-meshes gives it one and recomputes its bounds.
+TEST_F(GraphicsBindingsTest, ScriptClearSkipsTheAccessCheckAndTrianglesRecomputeTheBounds)
+{
+    auto* mesh = Kelto::New<LE::Mesh>();
+    Mesh* native = Keep(ReadOnlyScriptingObjectOfType<Mesh>(mesh).GetPtr());
+    auto* vertices = Kelto::Array<LE::Vector3>::New(3);
+    (*vertices)[1] = LE::Vector3(4.0f, 0.0f, 0.0f);
+    (*vertices)[2] = LE::Vector3(0.0f, 2.0f, 0.0f);
+    mesh->set_vertices(vertices);
+    native->SetBounds(AABB(Vector3f(9, 9, 9), Vector3f(1, 1, 1)));
+    native->SetSubMeshCount(0, false);
+    auto* triangles = Kelto::Array<int32_t>::New(3);
+    (*triangles)[1] = 1;
+    (*triangles)[2] = 2;
+    mesh->set_triangles(triangles);
+    EXPECT_EQ(native->GetSubMeshCount(), 1u);
+    EXPECT_EQ(native->GetLocalAABB().GetCenter(), Vector3f(2, 1, 0));
+
+    native->SetIsReadable(false);
+    mesh->Clear(false);
+    EXPECT_EQ(native->GetVertexCount(), 0u);
+    EXPECT_EQ(CountEntries("Not allowed to access vertices on mesh ''"), 0);
+}
+
 TEST_F(GraphicsBindingsTest, TheToolkitsMeshRefillTakesUpTo65535VerticesAndRenderersCopyTheirMaterialOnce)
 {
     auto* mesh = Kelto::New<LE::Mesh>();

@@ -52,10 +52,10 @@ void Mesh_CUSTOM_Internal_Create(ScriptingObject* mono)
     Scripting::ConnectScriptingWrapperToObject(mono, mesh);
     mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
+// Clearing keeps no data a script could read, so it needs no access.
 void Mesh_CUSTOM_Clear(ScriptingObject* self, bool keepVertexLayout)
 {
-    if (Mesh* mesh = Accessible(self, "Not allowed to access vertices"))
-        mesh->Clear(keepVertexLayout);
+    ReadOnlyScriptingObjectOfType<Mesh>(self)->Clear(keepVertexLayout);
 }
 void Mesh_Set_Custom_PropVertices(ScriptingObject* self, ScriptingArray* value)
 {
@@ -108,7 +108,7 @@ void Mesh_Set_Custom_PropTriangles(ScriptingObject* self, ScriptingArray* value)
     {
         uint32_t count = 0;
         const uint32_t* data = Elements<uint32_t>(value, count);
-        mesh->SetSubMeshCount(1, false);
+        mesh->SetSubMeshCount(1, true);
         mesh->SetIndices(data, count, 0, kPrimitiveTriangles);
     }
 }
