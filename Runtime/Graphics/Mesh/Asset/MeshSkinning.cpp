@@ -133,7 +133,7 @@ bool Mesh::VerifyBoneIndices(int32_t boneCount)
 const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()
 {
     const dynamic_array<Matrix4x4f>& poses = m_SharedData->m_SkinningData.m_BindPose;
-    if (!poses.empty() && m_CachedBonesAABB.size() == poses.size())
+    if (m_CachedBonesAABB.size() == poses.size())
         return m_CachedBonesAABB;
     if (!VerifyBoneIndices(int32_t(poses.size())))
     {

@@ -368,6 +368,12 @@ TEST_F(MeshTest, BoneBoundsCheckTheIndicesFirst)
     bare->SetBindPoses(poses, 4);
     ASSERT_EQ(bare->GetCachedBonesBounds().size(), 4u);
     EXPECT_GT(bare->GetCachedBonesBounds()[1].m_Min.y, bare->GetCachedBonesBounds()[1].m_Max.y);
+    // Weights without bind poses: no boxes to give, and nothing to report.
+    Mesh* poseless = MakeQuad(2);
+    ASSERT_TRUE(poseless->SetBoneWeights(b, 2));
+    testlog::Clear();
+    EXPECT_TRUE(poseless->GetCachedBonesBounds().empty());
+    EXPECT_TRUE(testlog::Lines().empty());
     // A negative index fails until the cache is cleared.
     b[1].boneIndex[2] = -1;
     ASSERT_TRUE(m->SetBoneWeights(b, 2));
