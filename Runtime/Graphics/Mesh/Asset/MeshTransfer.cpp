@@ -257,6 +257,10 @@ void Mesh::Transfer(TransferFunction& transfer)
     }
     else
     {
+        // The baked bytes are written as read, not empty: the asset writer
+        // bakes the kit's meshes into content files through this transfer
+        // (the collision data stores "bytes cooked by the kit, or empty"),
+        // and any geometry edit clears them before they could go stale.
         transfer.Transfer(m_CollisionMesh.bakedConvex, "m_BakedConvexCollisionMesh", kTopLevel);
         transfer.Transfer(m_CollisionMesh.bakedTriangles, "m_BakedTriangleCollisionMesh", kTopLevel);
     }
