@@ -188,6 +188,11 @@ public:
     void* GetNativeGfxDevice() override { return m_Device.get(); }
 
     bool IsCombineModeSupported(unsigned) override { return true; }
+    // Texture coordinates always come from the mesh: no stage generates them.
+    bool IsPositionRequiredForTexGen() const { return false; }
+    bool IsPositionRequiredForTexGen(int) const { return false; }
+    bool IsNormalRequiredForTexGen() const { return false; }
+    bool IsNormalRequiredForTexGen(int) const { return false; }
     void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const void* properties) override;
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParameters* const params[kShaderTypeCount],

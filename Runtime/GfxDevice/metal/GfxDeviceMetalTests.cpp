@@ -38,6 +38,9 @@ TEST(DeviceMetalCreation, FillsTheCapsAndReportsTheScreen)
     EXPECT_TRUE(testlog::Contains("Initializing Metal device caps"));
     EXPECT_TRUE(testlog::Contains("Init: screen size 4x4"));
     EXPECT_EQ(device->GetMaxBufferedFrames(), -1);
+    EXPECT_EQ(device->GetNativeGfxDevice(), static_cast<void*>(metaltest::Substitute().get()));
+    EXPECT_FALSE(device->IsPositionRequiredForTexGen());
+    EXPECT_FALSE(device->IsNormalRequiredForTexGen(0));
 }
 
 TEST(DeviceMetalCreation, NoDeviceFromTheShellGivesNone)
