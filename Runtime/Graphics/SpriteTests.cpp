@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/LogCapture.h"
+#include "Tests/ResourceImageTestSupport.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -55,7 +57,7 @@ std::vector<uint8_t> SpriteStreamWithImageArrays(int32_t vertexCount, int32_t ve
 }
 
 // Four vertices (80 bytes) and then six indices (12 bytes).
-std::string WriteImageFile(bool bigEndian = false)
+std::unique_ptr<ResourceImage> SpriteImage(bool bigEndian = false)
 {
     std::vector<uint8_t> image;
     const SpriteRenderVertex vertices[4] = {
@@ -72,12 +74,7 @@ std::string WriteImageFile(bool bigEndian = false)
         for (size_t i = 80; i < image.size(); i += 2)
             std::swap(image[i], image[i + 1]);
     }
-    std::string path = ::testing::TempDir() + "ludra-sprite-image-XXXXXX";
-    const int fd = mkstemp(path.data());
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, image.data(), image.size()), ssize_t(image.size()));
-    close(fd);
-    return path;
+    return imagetest::ImageOf(image.data(), image.size());
 }
 
 Sprite* MakeSprite()
@@ -89,10 +86,8 @@ Sprite* MakeSprite()
 // inside it; a range that does not is dropped, whole, with a warning.
 TEST(SpriteResourceImage, ArraysComeFromTheImageWhenTheyLieInsideIt)
 {
-    const std::string path = WriteImageFile();
-    FileSystem::Start();
-    ResourceImage image(path.c_str(), false);
-    FileSystem::Shutdown();
+    const std::unique_ptr<ResourceImage> owned = SpriteImage();
+    ResourceImage& image = *owned;
     ASSERT_EQ(image.GetSize(), 92u);
     const struct
     {
@@ -115,10 +110,7 @@ TEST(SpriteResourceImage, ArraysComeFromTheImageWhenTheyLieInsideIt)
         transfertest::ReadWith(
             SpriteStreamWithImageArrays(c.vertexCount, c.vertexOffset, c.indexCount, c.indexOffset),
             [&](auto& read) {
-                ResourceImageGroup group;
-                group.resourceImages[kResourceImage] = &image;
-                read.GetCachedReader().InitResourceImages(group);
-                read.GetCachedReader().SetActiveResourceImage(kResourceImage);
+                imagetest::SetActiveImage(read.GetCachedReader(), image);
                 sprite->VirtualRedirectTransfer(read);
                 stillActive = read.GetCachedReader().HasActiveResourceImage();
                 EXPECT_FALSE(read.GetCachedReader().IsOutOfBounds());
@@ -139,16 +131,13 @@ TEST(SpriteResourceImage, ArraysComeFromTheImageWhenTheyLieInsideIt)
         DestroySingleObject(sprite);
     }
     SetLogEntryHandler(nullptr);
-    std::remove(path.c_str());
 }
 
 // A big-endian file's image holds its records in that order too.
 TEST(SpriteResourceImage, TheSwappingReaderSwapsTheImagesRecords)
 {
-    const std::string path = WriteImageFile(true);
-    FileSystem::Start();
-    ResourceImage image(path.c_str(), false);
-    FileSystem::Shutdown();
+    const std::unique_ptr<ResourceImage> owned = SpriteImage(true);
+    ResourceImage& image = *owned;
     Sprite* sprite = MakeSprite();
     const std::vector<uint8_t> stream = SpriteStreamWithImageArrays(4, 0, 6, 80, true);
     dynamic_array<uint8_t> data;
@@ -157,10 +146,7 @@ TEST(SpriteResourceImage, TheSwappingReaderSwapsTheImagesRecords)
     StreamedBinaryRead<true> read;
     CachedReader& reader = read.Init(0);
     reader.InitRead(cacher, 0, data.size());
-    ResourceImageGroup group;
-    group.resourceImages[kResourceImage] = &image;
-    reader.InitResourceImages(group);
-    reader.SetActiveResourceImage(kResourceImage);
+    imagetest::SetActiveImage(reader, image);
     sprite->VirtualRedirectTransfer(read);
     reader.End();
     const SpriteRenderData& rd = sprite->GetRenderDataForPlayMode();
@@ -171,7 +157,6 @@ TEST(SpriteResourceImage, TheSwappingReaderSwapsTheImagesRecords)
     EXPECT_EQ(rd.indices[5], 3);
     EXPECT_EQ(sprite->GetRect().height, 50.0f);
     DestroySingleObject(sprite);
-    std::remove(path.c_str());
 }
 
 // A texture reload leaves every sprite's UVs stale until its next awake.

@@ -1,21 +1,17 @@
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/Blobification/ChainedAllocator.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/LogCapture.h"
+#include "Tests/ResourceImageTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 
 using namespace audio::mixer;
@@ -263,16 +259,6 @@ struct BlobArray
     }
 };
 
-std::string WriteImage(const void* bytes, size_t size)
-{
-    std::string path = ::testing::TempDir() + "ludra-mixer-image-XXXXXX";
-    const int fd = mkstemp(path.data());
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, bytes, size), ssize_t(size));
-    close(fd);
-    return path;
-}
-
 // Reads the array with the resource image set: the stream holds its count
 // and its offset in the image.
 template <class T>
@@ -281,10 +267,7 @@ void ReadFromImage(BlobArray<T>& array, ResourceImage& image, int32_t count, cob
     const int32_t words[] = {count, 0};
     ReadStreamedFromMemory<false>(reinterpret_cast<const uint8_t*>(words), sizeof(words), [&](auto& transfer) {
         transfer.SetUserData(&allocator);
-        ResourceImageGroup group;
-        group.resourceImages[kResourceImage] = &image;
-        transfer.GetCachedReader().InitResourceImages(group);
-        transfer.GetCachedReader().SetActiveResourceImage(kResourceImage);
+        imagetest::SetActiveImage(transfer.GetCachedReader(), image);
         array.Transfer(transfer);
     });
 }
@@ -297,11 +280,8 @@ TEST(AudioMixerConstantTest, BlobArraysOfWholeElementsComeFromAResourceImage)
     GroupConstant groups[2] = {Master(), Master()};
     groups[1].parentConstantIndex = 0;
     groups[1].solo = true;
-    const std::string path = WriteImage(groups, sizeof(groups));
-    FileSystem::Start();
-    ResourceImage image(path.c_str(), false);
-    FileSystem::Shutdown();
-    std::remove(path.c_str());
+    const std::unique_ptr<ResourceImage> owned = imagetest::ImageOf(groups, sizeof(groups));
+    ResourceImage& image = *owned;
     ASSERT_EQ(image.GetSize(), 2 * sizeof(GroupConstant));
     SetLogEntryHandler(&testlog::Record<false>);
     testlog::Clear();

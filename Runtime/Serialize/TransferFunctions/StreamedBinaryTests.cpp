@@ -1,21 +1,17 @@
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
-#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Tests/ResourceImageTestSupport.h"
 #include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/GUID.h"
-#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 namespace streamtest
 {
@@ -596,10 +592,7 @@ bool ReadWithImage(T& object, const dynamic_array<uint8_t>& bytes, ResourceImage
     StreamedBinaryRead<false> stream;
     CachedReader& reader = stream.Init(0);
     reader.InitRead(cacher, 0, bytes.size());
-    ResourceImageGroup group;
-    group.resourceImages[kResourceImage] = &image;
-    reader.InitResourceImages(group);
-    reader.SetActiveResourceImage(kResourceImage);
+    imagetest::SetActiveImage(reader, image);
     object.Transfer(stream);
     const bool stillActive = reader.HasActiveResourceImage();
     reader.End();
@@ -612,15 +605,8 @@ bool ReadWithImage(T& object, const dynamic_array<uint8_t>& bytes, ResourceImage
 TEST_F(StreamedBinary, TheFirstArrayReadWithAResourceImageTakesItsElementsFromIt)
 {
     const uint32_t imageWords[] = {7, 8, 9, 10};
-    std::string path = ::testing::TempDir() + "ludra-stream-image-XXXXXX";
-    const int fd = mkstemp(path.data());
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, imageWords, sizeof(imageWords)), ssize_t(sizeof(imageWords)));
-    close(fd);
-    FileSystem::Start();
-    ResourceImage image(path.c_str(), false);
-    FileSystem::Shutdown();
-    std::remove(path.c_str());
+    const std::unique_ptr<ResourceImage> owned = imagetest::ImageOf(imageWords, sizeof(imageWords));
+    ResourceImage& image = *owned;
     ASSERT_EQ(image.GetSize(), sizeof(imageWords));
 
     const struct
