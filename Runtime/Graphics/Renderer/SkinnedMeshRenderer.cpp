@@ -487,6 +487,9 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     }
     if (BonesPerVertex() != 1)
         info.transformType |= 2;
+    // A cloth moves its vertices away from where the bones put them, so the
+    // box it reports (UploadCloth) stands in for the bones' box: culling by
+    // the bones would hide a cloth that is in view.
     if (m_UpdateWhenOffscreen && skinned && m_CachedMesh != nullptr && m_Cloth == nullptr)
     {
         const size_t n = m_CachedMesh->GetBindPoses().size();
@@ -876,8 +879,10 @@ void SkinnedMeshRenderer::UploadCloth()
     if (m_HasClothBounds)
     {
         const Transform* root = GetActualRootBone();
+        // In the root's full local space: the transform update shows it
+        // again through the root's full matrix.
         if (root != nullptr)
-            InverseTransformAABB(m_ClothWorldBounds, root->GetPosition(), root->GetRotation(), m_AABB);
+            TransformAABB(m_ClothWorldBounds, root->GetWorldToLocalMatrix(), m_AABB);
         else
             m_AABB = m_ClothWorldBounds;
         m_DirtyAABB = false;

@@ -322,6 +322,33 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesWhenUpdatedOffscreen)
     EXPECT_NEAR(renderer.GetTransformInfo().worldAABB.GetMax().y, 4.0f, 1e-5f);
 }
 
+// The cloth reports its world box; the renderer keeps it in its root's
+// local space and shows it again in the world, also under a scaled root.
+TEST_F(SkinnedMeshRendererTest, AClothsWorldBoundsComeBackUnderAScaledRoot)
+{
+    Mesh& mesh = SkinnedQuad();
+    SkinnedMeshRenderer& renderer = Renderer(mesh);
+    Transform& root = *renderer.QueryComponent<Transform>();
+    root.SetPosition(Vector3f(5, 0, 0));
+    root.SetLocalScale(Vector3f(2, 2, 2));
+    // Only its address is used: without a physics module nothing reads it.
+    alignas(16) unsigned char clothBytes[16] = {};
+    renderer.SetCloth(reinterpret_cast<Ludra::Cloth*>(clothBytes));
+    const AABB cloth(Vector3f(6, 1, 0), Vector3f(2, 3, 1));
+    renderer.SetClothWorldBounds(cloth);
+    dynamic_array<SkinnedMeshRenderer*> renderers;
+    renderers.push_back(&renderer);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, renderers);
+    SkinnedMeshRenderer::UploadCloths(renderers);
+    renderer.UpdateTransformInfo();
+    const AABB world = renderer.GetTransformInfo().worldAABB;
+    renderer.SetCloth(nullptr);
+    EXPECT_NEAR(world.GetCenter().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(world.GetCenter().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.GetExtent().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(world.GetExtent().y, 3.0f, 1e-4f);
+}
+
 TEST_F(SkinnedMeshRendererTest, TheStoredFormListsItsFieldsAfterTheRenderersAndReadsBack)
 {
     Mesh& mesh = SkinnedQuad(3);
