@@ -665,6 +665,13 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags, JobBatchDispatche
         if (gpu)
             info->gpuSkinSource = mesh->QueryGpuSkinSourceBuffer(info->bonesPerVertex);
     }
+    else if (m_Cloth != nullptr && info->cachedPose != nullptr)
+    {
+        // Without skinning matrices to carry it, the root's scale reaches
+        // the cloth's vertices through the item's one matrix slot.
+        const Transform* root = GetActualRootBone();
+        *info->cachedPose = root != nullptr ? Matrix4x4f(root->GetWorldScale()) : Matrix4x4f::identity;
+    }
     else
         info->cachedPose = nullptr;
     if (copyWeights)

@@ -349,6 +349,34 @@ TEST_F(SkinnedMeshRendererTest, AClothsWorldBoundsComeBackUnderAScaledRoot)
     EXPECT_NEAR(world.GetExtent().y, 3.0f, 1e-4f);
 }
 
+// A cloth over a mesh without bone weights gets the vertices scaled by its
+// root's world scale (the skinning matrices carry it for a skinned one).
+TEST_F(SkinnedMeshRendererTest, AClothOverAnUnskinnedMeshTakesItsRootsScale)
+{
+    Mesh& mesh = *MakeObject<Mesh>();
+    meshes.push_back(&mesh);
+    const Vector3f corners[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    mesh.SetVertices(corners, 3);
+    const uint16_t indices[3] = {0, 1, 2};
+    mesh.SetIndices(indices, 3, 0, kPrimitiveTriangles);
+    mesh.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    SkinnedMeshRenderer& renderer = Renderer(mesh);
+    renderer.QueryComponent<Transform>()->SetLocalScale(Vector3f(2, 3, 4));
+    alignas(16) unsigned char clothBytes[16] = {};
+    renderer.SetCloth(reinterpret_cast<Ludra::Cloth*>(clothBytes));
+    dynamic_array<SkinnedMeshRenderer*> renderers;
+    renderers.push_back(&renderer);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, renderers);
+    const dynamic_array<uint8_t>& bytes = renderer.GetClothVertices();
+    renderer.SetCloth(nullptr);
+    ASSERT_EQ(bytes.size(), 3u * 12u);
+    Vector3f v[3];
+    std::memcpy(v, bytes.data(), sizeof(v));
+    EXPECT_EQ(v[0], Vector3f(2, 0, 0));
+    EXPECT_EQ(v[1], Vector3f(0, 3, 0));
+    EXPECT_EQ(v[2], Vector3f(0, 0, 4));
+}
+
 TEST_F(SkinnedMeshRendererTest, TheStoredFormListsItsFieldsAfterTheRenderersAndReadsBack)
 {
     Mesh& mesh = SkinnedQuad(3);
