@@ -169,8 +169,10 @@ uint32_t TransformVerticesStrided(const StridedTransformTarget& target, const Ma
         }
         if (doTangent)
         {
+            // Tangents lie along the surface: the matrix itself, never the
+            // normals' inverse transpose.
             ReadFloat3(tangent.at, in);
-            TransformDirection(normalMatrix, in, res);
+            TransformDirection(matrix, in, res);
             WriteFloat3(out + tangent.destOffset, res);
             if (tangentExtra != 0)
                 std::memcpy(out + tangent.destOffset + 12, tangent.at + 12, tangentExtra);

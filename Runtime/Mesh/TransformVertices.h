@@ -16,8 +16,8 @@ struct StridedTransformTarget
 };
 
 // Writes count vertices from first on: positions (three floats) through the
-// matrix, normals and tangents through normalMatrix's 3x3 part (the tangent's
-// w is copied), every other channel of the mask copied as it is. A channel in
+// matrix, normals through normalMatrix's 3x3 part and tangents through the
+// matrix's own 3x3 part (the tangent's w is copied), every other channel of the mask copied as it is. A channel in
 // the mask that the source lacks is left as the destination holds it. Returns
 // the vertices written (0 when the source lacks positions or the range leaves
 // the buffer).

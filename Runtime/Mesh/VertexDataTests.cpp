@@ -91,6 +91,40 @@ TEST(VertexData, StridedTransformMovesPositionsTurnsNormalsAndCopiesTheRest)
     EXPECT_FLOAT_EQ(uv[1], 3.0f);
 }
 
+// Under a non-uniform scale the caller hands the inverse transpose for the
+// normals; tangents lie along the surface and take the matrix itself.
+TEST(VertexData, StridedTransformTurnsTangentsByTheMatrixNotTheNormalMatrix)
+{
+    struct Vertex
+    {
+        float p[3], n[3], t[4];
+    } vertex = {{1, 1, 1}, {1, 0, 0}, {1, 0, 0, -1}};
+    VertexBufferData source;
+    source.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    source.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
+    source.channels[kShaderChannelTangent] = {0, 24, kChannelFormatFloat, 4};
+    source.streams[0].stride = sizeof(Vertex);
+    source.streams[0].channelMask = 0x83;
+    source.buffer = reinterpret_cast<uint8_t*>(&vertex);
+    source.bufferSize = sizeof(Vertex);
+    source.vertexCount = 1;
+    ChannelInfo layout[kShaderChannelCount];
+    const uint32_t stride = BuildSingleStreamChannelInfo(0x83, source.channels, 0, nullptr, layout);
+    Matrix4x4f m;
+    m.SetScale(Vector3f(2, 1, 1));
+    Matrix4x4f inverseTranspose;
+    inverseTranspose.SetScale(Vector3f(0.5f, 1, 1));
+    std::vector<uint8_t> out(stride);
+    StridedTransformTarget target {out.data(), layout, stride};
+    ASSERT_EQ(TransformVerticesStrided(target, m, inverseTranspose, source, 0, 1, 0x83), 1u);
+    Vertex written;
+    std::memcpy(&written, out.data(), sizeof(written));
+    EXPECT_FLOAT_EQ(written.p[0], 2.0f);
+    EXPECT_FLOAT_EQ(written.n[0], 0.5f);
+    EXPECT_FLOAT_EQ(written.t[0], 2.0f);
+    EXPECT_FLOAT_EQ(written.t[3], -1.0f);
+}
+
 TEST(VertexData, StridedTransformRefusesRangesOutsideTheSource)
 {
     Mesh mesh(4);
