@@ -1414,6 +1414,9 @@ void CopyFlipped(const std::vector<uint8_t>& pixels, int format, int rowBytes, i
 }
 }  // namespace
 
+// The readbacks end the pass, so the target goes back to "set": the next
+// draw opens a new pass (loading the contents) instead of using the ended
+// encoder. A region outside the surface reads nothing and answers false.
 bool GfxDeviceMetal::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
     if (rgba32 == nullptr)
