@@ -772,11 +772,11 @@ int RunKeyboard()
     Check(keyboard.textView().inEngineView && keyboard.textView().frame.height == t, "text view height");
     Check(keyboard.textView().frame.y == top - 48 - t, "text view above the toolbar");
 
-    // Reopening a request keeps the keyboard's current text and shows its
-    // placeholder; dropping the request leaves the keyboard open.
+    // Reopening a request starts an empty entry and shows its placeholder;
+    // dropping the request leaves the keyboard open.
     request->setActive(true);
     process.host.RunTurn();
-    Check(KeyboardOnScreen::getText() == "lines" && keyboard.textField().placeholder == "name", "reopened with its text");
+    Check(KeyboardOnScreen::getText().empty() && keyboard.textField().placeholder == "name", "reopened empty");
     request.reset();
     Check(KeyboardOnScreen::isActive(), "still open");
     KeyboardOnScreen::Hide();

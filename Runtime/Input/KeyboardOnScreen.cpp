@@ -62,12 +62,7 @@ void KeyboardOnScreen::setActive(bool active)
     if (!active)
         Hide();
     else if (gKeyboard.show != nullptr)
-    {
-        // Copied first: the shell's text is valid only until its next call.
-        const std::string current = getText();
-        gKeyboard.show(m_KeyboardType, m_Autocorrection, m_Multiline, m_Secure, m_Alert, current.c_str(),
-                       m_Placeholder.c_str());
-    }
+        gKeyboard.show(m_KeyboardType, m_Autocorrection, m_Multiline, m_Secure, m_Alert, "", m_Placeholder.c_str());
 }
 
 void KeyboardOnScreen::Hide()

@@ -77,8 +77,20 @@ bool TouchScreenKeyboard_Get_Custom_PropActive(ScriptingObject* self)
 
 void TouchScreenKeyboard_Set_Custom_PropActive(ScriptingObject* self, bool value)
 {
-    if (KeyboardOnScreen* request = RequestOf(self))
-        request->setActive(value);
+    KeyboardOnScreen* request = RequestOf(self);
+    if (request == nullptr)
+        return;
+    if (!value)
+    {
+        request->setActive(false);
+        return;
+    }
+    // The request reopens an empty entry; a script's keyboard comes back
+    // with the text it had. Copied first: the shell's text is valid only
+    // until its next call.
+    const std::string current = KeyboardOnScreen::getText();
+    request->setActive(true);
+    KeyboardOnScreen::setText(current);
 }
 
 bool TouchScreenKeyboard_Get_Custom_PropDone(ScriptingObject* self)

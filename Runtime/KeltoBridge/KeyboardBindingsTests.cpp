@@ -149,8 +149,10 @@ TEST_F(BridgeTest, TouchScreenKeyboardsAddressTheOneKeyboard)
     TouchScreenKeyboard::set_hideInput(true);
     keyboard->set_active(false);
     EXPECT_TRUE(keyboard->get_done());
+    // The request reopens an empty entry, then the script's text comes back.
     keyboard->set_active(true);
-    EXPECT_EQ(gFake.calls.back(), "show 41001 1234 pin");
+    EXPECT_EQ(gFake.calls.back(), "show 41001  pin");
+    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "1234");
     TouchScreenKeyboard* other = TouchScreenKeyboard::Open(Text(""), TouchScreenKeyboardType::Default, false, true);
     EXPECT_EQ(gFake.calls.back(), "show 00100  ");
     // Without its native request a wrapper answers "", false and nothing.
