@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
@@ -236,4 +237,30 @@ void RegisterClass_LODGroup()
 {
     RegisterInitializeClassCallback(ClassID_LODGroup, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                                     nullptr);
+}
+
+void GetLODGroupAABB(MinMaxAABB& out, const LODGroup& group)
+{
+    out = MinMaxAABB();
+    const Transform* groupTransform = group.QueryComponent<Transform>();
+    const Matrix4x4f toGroup = groupTransform != nullptr ? groupTransform->GetWorldToLocalMatrix() : Matrix4x4f::identity;
+    for (int level = 0; level < group.GetLODCount(); ++level)
+    {
+        for (const LODGroup::LODRenderer& entry : group.GetLOD(level).renderers)
+        {
+            Renderer* renderer = entry.renderer;
+            if (renderer == nullptr || renderer->GetGameObjectPtr() == nullptr)
+                continue;
+            AABB local;
+            CalculateLocalAABB(renderer->GetGameObject(), local);
+            const Transform* drawn = renderer->GetTransform();
+            Matrix4x4f matrix = toGroup;
+            if (drawn != nullptr)
+                matrix *= drawn->GetLocalToWorldMatrix();
+            AABB moved;
+            TransformAABB(local, matrix, moved);
+            out.Encapsulate(moved.GetMin());
+            out.Encapsulate(moved.GetMax());
+        }
+    }
 }

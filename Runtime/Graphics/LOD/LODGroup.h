@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Vector3.h"
 
 class Renderer;
@@ -88,3 +89,7 @@ private:
 };
 
 void RegisterClass_LODGroup();
+
+// The box of all the group's level renderers, in the group's own space;
+// starts from the empty box.
+void GetLODGroupAABB(MinMaxAABB& out, const LODGroup& group);

@@ -65,6 +65,26 @@ protected:
     std::vector<GameObject*> objects;
 };
 
+// The box of every level's renderers in the group's own space; an empty
+// group gives the empty box.
+TEST_F(LODGroupTest, TheGroupsBoxHoldsItsRenderersInItsOwnSpace)
+{
+    BoxRenderer& near = MakeRenderer(Vector3f(12, 0, 0));
+    BoxRenderer& far = MakeRenderer(Vector3f(10, 4, 0));
+    objects.push_back(near.GetGameObjectPtr());
+    objects.push_back(far.GetGameObjectPtr());
+    LODGroup& group = Group("group", {0.6f, 0.3f}, {{&near}, {&far, &near}}, 2.0f);
+    group.QueryComponent<Transform>()->SetPosition(Vector3f(10, 0, 0));
+    MinMaxAABB box;
+    GetLODGroupAABB(box, group);
+    EXPECT_EQ(box.m_Min, Vector3f(-0.5f, -0.5f, -0.5f));
+    EXPECT_EQ(box.m_Max, Vector3f(1.5f, 2.5f, 0.5f));
+    LODGroup& empty = Group("empty", {0.5f});
+    box.Encapsulate(Vector3f(0, 0, 0));
+    GetLODGroupAABB(box, empty);
+    EXPECT_FALSE(box.IsValid());
+}
+
 TEST_F(LODGroupTest, TheLevelFollowsDistanceAndBias)
 {
     LODGroup& group = Group("group", {0.6f, 0.3f}, {}, 2.0f);
