@@ -2066,7 +2066,7 @@ ludra_library(ludra_www
     Runtime/WWW
   PUBLIC
     Runtime/WWW
-  DEPS ludra_core ludra_literals ludra_files ludra_webstream
+  DEPS ludra_core ludra_literals ludra_files ludra_webstream ludra_platform_common
   TEST_DEPS ludra_assetwriter ludra_fake_http)
 
 # The device statistics report: once per installation, a form post of the

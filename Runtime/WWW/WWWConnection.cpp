@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -50,13 +51,6 @@ constexpr ReasonPhrase kReasonPhrases[] = {
     {505, "HTTP Version Not Supported"},
 };
 
-double SecondsNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 bool StartsWithText(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -81,7 +75,7 @@ class WWWConnection final : public WWW
 public:
     WWWConnection(const std::string& url, const void* postData, size_t postLength, const HeaderMap& headers,
                   bool cached, const Hash128& versionHash, uint32_t expectedCRC)
-        : WWW(cached, versionHash, expectedCRC), m_URL(url), m_CallerHeaders(headers), m_StartTime(SecondsNow())
+        : WWW(cached, versionHash, expectedCRC), m_URL(url), m_CallerHeaders(headers), m_StartTime(GetTimeSinceStartup())
     {
         if (postData != nullptr)
             m_Post.assign(static_cast<const uint8_t*>(postData), static_cast<const uint8_t*>(postData) + postLength);
@@ -208,7 +202,7 @@ void WWWConnection::Received(const uint8_t* bytes, size_t length)
         return;
     }
     m_Data.insert(m_Data.end(), bytes, bytes + length);
-    m_ETA = CalculateEta(m_Data.size(), m_EstimatedSize, m_StartTime, SecondsNow());
+    m_ETA = CalculateEta(m_Data.size(), m_EstimatedSize, m_StartTime, GetTimeSinceStartup());
     FeedLudraWebStream(false);
 }
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Literals/LudraCoreLiterals.h"
 #include "Runtime/Literals/LudraWwwLiterals.h"
 #include "Runtime/WWW/WWWConnection.h"
@@ -123,6 +124,8 @@ TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
         }
         else if (request.path == "/silent")
             reply.silent = true;
+        else if (request.path == "/big")
+            reply.body.assign(16 << 20, 'x');
         else if (request.path == "/moved")
         {
             reply.status = 302;
@@ -174,6 +177,26 @@ TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
     {
         EXPECT_EQ(request.headers.at("x-ludra-version"), LudraLiterals::kEngineReleaseVersion) << request.path;
     }
+
+    // The time left is reckoned on the engine's clock since the start: 4 s
+    // for what arrived so far.
+    static double now;
+    now = 100;
+    SetTimeSinceStartupSource([] { return now; });
+    WWW* timed = Get(server.URL("/big"));
+    now = 104;
+    for (int i = 0; i < 2000 && timed->GetPartialSize() == 0; ++i)
+    {
+        UpdateAllLudraWebStreams();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double received = double(timed->GetPartialSize());
+    ASSERT_GT(received, 0);
+    ASSERT_FALSE(timed->IsDone()) << "16 MB in one step";
+    EXPECT_NEAR(timed->GetETA(), (double(16 << 20) - received) / (received / 4.0), 1e-6);
+    SetTimeSinceStartupSource(nullptr);
+    timed->Release();
+    UpdateAllLudraWebStreams();
 
     // Released while it runs: the transfer stops at the next pump.
     WWW* www = Get(server.URL("/silent"));
