@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -451,9 +452,20 @@ std::string LudraUserConfigBaseDir()
     return root.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : Join(root, ".config");
 }
 
-bool LudraUpdateNoBackupFlag(const char* path, bool)
+bool LudraUpdateNoBackupFlag(const char* path, bool exclude)
 {
-    return path != nullptr && access(path, F_OK) == 0;
+    if (path == nullptr)
+        return false;
+    // The attribute's name in the user namespace, the one this host lets a
+    // program write; a file without it is not excluded, so removing it from
+    // such a file succeeds.
+    static const char kAttribute[] = "user.com.apple.MobileBackup";
+    if (exclude)
+    {
+        const char one = 1;
+        return setxattr(path, kAttribute, &one, 1, 0) == 0;
+    }
+    return removexattr(path, kAttribute) == 0 || errno == ENODATA;
 }
 
 const char* const* LudraFontDirs()

@@ -57,7 +57,9 @@ const char* LudraLibraryDir();
 const char* LudraCachesDir();
 // The folder under which the engine makes its user configuration folder.
 std::string LudraUserConfigBaseDir();
-// Backups of device folders do not exist on this host: true when the path exists.
+// Sets (a one-byte 1) or removes the file's exclude-from-backup attribute,
+// "com.apple.MobileBackup" in the user namespace; true on success (removing
+// it from a file without it succeeds).
 bool LudraUpdateNoBackupFlag(const char* path, bool exclude);
 // Null-terminated.
 const char* const* LudraFontDirs();

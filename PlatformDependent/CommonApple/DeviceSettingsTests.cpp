@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/xattr.h>
 
 #include <cstring>
 #include <filesystem>
@@ -140,26 +141,37 @@ TEST_F(DeviceSettingsTest, FoldersLieUnderTheDataRootAndPointersStayValid)
     EXPECT_EQ(LudraFontDirs()[4], nullptr);
 }
 
-TEST_F(DeviceSettingsTest, TheBackupFlagOnlyReportsWhetherThePathExists)
+TEST_F(DeviceSettingsTest, TheBackupFlagSetsAndRemovesTheFilesAttribute)
 {
     Write("file", "x");
     const std::string file = m_Root + "/file";
+    // -1: the attribute is absent; else its one byte.
+    auto attribute = [&] {
+        char value = 0;
+        return getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1) == 1 ? int(value) : -1;
+    };
     struct Case
     {
         std::string path;
         unsigned mask;
         unsigned values;
         bool result;
+        int attribute;
     };
     const Case cases[] = {
-        {file, 0x6, 0x1, true},
-        {m_Root + "/missing", 0x6, 0x0, true},  // neither bit: the file is not even looked at
-        {file, 0x1, 0x1, true},
-        {file, 0x8, 0x0, true},
-        {m_Root + "/missing", 0x9, 0x9, false},
+        {file, 0x8, 0x0, true, -1},  // removing what was never set
+        {file, 0x6, 0x1, true, -1},  // neither bit: the file is not even looked at
+        {m_Root + "/missing", 0x6, 0x0, true, -1},
+        {file, 0x1, 0x1, true, 1},
+        {file, 0x9, 0x8, true, 1},
+        {file, 0x8, 0x0, true, -1},
+        {m_Root + "/missing", 0x9, 0x9, false, -1},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(iphone::SetFileFlags(c.path.c_str(), c.mask, c.values), c.result) << c.path << " " << c.mask;
+        EXPECT_EQ(attribute(), c.attribute) << c.path << " " << c.mask << " " << c.values;
+    }
 }
 
 TEST_F(DeviceSettingsTest, TheVendorIdentifierIsStoredAndAMalformedOneReplaced)
