@@ -273,14 +273,16 @@ DisplayManager::~DisplayManager()
 
 void DisplayManager::Initialize()
 {
+    // A second launch would leave the first connections' surfaces behind.
     if (gDisplayManager != nullptr)
-        return;
+        PlatformAssertionFailed(__FILE__, "[DisplayManager Initialize] called after creating handler");
     gDisplayManager = new DisplayManager();
 }
 
 DisplayManager& DisplayManager::Instance()
 {
-    Initialize();
+    if (gDisplayManager == nullptr)
+        gDisplayManager = new DisplayManager();
     return *gDisplayManager;
 }
 

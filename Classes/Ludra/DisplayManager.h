@@ -61,7 +61,10 @@ private:
 class DisplayManager
 {
 public:
+    // Once per process (after Reset in tests): a second call is reported to
+    // the platform's assertion handler and keeps the first instance.
     static void Initialize();
+    // The instance, made if there is none yet.
     static DisplayManager& Instance();
     // Forgets the displays and stops observing (tests).
     static void Reset();

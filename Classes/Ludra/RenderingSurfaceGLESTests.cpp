@@ -253,6 +253,23 @@ TEST_F(SurfacesFixture, OnePresentPresentsEveryScreen)
     EXPECT_TRUE(LudraDisplayManager_DisplayAvailable(UIScreen::MainScreen()));
 }
 
+TEST_F(SurfacesFixture, ASecondInitializeIsReportedAndKeepsTheScreens)
+{
+    DisplayConnection* first = DisplayManager::Instance().mainDisplay();
+    try
+    {
+        DisplayManager::Initialize();
+        ADD_FAILURE() << "no report";
+    }
+    catch (const PlatformAssertionFailure& failure)
+    {
+        EXPECT_NE(std::string(failure.what()).find("[DisplayManager Initialize] called after creating handler"),
+                  std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(DisplayManager::Instance().mainDisplay(), first);
+}
+
 TEST_F(SurfacesFixture, ContextObjectRendersWithTheMainDisplaysContext)
 {
     Build(-1, -1);
