@@ -1,5 +1,7 @@
 // The core library's own classes: the root, primitives, Type, String, arrays,
 // exceptions and the generic definitions; and the list that opens them.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -281,6 +283,172 @@ String* ValueType::ToString()
     if (k->isEnum && Kelto::FindEnumName(const_cast<Kelto::ScriptClass*>(k), number, name))
         return String::FromUTF8(name);
     return String::FromUTF8(Kelto::FormatInteger(number, ""));
+}
+
+namespace
+{
+using Kelto::ScriptClass;
+
+template <class T>
+T ReadValue(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class F>
+bool SameFloat(F a, F b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// A hash that agrees with SameFloat: one for every NaN, one for both zeros.
+template <class F>
+int32_t FloatHash(F v)
+{
+    if (std::isnan(v))
+        return 0x7FC00000;
+    if constexpr (sizeof(F) == sizeof(float))
+        return Kelto::HashFloat(v);
+    else
+        return Kelto::HashDouble(v);
+}
+
+Object* ReferenceAt(const unsigned char* p, const ScriptClass* declared)
+{
+    void* word = ReadValue<void*>(p);
+    if (word == nullptr)
+        return nullptr;
+    if (declared != nullptr && !(declared->flags & Kelto::kClassInterface))
+        return static_cast<Object*>(word);
+    return static_cast<Object*>(Kelto::ObjectStartOf(word));
+}
+
+// The value type's own override of Equals(object) or GetHashCode(), if it
+// declares one (a value type is sealed: its own methods are all there are).
+// An Equals over the value type itself is an overload, not the override.
+Kelto::ScriptMethod* DeclaredOverride(const ScriptClass* k, const char* name, Kelto::TypeCode result,
+                                      bool takesObject)
+{
+    if (k->isPrimitive || k->isEnum)
+        return nullptr;
+    for (Kelto::ScriptMethod* m : k->methods)
+    {
+        if (m->isStatic || !m->invoker || m->name != name || m->returnType == nullptr ||
+            m->returnType->code != result || m->ParameterCount() != (takesObject ? 1 : 0))
+            continue;
+        if (takesObject && (m->parameters[0]->code != Kelto::kTypeObject || m->parameters[0]->byRef))
+            continue;
+        return m;
+    }
+    return nullptr;
+}
+
+bool SameValues(const ScriptClass* k, const unsigned char* boxA, const unsigned char* boxB);
+
+// `a` and `b` are the values' addresses, of the declared type.
+bool SameValueAt(const Kelto::ScriptType* type, const unsigned char* a, const unsigned char* b)
+{
+    const ScriptClass* k = type->klass;
+    if (k == nullptr || !k->isValueType)
+    {
+        Object* x = ReferenceAt(a, k);
+        Object* y = ReferenceAt(b, k);
+        return Kelto::ValueEquals<Object*>(x, y);
+    }
+    if (k->isPrimitive)
+    {
+        switch (k->byvalType.code)
+        {
+        case Kelto::kTypeR4:
+            return SameFloat(ReadValue<float>(a), ReadValue<float>(b));
+        case Kelto::kTypeR8:
+            return SameFloat(ReadValue<double>(a), ReadValue<double>(b));
+        case Kelto::kTypeBoolean:
+            return (a[0] != 0) == (b[0] != 0);
+        default:
+            return std::memcmp(a, b, k->valueSize) == 0;
+        }
+    }
+    if (k->isEnum)
+        return std::memcmp(a, b, k->valueSize) == 0;
+    return SameValues(k, a - Kelto::kBoxOffset, b - Kelto::kBoxOffset);
+}
+
+// Field by field rather than one comparison of the bytes: the bytes between
+// fields are whatever the C++ copy left there, and floats have an equality
+// of their own.
+bool SameValues(const ScriptClass* k, const unsigned char* boxA, const unsigned char* boxB)
+{
+    for (const Kelto::ScriptField* f : k->fields)
+        if (!(f->flags & Kelto::kFieldStatic) && !SameValueAt(f->type, boxA + f->offset, boxB + f->offset))
+            return false;
+    return true;
+}
+
+int32_t HashValues(const ScriptClass* k, const unsigned char* box);
+
+int32_t HashValueAt(const Kelto::ScriptType* type, const unsigned char* p)
+{
+    const ScriptClass* k = type->klass;
+    if (k == nullptr || !k->isValueType)
+        return Kelto::ValueHash<Object*>(ReferenceAt(p, k));
+    if (k->isPrimitive || k->isEnum)
+    {
+        // An enum hashes as the number it is.
+        switch (k->isEnum ? Kelto::kTypeI4 : k->byvalType.code)
+        {
+        case Kelto::kTypeR4:
+            return FloatHash(ReadValue<float>(p));
+        case Kelto::kTypeR8:
+            return FloatHash(ReadValue<double>(p));
+        case Kelto::kTypeBoolean:
+            return p[0] != 0 ? 1 : 0;
+        default:
+        {
+            // The number's bytes (its low 32 bits for the wide ones).
+            uint64_t bits = 0;
+            std::memcpy(&bits, p, std::min<size_t>(k->valueSize, sizeof bits));
+            return static_cast<int32_t>(static_cast<uint32_t>(bits));
+        }
+        }
+    }
+    return HashValues(k, p - Kelto::kBoxOffset);
+}
+
+int32_t HashValues(const ScriptClass* k, const unsigned char* box)
+{
+    uint32_t h = 17;
+    for (const Kelto::ScriptField* f : k->fields)
+        if (!(f->flags & Kelto::kFieldStatic))
+            h = h * 31u + static_cast<uint32_t>(HashValueAt(f->type, box + f->offset));
+    return static_cast<int32_t>(h);
+}
+}  // namespace
+
+bool ValueType::Equals(Object* other)
+{
+    if (other == this)
+        return true;
+    ScriptClass* k = GetKeltoClass();
+    if (other == nullptr || other->GetKeltoClass() != k)
+        return false;
+    if (Kelto::ScriptMethod* own = DeclaredOverride(k, "Equals", Kelto::kTypeBoolean, true))
+    {
+        void* args[1] = {other};
+        return *Kelto::Unbox<bool>(own->invoker(this, args));
+    }
+    return SameValueAt(&k->byvalType, reinterpret_cast<const unsigned char*>(this) + Kelto::kBoxOffset,
+                       reinterpret_cast<const unsigned char*>(other) + Kelto::kBoxOffset);
+}
+
+int32_t ValueType::GetHashCode()
+{
+    ScriptClass* k = GetKeltoClass();
+    if (Kelto::ScriptMethod* own = DeclaredOverride(k, "GetHashCode", Kelto::kTypeI4, false))
+        return *Kelto::Unbox<int32_t>(own->invoker(this, nullptr));
+    return HashValueAt(&k->byvalType, reinterpret_cast<const unsigned char*>(this) + Kelto::kBoxOffset);
 }
 
 KELTO_DEFINE(Enum)

@@ -388,6 +388,109 @@ TEST_F(CorlibTest, BoxedValuesPrintTheirValues)
         EXPECT_EQ(c.box->ToString()->ToUTF8(), c.text) << c.box->GetKeltoClass()->name.c_str() << " " << c.text;
 }
 
+// Value types for boxed equality: one compared field by field (a nested
+// value, a float, a reference), one with an Equals of its own.
+struct BoxedCell
+{
+    KELTO_SCRIPT_VALUE()
+    KELTO_MEMBER(int16_t, row);
+    KELTO_MEMBER(float, weight);
+};
+struct BoxedTile
+{
+    KELTO_SCRIPT_VALUE()
+    KELTO_MEMBER(BoxedCell, cell);
+    KELTO_MEMBER(String*, label);
+};
+// Equal when the ids are, whatever the note says.
+struct BoxedTicket
+{
+    KELTO_SCRIPT_VALUE()
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(int32_t, note);
+    KELTO_METHOD_DECL(bool, Equals, (Object* other)) const
+    {
+        return other != nullptr && other->GetKeltoClass() == Kelto::ClassOf<BoxedTicket>() &&
+               Kelto::Unbox<BoxedTicket>(other)->id == id;
+    }
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) const { return id; }
+};
+}  // namespace
+
+KELTO_DEFINE_IN(BoxedCell, "CorlibTests.dll", "Tests", "BoxedCell")
+KELTO_DEFINE_IN(BoxedTile, "CorlibTests.dll", "Tests", "BoxedTile")
+KELTO_DEFINE_IN(BoxedTicket, "CorlibTests.dll", "Tests", "BoxedTicket")
+
+namespace
+{
+// Two boxes of one value are equal and hash alike, as the collections need
+// of their keys and elements; boxes of other classes or values are not.
+TEST_F(CorlibTest, BoxedValuesCompareByValue)
+{
+    const auto tile = [](int16_t row, float weight, const char* label) {
+        BoxedTile t{};
+        t.cell.row = row;
+        t.cell.weight = weight;
+        t.label = label ? String::FromUTF8(label) : nullptr;
+        return Kelto::Box(t);
+    };
+    struct Case
+    {
+        Object* a;
+        Object* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {Kelto::Box(int32_t(7)), Kelto::Box(int32_t(7)), true},
+        {Kelto::Box(int32_t(7)), Kelto::Box(int32_t(8)), false},
+        {Kelto::Box(int32_t(7)), Kelto::Box(int64_t(7)), false},
+        {Kelto::Box(int64_t(-5000000000)), Kelto::Box(int64_t(-5000000000)), true},
+        {Kelto::Box(true), Kelto::Box(true), true},
+        {Kelto::Box(u'x'), Kelto::Box(u'y'), false},
+        {Kelto::Box(Rank::kKing), Kelto::Box(Rank::kKing), true},
+        {Kelto::Box(Rank::kKing), Kelto::Box(int32_t(-2)), false},
+        {Kelto::Box(0.0f), Kelto::Box(-0.0f), true},
+        {Kelto::Box(std::nanf("")), Kelto::Box(std::nanf("")), true},
+        {Kelto::Box(1.5), Kelto::Box(1.25), false},
+        {tile(3, 0.5f, "moss"), tile(3, 0.5f, "moss"), true},  // the labels are two strings
+        {tile(3, 0.0f, nullptr), tile(3, -0.0f, nullptr), true},
+        {tile(3, 0.5f, "moss"), tile(3, 0.5f, "sand"), false},
+        {tile(3, 0.5f, "moss"), tile(3, 0.5f, nullptr), false},
+        {tile(3, 0.5f, nullptr), tile(4, 0.5f, nullptr), false},
+        {tile(3, 0.5f, nullptr), tile(3, 0.75f, nullptr), false},
+        {Kelto::Box(BoxedTicket{1, 10}), Kelto::Box(BoxedTicket{1, 20}), true},
+        {Kelto::Box(BoxedTicket{1, 10}), Kelto::Box(BoxedTicket{2, 10}), false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.a->GetKeltoClass()->name.c_str() + (" " + c.a->ToString()->ToUTF8());
+        EXPECT_EQ(c.a->Equals(c.b), c.equal) << name;
+        EXPECT_EQ(c.b->Equals(c.a), c.equal) << name;
+        if (c.equal)
+        {
+            EXPECT_EQ(c.a->GetHashCode(), c.b->GetHashCode()) << name;
+        }
+    }
+    EXPECT_FALSE(Kelto::Box(int32_t(7))->Equals(nullptr));
+    EXPECT_FALSE(Kelto::Box(int32_t(7))->Equals(Str("7")));
+
+    // Another box of the same key finds the entry; another of an element finds it.
+    auto* table = Kelto::New<System::Collections::Hashtable>();
+    table->set_Item(Kelto::Box(int32_t(42)), Str("answer"));
+    table->set_Item(tile(1, 2.0f, "key"), Str("tile"));
+    table->set_Item(Kelto::Box(int32_t(42)), Str("again"));
+    EXPECT_EQ(table->get_Count(), 2);
+    EXPECT_EQ(table->get_Item(Kelto::Box(int32_t(42)))->ToString()->ToUTF8(), "again");
+    EXPECT_EQ(table->get_Item(tile(1, 2.0f, "key"))->ToString()->ToUTF8(), "tile");
+    EXPECT_EQ(table->get_Item(Kelto::Box(int64_t(42))), nullptr);
+    auto* list = Kelto::New<System::Collections::ArrayList>();
+    list->Add(Kelto::Box(2.5f));
+    list->Add(Kelto::Box(int32_t(3)));
+    EXPECT_EQ(list->IndexOf(Kelto::Box(int32_t(3))), 1);
+    list->Remove(Kelto::Box(2.5f));
+    EXPECT_EQ(list->get_Count(), 1);
+}
+
 // Each kind of value appends its own text: a raw script string (what script
 // code holds most) its characters rather than the bool overload's "True".
 TEST_F(CorlibTest, StringBuilderAppendsEachKindOfValueAsItsText)

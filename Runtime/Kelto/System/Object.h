@@ -60,6 +60,13 @@ public:
     // its value as the unboxed value does, an enum its member's name (its
     // number where no member has it), any other value type its class's name.
     KELTO_METHOD_DECL(String*, ToString, ()) override;
+    // Boxes compare by value, never by identity: the other must be a box of
+    // the same class; a value type that declares its own Equals and
+    // GetHashCode is asked, any other compares and hashes field by field
+    // (numbers by value, floats with NaN equal to NaN and +0 to -0,
+    // references by their own Equals).
+    KELTO_METHOD_DECL(bool, Equals, (Object* other)) override;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override;
 };
 
 class Enum : public ValueType
