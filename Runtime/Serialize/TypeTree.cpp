@@ -53,6 +53,16 @@ bool TypeTreeStringEqual(const char* a, const char* b)
     return a == b || std::strcmp(a, b) == 0;
 }
 
+bool TypeTreeSameType(const char* a, const char* b)
+{
+    if (TypeTreeStringEqual(a, b))
+        return true;
+    // Files written before the GUID's stored type name became "GUID" call it
+    // "LudraGUID"; the layout is the same, so those trees still match.
+    const auto isGUID = [](const char* t) { return TypeTreeStringEqual(t, "GUID") || TypeTreeStringEqual(t, "LudraGUID"); };
+    return isGUID(a) && isGUID(b);
+}
+
 // ---- iterator ----
 
 const TypeTreeNode& TypeTreeIterator::GetNode() const
@@ -337,7 +347,7 @@ bool IsStreamedBinaryCompatible(const TypeTreeIterator& a, const TypeTreeIterato
         return false;
     if ((na.m_MetaFlag & kMetaAlignAfter) != (nb.m_MetaFlag & kMetaAlignAfter))
         return false;
-    if (!TypeTreeStringEqual(a.Name(), b.Name()) || !TypeTreeStringEqual(a.Type(), b.Type()))
+    if (!TypeTreeStringEqual(a.Name(), b.Name()) || !TypeTreeSameType(a.Type(), b.Type()))
         return false;
     TypeTreeIterator ca = a.Children();
     TypeTreeIterator cb = b.Children();

@@ -27,6 +27,9 @@ constexpr uint32_t kTypeTreeCommonStringBit = 0x80000000u;
 // Equal when both are null, by address when both are common strings, else by
 // bytes.
 bool TypeTreeStringEqual(const char* a, const char* b);
+// Whether two node type names name the same stored type: equal, or a former
+// name and the current one of a type whose layout did not change.
+bool TypeTreeSameType(const char* a, const char* b);
 
 class TypeTree;
 

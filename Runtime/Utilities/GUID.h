@@ -25,7 +25,7 @@ struct LudraGUID
     bool operator!=(const LudraGUID& other) const { return !(*this == other); }
 
     // Stored as its four words in order; a byte-swapped file swaps each word.
-    static const char* GetTypeString() { return "LudraGUID"; }
+    static const char* GetTypeString() { return "GUID"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -181,7 +181,7 @@ TEST(AudioMixerConstantTest, AConstantRoundTripsAndEmptyArraysAllocateNothing)
     TypeTree tree;
     GenerateTypeTree(constant, tree, 0);
     const char* const elements[][2] = {{"groups", "GroupConstant"},     {"effects", "EffectConstant"},
-                                       {"snapshots", "SnapshotConstant"}, {"snapshotGUIDs", "LudraGUID"},
+                                       {"snapshots", "SnapshotConstant"}, {"snapshotGUIDs", "GUID"},
                                        {"groupNameBuffer", "char"},       {"exposedParameterIndices", "unsigned int"}};
     for (const auto& [field, element] : elements)
     {

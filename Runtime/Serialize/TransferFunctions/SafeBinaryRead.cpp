@@ -465,7 +465,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeName, Conver
 
     PushStack(found, typeName, position);
 
-    if (!typeCheckOff && !TypeTreeStringEqual(found.Type(), typeName))
+    if (!typeCheckOff && !TypeTreeSameType(found.Type(), typeName))
     {
         if (converter != nullptr)
             *converter = FindConverter(found.Type(), typeName);

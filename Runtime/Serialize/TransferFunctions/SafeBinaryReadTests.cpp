@@ -1,11 +1,13 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Containers/CommonStringBuffer.h"
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/GUID.h"
 
 namespace safetest
 {
@@ -259,6 +261,69 @@ TEST_F(SafeBinaryReadTest, ZeroSizedElementsCannotMultiplyTheWork)
     EXPECT_EQ(back.rows[0][499], 7);
     EXPECT_TRUE(back.rows[999].empty());
     EXPECT_TRUE(LogContains("its arrays hold more elements than the object has bytes"));
+}
+
+namespace
+{
+struct Keys
+{
+    LudraGUID one;
+    std::vector<LudraGUID> many;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "Keys"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(one, "one");
+        transfer.Transfer(many, "many");
+        transfer.Transfer(after, "after");
+    }
+};
+}  // namespace
+
+// GUIDs are stored under the shared type name "GUID"; a tree written under
+// the former name "LudraGUID" is still the same layout (read straight, not
+// field by field), and no other name stands in for it.
+TEST_F(SafeBinaryReadTest, GUIDsAreStoredAsGUIDAndMatchTheirFormerName)
+{
+    Keys keys;
+    keys.one = LudraGUID(1, 2, 3, 4);
+    keys.many.push_back(LudraGUID(5, 6, 7, 8));
+    keys.after = 9;
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    StoreWithTree(keys, tree, bytes);
+    const auto guidNodes = [](const TypeTree& t) {
+        return std::vector<TypeTreeIterator> {
+            FindAttributeInTypeTreeNoArrays(t.Root(), "one"),
+            FindAttributeInTypeTreeNoArrays(t.Root(), "many").Children().Children().Next()};
+    };
+    for (const TypeTreeIterator& node : guidNodes(tree))
+    {
+        ASSERT_STREQ(node.Type(), "GUID");
+        EXPECT_TRUE(Ludra::CommonString::IsInBuffer(node.Type()));
+    }
+
+    const struct
+    {
+        const char* storedType;
+        bool sameLayout;
+    } cases[] = {{"GUID", true}, {"LudraGUID", true}, {"Hash128", false}};
+    for (const auto& c : cases)
+    {
+        TypeTree stored;
+        GenerateTypeTree(keys, stored, 0);
+        for (const TypeTreeIterator& node : guidNodes(stored))
+            stored.AssignTypeString(node, c.storedType);
+        EXPECT_EQ(IsStreamedBinaryCompatible(stored, tree), c.sameLayout) << c.storedType;
+        EXPECT_EQ(IsStreamedBinaryCompatible(tree, stored), c.sameLayout) << c.storedType;
+        Keys back;
+        SafeReadObjectFromVector(back, stored, bytes);
+        EXPECT_EQ(back.one, keys.one) << c.storedType;
+        ASSERT_EQ(back.many.size(), 1u) << c.storedType;
+        EXPECT_EQ(back.many[0], keys.many[0]) << c.storedType;
+        EXPECT_EQ(back.after, 9) << c.storedType;
+    }
 }
 
 namespace
