@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace TextRenderingPrivate
@@ -116,6 +117,26 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Texture, "m_Texture");
     transfer.Transfer(m_KerningValues, "m_KerningValues");
     transfer.Transfer(m_PixelScale, "m_PixelScale");
+    if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+    {
+        // Files before version 4 could store a grid of equal cells instead
+        // of a glyph table.
+        if (transfer.IsVersionSmallerOrEqual(3))
+        {
+            bool gridFont = false;
+            transfer.Transfer(gridFont, "m_GridFont");
+            if (gridFont)
+            {
+                int columns = 0;
+                int rows = 0;
+                std::vector<std::pair<int, float>> kerning;
+                transfer.Transfer(columns, "m_FontCountX");
+                transfer.Transfer(rows, "m_FontCountY");
+                transfer.Transfer(kerning, "m_PerCharacterKerning");
+                MakeGridRecords(columns, rows, kerning);
+            }
+        }
+    }
     transfer.Align();
     transfer.Transfer(m_FontData, "m_FontData");
     transfer.Align();
@@ -146,9 +167,52 @@ void Font::CleanupClass()
     DestroySystemFontMap();
 }
 
+void Font::MakeGridRecords(int columns, int rows, const std::vector<std::pair<int, float>>& kerning)
+{
+    // A grid past what any texture holds is corrupt data: no records.
+    constexpr int kLargestGrid = 1 << 16;
+    if (columns <= 0 || rows <= 0 || int64_t(columns) * rows > kLargestGrid)
+        return;
+    m_PixelScale = -float(columns);
+    const int cells = columns * rows;
+    for (int i = 0; i < cells; ++i)
+    {
+        const float column = float(i % columns);
+        const float row = float(i / columns);
+        CharacterInfo info;
+        info.index = unsigned(i);
+        info.uv = Rectf(column / float(columns), 1.0f - row / float(rows) - 1.0f / float(rows), 1.0f / float(columns),
+                        1.0f / float(rows));
+        info.vert = Rectf(0, 0, 1, -1);
+        info.width = 1.0f;
+        for (const auto& [character, advance] : kerning)
+            if (int64_t(character) - m_AsciiStartOffset == i)
+                info.width = advance;
+        m_CharacterRects.push_back(info);
+    }
+}
+
+void Font::ConvertGridFont()
+{
+    // The grid's columns over the texture's width give the world units of a
+    // texture pixel; a grid without a texture counts its width as 1.
+    Texture* texture = m_Texture;
+    const float width = texture != nullptr && texture->GetDataWidth() > 0 ? float(texture->GetDataWidth()) : 1.0f;
+    const float scale = -m_PixelScale / width;
+    m_PixelScale = scale;
+    for (CharacterInfo& info : m_CharacterRects)
+    {
+        info.vert = Rectf(0, 0, 1.0f / scale, -1.0f / scale);
+        info.width /= scale;
+    }
+    m_LineSpacing /= scale;
+}
+
 void Font::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    if (m_PixelScale < 0)
+        ConvertGridFont();
     CacheRects();
     if (IsDynamic())
     {
@@ -449,7 +513,8 @@ std::vector<Font::UsedCharacter> Font::CollectAllUsedCharacters(const uint16_t* 
     return used;
 }
 
-bool Font::CacheFontForText(const uint16_t* characters, int length, int size, unsigned int style)
+bool Font::CacheFontForText(const uint16_t* characters, int length, int size, unsigned int style,
+                            const std::vector<TextFormatChange>* formatChanges)
 {
     if (!IsDynamic())
         return true;
@@ -458,6 +523,9 @@ bool Font::CacheFontForText(const uint16_t* characters, int length, int size, un
         ResetCachedTexture();
         return false;
     }
+    length = std::max(length, 0);
+    // A tag's size 0 is the text's own size, as the layout reads it: the
+    // glyphs cached are the ones it then draws.
     const int textSize = size == 0 ? m_FontSize : size;
     std::vector<UsedCharacter> list;
     bool haveList = false;
@@ -466,12 +534,32 @@ bool Font::CacheFontForText(const uint16_t* characters, int length, int size, un
     for (;;)
     {
         bool failed = false;
-        const size_t count = haveList ? list.size() : size_t(std::max(length, 0));
+        FormatStack stack(TextFormat{style, ColorRGBA32(255, 255, 255, 255), textSize, 0});
+        size_t nextChange = 0;
+        const size_t count = haveList ? list.size() : size_t(length);
         for (size_t i = 0; i < count && !failed; ++i)
         {
+            // The list starts with the text itself: the same positions carry
+            // the same tags.
+            if (formatChanges != nullptr && i < size_t(length))
+            {
+                bool skipped = false;
+                while (nextChange < formatChanges->size() && size_t((*formatChanges)[nextChange].startPosition) <= i)
+                {
+                    const TextFormatChange& change = (*formatChanges)[nextChange++];
+                    stack.Push(change);
+                    if (size_t(change.startPosition) + size_t(change.skipCount) > i)
+                    {
+                        i = size_t(change.startPosition) + size_t(change.skipCount) - 1;
+                        skipped = true;
+                    }
+                }
+                if (skipped)
+                    continue;
+            }
             unsigned int character = haveList ? list[i].character : characters[i];
-            int glyphSize = textSize;
-            unsigned int glyphStyle = style;
+            int glyphSize = stack.Top().size == 0 ? textSize : stack.Top().size;
+            unsigned int glyphStyle = stack.Top().style;
             if (haveList && list[i].size != -1)
             {
                 glyphSize = list[i].size == 0 ? m_FontSize : list[i].size;

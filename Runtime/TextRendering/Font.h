@@ -24,6 +24,8 @@ class Texture2D;
 
 namespace TextRenderingPrivate
 {
+struct TextFormatChange;
+
 // One glyph of a font: where it sits in the texture and around the pen.
 struct CharacterInfo
 {
@@ -70,9 +72,12 @@ public:
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
 
     // Puts every character of a UTF-16 text into the atlas at the size (0:
-    // the font's own) and style; false only when the atlas cannot be built
-    // or rebuilt. A fixed font has all it has: true at once.
-    bool CacheFontForText(const uint16_t* characters, int length, int size, unsigned int style);
+    // the font's own) and style in force at its position, as the text's
+    // rich-text changes (if any) set them; the tags themselves are skipped.
+    // False only when the atlas cannot be built or rebuilt. A fixed font
+    // has all it has: true at once.
+    bool CacheFontForText(const uint16_t* characters, int length, int size, unsigned int style,
+                          const std::vector<TextFormatChange>* formatChanges = nullptr);
     // Found glyphs are stamped as used in this frame.
     bool HasCharacterInTexture(unsigned int character, int size, unsigned int style);
     bool HasCharacter(unsigned int character, int size, unsigned int style);
@@ -178,6 +183,9 @@ private:
     void AddRectToCache(const CharacterInfo& info);
     std::vector<UsedCharacter> CollectAllUsedCharacters(const uint16_t* characters, int length) const;
     void SetupDynamicFont();
+    // Older files' grid of equal cells over the texture.
+    void MakeGridRecords(int columns, int rows, const std::vector<std::pair<int, float>>& kerning);
+    void ConvertGridFont();
     DynamicFontData::Fallbacks ResolveFallbacks() const;
     Texture2D* GetAtlasTexture() const;
     void UploadToAtlas(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height) const;

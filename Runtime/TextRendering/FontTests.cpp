@@ -23,10 +23,12 @@
 #include "Runtime/TextRendering/FontFaces.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/GUIText.h"
+#include "Runtime/TextRendering/TextFormatting.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Tests/GraphicsTestSupport.h"
 #include "Tests/TextLayoutTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 namespace
 {
@@ -448,6 +450,93 @@ TEST_F(FontTest, AStoredDynamicFontKeepsItsFieldsAndDropsGlyphRecords)
     EXPECT_EQ(copy->GetAscent(), font->GetAscent());
     EXPECT_TRUE(copy->GetCharacterRects().empty());
     EXPECT_EQ(copy->GetTexture(), font->GetTexture());
+}
+
+// A grid font as version 3 files stored it, read by field name.
+struct StoredGridFont
+{
+    std::string name = "grid";
+    int asciiStartOffset = 'A';
+    float lineSpacing = 2.0f;
+    float pixelScale = 0.1f;
+    bool gridFont = true;
+    int columns = 4;
+    int rows = 2;
+    std::vector<std::pair<int, float>> kerning = {{'B', 0.5f}, {'B', 0.75f}, {'Z', 2.0f}};
+
+    static const char* GetTypeString() { return "Font"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(3);
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(asciiStartOffset, "m_AsciiStartOffset");
+        transfer.Transfer(lineSpacing, "m_LineSpacing");
+        transfer.Transfer(pixelScale, "m_PixelScale");
+        transfer.Transfer(gridFont, "m_GridFont");
+        transfer.Align();
+        transfer.Transfer(columns, "m_FontCountX");
+        transfer.Transfer(rows, "m_FontCountY");
+        transfer.Transfer(kerning, "m_PerCharacterKerning");
+    }
+};
+
+TEST_F(FontTest, AnOldGridFontBecomesAGlyphTableInTexturePixels)
+{
+    StoredGridFont stored;
+    Font* font = Make<Font>();
+    transfertest::SafeReadThroughTree(stored, *font, [](TypeTree&) {});
+    ASSERT_EQ(font->GetCharacterRects().size(), 8u);
+    EXPECT_EQ(font->GetPixelScale(), -4.0f);
+    const CharacterInfo& cell5 = font->GetCharacterRects()[5];  // column 1, row 1
+    EXPECT_EQ(cell5.uv, Rectf(0.25f, 0.0f, 0.25f, 0.5f));
+    EXPECT_EQ(font->GetCharacterRects()[1].width, 0.75f);  // the last kerning entry wins
+    EXPECT_EQ(font->GetCharacterRects()[2].width, 1.0f);
+
+    // On awake the cells take the texture's pixels: 64 / 4 columns.
+    Texture2D* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(64, 32, kTexFormatAlpha8, 0, 1));
+    font->SetTexture(PPtr<Texture>(texture));
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(font->GetPixelScale(), 1.0f / 16.0f);
+    EXPECT_EQ(font->GetLineSpacing(), 32.0f);
+    EXPECT_EQ(font->GetCharacterWidth('B', 0, 0), 12.0f);
+    Rectf vert, uv;
+    bool flipped = true;
+    font->GetCharacterRenderInfo('F', 0, 0, vert, uv, flipped);
+    EXPECT_EQ(vert, Rectf(0, 0, 16, -16));
+    EXPECT_EQ(uv, Rectf(0.25f, 0.0f, 0.25f, 0.5f));
+    EXPECT_FALSE(flipped);
+
+    // A version 3 file without a grid keeps its table and its scale.
+    StoredGridFont plain;
+    plain.gridFont = false;
+    Font* table = Make<Font>();
+    transfertest::SafeReadThroughTree(plain, *table, [](TypeTree&) {});
+    EXPECT_TRUE(table->GetCharacterRects().empty());
+    EXPECT_EQ(table->GetPixelScale(), 0.1f);
+}
+
+TEST_F(FontTest, RichTextCachesEachGlyphAtTheSizeAndStyleInForceAndSkipsTheTags)
+{
+    Font* font = MakeDynamic(16);
+    const std::u16string text = u"a<b>c<size=30>d</size></b>e";
+    std::vector<TextFormatChange> changes;
+    GetFormatString(text, changes, 1.0f);
+    ASSERT_EQ(changes.size(), 4u);
+    ASSERT_TRUE(font->CacheFontForText(reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), 0, 0,
+                                       &changes));
+    EXPECT_TRUE(font->HasCharacterInTexture('a', 0, 0));
+    EXPECT_TRUE(font->HasCharacterInTexture('c', 0, 1));
+    EXPECT_FALSE(font->HasCharacterInTexture('c', 0, 0));
+    EXPECT_TRUE(font->HasCharacterInTexture('d', 30, 1));
+    EXPECT_TRUE(font->HasCharacterInTexture('e', 0, 0));
+    for (char16_t tag : std::u16string(u"<>/sizb=3"))
+    {
+        EXPECT_FALSE(font->HasCharacterInTexture(tag, 0, 0)) << char(tag);
+        EXPECT_FALSE(font->HasCharacterInTexture(tag, 0, 1)) << char(tag);
+    }
+    EXPECT_EQ(font->GetCharacterRects().size(), 4u);
 }
 
 TEST_F(FontTest, TheModulePublishesItsInterfaceUntilCleanedUp)

@@ -114,24 +114,8 @@ bool NativeTextGenerator::Setup()
         SetDisableImmediateDestruction(true);
         const uint16_t space = ' ';
         m_Font.CacheFontForText(&space, 1, m_WorkingSize, m_Params.style);
-        FormatStack stack(BaseFormat(m_Params, m_WorkingSize));
-        auto cacheRun = [&](int from, int to) {
-            to = std::min(to, m_CharCount);
-            if (to > from)
-            {
-                const int size = stack.Top().size != 0 ? stack.Top().size : m_WorkingSize;
-                m_Font.CacheFontForText(reinterpret_cast<const uint16_t*>(m_Text.data()) + from, to - from, size,
-                                        stack.Top().style);
-            }
-        };
-        int position = 0;
-        for (const TextFormatChange& change : m_Format)
-        {
-            cacheRun(position, change.startPosition);
-            stack.Push(change);
-            position = std::max(position, change.startPosition + change.skipCount);
-        }
-        cacheRun(position, m_CharCount);
+        m_Font.CacheFontForText(reinterpret_cast<const uint16_t*>(m_Text.data()), m_CharCount, m_WorkingSize,
+                                m_Params.style, &m_Format);
         SetDisableImmediateDestruction(wasDisabled);
     }
 
