@@ -85,8 +85,13 @@ bool NativeTextGenerator::Setup()
     for (TextFormatChange& change : m_Format)
     {
         const bool opening = (change.flags & kFormatPop) == 0;
-        if ((change.flags & kFormatSize) && opening && (change.flags & kFormatImage) == 0)
-            smallestSize = std::min(smallestSize, change.size != 0 ? change.size : m_WorkingSize);
+        // Every size change, a quad's too, counts at the generator's scale.
+        if ((change.flags & kFormatSize) && opening)
+        {
+            const double scaled =
+                change.size != 0 ? double(m_Params.scale) * double(change.size) : double(m_WorkingSize);
+            smallestSize = std::min(smallestSize, int(std::clamp(scaled, 0.0, double(kMaxFormatSize) * 64)));
+        }
         if (change.flags & (kFormatMaterial | kFormatImage))
         {
             if (change.material < 0 || change.material >= kMaxTextMaterials)

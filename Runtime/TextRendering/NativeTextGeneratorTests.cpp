@@ -227,6 +227,33 @@ TEST_F(TextLayoutTest, ALargerCharacterShiftsItsLineDownAndTheNextLineStartsLowe
     EXPECT_EQ(Cursor(19).y, 40.0f);
 }
 
+TEST_F(TextLayoutTest, TheBaseLineTakesTheSmallestSizeChangeAtTheGeneratorsScale)
+{
+    // Working size 32 (16 at scale 2); a tag's size is scaled when parsed
+    // and again here, a quad's size only here.
+    TextGenerationParams params;
+    params.richText = true;
+    params.fontSize = 16;
+    params.scale = 2;
+    const struct
+    {
+        std::u16string text;
+        float baseLine;
+    } cases[] = {
+        // The empty second line is the base line's height.
+        {u"<size=8>a</size>\n\nb", 40.0f},                // 2 x 16 = 32: the working size stays smallest
+        {u"<size=4>a</size>\n\nb", 20.0f},                // 2 x 8 = 16
+        {u"<quad size=8 width=1 height=1>\n\nb", 20.0f},  // 2 x 8 = 16
+        {u"a\n\nb", 40.0f},
+    };
+    for (const auto& c : cases)
+    {
+        Layout(c.text, params);
+        ASSERT_EQ(generator->GetLineHeights().size(), 3u);
+        EXPECT_EQ(generator->GetLineHeights()[1], c.baseLine) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
 TEST_F(TextLayoutTest, TooLongTextsAreCutAndBoxesLowerThanALineLayNothingOut)
 {
     Layout(textlayouttest::Text(std::string(16383, 'a')));

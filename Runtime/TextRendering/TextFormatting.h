@@ -24,7 +24,8 @@ enum TextFormatFlags
 };
 
 // Sizes from tags (after the scale) and from a quad's attribute stay in
-// this range; 0 means the text's own size.
+// this range, since tags arrive in other players' text and a larger size
+// only overflows the glyph atlas; 0 means the text's own size.
 constexpr int kMaxFormatSize = 500;
 constexpr int kMaxTextMaterials = 8;
 
