@@ -78,6 +78,9 @@ public:
     float m_FixedHeight = 0.0f;
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+    // Not stored: how far a control's content is scrolled inside its clip,
+    // added to the content offset where the text is clipped and measured.
+    Vector2f clipOffset;
 
     static const char* GetTypeString() { return "GUIStyle"; }
     template <class TransferFunction>

@@ -129,6 +129,23 @@ TEST_F(GUIControlsTest, MeasuredWidthsComeFromTheCachedLayout)
     EXPECT_EQ(IMGUI::GetLineHeight(style), 20);
 }
 
+TEST_F(GUIControlsTest, TheCursorPositionFollowsTheContentAndClipOffsets)
+{
+    IMGUI::GUIContent content;
+    content.text = textlayouttest::Text("abc");
+    style.m_Padding.m_Left = 2;
+    style.m_Padding.m_Top = 1;
+    const Rectf rect(10, 20, 200, 40);
+    const Vector2f plain = IMGUI::GetCursorPixelPosition(style, State(), rect, content, 2);
+    EXPECT_EQ(plain, Vector2f(10 + 2 + 20, 20 + 1));  // two letters of 10 pixels in
+    style.m_ContentOffset = Vector2f(3, 4);
+    style.clipOffset = Vector2f(-30, 5);
+    EXPECT_EQ(IMGUI::GetCursorPixelPosition(style, State(), rect, content, 2), plain + Vector2f(3 - 30, 4 + 5));
+    // A copy carries the offset though it is never stored.
+    const GUIStyle copy = style;
+    EXPECT_EQ(copy.clipOffset, Vector2f(-30, 5));
+}
+
 TEST_F(GUIControlsTest, AButtonIsClickedByAPressAndReleaseInsideIt)
 {
     EXPECT_FALSE(Button(InputEvent::kMouseDown, 20, 20));

@@ -216,10 +216,11 @@ void DrawContent(const GUIStyle& style, GUIState& state, const Rectf& rect, cons
                       (parts.block.x > contentRect.width || parts.block.y > contentRect.height);
     if (clip)
     {
-        const float x0 = std::max(contentRect.x + style.m_ContentOffset.x, visible.x);
-        const float y0 = std::max(contentRect.y + style.m_ContentOffset.y, visible.y);
-        const float x1 = std::min(contentRect.x + style.m_ContentOffset.x + contentRect.width, visible.x + visible.width);
-        const float y1 = std::min(contentRect.y + style.m_ContentOffset.y + contentRect.height, visible.y + visible.height);
+        const Vector2f moved = style.m_ContentOffset + style.clipOffset;
+        const float x0 = std::max(contentRect.x + moved.x, visible.x);
+        const float y0 = std::max(contentRect.y + moved.y, visible.y);
+        const float x1 = std::min(contentRect.x + moved.x + contentRect.width, visible.x + visible.width);
+        const float y1 = std::min(contentRect.y + moved.y + contentRect.height, visible.y + visible.height);
         if (x1 <= x0 || y1 <= y0)
             return;
         SetGUIClipRect(Rectf(x0, y0, x1 - x0, y1 - y0));
@@ -503,7 +504,7 @@ Vector2f GetCursorPixelPosition(const GUIStyle& style, GUIState& state, const Re
     if (generator == nullptr || text == nullptr)
         return Vector2f(0, 0);
     const Vector2f at = text->TMGenGetCursorPosition(generator, Remove(style.m_Padding, rect), index);
-    return at + style.m_ContentOffset;
+    return at + style.m_ContentOffset + style.clipOffset;
 }
 
 Font* GetBuiltinFont()
