@@ -15,6 +15,7 @@ const Vector2f kDefaultSizeDelta(100.0f, 100.0f);
 constexpr int kRemovedFromHierarchyDeactivate = 1;
 
 ReapplyDrivenPropertiesFunction gReapplyDrivenProperties = nullptr;
+SmartResetFunction gSmartReset = nullptr;
 
 bool NearlyEqual(float a, float b)
 {
@@ -45,6 +46,11 @@ bool CompareIgnoreLeastSignificantBits(const Vector2f& a, const Vector2f& b)
 void SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function)
 {
     gReapplyDrivenProperties = function;
+}
+
+void SetSmartResetFunction(SmartResetFunction function)
+{
+    gSmartReset = function;
 }
 
 void RectTransform::InitializeClass()
@@ -83,9 +89,12 @@ void RectTransform::Reset()
     m_Pivot = kDefaultAnchor;
 }
 
-// The size from a sprite renderer's sprite needs the sprite classes, which
-// this engine does not have yet; without such a renderer nothing changes.
-void RectTransform::SmartReset() {}
+void RectTransform::SmartReset()
+{
+    Super::SmartReset();
+    if (gSmartReset != nullptr)
+        gSmartReset(*this);
+}
 
 void RectTransform::SupportedMessagesDidChange(int32_t mask)
 {

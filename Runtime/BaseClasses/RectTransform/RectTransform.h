@@ -99,6 +99,11 @@ bool CompareIgnoreLeastSignificantBits(const Vector2f& a, const Vector2f& b);
 // properties; until then SendReapplyDrivenProperties does nothing.
 using ReapplyDrivenPropertiesFunction = void (*)(RectTransform& rectTransform);
 void SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function);
+// Sizes a rect transform added beside a sprite renderer from its sprite; the
+// renderers, which know sprites, install it. Without it SmartReset changes
+// nothing.
+using SmartResetFunction = void (*)(RectTransform& rectTransform);
+void SetSmartResetFunction(SmartResetFunction function);
 }  // namespace UI
 
 void RegisterClass_RectTransform();

@@ -13,6 +13,7 @@
 #include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
@@ -322,14 +323,48 @@ void SpriteRenderer::LoadDefaultSpriteMaterial()
         dynamic_pptr_cast<Material*>(GetBuiltinResourceObject(ClassID_Material, kDefaultSpriteMaterialName));
 }
 
+namespace
+{
+// A rect transform added beside a sprite renderer takes the sprite's size in
+// world units and puts its pivot on the sprite's origin.
+void SizeRectTransformFromSprite(UI::RectTransform& rect)
+{
+    GameObject* go = rect.GetGameObjectPtr();
+    auto* renderer = go != nullptr ? static_cast<SpriteRenderer*>(
+                                         go->QueryComponentExactTypeImplementation(ClassID_SpriteRenderer))
+                                   : nullptr;
+    if (renderer == nullptr)
+        return;
+    Sprite* sprite = renderer->GetSprite();
+    if (sprite == nullptr)
+    {
+        rect.SetSizeDelta(Vector2f(1, 1));
+        return;
+    }
+    // A sprite without a scale has no size in world units: nothing to take.
+    const float pixelsToUnits = sprite->GetPixelsToUnits();
+    if (!(pixelsToUnits > 0))
+        return;
+    const Vector2f size(sprite->GetRect().width / pixelsToUnits, sprite->GetRect().height / pixelsToUnits);
+    rect.SetSizeDelta(size);
+    if (size.x == 0 || size.y == 0)
+        return;
+    const AABB bounds = sprite->GetBounds(Vector2f(0, 0));
+    const Vector3f low = bounds.GetCenter() - bounds.GetExtent();
+    rect.SetPivot(Vector2f(-low.x / size.x, -low.y / size.y));
+}
+}  // namespace
+
 void SpriteRenderer::InitializeClass()
 {
+    UI::SetSmartResetFunction(&SizeRectTransformFromSprite);
     GlobalCallbacks::Get().initializedEngineGraphics.Register(&SpriteRenderer::LoadDefaultSpriteMaterial);
     InitializeSpriteRendererAnimationBindingInterface();
 }
 
 void SpriteRenderer::CleanupClass()
 {
+    UI::SetSmartResetFunction(nullptr);
     CleanupSpriteRendererAnimationBindingInterface();
     GlobalCallbacks::Get().initializedEngineGraphics.Unregister(&SpriteRenderer::LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = PPtr<Material>();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
@@ -91,6 +92,42 @@ TEST_F(SpriteTest, BoundsFromTheRectangleAndPixelsPerUnit)
     EXPECT_EQ(sprite.GetOuterUVs().z, 1.0f);
     sprite.AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_TRUE(sprite.GetRenderDataForPlayMode().uvsDirty);
+}
+
+TEST_F(SpriteTest, ARectTransformAddedBesideASpriteTakesItsSizeAndOrigin)
+{
+    auto rectBesideRenderer = [&](Sprite* sprite) -> UI::RectTransform& {
+        GameObject* go = MakeObject<GameObject>();
+        auto* rect = MakeObject<UI::RectTransform>();
+        GameObject::AddComponentInternal(*go, *rect);
+        rect->Reset();
+        SpriteRenderer* r = MakeObject<SpriteRenderer>();
+        GameObject::AddComponentInternal(*go, *r);
+        r->SetSprite(sprite);
+        objects.push_back(go);
+        rect->SmartReset();
+        return *rect;
+    };
+    // 100 x 50 pixels at 100 a unit, its origin a quarter in from the left.
+    Sprite& sprite = MakeSprite();
+    sprite.SetRect(Rectf(0, 0, 100, 50));
+    sprite.SetPixelsToUnits(100);
+    sprite.SetOffset(Vector2f(-25, 0));
+    UI::RectTransform& sized = rectBesideRenderer(&sprite);
+    EXPECT_EQ(sized.GetSizeDelta(), Vector2f(1, 0.5f));
+    EXPECT_EQ(sized.GetPivot(), Vector2f(0.25f, 0.5f));
+    // No sprite: a unit square about the default pivot.
+    UI::RectTransform& empty = rectBesideRenderer(nullptr);
+    EXPECT_EQ(empty.GetSizeDelta(), Vector2f(1, 1));
+    EXPECT_EQ(empty.GetPivot(), Vector2f(0.5f, 0.5f));
+    // No sprite renderer: nothing changes.
+    GameObject* plain = MakeObject<GameObject>();
+    auto* alone = MakeObject<UI::RectTransform>();
+    GameObject::AddComponentInternal(*plain, *alone);
+    alone->Reset();
+    objects.push_back(plain);
+    alone->SmartReset();
+    EXPECT_EQ(alone->GetSizeDelta(), Vector2f(100, 100));
 }
 
 TEST_F(SpriteTest, GeometryPastItsArraysIsDroppedWithAWarning)
