@@ -846,6 +846,8 @@ Ludra::Material* DefaultMaterial(PPtr<Ludra::Material>& kept, const char* shader
         return material;
     const ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    // A material is always made over a shader here: without the UI shader
+    // the engine's default one stands in, so the canvas still draws.
     if (shader == nullptr)
         shader = Shader::GetDefault();
     if (shader == nullptr)
