@@ -408,6 +408,8 @@ AnimationState* Animation::CloneAnimation(AnimationState* source)
 
 // --- The update ---
 
+// A state without length takes no part: its normalised time would divide by
+// zero and hand every state of the layer a NaN time.
 void Animation::SyncLayerTime(int32_t layer)
 {
     double weightSum = 0.0;
@@ -509,14 +511,13 @@ void Animation::UpdateAnimation(double now)
         SyncLayerTime(layer);
     bool needsSample = false;
     // States a fade stopped in this update; their last pose is still sampled.
-    AnimationState* stopped[kMaxActiveStates];
-    size_t stoppedCount = 0;
+    // Empty in most updates, so it allocates only when a fade ends.
+    std::vector<AnimationState*> stopped;
     for (size_t i = 0; i < m_States.size();)
     {
         AnimationState* state = m_States[i];
-        if (state->GetEnabled() && state->UpdateAnimationState(now, *this) && !state->IsPendingCleanup() &&
-            stoppedCount < kMaxActiveStates)
-            stopped[stoppedCount++] = state;
+        if (state->GetEnabled() && state->UpdateAnimationState(now, *this) && !state->IsPendingCleanup())
+            stopped.push_back(state);
         // Event handlers may have changed the list: find the state again.
         if (i >= m_States.size() || m_States[i] != state)
         {
@@ -529,9 +530,7 @@ void Animation::UpdateAnimation(double now)
         m_DirtyMask |= state->TakeDirtyMask();
         if (state->IsPendingCleanup())
         {
-            for (size_t s = 0; s < stoppedCount; ++s)
-                if (stopped[s] == state)
-                    stopped[s] = stopped[--stoppedCount];
+            stopped.erase(std::remove(stopped.begin(), stopped.end(), state), stopped.end());
             m_States.erase(m_States.begin() + std::ptrdiff_t(i));
             DeleteState(state);
             m_DirtyMask |= AnimationState::kLayersDirtyMask;
@@ -541,15 +540,15 @@ void Animation::UpdateAnimation(double now)
         ++i;
     }
     needsSample = UpdateQueuedAnimations() || needsSample;
-    for (size_t s = 0; s < stoppedCount; ++s)
-        stopped[s]->SetupUnstoppedState();
-    if (stoppedCount != 0)
+    for (AnimationState* state : stopped)
+        state->SetupUnstoppedState();
+    if (!stopped.empty())
         needsSample = true;
     if (!needsSample)
         return;
     SampleInternal();
-    for (size_t s = 0; s < stoppedCount; ++s)
-        stopped[s]->CleanupUnstoppedState();
+    for (AnimationState* state : stopped)
+        state->CleanupUnstoppedState();
 }
 
 // --- Culling ---

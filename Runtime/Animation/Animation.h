@@ -65,7 +65,8 @@ public:
     // --- Playing ---
     // The default clip: false without one or when no state plays it.
     bool Play(int32_t mode);
-    // False (and the error logged) when no state has that name.
+    // False (and the error logged) when no state has that name: answering
+    // true for a clip that never plays would report the failure as success.
     bool Play(const std::string& name, int32_t mode);
     void Play(AnimationState& state, int32_t mode);
     void CrossFade(const std::string& name, float fadeLength, int32_t mode);

@@ -175,6 +175,25 @@ TEST_F(AnimationBlendingTest, MoreThanThirtyTwoBlendingStatesTakeTheGenericPathT
     EXPECT_NEAR(RootOf(animation).GetLocalPosition().x, 8.5f, 1e-4f);
 }
 
+TEST_F(AnimationBlendingTest, EveryStateAFadeStopsIsSampledOnceMoreHoweverManyStopTogether)
+{
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < 33; ++i)
+        clips.push_back(&MakeClip(("pose" + std::to_string(i)).c_str(), 1.0f, {}, float(i + 1)));
+    Animation& animation = MakeAnimation(clips);
+    ASSERT_EQ(animation.GetStateCount(), 33);
+    for (AnimationState* state : animation.GetStates())
+    {
+        Drive(*state, 1.0f);
+        state->SetSpeed(0.0f);
+        state->SetWeightTarget(0.0f, 0.0005f, true);
+    }
+    animation.UpdateAnimation(LegacyAnimationCurrentTime() + 0.01);
+    EXPECT_FALSE(animation.IsPlaying());
+    // Their last poses at equal weight: the average of (1..33) / 2.
+    EXPECT_NEAR(RootOf(animation).GetLocalPosition().x, 8.5f, 1e-4f);
+}
+
 TEST_F(AnimationBlendingTest, AnAdditiveStateAddsItsChangeFromTheFirstKeyOnTopOfTheBlend)
 {
     Animation& animation = MakeAnimation({&MakeClip("walk"), &MakeClip("lean", 1.0f, {}, 2.0f)});

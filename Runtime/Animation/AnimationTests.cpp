@@ -160,6 +160,44 @@ TEST_F(AnimationTest, AQueueWaitsBehindALoopForeverAndBehindAOnceStateUntilItsFa
     EXPECT_TRUE(once.IsPlaying("rest"));
 }
 
+TEST_F(AnimationTest, ASyncedLayerRunsItsStatesAtTheWeightedNormalisedTimeAndSpeed)
+{
+    // One key: a clip without length.
+    AnimationClip& still = MakeClip("pose");
+    AnimationCurveVec3 single;
+    single.AddKey(KeyframeTpl<Vector3f>(0.0f, Vector3f(1, 0, 0)));
+    still.GetPositionCurves()[0].curve = single;
+    Animation& animation =
+        MakeAnimation({&MakeClip("walk", 1.0f), &MakeClip("run", 2.0f), &still, &MakeClip("wave", 2.0f)});
+    AnimationState& walk = *animation.GetState("walk");
+    AnimationState& run = *animation.GetState("run");
+    AnimationState& pose = *animation.GetState("pose");
+    AnimationState& wave = *animation.GetState("wave");
+    wave.SetLayer(1);
+    for (AnimationState* state : {&walk, &run, &pose, &wave})
+    {
+        state->SetEnabled(true);
+        state->SetWrapMode(kLegacyWrapLoop);
+    }
+    walk.SetWeight(1.0f);
+    walk.SetTime(0.25);
+    run.SetWeight(3.0f);
+    run.SetTime(1.5);
+    run.SetSpeed(2.0f);
+    pose.SetWeight(1.0f);  // no length: no share in the sync, left as it is
+    wave.SetWeight(1.0f);
+    wave.SetTime(0.5);
+    animation.AddSyncLayer(0);
+    animation.UpdateAnimation(m_Clocks.now);
+    // Normalised time (1 x 0.25 + 3 x 0.75) / 4 and speed (1 x 1 + 3 x 2 / 2) / 4, each times the length.
+    EXPECT_NEAR(walk.GetTime(), 0.625, 1e-6);
+    EXPECT_NEAR(run.GetTime(), 1.25, 1e-6);
+    EXPECT_NEAR(walk.GetEffectiveSpeed(), 1.0f, 1e-6f);
+    EXPECT_NEAR(run.GetEffectiveSpeed(), 2.0f, 1e-6f);
+    EXPECT_EQ(pose.GetEffectiveSpeed(), 1.0f);
+    EXPECT_EQ(wave.GetTime(), 0.5);
+}
+
 TEST_F(AnimationTest, AComponentThatAnimatesPhysicsRunsOnlyInFixedStepsAndOneThatLeavesDuringItsUpdateKeepsTheWalk)
 {
     Animation& physics = MakeAnimation({&MakeClip("swing")});
