@@ -149,6 +149,9 @@ public:
     virtual bool AtomicMove(const FileEntryData& source, const FileEntryData& destination);
     virtual LudraGUID GetAssetGUID(const FileEntryData& entry);
     virtual bool MakeLocal(const FileEntryData& entry, bool flag);
+    // Appends to out without clearing it. With recursive set, a kept
+    // directory's contents follow right after its own entry, unless the
+    // handler says otherwise (the memory handler lists its keys in order).
     virtual bool Enumerate(const char* path, FileEntryInfoArray& out, bool recursive, void** context,
                            uint32_t flags) = 0;
     virtual bool Touch(const FileEntryData& entry);

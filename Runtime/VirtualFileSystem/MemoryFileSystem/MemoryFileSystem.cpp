@@ -359,6 +359,11 @@ bool MemoryFileSystem::Enumerate(const char* path, FileEntryInfoArray& out, bool
         first += '/';
         it = m_Nodes.lower_bound(first);
     }
+    // Unlike the local handler's pre-order walk, a recursive listing here is
+    // the map's own key order, each node judged by the flags on its own: one
+    // pass over the ordered keys under the lock, no descent. So a name with a
+    // character sorting before "/" (such as "d!x") comes between "d" and
+    // "d/...", and a directory the flags drop still has its contents listed.
     const size_t childStart = key.empty() ? 0 : key.size() + 1;
     for (; it != m_Nodes.end(); ++it)
     {

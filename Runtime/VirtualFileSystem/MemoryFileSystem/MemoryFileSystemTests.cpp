@@ -26,10 +26,10 @@ protected:
         ASSERT_TRUE(file.Write(text.size(), text.data(), &written));
     }
 
-    std::vector<std::string> List(const char* path, bool recursive)
+    std::vector<std::string> List(const char* path, bool recursive, uint32_t flags = 0)
     {
         FileEntryInfoArray items;
-        EXPECT_TRUE(memory->Enumerate(path, items, recursive, nullptr, 0));
+        EXPECT_TRUE(memory->Enumerate(path, items, recursive, nullptr, flags));
         std::vector<std::string> paths;
         for (const FileEntryInfo& item : items)
             paths.push_back(item.path);
@@ -170,6 +170,30 @@ TEST_F(MemoryFileSystemTest, EnumerateListsChildrenOnly)
     ASSERT_TRUE(memory->Enumerate("mem:/a", items, false, nullptr, kFileEnumSkipDirectories));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_STREQ(items[0].path, "mem:/a/x");
+}
+
+// A recursive listing is the map walked in key order, each node judged on
+// its own: a name with a character sorting before "/" comes between a
+// directory and its contents, and a directory the flags drop still has its
+// contents listed.
+TEST_F(MemoryFileSystemTest, RecursiveListingIsInKeyOrderAndFiltersNodeByNode)
+{
+    ASSERT_TRUE(FileSystemEntry("mem:/a").CreateAsDir());
+    ASSERT_TRUE(FileSystemEntry("mem:/a/d").CreateAsDir());
+    Put("mem:/a/d/deep", "1");
+    Put("mem:/a/d!x", "2");
+    Put("mem:/a/x", "3");
+
+    const struct
+    {
+        uint32_t flags;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {0, {"mem:/a/d", "mem:/a/d!x", "mem:/a/d/deep", "mem:/a/x"}},
+        {kFileEnumSkipDirectories, {"mem:/a/d!x", "mem:/a/d/deep", "mem:/a/x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(List("mem:/a", true, c.flags), c.paths) << "flags " << c.flags;
 }
 
 TEST_F(MemoryFileSystemTest, WriteIntoACallersBufferStopsAtItsEndAndSaysSo)
