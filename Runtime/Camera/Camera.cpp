@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Vector4.h"
@@ -149,9 +150,14 @@ Camera::~Camera()
 // runs destructors on its own thread, and the pool is the main thread's.
 void Camera::MainThreadCleanup()
 {
-    CleanupDepthTextures();
-    m_RenderEvents->ReleaseTempRTs();
     m_RenderEvents->RemoveAllCommandBuffers();
+    // Only a target already in memory: tearing down loads nothing.
+    if (Object* object = Object::IDToPointer(m_TargetTexture.GetInstanceID()))
+    {
+        if (RenderTexture* target = dynamic_pptr_cast<RenderTexture*>(object))
+            target->Release();
+    }
+    CleanupAfterRendering();
     Super::MainThreadCleanup();
 }
 
@@ -383,13 +389,34 @@ RenderTexture* Camera::GetTargetTexture() const
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
+    if (texture == nullptr)
+    {
+        SetTargetTextureBuffers(nullptr, 1, nullptr, nullptr, nullptr);
+        return;
+    }
+    RenderSurfaceBase* color = texture->GetColorSurface();
+    SetTargetTextureBuffers(texture, 1, &color, texture->GetDepthSurface(), texture);
+}
+
+void Camera::SetTargetTextureBuffers(RenderTexture* texture, int colorCount, RenderSurfaceBase* const* colors,
+                                     RenderSurfaceBase* depth, RenderTexture* originatedFrom)
+{
+    const int count = colorCount < 0 ? 0 : (colorCount > 8 ? 8 : colorCount);
     const PPtr<RenderTexture> reference(texture);
-    if (reference == m_TargetTexture)
+    bool sameBuffers = count == m_TargetColorBufferCount && depth == m_TargetDepthBuffer;
+    for (int i = 0; sameBuffers && i < count; ++i)
+        sameBuffers = (colors != nullptr ? colors[i] : nullptr) == m_TargetColorBuffers[i];
+    if (reference == m_TargetTexture && (texture != nullptr || sameBuffers))
         return;
     RenderManager* manager = GetRenderManagerPtr();
     const bool wasCurrentWithoutTarget =
         manager != nullptr && manager->GetCurrentCameraPtr() == this && m_TargetTexture.IsNull();
     m_TargetTexture = reference;
+    for (int i = 0; i < 8; ++i)
+        m_TargetColorBuffers[i] = i < count && colors != nullptr ? colors[i] : nullptr;
+    m_TargetColorBufferCount = count;
+    m_TargetDepthBuffer = depth;
+    m_TargetBuffersOriginatedFrom = PPtr<RenderTexture>(originatedFrom);
     if (m_ImplicitAspect)
         ResetAspect();
     if (IsRegistered())
@@ -399,6 +426,52 @@ void Camera::SetTargetTexture(RenderTexture* texture)
     }
     if (wasCurrentWithoutTarget)
         manager->SetCurrentCamera(this);
+}
+
+bool Camera::TargetsBackBuffer() const
+{
+    return m_TargetTexture.IsNull() && m_TargetColorBuffers[0] == nullptr && m_TargetDepthBuffer == nullptr;
+}
+
+RenderSurfaceBase* Camera::GetTargetColorBuffer(int index) const
+{
+    if (index < 0 || index >= 8)
+        return nullptr;
+    if (index == 0 && TargetsBackBuffer())
+        return IsGfxDevice() ? GetGfxDevice().GetBackBufferColorSurface() : nullptr;
+    // A render texture rebuilds its surfaces when it is released and made
+    // again: its own are read now, not the ones it had when it was set.
+    if (index == 0 && TargetIsItsTexturesSurfaces())
+        return GetTargetTexture()->GetColorSurface();
+    return m_TargetColorBuffers[index];
+}
+
+RenderSurfaceBase* Camera::GetTargetDepthBuffer() const
+{
+    if (TargetsBackBuffer())
+        return IsGfxDevice() ? GetGfxDevice().GetBackBufferDepthSurface() : nullptr;
+    if (TargetIsItsTexturesSurfaces())
+        return GetTargetTexture()->GetDepthSurface();
+    return m_TargetDepthBuffer;
+}
+
+bool Camera::TargetIsItsTexturesSurfaces() const
+{
+    return !m_TargetTexture.IsNull() && m_TargetBuffersOriginatedFrom == m_TargetTexture &&
+           m_TargetColorBufferCount == 1 && GetTargetTexture() != nullptr;
+}
+
+RenderTexture* Camera::GetTargetBuffersOriginatedFrom() const
+{
+    return m_TargetBuffersOriginatedFrom;
+}
+
+bool Camera::GetStereoEnabled() const
+{
+    if (GetTargetTexture() != nullptr)
+        return false;
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr && screen->IsStereoscopic();
 }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
@@ -554,6 +627,13 @@ Rectf Camera::GetCameraRect(bool zeroOrigin) const
         target = Rectf(0.0f, 0.0f, static_cast<float>(texture->GetDataWidth()),
                        static_cast<float>(texture->GetDataHeight()));
     }
+    else if (const RenderSurfaceBase* surface = TargetsBackBuffer() ? nullptr : m_TargetColorBuffers[0])
+    {
+        target = Rectf(0.0f, 0.0f, static_cast<float>(surface->width), static_cast<float>(surface->height));
+    }
+    // A secondary display's own rendering size would come next; the shell
+    // here gives no display but the main screen a device, whose size is the
+    // window's.
     else if (const RenderManager* manager = GetRenderManagerPtr())
     {
         target = manager->GetWindowRect();

@@ -88,6 +88,7 @@ struct CameraRenderOldState
 };
 
 struct ShadowMapCache;
+struct RenderSurfaceBase;
 class Camera final : public Behaviour
 {
 public:
@@ -180,6 +181,18 @@ public:
     RenderTexture* GetTargetTexture() const;
     // Moves the camera between the render manager's lists.
     void SetTargetTexture(RenderTexture* texture);
+    // Draws into the given surfaces (at most 8 colour surfaces); null colour
+    // and depth surfaces with no texture are the screen. originatedFrom is
+    // the render texture the surfaces belong to, if any.
+    void SetTargetTextureBuffers(RenderTexture* texture, int colorCount, RenderSurfaceBase* const* colors,
+                                 RenderSurfaceBase* depth, RenderTexture* originatedFrom);
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    // The explicit surface, the device's back buffer for a camera aimed at the screen.
+    RenderSurfaceBase* GetTargetColorBuffer(int index) const;
+    RenderSurfaceBase* GetTargetDepthBuffer() const;
+    RenderTexture* GetTargetBuffersOriginatedFrom() const;
+    // False with a target texture; else whether the screen is stereoscopic.
+    bool GetStereoEnabled() const;
 
     // --- Matrices ---
     const Matrix4x4f& GetWorldToCameraMatrix() const;
@@ -260,6 +273,8 @@ public:
     void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
     void Render(CullResults& results, Vendra::ShaderPassContext& passContext, int flags);
     void SetupRender(Vendra::ShaderPassContext& passContext, int flags);
+    // Makes this the render manager's current camera and sets up its target.
+    void StandaloneSetup(Vendra::ShaderPassContext& passContext);
     void SetCameraShaderProps();
     // Draws the scene on demand (scripts): culls and renders at once, putting
     // the device's state back unless kRenderKeepDeviceState.
@@ -325,6 +340,8 @@ private:
     }
     bool IsRegistered() const { return IsActiveAndEnabled(); }
     bool ProjectionIsSkewed() const;
+    bool TargetsBackBuffer() const;
+    bool TargetIsItsTexturesSurfaces() const;
 
     // Serialized, in stored order.
     uint32_t m_ClearFlags = kSkybox;
@@ -351,6 +368,14 @@ private:
     mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_WorldToClipMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_SkyboxProjectionMatrix = Matrix4x4f::identity;
+    // Explicit targets. A null colour slot 0 with a null depth surface is the
+    // device's back buffer, read when asked: the device may rebuild its
+    // back-buffer surfaces after the camera is made, and a stored pointer to
+    // the old ones would dangle.
+    RenderSurfaceBase* m_TargetColorBuffers[8] = {};
+    int m_TargetColorBufferCount = 1;
+    RenderSurfaceBase* m_TargetDepthBuffer = nullptr;
+    PPtr<RenderTexture> m_TargetBuffersOriginatedFrom;
     uint32_t m_EventMask = 0xFFFFFFFFu;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;

@@ -683,7 +683,7 @@ bool Camera::CalculateNeedsToRenderIntoRT() const
     const int path = CalculateRenderingPath();
     if (path == kRenderPathPrePass || path == kRenderPathDeferred)
         return true;
-    if (gGraphicsCaps.hasMultiSample && GetCameraQualityAntiAliasing() > 1)
+    if (gGraphicsCaps.hasMultiSample && GetCameraQualityAntiAliasing() > 1 && !gGraphicsCaps.hasMultiSampleRestriction)
         return false;
     return m_RenderLoop != nullptr && GetRenderLoopImageFilters(*m_RenderLoop).HasAnyFilters();
 }
@@ -701,10 +701,20 @@ int Camera::CalculateAntiAliasingForRT() const
 
 bool Camera::GetUsesScreenForCompositing(bool needsRT) const
 {
-    // Cameras draw into no explicit colour surfaces here, so never on the
-    // screen's surface for compositing.
-    (void)needsRT;
-    return false;
+    if (needsRT || GetTargetTexture() != nullptr)
+        return false;
+    const RenderSurfaceBase* color = GetTargetColorBuffer(0);
+    if (color == nullptr || !color->backBuffer)
+        return false;
+    if (gGraphicsCaps.hasMultiSample && GetCameraQualityAntiAliasing() >= 2 && !gGraphicsCaps.hasMultiSampleRestriction)
+        return true;
+    return m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear;
+}
+
+void Camera::StandaloneSetup(Vendra::ShaderPassContext& passContext)
+{
+    GetRenderManager().SetCurrentCamera(this);
+    SetupRender(passContext, kRenderSetTarget | kRenderPrepareFilters);
 }
 
 // --- On demand ---

@@ -286,4 +286,92 @@ TEST_F(CameraTest, ACameraOfAMissingDisplayTurnsItselfOff)
     }
     SetDisplayQueries(DisplayQueries());
 }
+
+using cameratest::RecordingDeviceTest;
+
+TEST_F(RecordingDeviceTest, ExplicitTargetSurfacesSizeTheCameraAndTheScreenIsTheBackBuffer)
+{
+    Camera& camera = MakeCamera();
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), device->GetBackBufferColorSurface());
+    EXPECT_EQ(camera.GetTargetDepthBuffer(), device->GetBackBufferDepthSurface());
+
+    RenderSurfaceBase color, depth;
+    color.width = 64;
+    color.height = 32;
+    depth.colorSurface = false;
+    RenderSurfaceBase* colors[] = {&color};
+    camera.SetTargetTextureBuffers(nullptr, 1, colors, &depth, nullptr);
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), &color);
+    EXPECT_EQ(camera.GetTargetDepthBuffer(), &depth);
+    EXPECT_EQ(camera.GetCameraRect(true), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
+
+    // A render texture's own surfaces are read when asked, as it rebuilds them.
+    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.supportsRenderTextureFormat[0] = true;
+    RenderTexture* texture = MakeRenderTexture();
+    camera.SetTargetTexture(texture);
+    EXPECT_EQ(camera.GetTargetBuffersOriginatedFrom(), texture);
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), texture->GetColorSurface());
+    EXPECT_FALSE(camera.GetStereoEnabled());
+
+    camera.SetTargetTexture(nullptr);
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), device->GetBackBufferColorSurface());
+    EXPECT_EQ(camera.GetCameraRect(true), Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    texture->Release();
+}
+
+TEST_F(RecordingDeviceTest, OnlyAScreenCameraThatKeepsWhatIsUnderItCompositesOnTheScreen)
+{
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool needsRT, targetTexture, multisampled, restricted;
+        bool composites;
+    };
+    const Case cases[] = {
+        {Camera::kDepthOnly, false, false, false, false, true},
+        {Camera::kDontClear, false, false, false, false, true},
+        {Camera::kSolidColor, false, false, false, false, false},
+        {Camera::kSkybox, false, false, false, false, false},
+        {Camera::kDepthOnly, true, false, false, false, false},
+        {Camera::kDepthOnly, false, true, false, false, false},
+        // Multisampling on the screen composites there whatever is cleared...
+        {Camera::kSolidColor, false, false, true, false, true},
+        // ...unless the device restricts it.
+        {Camera::kSolidColor, false, false, true, true, false},
+    };
+    cameratest::QualityScope quality;
+    RenderTexture* texture = MakeRenderTexture();
+    for (const Case& c : cases)
+    {
+        Camera& camera = MakeCamera();
+        camera.SetClearFlags(c.clearFlags);
+        camera.SetTargetTexture(c.targetTexture ? texture : nullptr);
+        gGraphicsCaps.hasMultiSample = c.multisampled;
+        gGraphicsCaps.hasMultiSampleRestriction = c.restricted;
+        quality.Level().antiAliasing = c.multisampled ? 4 : 0;
+        EXPECT_EQ(camera.GetUsesScreenForCompositing(c.needsRT), c.composites)
+            << c.clearFlags << " " << c.needsRT << c.targetTexture << c.multisampled << c.restricted;
+    }
+    // A restricted device renders multisampled cameras through a texture.
+    Camera& camera = MakeCamera();
+    camera.SetRenderingPath(Camera::kRenderPathForward);
+    gGraphicsCaps.hasMultiSampleRestriction = true;
+    camera.AddImageFilter(ImageFilter());
+    EXPECT_TRUE(camera.CalculateNeedsToRenderIntoRT());
+}
+
+TEST_F(RecordingDeviceTest, ADestroyedCameraReleasesItsTargetTexture)
+{
+    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.supportsRenderTextureFormat[0] = true;
+    Camera& camera = MakeCamera();
+    RenderTexture* texture = MakeRenderTexture();
+    camera.SetTargetTexture(texture);
+    ASSERT_TRUE(texture->Create());
+    DestroyObjectHighLevel(&camera);
+    EXPECT_FALSE(texture->IsCreated());
+}
 }  // namespace

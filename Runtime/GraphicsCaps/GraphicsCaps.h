@@ -110,6 +110,8 @@ struct GraphicsCaps
     bool hasMultiSampleAutoResolve = false;
     bool hasMultiSample = false;
     bool hasMultiSampleRenderToTexture = false;
+    // Multisampled screens that cameras must not count on (no back end here sets it).
+    bool hasMultiSampleRestriction = false;
     bool forceAAWithRenderTextures = false;
     bool hasBlendSrcColor = false;
     bool hasSeparateAlphaBlend = false;
