@@ -223,3 +223,54 @@ TEST(IntermediateRendererScene, TheScenesRequestsGoWhenItsListIsCleared)
     EXPECT_TRUE(scene.GetIntermediateRenderers().empty());
 }
 }  // namespace
+
+namespace
+{
+// A record that counts its refreshes and can mark either flag again.
+struct CountingRecord final : BaseRenderer
+{
+    CountingRecord() : BaseRenderer(0) {}
+    void Render(int, const ChannelAssigns&) override {}
+    uint32_t GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    void UpdateTransformInfo() override
+    {
+        ++updates;
+        m_TransformInfo.worldAABB = AABB(Vector3f(float(updates), 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    }
+    void Mark(bool transform, bool bounds)
+    {
+        m_TransformDirty = transform;
+        m_BoundsDirty = bounds;
+    }
+    int updates = 0;
+};
+
+TEST(BaseRendererTest, WorldBoundsRefreshOnlyWhenAFlagIsSet)
+{
+    CountingRecord record;
+    EXPECT_EQ(record.GetLightmapIndexInt(kStaticLightmap), -1);
+    EXPECT_EQ(record.GetLightmapIndexInt(kDynamicLightmap), -1);
+    EXPECT_EQ(record.GetLightmapST(kStaticLightmap), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(record.GetSortingKey(), 0x80008000u);
+    EXPECT_EQ(record.GetShadowCastingMode(), 1);
+    EXPECT_TRUE(record.GetReceiveShadows());
+    EXPECT_EQ(record.GetLightProbeIndex(), -1);
+    // New records start with both flags set.
+    EXPECT_EQ(record.GetWorldAABB().GetCenter().x, 1.0f);
+    EXPECT_FALSE(record.IsTransformDirty() || record.IsBoundsDirty());
+    struct Case
+    {
+        bool transform, bounds;
+        int updates;
+    };
+    for (const Case& c : {Case{false, false, 1}, Case{true, false, 2}, Case{false, true, 3}, Case{true, true, 4}})
+    {
+        record.Mark(c.transform, c.bounds);
+        record.GetWorldAABB();
+        EXPECT_EQ(record.updates, c.updates) << c.transform << c.bounds;
+        EXPECT_FALSE(record.IsTransformDirty() || record.IsBoundsDirty());
+    }
+}
+}  // namespace
