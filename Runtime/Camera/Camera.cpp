@@ -17,6 +17,8 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Vector4.h"
@@ -83,6 +85,11 @@ int GetCameraRenderingPathSetting()
 float GetCameraInverseFrameDelta()
 {
     return gCameraEnvironment.inverseFrameDelta != nullptr ? gCameraEnvironment.inverseFrameDelta() : 0.0f;
+}
+
+const CameraEnvironment& GetCameraEnvironment()
+{
+    return gCameraEnvironment;
 }
 
 int GetCameraQualityAntiAliasing()
@@ -464,6 +471,17 @@ bool Camera::TargetIsItsTexturesSurfaces() const
 RenderTexture* Camera::GetTargetBuffersOriginatedFrom() const
 {
     return m_TargetBuffersOriginatedFrom;
+}
+
+void Camera::SetReplacementShader(Shader* shader, const char* tag)
+{
+    m_ReplacementShader = PPtr<Shader>(shader);
+    m_ReplacementTagID = tag == nullptr || tag[0] == '\0' ? -1 : Vendra::GetShaderTagID(tag);
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    return m_ReplacementShader;
 }
 
 bool Camera::GetStereoEnabled() const

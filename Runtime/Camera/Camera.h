@@ -47,8 +47,13 @@ struct CameraEnvironment
     int (*antiAliasing)() = nullptr;
     // The time manager's 1 / frame delta (unset, 0: cameras then report no velocity).
     float (*inverseFrameDelta)() = nullptr;
+    // The player loop's canvas hooks a render on demand runs first (align
+    // the canvases with their cameras, then their will-render step).
+    void (*alignCanvasesWithCameras)() = nullptr;
+    void (*willRenderCanvases)() = nullptr;
 };
 void SetCameraEnvironment(const CameraEnvironment& environment);
+const CameraEnvironment& GetCameraEnvironment();
 int GetCameraRenderingPathSetting();
 int GetCameraQualityAntiAliasing();
 float GetCameraInverseFrameDelta();
@@ -252,6 +257,12 @@ public:
     // Shadows on for rendering, and a projection without skew in depth.
     bool CalculateCanDoShadows() const;
 
+    // Every cull of this camera without a replacement of its own draws with
+    // shader (tag empty: its first sub-shader); null draws normally.
+    void SetReplacementShader(Shader* shader, const char* tag);
+    void ResetReplacementShader() { SetReplacementShader(nullptr, ""); }
+    Shader* GetReplacementShader() const;
+
     // --- One-frame requests only this camera sees ---
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     const IntermediateRenderers& GetIntermediateRenderers() const { return *m_IntermediateRenderers; }
@@ -376,6 +387,8 @@ private:
     int m_TargetColorBufferCount = 1;
     RenderSurfaceBase* m_TargetDepthBuffer = nullptr;
     PPtr<RenderTexture> m_TargetBuffersOriginatedFrom;
+    PPtr<Shader> m_ReplacementShader;
+    int m_ReplacementTagID = -1;
     uint32_t m_EventMask = 0xFFFFFFFFu;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;

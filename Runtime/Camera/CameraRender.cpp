@@ -238,10 +238,14 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     PrepareSceneCullingParameters(parameters, CalculateRenderingPath(), results);
     results.sceneCullParameters.customCull = m_CustomCull;
     results.sceneCullParameters.customCullUserData = m_CustomCullUserData;
+    results.shaderReplaceData = ShaderReplaceData();
     if (parameters.explicitShaderReplace.replacementShader != nullptr)
         results.shaderReplaceData = parameters.explicitShaderReplace;
-    else
-        results.shaderReplaceData = ShaderReplaceData();
+    else if (Shader* own = GetReplacementShader())
+    {
+        results.shaderReplaceData.replacementShader = own;
+        results.shaderReplaceData.replacementTagID = m_ReplacementTagID;
+    }
     if (results.sceneCullParameters.cullLights)
     {
         ShadowCullData& shadowData = results.CreateShadowCullData();
@@ -441,7 +445,16 @@ void Camera::SetupRender(Vendra::ShaderPassContext& passContext, int flags)
     {
         // Secondary displays have no device of their own here.
         RenderTexture* target = EnsureRenderTextureIsCreated(m_CurrentTargetTexture);
-        RenderTexture::SetActive(target, 0, m_CurrentTargetFace);
+        if (target == nullptr && !TargetsBackBuffer())
+        {
+            // Explicit surfaces without a target texture: their render
+            // texture, if any, is what this render draws into.
+            m_CurrentTargetTexture = target = GetTargetBuffersOriginatedFrom();
+            RenderTexture::SetActive(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer, target, 0,
+                                     -1, 0);
+        }
+        else
+            RenderTexture::SetActive(target, 0, m_CurrentTargetFace);
         if (m_TargetDisplay == 0)
         {
             RectInt viewport = RectfToRectInt(target == nullptr ? GetCameraRect(false) : GetRenderRectangle());
@@ -752,7 +765,12 @@ void Camera::RestoreRenderState(const CameraRenderOldState& state, Vendra::Shade
 void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag)
 {
     RenderManager::UpdateAllRenderers();
-    // No canvas module installs the player loop's canvas hooks yet.
+    // Canvases changed since the frame's own hooks ran are laid out again,
+    // so that a render on demand draws them as they are now.
+    if (const CameraEnvironment& environment = GetCameraEnvironment(); environment.alignCanvasesWithCameras != nullptr)
+        environment.alignCanvasesWithCameras();
+    if (const CameraEnvironment& environment = GetCameraEnvironment(); environment.willRenderCanvases != nullptr)
+        environment.willRenderCanvases();
     GlobalCallbacks::Get().standaloneCameraWillRender.Invoke(*this);
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
     CameraRenderOldState state;

@@ -549,4 +549,78 @@ TEST_F(CameraRenderTest, CubemapRenderingRefusesWhatCannotBeRenderedInto)
         EXPECT_EQ(camera.GetTargetTexture(), nullptr);
     }
 }
+
+std::string gStandaloneOrder;
+void NoteStandaloneCallback(Camera&)
+{
+    gStandaloneOrder += "callback ";
+}
+
+// A render on demand lays out the canvases (alignment, then will-render)
+// before the standalone callbacks emit their geometry for the camera.
+TEST_F(CameraRenderTest, StandaloneRenderLaysOutTheCanvasesFirst)
+{
+    CameraEnvironment environment;
+    environment.alignCanvasesWithCameras = [] { gStandaloneOrder += "align "; };
+    environment.willRenderCanvases = [] { gStandaloneOrder += "will-render "; };
+    SetCameraEnvironment(environment);
+    GlobalCallbacks::Get().standaloneCameraWillRender.Register(&NoteStandaloneCallback);
+    gStandaloneOrder.clear();
+    Camera& camera = MakeCamera();
+    camera.StandaloneRender(0, nullptr, nullptr);
+    GlobalCallbacks::Get().standaloneCameraWillRender.Unregister(&NoteStandaloneCallback);
+    EXPECT_EQ(gStandaloneOrder, "align will-render callback ");
+}
+
+TEST_F(CameraRenderTest, TheCamerasOwnReplacementShaderYieldsToAnExplicitOne)
+{
+    Camera& camera = MakeCamera();
+    Shader* own = Produce<Shader>();
+    Shader* given = Produce<Shader>();
+    m_Objects.push_back(own);
+    m_Objects.push_back(given);
+    struct Case
+    {
+        Shader* cameraShader;
+        const char* tag;
+        Shader* explicitShader;
+        Shader* expected;
+        bool tagged;
+    };
+    const Case cases[] = {{nullptr, "", nullptr, nullptr, false},
+                          {own, "", nullptr, own, false},
+                          {own, "RenderType", nullptr, own, true},
+                          {own, "RenderType", given, given, false}};
+    for (const Case& c : cases)
+    {
+        camera.SetReplacementShader(c.cameraShader, c.tag);
+        CullResults results;
+        if (c.explicitShader != nullptr)
+            camera.StandaloneCull(c.explicitShader, "", results);
+        else
+            camera.Cull(results);
+        EXPECT_EQ(results.shaderReplaceData.replacementShader, c.expected) << c.tag;
+        EXPECT_EQ(results.shaderReplaceData.replacementTagID != -1, c.tagged) << c.tag;
+    }
+}
+
+TEST_F(CameraRenderTest, ExplicitSurfacesAreBoundAsTheTarget)
+{
+    gGraphicsCaps.hasRenderToTexture = true;
+    Camera& camera = MakeCamera();
+    RenderSurfaceBase color, depth;
+    color.width = 64;
+    color.height = 32;
+    depth.colorSurface = false;
+    RenderSurfaceBase* colors[] = {&color};
+    camera.SetTargetTextureBuffers(nullptr, 1, colors, &depth, nullptr);
+    camera.SetupRender(Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &color);
+    EXPECT_EQ(m_Device->GetActiveRenderDepthSurface(), &depth);
+    EXPECT_EQ(GetRenderManager().GetCurrentViewPort(), RectInt(0, 0, 64, 32));
+
+    camera.SetTargetTexture(nullptr);
+    camera.SetupRender(Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), m_Device->GetBackBufferColorSurface());
+}
 }  // namespace

@@ -155,7 +155,8 @@ void RenderManager::RenderCameras(int)
         if (scene != nullptr)
             scene->BeginCameraRender();
         m_CurrentCamera = camera;
-        // Stereo displays do not exist here, so every camera renders once.
+        // The screen manager here is never stereoscopic (its query answers
+        // false on this platform), so no camera takes the two-eye render.
         if (camera != nullptr)
             CullAndRender(*camera);
         if (scene != nullptr)

@@ -148,6 +148,8 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
         const TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetInvDeltaTime() : 0.0f;
     };
+    cameras.alignCanvasesWithCameras = [] { RunPlayerLoopStep(PlayerLoopStep::AlignCanvasRectTransformWithCamera); };
+    cameras.willRenderCanvases = [] { RunPlayerLoopStep(PlayerLoopStep::WillRenderCanvases); };
     SetCameraEnvironment(cameras);
     FlareManager::SetDeltaTimeSource([] {
         const TimeManager* time = GetTimeManagerPtr();
