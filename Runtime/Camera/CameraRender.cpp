@@ -663,6 +663,8 @@ void Camera::ClearFramebuffer(uint32_t flags, const Rectf& rect)
     device.SetScissorRect(pixels);
     device.Clear(flags, GetClearColor(), 1.0f, 0);
     device.DisableScissor();
+    // No clear time is counted: the device's statistics record has no field
+    // for it (its layout belongs to the device, and nothing reads one).
 }
 
 Ludra::Material* Camera::GetSkyboxMaterial() const
