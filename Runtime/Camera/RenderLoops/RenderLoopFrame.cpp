@@ -187,6 +187,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
 
     context.firstQueue = kQueueTransparentFirst;
     context.endQueue = kQueueTransparentEnd;
+    // A path outside 0 to 3 is vertex lit for its transparent objects too,
+    // so that one frame never mixes the two lighting models.
     if (shaderPath)
     {
         context.forwardStage = &kept.Stage(false);
