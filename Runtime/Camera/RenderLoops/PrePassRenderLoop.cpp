@@ -712,6 +712,10 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
 
     Vendra::PropertySheet& globals = *m_PassContext.properties;
     static const Vendra::FastPropertyName depthName("_CameraDepthTexture"), normalsName("_CameraNormalsTexture");
+    // The lights are given the normals buffer for both names, not the depth
+    // the base pass wrote: no back end here offers this path (none sets the
+    // pre-pass or deferred capability), so only tests draw it, with light
+    // shaders that sample neither.
     if (normals != nullptr)
     {
         globals.SetTexture(depthName, normals);
