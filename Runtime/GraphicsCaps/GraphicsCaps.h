@@ -112,6 +112,8 @@ struct GraphicsCaps
     bool hasMultiSampleRenderToTexture = false;
     // Multisampled screens that cameras must not count on (no back end here sets it).
     bool hasMultiSampleRestriction = false;
+    // Render targets hold linear values only (no sRGB writes into them).
+    bool hasLinearOnlyRenderTargets = false;
     bool forceAAWithRenderTextures = false;
     bool hasBlendSrcColor = false;
     bool hasSeparateAlphaBlend = false;

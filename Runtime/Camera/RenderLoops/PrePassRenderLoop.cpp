@@ -867,7 +867,8 @@ void PrePassRenderLoop::RenderGBuffer(RenderTexture* target, const LightingLayer
     const int count = hdr ? 3 : 4;
     for (int i = 0; i < count; ++i)
     {
-        targets[i] = MakeTempBuffer("Deferred GBuffer", -1, -1, 0, i < 2 ? 0 : wideFormat, 0, i < 2 ? 0 : 1);
+        const int readWrite = i >= 2 || gGraphicsCaps.hasLinearOnlyRenderTargets ? 1 : 0;
+        targets[i] = MakeTempBuffer("Deferred GBuffer", -1, -1, 0, i < 2 ? 0 : wideFormat, 0, readWrite);
         if (targets[i] == nullptr)
             return;
         AddRenderLoopTempBuffer(m_Context.renderLoop, 10 + i, targets[i]);

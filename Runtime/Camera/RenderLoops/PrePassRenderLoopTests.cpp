@@ -303,6 +303,36 @@ TEST_F(PrePassLoopTest, DeferredLDRMultipliesLightsIntoTarget3AndCombinesIntoThe
     EXPECT_EQ(device->GetDraws().size(), 2u);
 }
 
+int LinearColorSpace()
+{
+    return kLinearColorSpace;
+}
+
+// In linear colour space the first two G-buffer targets are sRGB (the
+// default) unless the device's targets hold linear values only; the other
+// two are always linear.
+TEST_F(PrePassLoopTest, GBufferTargetsAreLinearWhereTheDeviceOnlyHasLinearTargets)
+{
+    Texture::SetActiveColorSpaceSource(&LinearColorSpace);
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 5));
+    BuildRecords();
+    for (bool linearOnly : {false, true})
+    {
+        gGraphicsCaps.hasLinearOnlyRenderTargets = linearOnly;
+        remaining.resize_uninitialized(0);
+        DrawDeferred();
+        for (int slot = 10; slot < 14; ++slot)
+        {
+            RenderTexture* target = GetRenderLoopTempBuffer(loop, slot);
+            ASSERT_NE(target, nullptr) << slot;
+            EXPECT_EQ(target->GetSRGBReadWrite(), slot < 12 && !linearOnly) << slot << " " << linearOnly;
+        }
+        CleanupAfterRenderLoop(*loop);
+    }
+    gGraphicsCaps.hasLinearOnlyRenderTargets = false;
+    Texture::SetActiveColorSpaceSource(nullptr);
+}
+
 TEST_F(PrePassLoopTest, DeferredHDRAddsLightsIntoTheCameraTargetWithoutAFinalPass)
 {
     gGraphicsCaps.hasRenderTargetArrayMixedBPP = true;
