@@ -6,7 +6,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
@@ -158,6 +160,9 @@ void PerformRenderingDepthPass(ReplacementEntries& entries, bool noDynamicBatchi
     BatchRenderer batch(stats);
     device.SetViewMatrix(CurrentViewMatrix());
     device.GetBuiltinParamValues().SetVectorParam(kShaderVecLightShadowBias, Vector4f(0, 0, 0, 0));
+    // The caster passes write plain depth, whatever shadow variant the last
+    // light's shadow map left selected (a point light's writes distances).
+    SetShadowsKeywords(context, Light::kDirectional, 1, false, true);
 
     DepthPassRenderState current;
     bool haveCurrent = false;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/RenderLoopTestSupport.h"
 
 namespace
@@ -55,6 +56,20 @@ TEST_F(ReplacementLoopTest, DepthTakesOpaqueQueuesWithACasterPassOnly)
     AddNode(noCaster, Vector3f(0, 0, 1));
     RenderSceneDepthPass(nodes.data(), nodes.size(), ShaderReplaceData(), true, context);
     EXPECT_EQ(log, std::vector<std::string>{"opaque"});
+}
+
+// A point light's shadow map leaves its cube variant selected; the depth
+// pass draws with the plain depth one.
+TEST_F(ReplacementLoopTest, TheDepthPassSelectsThePlainDepthCasterVariant)
+{
+    AddNode(MakeRenderer("opaque", {MakeMaterial(MakeShader(kCasterText))}), Vector3f(0, 0, 1));
+    context.keywords.Enable(kKeywordShadowsCube);
+    context.keywords.Disable(kKeywordShadowsDepth);
+    RenderSceneDepthPass(nodes.data(), nodes.size(), ShaderReplaceData(), true, context);
+    EXPECT_EQ(log, std::vector<std::string>{"opaque"});
+    EXPECT_TRUE(context.keywords.IsEnabled(kKeywordShadowsDepth));
+    EXPECT_FALSE(context.keywords.IsEnabled(kKeywordShadowsCube));
+    context.keywords.Disable(kKeywordShadowsDepth);
 }
 
 TEST_F(ReplacementLoopTest, EmptyTagDrawsEveryPassOfTheFirstSubShaderInSortingOrder)
