@@ -187,6 +187,9 @@ void RegisterClass_Skybox()
     RegisterInitializeClassCallback(ClassID_Skybox, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
 }
 
+// Every camera here is a mono camera: the screen manager is never
+// stereoscopic on this platform, so the stereo form (a cube scaled to 0.99 of
+// the far distance under the eye's own projection) is not built.
 void Skybox::CalculateSkyboxMatrices(const Camera& camera, Matrix4x4f& projection, Matrix4x4f& world)
 {
     const float nearClip = camera.GetNear();
