@@ -219,6 +219,7 @@ uint8_t* UmbraModule::SetupPortals()
     if (gateCount == 0 || settings->GetPVSPortalsArray().empty())
         return nullptr;
     const size_t size = tome->getGateStateSize();
+    // Under the scene registry's label: the registry owns the buffer and frees it with that label.
     uint8_t* state = static_cast<uint8_t*>(malloc_internal(size > 0 ? size : 1, 16, kMemRenderer, 0, "", __LINE__));
     Umbra::GateStateVector gates(state, size, true);
     const int objectCount = static_cast<int>(settings->GetPVSObjectsArray().size());
