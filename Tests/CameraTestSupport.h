@@ -133,6 +133,21 @@ protected:
     GraphicsCaps m_Caps;
 };
 
+// A 64 x 32 colour surface and a depth surface a camera is aimed at
+// explicitly (no render texture of their own).
+struct ExplicitSurfaces
+{
+    explicit ExplicitSurfaces(Camera& camera)
+    {
+        color.width = 64;
+        color.height = 32;
+        depth.colorSurface = false;
+        RenderSurfaceBase* colors[] = {&color};
+        camera.SetTargetTextureBuffers(nullptr, 1, colors, &depth, nullptr);
+    }
+    RenderSurfaceBase color, depth;
+};
+
 // Quality settings installed for the life of the scope, the current level
 // at hand for editing.
 struct QualityScope

@@ -608,15 +608,10 @@ TEST_F(CameraRenderTest, ExplicitSurfacesAreBoundAsTheTarget)
 {
     gGraphicsCaps.hasRenderToTexture = true;
     Camera& camera = MakeCamera();
-    RenderSurfaceBase color, depth;
-    color.width = 64;
-    color.height = 32;
-    depth.colorSurface = false;
-    RenderSurfaceBase* colors[] = {&color};
-    camera.SetTargetTextureBuffers(nullptr, 1, colors, &depth, nullptr);
+    const cameratest::ExplicitSurfaces surfaces(camera);
     camera.SetupRender(Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
-    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &color);
-    EXPECT_EQ(m_Device->GetActiveRenderDepthSurface(), &depth);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &surfaces.color);
+    EXPECT_EQ(m_Device->GetActiveRenderDepthSurface(), &surfaces.depth);
     EXPECT_EQ(GetRenderManager().GetCurrentViewPort(), RectInt(0, 0, 64, 32));
 
     camera.SetTargetTexture(nullptr);

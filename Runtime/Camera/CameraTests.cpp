@@ -295,14 +295,9 @@ TEST_F(RecordingDeviceTest, ExplicitTargetSurfacesSizeTheCameraAndTheScreenIsThe
     EXPECT_EQ(camera.GetTargetColorBuffer(0), device->GetBackBufferColorSurface());
     EXPECT_EQ(camera.GetTargetDepthBuffer(), device->GetBackBufferDepthSurface());
 
-    RenderSurfaceBase color, depth;
-    color.width = 64;
-    color.height = 32;
-    depth.colorSurface = false;
-    RenderSurfaceBase* colors[] = {&color};
-    camera.SetTargetTextureBuffers(nullptr, 1, colors, &depth, nullptr);
-    EXPECT_EQ(camera.GetTargetColorBuffer(0), &color);
-    EXPECT_EQ(camera.GetTargetDepthBuffer(), &depth);
+    const cameratest::ExplicitSurfaces surfaces(camera);
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), &surfaces.color);
+    EXPECT_EQ(camera.GetTargetDepthBuffer(), &surfaces.depth);
     EXPECT_EQ(camera.GetCameraRect(true), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
     EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
 
