@@ -287,9 +287,12 @@ TEST_F(CameraTest, ACameraOfAMissingDisplayTurnsItselfOff)
     SetDisplayQueries(DisplayQueries());
 }
 
-using cameratest::RecordingDeviceTest;
+// A camera on the recording device (the suite name is this file's own).
+class CameraTargetTest : public cameratest::RecordingDeviceTest
+{
+};
 
-TEST_F(RecordingDeviceTest, ExplicitTargetSurfacesSizeTheCameraAndTheScreenIsTheBackBuffer)
+TEST_F(CameraTargetTest, ExplicitTargetSurfacesSizeTheCameraAndTheScreenIsTheBackBuffer)
 {
     Camera& camera = MakeCamera();
     EXPECT_EQ(camera.GetTargetColorBuffer(0), device->GetBackBufferColorSurface());
@@ -317,7 +320,7 @@ TEST_F(RecordingDeviceTest, ExplicitTargetSurfacesSizeTheCameraAndTheScreenIsThe
     texture->Release();
 }
 
-TEST_F(RecordingDeviceTest, OnlyAScreenCameraThatKeepsWhatIsUnderItCompositesOnTheScreen)
+TEST_F(CameraTargetTest, OnlyAScreenCameraThatKeepsWhatIsUnderItCompositesOnTheScreen)
 {
     struct Case
     {
@@ -358,7 +361,7 @@ TEST_F(RecordingDeviceTest, OnlyAScreenCameraThatKeepsWhatIsUnderItCompositesOnT
     EXPECT_TRUE(camera.CalculateNeedsToRenderIntoRT());
 }
 
-TEST_F(RecordingDeviceTest, ADestroyedCameraReleasesItsTargetTexture)
+TEST_F(CameraTargetTest, ADestroyedCameraReleasesItsTargetTexture)
 {
     gGraphicsCaps.hasRenderToTexture = true;
     gGraphicsCaps.supportsRenderTextureFormat[0] = true;
