@@ -3,36 +3,43 @@
 #include <GLES3/gl3.h>
 
 #include <cstdio>
-#include <vector>
+#include <memory>
+#include <utility>
 
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/Ludra/RenderingSurfaceGLES.h"
+#include "Classes/Ludra/RenderingSurfaceMTL.h"
+#include "Platform/Metal/Metal.h"
 #include "Platform/Native/UIKit/UIKit.h"
 
 namespace
 {
+// Bound to the main screen's context (OpenGL ES) or to the shell's device (Metal).
 struct TextureCache
 {
     EAGLContext* context = nullptr;
+    mtl::Ref<mtl::Device> device;
 };
 
+// Tight rows of BGRA pixels. A Metal texture uses these bytes themselves; an
+// OpenGL ES texture is copied into them at present.
 struct PixelBuffer
 {
     unsigned width = 0;
     unsigned height = 0;
-    std::vector<uint8_t> bgra;
+    mtl::Ref<mtl::Buffer> bgra;
 };
 
 struct CacheTexture
 {
     GLuint texture = 0;
+    mtl::Ref<mtl::Texture> metal;
     PixelBuffer* buffer = nullptr;
 };
 
 // Statuses as the platform would report them.
 constexpr int kInvalidArgument = -6661;
-constexpr int kUnsupported = -6680;
 
 // No platform buffer can be bigger than this many pixels on a side.
 constexpr unsigned kMaxSide = 16384;
@@ -42,8 +49,15 @@ void* CreateCVTextureCache()
 {
     if (LudraSelectedRenderingAPI() == apiMetal)
     {
-        std::printf("Error at CVOpenGLESTextureCacheCreate: %d\n", kUnsupported);
-        return nullptr;
+        mtl::Ref<mtl::Device> device = LudraGetMetalDeviceObject();
+        if (device == nullptr)
+        {
+            std::printf("Error at CVOpenGLESTextureCacheCreate: %d\n", kInvalidArgument);
+            return nullptr;
+        }
+        TextureCache* cache = new TextureCache();
+        cache->device = std::move(device);
+        return cache;
     }
     EAGLContext* context = LudraGetMainScreenContextGLES();
     if (context == nullptr)
@@ -63,7 +77,7 @@ void* CreatePixelBufferForCVTextureCache(unsigned width, unsigned height)
     PixelBuffer* buffer = new PixelBuffer();
     buffer->width = width;
     buffer->height = height;
-    buffer->bgra.assign(size_t(width) * height * 4, 0);
+    buffer->bgra = std::make_shared<mtl::Buffer>(size_t(width) * height * 4);
     return buffer;
 }
 
@@ -74,6 +88,23 @@ void* CreateTextureFromCVTextureCache(void* cache, void* pixelBuffer, unsigned w
     {
         std::printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", kInvalidArgument);
         return nullptr;
+    }
+    if (static_cast<TextureCache*>(cache)->device != nullptr)
+    {
+        mtl::TextureDescriptor d;
+        d.pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+        d.width = width;
+        d.height = height;
+        mtl::Ref<mtl::Texture> metal = buffer->bgra->NewTextureWithDescriptor(d, 0, size_t(width) * 4);
+        if (metal == nullptr)
+        {
+            std::printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", kInvalidArgument);
+            return nullptr;
+        }
+        CacheTexture* texture = new CacheTexture();
+        texture->buffer = buffer;
+        texture->metal = std::move(metal);
+        return texture;
     }
     CacheTexture* texture = new CacheTexture();
     texture->buffer = buffer;
@@ -96,6 +127,12 @@ uint32_t GetGLTextureFromCVTextureCache(void* texture)
 {
     PLATFORM_ASSERT(LudraSelectedRenderingAPI() != apiMetal, "LudraSelectedRenderingAPI() != apiMetal");
     return texture != nullptr ? static_cast<CacheTexture*>(texture)->texture : 0;
+}
+
+mtl::Ref<mtl::Texture> GetMetalTextureFromCVTextureCache(void* texture)
+{
+    PLATFORM_ASSERT(LudraSelectedRenderingAPI() == apiMetal, "LudraSelectedRenderingAPI() == apiMetal");
+    return texture != nullptr ? static_cast<CacheTexture*>(texture)->metal : nullptr;
 }
 
 void ReleaseCVTextureCache(void* cache)
@@ -131,11 +168,12 @@ void UpdateCVPixelBufferFromTexture(void* texture)
     glBindFramebuffer(GL_FRAMEBUFFER, reader);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made->texture, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GLsizei(buffer.width), GLsizei(buffer.height), GL_RGBA, GL_UNSIGNED_BYTE, buffer.bgra.data());
+    uint8_t* bytes = buffer.bgra->Contents();
+    glReadPixels(0, 0, GLsizei(buffer.width), GLsizei(buffer.height), GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteFramebuffers(1, &reader);
-    for (size_t i = 0; i + 3 < buffer.bgra.size(); i += 4)
-        std::swap(buffer.bgra[i], buffer.bgra[i + 2]);
+    for (size_t i = 0; i + 3 < buffer.bgra->Length(); i += 4)
+        std::swap(bytes[i], bytes[i + 2]);
 }
 
 const uint8_t* GetCVPixelBufferBytes(void* pixelBuffer, unsigned* width, unsigned* height)
@@ -147,5 +185,5 @@ const uint8_t* GetCVPixelBufferBytes(void* pixelBuffer, unsigned* width, unsigne
         *width = buffer->width;
     if (height != nullptr)
         *height = buffer->height;
-    return buffer->bgra.data();
+    return buffer->bgra->Contents();
 }

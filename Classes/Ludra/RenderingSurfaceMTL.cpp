@@ -114,11 +114,20 @@ void CreateRenderingSurfaceMTL(LudraDisplaySurfaceMTL* surface)
     if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
         surface->useCVTextureCache)
     {
-        // The pixel-buffer cache has no Metal form here: the descriptor path is taken.
         if (surface->useCVTextureCache)
             surface->cvTextureCache = CreateCVTextureCache();
-        surface->targetColorTexture = Make(
-            surface, Describe(mtl::kTextureType2D, surface->targetWidth, surface->targetHeight, format, 1), "targetColorRT");
+        if (surface->cvTextureCache != nullptr)
+        {
+            surface->cvTextureCacheTexture = CreateReadableRTFromCVTextureCache(
+                surface->cvTextureCache, surface->targetWidth, surface->targetHeight, &surface->cvPixelBuffer);
+            surface->targetColorTexture = GetMetalTextureFromCVTextureCache(surface->cvTextureCacheTexture);
+            if (surface->targetColorTexture != nullptr)
+                surface->targetColorTexture->label = "targetColorRT";
+        }
+        else
+            surface->targetColorTexture =
+                Make(surface, Describe(mtl::kTextureType2D, surface->targetWidth, surface->targetHeight, format, 1),
+                     "targetColorRT");
     }
     if (surface->msaaSampleCount >= 2)
         surface->targetMSAAColorTexture =
@@ -132,6 +141,9 @@ void DestroyRenderingSurfaceMTL(LudraDisplaySurfaceMTL* surface)
 {
     surface->targetColorTexture.reset();
     surface->targetMSAAColorTexture.reset();
+    ReleaseCVTextureCacheTexture(surface->cvTextureCacheTexture);
+    ReleaseCVPixelBuffer(surface->cvPixelBuffer);
+    ReleaseCVTextureCache(surface->cvTextureCache);
     surface->cvTextureCacheTexture = nullptr;
     surface->cvPixelBuffer = nullptr;
     surface->cvTextureCache = nullptr;

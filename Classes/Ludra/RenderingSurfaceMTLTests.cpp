@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Ludra/CVTextureCache.h"
+#include "Classes/LudraAppController.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsMetal.h"
 #include "Tests/LogCapture.h"
 #include "Tests/MetalTestSupport.h"
@@ -16,7 +18,7 @@ struct MetalSurface : ::testing::Test
     mtl::MetalLayer layer;
     LudraDisplaySurfaceMTL s;
 
-    void Build(unsigned system, unsigned target, int msaa, int srgb = 0, int noDepth = 0)
+    void Build(unsigned system, unsigned target, int msaa, int srgb = 0, int noDepth = 0, int cvCache = 0)
     {
         InitRenderingMTL();
         s.api = apiMetal;
@@ -28,6 +30,7 @@ struct MetalSurface : ::testing::Test
         s.msaaSampleCount = msaa;
         s.srgb = srgb;
         s.disableDepthAndStencil = noDepth;
+        s.useCVTextureCache = cvCache;
         CreateSystemRenderingSurfaceMTL(&s);
         CreateRenderingSurfaceMTL(&s);
         CreateSharedDepthbufferMTL(&s);
@@ -103,6 +106,57 @@ TEST_F(MetalSurface, MsaaWithATargetTextureResolvesIntoItThenBlits)
     ASSERT_TRUE(static_cast<RenderSurfaceMetal*>(s.systemColorBuffer)->texture->GetBytes(
         pixel, 4, mtl::Region::Make2D(7, 7, 1, 1), 0));
     EXPECT_EQ(pixel[0], 255) << "blue in BGRA";
+}
+
+// The shell with Metal selected on the substitute's device, as a launch leaves it.
+struct MetalSelected
+{
+    LudraAppController app;
+    MetalSelected()
+    {
+        LudraRequestMetalSubstitute(true);
+        app.IsMetalSupported();
+        _selectedRenderingAPI = LudraRenderingAPI::Metal;
+    }
+    ~MetalSelected()
+    {
+        _selectedRenderingAPI = LudraRenderingAPI::None;
+        LudraRequestMetalSubstitute(false);
+        app.IsMetalSupported();
+    }
+};
+
+TEST_F(MetalSurface, ATextureCacheTargetSharesItsPixelBuffer)
+{
+    MetalSelected metal;
+    ASSERT_NE(LudraGetMetalDeviceObject(), nullptr);
+    Build(8, 8, 0, 0, 0, 1);
+    ASSERT_NE(s.cvTextureCache, nullptr);
+    ASSERT_NE(s.cvPixelBuffer, nullptr);
+    ASSERT_NE(s.targetColorTexture, nullptr) << "a target even at the system size";
+    EXPECT_EQ(s.targetColorTexture, GetMetalTextureFromCVTextureCache(s.cvTextureCacheTexture));
+    EXPECT_EQ(s.targetColorTexture->PixelFormat(), 80u);
+    EXPECT_EQ(s.targetColorTexture->label, "targetColorRT");
+    Frame();
+    // The engine's clear is in the buffer with no copy, and on screen through the blit.
+    unsigned width = 0;
+    unsigned height = 0;
+    const uint8_t* bgra = GetCVPixelBufferBytes(s.cvPixelBuffer, &width, &height);
+    ASSERT_NE(bgra, nullptr);
+    EXPECT_EQ(width, 8u);
+    EXPECT_EQ(height, 8u);
+    EXPECT_EQ(bgra[0], 255);
+    EXPECT_EQ(bgra[2], 0);
+    EXPECT_EQ(bgra[3], 255);
+    uint8_t pixel[4] = {};
+    ASSERT_TRUE(static_cast<RenderSurfaceMetal*>(s.systemColorBuffer)->texture->GetBytes(
+        pixel, 4, mtl::Region::Make2D(7, 7, 1, 1), 0));
+    EXPECT_EQ(pixel[0], 255);
+    // No pixel buffer, no texture; an OpenGL ES name is not asked of a Metal cache.
+    void* buffer = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateReadableRTFromCVTextureCache(s.cvTextureCache, 0, 0, &buffer), nullptr);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_THROW(GetGLTextureFromCVTextureCache(s.cvTextureCacheTexture), PlatformAssertionFailure);
 }
 
 TEST_F(MetalSurface, FormatsFollowTheRecord)

@@ -227,6 +227,25 @@ Texture::Texture(const TextureDescriptor& descriptor) : m_Desc(descriptor)
                                0);
 }
 
+Texture::Texture(const TextureDescriptor& descriptor, Ref<Buffer> storage, size_t offset, size_t bytesPerRow)
+    : m_Desc(descriptor), m_Storage(std::move(storage)), m_StorageOffset(offset), m_StorageRowBytes(bytesPerRow)
+{
+}
+
+Ref<Texture> Buffer::NewTextureWithDescriptor(const TextureDescriptor& d, size_t offset, size_t bytesPerRow)
+{
+    const FormatBlock b = GetFormatBlock(d.pixelFormat);
+    if (d.textureType != kTextureType2D || d.mipmapLevelCount != 1 || d.sampleCount != 1 || d.arrayLength != 1 ||
+        d.width == 0 || d.height == 0 || b.bytes == 0 || b.width != 1 || b.height != 1)
+        return nullptr;
+    // The last row ends inside the buffer.
+    const size_t row = RowBytes(d.pixelFormat, d.width);
+    if (bytesPerRow < row || offset > Length() || Length() - offset < row ||
+        (Length() - offset - row) / bytesPerRow < d.height - 1)
+        return nullptr;
+    return std::make_shared<Texture>(d, std::static_pointer_cast<Buffer>(shared_from_this()), offset, bytesPerRow);
+}
+
 size_t Texture::LevelWidth(size_t level) const
 {
     return std::max<size_t>(m_Desc.width >> level, 1);
@@ -242,7 +261,7 @@ size_t Texture::LevelDepth(size_t level) const
 
 bool Texture::Locate(const Region& region, size_t level, size_t slice, size_t& rowBytes, uint8_t*& base) const
 {
-    if (level >= m_Levels.size() || slice >= Slices())
+    if (level >= m_Desc.mipmapLevelCount || slice >= Slices())
         return false;
     const size_t w = LevelWidth(level);
     const size_t h = LevelHeight(level);
@@ -255,6 +274,12 @@ bool Texture::Locate(const Region& region, size_t level, size_t slice, size_t& r
     const FormatBlock b = GetFormatBlock(m_Desc.pixelFormat);
     if (b.bytes == 0 || o.x % b.width != 0 || o.y % b.height != 0)
         return false;
+    if (m_Storage != nullptr)
+    {
+        rowBytes = m_StorageRowBytes;
+        base = m_Storage->Contents() + m_StorageOffset + o.y * rowBytes + o.x * b.bytes;
+        return true;
+    }
     rowBytes = RowBytes(m_Desc.pixelFormat, w);
     const size_t image = ImageBytes(m_Desc.pixelFormat, w, h);
     base = const_cast<uint8_t*>(m_Levels[level].data()) + (slice * d + o.z) * image + (o.y / b.height) * rowBytes +
@@ -304,8 +329,23 @@ bool Texture::GetBytes(void* out, size_t bytesPerRow, const Region& region, size
 
 void Texture::Fill(size_t level, size_t slice, const void* pixel, size_t pixelBytes)
 {
-    if (level >= m_Levels.size() || slice >= Slices())
+    if (level >= m_Desc.mipmapLevelCount || slice >= Slices())
         return;
+    if (m_Storage != nullptr)
+    {
+        // Row by row: the rows may be apart by more than a row's pixels.
+        const size_t row = RowBytes(m_Desc.pixelFormat, m_Desc.width);
+        for (size_t y = 0; y < m_Desc.height; ++y)
+        {
+            uint8_t* line = m_Storage->Contents() + m_StorageOffset + y * m_StorageRowBytes;
+            if (pixelBytes == 0 || GetFormatBlock(m_Desc.pixelFormat).bytes != pixelBytes)
+                std::memset(line, 0, row);
+            else
+                for (size_t i = 0; i + pixelBytes <= row; i += pixelBytes)
+                    std::memcpy(line + i, pixel, pixelBytes);
+        }
+        return;
+    }
     const size_t image = ImageBytes(m_Desc.pixelFormat, LevelWidth(level), LevelHeight(level)) * LevelDepth(level);
     uint8_t* base = m_Levels[level].data() + slice * image;
     if (pixelBytes == 0 || GetFormatBlock(m_Desc.pixelFormat).bytes != pixelBytes)

@@ -200,12 +200,20 @@ public:
     const Class* ClassNamed(const std::string& name) const;
 };
 
+struct TextureDescriptor;
+class Texture;
+
 class Buffer : public Object
 {
 public:
     explicit Buffer(size_t length) : m_Bytes(length) {}
     size_t Length() const { return m_Bytes.size(); }
     uint8_t* Contents() { return m_Bytes.data(); }
+    // A texture over these bytes from offset, rows bytesPerRow apart: what
+    // one writes the other reads. It keeps the buffer. Null unless the
+    // descriptor is a single-level, single-sample 2D texture of an
+    // uncompressed format whose rows fit bytesPerRow and the buffer.
+    Ref<Texture> NewTextureWithDescriptor(const TextureDescriptor& descriptor, size_t offset, size_t bytesPerRow);
 
 private:
     std::vector<uint8_t> m_Bytes;
@@ -229,6 +237,10 @@ class Texture : public Object
 {
 public:
     explicit Texture(const TextureDescriptor& descriptor);
+    // Over a buffer's bytes (Buffer::NewTextureWithDescriptor checks the fit).
+    Texture(const TextureDescriptor& descriptor, Ref<Buffer> storage, size_t offset, size_t bytesPerRow);
+    // The buffer whose bytes the texture uses, or null.
+    Buffer* StorageBuffer() const { return m_Storage.get(); }
     uint32_t TextureType() const { return m_Desc.textureType; }
     uint32_t PixelFormat() const { return m_Desc.pixelFormat; }
     size_t Width() const { return m_Desc.width; }
@@ -259,7 +271,11 @@ private:
 
     TextureDescriptor m_Desc;
     // Level-major: each level holds its slices, each slice its depth images.
+    // Empty for a texture over a buffer.
     std::vector<std::vector<uint8_t>> m_Levels;
+    Ref<Buffer> m_Storage;
+    size_t m_StorageOffset = 0;
+    size_t m_StorageRowBytes = 0;
 };
 
 struct SamplerDescriptor

@@ -55,6 +55,41 @@ TEST(MetalSubstitute, TexturesKeepBytesAndRefuseRegionsOutside)
     EXPECT_FALSE(texture->ReplaceRegion(mtl::Region::Make2D(0, 0, 1, 1), 3, pixels, 4));  // no level 3
 }
 
+TEST(MetalSubstitute, ATextureOverABufferSharesItsBytes)
+{
+    auto device = mtl::Device::Create("test", mtl::Device::Completion::Manual);
+    // Two 3-pixel rows, 16 bytes apart, after an offset of 4.
+    auto buffer = device->NewBufferWithLength(4 + 16 + 12, 0);
+    ASSERT_NE(buffer, nullptr);
+    mtl::TextureDescriptor d;
+    d.pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    d.width = 3;
+    d.height = 2;
+    auto texture = buffer->NewTextureWithDescriptor(d, 4, 16);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->StorageBuffer(), buffer.get());
+    const uint32_t pixel = 0x11223344;
+    EXPECT_TRUE(texture->ReplaceRegion(mtl::Region::Make2D(2, 1, 1, 1), 0, &pixel, 4));
+    EXPECT_EQ(std::memcmp(buffer->Contents() + 4 + 16 + 8, &pixel, 4), 0);
+    const uint32_t written = 0x55667788;
+    std::memcpy(buffer->Contents() + 4 + 4, &written, 4);
+    uint32_t back = 0;
+    ASSERT_TRUE(texture->GetBytes(&back, 4, mtl::Region::Make2D(1, 0, 1, 1), 0));
+    EXPECT_EQ(back, written);
+    texture->Fill(0, 0, &pixel, 4);
+    EXPECT_EQ(std::memcmp(buffer->Contents() + 4, &pixel, 4), 0);
+    EXPECT_EQ(buffer->Contents()[4 + 12], 0) << "the gap between rows is not the texture's";
+    // Rows that do not fit, and descriptors a buffer cannot hold.
+    EXPECT_EQ(buffer->NewTextureWithDescriptor(d, 8, 16), nullptr);
+    EXPECT_EQ(buffer->NewTextureWithDescriptor(d, 4, 8), nullptr);
+    mtl::TextureDescriptor levels = d;
+    levels.mipmapLevelCount = 2;
+    EXPECT_EQ(buffer->NewTextureWithDescriptor(levels, 0, 12), nullptr);
+    mtl::TextureDescriptor samples = d;
+    samples.sampleCount = 4;
+    EXPECT_EQ(buffer->NewTextureWithDescriptor(samples, 0, 12), nullptr);
+}
+
 TEST(MetalSubstitute, ClearLoadActionFillsAndResolveCopies)
 {
     auto device = mtl::Device::Create("test", mtl::Device::Completion::Manual);
