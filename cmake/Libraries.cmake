@@ -332,7 +332,7 @@ ludra_library(ludra_graphics
     Runtime/Graphics
   PUBLIC
     Cubemap.h GraphicsClasses.h Image.h PixelAccess.h RenderBufferManager.h RenderTexture.h ScreenManager.h
-    ScreenManagerIPhone.h SharedTextureData.h SparseTexture.h Polygon2D.h Sprite.h Texture.h
+    ScreenManagerIPhone.h SharedTextureData.h SparseTexture.h Polygon2D.h Sprite.h Texture.h LowerResBlitTexture.h
     Texture2D.h Texture3D.h TextureDecompression.h TextureFormat.h TextureSettings.h TextureSizing.h
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
        ludra_platform_common ludra_serialize ludra_mesh ludra_persistent ludra_sprite_mesh
@@ -2453,7 +2453,7 @@ ludra_library(ludra_screen_harness
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
        ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input ludra_graphics
        ludra_navigation ludra_terrain ludra_terrain_physics ludra_network
-  TEST_DEPS ludra_text_rendering ludra_mesh_asset ludra_gi ludra_baked_lighting ludra_netdemo)
+  TEST_DEPS ludra_text_rendering ludra_mesh_asset ludra_gi ludra_baked_lighting ludra_netdemo ludra_gfxdevice)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

@@ -1,7 +1,12 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 #include "Runtime/GfxDevice/metal/TexturesMetal.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
@@ -96,28 +101,40 @@ void LudraSetFBO(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 void LudraBlitToSystemFB(uint32_t texture, int sourceWidth, int sourceHeight, int destWidth, int destHeight)
 {
-    const CoreFuncGLES& gl = gCoreFuncGLES;
-    gles::PrepareDrawIntoActiveFBO();
-    if (gl.glBlitFramebuffer == nullptr)
+    RenderManager* renderManager = GetRenderManagerPtr();
+    ScreenManager* screenManager = GetScreenManagerPtr();
+    if (!IsGfxDevice() || renderManager == nullptr || screenManager == nullptr || sourceWidth <= 0 ||
+        sourceHeight <= 0)
     {
         static bool said = false;
         if (!said)
-            printf_console("OpenGLES: no framebuffer blit; the target texture is not shown\n");
+            printf_console("OpenGLES: no engine graphics to draw the target texture with; it is not shown\n");
         said = true;
         return;
     }
-    // The texture is read through a framebuffer of its own; the scaling is
-    // the only filtering.
-    GLuint reader = 0;
-    gl.glGenFramebuffers(1, &reader);
-    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, reader);
-    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gles::g_GlesFBOSetup.fbo);
-    const bool same = sourceWidth == destWidth && sourceHeight == destHeight;
-    gl.glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, destWidth, destHeight, GL_COLOR_BUFFER_BIT,
-                         same ? GL_NEAREST : GL_LINEAR);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, gles::g_GlesFBOSetup.fbo);
-    gl.glDeleteFramebuffers(1, &reader);
+    LowerResBlitTexture* blit = screenManager->GetBlitTexture();
+    if (blit == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const Rectf savedRect = renderManager->GetWindowRect();
+    const RectInt savedViewPort = renderManager->GetCurrentViewPort();
+    const Rectf target(0.0f, 0.0f, float(destWidth), float(destHeight));
+    renderManager->SetWindowRect(target);
+    renderManager->SetCurrentViewPort(RectfToRectInt(target));
+
+    blit->SetSize(sourceWidth, sourceHeight);
+    blit->SetTexelSize(1.0f / float(sourceWidth), 1.0f / float(sourceHeight));
+    TextureIdMap::UpdateTexture(blit->GetTextureID(), texture);
+
+    device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 0.0f, 0);
+    GfxDepthState noDepth;
+    noDepth.depthWrite = 0;
+    noDepth.depthFunc = kFuncDisabled;
+    device.SetDepthState(device.CreateDepthState(noDepth));
+    ImageFilters::Blit(blit, nullptr);
+
+    renderManager->SetWindowRect(savedRect);
+    renderManager->SetCurrentViewPort(savedViewPort);
     ++gBlits;
 }
 

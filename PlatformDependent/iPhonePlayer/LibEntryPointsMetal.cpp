@@ -85,7 +85,9 @@ void LudraBlitToSystemFBOMetal(const mtl::Ref<mtl::Texture>& texture, int source
     if (texture->PixelFormat() != to.PixelFormat() || size_t(sourceWidth) > texture->Width() ||
         size_t(sourceHeight) > texture->Height() || size_t(destWidth) > to.Width() || size_t(destHeight) > to.Height())
         return;
-    // Nearest texel of the source for each pixel of the target.
+    // The substitute records draws without rasterising them, so the target
+    // is copied here, nearest texel of the source for each pixel of the
+    // target, rather than drawn through the screen manager's blit texture.
     const size_t pixel = mtl::GetFormatBlock(to.PixelFormat()).bytes;
     std::vector<uint8_t> source(size_t(sourceWidth) * size_t(sourceHeight) * pixel);
     std::vector<uint8_t> scaled(size_t(destWidth) * size_t(destHeight) * pixel);

@@ -4,12 +4,36 @@
 
 #include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 
 namespace
 {
 ScreenManager* gScreenManager = nullptr;
 void (*gAutoOrientationChangeHandler)() = nullptr;
+}
+
+ScreenManager::~ScreenManager()
+{
+    if (m_BlitTexture != 0)
+        if (Object* texture = Object::IDToPointer(m_BlitTexture))
+            DestroySingleObject(texture);
+}
+
+LowerResBlitTexture* ScreenManager::GetBlitTexture()
+{
+    if (m_BlitTexture != 0)
+        if (Object* existing = Object::IDToPointer(m_BlitTexture))
+            return static_cast<LowerResBlitTexture*>(existing);
+    Object* made = ProduceObject<LowerResBlitTexture>(kMemBaseObject, kCreateAndRegister);
+    if (made == nullptr)
+        return nullptr;
+    Object::AllocateAndAssignInstanceID(made);
+    made->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    made->SetHideFlags(Object::kHideFlagsHideAndDontSave);
+    m_BlitTexture = made->GetInstanceID();
+    return static_cast<LowerResBlitTexture*>(made);
 }
 
 void ScreenManager::RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate)

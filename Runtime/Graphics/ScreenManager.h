@@ -4,7 +4,10 @@
 // device form (ScreenManagerIPhone), which keeps its state in g_ViewInfo.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+class LowerResBlitTexture;
 
 struct Resolution
 {
@@ -36,7 +39,7 @@ class ScreenManager
 {
 public:
     ScreenManager() = default;
-    virtual ~ScreenManager() = default;
+    virtual ~ScreenManager();
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -89,6 +92,9 @@ public:
     void EnableOrientationsFromPlayerSettings(const bool allowed[4]);
     void RequestConcreteOrientationFromPlayerSettings(int defaultOrientation);
     ScreenOrientation GetRequestedOrientation() const { return m_RequestedOrientation; }
+    // The texture a lower-resolution target is drawn to the display through,
+    // made on first use (hidden and never saved); it goes with the manager.
+    LowerResBlitTexture* GetBlitTexture();
 
 protected:
     int m_ResolutionRequestWidth = -1;
@@ -103,6 +109,9 @@ protected:
     unsigned m_EnabledOrientations = 0;
     ScreenOrientation m_ScreenOrientation = kPortrait;
     ScreenOrientation m_RequestedOrientation = kScreenOrientationUnknown;
+    // By instance identifier: the engine's clean-up destroys every object
+    // before it deletes the manager.
+    int32_t m_BlitTexture = 0;
 };
 
 // Creates the device's screen manager (once); ReleaseScreenManager deletes it.

@@ -280,7 +280,8 @@ constexpr const char* kFontMaterial = "object 10100 Material\nset name Font Mate
 
 DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
                            const std::string& contentVersion, bool textShader,
-                           const std::vector<const char*>& mappedShaders, bool deferredPaths, bool guiSkin,
+                           const std::vector<const char*>& mappedShaders, bool deferredPaths, bool blitCopy,
+                           bool guiSkin,
                            const std::string& networkSettings, const std::string& qualitySettings,
                            const std::string& sharedAssets)
 {
@@ -318,12 +319,15 @@ DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndi
         // The paths draw into a texture that the blit copy puts on the screen.
         SetInSettings(settings, "GraphicsSettings", "ref legacyDeferredShader 1000000085");
         SetInSettings(settings, "GraphicsSettings", "ref deferredShader 1000000086");
-        SetInSettings(settings, "ScriptMapper", "ref shader 1000000087");
         SetInSettings(settings, "ScriptMapper", "ref shader 1000000088");
         text += "object 1000000085 Shader\nset builtin Internal-PrePassLighting.shader\n"
                 "object 1000000086 Shader\nset builtin Internal-DeferredShading.shader\n"
-                "object 1000000087 Shader\nset builtin Internal-BlitCopy.shader\n"
                 "object 1000000088 Shader\nset builtin Internal-CombineDepthNormals.shader\n";
+    }
+    if (deferredPaths || blitCopy)
+    {
+        SetInSettings(settings, "ScriptMapper", "ref shader 1000000087");
+        text += "object 1000000087 Shader\nset builtin Internal-BlitCopy.shader\n";
     }
     std::string font = playerdata::BuiltinFontData();
     if (textShader)
@@ -477,6 +481,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_QualitySettings = options.qualitySettings != nullptr ? options.qualitySettings : "";
     harness.m_SharedAssets = options.sharedAssets != nullptr ? options.sharedAssets : "";
     harness.m_DeferredPaths = options.deferredPaths;
+    harness.m_BlitCopy = options.blitCopy;
     // Before any shader loads: shaders keep their deferred passes only on a
     // device with the path.
     if (options.deferredPaths)
@@ -572,7 +577,7 @@ bool ScreenHarness::WriteData()
         return false;
     }
     DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion,
-                                             m_TextShader, m_MappedShaders, m_DeferredPaths, m_GUISkin,
+                                             m_TextShader, m_MappedShaders, m_DeferredPaths, m_BlitCopy, m_GUISkin,
                                              m_NetworkSettings, m_QualitySettings, m_SharedAssets);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))

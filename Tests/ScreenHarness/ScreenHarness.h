@@ -117,6 +117,10 @@ struct ScreenHarnessOptions
     // switched on at graphics start (the OpenGL ES devices have neither),
     // and the graphics settings name the built-in lighting shaders of both.
     bool deferredPaths = false;
+    // True: the script mapper also names the built-in blit copy
+    // ("Hidden/BlitCopy"), which a lower rendering resolution is drawn to
+    // the screen with (the deferred paths name it too).
+    bool blitCopy = false;
     // True: the built-in resources also hold the GUI's built-in skin and its
     // textures (GUIUtility.GetDefaultSkin finds it).
     bool guiSkin = false;
@@ -315,6 +319,7 @@ private:
     std::string m_QualitySettings;
     std::string m_SharedAssets;
     bool m_DeferredPaths = false;
+    bool m_BlitCopy = false;
     bool m_OnScreenKeyboard = true;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.
