@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -146,6 +147,12 @@ KELTO_RAISE_FROM_CORLIB(RaiseSecurityException, "System.Security", "SecurityExce
 void RaiseNullExceptionObject(ScriptingObject*)
 {
     RaiseOfClass(CorlibClass("System", "NullReferenceException"), "");
+}
+
+void RaiseNotOfClass(const char* className)
+{
+    const std::string message = std::string("The object is not a ") + className + ".";
+    RaiseOfClass(CorlibClass("System", "InvalidCastException"), message.c_str());
 }
 
 void SetScriptingArrayObjectElementImpl(ScriptingArray* array, int index, ScriptingObject* object)

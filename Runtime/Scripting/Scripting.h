@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "Runtime/Scripting/ScriptingTypes.h"
+
+class Object;
 
 // The first two fields of every wrapper (LudraEngine.Object and subclasses),
 // right after the object header; script objects that carry a native record
@@ -43,6 +46,10 @@ ScriptingArray* CreateScriptingArrayFromScriptingObjects(ScriptingObject* const*
 [[noreturn]] void RaiseArgumentException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseNullExceptionObject(ScriptingObject* wrapper);
+// InvalidCastException "The object is not a <className>.": what an internal
+// call raises for a wrapper of an engine object of another class than the
+// call is for, as the backend does for a method called on the wrong class.
+[[noreturn]] void RaiseNotOfClass(const char* className);
 template <class T>
 T* RaiseIfNull(T* value)
 {
@@ -88,7 +95,10 @@ private:
     ScriptingString* m_String;
 };
 
-// How internal calls receive wrappers of engine objects of class T.
+// How internal calls receive wrappers of engine objects of class T. A
+// wrapper of an engine object of another class (reachable only by a cast
+// past the script types) raises the invalid cast instead of being read as a
+// T: one class-identifier test on the native object, never a C++ cast.
 template <class T>
 class ReadOnlyScriptingObjectOfType
 {
@@ -101,7 +111,23 @@ public:
             Scripting::RaiseNullExceptionObject(m_Wrapper);
         return *p;
     }
-    T* GetPtr() const { return static_cast<T*>(Scripting::GetCachedPtrFromScriptingWrapper(m_Wrapper)); }
+    T* GetPtr() const
+    {
+        T* p = static_cast<T*>(Scripting::GetCachedPtrFromScriptingWrapper(m_Wrapper));
+        // T is an engine class, complete where the call uses it: its class
+        // identifier and the registry are reached through it. The exact class
+        // is the common case and costs one comparison; the registry's
+        // derivation table answers for the others. Every engine object is an
+        // Object, which needs no test; a type without a class identifier (a
+        // test's stand-in) has none to make.
+        if constexpr (requires { T::kClassID; } && !std::is_same_v<T, ::Object>)
+        {
+            if (p != nullptr && p->GetClassID() != T::kClassID &&
+                !T::IsDerivedFromClassID(p->GetClassID(), T::kClassID)) [[unlikely]]
+                Scripting::RaiseNotOfClass(T::ClassIDToString(T::kClassID));
+        }
+        return p;
+    }
     T& operator*() const { return GetReference(); }
     T* operator->() const { return &GetReference(); }
     bool IsNull() const { return GetPtr() == nullptr; }

@@ -60,7 +60,7 @@ bool TextGenerator_CUSTOM_INTERNAL_CALL_Populate_Internal_cpp(
 {
     ScriptingTextGenerator& generator = Generator(self).GetReference();
     const std::string text = ICallString(str).AsUTF8();
-    Font* native = font != nullptr ? static_cast<Font*>(Scripting::GetCachedPtrFromScriptingWrapper(font)) : nullptr;
+    Font* native = ReadOnlyScriptingObjectOfType<Font>(font).GetPtr();
     ScriptingTextGenerator::GetStringRenderInfo(generator, text, native, ToColorRGBA32(color), fontSize, lineSpacing,
                                                 style, richText, resizeTextForBestFit, resizeTextMinSize,
                                                 resizeTextMaxSize, verticalOverflow, horizontalOverflow, updateBounds,

@@ -7,7 +7,6 @@
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
@@ -44,24 +43,12 @@ KeltoBehaviour& CoroutineReceiver(ScriptingObject* self, const char* refusal)
         Scripting::RaiseArgumentException("%s", refusal);
     return *behaviour;
 }
-// The receiver of the calls without that check: a dead wrapper raises the
-// null reference; one of an engine object of another class (reachable only
-// by a cast past the script types) raises the invalid cast rather than being
-// read as a behaviour.
-KeltoBehaviour& BehaviourReceiver(ScriptingObject* self)
-{
-    Object& object = *ReadOnlyScriptingObjectOfType<Object>(self);
-    auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
-    if (behaviour == nullptr)
-        Kelto::Raise<System::InvalidCastException>("The object is not a KeltoBehaviour.");
-    return *behaviour;
-}
 constexpr const char* kCannotStart = "Coroutines can only be started from a KeltoBehaviour";
 constexpr const char* kCannotStop = "Coroutines can only be stopped on a KeltoBehaviour";
 
 void KeltoBehaviour_CUSTOM_Invoke(ScriptingObject* self, ScriptingString* methodName, float time)
 {
-    KeltoBehaviour& behaviour = BehaviourReceiver(self);
+    auto& behaviour = *ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self);
     // A null name is an empty one: no method has it, so nothing is called.
     const std::string name = methodName != nullptr ? ICallString(methodName).AsUTF8() : std::string();
     InvokeDelayed(behaviour, name.c_str(), time, 0.0f);
@@ -81,7 +68,7 @@ ScriptingObject* KeltoBehaviour_CUSTOM_StartCoroutine(ScriptingObject* self, Scr
 }
 void KeltoBehaviour_CUSTOM_StopCoroutine(ScriptingObject* self, ScriptingString* methodName)
 {
-    KeltoBehaviour& behaviour = BehaviourReceiver(self);
+    auto& behaviour = *ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self);
     const std::string name = ICallString(Scripting::RaiseIfNull(methodName)).AsUTF8();
     behaviour.StopCoroutine(name.c_str());
 }
@@ -99,7 +86,7 @@ void KeltoBehaviour_CUSTOM_StopCoroutine_Auto(ScriptingObject* self, ScriptingOb
 }
 void KeltoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObject* self)
 {
-    BehaviourReceiver(self).StopAllCoroutines();
+    ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self)->StopAllCoroutines();
 }
 
 // ---- ScriptableObject -------------------------------------------------------------------

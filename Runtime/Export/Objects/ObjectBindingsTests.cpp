@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -559,6 +560,43 @@ TEST_F(ObjectBindingsTest, CoroutinesFromScripts)
     SObject::DestroyImmediate(hero);
     EXPECT_EQ(Raised([&] { hero->StartCoroutine(Kelto::Str("Named")); }), "NullReferenceException: ");
     EXPECT_EQ(Raised([&] { hero->get_enabled(); }), "NullReferenceException: ");
+}
+// A wrapper of an engine object of another class than the call is for
+// (reachable only by a cast past the script types) is refused as a cast by
+// every binding, receiver or argument, instead of being read as that class.
+TEST_F(ObjectBindingsTest, BindingsRefuseAWrapperOfAnotherClass)
+{
+    ScriptGameObject* go = Make("Holder");
+    STransform* transform = go->get_transform();
+    auto* transformAsBehaviour = reinterpret_cast<LudraEngine::Behaviour*>(transform);
+    auto* goAsTransform = reinterpret_cast<STransform*>(go);
+    auto* goAsComponent = reinterpret_cast<LudraEngine::Component*>(go);
+    auto* transformAsGameObject = reinterpret_cast<ScriptGameObject*>(transform);
+    struct Case
+    {
+        const char* call;
+        std::function<void()> run;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"Behaviour.enabled on a Transform", [&] { transformAsBehaviour->get_enabled(); },
+         "InvalidCastException: The object is not a Behaviour."},
+        {"Behaviour.enabled = on a Transform", [&] { transformAsBehaviour->set_enabled(false); },
+         "InvalidCastException: The object is not a Behaviour."},
+        {"Transform.position on a GameObject", [&] { goAsTransform->get_position(); },
+         "InvalidCastException: The object is not a Transform."},
+        {"Transform.SetParent to a GameObject", [&] { transform->SetParent(goAsTransform); },
+         "InvalidCastException: The object is not a Transform."},
+        {"Component.gameObject on a GameObject", [&] { goAsComponent->get_gameObject(); },
+         "InvalidCastException: The object is not a Component."},
+        {"GameObject.activeSelf on a Transform", [&] { transformAsGameObject->get_activeSelf(); },
+         "InvalidCastException: The object is not a GameObject."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Raised(c.run), c.raised) << c.call;
+    // The right class still passes, and the transform was left alone.
+    EXPECT_TRUE(go->get_activeSelf());
+    EXPECT_EQ(transform->get_parent(), nullptr);
 }
 bool Near(LudraEngine::Vector3 a, LudraEngine::Vector3 b)
 {

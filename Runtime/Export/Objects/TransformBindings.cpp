@@ -85,14 +85,13 @@ void Transform_CUSTOM_set_parentInternal(ScriptingObject* self, ScriptingObject*
 {
     Transform& transform = Checked(self);
     // A null or dead parent is none.
-    auto* parent = value != nullptr ? static_cast<Transform*>(Scripting::GetCachedPtrFromScriptingWrapper(value)) : nullptr;
+    Transform* parent = ReadOnlyScriptingObjectOfType<Transform>(value).GetPtr();
     transform.SetParent(parent, Transform::kWorldPositionStays);
 }
 void Transform_CUSTOM_SetParent(ScriptingObject* self, ScriptingObject* parent, bool worldPositionStays)
 {
     Transform& transform = Checked(self);
-    auto* newParent =
-        parent != nullptr ? static_cast<Transform*>(Scripting::GetCachedPtrFromScriptingWrapper(parent)) : nullptr;
+    Transform* newParent = ReadOnlyScriptingObjectOfType<Transform>(parent).GetPtr();
     transform.SetParent(newParent, worldPositionStays ? Transform::kWorldPositionStays : Transform::kLocalPositionStays);
 }
 
