@@ -38,10 +38,9 @@ public:
     static void setInputHidden(bool hidden);
     static std::string getText();
     static void setText(const std::string& text);
-    // True opens the keyboard again with the stored settings and its
-    // current text (the script-facing keyboard's active setter promises the
-    // text; the shell's rule of an empty reopening would lose what the player
-    // typed); false hides it.
+    // True opens the keyboard again with the stored settings and an empty
+    // entry (the script-facing keyboard's active setter gives its text back
+    // after); false hides it.
     void setActive(bool active);
     static void Hide();
 

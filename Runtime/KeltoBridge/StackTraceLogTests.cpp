@@ -5,6 +5,7 @@
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogWriter.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
