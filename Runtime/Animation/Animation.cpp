@@ -511,8 +511,12 @@ void Animation::UpdateAnimation(double now)
         SyncLayerTime(layer);
     bool needsSample = false;
     // States a fade stopped in this update; their last pose is still sampled.
-    // Empty in most updates, so it allocates only when a fade ends.
+    // The list's storage is kept between updates, so the frame allocates
+    // nothing once it has grown (an update run from inside this one starts
+    // with an empty list of its own).
     std::vector<AnimationState*> stopped;
+    stopped.swap(m_StoppedScratch);
+    stopped.clear();
     for (size_t i = 0; i < m_States.size();)
     {
         AnimationState* state = m_States[i];
@@ -544,11 +548,13 @@ void Animation::UpdateAnimation(double now)
         state->SetupUnstoppedState();
     if (!stopped.empty())
         needsSample = true;
-    if (!needsSample)
-        return;
-    SampleInternal();
-    for (AnimationState* state : stopped)
-        state->CleanupUnstoppedState();
+    if (needsSample)
+    {
+        SampleInternal();
+        for (AnimationState* state : stopped)
+            state->CleanupUnstoppedState();
+    }
+    m_StoppedScratch.swap(stopped);
 }
 
 // --- Culling ---

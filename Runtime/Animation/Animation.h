@@ -160,6 +160,7 @@ private:
     std::vector<int32_t> m_SyncLayers;
     bool m_Visible = false;
     std::vector<QueuedAnimation> m_Queue;
+    std::vector<AnimationState*> m_StoppedScratch;
 };
 
 void RegisterClass_Animation();

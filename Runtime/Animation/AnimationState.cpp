@@ -513,6 +513,8 @@ void AnimationState::RefreshFromClip()
 {
     m_Range = m_Clip->GetRange();
     SetFlag(kHasEvents, m_Clip->HasAnimationEvents());
+    // The end the automatic fade-out is measured from moves with the range;
+    // an old end would fade a lengthened clip out early.
     UpdateEndTime();
     m_DirtyMask |= kRebindDirtyMask;
 }

@@ -69,6 +69,47 @@ TEST_F(AnimationStateTest, ALoopPlayedBackwardsFiresDownToTheStartThenFromTheLas
     EXPECT_EQ(FiredEvents(), (std::vector<std::string>{"at 0.10", "at 0.90"}));
 }
 
+TEST_F(AnimationStateTest, APingPongFiresEachEventOnTheWayToATurnAndAgainOnTheWayBack)
+{
+    AnimationState& state = Start(MakeClip("swing", 1.0f, {0.2f, 0.8f}), kLegacyWrapPingPong, 0.7);
+    struct Step
+    {
+        double now;
+        float clipTime;
+        std::vector<std::string> fired;
+    };
+    const Step steps[] = {
+        {0.6, 0.7f, {"at 0.80", "at 0.80"}},  // turned at the end
+        {1.4, 0.1f, {"at 0.20"}},             // down to the start and turned there
+        {1.6, 0.3f, {"at 0.20"}},             // up again within one half-cycle
+    };
+    for (const Step& step : steps)
+    {
+        FiredEvents().clear();
+        Update(state, step.now);
+        EXPECT_NEAR(state.GetClipTime(), step.clipTime, 1e-5f) << step.now;
+        EXPECT_EQ(FiredEvents(), step.fired) << step.now;
+    }
+}
+
+TEST_F(AnimationStateTest, MixingTransformsLimitAStateToThemOrTheirSubtrees)
+{
+    Ludra::GameObject& root = MakeObject("root");
+    Transform& rootTransform = *root.QueryComponent<Transform>();
+    Transform& arm = *MakeObject("arm", &rootTransform).QueryComponent<Transform>();
+    Transform& hand = *MakeObject("hand", &arm).QueryComponent<Transform>();
+    Transform& leg = *MakeObject("leg", &rootTransform).QueryComponent<Transform>();
+    AnimationState& state = *MakeAnimation({&MakeClip("wave")}, &root).GetState("wave");
+    EXPECT_TRUE(state.ShouldMixTransform(leg));  // none set: every transform
+    state.AddMixingTransform(arm, true);
+    state.AddMixingTransform(rootTransform, false);
+    EXPECT_TRUE(state.ShouldMixTransform(arm));
+    EXPECT_TRUE(state.ShouldMixTransform(hand));
+    EXPECT_TRUE(state.ShouldMixTransform(rootTransform));
+    EXPECT_FALSE(state.ShouldMixTransform(leg));
+    EXPECT_NE(state.GetDirtyMask() & AnimationState::kRebindDirtyMask, 0u);
+}
+
 TEST_F(AnimationStateTest, ARepeatingStateFarBeyondAnyCountOfCyclesStaysInItsRange)
 {
     // Damaged times past what a count of half-cycles holds saturate; an
