@@ -71,11 +71,14 @@ private:
     int32_t m_Tracked = 0;
 };
 
-// CalculateWeights' groups; sampling runs on the main thread only.
+// CalculateWeights' groups and the additive states; sampling runs on the
+// main thread only, and the additive pass writes transforms only, so it is
+// never entered again from inside itself.
 struct WeightScratch
 {
     std::vector<float> groupScale;
     std::vector<int32_t> groupOf;
+    std::vector<AnimationState*> additive;
 };
 
 WeightScratch& Scratch()
@@ -369,12 +372,13 @@ void Animation::BlendGeneric()
 
 void Animation::BlendAdditive()
 {
-    AnimationState* additive[kMaxActiveStates];
-    size_t count = 0;
+    std::vector<AnimationState*>& additive = Scratch().additive;
+    additive.clear();
     for (AnimationState* state : m_States)
         if (state->HasClip() && state->GetEnabled() && state->GetWeight() > kMinBlendWeight &&
-            state->GetBlendMode() == AnimationState::kAdditive && count < kMaxActiveStates)
-            additive[count++] = state;
+            state->GetBlendMode() == AnimationState::kAdditive)
+            additive.push_back(state);
+    const size_t count = additive.size();
     if (count == 0)
         return;
     for (size_t i = 0; i < m_BoundCurves.size(); ++i)

@@ -204,3 +204,21 @@ TEST_F(AnimationBlendingTest, AnAdditiveStateAddsItsChangeFromTheFirstKeyOnTopOf
     animation.Sample();
     EXPECT_NEAR(RootOf(animation).GetLocalPosition().x, 1.0f, 1e-5f);
 }
+
+TEST_F(AnimationBlendingTest, EveryAdditiveStateAddsItsChangeHoweverManyThereAre)
+{
+    std::vector<AnimationClip*> clips{&MakeClip("walk")};
+    for (int i = 0; i < 33; ++i)
+        clips.push_back(&MakeClip(("lean" + std::to_string(i)).c_str()));
+    Animation& animation = MakeAnimation(clips);
+    ASSERT_EQ(animation.GetStateCount(), 34);
+    for (AnimationState* state : animation.GetStates())
+    {
+        if (std::string(state->GetName().c_str()) != "walk")
+            state->SetBlendMode(AnimationState::kAdditive);
+        Drive(*state, 1.0f);
+    }
+    animation.Sample();
+    // The base pose 0.5 and 33 changes of 0.5.
+    EXPECT_NEAR(RootOf(animation).GetLocalPosition().x, 17.0f, 1e-4f);
+}
