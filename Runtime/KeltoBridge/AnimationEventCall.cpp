@@ -62,13 +62,12 @@ ScriptingObject* NewScriptEvent(const AnimationEvent& event, ScriptingClass* kla
         reference("m_StateSender", Scripting::TrackedReferenceBaseToScriptingObjectImpl(event.stateSender,
                                                                                         GetCommonScriptingClasses().animationState));
     }
-    else if (event.animatorStateInfo != nullptr)
-    {
+    else if (event.animatorClipInfo != nullptr)
         source = kFiredByAnimator;
+    if (event.animatorStateInfo != nullptr)
         value("m_AnimatorStateInfo", ToScript(*event.animatorStateInfo));
-        if (event.animatorClipInfo != nullptr)
-            value("m_AnimatorClipInfo", ToScript(*event.animatorClipInfo));
-    }
+    if (event.animatorClipInfo != nullptr)
+        value("m_AnimatorClipInfo", ToScript(*event.animatorClipInfo));
     value("m_Source", source);
     return record;
 }

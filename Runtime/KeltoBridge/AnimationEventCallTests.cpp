@@ -92,7 +92,10 @@ TEST_F(AnimationEventCallTest, AMethodTakingTheEventGetsItsValuesAndWhatFiredIt)
         const char* call;
     };
     for (const Case& c : {Case{nullptr, nullptr, "event 0.500000 OnEvent left foot 7 2.500000 state 0 weight 0.000000"},
-                          Case{&state, &clip, "event 0.500000 OnEvent left foot 7 2.500000 animator state 1234 weight 0.250000"}})
+                          Case{&state, &clip, "event 0.500000 OnEvent left foot 7 2.500000 animator state 1234 weight 0.250000"},
+                          // The clip's record is what says the animator fired it.
+                          Case{nullptr, &clip, "event 0.500000 OnEvent left foot 7 2.500000 animator state 0 weight 0.250000"},
+                          Case{&state, nullptr, "event 0.500000 OnEvent left foot 7 2.500000 state 1234 weight 0.000000"}})
     {
         Calls().clear();
         Entries().clear();
