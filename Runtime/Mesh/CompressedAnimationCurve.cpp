@@ -36,6 +36,8 @@ void CompressedAnimationCurve::CompressTimeKeys(const AnimationCurveQuat& curve)
     uint32_t previous = 0;
     for (int i = 0; i < count; ++i)
     {
+        // A NaN, unsorted or out-of-range time would wrap the unsigned
+        // difference: such a key keeps the time before it.
         const float hundredths = (curve.GetKey(i).time - base) * 100.0f;
         const uint32_t q = hundredths > 0.0f ? (hundredths < 4294967040.0f ? uint32_t(hundredths) : 4294967040u) : 0u;
         differences[size_t(i)] = q >= previous ? q - previous : 0;
