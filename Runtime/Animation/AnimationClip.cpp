@@ -74,7 +74,8 @@ void AnimationClip::AwakeFromLoad(AwakeFromLoadMode mode)
 void AnimationClip::MainThreadCleanup()
 {
     // The playing states hear first that the clip is going away, then any
-    // still linked are let go.
+    // still linked are let go: unlinked first, they would hear of it through
+    // an empty list and keep pointing at the freed clip.
     if (gDidModifyClipCallback != nullptr)
         gDidModifyClipCallback(nullptr, m_AnimationStates);
     while (!m_AnimationStates.empty())

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -12,6 +13,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
@@ -227,6 +229,13 @@ TEST_F(AnimationClipTest, OldClipsTakeLegacyFromTheirAnimationTypeAndRootCurveNa
         EXPECT_EQ(clip.GetFloatCurves()[0].attribute, LudraStr(version == 4 ? "RootT.x" : "MotionT.x"));
         EXPECT_EQ(clip.GetFloatCurves()[1].attribute, LudraStr("MotionT.x"));
     }
+}
+
+TEST_F(AnimationClipTest, OldFieldNamesReadAsTheirNewOnes)
+{
+    for (const auto& [before, after] :
+         {std::pair{"m_UseCompression", "m_Compressed"}, std::pair{"m_MuscleClipInfo", "m_AnimationClipSettings"}})
+        EXPECT_TRUE(IsAllowedNameConversion(GetGlobalAllowNameConversions(), "AnimationClip", after, before)) << before;
 }
 
 TEST_F(AnimationClipTest, GenericBindingsTakeTwentyFourBytesEach)

@@ -164,6 +164,7 @@ void InitializeGlobalNameConversion()
         {"PlatformEffector2D", "m_SideFriction", "m_UseSideFriction"},
         {"Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics"},
         {"AnimationClip", "m_UseCompression", "m_Compressed"},
+        {"AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings"},
         {"AvatarConstant", "m_Skeleton", "m_AvatarSkeleton"},
         {"ControllerConstant", "m_HumanLayerCount", "m_LayerCount"},
         {"TerrainCollider", "m_CreateTreeColliders", "m_EnableTreeColliders"},
