@@ -169,6 +169,8 @@ AnimationSetBindings* CreateAnimationSetBindings(const cobrel::animation::Contro
         {
             const uint32_t count = CurveCount(binding);
             BoundIndex& entry = unified[binding];
+            // A transform whose curves lie past the constant part (damaged
+            // data) counts as animated rather than reading beyond it.
             const bool inConstants = k >= sampled && k - sampled + count <= clip.m_ConstantClip.curveCount;
             if (binding.classID != kClassTransform || !inConstants)
                 entry.state = kStateAnimated;
@@ -295,7 +297,8 @@ AnimationSetBindings* CreateAnimationSetBindings(const cobrel::animation::Contro
     set->m_ValuesConstant = layout;
 
     // Per layer, the values it writes: everything without a mask, else the
-    // floats and the transforms its mask weighs in.
+    // floats, the transforms its mask weighs in, and the root (identifier 0)
+    // once the mask weighs in anything.
     for (uint32_t l = 0; layout != nullptr && l < set->m_LayerCount; ++l)
     {
         cobrel::ValueArrayMask* mask = cobrel::CreateValueArrayMask(*layout, alloc);
@@ -311,7 +314,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const cobrel::animation::Contro
             for (uint32_t e = 0; !on && e < entries; ++e)
             {
                 const cobrel::skeleton::SkeletonMaskElement& element = skeletonMask->m_Data[e];
-                on = element.m_Weight > 0.0f && element.m_PathHash == value.m_ID;
+                on = element.m_Weight > 0.0f && (element.m_PathHash == value.m_ID || value.m_ID == 0);
             }
             if (uint8_t* flag = MaskFlag(*mask, value))
                 *flag = on ? 1 : 0;

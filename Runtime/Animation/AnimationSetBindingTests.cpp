@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -152,6 +154,39 @@ TEST_F(SetBindingTest, AMuscleCurveTakesNoSlotButItsCurve)
     ASSERT_NE(set.m_ValuesConstant, nullptr);
     EXPECT_EQ(set.m_ValuesConstant->m_Count, 1u);
     EXPECT_EQ(set.m_BindingIndex1, 4);
+}
+
+TEST_F(SetBindingTest, ALayersMaskWritesItsWeighedPathsTheRootAndEveryFloat)
+{
+    AnimationClip& clip = MakeClip({AnimatorValue("Speed"), OnTransform(0, 1), OnTransform(5, 1), OnTransform(7, 1),
+                                    OnTransform(9, 1)},
+                                   13, {});
+    cobrel::skeleton::SkeletonMask& skeletonMask = *controller->m_LayerArray[0]->m_SkeletonMask;
+    struct Case
+    {
+        std::vector<cobrel::skeleton::SkeletonMaskElement> entries;
+        std::vector<uint8_t> positions;  // paths 0, 5, 7, 9
+    };
+    const Case cases[] = {
+        {{}, {1, 1, 1, 1}},                    // no mask: everything
+        {{{5, 1.0f}, {7, 0.0f}}, {1, 1, 0, 0}},  // the root goes with any weighed entry
+        {{{7, 0.0f}}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        skeletonMask.m_Count = uint32_t(c.entries.size());
+        if (!c.entries.empty())
+        {
+            skeletonMask.m_Data = blob.ConstructArray<cobrel::skeleton::SkeletonMaskElement>(c.entries.size(), 4);
+            std::copy(c.entries.begin(), c.entries.end(), skeletonMask.m_Data.Get());
+        }
+        Build({PPtr<AnimationClip>(&clip)});
+        const cobrel::ValueArrayMask& mask = *bindings->animationSet->m_LayerMasks[0];
+        EXPECT_EQ(mask.m_FloatValues[0], 1) << c.entries.size();
+        EXPECT_EQ(std::vector<uint8_t>(mask.m_PositionValues.Get(), mask.m_PositionValues.Get() + 4), c.positions)
+            << c.entries.size();
+        DestroyAnimationSetBindings(std::exchange(bindings, nullptr), heap);
+    }
 }
 
 TEST_F(SetBindingTest, AControllerWithoutClipsGetsEmptyArrays)
