@@ -174,8 +174,17 @@ void GenericBindingCallback(void* userData, Object* sender, int32_t eventKind)
                                constant->genericPPtrBindingsCount};
     for (int a = 0; a < 3; ++a)
         for (uint32_t i = 0; i < counts[a]; ++i)
-            if (arrays[a][i].targetObject == sender)
-                arrays[a][i] = BoundCurve();
+        {
+            if (arrays[a][i].targetObject != sender)
+                continue;
+            // A transform entry keeps its type: the writes rank the slots of
+            // each type over every entry, and a cleared one would hand each
+            // later entry of its type the slot before its own.
+            const int32_t type = arrays[a][i].targetType;
+            arrays[a][i] = BoundCurve();
+            if (a == 0)
+                arrays[a][i].targetType = type;
+        }
 }
 
 template <class Callback>
@@ -311,8 +320,6 @@ AnimatorGenericBindingConstant* CreateBindings(const AnimationSetBindings& bindi
                     *roots[typeIndex] = slot;
                 }
             }
-            else
-                curve.targetType = kUnbound;
         }
         if ((hasHierarchy ? found != nullptr : true) && node >= 0 && uint32_t(node) < binding.m_SkeletonTQSMapCount)
         {

@@ -235,6 +235,30 @@ TEST_F(AnimatorBindingTest, TheRootKeepsItsPlaceWhenAskedAndItsScaleAlwaysFollow
     EXPECT_EQ(root.GetLocalPosition(), Vector3f(7, 7, 7));
 }
 
+TEST_F(AnimatorBindingTest, AnUnfoundOrDestroyedTransformStillHoldsItsSlot)
+{
+    Transform& root = Node("root", nullptr);
+    Transform& arm = Node("arm", &root);
+    Transform& leg = Node("leg", &root);
+    maker.transforms = {{HashName("nowhere"), kBindTransformPosition},
+                        {HashName("arm"), kBindTransformPosition},
+                        {HashName("leg"), kBindTransformPosition}};
+    maker.animated = 3;
+    Bind(root, false);
+    cobrel::ValueArray& values = Defaults();
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        values.m_PositionValues[slot] = math::float4(float(slot), 0, 0, 0);
+    SetGenericTransformPropertyValues(*constant, values, nullptr);
+    EXPECT_EQ(arm.GetLocalPosition().x, 1.0f);
+    EXPECT_EQ(leg.GetLocalPosition().x, 2.0f);
+
+    // With the arm gone, the leg still reads its own slot.
+    DestroyObjectHighLevel(arm.GetGameObjectPtr(), true);
+    values.m_PositionValues[2] = math::float4(5, 0, 0, 0);
+    SetGenericTransformPropertyValues(*constant, values, nullptr);
+    EXPECT_EQ(leg.GetLocalPosition().x, 5.0f);
+}
+
 TEST_F(AnimatorBindingTest, ChangedFieldsOnOneComponentGetOneNotification)
 {
     Transform& root = Node("root", nullptr);
