@@ -7,6 +7,8 @@
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
@@ -621,11 +623,23 @@ AvatarBindingConstant* CreateAvatarBindingConstantOpt(Transform& avatarRoot, con
     std::vector<BoundTransform> transforms;
     BuildBoundTransforms(avatarRoot, avatar, true, transforms);
     std::vector<ExposedTransform> exposed;
+    const cobrel::skeleton::Skeleton* skeleton = SkeletonOf(avatar);
     for (const BoundTransform& bound : transforms)
     {
-        if (bound.transform->GetParent() != &avatarRoot || bound.skeletonIndex == -1)
+        if (bound.transform->GetParent() != &avatarRoot)
             continue;
-        exposed.push_back(ExposedTransform{bound.transform, bound.skeletonIndex, bound.skeletonIndex});
+        ExposedTransform record{bound.transform, bound.skeletonIndex, bound.skeletonIndex};
+        // A skinned mesh follows the node its mesh names as its root bone.
+        const auto* skin = bound.transform->QueryComponent<SkinnedMeshRenderer>();
+        const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0 && skeleton != nullptr)
+        {
+            const int32_t node = cobrel::skeleton::SkeletonFindNode(*skeleton, mesh->GetRootBoneNameHash());
+            if (node != -1)
+                record.poseIndex = node;
+        }
+        if (record.poseIndex != -1)
+            exposed.push_back(record);
     }
     if (!exposed.empty())
     {

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Runtime/cobrel/animation/ControllerBinding.h"
@@ -360,6 +363,44 @@ TEST_F(AnimatorBindingTest, OnlyHumanBonesAndTheFirstBonesAncestorsAreBound)
     // Node 0 is the root's own place, which root motion moves.
     EXPECT_EQ(root.GetLocalPosition(), Vector3f(0, 0, 0));
     EXPECT_EQ(hips.GetLocalPosition(), Vector3f(1, 0, 0));
+}
+
+TEST_F(AnimatorBindingTest, AFlattenedObjectExposesNamedChildrenAndSkinnedMeshesByTheirRootBone)
+{
+    Transform& root = Node("root", nullptr);
+    Transform& hips = Node("hips", &root);
+    Node("prop", &root);
+    Transform& body = Node("body", &root);
+    auto* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    m_Made.push_back(mesh);
+    mesh->SetRootBoneNameHash(HashName("hips/spine"));
+    auto* skin = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(ClassID_SkinnedMeshRenderer, 0, kMemBaseObject, kCreateAndRegister));
+    Ludra::GameObject::AddComponentInternal(*body.GetGameObjectPtr(), *skin);
+    skin->SetMesh(PPtr<Mesh>(mesh));
+    cobrel::animation::AvatarConstant* avatar = MakeAvatar(blob, {"", "hips", "hips/spine"}, {-1, 0, 1}, {});
+    const uint32_t names[] = {HashName(""), HashName("hips"), HashName("spine")};
+    avatar->m_SkeletonNameIDCount = 3;
+    avatar->m_SkeletonNameIDArray = blob.ConstructArray<uint32_t>(3, 4);
+    std::copy(std::begin(names), std::end(names), avatar->m_SkeletonNameIDArray.Get());
+
+    avatarBinding = CreateAvatarBindingConstantOpt(root, avatar, heap);
+    ASSERT_NE(avatarBinding, nullptr);
+    // The prop names no node and has no skin: it is not exposed.
+    ASSERT_EQ(avatarBinding->exposedTransformCount, 2u);
+    EXPECT_EQ(avatarBinding->exposedTransforms[0].transform, &hips);
+    EXPECT_EQ(avatarBinding->exposedTransforms[0].poseIndex, 1);
+    EXPECT_EQ(avatarBinding->exposedTransforms[1].transform, &body);
+    EXPECT_EQ(avatarBinding->exposedTransforms[1].skeletonIndex, -1);
+    EXPECT_EQ(avatarBinding->exposedTransforms[1].poseIndex, 2);
+
+    cobrel::skeleton::SkeletonPose* pose = cobrel::skeleton::CreateSkeletonPose(*avatar->m_AvatarSkeleton, blob);
+    for (uint32_t i = 0; i < pose->m_Count; ++i)
+        pose->m_X[i].t = math::float4(float(i), 0, 0, 0);
+    SetFlattenedSkeletonTransformsMainThread(*avatarBinding, *pose);
+    // The root stays at the origin: local places are world places here.
+    EXPECT_EQ(hips.GetLocalPosition(), Vector3f(1, 0, 0));
+    EXPECT_EQ(body.GetLocalPosition(), Vector3f(2, 0, 0));
 }
 
 TEST_F(AnimatorBindingTest, TheAvatarRootIsTheEarlierOfTwoMatchingCopies)
