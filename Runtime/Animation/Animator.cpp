@@ -583,7 +583,20 @@ bool Animator::IsAnyRendererVisible() const
 
 void Animator::SetVisibleRenderers(bool visible)
 {
+    const bool wasVisible = m_Visible;
     m_Visible = visible;
+    // Brought up to date before it is drawn: the steps it was culled from
+    // run once for it alone with the frame's time.
+    const float deltaTime = GetAnimatorManager().GetFrameDeltaTime();
+    if (!visible || wasVisible || !IsWorldPlaying() || deltaTime == 0.0f ||
+        (m_NormalListSlot == -1 && m_FixedListSlot == -1) || !Prepare())
+        return;
+    cobrel::animation::AvatarMemory& memory = *m_EvaluationDataSet.m_AvatarMemory;
+    const bool fkMove = m_CullingMode == 2 || memory.m_FirstEval;
+    memory.m_FirstEval = true;
+    memory.m_SkeletonPoseOutputReady = false;
+    Animator* self = this;
+    UpdateAvatars(&self, 1, deltaTime, fkMove, true, 0.0f);
 }
 
 void Animator::VisibilityCallback(void* userData, Object* sender, int32_t eventKind)

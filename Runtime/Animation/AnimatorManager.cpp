@@ -69,6 +69,7 @@ void AnimatorManager::FixedUpdateRetargetIKWrite(const AnimatorStepTimes& times)
 
 void AnimatorManager::UpdateFKMove(const AnimatorStepTimes& times)
 {
+    m_FrameDeltaTime = times.deltaTime;
     if (!m_Normal.empty() && ShouldUpdateAnimator(times))
         Run(m_Normal, times.deltaTime, true, times.unscaledDeltaTime);
 }

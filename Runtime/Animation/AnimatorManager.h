@@ -38,12 +38,17 @@ public:
     // most 1e-6), when real time does: unscaled animators keep playing.
     static bool ShouldUpdateAnimator(const AnimatorStepTimes& times);
 
+    // The delta time of the latest frame step (0 before the first): an
+    // animator that turns visible catches up by it at once.
+    float GetFrameDeltaTime() const { return m_FrameDeltaTime; }
+
     std::vector<Animator*>& GetNormalList() { return m_Normal; }
     std::vector<Animator*>& GetFixedList() { return m_Fixed; }
 
 private:
     std::vector<Animator*> m_Normal;
     std::vector<Animator*> m_Fixed;
+    float m_FrameDeltaTime = 0.0f;
 };
 
 AnimatorManager& GetAnimatorManager();

@@ -764,6 +764,23 @@ TEST_F(AnimatorTest, AnInvisibleAnimatorCulledCompletelyMovesUntilItsFirstWriteT
     EXPECT_FLOAT_EQ(StateTime(animator), shown);
 }
 
+TEST_F(AnimatorTest, AnAnimatorThatTurnsVisibleCatchesUpAtOnce)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset(), 2);
+    const AnimatorStepTimes times{0.125f, 0.125f, 1.0f, 0.0f};
+    animator.SetVisibleRenderers(true);
+    Frame(times);
+    animator.SetVisibleRenderers(false);
+    Frame(times);
+    const float hidden = StateTime(animator);
+    // Seen again: the culled frame's time is played before the next frame.
+    animator.SetVisibleRenderers(true);
+    EXPECT_FLOAT_EQ(StateTime(animator), hidden + 0.125f);
+    // Already visible: nothing more.
+    animator.SetVisibleRenderers(true);
+    EXPECT_FLOAT_EQ(StateTime(animator), hidden + 0.125f);
+}
+
 TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
 {
     // The outer animator holds b1 at x = 1, the inner one at x = 5: the
