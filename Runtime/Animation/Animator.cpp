@@ -22,6 +22,7 @@
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
@@ -549,14 +550,12 @@ void Animator::ClearContainedRenderers()
     for (Object* renderer : m_ContainedRenderers)
         renderer->RemoveEvent(&Animator::VisibilityCallback, this);
     m_ContainedRenderers.clear();
-    m_RendererVisible.clear();
 }
 
 void Animator::AddContainedRenderers(Transform& transform)
 {
     LudraEngine::Animation::CollectHierarchyRenderers(transform, m_ContainedRenderers, &Animator::VisibilityCallback,
                                                       this);
-    m_RendererVisible.resize(m_ContainedRenderers.size(), false);
 }
 
 void Animator::InitializeVisibilityCulling()
@@ -578,7 +577,10 @@ void Animator::InitializeVisibilityCulling()
 
 bool Animator::IsAnyRendererVisible() const
 {
-    return std::find(m_RendererVisible.begin(), m_RendererVisible.end(), true) != m_RendererVisible.end();
+    // Asked of the renderers themselves: one already seen when culling
+    // started has told nobody.
+    return std::any_of(m_ContainedRenderers.begin(), m_ContainedRenderers.end(),
+                       [](const Object* r) { return static_cast<const Renderer*>(r)->IsVisibleInScene(); });
 }
 
 void Animator::SetVisibleRenderers(bool visible)
@@ -610,18 +612,14 @@ void Animator::VisibilityCallback(void* userData, Object* sender, int32_t eventK
     switch (eventKind)
     {
         case kBecameVisibleEvent:
-            animator->m_RendererVisible[index] = true;
             animator->SetVisibleRenderers(true);
             break;
         case kBecameInvisibleEvent:
-            animator->m_RendererVisible[index] = false;
             animator->SetVisibleRenderers(animator->IsAnyRendererVisible());
             break;
         case kWillDestroyEvent:
             renderers[index] = renderers.back();
             renderers.pop_back();
-            animator->m_RendererVisible[index] = animator->m_RendererVisible.back();
-            animator->m_RendererVisible.pop_back();
             animator->SetVisibleRenderers(animator->IsAnyRendererVisible());
             break;
         default:

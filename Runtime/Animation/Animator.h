@@ -307,7 +307,6 @@ private:
     bool m_Visible = false;
     float m_Speed = 1.0f;
     std::vector<Object*> m_ContainedRenderers;
-    std::vector<bool> m_RendererVisible;
     std::vector<PPtr<Object>> m_StateMachineBehaviours;
     bool m_StateMachineOnWorkers = true;
     UserListNode m_AvatarNode;

@@ -20,6 +20,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
@@ -779,6 +780,24 @@ TEST_F(AnimatorTest, AnAnimatorThatTurnsVisibleCatchesUpAtOnce)
     // Already visible: nothing more.
     animator.SetVisibleRenderers(true);
     EXPECT_FLOAT_EQ(StateTime(animator), hidden + 0.125f);
+}
+
+TEST_F(AnimatorTest, ARendererSeenBeforeCullingStartsStillKeepsTheAnimatorVisible)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset(), 1);
+    Renderer* renderers[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        renderers[i] = static_cast<Renderer*>(Object::Produce(ClassID_MeshRenderer, 0, kMemBaseObject, kCreateAndRegister));
+        Ludra::GameObject::AddComponentInternal(Child(*animator.GetGameObjectPtr(), i == 0 ? "a" : "b"), *renderers[i]);
+    }
+    renderers[0]->RendererBecameVisible();
+    animator.AwakeFromLoad(kDefaultAwakeFromLoad);  // culling starts again, with both renderers
+    renderers[1]->RendererBecameVisible();
+    renderers[1]->RendererBecameInvisible();
+    EXPECT_TRUE(animator.IsVisible());
+    renderers[0]->RendererBecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
 }
 
 TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
