@@ -261,9 +261,7 @@ void SkinnedMeshRenderer::CreateCachedAnimatorBinding()
     const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
     if (hashes.size() != mesh->GetBindPoses().size())
     {
-        if (m_MismatchedMeshID != mesh->GetInstanceID())
-            ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
-        m_MismatchedMeshID = mesh->GetInstanceID();
+        ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
         return;
     }
     const Transform* transform = QueryComponent<Transform>();

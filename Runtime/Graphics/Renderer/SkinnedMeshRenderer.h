@@ -183,9 +183,6 @@ private:
     PPtr<Transform> m_RootBone;
     // The animator's skeleton node of each mesh bone, and of the root bone.
     dynamic_array<uint16_t> m_AnimatorBinding;
-    // The mesh whose bone names and bind poses were found not to match: a
-    // binding is tried again and again, and the error is told once a mesh.
-    int32_t m_MismatchedMeshID = 0;
     uint16_t m_AnimatorRootIndex = 0;
     Object* m_Animator = nullptr;
     uint32_t m_ChannelCount = 0;

@@ -258,9 +258,9 @@ TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsTheMeshNeedsABoneNamePerBin
     }
 }
 
-// Every skin preparation tries the binding again: the mismatch is told once
-// for a renderer and its mesh, and again for another mesh.
-TEST_F(SkinnedMeshRendererTest, AMeshWhoseBonesDoNotMatchItsBindPosesIsToldOncePerRendererAndMesh)
+// Every skin preparation tries the binding again, and each attempt on a mesh
+// whose bones do not match its bind poses logs the mismatch.
+TEST_F(SkinnedMeshRendererTest, EachSkinPreparationOfAMismatchedMeshLogsTheMismatch)
 {
     auto told = [] {
         int count = 0;
@@ -274,12 +274,12 @@ TEST_F(SkinnedMeshRendererTest, AMeshWhoseBonesDoNotMatchItsBindPosesIsToldOnceP
     testlog::Clear();
     for (int frame = 0; frame < 3; ++frame)
         SkinMeshInfo::Deallocate(renderer.PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer));
-    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(told(), 3);
     Mesh& second = SkinnedQuad();
     renderer.SetMesh(&second);
     for (int frame = 0; frame < 3; ++frame)
         SkinMeshInfo::Deallocate(renderer.PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer));
-    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(told(), 6);
 }
 
 TEST_F(SkinnedMeshRendererTest, TheListHoldsVisibleEnabledRenderersOnActiveObjects)
