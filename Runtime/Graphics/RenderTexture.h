@@ -67,6 +67,9 @@ public:
     RenderSurfaceHandle GetDepthSurface() const { return m_DepthSurface; }
     RenderSurfaceHandle GetResolveSurface() const { return m_ResolveSurface; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
+    // Whether the depth buffer was made as a texture (the secondary identifier)
+    // that shaders can sample.
+    bool GetDepthIsTexture() const { return m_DepthIsTexture; }
 
     void DiscardContents();
     void DiscardContents(bool color, bool depth);

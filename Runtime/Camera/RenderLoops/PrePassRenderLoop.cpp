@@ -364,8 +364,8 @@ public:
 
     RenderTexture* RenderBasePass(RenderTexture* target, const LightingLayers& layers,
                                   RenderObjectDataContainer& remaining);
-    RenderTexture* RenderLighting(ActiveLights& lights, RenderTexture* target, RenderTexture* normals,
-                                  const Vector4f& fade, const LightingLayers& layers);
+    RenderTexture* RenderLighting(ActiveLights& lights, RenderTexture* target, TextureID depth,
+                                  RenderTexture* normals, const Vector4f& fade, const LightingLayers& layers);
     void RenderFinalPass(RenderTexture* target, RenderTexture* lightBuffer, bool hdr, bool linearLighting);
 
     // Deferred shading: the G-buffer pass into targets (target 3 null for an
@@ -698,8 +698,9 @@ void PrePassRenderLoop::PrepareLightShadow(const ActiveLight& active, Material& 
     m_Device.SetBackfaceMode(false);
 }
 
-RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTexture* target, RenderTexture* normals,
-                                                 const Vector4f& fade, const LightingLayers& layers)
+RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTexture* target, TextureID depth,
+                                                 RenderTexture* normals, const Vector4f& fade,
+                                                 const LightingLayers& layers)
 {
     Camera& camera = *m_Context.camera;
     m_LegacyMode = LightmapsAreDual() ? 1 : 0;
@@ -712,13 +713,17 @@ RenderTexture* PrePassRenderLoop::RenderLighting(ActiveLights& lights, RenderTex
 
     Vendra::PropertySheet& globals = *m_PassContext.properties;
     static const Vendra::FastPropertyName depthName("_CameraDepthTexture"), normalsName("_CameraNormalsTexture");
-    // The lights are given the normals buffer for both names, not the depth
-    // the base pass wrote: no back end here offers this path (none sets the
-    // pre-pass or deferred capability), so only tests draw it, with light
-    // shaders that sample neither.
     if (normals != nullptr)
     {
-        globals.SetTexture(depthName, normals);
+        // The lights read the depth the base pass wrote, at the normals
+        // buffer's size; a back buffer's depth cannot be sampled.
+        if (gGraphicsCaps.hasNativeDepthTexture && depth != 0)
+        {
+            const Texture& texels = target != nullptr ? static_cast<const Texture&>(*target) : *normals;
+            globals.SetRectTextureID(depthName, depth, normals->GetDataWidth(), normals->GetDataHeight(),
+                                     texels.GetTexelSizeX(), texels.GetTexelSizeY(), texels.GetUVScaleX(),
+                                     texels.GetUVScaleY());
+        }
         globals.SetTexture(normalsName, normals);
     }
 
@@ -1222,11 +1227,15 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
     PrePassRenderLoop loop(context, objects, false);
     RenderTexture* normals = loop.RenderBasePass(target, layers, remaining);
     depthTexture = normals;
+    // The base pass drew into the target's depth buffer, which the lights
+    // sample where it was made as a texture.
+    TextureID depthID = target != nullptr && target->GetDepthIsTexture() ? target->GetSecondaryTextureID() : 0;
     const bool gles2 = device.GetRenderer() == kGfxRendererOpenGLES20;
     if (gles2)
     {
         depthTexture = RenderBasePassDepth(context, objects);
         depthWasResolved = true;
+        depthID = depthTexture != nullptr ? depthTexture->GetTextureID() : 0;
     }
     if (WantsForwardObjectsInDepth(camera, lights))
     {
@@ -1236,9 +1245,13 @@ void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& 
         RenderForwardObjectsIntoDepth(remaining, color, depth, into, (camera.GetDepthTextureMode() & 1) != 0);
     }
     if (!gles2)
+    {
         ResolveDepthIntoTextureIfNeeded(context, target, depthTexture, depthWasResolved);
+        if (depthWasResolved)
+            depthID = depthTexture->GetTextureID();
+    }
 
-    RenderTexture* lightBuffer = loop.RenderLighting(lights, target, normals, fade, layers);
+    RenderTexture* lightBuffer = loop.RenderLighting(lights, target, depthID, normals, fade, layers);
     Vendra::g_GlobalAllowShaderStencil = true;
     if (camera.GetClearStencilAfterLightingPass())
         device.Clear(kGfxClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);

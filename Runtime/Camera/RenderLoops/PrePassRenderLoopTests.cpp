@@ -114,6 +114,7 @@ protected:
         SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
         gGraphicsCaps.hasDeferredShading = false;
         gGraphicsCaps.hasRenderTargetArrayMixedBPP = false;
+        gGraphicsCaps.hasNativeDepthTexture = false;
         CleanupAfterRenderLoop(*loop);
         DeleteRenderLoop(loop);
         GetRenderManager().SetCurrentCamera(nullptr);
@@ -275,6 +276,40 @@ TEST_F(PrePassLoopTest, APointLightAroundTheCameraIsOneScreenQuadIntoTheLightBuf
 
 namespace
 {
+// The lights sample the depth the base pass wrote into the target, not the
+// normals buffer bound beside it.
+TEST_F(PrePassLoopTest, TheLightsSampleTheTargetsDepthAsTheCameraDepthTexture)
+{
+    gGraphicsCaps.hasNativeDepthTexture = true;
+    settings->GetLegacyDeferred().m_Shader = MakeShader(
+        "Shader \"Hidden/Internal-PrePassLighting\" { SubShader { "
+        "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } "
+        "SetTexture [_CameraDepthTexture] { combine texture } } "
+        "Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal } "
+        "SetTexture [_CameraDepthTexture] { combine texture } } } }");
+    RenderTexture* target = Make<RenderTexture>();
+    target->SetWidth(64);
+    target->SetHeight(64);
+    target->SetDepthFormat(2);
+    ASSERT_TRUE(target->Create());
+    ASSERT_TRUE(target->GetDepthIsTexture());
+    camera->SetCurrentTargetTexture(target);
+    AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kPrePassText))}), Vector3f(0, 0, 5));
+    BuildRecords();
+    AddLightAroundCamera();
+    device->ClearLog();
+    Draw();
+
+    // The one device draw is the light's quad.
+    ASSERT_EQ(device->GetDraws().size(), 1u);
+    ASSERT_NE(normals, nullptr);
+    EXPECT_EQ(device->GetDraws()[0].textures[0], target->GetSecondaryTextureID());
+    EXPECT_NE(device->GetDraws()[0].textures[0], normals->GetTextureID());
+    camera->SetCurrentTargetTexture(nullptr);
+    RenderTexture::SetActive(nullptr);
+    target->Release();
+}
+
 TEST_F(PrePassLoopTest, DeferredLDRMultipliesLightsIntoTarget3AndCombinesIntoTheTarget)
 {
     AddNode(MakeRenderer("a", {MakeMaterial(MakeShader(kDeferredText))}), Vector3f(0, 0, 5));

@@ -825,8 +825,15 @@ bool RecordingGfxDevice::IsCombineModeSupported(unsigned)
     return true;
 }
 
-void RecordingGfxDevice::SetTextureCombinersThreadable(TextureCombinersHandle, const void*)
+void RecordingGfxDevice::SetTextureCombinersThreadable(TextureCombinersHandle handle, const void* properties)
 {
+    // Each stage binds its texture to its own unit, as a back end's
+    // fixed-function emulation does; a pass makes at most four stages.
+    const auto* combiners = static_cast<const RecordingCombiners*>(handle.object);
+    const auto* stages = static_cast<const TextureCombinerStageValues*>(properties);
+    if (combiners != nullptr && stages != nullptr)
+        for (int i = 0; i < std::min({combiners->count, 4, RecordedDraw::kKeptTextures}); ++i)
+            m_BoundTextures[i] = stages[i].texture.textureID;
     Log("SetTextureCombinersThreadable");
 }
 
