@@ -135,8 +135,9 @@ void Texture2D::AwakeFromLoadThreaded()
         Mutex::AutoLock lock(gPendingMutex);
         gPending.push_back(this);
     }
-    // No pause after the hand-over: the main thread integrates the list when
-    // it next looks, and a sleep here only held up the load (and a start).
+    // A pause after the hand-over leaves the main thread room to take the
+    // texture before the loader queues the next.
+    Thread::Sleep(0.001);
 }
 
 void Texture2D::IntegrateLoadedImmediately()
