@@ -127,7 +127,13 @@ protected:
         Draw();
         EXPECT_EQ(skinned.DoesQualifyForGPUSkinning(), version == 3 && gGraphicsCaps.hasGPUSkinning);
         EXPECT_TRUE(skinned.IsInActiveList());
+        const GfxDeviceStats& stats = device->GetFrameStats();
+        const int32_t meshes = stats.GetSkinnedMeshes(), vertices = stats.GetSkinnedVertices();
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+        // A mesh skinned on the device is counted with its vertices.
+        const bool onDevice = skinned.DoesQualifyForGPUSkinning();
+        EXPECT_EQ(stats.GetSkinnedMeshes() - meshes, onDevice ? 1 : 0);
+        EXPECT_EQ(stats.GetSkinnedVertices() - vertices, onDevice ? 4 : 0);
         Draw();
         RenderTexture::SetActive(screen);
         const std::vector<int> drawn = Columns(*device);

@@ -69,6 +69,18 @@ public:
         m_Draw.counters[3] += int32_t(bytes);
     }
 
+    // Counted in the further block: meshes skinned on the device and their
+    // vertices, and grabs of the current target into a render texture.
+    void AddSkinnedMesh(uint32_t vertices)
+    {
+        m_Block[kBlockSkinnedMeshes]++;
+        m_Block[kBlockSkinnedVertices] += int32_t(vertices);
+    }
+    void AddGrab() { m_Block[kBlockGrabs]++; }
+    int32_t GetSkinnedMeshes() const { return m_Block[kBlockSkinnedMeshes]; }
+    int32_t GetSkinnedVertices() const { return m_Block[kBlockSkinnedVertices]; }
+    int32_t GetGrabs() const { return m_Block[kBlockGrabs]; }
+
     const DrawStats& GetDrawStats() const { return m_Draw; }
     int64_t GetScreenBytes() const { return m_ScreenBytes; }
     int GetScreenSamples() const { return m_ScreenSamples; }
@@ -82,6 +94,13 @@ public:
     static int64_t GetTicks();
 
 private:
+    enum BlockCounter
+    {
+        kBlockSkinnedMeshes,
+        kBlockSkinnedVertices,
+        kBlockGrabs,
+    };
+
     DrawStats m_Draw;
     int32_t m_Client[5] = {};
     int32_t m_ScreenWidth = 64;

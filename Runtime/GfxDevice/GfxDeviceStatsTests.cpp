@@ -23,6 +23,15 @@ TEST(GfxDeviceStats, ResetClearsTheDrawCounters)
     stats.AddStaticBatch(1, 2, 3);
     stats.AddDynamicBatch(4, 5, 6, 100);
     stats.AddSetPass();
+    stats.AddSkinnedMesh(24);
+    stats.AddSkinnedMesh(8);
+    stats.AddGrab();
+    EXPECT_EQ(stats.GetSkinnedMeshes(), 2);
+    EXPECT_EQ(stats.GetSkinnedVertices(), 32);
+    GfxDeviceStats copy;
+    copy.CopyAllDrawStats(stats);
+    EXPECT_EQ(copy.GetSkinnedVertices(), 32);
+    EXPECT_EQ(copy.GetGrabs(), 1);
     EXPECT_EQ(stats.GetDrawStats().triangles, 10);
     EXPECT_EQ(stats.GetDrawStats().trianglesCopy, 10);
     EXPECT_EQ(stats.GetDrawStats().dynamicBatchingTicks, 100);
@@ -30,4 +39,6 @@ TEST(GfxDeviceStats, ResetClearsTheDrawCounters)
     EXPECT_EQ(stats.GetDrawStats().batches, 0);
     EXPECT_EQ(stats.GetDrawStats().staticBatchedObjects, 0);
     EXPECT_EQ(stats.GetDrawStats().dynamicBatchingTicks, 0);
+    EXPECT_EQ(stats.GetSkinnedMeshes(), 0);
+    EXPECT_EQ(stats.GetGrabs(), 0);
 }

@@ -541,7 +541,9 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     height = height > m_Height ? m_Height : height;
     if (width <= 0 || height <= 0)
         return;
-    GetGfxDevice().GrabIntoRenderTexture(target, m_DepthSurface, x, y, width, height);
+    GfxDevice& device = GetGfxDevice();
+    device.GrabIntoRenderTexture(target, m_DepthSurface, x, y, width, height);
+    device.GetFrameStats().AddGrab();
 }
 
 void RenderTexture::CorrectVerticalTexelSize(bool positive)

@@ -167,8 +167,10 @@ TEST_F(RenderTextureTest, StoredFieldsAreSanitisedAtLoad)
 TEST_F(RenderTextureTest, GrabsAreClippedToTheTexture)
 {
     RenderTexture* rt = MakeRT(64, 32);
+    const int32_t grabs = device->GetFrameStats().GetGrabs();
     rt->GrabPixels(-10, 5, 100, 100);
     ASSERT_TRUE(rt->IsCreated());
+    EXPECT_EQ(device->GetFrameStats().GetGrabs(), grabs + 1);
     std::string grab;
     for (const RecordedCall& call : device->GetCalls())
         if (call.name == "GrabIntoRenderTexture")

@@ -709,8 +709,11 @@ void SkinnedMeshRenderer::SkinMesh(SkinMeshInfo* info, bool lastGPU, GfxDevice& 
         MeshBuffers buffers;
         const ShaderChannelMask channels = m_CachedMesh->GetVertexData().GetStream(0).channelMask;
         if (m_CachedMesh->GetMeshBuffers(buffers, channels) && buffers.vertexStreamCount > 0)
+        {
             device.SkinOnGPU(buffers.vertexStreams[0], info->gpuSkinSource, m_PoseBuffer, m_SkinnedVertices,
                              info->vertexCount, info->bonesPerVertex, uint32_t(channels), lastGPU);
+            device.GetFrameStats().AddSkinnedMesh(uint32_t(info->vertexCount));
+        }
         SkinMeshInfo::Deallocate(info);
         return;
     }
