@@ -175,6 +175,7 @@ void Font::MakeGridRecords(int columns, int rows, const std::vector<std::pair<in
         return;
     m_PixelScale = -float(columns);
     const int cells = columns * rows;
+    const size_t first = m_CharacterRects.size();
     for (int i = 0; i < cells; ++i)
     {
         const float column = float(i % columns);
@@ -185,10 +186,15 @@ void Font::MakeGridRecords(int columns, int rows, const std::vector<std::pair<in
                         1.0f / float(rows));
         info.vert = Rectf(0, 0, 1, -1);
         info.width = 1.0f;
-        for (const auto& [character, advance] : kerning)
-            if (int64_t(character) - m_AsciiStartOffset == i)
-                info.width = advance;
         m_CharacterRects.push_back(info);
+    }
+    // One pass over the stored kerning, the last entry for a cell winning: a
+    // pass for every cell would take cells times entries, both from the file.
+    for (const auto& [character, advance] : kerning)
+    {
+        const int64_t cell = int64_t(character) - m_AsciiStartOffset;
+        if (cell >= 0 && cell < cells)
+            m_CharacterRects[first + size_t(cell)].width = advance;
     }
 }
 
