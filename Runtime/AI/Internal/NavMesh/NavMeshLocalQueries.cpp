@@ -30,16 +30,27 @@ int64_t CountPolygons(const dtNavMesh& mesh)
     return count;
 }
 
-// A first-in first-out queue of nodes.
+// A first-in first-out ring of nodes: its bound is on how many it holds at
+// once, so a search may pass through more polygons than the ring has slots.
 struct NodeQueue
 {
     dtNode* items[kMaxQueue];
     int head = 0;
-    int tail = 0;
-    bool empty() const { return head == tail; }
-    int size() const { return tail - head; }
-    void push(dtNode* node) { items[tail++] = node; }
-    dtNode* pop() { return items[head++]; }
+    int count = 0;
+    bool empty() const { return count == 0; }
+    bool full() const { return count == kMaxQueue; }
+    void push(dtNode* node)
+    {
+        items[(head + count) % kMaxQueue] = node;
+        ++count;
+    }
+    dtNode* pop()
+    {
+        dtNode* node = items[head];
+        head = (head + 1) % kMaxQueue;
+        --count;
+        return node;
+    }
 };
 
 struct SegInterval
@@ -126,7 +137,7 @@ dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* start
                 if (dtDistancePtSegSqr2D(searchPos, vj, vi, t) > searchRadSqr)
                     continue;
                 counted++;
-                if (queue.tail < kMaxQueue)
+                if (!queue.full())
                 {
                     node->pidx = m_tinyNodePool->getNodeIdx(cur);
                     node->flags = node->flags | DT_NODE_CLOSED;
@@ -372,7 +383,7 @@ dtStatus dtNavMeshQuery::findLocalNeighbourhood(dtPolyRef startRef, const float*
             }
             else
                 status |= DT_BUFFER_TOO_SMALL;
-            if (queue.tail < kMaxQueue)
+            if (!queue.full())
                 queue.push(node);
         }
     }

@@ -692,3 +692,30 @@ TEST(NavMeshQuerySearchTest, NodesStandOnThePortalOfTheFirstLinkToThem)
         EXPECT_GT(ExpectNodesOnFirstLinkPortals(query, base | 4, base | 8, from, to, filter), 3);
     }
 }
+
+// A corridor of 60 one-cell tiles: the local queries' queues bound how many
+// polygons wait at once, not how many a search passes through.
+TEST(NavMeshLocalQueryTest, SlidesAndNeighbourhoodsPassMorePolygonsThanTheirQueueHolds)
+{
+    const int kCells = 60;
+    NavTestMesh t(1);
+    for (int x = 0; x < kCells; ++x)
+        ASSERT_EQ(t.AddGrid(x, 0), DT_SUCCESS);
+    dtNavMeshQuery query;
+    query.initPools(&t.mesh, 256);
+    dtQueryFilter filter;
+    const dtPolyRef start = t.PolyAt(0.5f, 0.5f);
+    const float a[3] = {0.5f, 0, 0.5f}, end[3] = {kCells - 0.5f, 0, 0.5f};
+
+    float result[3];
+    dtPolyRef visited[kCells];
+    int n = 0;
+    EXPECT_EQ(query.moveAlongSurface(start, a, end, &filter, result, visited, &n, kCells), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(result[0], end[0]);
+    ASSERT_EQ(n, kCells);
+    EXPECT_EQ(visited[kCells - 1], t.PolyAt(end[0], 0.5f));
+
+    dtPolyRef found[64];
+    ASSERT_EQ(query.findLocalNeighbourhood(start, a, float(kCells), &filter, found, nullptr, &n, 64), DT_SUCCESS);
+    EXPECT_EQ(n, kCells);
+}
