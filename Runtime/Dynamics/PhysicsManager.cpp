@@ -113,7 +113,7 @@ class CompletionTask final : public PxLightCpuTask
 {
 public:
     void run() override { m_Done.store(true); }
-    const char* getName() const override { return "PhysicsManager::Completion"; }
+    const char* getName() const override { return "Completion Task"; }
     void Arm(PxScene& scene)
     {
         m_Done.store(false);
@@ -597,6 +597,9 @@ void PhysicsManager::RecreateScene()
 {
     if (gPhysics == nullptr || gScene == nullptr)
         return;
+    // The stays of pairs that outlive the unload are kept (emptied, a trigger
+    // still overlapping would stop hearing OnTriggerStay); the unloaded
+    // colliders took their entries with them (ForgetCollider).
     gScene->fetchResults(true);
     if (gScene->getNbActors(PxActorTypeSelection::eRIGID_DYNAMIC) != 0)
         return;

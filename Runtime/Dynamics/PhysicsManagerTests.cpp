@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -33,7 +34,8 @@ struct StoredSettings
     }
 };
 
-void ReadInto(PhysicsManager& manager, StoredSettings stored)
+template <class Stored>
+void ReadInto(PhysicsManager& manager, Stored stored)
 {
     TypeTree tree;
     dynamic_array<uint8_t> bytes;
@@ -218,6 +220,53 @@ TEST_F(PhysicsManagerTest, AnOldMaterialsBouncynessLoadsIntoBounciness)
     SafeReadObjectFromVector(*material, tree, bytes);
     EXPECT_EQ(material->GetBounciness(), 0.75f);
     EXPECT_EQ(material->GetDynamicFriction(), 0.6f);
+    DestroySingleObject(material);
+}
+
+struct StoredAdaptiveForce
+{
+    bool adaptive = false;
+    static const char* GetTypeString() { return "PhysicsManager"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(adaptive, "m_EnableAdaptiveForce");
+    }
+};
+
+// An unload that left a static collider keeps the scene; one that left
+// nothing makes a new one with the stored adaptive-force flag, and the
+// physic materials get kit materials again with their values.
+TEST_F(PhysicsManagerTest, AnUnloadThatLeftNoActorsRecreatesTheSceneAndItsMaterials)
+{
+    PhysicMaterial* material = MakeObject<PhysicMaterial>();
+    material->Reset();
+    material->SetDynamicFriction(0.3f);
+    material->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ReadInto(*Manager(), StoredAdaptiveForce{true});
+
+    GameObject& ground = Object();
+    Add<BoxCollider>(ground);
+    std::vector<std::string>& calls = RecordKitCalls();
+    Manager()->RecreateScene();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PxScene::release"), 0);
+
+    DestroyObjectHighLevel(&ground);
+    m_Objects.clear();
+    calls.clear();
+    Manager()->RecreateScene();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PxScene::release"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "createScene flags 0x14"), 1);
+    PxScene* scene = PhysicsManager::GetDynamicsScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getFlags(), uint32_t(PxSceneFlag::eENABLE_CCD | PxSceneFlag::eADAPTIVE_FORCE));
+    EXPECT_EQ(scene->getSimulationEventCallback(), Manager());
+    ASSERT_NE(material->GetPxMaterial(), nullptr);
+    EXPECT_EQ(material->GetPxMaterial()->getDynamicFriction(), 0.3f);
+
+    ReadInto(*Manager(), StoredAdaptiveForce{false});
+    Manager()->RecreateScene();
+    EXPECT_EQ(PhysicsManager::GetDynamicsScene()->getFlags(), uint32_t(PxSceneFlag::eENABLE_CCD));
     DestroySingleObject(material);
 }
 

@@ -139,22 +139,22 @@ int32_t PhysicsModule::GetColliderMaterialInstanceID(Collider& collider)
 void RegisterModuleClasses_Physics()
 {
     // In the module's order.
-    RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
+    RegisterClass_PhysicsManager();
     RegisterClass_Collider();
+    RegisterClass_Joint();
+    RegisterClass_HingeJoint();
+    RegisterClass_MeshCollider();
     RegisterClass_BoxCollider();
+    RegisterClass_ConstantForce();
     RegisterClass_PhysicMaterial();
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
-    RegisterClass_MeshCollider();
-    RegisterClass_ConstantForce();
-    RegisterClass_CharacterController();
-    RegisterClass_Joint();
-    RegisterClass_HingeJoint();
     RegisterClass_FixedJoint();
+    RegisterClass_CharacterController();
+    RegisterClass_CharacterJoint();
     RegisterClass_SpringJoint();
     RegisterClass_WheelCollider();
-    RegisterClass_CharacterJoint();
     RegisterClass_ConfigurableJoint();
     RegisterClass_Cloth();
 }
