@@ -174,8 +174,11 @@ void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode)
     Super::AwakeFromLoad(mode);
     if (GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
         return;
-    if (mode == kDefaultAwakeFromLoad || (mode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
-        RecreateCollider(false, nullptr);
+    // Animation wakes an object whose stored fields it wrote with mode 16: the
+    // shape follows them and the pair records stay, as after any other edit.
+    constexpr AwakeFromLoadMode kAnimatedFields = 16;
+    if (mode == kDefaultAwakeFromLoad || (mode & (kInstantiateOrCreateFromCodeAwakeFromLoad | kAnimatedFields)) != 0)
+        RecreateCollider((mode & kAnimatedFields) != 0, nullptr);
     FindEffector();
 }
 
@@ -186,10 +189,13 @@ void Collider2D::FindEffector()
 
 void Collider2D::ForgetEffector(const Effector2D& effector)
 {
+    // Only this collider's own effector going clears the pointer, and another
+    // effector of the game object takes over: clearing it whenever any
+    // effector goes would leave the one still there acting on nothing until
+    // the collider is loaded again.
     if (m_Effector != &effector)
         return;
     m_Effector = nullptr;
-    // Another effector of the game object may take over, unless they all go.
     if (GetGameObjectPtr() != nullptr && !GetGameObject().IsDestroying())
     {
         const GameObject& go = GetGameObject();

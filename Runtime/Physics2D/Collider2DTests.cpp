@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "Runtime/Physics2D/AreaEffector2D.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/ConstantForce2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Joints2D.h"
@@ -76,6 +78,31 @@ TEST_F(Collider2DTest, StoredBoxesAreRepairedAndTinyOnesMakeNoFixture)
     stored.centre = Vector2f(3, 4);
     ReadStored(stored, box);
     EXPECT_EQ(box.GetOffset(), Vector2f(3, 4));
+}
+
+TEST_F(Collider2DTest, FieldsAnimationWroteRebuildTheShapeAndKeepItsContacts)
+{
+    BoxCollider2D& box = Add<BoxCollider2D>(Object());
+    Rigidbody2D& body = Add<Rigidbody2D>(Object(Vector3f(0, 0.9f, 0)));
+    body.SetGravityScale(0);
+    BoxCollider2D& resting = Add<BoxCollider2D>(body.GetGameObject());
+    StepFor(1);
+    ASSERT_NE(GetCollisionListener2D().Find(&box, &resting), nullptr);
+
+    // The animation binding writes the stored field, then wakes the collider with mode 16.
+    StoredBox stored;
+    stored.size = Vector2f(3, 3);
+    ReadStored(stored, box);
+    box.AwakeFromLoad(16);
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    const b2PolygonShape& shape = *static_cast<const b2PolygonShape*>(box.GetFixtures()[0]->GetShape());
+    float right = 0;
+    for (int i = 0; i < shape.m_count; ++i)
+        right = std::max(right, shape.m_vertices[i].x);
+    EXPECT_NEAR(right, 1.5f, 1e-5f);
+    const Collision2D* record = GetCollisionListener2D().Find(&box, &resting);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->contactMode, Collision2D::kContactRecreated);
 }
 
 TEST_F(Collider2DTest, ShapesAreBuiltInTheChosenBodysFrame)

@@ -98,6 +98,37 @@ TEST_F(Physics2DManagerTest, InterpolationBlendsThePosesOfTheLastStep)
     }
 }
 
+TEST_F(Physics2DManagerTest, ExtrapolationRunsOnAlongTheVelocityAndTurnsAboutZ)
+{
+    Rigidbody2D& body = Add<Rigidbody2D>(Object());
+    body.SetInterpolation(2);
+    body.SetGravityScale(0);
+    StepFor(1);
+    body.GetBody()->SetLinearVelocity(b2Vec2(10, -5));
+    body.GetBody()->SetAngularVelocity(2);
+    StepFor(1);
+    RigidbodyMovementState2D& state = body.GetMovementState();
+    ASSERT_TRUE(state.interpolationValid);
+    const Vector3f current = state.current.position;
+    const float angle = ZAngle(state.current.rotation);
+    const b2Vec2 v = body.GetBody()->GetLinearVelocity();
+    const float omega = body.GetBody()->GetAngularVelocity();
+    Transform& transform = *body.GetGameObject().QueryComponentTransform();
+    // The time past the fixed time is not clamped to a step, either way.
+    struct
+    {
+        double frame;
+        float elapsed;
+    } cases[] = {{1.01, 0.01f}, {1.05, 0.05f}, {0.99, -0.01f}};
+    for (const auto& c : cases)
+    {
+        Manager().Interpolate(c.frame, 1.0, 0.02f);
+        EXPECT_NEAR(transform.GetPosition().x, current.x + v.x * c.elapsed, 1e-4f) << c.frame;
+        EXPECT_NEAR(transform.GetPosition().y, current.y + v.y * c.elapsed, 1e-4f) << c.frame;
+        EXPECT_NEAR(ZAngle(transform.GetRotation()), angle + omega * c.elapsed, 1e-4f) << c.frame;
+    }
+}
+
 TEST_F(Physics2DManagerTest, TheFilterRefusesStaticPairsAndDisabledColliders)
 {
     b2ContactFilter* filter = GetPhysicsWorld2D()->GetContactManager().m_contactFilter;

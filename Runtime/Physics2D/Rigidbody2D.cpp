@@ -203,6 +203,9 @@ void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode)
         Create();
     if ((mode & (kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad)) == 0)
         ApplySettings();
+    // Created from code or activated again: colliders that woke first (or
+    // stayed awake on another body while this one was inactive) move onto the
+    // new body. Activation has a bit of its own here (8), not the creation bit.
     if ((mode & (kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad)) != 0)
         InformCollidersOfNewBody();
 }
@@ -437,6 +440,8 @@ void Rigidbody2D::SetFixedAngle(bool fixed)
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
+    // A NaN scale would make the body's pose NaN in the next step, and the
+    // write-back would put it at the origin every step: it is refused.
     if (std::isnan(scale))
         return;
     m_GravityScale = std::clamp(scale, -1000000.0f, 1000000.0f);
