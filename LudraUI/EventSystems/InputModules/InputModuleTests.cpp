@@ -310,6 +310,26 @@ TEST_F(InputModuleTest, ADragHandlerAboveThePressEndsThePressWithoutAClick)
     EXPECT_EQ(TakeCalls(), (Strings{"B end-drag"})) << "no second up and no click";
 }
 
+// A press that nothing took (the object only drags) is still eligible for
+// its click on release, so a tap that never dragged drops nothing; once it
+// has dragged, the release drops on what lies under it.
+TEST_F(InputModuleTest, OnlyADragThatMovedDropsOnRelease)
+{
+    GameObject* slot = With<Catcher>("Slot");
+    GameObject* handle = With<Dragger>("Handle", slot);
+    m_System->set_pixelDragThreshold(5);
+
+    Touch(TouchPhase::Began, handle);
+    Touch(TouchPhase::Ended, handle);
+    EXPECT_EQ(TakeCalls(), (Strings{"Handle potential"}));
+
+    Touch(TouchPhase::Began, handle, Vector2{10, 10});
+    Touch(TouchPhase::Moved, handle, Vector2{30, 10});
+    Touch(TouchPhase::Ended, handle, Vector2{30, 10});
+    EXPECT_EQ(TakeCalls(), (Strings{"Handle potential", "Handle begin-drag", "Handle drag", "Slot drop",
+                                    "Handle end-drag"}));
+}
+
 TEST_F(InputModuleTest, TapsPressClickAndLeaveNothingHovered)
 {
     GameObject* button = With<Hover, Presser>("Button");

@@ -288,8 +288,9 @@ void PointerInputModule::ProcessRelease(PointerEventData* pointerEvent, LudraEng
     ExecuteEvents::Execute<IPointerUpHandler>(pointerEvent->get_pointerPress(), pointerEvent,
                                               ExecuteEvents::get_pointerUpHandler());
     LudraEngine::GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    if (LudraEngine::Object::op_Inequality(pointerEvent->get_pointerPress(), nullptr) &&
-        LudraEngine::Object::op_Equality(pointerEvent->get_pointerPress(), upHandler) &&
+    // A press nothing took, released over nothing that clicks, is a click
+    // on no object: it still ends here, so an undragged tap drops nothing.
+    if (LudraEngine::Object::op_Equality(pointerEvent->get_pointerPress(), upHandler) &&
         pointerEvent->get_eligibleForClick())
         ExecuteEvents::Execute<IPointerClickHandler>(pointerEvent->get_pointerPress(), pointerEvent,
                                                      ExecuteEvents::get_pointerClickHandler());
