@@ -17,6 +17,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Attribute.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace InputModuleTests
@@ -253,6 +255,29 @@ TEST(InputModuleRules, MoveDirectionsPressStatesAndDragStarts)
         EXPECT_EQ(PointerInputModule::ShouldStartDrag(Vector2{1, 2}, Vector2{1 + d.distance, 2}, 5.0f, d.useThreshold),
                   d.starts)
             << d.distance;
+}
+
+// The standalone module's mode is superseded: the mode and its enumeration
+// carry the same note for callers still reading them.
+TEST_F(InputModuleTest, TheStandaloneModulesModeIsMarkedObsolete)
+{
+    const std::string text =
+        "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.";
+    Kelto::ScriptClass* obsolete = Kelto::ClassOf<System::ObsoleteAttribute>();
+    auto* onEnum = static_cast<System::ObsoleteAttribute*>(
+        Kelto::FindAttributeObject(Kelto::ClassOf<StandaloneInputModule::InputMode>()->attributeObjects, obsolete));
+    ASSERT_NE(onEnum, nullptr);
+    EXPECT_EQ(onEnum->get_Message()->ToUTF8(), text);
+    const Kelto::ScriptProperty* mode = nullptr;
+    for (const Kelto::ScriptProperty* property : Kelto::ClassOf<StandaloneInputModule>()->properties)
+        if (std::string(property->name.c_str()) == "inputMode")
+            mode = property;
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->setter, nullptr);
+    auto* onProperty =
+        static_cast<System::ObsoleteAttribute*>(Kelto::FindAttributeObject(mode->attributeObjects, obsolete));
+    ASSERT_NE(onProperty, nullptr);
+    EXPECT_EQ(onProperty->get_Message()->ToUTF8(), text);
 }
 
 TEST_F(InputModuleTest, AFirstTouchIsPressedStillAndNothingIsOverAnUnsampledPointer)

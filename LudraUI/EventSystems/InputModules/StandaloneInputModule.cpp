@@ -29,6 +29,12 @@ System::Object* StandaloneInputModule::MenuEntry()
 }
 
 // The input manager's own virtual axes and buttons.
+System::Object* StandaloneInputModule::ModeIsObsolete()
+{
+    return Kelto::New<System::ObsoleteAttribute>(Kelto::Str(
+        "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously."));
+}
+
 void StandaloneInputModule::Ctor()
 {
     PointerInputModule::Ctor();
@@ -216,8 +222,8 @@ void StandaloneInputModule::ProcessMousePress(MouseButtonEventData* data)
         }
     }
 }
-KELTO_DEFINE_ENUM(StandaloneInputModule::InputMode, LudraEngine::UI::kKeltoAssembly, "LudraEngine.EventSystems",
-                  "StandaloneInputModule/InputMode")
+KELTO_DEFINE_ENUM_WITH(StandaloneInputModule::InputMode, LudraEngine::UI::kKeltoAssembly, "LudraEngine.EventSystems",
+                       "StandaloneInputModule/InputMode", &StandaloneInputModule::ModeIsObsolete)
 }  // namespace LudraEngine::EventSystems
 
 KELTO_DEFINE(LudraEngine::EventSystems::StandaloneInputModule)

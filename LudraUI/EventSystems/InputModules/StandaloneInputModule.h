@@ -35,7 +35,7 @@ public:
 
     KELTO_METHOD_DECL(void, Ctor, ());
 
-    KELTO_PROPERTY_GET_DECL(InputMode, inputMode, const { return InputMode::Mouse; })
+    KELTO_PROPERTY_GET_WITH_DECL(InputMode, inputMode, (.Attribute(ModeIsObsolete())), const { return InputMode::Mouse; })
     KELTO_PROPERTY_DECL(bool, allowActivationOnMobileDevice, const { return m_AllowActivationOnMobileDevice; },
                         { m_AllowActivationOnMobileDevice = value; })
     KELTO_PROPERTY_DECL(float, inputActionsPerSecond, const { return m_InputActionsPerSecond; },
@@ -72,6 +72,9 @@ public:
     KELTO_METHOD_DECL(static bool, UseMouse, (bool pressed, bool released, PointerEventData* pointerData));
     // One button's press cycle; a release re-enters what lies under it.
     KELTO_METHOD_DECL(void, ProcessMousePress, (MouseButtonEventData * data));
+
+    // The note both the mode and its enumeration carry.
+    static System::Object* ModeIsObsolete();
 
 private:
     static System::Object* MenuEntry();

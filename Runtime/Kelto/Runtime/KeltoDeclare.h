@@ -1623,6 +1623,14 @@ public:                                                                         
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                                    \
     void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
 #define KELTO_UNPAREN_(...) __VA_ARGS__
+// A getter-only property with options:
+//   KELTO_PROPERTY_GET_WITH_DECL(Mode, mode, (.Attribute(Note())), const { return m_Mode; })
+#define KELTO_PROPERTY_GET_WITH_DECL(Type_, Name_, Options_, ...)                                           \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::PropertyBuilder(::Kelto::AddProperty(                             \
+                                     klass, #Name_,                                                         \
+                                     ::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::get_##Name_>::kShape, \
+                                     nullptr)) KELTO_UNPAREN_ Options_)                                     \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // The static forms.
 #define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                  \
@@ -1646,5 +1654,18 @@ public:                                                                         
         static ::Kelto::ClassSlot slot;                                                                  \
         return ::Kelto::DefineClassSlow(slot, Assembly_, Namespace_, Name_, [](::Kelto::ScriptClass* k) { \
             ::Kelto::SetEnum(k, ::Kelto::ClassOf<std::underlying_type_t<Enum_>>(), sizeof(Enum_));      \
+        });                                                                                              \
+    }
+
+// The same with an attribute instance the enum's class carries, made by a
+// function when the class is first defined:
+//   KELTO_DEFINE_ENUM_WITH(E, assembly, "Ns", "E", &MakeNote)
+#define KELTO_DEFINE_ENUM_WITH(Enum_, Assembly_, Namespace_, Name_, AttributeMaker_)                    \
+    ::Kelto::ScriptClass* KeltoClassOf(Enum_*)                                                           \
+    {                                                                                                    \
+        static ::Kelto::ClassSlot slot;                                                                  \
+        return ::Kelto::DefineClassSlow(slot, Assembly_, Namespace_, Name_, [](::Kelto::ScriptClass* k) { \
+            ::Kelto::SetEnum(k, ::Kelto::ClassOf<std::underlying_type_t<Enum_>>(), sizeof(Enum_));      \
+            ::Kelto::AddClassAttributeObject(k, (AttributeMaker_)());                                    \
         });                                                                                              \
     }

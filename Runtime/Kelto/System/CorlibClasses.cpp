@@ -38,6 +38,7 @@ void DeclareCorlibClasses()
     ClassOf<System::Net::Sockets::TcpListener>();
     ClassOf<System::Diagnostics::StackFrame>();
     ClassOf<System::Attribute>();
+    ClassOf<System::ObsoleteAttribute>();
     ClassOf<System::Collections::Stack>();
     ClassOf<System::Collections::IList>();
     ClassOf<System::Collections::ArrayList>();
