@@ -419,6 +419,23 @@ void MemoryManager::LowLevelFree(void* p, size_t)
         GetSystemHeapFunctions().free(p);
 }
 
+size_t GetHeapBytesInUse()
+{
+    MemoryManager& manager = GetMemoryManager();
+    const BaseAllocator* fallback = manager.GetFallbackAllocator();
+    size_t total = 0;
+    bool fallbackCounted = false;
+    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
+    {
+        const BaseAllocator* allocator = manager.GetAllocatorAt(i);
+        total += allocator->GetAllocatedMemorySize();
+        fallbackCounted |= allocator == fallback;
+    }
+    if (fallback != nullptr && !fallbackCounted)
+        total += fallback->GetAllocatedMemorySize();
+    return total;
+}
+
 void PrintShortMemoryStats(TempString& out)
 {
     MemoryManager& manager = GetMemoryManager();

@@ -12,5 +12,9 @@ using TempString = std::basic_string<char, std::char_traits<char>, stl_allocator
 // started (stack blocks of the temporary labels not counted).
 uint64_t GetThreadHeapAllocationCount();
 
+// Bytes the allocators (the start-up heap among them) have handed out and
+// not had back.
+size_t GetHeapBytesInUse();
+
 // Appends one line per registered allocator: used, peak and reserved bytes.
 void PrintShortMemoryStats(TempString& out);

@@ -54,10 +54,17 @@ void ParticleSystemState::ClearSubEmitterCommandBuffer()
     subEmitterCommands.capacity = 0;
     for (ParticleSystemFrameTable<ParticleSystemSubEmitterData>* table :
          {&birthSubEmitters, &collisionSubEmitters, &deathSubEmitters})
+        FreeSubEmitterTable(*table);
+}
+
+void ParticleSystemState::FreeSubEmitterTable(ParticleSystemFrameTable<ParticleSystemSubEmitterData>& table)
+{
+    if (table.data != nullptr)
     {
-        if (table->data != nullptr)
-            free_alloc_internal(table->data, kMemTempAlloc);
-        table->data = nullptr;
-        table->count = 0;
+        for (uint32_t i = 0; i < table.count; ++i)
+            table.data[i].~ParticleSystemSubEmitterData();
+        free_alloc_internal(table.data, kMemTempAlloc);
     }
+    table.data = nullptr;
+    table.count = 0;
 }

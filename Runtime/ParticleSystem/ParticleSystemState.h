@@ -133,6 +133,9 @@ struct ParticleSystemState
     void Tick(const ParticleSystemReadOnlyState& roState, float dt);
     // Frees the frame's sub-emitter tables and command buffer.
     void ClearSubEmitterCommandBuffer();
+    // Destroys a sub-emitter table's entries (their curves own keys) and
+    // frees it.
+    static void FreeSubEmitterTable(ParticleSystemFrameTable<ParticleSystemSubEmitterData>& table);
 
     // Nothing of the state is stored.
     template <class TransferFunction>

@@ -77,10 +77,7 @@ int ParticleSystem::SetupSubEmitters(ParticleSystem& system, ParticleSystemState
         ParticleSystem* targets[2];
         const int count = system.m_SubModule.GetSubEmitterPtrs(ParticleSystemSubType(type), targets);
         ParticleSystemFrameTable<ParticleSystemSubEmitterData>& table = Table(state, type);
-        if (table.data != nullptr)
-            free_alloc_internal(table.data, kMemTempAlloc);
-        table.data = nullptr;
-        table.count = 0;
+        ParticleSystemState::FreeSubEmitterTable(table);
         if (count == 0)
             continue;
         table.data = static_cast<ParticleSystemSubEmitterData*>(malloc_internal(

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -320,6 +321,26 @@ TEST_F(SubEmitterTest, EmittedParticlesLeaveAlongTheParentsVelocity)
         EXPECT_NEAR(Dot(v, velocity / Magnitude(velocity)), 1.0f, 1e-4f) << velocity.x << velocity.y << velocity.z;
         EXPECT_NEAR(Magnitude(child.GetParticles().position[0] - Vector3f(1, 2, 3)), 0.0f, 1e-4f);
     }
+}
+
+TEST_F(SubEmitterTest, TheFramesTargetTablesLeaveNoCurvesBehind)
+{
+    // Each frame copies every target's emission settings, whose rate curve
+    // owns its keys, into the tables; the keys go back when the tables do.
+    // (On the caller's thread: the job queue's pools may grow meanwhile.)
+    ParticleSystem& parent = System();
+    ParticleSystem& birth = System();
+    ParticleSystem& death = System();
+    parent.GetSubModule().SetEnabled(true);
+    parent.SetSubEmitter(0, &birth);
+    parent.SetSubEmitter(4, &death);
+    parent.Play();
+    ParticleSystem::Update(parent, 0.02f, false, false);
+    const size_t before = GetHeapBytesInUse();
+    for (int i = 0; i < 20; ++i)
+        ParticleSystem::Update(parent, 0.02f, false, false);
+    EXPECT_TRUE(death.GetState().isSubEmitter);
+    EXPECT_EQ(GetHeapBytesInUse(), before);
 }
 
 TEST_F(SubEmitterTest, TargetsLeadingBackToTheirSystemAreRefused)
