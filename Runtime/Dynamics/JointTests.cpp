@@ -137,6 +137,31 @@ TEST_F(JointTest, ABreakTellsTheBodyTheForceAndRemovesTheJoint)
     EXPECT_EQ(other.GetGameObject().QueryComponent<FixedJoint>(), nullptr);
 }
 
+// Each broken joint goes before the next one hears its break.
+TEST_F(JointTest, ABrokenJointIsGoneBeforeTheNextBrokenJointsMessage)
+{
+    Rigidbody& a = Body();
+    Rigidbody& b = Body(Vector3f(5, 0, 0));
+    FixedJoint& first = JointOn<FixedJoint>(a);
+    FixedJoint& second = JointOn<FixedJoint>(b);
+    static GameObject* firstObject;
+    static bool firstWasGone;
+    firstObject = &a.GetGameObject();
+    firstWasGone = false;
+    MessageListener& listener = Listen(b.GetGameObject(), 0);
+    listener.onHeard = [](MessageListener&, const MessageListener::Heard&) {
+        firstWasGone = firstObject->QueryComponent<FixedJoint>() == nullptr;
+    };
+    PxConstraintInfo infos[2] = {
+        {first.GetKitJoint()->getConstraint(), first.GetKitJoint(), PxJointConcreteType::eFIXED},
+        {second.GetKitJoint()->getConstraint(), second.GetKitJoint(), PxJointConcreteType::eFIXED}};
+    Manager()->onConstraintBreak(infos, 2);
+    Manager()->ProcessRecordedReports();
+    ASSERT_EQ(listener.Messages(), std::vector<std::string>{"OnJointBreak"});
+    EXPECT_TRUE(firstWasGone);
+    EXPECT_EQ(b.GetGameObject().QueryComponent<FixedJoint>(), nullptr);
+}
+
 TEST_F(JointTest, AHingesLimitsMotorAndSpringReachTheKitAsItTurns)
 {
     Rigidbody& body = Body();

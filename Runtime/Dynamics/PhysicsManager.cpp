@@ -964,7 +964,6 @@ void PhysicsManager::ProcessRecordedReports()
     ProcessContacts();
     ProcessJointBreaks();
     SetDisableImmediateDestruction(false);
-    DestroyBrokenJoints();
 }
 
 void PhysicsManager::ForgetCollider(const Collider& collider)
@@ -1085,7 +1084,8 @@ void PhysicsManager::ProcessContacts()
     m_ContactCount = 0;
 }
 
-// The messages go out while destruction waits; the joints go after.
+// Each joint goes right after its message, with immediate destruction
+// allowed for that call alone: a later joint's handler no longer finds it.
 void PhysicsManager::ProcessJointBreaks()
 {
     m_JointsToDestroy.clear();
@@ -1093,27 +1093,25 @@ void PhysicsManager::ProcessJointBreaks()
     for (int32_t instanceID : m_JointsToDestroy)
     {
         Joint* joint = PPtr<Joint>::FromInstanceID(instanceID);
-        if (joint == nullptr || joint->GetGameObjectPtr() == nullptr || !joint->IsActive())
-            continue;
-        Vector3f force, torque;
-        joint->GetCurrentForces(force, torque);
-        MessageData data;
-        data.SetFloat(Magnitude(force));
-        joint->SendMessageAny(kJointBreak, data);
-    }
-}
-
-void PhysicsManager::DestroyBrokenJoints()
-{
-    std::vector<int32_t> broken;
-    broken.swap(m_JointsToDestroy);
-    for (int32_t instanceID : broken)
-    {
-        // A handler may have destroyed the joint or its game object already.
-        Joint* joint = PPtr<Joint>::FromInstanceID(instanceID);
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr && joint->IsActive())
+        {
+            Vector3f force, torque;
+            joint->GetCurrentForces(force, torque);
+            MessageData data;
+            data.SetFloat(Magnitude(force));
+            joint->SendMessageAny(kJointBreak, data);
+        }
+        // The handler may have destroyed the joint or its game object.
+        joint = PPtr<Joint>::FromInstanceID(instanceID);
         if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+        {
+            const bool deferred = GetDisableImmediateDestruction();
+            SetDisableImmediateDestruction(false);
             DestroyObjectHighLevel(joint);
+            SetDisableImmediateDestruction(deferred);
+        }
     }
+    m_JointsToDestroy.clear();
 }
 
 uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const

@@ -145,7 +145,7 @@ public:
     bool GetBodyTransformMessageEnabled() const { return m_BodyTransformMessageEnabled; }
     double GetPhysicsTime() const { return m_PhysicsTime; }
     // With immediate destruction forbidden: triggers, stays, contacts, joint
-    // breaks; then the broken joints are destroyed.
+    // breaks, each broken joint destroyed after its message.
     void ProcessRecordedReports();
     // A collider losing its shape or going away: its stay entries and its
     // recorded trigger pairs are dropped, so no report names it after.
@@ -190,7 +190,6 @@ private:
     void ProcessTriggerStays();
     void ProcessContacts();
     void ProcessJointBreaks();
-    void DestroyBrokenJoints();
     void SendTriggerEvent(Collider& trigger, Collider& other, const MessageIdentifier& message);
     void ReportSetupErrors();
 
@@ -217,7 +216,7 @@ private:
     // for each pair would be initialised for each pair.
     static constexpr uint32_t kMaxContactPoints = 16;
     PxContactPairPoint m_PairPoints[kMaxContactPoints];
-    // Joints the kit broke in the step, then those whose messages went out.
+    // Joints the kit broke in the step, then those being dispatched.
     std::vector<int32_t> m_BrokenJoints;
     std::vector<int32_t> m_JointsToDestroy;
     // Instance identifiers: a renderer destroyed between the late update that
