@@ -813,6 +813,8 @@ void NavMeshManager::UpdateNavMeshObstacles()
         obstacle.GetWorldCenterAndAxes(center, x, y, z);
         const Vector3f extents = obstacle.GetWorldExtents();
         const Vector3f& velocity = obstacle.GetVelocity();
+        // A shape that is not a number would spread into every agent's
+        // avoidance that samples it: the crowd keeps last frame's instead.
         if (!FiniteVector(center) || !FiniteVector(extents) || !FiniteVector(velocity) || !FiniteVector(x) ||
             !FiniteVector(y) || !FiniteVector(z))
             continue;

@@ -95,7 +95,7 @@ TEST_F(NavMeshManagerTest, ARefusedTileLeavesNothingOfItsLayer)
     blob.resize(blob.size() - 4);
     testlog::Clear();
     EXPECT_EQ(Load(broken), 0);
-    EXPECT_TRUE(testlog::Contains("Loading NavMesh tile #1 failed. Error code: 80000008"));
+    EXPECT_TRUE(testlog::Contains("Loading NavMesh tile #1 failed. Error code: 80000000"));
     EXPECT_EQ(TileCount(), 1);
     EXPECT_EQ(Manager().GetLayerCount(), 1);
     EXPECT_EQ(Manager().GetInternalNavMesh()->getTileAt(2, 0, 0), nullptr);

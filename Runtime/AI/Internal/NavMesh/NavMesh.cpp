@@ -264,6 +264,7 @@ void dtNavMesh::calcTileLoc(const float* pos, int* tx, int* ty) const
     for (int axis = 0; axis < 2; ++axis)
     {
         float v = pos[axis == 0 ? 0 : 2] / m_params.tileSize;
+        // Not a number has no cell and no defined conversion: it counts as cell 0.
         if (std::isnan(v))
             v = 0.0f;
         v = v < -limit ? -limit : (v > limit ? limit : v);

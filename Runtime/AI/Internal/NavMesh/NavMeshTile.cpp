@@ -190,8 +190,11 @@ dtStatus dtValidateTileData(const unsigned char* data, int dataSize)
     if (h.version != DT_NAVMESH_VERSION)
         return DT_FAILURE | DT_WRONG_VERSION;
     const uint64_t size = dtTileDataSize(h);
-    if (size == 0 || size != uint64_t(dataSize))
+    if (size == 0)
         return DT_FAILURE | DT_INVALID_PARAM;
+    // A size its counts do not give is a plain failure, as the loading error's code shows it.
+    if (size != uint64_t(dataSize))
+        return DT_FAILURE;
     // Polygon references hold 16 bits of index; detail meshes are one per polygon or absent.
     if (h.polyCount > 0xffff || h.vertCount > 0xffff ||
         (h.detailMeshCount != 0 && h.detailMeshCount != h.polyCount))

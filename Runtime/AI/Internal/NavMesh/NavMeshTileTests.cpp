@@ -25,7 +25,7 @@ TEST(NavMeshTileTest, EmptyTileIsValidAndAnyByteMoreIsRefused)
 
     std::vector<unsigned char> longer = EmptyTile();
     longer.push_back(0);
-    EXPECT_EQ(t.mesh.addTile(longer.data(), int(longer.size()), 0, 1, nullptr), DT_FAILURE | DT_INVALID_PARAM);
+    EXPECT_EQ(t.mesh.addTile(longer.data(), int(longer.size()), 0, 1, nullptr), DT_FAILURE);
 
     std::vector<unsigned char> old = EmptyTile();
     const int32_t version = 15;
