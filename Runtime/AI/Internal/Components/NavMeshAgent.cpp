@@ -119,6 +119,7 @@ void NavMeshAgent::CheckConsistency()
     m_Radius = AtLeast(m_Radius, 1e-5f);
     // The crowd has avoidance sets 0 to 4 only.
     m_ObstacleAvoidanceType = std::min(std::max(m_ObstacleAvoidanceType, 0), 4);
+    // A stored offset that is not a number would put the agent's point nowhere.
     if (!std::isfinite(m_BaseOffset))
         m_BaseOffset = 0.0f;
 }

@@ -151,3 +151,30 @@ TEST(ProximityGridTest, OneCellInBucketOrderLargerBoxesNearestFirstEachOnce)
     tiny.addItem(8, cellA);
     EXPECT_EQ(tiny.getItemCount(), 2);
 }
+
+// Far more cells than items: the answer is still the spiral's, nearest cells
+// first, so a full result keeps the nearest items.
+TEST(ProximityGridTest, AWideBoxOverASparseGridStillAnswersNearestCellsFirst)
+{
+    dtProximityGrid grid;
+    ASSERT_TRUE(grid.init(64));
+    grid.resetCellSize(1.0f, 1.0f);
+    struct Placed
+    {
+        uint16_t id;
+        float x, z;
+    };
+    // The range spans cells -15..20 both ways; its centre cell is (2, 2).
+    const Placed placed[] = {{1, 20.5f, 20.5f}, {2, 3.5f, 2.5f}, {3, -14.5f, -14.5f}, {4, 2.5f, 4.5f}, {5, -7.5f, 12.5f}};
+    for (const Placed& p : placed)
+    {
+        const float bounds[4] = {p.x - 0.2f, p.z - 0.2f, p.x + 0.2f, p.z + 0.2f};
+        grid.addItem(p.id, bounds);
+    }
+    const float all[4] = {-30, -30, 30, 30};
+    uint16_t ids[8];
+    const int n = grid.queryItems(all, ids, 8);
+    EXPECT_EQ(std::vector<uint16_t>(ids, ids + n), (std::vector<uint16_t>{2, 4, 5, 3, 1}));
+    ASSERT_EQ(grid.queryItems(all, ids, 2), 2);
+    EXPECT_EQ(std::vector<uint16_t>(ids, ids + 2), (std::vector<uint16_t>{2, 4}));
+}

@@ -1,6 +1,8 @@
 #include "Runtime/AI/Internal/Crowd/ProximityGrid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -17,6 +19,30 @@ int HashPos2(int x, int z, int n)
 {
     return int((uint32_t(x) * 73856093u ^ uint32_t(z) * 19349663u) & uint32_t(n - 1));
 }
+
+// Where the cell at offset (x, z) from the centre comes in the query's square
+// spiral: ring k = max(|x|, |z|) starts at (k, 1 - k) after (2k - 1)^2 cells
+// and runs up the x = k side, back along z = k, down x = -k and along z = -k.
+int64_t SpiralIndex(int x, int z)
+{
+    const int64_t k = std::max(std::abs(x), std::abs(z));
+    if (k == 0)
+        return 0;
+    const int64_t base = (2 * k - 1) * (2 * k - 1);
+    if (x == k && z > -k)
+        return base + (z - (1 - k));
+    if (z == k && x < k)
+        return base + 2 * k + (k - 1 - x);
+    if (x == -k && z < k)
+        return base + 4 * k + (k - 1 - z);
+    return base + 6 * k + (x + k - 1);
+}
+
+struct RankedItem
+{
+    int64_t key;
+    uint16_t id;
+};
 
 int Cell(float v)
 {
@@ -161,25 +187,38 @@ int dtProximityGrid::queryItems(const float* bounds, uint16_t* ids, int maxIds) 
 
     const int width = maxx - minx + 1;
     const int height = maxz - minz + 1;
-    // More cells than items could fill: walk the items instead of the cells.
+    const int cx = (minx + maxx) / 2;
+    const int cz = (minz + maxz) / 2;
+    // More cells than items could fill: rank the items by where the spiral
+    // would meet them (their cell's place in it, then bucket order, where a
+    // later item comes first) instead of walking the empty cells, so the
+    // answer is the spiral's, nearest cells first.
+    RankedItem* ranked = nullptr;
     if (int64_t(width) * height > int64_t(m_poolHead) * 4 + 64)
+        ranked = static_cast<RankedItem*>(dtAllocTemp(sizeof(RankedItem) * size_t(m_poolHead > 0 ? m_poolHead : 1)));
+    if (ranked != nullptr)
     {
-        int n = 0;
-        for (int i = 0; i < m_poolHead && n < maxIds; ++i)
+        int m = 0;
+        for (int i = 0; i < m_poolHead; ++i)
         {
             const Item& item = m_pool[i];
             if (item.x < minx || item.x > maxx || item.z < minz || item.z > maxz)
                 continue;
+            ranked[m++] = RankedItem{SpiralIndex(item.x - cx, item.z - cz) * 65536 + (65535 - i), item.id};
+        }
+        std::sort(ranked, ranked + m, [](const RankedItem& a, const RankedItem& b) { return a.key < b.key; });
+        int n = 0;
+        for (int i = 0; i < m && n < maxIds; ++i)
+        {
             bool seen = false;
             for (int k = 0; k < n && !seen; ++k)
-                seen = ids[k] == item.id;
+                seen = ids[k] == ranked[i].id;
             if (!seen)
-                ids[n++] = item.id;
+                ids[n++] = ranked[i].id;
         }
+        dtFreeTemp(ranked);
         return n;
     }
-    const int cx = (minx + maxx) / 2;
-    const int cz = (minz + maxz) / 2;
     const int side = (width | 1) > (height | 1) ? (width | 1) : (height | 1);
     int x = 0, z = 0, dx = 0, dz = -1;
     int n = 0;
