@@ -28,17 +28,18 @@ void Run(std::vector<Animator*>& list, float deltaTime, bool fkMove, float unsca
 
 void AnimatorManager::AddAnimator(Animator& animator)
 {
-    if (!animator.IsValid() || animator.m_NormalListSlot != -1 || animator.m_FixedListSlot != -1)
+    if (!animator.IsActiveAndEnabled() || !animator.IsValid() || animator.m_NormalListSlot != -1 ||
+        animator.m_FixedListSlot != -1)
         return;
-    if (animator.m_UpdateMode == 0 || animator.m_UpdateMode == 2)
-    {
-        animator.m_NormalListSlot = int32_t(m_Normal.size());
-        m_Normal.push_back(&animator);
-    }
-    else if (animator.m_UpdateMode == 1)
+    if (animator.m_UpdateMode == 1)
     {
         animator.m_FixedListSlot = int32_t(m_Fixed.size());
         m_Fixed.push_back(&animator);
+    }
+    else
+    {
+        animator.m_NormalListSlot = int32_t(m_Normal.size());
+        m_Normal.push_back(&animator);
     }
 }
 

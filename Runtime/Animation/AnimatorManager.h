@@ -23,8 +23,8 @@ class AnimatorManager
 {
 public:
     // Only an enabled animator on an active game object with a controller:
-    // update mode 1 joins the fixed list, 0 and 2 the normal one, any other
-    // neither.
+    // update mode 1 joins the fixed list, any other the normal one (a mode
+    // this build does not know animates with the scaled frame time).
     void AddAnimator(Animator& animator);
     // Constant time: the list's last animator takes the freed place.
     void RemoveAnimator(Animator& animator);

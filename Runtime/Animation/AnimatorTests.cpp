@@ -248,7 +248,7 @@ TEST_F(AnimatorTest, AnAnimatorWithAControllerBuildsItsWorkingDataAndJoinsItsLis
     EXPECT_TRUE(testlog::Lines().empty());
 }
 
-TEST_F(AnimatorTest, AnUpdateModeOutsideTheKnownOnesJoinsNoListAndAnUnknownCullingModeReadsAsZero)
+TEST_F(AnimatorTest, AnUpdateModeOutsideTheKnownOnesJoinsTheNormalListAndAnUnknownCullingModeReadsAsZero)
 {
     AnimatorController& controller = MakeControllerAsset();
     struct Case
@@ -257,7 +257,7 @@ TEST_F(AnimatorTest, AnUpdateModeOutsideTheKnownOnesJoinsNoListAndAnUnknownCulli
         bool normal;
         bool fixed;
     };
-    const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {3, false, false}, {-1, false, false}};
+    const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {3, true, false}, {-1, true, false}};
     for (const Case& c : cases)
     {
         Animator& animator = MakeAnimator(&controller);
@@ -266,7 +266,18 @@ TEST_F(AnimatorTest, AnUpdateModeOutsideTheKnownOnesJoinsNoListAndAnUnknownCulli
         animator.AwakeFromLoad(kDefaultAwakeFromLoad);
         EXPECT_EQ(animator.m_NormalListSlot != -1, c.normal) << c.updateMode;
         EXPECT_EQ(animator.m_FixedListSlot != -1, c.fixed) << c.updateMode;
+        // Loaded again in the same list, it stays there.
+        animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(animator.m_NormalListSlot != -1, c.normal) << c.updateMode;
+        EXPECT_EQ(animator.m_FixedListSlot != -1, c.fixed) << c.updateMode;
     }
+    // The manager itself turns away an animator on an inactive object.
+    Animator& inactive = MakeAnimator(&controller);
+    inactive.GetGameObjectPtr()->Deactivate(kNormalDeactivate);
+    ASSERT_EQ(inactive.m_NormalListSlot, -1);
+    GetAnimatorManager().AddAnimator(inactive);
+    EXPECT_EQ(inactive.m_NormalListSlot, -1);
+    EXPECT_EQ(inactive.m_FixedListSlot, -1);
     Animator& odd = MakeAnimator(&controller, 7);
     odd.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(odd.m_CullingMode, 0);
@@ -714,6 +725,22 @@ TEST_F(AnimatorTest, EachListRunsWithItsOwnTime)
             EXPECT_FLOAT_EQ(StateTime(*animators[mode]) - before[mode], c.advance[mode]) << "mode " << mode;
     }
     EXPECT_TRUE(testlog::Lines().empty());
+}
+
+TEST_F(AnimatorTest, AnUnscaledAnimatorPlayingWhileTimeStopsHasNotHadItsFirstEvaluation)
+{
+    AnimatorController& controller = MakeControllerAsset();
+    Animator& animator = MakeAnimator(&controller);
+    animator.m_UpdateMode = 2;
+    animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto firstEval = [&animator] { return animator.GetDataSet().m_AvatarMemory->m_FirstEval; };
+    ASSERT_TRUE(firstEval());
+    // Time stopped, real time passing: it plays, but the frame's time is 0.
+    Frame(AnimatorStepTimes{0.0f, 0.25f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(StateTime(animator), 0.25f);
+    EXPECT_TRUE(firstEval());
+    Frame(AnimatorStepTimes{0.125f, 0.125f, 1.0f, 0.0f});
+    EXPECT_FALSE(firstEval());
 }
 
 TEST_F(AnimatorTest, ATriggerSetBeforeTheMovePhaseIsTakenThatFrameAndOneSetAfterItTheNext)

@@ -607,7 +607,7 @@ void Animator::ApplyOnAnimatorIK(int32_t layer)
         FireBehaviours(cobrel::statemachine::kStateIK);
 }
 
-void Animator::WriteMainThread(float stepTime, float)
+void Animator::WriteMainThread(float stepTime, float deltaTime)
 {
     const CobrelDataSet& set = m_EvaluationDataSet;
     const cobrel::ValueArray& values = *set.m_AvatarOutput->m_OutputValues;
@@ -630,7 +630,9 @@ void Animator::WriteMainThread(float stepTime, float)
         FreeGlobalSpaceSkeletonPose(temporary);
     }
     Record(stepTime);
-    if (stepTime != 0.0f)
+    // The list's time, not the animator's own: an unscaled animator that
+    // plays on while time is stopped has not yet had its first evaluation.
+    if (deltaTime != 0.0f)
         StoreIfChanged(set.m_AvatarMemory->m_FirstEval, false);
 }
 
