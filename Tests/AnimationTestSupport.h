@@ -3,6 +3,8 @@
 // (assets tell their users of changes by messages).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
