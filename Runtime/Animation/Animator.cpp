@@ -715,7 +715,8 @@ void Animator::GotoState(int32_t layer, int32_t stateID, float normalizedTime, f
 {
     if (!IsInitialize())
         return;
-    // A time that is not a number counts as none given.
+    // A time that is not a number counts as none given: jumping with it would
+    // leave the state's time not a number for good.
     if (std::isnan(normalizedTime))
         normalizedTime = -std::numeric_limits<float>::infinity();
     const cobrel::animation::ControllerConstant& controller = *m_EvaluationDataSet.m_ControllerConstant;
@@ -900,7 +901,9 @@ bool Animator::Update(float deltaTime)
 {
     if (!Prepare())
         return false;
-    // Both phases at once; an animator on unscaled time takes the same time.
+    // Both phases at once. An animator on unscaled time takes the same time
+    // as its unscaled step: with 0 there, an immediate update by a time would
+    // not move it at all.
     Animator* self = this;
     UpdateAvatars(&self, 1, deltaTime, true, true, deltaTime);
     return true;
@@ -927,7 +930,7 @@ void Animator::Record(float deltaTime)
 {
     if (m_RecorderMode != kRecorderRecord || !(m_Speed >= 0.0f) || m_EvaluationDataSet.m_AvatarMemory == nullptr)
         return;
-    if (m_AvatarPlayback.GetFrameCapacity() <= 0)
+    if (m_AvatarPlayback.GetFrameCapacity() < 0)
     {
         WarningStringObject("Could not record Animator. Frame allocation has failed.", GetInstanceID());
         return;

@@ -370,6 +370,19 @@ TEST_F(AnimatorTest, SpeedIsStoredAsGivenButNotANumberStops)
     }
 }
 
+TEST_F(AnimatorTest, AFrozenAnimatorStandsStillButStartsItsEvaluation)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    animator.SetSpeed(0.0f);
+    const auto stage = [&animator] { return animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_FirstEval; };
+    Frame(AnimatorStepTimes{0.0f, 0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(stage(), 0u);
+    Frame(AnimatorStepTimes{0.125f, 0.125f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(StateTime(animator), 0.0f);
+    // Its behaviours hear from it from this frame on.
+    EXPECT_EQ(stage(), 2u);
+}
+
 TEST_F(AnimatorTest, NamesHashAsTheStandardChecksum)
 {
     EXPECT_EQ(AnimatorStringToHash(""), 0);
@@ -504,9 +517,36 @@ TEST_F(AnimatorTest, RecordingWithoutFrameStorageSaysSoEveryStep)
     animator.Record(0.1f);
     animator.Record(0.1f);
     EXPECT_EQ(Messages(), (std::vector<std::string>(2, "Could not record Animator. Frame allocation has failed.")));
-    // An unbounded ring is bounded by us.
-    animator.GetRecorder().Init(0);
-    EXPECT_EQ(animator.GetRecorder().GetFrameCapacity(), kMaxRecorderFrames);
+}
+
+TEST_F(AnimatorTest, AnUnboundedRecorderKeepsEveryFrameInOrder)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    AvatarPlayback& recorder = animator.GetRecorder();
+    recorder.Init(0);
+    cobrel::animation::AvatarMemory& memory = *animator.GetDataSet().m_AvatarMemory;
+    auto record = [&](float pivot) {
+        memory.m_PivotWeight = pivot;
+        animator.Record(1.0f);
+    };
+    // More steps than any ring an application would ask for.
+    constexpr int kSteps = 12000;
+    for (int step = 1; step <= kSteps; ++step)
+        record(float(step));
+    EXPECT_EQ(recorder.GetFrameCapacity(), 0);
+    EXPECT_EQ(recorder.GetStartIndex(), 0);
+    EXPECT_EQ(recorder.GetStopIndex(), kSteps - 1);
+    for (int32_t i : {0, 1, 2, kSteps - 1})
+        EXPECT_EQ(recorder.GetFrame(i).memory->m_PivotWeight, float(i + 1)) << i;
+    EXPECT_EQ(recorder.StopTime(), float(kSteps - 1));
+    // Back at the second frame, the next one takes the third's place.
+    EXPECT_EQ(recorder.PlayFrame(1.5f)->memory->m_PivotWeight, 2.0f);
+    record(9.0f);
+    EXPECT_EQ(recorder.GetStopIndex(), 2);
+    EXPECT_EQ(recorder.PlayFrame(100.0f)->memory->m_PivotWeight, 9.0f);
+    EXPECT_EQ(recorder.CursorTime(), 2.0f);
+    EXPECT_TRUE(testlog::Lines().empty());
 }
 
 TEST_F(AnimatorTest, BehavioursOfUnsharedClassesAreCopiedPerAnimatorAndSharedOnesAreNot)

@@ -5,14 +5,14 @@
 void AvatarPlayback::Init(int32_t frameCapacity)
 {
     Clear();
-    m_FrameCapacity = frameCapacity == 0 ? kMaxRecorderFrames : (frameCapacity < 0 ? -1 : frameCapacity);
+    m_FrameCapacity = frameCapacity < 0 ? -1 : frameCapacity;
     if (m_FrameCapacity > 0)
         m_Frames.resize(size_t(m_FrameCapacity));
 }
 
 bool AvatarPlayback::RecordFrame(float time, cobrel::animation::AvatarMemory& memory)
 {
-    if (m_FrameCapacity <= 0)
+    if (m_FrameCapacity < 0)
         return false;
     size_t size = 0;
     cobrel::animation::AvatarMemory* copy = CopyBlob(memory, m_Allocator, size);
@@ -22,6 +22,13 @@ bool AvatarPlayback::RecordFrame(float time, cobrel::animation::AvatarMemory& me
     if (m_StartIndex == -1 || m_StartIndex == write)
         m_StartIndex = m_StartIndex == -1 ? 0 : Next(m_StartIndex);
     m_StopIndex = write;
+    // Unbounded, a step past the newest frame appends; after playing back to
+    // an older one, the next frame replaces the one after it, as in a ring.
+    if (size_t(write) == m_Frames.size())
+    {
+        m_Frames.push_back(Frame{copy, size, time});
+        return true;
+    }
     Frame& slot = m_Frames[size_t(write)];
     if (slot.memory != nullptr)
         m_Allocator.Deallocate(slot.memory);

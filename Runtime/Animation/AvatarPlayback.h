@@ -17,10 +17,6 @@ struct AvatarMemory;
 }
 }  // namespace cobrel
 
-// Ring slots when an application asks for an unbounded recording: the ring
-// never grows past this many frames.
-inline constexpr int32_t kMaxRecorderFrames = 10000;
-
 class AvatarPlayback
 {
 public:
@@ -36,8 +32,8 @@ public:
     AvatarPlayback(const AvatarPlayback&) = delete;
     AvatarPlayback& operator=(const AvatarPlayback&) = delete;
 
-    // -1 keeps no frame storage (recording fails); 0 asks for no bound and
-    // gets kMaxRecorderFrames. Drops what was recorded.
+    // -1 keeps no frame storage (recording fails); 0 keeps every frame
+    // recorded, in order, instead of a ring. Drops what was recorded.
     void Init(int32_t frameCapacity);
     int32_t GetFrameCapacity() const { return m_FrameCapacity; }
 
@@ -57,7 +53,7 @@ public:
     void Clear();
 
 private:
-    int32_t Next(int32_t index) const { return index + 1 >= m_FrameCapacity ? 0 : index + 1; }
+    int32_t Next(int32_t index) const { return m_FrameCapacity > 0 && index + 1 >= m_FrameCapacity ? 0 : index + 1; }
 
     std::vector<Frame> m_Frames;
     int32_t m_FrameCapacity = -1;
