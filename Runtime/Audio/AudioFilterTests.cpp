@@ -391,6 +391,20 @@ TEST_F(AudioFilterTest, AnEnabledZoneMakesItsReverbBelowTheMasterOrOnlyListsItse
     EXPECT_EQ(nullptr, quiet.GetFMODReverb());
 }
 
+// The manager's clean-up leaves none of its objects linked to its lists.
+TEST_F(AudioFilterTest, TheManagersCleanUpUnlinksEveryRegisteredObject)
+{
+    AudioManager& audio = Start();
+    GameObject& go = MakeObject("room");
+    AudioReverbZone& zone = Add<AudioReverbZone>(go);
+    AudioListener& listener = Add<AudioListener>(go);
+    ASSERT_TRUE(audio.IsReverbZoneRegistered(&zone));
+    ASSERT_TRUE(listener.m_Node.IsInList());
+    audio.MainThreadCleanup();
+    EXPECT_FALSE(audio.IsReverbZoneRegistered(&zone));
+    EXPECT_FALSE(listener.m_Node.IsInList());
+}
+
 // --- Script filters, with a script side of our own ---
 
 struct FakeArray

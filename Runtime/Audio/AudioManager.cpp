@@ -778,11 +778,6 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
-    int rate = 0;
-    m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
-    g_AudioMasterDSPInternal.sampleRate = rate;
-    uint32_t flags = (g_AudioMasterDSPInternal.flags.load() & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
-    g_AudioMasterDSPInternal.flags = flags;
     TimeManager* time = GetTimeManagerPtr();
     const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
     for (auto it = m_Mixers.begin(); it != m_Mixers.end();)
@@ -811,6 +806,11 @@ void AudioManager::Update()
         ++it;
         zone.Update();
     }
+    int rate = 0;
+    m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    g_AudioMasterDSPInternal.sampleRate = rate;
+    uint32_t flags = (g_AudioMasterDSPInternal.flags.load() & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
+    g_AudioMasterDSPInternal.flags = flags;
     m_FMODSystem->update();
     UpdatePendingOutput();
     if (m_ReloadRequested)
@@ -1075,10 +1075,11 @@ void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velo
 
 void AudioManager::MainThreadCleanup()
 {
-    m_Mixers.clear();
+    m_ReverbZones.clear();
     m_Sources.clear();
     m_Listeners.clear();
     m_ScheduledSources.clear();
+    m_Mixers.clear();
     if (m_FMODSystem != nullptr)
     {
         CloseFMOD();

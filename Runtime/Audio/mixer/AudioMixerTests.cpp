@@ -800,3 +800,46 @@ TEST_F(AudioMixerAssetTest, ASourceInAHalfVolumeGroupSoundsAtHalfItsLevel)
     EXPECT_NEAR(0.5f, mixed / direct, 0.01f);
 }
 }  // namespace
+
+// The frame's mixer updates come before the master clock's flags are
+// renewed: an effect a mixer makes in its update still sees the last frame's.
+std::atomic<uint32_t> gFlagsAtCreate{0};
+LudraAudioEffectDefinition gWatch = [] {
+    LudraAudioEffectDefinition d{};
+    std::snprintf(d.name, sizeof d.name, "Plug Watch");
+    d.create = [](LudraAudioEffectState* state) {
+        gFlagsAtCreate = state->flags.load() & 3u;
+        return 0;
+    };
+    return d;
+}();
+LudraAudioEffectDefinition* gWatchExported[1] = {&gWatch};
+const AudioEffectPluginSource kWatchPlugin = {
+    []() { return 1; },
+    [](int, void* out) {
+        *static_cast<LudraAudioEffectDefinition***>(out) = gWatchExported;
+        return 1;
+    },
+};
+
+TEST_F(AudioMixerAssetTest, TheMixersUpdateBeforeTheMasterClockTakesTheFramesPause)
+{
+    AudioManager& audio = Start();
+    SetAudioEffectPluginSource(&kWatchPlugin);
+    TwoGroups(0.0f, 0.0f);
+    pluginNames = {"Plug Watch"};
+    effects = {{1000, 1}};
+    AudioMixer& mixer = Mixer("watched");
+    audio.Update();
+    EXPECT_EQ(1u, g_AudioMasterDSPInternal.flags.load() & 3u);
+    mixer.CleanupMemory();
+    audio.SetApplicationPause(true);
+    gFlagsAtCreate = 0xFF;
+    audio.Update();  // the mixer makes its units again
+    ASSERT_NE(nullptr, mixer.GetMemory());
+    EXPECT_EQ(1u, gFlagsAtCreate.load());
+    EXPECT_EQ(3u, g_AudioMasterDSPInternal.flags.load() & 3u);
+    mixer.CleanupMemory();
+    SetAudioEffectPluginSource(nullptr);
+    CleanupAudioEffectDefinitions();
+}
