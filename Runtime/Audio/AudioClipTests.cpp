@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/WWW/WWW.h"
 #include "Tests/AudioTestSupport.h"
@@ -116,6 +117,30 @@ TEST_F(AudioClipTest, OnRequestClipsLoadOnceAndOnlyTheyUnload)
     delayed->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &high, &low);
     EXPECT_EQ(1u, high);
     EXPECT_EQ(5u, low);
+}
+
+TEST_F(AudioClipTest, LeavingPlayModeUnloadsWhatWasLoadedOnRequest)
+{
+    Start();
+    TempFile wav("clip-exit.wav", ConstantWav(480, 100));
+    AudioClip& onRequest = MakeClip(wav);
+    onRequest.m_PreloadAudioData = false;
+    onRequest.AwakeFromLoad(kDidLoadFromDisk);
+    ASSERT_TRUE(onRequest.LoadAudioData());
+    AudioClip& turned = MakeClip(wav);
+    turned.m_PreloadAudioData = false;
+    turned.AwakeFromLoad(kDidLoadFromDisk);
+    ASSERT_TRUE(turned.LoadAudioData());
+    turned.m_PreloadAudioData = true;  // now a preloading clip: it loads again
+    SoundHandle::Instance* before = turned.GetSoundHandle().GetInstance();
+    ASSERT_NE(nullptr, before);
+    GlobalCallbacks::Get().exitPlayMode.Invoke();
+    EXPECT_FALSE(onRequest.IsLoadedOnRequest());
+    EXPECT_EQ(kUnloaded, onRequest.GetLoadState());
+    EXPECT_FALSE(onRequest.m_ModifiedNode.IsInList());
+    EXPECT_EQ(kLoaded, turned.GetLoadState());
+    EXPECT_NE(nullptr, turned.GetSoundHandle().GetInstance());
+    EXPECT_TRUE(turned.m_ModifiedNode.IsInList());
 }
 
 TEST_F(AudioClipTest, WithAudioDisabledClipsLoadNothing)

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/CRC.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -430,10 +431,14 @@ SoundHandle::Instance::~Instance()
 
 // --- SoundManager ---
 
-SoundManager::SoundManager() = default;
+SoundManager::SoundManager()
+{
+    GlobalCallbacks::Get().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
+}
 
 SoundManager::~SoundManager()
 {
+    GlobalCallbacks::Get().exitPlayMode.Unregister(&SoundManager::OnExitPlayModeStatic);
     FMOD::System* system = KitSystem();
     double start = GetTimeSinceStartup();
     while (!m_LoadingSounds.empty())
@@ -450,6 +455,33 @@ SoundManager::~SoundManager()
     FlushDisposedSounds();
     m_AllChannels.clear();
     m_ModifiedClips.clear();
+}
+
+void SoundManager::OnExitPlayModeStatic()
+{
+    if (SoundManager* sounds = GetSoundManager())
+        sounds->OnExitPlayMode();
+}
+
+void SoundManager::OnExitPlayMode()
+{
+    __audio_mainthread_check_internal("void SoundManager::OnExitPlayMode()");
+    double start = GetTimeSinceStartup();
+    for (auto it = m_ModifiedClips.begin(); it != m_ModifiedClips.end();)
+    {
+        SoundManagerWatchDog::Update(start, kSoundManagerFile, __LINE__);
+        SampleClip* clip = it->GetData();
+        ++it;  // unloading takes the clip off the list
+        if (clip->m_PreloadAudioData || !clip->IsLoadedOnRequest())
+        {
+            if (clip->GetClassIDVirtualInternal() == ClassID_AudioClip)
+                static_cast<AudioClip*>(clip)->LoadSound();
+        }
+        else
+        {
+            clip->UnloadAudioData();
+        }
+    }
 }
 
 void SoundManager::RegisterModifiedClip(SampleClip& clip)

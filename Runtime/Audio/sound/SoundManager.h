@@ -149,6 +149,11 @@ public:
     // the sounds now, so that no kit thread calls back into a clip that goes.
     void ReleaseSoundsOfClip(const SampleClip& clip);
 
+    // Leaving play mode: every clip loaded on request that still is unloads
+    // its data; any other clip of the list loads its sound again.
+    void OnExitPlayMode();
+    static void OnExitPlayModeStatic();
+
     // Starts a pending channel on its loaded sound; false when the kit refused.
     bool StartPendingChannel(SoundHandle::Instance& instance, SoundChannelInstance& channel);
 
