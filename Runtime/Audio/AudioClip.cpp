@@ -338,6 +338,16 @@ SoundHandle AudioClip::CreateSound()
     return m_Sound;
 }
 
+// The clip's settings in memory are those its file gave (nothing changes
+// them at run time), so the sound is made from them instead of reading the
+// file again: a clip made at run time, or one whose bundle was unloaded, has
+// no file to read and would be left silent.
+void AudioClip::Reload()
+{
+    m_ModifiedNode.RemoveFromList();
+    LoadSound();
+}
+
 void AudioClip::Cleanup()
 {
     m_Sound.Release();

@@ -87,6 +87,8 @@ public:
     ~AudioClip() override;
 
     bool LoadSound();
+    // Leaves the list of clips loaded on request and makes the sound again.
+    void Reload();
     SoundHandle CreateSound();
     void Cleanup();
 

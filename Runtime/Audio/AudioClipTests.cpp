@@ -140,7 +140,7 @@ TEST_F(AudioClipTest, LeavingPlayModeUnloadsWhatWasLoadedOnRequest)
     EXPECT_FALSE(onRequest.m_ModifiedNode.IsInList());
     EXPECT_EQ(kLoaded, turned.GetLoadState());
     EXPECT_NE(nullptr, turned.GetSoundHandle().GetInstance());
-    EXPECT_TRUE(turned.m_ModifiedNode.IsInList());
+    EXPECT_FALSE(turned.m_ModifiedNode.IsInList());
 }
 
 TEST_F(AudioClipTest, WithAudioDisabledClipsLoadNothing)

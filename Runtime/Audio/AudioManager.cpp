@@ -665,7 +665,7 @@ void AudioManager::ShutdownReinitializeAndReload()
     std::vector<Object*> clips;
     Object::FindObjectsOfType(ClassID_AudioClip, &clips);
     for (Object* clip : clips)
-        static_cast<AudioClip*>(clip)->LoadSound();
+        static_cast<AudioClip*>(clip)->Reload();
     std::vector<Object*> sources;
     Object::FindObjectsOfType(ClassID_AudioSource, &sources);
     for (Object* source : sources)

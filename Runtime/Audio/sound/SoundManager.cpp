@@ -471,11 +471,11 @@ void SoundManager::OnExitPlayMode()
     {
         SoundManagerWatchDog::Update(start, kSoundManagerFile, __LINE__);
         SampleClip* clip = it->GetData();
-        ++it;  // unloading takes the clip off the list
+        ++it;  // unloading or reloading takes the clip off the list
         if (clip->m_PreloadAudioData || !clip->IsLoadedOnRequest())
         {
             if (clip->GetClassIDVirtualInternal() == ClassID_AudioClip)
-                static_cast<AudioClip*>(clip)->LoadSound();
+                static_cast<AudioClip*>(clip)->Reload();
         }
         else
         {
