@@ -771,6 +771,8 @@ void AudioSource::SetPitch(float pitch)
                                 GetInstanceID());
             return;
         }
+        if (clip->GetMovie() != nullptr)
+            pitch = std::clamp(pitch, 0.0f, 3.0f);
     }
     m_Pitch = pitch;
     ForEachChannel([&](SoundChannelInstance& instance, bool) {

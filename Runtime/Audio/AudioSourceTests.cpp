@@ -95,6 +95,18 @@ TEST_F(AudioSourceTest, SettersClampAndReachTheChannel)
     EXPECT_TRUE(testlog::Contains("Attempt to set pitch to a negative value in AudioSource::SetPitch ignored!"));
     source.SetPitch(-1.0f);
     EXPECT_EQ(-1.0f, source.GetPitch());
+
+    // A movie's sound track plays at pitches 0 to 3 only.
+    static int movie;
+    auto* movieClip = Produce<AudioClip>();
+    m_Clips.push_back(movieClip);
+    ASSERT_TRUE(movieClip->InitStream(nullptr, reinterpret_cast<MoviePlayback*>(&movie)));
+    AudioSource& film = Source(movieClip);
+    for (const auto& [asked, kept] : {std::pair{5.0f, 3.0f}, {-2.0f, 0.0f}, {1.5f, 1.5f}})
+    {
+        film.SetPitch(asked);
+        EXPECT_EQ(kept, film.GetPitch()) << asked;
+    }
 }
 
 TEST_F(AudioSourceTest, PlayRestartsOneShotsKeepPlayingAndClipChangesStop)
