@@ -273,6 +273,28 @@ TEST_F(AudioSourceTest, AttenuationByRolloffMode)
     EXPECT_EQ(1.0f, AudioSource::rolloffCallback(nullptr, 100.0f));
 }
 
+// The listener's update hands its place and unit axes to the kit; the first
+// update after it registers reports no velocity.
+TEST_F(AudioSourceTest, TheListenerHandsItsPlaceAndAxesToTheKit)
+{
+    AudioManager& audio = Start();
+    GameObject& ears = MakeObject("ears", Vector3f(2, 3, 4));
+    ears.QueryComponentTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -1.5707963f));
+    Add<AudioListener>(ears);
+    audio.Update();
+    FMOD_VECTOR position{}, velocity{9, 9, 9}, forward{}, up{};
+    ASSERT_EQ(FMOD_OK, audio.GetFMODSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up));
+    EXPECT_EQ(2.0f, position.x);
+    EXPECT_EQ(3.0f, position.y);
+    EXPECT_EQ(4.0f, position.z);
+    EXPECT_EQ(0.0f, velocity.x);
+    EXPECT_EQ(0.0f, velocity.y);
+    EXPECT_EQ(0.0f, velocity.z);
+    EXPECT_NEAR(1.0f, up.x, 1e-6f);
+    EXPECT_NEAR(0.0f, up.y, 1e-6f);
+    EXPECT_NEAR(1.0f, forward.z, 1e-6f);
+}
+
 TEST_F(AudioSourceTest, TheKitAttenuatesThroughTheSourceAndTheListenerDrivesTheCurves)
 {
     AudioManager& audio = Start();

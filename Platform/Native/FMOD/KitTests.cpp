@@ -647,6 +647,11 @@ TEST_F(KitTest, RolloffCallbackRunsInUpdateAndScalesTheThreeDShare)
     }));
     FMOD_VECTOR at{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
     EXPECT_EQ(FMOD_OK, system->set3DListenerAttributes(0, &at, nullptr, &forward, &up));
+    FMOD_VECTOR readForward{}, readUp{};
+    EXPECT_EQ(FMOD_OK, system->get3DListenerAttributes(0, nullptr, nullptr, &readForward, &readUp));
+    EXPECT_EQ(1.0f, readForward.z);
+    EXPECT_EQ(1.0f, readUp.y);
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, system->get3DListenerAttributes(1, nullptr, nullptr, nullptr, nullptr));
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &channel));
     FMOD_VECTOR ahead{0, 0, 4};

@@ -281,6 +281,22 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
     return FMOD_OK;
 }
 
+FMOD_RESULT System::get3DListenerAttributes(int listener, FMOD_VECTOR* pos, FMOD_VECTOR* vel, FMOD_VECTOR* forward,
+                                            FMOD_VECTOR* up)
+{
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    if (pos != nullptr)
+        *pos = impl->listenerPos;
+    if (vel != nullptr)
+        *vel = impl->listenerVel;
+    if (forward != nullptr)
+        *forward = impl->listenerForward;
+    if (up != nullptr)
+        *up = impl->listenerUp;
+    return FMOD_OK;
+}
+
 FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
 {
     if (impl->initialized)
