@@ -1,7 +1,9 @@
 #include "Runtime/Terrain/TerrainManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Interfaces/ITerrainPhysics.h"
 #include "Runtime/Input/TimeManager.h"
@@ -166,6 +169,20 @@ std::vector<Light*> DirectionalLightsOf(int layer)
     return lights;
 }
 
+// The terrain's range of baked probes for its trees, one a tree, held
+// outside the tetrahedra under the terrain's instance hash; (−1, 0) when
+// none is baked for it.
+std::pair<int32_t, int32_t> TreeProbeRange(const Terrain& terrain)
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
+    const TerrainData* data = terrain.GetTerrainData();
+    if (!terrain.m_BakeLightProbesForTrees || data == nullptr || probes == nullptr)
+        return {-1, 0};
+    const Hash128 hash = settings->GetEnlightenSceneMapping().GetTerrainInstanceHash(terrain.GetInstanceID());
+    return probes->GetNonTetrahedralizedProbeSetIndexOffsetAndSize(hash);
+}
+
 TerrainRenderer* NeighborRenderer(const Terrain& terrain, int index)
 {
     Terrain* neighbor = terrain.GetNeighbor(index);
@@ -250,9 +267,8 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
                                    terrain->m_GatherDetailPatches);
         if (DrawsTrees(*terrain))
         {
-            // Baked probes for trees are not kept per terrain here: every
-            // tree renderer blends the scene's probes.
-            entry->trees->UpdateProbeIndex(-1, 0);
+            const std::pair<int32_t, int32_t> probes = TreeProbeRange(*terrain);
+            entry->trees->UpdateProbeIndex(probes.first, probes.second);
             entry->trees->Render(*camera, DirectionalLightsOf(layer), terrain->m_TreeDistance,
                                  terrain->m_TreeBillboardDistance, terrain->m_TreeCrossFadeLength,
                                  terrain->m_TreeMaximumFullLODCount, layer);
@@ -384,6 +400,8 @@ Ludra::GameObject* TerrainManager::CreateTerrainGameObject(Object* object)
 {
     TerrainData* data =
         object != nullptr && object->IsDerivedFrom(ClassID_TerrainData) ? static_cast<TerrainData*>(object) : nullptr;
+    // A game object of this player has no static flag (nothing reads one),
+    // so the new terrain has none to set.
     Ludra::GameObject& go = CreateGameObject("Terrain", "Transform", "Terrain", nullptr);
     go.QueryComponent<Terrain>()->SetTerrainData(PPtr<TerrainData>(data));
     if (ITerrainPhysics* physics = GetITerrainPhysics())

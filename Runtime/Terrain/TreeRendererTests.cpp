@@ -15,6 +15,9 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/CameraFacing/BillboardAsset.h"
 #include "Runtime/Graphics/CameraFacing/BillboardBatchManager.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
@@ -800,6 +803,77 @@ TEST_F(LODTreeTest, TheCamerasCullingGathersATerrainsTreesAndTheirLevels)
     CullResults none;
     camera->Cull(none);
     EXPECT_TRUE(none.treeSceneNodes.empty());
+}
+
+const bool gTreeProbesEnrolled = (RegisterClass_LightProbes(), true);
+
+// Baked probes stored for the terrain's instance hash reach its trees, one a
+// tree, through the camera's culling.
+TEST_F(LODTreeTest, TheCullingHandsATerrainsTreesTheProbesBakedForIt)
+{
+    ASSERT_TRUE(gTreeProbesEnrolled);
+    LODPrefab(false);
+    PlaceLOD(20.0f, 0.0f);
+    PlaceLOD(25.0f, 0.0f);
+    data->GetTreeDatabase().RefreshPrototypes();
+    ludratest::JobWorkersScope jobs(0);
+    ManagerScope manager;
+    GameObject& go = Object();
+    ::Terrain& terrain = Add<::Terrain>(go);
+    terrain.SetTerrainData(data);
+
+    Hash128 hash;
+    hash.bytes[0] = 7;
+    auto* probes = physicstest::MakeObject<LightProbes>();
+    m_Assets.push_back(probes);
+    LightProbeData baked;
+    for (int i = 0; i < 12; ++i)
+        baked.m_Positions.push_back(Vector3f(float(i), 0, 0));
+    ProbeSetIndex set;
+    set.m_Hash = hash;
+    set.m_Offset = 5;
+    set.m_Size = 7;
+    baked.m_ProbeSets.push_back(set);
+    baked.m_NonTetrahedralizedProbeSetIndexMap.push_back(HashPair<int32_t>{hash, 0});
+    dynamic_array<SphericalHarmonicsL2> coefficients;
+    coefficients.resize_initialized(12);
+    ASSERT_TRUE(probes->SetBakedData(std::move(baked), std::move(coefficients)));
+    auto* settings = physicstest::MakeObject<LightmapSettings>();
+    m_Assets.push_back(settings);
+    settings->SetLightProbes(probes);
+    EnlightenRendererInformation info;
+    info.renderer.SetInstanceID(terrain.GetInstanceID());
+    info.instanceHash = hash;
+    dynamic_array<EnlightenRendererInformation> renderers;
+    renderers.push_back(info);
+    EnlightenSystemInformation system;
+    system.rendererSize = 1;
+    dynamic_array<EnlightenSystemInformation> systems;
+    systems.push_back(system);
+    dynamic_array<EnlightenSystemAtlasInformation> atlases;
+    atlases.push_back(EnlightenSystemAtlasInformation());
+    ASSERT_TRUE(settings->GetEnlightenSceneMappingMutable().SetData(
+        std::move(renderers), std::move(systems), std::move(atlases), dynamic_array<EnlightenTerrainChunksInformation>()));
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, settings);
+
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    auto probe = [&](int instance) {
+        TreeRenderer& trees = *terrain.GetRenderers()[0].trees;
+        const SceneNode& node = trees.GetLODTreeSceneNodes()[size_t(trees.GetLODTreeSceneNode(instance))];
+        const auto* r = static_cast<const TreeIntermediateRenderer*>(node.renderer);
+        return std::make_pair(r->GetLightProbeUsage(), r->GetLightProbeIndex());
+    };
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_EQ(terrain.GetRenderers().size(), 1u);
+    EXPECT_EQ(probe(0), std::make_pair(2, 5));
+    EXPECT_EQ(probe(1), std::make_pair(2, 6));
+    // Not asked for, the trees blend the scene's probes.
+    terrain.m_BakeLightProbesForTrees = false;
+    CullResults again;
+    camera->Cull(again);
+    EXPECT_EQ(probe(0), std::make_pair(1, -1));
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
 }
 
 TEST_F(LODTreeTest, ABatchMaterialChangeReachesTheBillboardNodesAtTheNextPass)
