@@ -4,6 +4,7 @@
 
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/CameraTestSupport.h"

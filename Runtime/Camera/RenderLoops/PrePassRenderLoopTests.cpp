@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/TextureSizing.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Tests/LogCapture.h"
 #include "Tests/RenderLoopTestSupport.h"
