@@ -286,14 +286,37 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector3 inPos)
     const int32_t mask = c->get_cullingMask() & cam->eventReceiverMask.m_Mask;
     const float dist = cam->rangeDistance > 0 ? cam->rangeDistance : c->get_farClipPlane() - c->get_nearClipPlane();
 
-    // The listed hits by descending depth, equal depths in the physics order:
-    // the first visible one is taken; the list is emptied either way.
+    // The listed hits by descending depth, equal depths in the physics order
+    // (the order a stable sort of the list gives): the first visible one is
+    // taken; the list is emptied either way. The entries are visited in that
+    // order in place rather than sorted: each step picks the next entry after
+    // the last one tried, so the usual case (the deepest is visible) is one
+    // pass, where the list's neighbour-swapping sort moved every entry, with
+    // its references, about n*n/4 times.
     auto takeDeepestVisible = [](auto&& take) {
-        mHits->SortWith([](DepthEntry a, DepthEntry b) { return b.depth < a.depth ? -1 : b.depth > a.depth ? 1 : 0; });
+        const int32_t n = mHits->size;
+        const DepthEntry* e = n > 0 ? mHits->buffer->Elements() : nullptr;
+        // The last entry tried, as (depth, index); the next one is the entry
+        // with the highest depth below it, or of equal depth at a later index.
+        int32_t lastDepth = INT_MAX;
+        int32_t lastIndex = -1;
         bool found = false;
-        for (int32_t i = 0; i < mHits->size && !found; ++i)
+        for (int32_t step = 0; step < n && !found; ++step)
         {
-            DepthEntry entry = mHits->get_Item(i);
+            int32_t next = -1;
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const int32_t d = e[i].depth;
+                if (d > lastDepth || (d == lastDepth && i <= lastIndex))
+                    continue;
+                if (next < 0 || d > e[next].depth)
+                    next = i;
+            }
+            if (next < 0)
+                break;
+            lastDepth = e[next].depth;
+            lastIndex = next;
+            DepthEntry entry = mHits->get_Item(next);
             if (IsVisible(entry))
             {
                 take(entry);

@@ -255,6 +255,7 @@ int RunRaycasts()
     UIPanel* lower = NewPanel("Lower", 0);
     NewWidgetTarget("High", upper, 0, -150, 50);
     NewWidgetTarget("Low", lower, 5, -150, 50);
+    NewWidgetTarget("LowToo", lower, 5, -150, 50);
     // Two bare colliders of equal depth at x -60, and one in front at x 0 of
     // an invisible widget seen by Front only, with a collider behind it for Back.
     NewTarget("EqualA", -60, 0, 20, 20);
@@ -283,6 +284,14 @@ int RunRaycasts()
     Kelto::Array<LudraEngine::RaycastHit>* equal = LudraEngine::Physics::RaycastAll(equalRay, 1000, -1);
     const std::string firstEqual =
         equal->m_Length == 2 ? (*equal)[0].get_collider()->get_gameObject()->get_name()->ToUTF8() : "?";
+    // Where High is clipped away, Low and LowToo share the next depth.
+    const LudraEngine::Ray lowRay = front->get_cachedCamera()->ScreenPointToRay(Vector3(100, 160, 0));
+    Kelto::Array<LudraEngine::RaycastHit>* low = LudraEngine::Physics::RaycastAll(lowRay, 1000, -1);
+    std::string firstLow = "?";
+    for (int32_t i = low->m_Length - 1; i >= 0; --i)
+        if (const std::string name = (*low)[i].get_collider()->get_gameObject()->get_name()->ToUTF8();
+            name == "Low" || name == "LowToo")
+            firstLow = name;
 
     struct Case
     {
@@ -293,7 +302,7 @@ int RunRaycasts()
     };
     const std::vector<Case> cases = {
         {80, false, "High", "the higher raycast depth wins where both are visible"},
-        {100, false, "Low", "the lower wins where the higher one's panel clips it"},
+        {100, false, firstLow, "the lower wins where the higher one's panel clips it, equal ones in the physics order"},
         {180, false, firstEqual, "equal depths keep the physics order"},
         {240, false, "Behind", "an invisible single hit leaves the point to the next camera"},
         {480, false, "Edge", "x = 1 of the viewport is inside"},
