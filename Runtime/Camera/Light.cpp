@@ -411,6 +411,9 @@ void Light::SetupAttenuation()
 
 void Light::GetMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const
 {
+    // The clamps allow a zero range or cookie size; their inverse would fill
+    // the matrix with infinities, so zero stands in (such a light is not
+    // valid to render anyway).
     const float inverseRange = m_Range != 0.0f ? 1.0f / m_Range : 0.0f;
     Matrix4x4f scale;
     switch (m_ProjectionMode)

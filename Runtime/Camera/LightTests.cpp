@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 
 #include "Runtime/Graphics/Cubemap.h"
@@ -120,6 +121,73 @@ TEST_F(LightTest, DerivedValuesAndKeywords)
     EXPECT_EQ(light.GetProjectionMode(), 3);
     light.GetShadowsForEditing().m_Resolution = 2;
     EXPECT_EQ(light.GetFinalShadowResolution(), 2);
+}
+
+Vector4f ApplyLightMatrix(const Matrix4x4f& m, const Vector4f& p)
+{
+    const float in[4] = {p.x, p.y, p.z, p.w};
+    float out[4] = {};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r] += m.Get(r, c) * in[c];
+    return Vector4f(out[0], out[1], out[2], out[3]);
+}
+
+int LightTestLinearSpace()
+{
+    return 1;
+}
+
+TEST_F(LightTest, InLinearSpaceTheFinalColourIsConvertedButNotItsAlpha)
+{
+    Texture::SetActiveColorSpaceSource(&LightTestLinearSpace);
+    Light& light = MakeComponent<Light>();
+    light.SetColor(ColorRGBAf(0.04f, 0.5f, 2.0f, 0.5f));
+    Texture::SetActiveColorSpaceSource(nullptr);
+    EXPECT_FLOAT_EQ(light.GetFinalColor().r, 0.04f / 12.92f);
+    EXPECT_FLOAT_EQ(light.GetFinalColor().g, std::pow(0.555f / 1.055f, 2.4f));
+    EXPECT_FLOAT_EQ(light.GetFinalColor().b, std::pow(2.0f, 2.2f));
+    EXPECT_EQ(light.GetFinalColor().a, 0.5f);
+}
+
+// The texture matrix of each projection, applied to a point in the light's
+// space (world to light is the identity here).
+TEST_F(LightTest, TheLightMatrixFollowsTheProjection)
+{
+    Light& light = MakeComponent<Light>();
+    light.SetRange(10.0f);
+    const Vector4f p(2.0f, 4.0f, 5.0f, 1.0f);
+    Matrix4x4f untouched;
+    untouched.SetScale(Vector3f(7.0f, 7.0f, 7.0f));
+    struct Case
+    {
+        int32_t type;
+        Vector4f expected;
+    };
+    const float spotW = 2.0f * std::tan(15.0f / 180.0f * 3.14159265f) * 0.5f;
+    for (Case c : {Case{Light::kSpot, Vector4f(0.2f, 0.4f, 0.5f, spotW)},
+                   Case{Light::kPoint, Vector4f(0.2f, 0.4f, 0.5f, 1.0f)},
+                   Case{Light::kDirectional, Vector4f(14.0f, 28.0f, 35.0f, 1.0f)}})
+    {
+        light.SetType(c.type);
+        light.Precalc();
+        Matrix4x4f m = untouched;
+        light.GetMatrix(Matrix4x4f::identity, m);
+        const Vector4f out = ApplyLightMatrix(m, p);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-5f) << c.type;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-5f) << c.type;
+        EXPECT_NEAR(out.z, c.expected.z, 1e-5f) << c.type;
+        EXPECT_NEAR(out.w, c.expected.w, 1e-5f) << c.type;
+    }
+    // A directional cookie: a tile of the cookie's size, centred, flat in z.
+    light.SetCookie(MakeTexture<Texture2D>(16, 16));
+    light.Precalc();
+    Matrix4x4f m;
+    light.GetMatrix(Matrix4x4f::identity, m);
+    const Vector4f out = ApplyLightMatrix(m, p);
+    EXPECT_FLOAT_EQ(out.x, 0.5f + 0.2f);
+    EXPECT_FLOAT_EQ(out.y, 0.5f + 0.4f);
+    EXPECT_EQ(out.z, 0.0f);
 }
 
 TEST_F(LightTest, EnabledLightsAreInTheLightList)
