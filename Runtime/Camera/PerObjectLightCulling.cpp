@@ -223,6 +223,8 @@ float GetRenderModeSortBias(int32_t renderMode)
     }
 }
 
+// Every directional light counts sixteen times its luminance here, shadowed
+// or not; only the choice of the view's main light weighs shadows.
 float CalculateLightImportance(const ActiveLight& active, const Vector3f& centre)
 {
     float importance = active.luminance;

@@ -286,7 +286,6 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
     UpdateFinalAmbientProbe();
     ApplyFogParams();
     ApplyHaloTexture();
-    SetupAmbient();
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->DisableLights(0);
     if ((mode & kDidLoadFromDisk) == 0)

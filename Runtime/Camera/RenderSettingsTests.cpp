@@ -226,6 +226,26 @@ TEST_F(RenderSettingsTest, AwakeGivesShadersTheSpotFalloffAndHaloTextures)
     builtintex::CleanupBuiltinTextures();
 }
 
+// Waking the settings pushes fog and switches the fixed-function lights off;
+// the ambient built-ins are the render loops' to write before they draw.
+TEST_F(RenderSettingsTest, AwakeSwitchesTheDeviceLightsOffAndLeavesTheAmbientToTheLoops)
+{
+    const int sky = FindBuiltinVectorParam("ludra_AmbientSky");
+    ASSERT_GE(sky, 0);
+    device->GetBuiltinParamValues().SetVectorParam(sky, Vector4f(7.0f, 7.0f, 7.0f, 7.0f));
+    RenderSettings& settings = Make();
+    settings.SetUseFog(true);
+    settings.SetFogMode(RenderSettings::kFogLinear);
+    device->ClearLog();
+    settings.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(Builtin("ludra_AmbientSky").x, 7.0f);
+    EXPECT_EQ(device->CountCalls("SetAmbient"), 0u);
+    ASSERT_EQ(device->CountCalls("DisableLights"), 1u);
+    EXPECT_TRUE(Keyword("FOG_LINEAR"));
+    settings.SetupAmbient();
+    EXPECT_FLOAT_EQ(Builtin("ludra_AmbientSky").x, 0.212f);
+}
+
 Texture2D* gSoftCookie = nullptr;
 Object* SoftCookieResource(int32_t classID, const char* name)
 {
