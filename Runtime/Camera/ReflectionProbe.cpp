@@ -186,6 +186,8 @@ void ReflectionProbe::ScheduleRender(TimeSlicingMode mode)
         manager->Schedule(ReflectionProbeJob::kRenderFaces, *this, 63);
     manager->Schedule(ReflectionProbeJob::kBlurFaces, *this, 63);
     manager->Schedule(ReflectionProbeJob::kFinishAndPresent, *this, 63);
+    // An unregistered probe queued nothing: marked pending, it would wait
+    // for ever for a render that never comes.
     if (manager->IsRegistered(*this))
         m_RenderPending = true;
 }

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GI/EnvironmentInput.h"
 #include "Runtime/GI/GIUtilities.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Tests/GITestSupport.h"
 
@@ -89,6 +98,51 @@ TEST_F(GIInputTest, TrilightFacesCarryTheirQuantisedColours)
         EXPECT_EQ(faces[face * 16 + 3], 1.0f);
     }
     EXPECT_FALSE(GenerateEnvironmentData(2, nullptr));
+}
+
+// The skybox is drawn into a small render texture, one face at a time with
+// the material's pass of that face, and every face read back; without render
+// textures nothing is drawn and the buffer is left as it was.
+TEST_F(GIInputTest, TheSkyboxEnvironmentIsDrawnFaceByFaceWhereRenderTexturesAre)
+{
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    Shader& shader = Produce<Shader>();
+    const std::string pass = "Pass { } ";
+    ASSERT_TRUE(shader.SetScript("Shader \"Sky/Six\" { SubShader { " + pass + pass + pass + pass + pass + pass +
+                                 "} }"));
+    Ludra::Material* sky = Ludra::Material::CreateMaterial(shader, 0);
+    m_Objects.push_back(sky);
+    m_Render->SetSkyboxMaterial(sky);
+    m_Render->SetAmbientMode(RenderSettings::kAmbientSkybox);
+    auto& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+    const GraphicsCaps caps = gGraphicsCaps;
+    std::vector<float> faces(6 * 2 * 2 * 4, -1.0f);
+    RenderBufferManager::InitRenderBufferManager();
+
+    gGraphicsCaps.hasRenderToTexture = false;
+    device.ClearLog();
+    EXPECT_FALSE(GenerateEnvironmentData(2, faces.data()));
+    EXPECT_EQ(device.CountCalls("ReadbackImage"), 0u);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), -1.0f), std::ptrdiff_t(faces.size()));
+
+    gGraphicsCaps.hasRenderToTexture = true;
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    device.ClearLog();
+    EXPECT_TRUE(GenerateEnvironmentData(2, faces.data()));
+    EXPECT_EQ(device.CountCalls("ReadbackImage"), 6u);
+    // Faces +X, -X, +Y, -Y, +Z, -Z take passes 2, 3, 4, 5, 0, 1: six vertices a pass.
+    std::vector<uint32_t> firstVertices;
+    for (const RecordedDraw& draw : device.GetDraws())
+        for (const DrawBuffersRange& range : draw.ranges)
+            firstVertices.push_back(range.firstVertex);
+    EXPECT_EQ(firstVertices, (std::vector<uint32_t>{12, 18, 24, 30, 0, 6}));
+    EXPECT_EQ(std::memcmp(device.GetProjectionMatrix().GetPtr(), projection.GetPtr(), sizeof(float) * 16), 0);
+    gGraphicsCaps = caps;
+    GetRenderBufferManager().Cleanup();
+    RenderBufferManager::CleanupRenderBufferManager();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
+    DestroyMeshVertexFormatManager();
 }
 
 TEST_F(GIInputTest, LightsBecomeKitRecords)

@@ -51,7 +51,8 @@ int BuiltinVector(const char* name)
 
 bool GenerateSkyboxEnvironment(Ludra::Material& skybox, int32_t resolution, float* output)
 {
-    if (!IsGfxDevice() || GetRenderBufferManagerPtr() == nullptr)
+    // Without render textures nothing could be drawn: the buffer stays as it is.
+    if (!IsGfxDevice() || !gGraphicsCaps.hasRenderToTexture || GetRenderBufferManagerPtr() == nullptr)
         return false;
     GfxDevice& device = GetGfxDevice();
     const bool beganFrame = !device.IsInsideFrame();

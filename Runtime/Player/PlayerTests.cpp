@@ -2936,6 +2936,9 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
         Check(IsVectorBuiltinParam("ludra_AmbientSky", &ambientSky));
         const Vector4f fog = device->GetBuiltinParamValues().GetVectorParam(fogParams);
         Check(std::fabs(fog.x - 0.024022448f) < 1e-6f && std::fabs(fog.y - 0.0288539f) < 1e-6f);
+        // The ambient is written by the render loops before they draw.
+        if (settings != nullptr)
+            settings->SetupAmbient();
         Check(device->GetBuiltinParamValues().GetVectorParam(ambientSky).y == 0.3f);
 
         // The level's camera is on screen and its light is in the light list.

@@ -319,3 +319,9 @@ const GISettings& GetGISettings()
 {
     return GetLightmapSettings().GetGISettings();
 }
+
+LightProbes* GetLightProbes()
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    return settings != nullptr ? settings->GetLightProbes() : nullptr;
+}

@@ -150,5 +150,7 @@ private:
 LightmapSettings& GetLightmapSettings();
 LightmapSettings* GetLightmapSettingsPtr();
 const GISettings& GetGISettings();
+// The scene's light probes: none without lightmap settings in the context.
+LightProbes* GetLightProbes();
 
 void RegisterClass_LightmapSettings();

@@ -222,6 +222,15 @@ TEST_F(LightmapSettingsTest, ProbeAnswersNeedAResolvingAssetWithProbes)
     settings.SetLightProbes(&full);
     EXPECT_TRUE(settings.AreLightProbesBaked());
     EXPECT_TRUE(settings.HasLightProbeTetrahedra());
+
+    // The scene's probes, through the context's settings; none without them.
+    ASSERT_EQ(GetLightmapSettingsPtr(), nullptr);
+    EXPECT_EQ(GetLightProbes(), nullptr);
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, &settings);
+    EXPECT_EQ(GetLightProbes(), &full);
+    settings.SetLightProbes(nullptr);
+    EXPECT_EQ(GetLightProbes(), nullptr);
+    SetManagerPtrInContext(ManagerContext::kLightmapSettings, nullptr);
 }
 
 TEST_F(LightmapSettingsTest, RenderersGetTheirFixedOrInterpolatedProbe)
