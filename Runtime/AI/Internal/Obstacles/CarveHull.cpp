@@ -72,9 +72,9 @@ bool CalculateCarveHullFromPoints(CarveHullPlanes& planes, const NavMeshCarveDat
     hull.resize_uninitialized(size_t(pointCount) + 1);
     hull.resize_uninitialized(size_t(CalculateConvexHull(hull.data(), projected.data(), pointCount)));
 
+    // A footprint that simplifies to a segment (a thin wall) still carves:
+    // the offset bevels both ends into a band around it.
     SimplifyPolyline(hull, 0.1f * agentRadius);
-    if (hull.size() < 3)
-        return false;
     CarvePolygon2D footprint(kMemTempAlloc);
     OffsetPolygon(footprint, hull, agentRadius);
     if (footprint.size() < 3)

@@ -116,9 +116,9 @@ TEST(CarveHullTest, OffsetPolygonMitersSquaresAndBevelsSpikes)
 TEST(CarveHullTest, FootprintsThatCollapseGiveNoHull)
 {
     CarveHullPlanes planes(kMemTempAlloc);
-    const Vector3f line[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)};
+    const Vector3f point[3] = {Vector3f(1, 0, 1), Vector3f(1, 0, 1), Vector3f(1, 0, 1)};
     const NavMeshCarveData c = Record(kObstacleShapeBox, Vector3f(1, 0, 0), Vector3f(1, 1, 1));
-    EXPECT_FALSE(CalculateCarveHullFromPoints(planes, c, Vector3f::zero, 1.0f, 0.5f, line, 3));
+    EXPECT_FALSE(CalculateCarveHullFromPoints(planes, c, Vector3f::zero, 1.0f, 0.5f, point, 3));
     EXPECT_TRUE(planes.empty());
 
     CarvePolygon2D nearlyStraight(kMemTempAlloc);
@@ -149,4 +149,27 @@ TEST(CarveHullTest, PolygonsAreClippedToTheHull)
     const Plane away(0, 0, 1, 3);
     HullPolygonIntersection(tri, &away, 1, scratch);
     EXPECT_TRUE(tri.empty());
+}
+
+// A wall thinner than the simplification tolerance leaves a two-point
+// footprint; its offset is a band the agent radius around it.
+TEST(CarveHullTest, AThinWallStillCarvesABandAroundIt)
+{
+    CarveHullPlanes planes(kMemTempAlloc);
+    const NavMeshCarveData wall = Record(kObstacleShapeBox, Vector3f(0, 1, 0), Vector3f(2, 1, 0.01f));
+    ASSERT_TRUE(CalculateBoxHull(planes, wall, Vector3f::zero, 2.0f, 0.5f));
+    ASSERT_EQ(planes.size(), 6u);
+    const auto inside = [&planes](const Vector3f& p) {
+        for (const Plane& plane : planes)
+            if (plane.GetDistanceToPoint(p) > 0.0f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(inside(Vector3f(0, 1, 0.4f)));
+    EXPECT_TRUE(inside(Vector3f(2.4f, 1, -0.4f)));
+    EXPECT_FALSE(inside(Vector3f(0, 1, 0.6f)));
+    EXPECT_FALSE(inside(Vector3f(2.6f, 1, 0)));
+
+    const Vector3f line[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)};
+    EXPECT_TRUE(CalculateCarveHullFromPoints(planes, wall, Vector3f::zero, 1.0f, 0.5f, line, 3));
 }
