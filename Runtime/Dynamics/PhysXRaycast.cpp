@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Geometry/Intersection.h"
 
 namespace
@@ -97,8 +98,8 @@ bool Intersect(const Vector3f& origin, const Vector3f& direction, float maxDista
         result.point = point;
         result.normal = Vector3f(hit.normal.x, hit.normal.y, hit.normal.z);
         result.colliderInstanceID = collider->GetInstanceID();
-        // Bodies come with the rigid body: until then every collider stands alone.
-        result.bodyInstanceID = collider->GetInstanceID();
+        const Rigidbody* body = collider->GetRigidbody();
+        result.bodyInstanceID = body != nullptr ? body->GetInstanceID() : collider->GetInstanceID();
         best = squared;
     }
     return std::isfinite(best);
@@ -144,7 +145,8 @@ Ludra::GameObject* PhysXRaycast::GetGameObjectForRaycastHit(const RaycastHit& hi
 {
     if (hit.collider == nullptr)
         return nullptr;
-    // Bodies come with the rigid body: until then a collider's own game object.
+    if (const Rigidbody* body = hit.collider->GetRigidbody())
+        return body->GetGameObjectPtr();
     return hit.collider->GetGameObjectPtr();
 }
 

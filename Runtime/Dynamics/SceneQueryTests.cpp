@@ -7,6 +7,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Tests/PhysicsTestSupport.h"
 
@@ -132,5 +133,30 @@ TEST_F(SceneQueryTest, TheRaycastInterfaceFindsGameObjectsAndBatchedHitsSkipTrig
     EXPECT_EQ(raycast.BatchIntersect(rays, results, 0, false), 0);
     dynamic_array<BatchedRaycast> none;
     EXPECT_EQ(raycast.BatchIntersect(none, results, 0xFFFFFFFFu, false), 0);
+}
+
+// A collider on a body's child answers for the body: its game object for
+// a hit, its instance identifier in a batched result.
+TEST_F(SceneQueryTest, AHitOnABodysChildColliderNamesTheBody)
+{
+    GameObject& parent = Object(Vector3f(0, 0, 5));
+    Rigidbody& body = Add<Rigidbody>(parent);
+    body.SetIsKinematic(true);
+    GameObject& child = Object(Vector3f(0, 0, 5));
+    child.QueryComponentTransform()->SetParent(parent.QueryComponentTransform());
+    BoxCollider& box = Add<BoxCollider>(child);
+    ASSERT_EQ(box.GetRigidbody(), &body);
+    IRaycast& raycast = *GetRaycastInterface();
+    RaycastHit hit{};
+    ASSERT_TRUE(raycast.Raycast(forward, 100, -1, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_EQ(raycast.GetGameObjectForRaycastHit(hit), &parent);
+
+    dynamic_array<BatchedRaycast> rays;
+    rays.push_back() = BatchedRaycast{0, {0, 0, 0}, {0, 0, 10}};
+    dynamic_array<BatchedRaycastResult> results;
+    ASSERT_EQ(raycast.BatchIntersect(rays, results, 0xFFFFFFFFu, false), 1);
+    EXPECT_EQ(results[0].colliderInstanceID, box.GetInstanceID());
+    EXPECT_EQ(results[0].bodyInstanceID, body.GetInstanceID());
 }
 }  // namespace
