@@ -422,7 +422,9 @@ void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody* ignor
             PxRigidBodyExt::setMassAndUpdateInertia(*actor, body->GetMass());
         return;
     }
-    // The frame is checked before anything reaches the kit.
+    // The frame is checked before anything reaches the kit: a static actor
+    // left at the identity pose would stand at the origin, where rays and
+    // bodies would meet a collider that is not there.
     Matrix4x4f frame;
     GetPositionAndRotation(*GetGameObject().QueryComponentTransform(), frame);
     PxTransform pose;
