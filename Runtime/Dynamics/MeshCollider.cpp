@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // Invariants: the collider is in its mesh's user list while it holds a
@@ -107,6 +108,12 @@ void MeshCollider::MainThreadCleanup()
 void MeshCollider::Reset()
 {
     Super::Reset();
+    // A collider added beside a mesh filter takes the filter's mesh.
+    if (GetGameObjectPtr() != nullptr && m_Mesh.GetInstanceID() == 0)
+    {
+        if (const MeshFilter* filter = GetGameObject().QueryComponent<MeshFilter>())
+            SetSharedMesh(filter->GetSharedMesh());
+    }
     m_Convex = false;
 }
 
@@ -119,6 +126,8 @@ void MeshCollider::AwakeFromLoad(AwakeFromLoadMode mode)
     Super::AwakeFromLoad(mode);
 }
 
+// The Create of these setters waits for the collider to be enabled too: a
+// disabled collider holds no shape.
 void MeshCollider::SetConvex(bool convex)
 {
     if (m_IsTrigger && !convex)

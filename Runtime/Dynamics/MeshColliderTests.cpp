@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/MeshCooking.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/PhysicsTestSupport.h"
@@ -25,6 +27,9 @@ using namespace physicstest;
 
 namespace
 {
+// Mesh filters are the renderers' classes, which the physics tests do not start.
+const bool gMeshFilterRegistered = (RegisterClass_MeshFilter(), true);
+
 class MeshColliderTest : public PhysicsTest
 {
 protected:
@@ -138,6 +143,20 @@ TEST_F(MeshColliderTest, KitScalesAreSharedAndShearedOrMirroredScalesAreBaked)
     EXPECT_EQ(hit.collider, &mirrored);
     ASSERT_TRUE(Manager()->Raycast(Ray(Vector3f(10, 5, 0), Vector3f(0, -1, 0)), 100, hit, -1));
     EXPECT_EQ(hit.collider, &sheared);
+}
+
+// Added from code beside a mesh filter, a collider takes the filter's mesh.
+TEST_F(MeshColliderTest, AColliderAddedBesideAMeshFilterTakesItsMesh)
+{
+    Mesh& cube = Cube();
+    GameObject& go = Object(Vector3f(0, 0, 5));
+    Add<MeshFilter>(go).SetSharedMesh(&cube);
+    auto* collider = static_cast<MeshCollider*>(AddComponentUnchecked(go, ClassID_MeshCollider, nullptr));
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->GetSharedMesh(), PPtr<Mesh>(&cube));
+    EXPECT_FALSE(collider->GetConvex());
+    ASSERT_NE(collider->GetShape(), nullptr);
+    EXPECT_EQ(collider->GetShape()->getGeometryType(), PxGeometryType::eTRIANGLEMESH);
 }
 
 TEST_F(MeshColliderTest, ConcaveTriggersAreRefusedEitherWay)
