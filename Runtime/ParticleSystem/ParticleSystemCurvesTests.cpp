@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,41 @@ TEST(ParticleRandomTest, TheGlobalSeedCounterStartsAt4920)
             std::exit(first == 4920u && GetGlobalRandomSeed() == 4921u ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MinMaxCurveTest, RangesFindTheExtremesInsideSegments)
+{
+    using Key = AnimationCurve::Keyframe;
+    // A bump 4t - 4t² peaking at 1 halfway, and the line 2t - 1 whose
+    // integral t² - t is lowest (-0.25) where the line crosses zero; each
+    // in the optimized form and, with keys away from 0 and 1 added, the
+    // general one.
+    MinMaxCurve bump;
+    const Key bumpKeys[] = {Key(0.0f, 0.0f, 4.0f, 4.0f), Key(1.0f, 0.0f, -4.0f, -4.0f)};
+    bump.editorCurves.max.Assign(bumpKeys, bumpKeys + 2);
+    bump.SetMinMaxState(kMMCCurve);
+    EXPECT_NEAR(bump.FindMinMax().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(bump.FindMinMax().y, 1.0f, 1e-5f);
+    bump.SetScalar(-2.0f);
+    EXPECT_NEAR(bump.FindMinMax().x, -2.0f, 1e-5f);
+    EXPECT_NEAR(bump.FindMinMax().y, 0.0f, 1e-5f);
+
+    for (bool optimized : {true, false})
+    {
+        MinMaxCurve line;
+        std::vector<Key> keys = {Key(0.0f, -1.0f, 2.0f, 2.0f), Key(1.0f, 1.0f, 2.0f, 2.0f)};
+        if (!optimized)
+            keys.insert(keys.begin() + 1, {Key(0.25f, -0.5f, 2.0f, 2.0f), Key(0.75f, 0.5f, 2.0f, 2.0f)});
+        line.editorCurves.max.Assign(keys.data(), keys.data() + keys.size());
+        line.SetMinMaxState(kMMCCurve);
+        ASSERT_EQ(line.IsOptimized(), optimized);
+        const Vector2f integrated = line.FindMinMaxIntegrated();
+        EXPECT_NEAR(integrated.x, -0.25f, 1e-4f) << optimized;
+        // The general form's last segment runs on to 1.01.
+        EXPECT_NEAR(integrated.y, optimized ? 0.0f : 1.01f * 1.01f - 1.01f, 1e-4f) << optimized;
+        // t³/3 - t²/2, sampled every 0.05: lowest at 1 (-1/6), highest at 0.
+        const Vector2f twice = line.FindMinMaxDoubleIntegrated();
+        EXPECT_NEAR(twice.x, -1.0f / 6.0f, 1e-4f) << optimized;
+        EXPECT_NEAR(twice.y, 0.0f, 1e-4f) << optimized;
+    }
 }
