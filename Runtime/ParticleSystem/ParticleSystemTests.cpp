@@ -303,6 +303,28 @@ TEST_F(SubEmitterTest, ADeathBurstStartsItsCountPerDyingParticle)
     EXPECT_TRUE(child.GetState().isSubEmitter);
 }
 
+TEST_F(SubEmitterTest, ABirthSubEmitterRunsOnEachParentParticlesClockAfterItsDelay)
+{
+    ParticleSystem& parent = System();
+    Burst(parent, 1);
+    ParticleSystem& child = System();
+    child.GetEmissionModule().GetEmissionData().rate.SetScalar(10.0f);
+    child.GetReadOnlyState().startDelay = 0.5f;
+    parent.GetSubModule().SetEnabled(true);
+    parent.SetSubEmitter(0, &child);
+    parent.Play();
+    for (int i = 0; i < 20; ++i)
+        Frame(0.02f);
+    ASSERT_EQ(parent.GetParticleCount(), 1);
+    EXPECT_EQ(child.GetParticleCount(), 0);
+    for (int i = 0; i < 50; ++i)
+        Frame(0.02f);
+    // About 0.9 s of the child's rate past the delay.
+    EXPECT_GE(child.GetParticleCount(), 8);
+    EXPECT_LE(child.GetParticleCount(), 10);
+    EXPECT_TRUE(child.GetState().isSubEmitter);
+}
+
 TEST_F(SubEmitterTest, EmittedParticlesLeaveAlongTheParentsVelocity)
 {
     for (const Vector3f& velocity : {Vector3f(0, 2, 0), Vector3f(0, 0, 3), Vector3f(1, 0, 0)})
