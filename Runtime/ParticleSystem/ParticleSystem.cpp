@@ -404,6 +404,21 @@ void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSy
     {
         for (size_t i = 0; i < count; ++i)
             box.Encapsulate(ps.position[i]);
+        // A stretched particle is drawn back along its velocity from where
+        // it is, as far as its tail.
+        const ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+        if (renderer != nullptr && renderer->GetRenderMode() == kRenderStretchedBillboard)
+        {
+            const ParticleSystemRendererData& data = renderer->GetData();
+            for (size_t i = 0; i < count; ++i)
+            {
+                const Vector3f v = ps.velocity[i] + ps.moduleVelocity[i];
+                const float sqr = SqrMagnitude(v);
+                if (sqr > 0.00001f)
+                    box.Encapsulate(ps.position[i] -
+                                    v * (data.velocityScale + data.lengthScale * ps.size[i] / std::sqrt(sqr)));
+            }
+        }
     }
     else
     {

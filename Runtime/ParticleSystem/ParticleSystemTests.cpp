@@ -1,4 +1,5 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -457,6 +458,34 @@ TEST_F(SimulateTest, SubEmitterChainsLengthenTheSimulatedStretch)
 namespace
 {
 using BoundsTest = ParticleSystemTest;
+
+TEST_F(BoundsTest, AStretchedParticlesTailIsInsideTheBox)
+{
+    ParticleSystem& system = System();
+    system.AddParticleSystemRenderer();
+    ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ParticleSystemParticles& ps = system.GetParticles();
+    particletest::MakeStore(ps, 2);
+    ps.velocity[0] = Vector3f(0.0f, 0.0f, 4.0f);
+    ps.position[1] = Vector3f(1.0f, 0.0f, 0.0f);
+    ps.moduleVelocity[1] = Vector3f(0.0f, -2.0f, 0.0f);
+    renderer->GetData().velocityScale = 0.5f;
+    renderer->GetData().lengthScale = 2.0f;
+    // The box of the particles themselves, not the settings'.
+    system.GetState().proceduralInvalidated = true;
+    // The margin is the start size's 0.71 on every side.
+    for (bool stretched : {false, true})
+    {
+        renderer->GetData().renderMode = stretched ? kRenderStretchedBillboard : kRenderCameraBillboard;
+        ParticleSystem::UpdateBounds(system, ps, system.GetState());
+        const MinMaxAABB& box = system.GetState().bounds;
+        // Tails at (0, 0, 0) - (0, 0, 4) × (0.5 + 2 / 4) and (1, 0, 0) + (0, 2, 0) × (0.5 + 2 / 2).
+        EXPECT_FLOAT_EQ(box.GetMin().z, stretched ? -4.71f : -0.71f);
+        EXPECT_FLOAT_EQ(box.GetMax().y, stretched ? 3.71f : 0.71f);
+        EXPECT_FLOAT_EQ(box.GetMax().x, 1.71f);
+    }
+}
 
 TEST_F(BoundsTest, TheProceduralBoxHoldsEveryStepwisePosition)
 {
