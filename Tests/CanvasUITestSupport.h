@@ -15,6 +15,8 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Attribute.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/TextRendering/Font.h"
@@ -22,6 +24,17 @@
 
 namespace canvasuitest
 {
+// The obsolete note of the class's own property `name`; null when it has
+// no such property or the property carries none.
+inline System::ObsoleteAttribute* ObsoleteNoteOf(Kelto::ScriptClass* klass, const char* name)
+{
+    for (const Kelto::ScriptProperty* property : klass->properties)
+        if (property->name == name)
+            return static_cast<System::ObsoleteAttribute*>(
+                Kelto::FindAttributeObject(property->attributeObjects, Kelto::ClassOf<System::ObsoleteAttribute>()));
+    return nullptr;
+}
+
 class CanvasUITest : public bridgetest::BridgeTest
 {
 protected:

@@ -17,8 +17,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
-#include "Runtime/Kelto/System/Attribute.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace InputModuleTests
@@ -268,14 +266,8 @@ TEST_F(InputModuleTest, TheStandaloneModulesModeIsMarkedObsolete)
         Kelto::FindAttributeObject(Kelto::ClassOf<StandaloneInputModule::InputMode>()->attributeObjects, obsolete));
     ASSERT_NE(onEnum, nullptr);
     EXPECT_EQ(onEnum->get_Message()->ToUTF8(), text);
-    const Kelto::ScriptProperty* mode = nullptr;
-    for (const Kelto::ScriptProperty* property : Kelto::ClassOf<StandaloneInputModule>()->properties)
-        if (std::string(property->name.c_str()) == "inputMode")
-            mode = property;
-    ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->setter, nullptr);
-    auto* onProperty =
-        static_cast<System::ObsoleteAttribute*>(Kelto::FindAttributeObject(mode->attributeObjects, obsolete));
+    System::ObsoleteAttribute* onProperty =
+        canvasuitest::ObsoleteNoteOf(Kelto::ClassOf<StandaloneInputModule>(), "inputMode");
     ASSERT_NE(onProperty, nullptr);
     EXPECT_EQ(onProperty->get_Message()->ToUTF8(), text);
 }

@@ -1,9 +1,15 @@
 #include "LudraUI/EventSystems/Raycasters/BaseRaycaster.h"
 
 #include "LudraEngine/Camera.h"
+#include "Runtime/Kelto/System/Attribute.h"
 
 namespace LudraEngine::EventSystems
 {
+System::Object* BaseRaycaster::PriorityIsObsolete()
+{
+    return Kelto::New<System::ObsoleteAttribute>(Kelto::Str("Please use sortOrderPriority and renderOrderPriority"));
+}
+
 void BaseRaycaster::OnEnable()
 {
     UIBehaviour::OnEnable();

@@ -29,8 +29,8 @@ public:
     // count before the append as its index; never clears or sorts.
     KELTO_METHOD_DECL(virtual void, Raycast, (PointerEventData * eventData, ResultList* resultAppendList)) = 0;
     KELTO_METHOD_DECL(virtual LudraEngine::Camera*, get_eventCamera, ()) = 0;
-    // Superseded by the two priorities below.
-    KELTO_METHOD_DECL(virtual int32_t, get_priority, ()) { return 0; }
+    // Superseded by the two priorities below, and marked so.
+    KELTO_VIRTUAL_PROPERTY_GET_WITH_DECL(int32_t, priority, (.Attribute(PriorityIsObsolete())), { return 0; })
     // Compared only between hits of different raycasters, greater first,
     // after the cameras' depths.
     KELTO_METHOD_DECL(virtual int32_t, get_sortOrderPriority, ()) { return kLowestPriority; }
@@ -38,6 +38,9 @@ public:
 
     KELTO_METHOD_DECL(void, OnEnable, ()) override;
     KELTO_METHOD_DECL(void, OnDisable, ()) override;
+
+private:
+    static System::Object* PriorityIsObsolete();
 };
 
 class RaycasterManager : public System::Object

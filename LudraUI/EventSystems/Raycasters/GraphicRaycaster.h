@@ -33,7 +33,8 @@ public:
 
     KELTO_MEMBER(bool, m_IgnoreReversedGraphics, LUDRA_EVENT_STORED_AS("ignoreReversedGraphics"));
     KELTO_MEMBER(BlockingObjects, m_BlockingObjects, LUDRA_EVENT_STORED_AS("blockingObjects"));
-    KELTO_MEMBER(int32_t, m_BlockingMask, .Flags(Kelto::kFieldFamily));
+    KELTO_MEMBER(int32_t, m_BlockingMask,
+                 .Flags(Kelto::kFieldFamily).Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
     KELTO_MEMBER(LudraEngine::Canvas*, m_Canvas, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(GraphicList*, m_RaycastResults, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // Shared by every graphic raycaster; empty between calls.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "LudraEngine/Attributes.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Physics2D.h"
 #include "LudraUI/EventSystems/Raycasters/BaseRaycaster.h"
@@ -23,7 +24,8 @@ public:
     static constexpr int32_t kNoCameraDepth = 16777215;
 
     KELTO_MEMBER(LudraEngine::Camera*, m_EventCamera, .Flags(Kelto::kFieldFamily | Kelto::kFieldNotSerialized));
-    KELTO_MEMBER(int32_t, m_EventMask, .Flags(Kelto::kFieldFamily));
+    KELTO_MEMBER(int32_t, m_EventMask,
+                 .Flags(Kelto::kFieldFamily).Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
 
     KELTO_METHOD_DECL(void, Ctor, ());
     // This object's camera, else the main camera, else null.

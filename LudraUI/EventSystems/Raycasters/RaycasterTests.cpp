@@ -224,6 +224,41 @@ TEST_F(RaycasterTest, PhysicsRaycasterDepthAndMaskFollowItsCamera)
     EXPECT_EQ(withCamera->get_finalEventMask(), 0b0100);
 }
 
+// The masks are stored with the other settings: a copy made through the
+// stored form keeps every one of them.
+TEST_F(RaycasterTest, ACopiedRaycasterKeepsItsMasksAndSettings)
+{
+    GameObject* seeing = Kelto::New<GameObject>(Kelto::Str("Camera"));
+    m_Objects.push_back(seeing->GetInstanceID());
+    if (seeing->GetComponent<LudraEngine::Camera>() == nullptr)
+        AddNative(seeing, ClassID_Camera);
+    AddScript<PhysicsRaycaster>(seeing->get_transform())->set_eventMask(0b0110);
+    GraphicRaycaster* canvas = OverlayCanvas("Canvas");
+    canvas->m_BlockingMask = 0b1010;
+    canvas->set_ignoreReversedGraphics(false);
+    canvas->set_blockingObjects(GraphicRaycaster::BlockingObjects::ThreeD);
+
+    auto copy = [&](GameObject* original) {
+        auto* made = static_cast<GameObject*>(LudraEngine::Object::Instantiate(original));
+        m_Objects.push_back(made->GetInstanceID());
+        return made;
+    };
+    EXPECT_EQ(copy(seeing)->GetComponent<PhysicsRaycaster>()->get_eventMask(), 0b0110);
+    auto* copied = copy(canvas->get_gameObject())->GetComponent<GraphicRaycaster>();
+    EXPECT_EQ(copied->m_BlockingMask, 0b1010);
+    EXPECT_FALSE(copied->get_ignoreReversedGraphics());
+    EXPECT_EQ(copied->get_blockingObjects(), GraphicRaycaster::BlockingObjects::ThreeD);
+}
+
+// The single priority is superseded by the two and marked so.
+TEST_F(RaycasterTest, TheOldPriorityIsZeroAndMarkedObsolete)
+{
+    EXPECT_EQ(AddScript<PlainRaycaster>(NewRect("Plain"))->get_priority(), 0);
+    System::ObsoleteAttribute* note = canvasuitest::ObsoleteNoteOf(Kelto::ClassOf<BaseRaycaster>(), "priority");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->get_Message()->ToUTF8(), "Please use sortOrderPriority and renderOrderPriority");
+}
+
 TEST_F(RaycasterTest, PhysicsHitsAppendNearestFirstNumberedAfterTheListsCount)
 {
     GameObject* go = Kelto::New<GameObject>(Kelto::Str("Camera"));

@@ -1631,6 +1631,13 @@ public:                                                                         
                                      ::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::get_##Name_>::kShape, \
                                      nullptr)) KELTO_UNPAREN_ Options_)                                     \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
+// The same with an overridable getter.
+#define KELTO_VIRTUAL_PROPERTY_GET_WITH_DECL(Type_, Name_, Options_, ...)                                   \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::PropertyBuilder(::Kelto::AddProperty(                             \
+                                     klass, #Name_,                                                         \
+                                     ::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::get_##Name_>::kShape, \
+                                     nullptr)) KELTO_UNPAREN_ Options_)                                     \
+    virtual typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // The static forms.
 #define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                  \
