@@ -1,5 +1,6 @@
 #include "LudraUI/UI/Core/Mask.h"
 
+#include "LudraEngine/Attributes.h"
 #include "LudraEngine/CanvasRenderer.h"
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
@@ -10,6 +11,11 @@
 
 namespace LudraEngine::UI
 {
+System::Object* Mask::MenuEntry()
+{
+    return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("UI/Mask"), 13);
+}
+
 void Mask::Ctor()
 {
     UIBehaviour::Ctor();

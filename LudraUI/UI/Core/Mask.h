@@ -25,7 +25,9 @@ class Mask : public EventSystems::UIBehaviour,
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<IGraphicEnabledDisabled>())
                             .Implements(Kelto::ClassOf<IMaterialModifier>())
                             .Implements(Kelto::ClassOf<IMask>())
-                            .Implements(Kelto::ClassOf<ICanvasRaycastFilter>()))
+                            .Implements(Kelto::ClassOf<ICanvasRaycastFilter>())
+                            .Attribute(Kelto::ClassOf<LudraEngine::ExecuteInEditMode>())
+                            .Attribute(MenuEntry()))
 public:
     // Colour-mask values: every channel written, or none.
     static constexpr int32_t kColorMaskAll = 15;
@@ -54,6 +56,7 @@ public:
     KELTO_METHOD_DECL(void, OnDisable, ()) override;
 
 private:
+    static System::Object* MenuEntry();
     void NotifyMaskStateChanged();
     void ClearCachedMaterial();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "LudraEngine/Attributes.h"
 #include "LudraEngine/Canvas.h"
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/LudraException.h"
@@ -27,6 +28,11 @@ int32_t LastOrigin(ImageFillMethod method)
 constexpr int32_t kTypeCount = 4;
 constexpr int32_t kFillMethodCount = 5;
 }  // namespace
+
+System::Object* Image::MenuEntry()
+{
+    return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("UI/Image"), 10);
+}
 
 void Image::Ctor()
 {

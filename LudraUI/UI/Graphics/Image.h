@@ -22,7 +22,8 @@ class Image : public MaskableGraphic,
     KELTO_SCRIPT_CLASS(MaskableGraphic)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<ICanvasRaycastFilter>())
                             .Implements(Kelto::ClassOf<ISerializationCallbackReceiver>())
-                            .Implements(Kelto::ClassOf<ILayoutElement>()))
+                            .Implements(Kelto::ClassOf<ILayoutElement>())
+                            .Attribute(MenuEntry()))
 public:
     using Type = ImageType;
     using FillMethod = ImageFillMethod;
@@ -106,6 +107,7 @@ public:
     KELTO_METHOD_DECL(void, OnFillVBO, (VertexList * vbo)) override;
 
 private:
+    static System::Object* MenuEntry();
     ImageGeometry::SpriteMetrics MetricsOf(Sprite* sprite);
     Vector4 GetDrawingDimensions(Sprite* sprite, bool preserveAspect);
     float PreferredSize(int32_t axis);
