@@ -35,6 +35,16 @@ inline System::ObsoleteAttribute* ObsoleteNoteOf(Kelto::ScriptClass* klass, cons
     return nullptr;
 }
 
+// The same for the class's own method `name` taking `parameters` arguments.
+inline System::ObsoleteAttribute* ObsoleteNoteOf(Kelto::ScriptClass* klass, const char* name, size_t parameters)
+{
+    for (const Kelto::ScriptMethod* method : klass->methods)
+        if (method->name == name && method->parameters.size() == parameters)
+            return static_cast<System::ObsoleteAttribute*>(
+                Kelto::FindAttributeObject(method->attributeObjects, Kelto::ClassOf<System::ObsoleteAttribute>()));
+    return nullptr;
+}
+
 class CanvasUITest : public bridgetest::BridgeTest
 {
 protected:

@@ -82,6 +82,11 @@ System::Object* Selectable::MenuEntry()
     return Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("UI/Selectable"), 70);
 }
 
+System::Object* Selectable::IsPressedIsObsolete()
+{
+    return Kelto::New<System::ObsoleteAttribute>(Kelto::Str("Is Pressed no longer requires eventData"));
+}
+
 System::Object* Selectable::Tooltip(const char* text)
 {
     return Kelto::New<LudraEngine::TooltipAttribute>(Kelto::Str(text));

@@ -284,7 +284,11 @@ public:
                       (LudraEngine::RectTransform * rect, LudraEngine::Vector2 dir));
 
     KELTO_OVERLOAD_DECL(bool, IsPressed, ());
-    KELTO_OVERLOAD_DECL(bool, IsPressed, (BaseEventData*)) { return IsPressed(); }
+    // Superseded by the form without a record, and marked so.
+    KELTO_OVERLOAD_WITH_DECL(bool, IsPressed, (BaseEventData*), (.Attribute(IsPressedIsObsolete())))
+    {
+        return IsPressed();
+    }
     KELTO_METHOD_DECL(bool, IsHighlighted, (BaseEventData * eventData));
     KELTO_METHOD_DECL(void, UpdateSelectionState, (BaseEventData * eventData));
     KELTO_METHOD_DECL(void, EvaluateAndTransitionToSelectionState, (BaseEventData * eventData));
@@ -328,6 +332,7 @@ private:
     System::String* TriggerOf(SelectionState state);
     static SelectableList* List();
     static System::Object* MenuEntry();
+    static System::Object* IsPressedIsObsolete();
 };
 KELTO_ENUM(Selectable::Transition)
 KELTO_ENUM(Selectable::SelectionState)

@@ -151,6 +151,20 @@ TEST_F(SelectableTest, StartsWithTheDefaultSettings)
     EXPECT_TRUE(Selectable::get_allSelectables()->Contains(control));
 }
 
+// The press test that took a record is superseded: it asks the record
+// nothing and carries the note that says so; the plain test carries none.
+TEST_F(SelectableTest, TheOldPressTestIgnoresItsRecordAndIsMarkedObsolete)
+{
+    Selectable* control = Control("Control");
+    control->OnPointerEnter(Pointer(nullptr));
+    control->OnPointerDown(Pointer(control->get_gameObject()));
+    EXPECT_TRUE(control->IsPressed(static_cast<LudraEngine::EventSystems::BaseEventData*>(nullptr)));
+    System::ObsoleteAttribute* note = canvasuitest::ObsoleteNoteOf(Kelto::ClassOf<Selectable>(), "IsPressed", 1);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->get_Message()->ToUTF8(), "Is Pressed no longer requires eventData");
+    EXPECT_EQ(canvasuitest::ObsoleteNoteOf(Kelto::ClassOf<Selectable>(), "IsPressed", 0), nullptr);
+}
+
 // Each case is a run of handler calls on a fresh control; the pressed
 // object of the pointer events is the control, another object or none.
 TEST_F(SelectableTest, PointerAndSelectionFactsGiveTheLook)

@@ -544,6 +544,7 @@ void AddPropertyAttributeObject(ScriptProperty* property, System::Object* instan
 void AddInterface(ScriptClass* klass, ScriptClass* interfaceClass);
 void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass);
 void AddMethodAttribute(ScriptMethod* method, ScriptClass* attributeClass);
+void AddMethodAttributeObject(ScriptMethod* method, System::Object* instance);
 void AddClassAttributeObject(ScriptClass* klass, System::Object* instance);
 void AddClassFlags(ScriptClass* klass, uint32_t flags);
 void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace);
@@ -631,6 +632,12 @@ public:
     MethodBuilder& Attribute(ScriptClass* attributeClass)
     {
         AddMethodAttribute(m_Method, attributeClass);
+        return *this;
+    }
+    // An attribute instance that carries data.
+    MethodBuilder& Attribute(System::Object* instance)
+    {
+        AddMethodAttributeObject(m_Method, instance);
         return *this;
     }
 
@@ -1585,6 +1592,14 @@ public:                                                                         
 #define KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_)                                                     \
     KELTO_METHOD_ENTRY_(Name_, MethodEntry, ::Kelto::Overload<Ret_ Params_>::template In<KeltoSelf_>::Of(&KeltoSelf_::Name_))
 #define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_) KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) Ret_ Name_ Params_
+// The same with options applied to the method's builder, in parentheses.
+#define KELTO_OVERLOAD_WITH_DECL(Ret_, Name_, Params_, Options_)                                             \
+    KELTO_ENTERING_ENTRY_(                                                                                   \
+        Name_, ::Kelto::MethodBuilder(::Kelto::AddMethod(                                                    \
+                   klass, #Name_,                                                                            \
+                   ::Kelto::MethodShapeOf<KeltoSelf_, ::Kelto::Overload<Ret_ Params_>::template In<KeltoSelf_>::Of( \
+                                                          &KeltoSelf_::Name_)>::kShape)) KELTO_UNPAREN_ Options_) \
+    Ret_ Name_ Params_
 #define KELTO_STATIC_OVERLOAD_DECL(Ret_, Name_, Params_) \
     KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) static Ret_ Name_ Params_
 #define KELTO_VIRTUAL_OVERLOAD_DECL(Ret_, Name_, Params_) \

@@ -56,6 +56,8 @@ struct ScriptMethod
     bool isGenericDefinition = false;
     MethodInvoker invoker;
     MetaVector<ScriptClass*> attributes;
+    // Attribute instances that carry data, held by handle (see FindAttributeObject).
+    MetaVector<uint32_t> attributeObjects;
     // Where the C++ function starts (null for virtual members, whose address
     // depends on the object) and the mangled name of the C++ class that
     // declares it: how stack traces tell script frames from native ones.

@@ -2228,6 +2228,11 @@ void AddMethodAttribute(ScriptMethod* method, ScriptClass* attributeClass)
     method->attributes.push_back(attributeClass);
 }
 
+void AddMethodAttributeObject(ScriptMethod* method, System::Object* instance)
+{
+    AddAttributeObject(method->attributes, method->attributeObjects, instance);
+}
+
 void AddClassAttributeObject(ScriptClass* klass, System::Object* instance)
 {
     AddAttributeObject(klass->attributes, klass->attributeObjects, instance);
