@@ -1,5 +1,6 @@
 // What the canvas components declare about themselves: the add-component
-// menu entry with its order, and whether they also run in edit mode.
+// menu entry with its order, whether they also run in edit mode, and the
+// editor ranges of their stored numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "LudraUI/UI/Core/Mask.h"
 #include "LudraUI/UI/Graphics/BaseVertexEffect.h"
 #include "LudraUI/UI/Graphics/Image.h"
+#include "LudraUI/UI/Layout/CanvasScaler.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace ComponentClassesTests
@@ -86,6 +88,41 @@ TEST_F(ComponentClassesTest, EachComponentDeclaresItsMenuEntryAndEditMode)
             EXPECT_NE(std::find(d.klass->attributes.begin(), d.klass->attributes.end(), editMode),
                       d.klass->attributes.end());
         }
+    }
+}
+TEST_F(ComponentClassesTest, StoredNumbersCarryTheirEditorRanges)
+{
+    struct Ranged
+    {
+        Kelto::ScriptClass* klass;
+        const char* field;
+        float min, max;
+    };
+    const Ranged ranged[] = {
+        {Kelto::ClassOf<ColorBlock>(), "m_ColorMultiplier", 1, 5},
+        {Kelto::ClassOf<Image>(), "m_FillAmount", 0, 1},
+        {Kelto::ClassOf<Scrollbar>(), "m_Value", 0, 1},
+        {Kelto::ClassOf<Scrollbar>(), "m_Size", 0, 1},
+        {Kelto::ClassOf<Scrollbar>(), "m_NumberOfSteps", 0, 11},
+        {Kelto::ClassOf<CanvasScaler>(), "m_MatchWidthOrHeight", 0, 1},
+    };
+    for (const Ranged& r : ranged)
+    {
+        SCOPED_TRACE(r.field);
+        const Kelto::ScriptField* found = nullptr;
+        for (const Kelto::ScriptField* field : r.klass->fields)
+            if (field->name == r.field)
+                found = field;
+        ASSERT_NE(found, nullptr);
+        auto* range = static_cast<LudraEngine::RangeAttribute*>(
+            Kelto::FindAttributeObject(found->attributeObjects, Kelto::ClassOf<LudraEngine::RangeAttribute>()));
+        if (range == nullptr)
+        {
+            ADD_FAILURE() << "no range";
+            continue;
+        }
+        EXPECT_EQ(range->min, r.min);
+        EXPECT_EQ(range->max, r.max);
     }
 }
 }  // namespace ComponentClassesTests

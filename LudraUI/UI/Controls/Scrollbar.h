@@ -60,10 +60,10 @@ public:
     KELTO_MEMBER(LudraEngine::RectTransform*, m_HandleRect, LUDRA_EVENT_STORED);
     KELTO_MEMBER(Direction, m_Direction, LUDRA_EVENT_STORED);
     // Stored as set, not quantised; `value` reads it on the steps.
-    KELTO_MEMBER(float, m_Value, LUDRA_EVENT_STORED);
-    KELTO_MEMBER(float, m_Size, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(float, m_Value, LUDRA_EVENT_STORED.Attribute(Kelto::New<LudraEngine::RangeAttribute>(0.0f, 1.0f)));
+    KELTO_MEMBER(float, m_Size, LUDRA_EVENT_STORED.Attribute(Kelto::New<LudraEngine::RangeAttribute>(0.0f, 1.0f)));
     // 0 or 1: continuous; n >= 2: n positions.
-    KELTO_MEMBER(int32_t, m_NumberOfSteps, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(int32_t, m_NumberOfSteps, LUDRA_EVENT_STORED.Attribute(Kelto::New<LudraEngine::RangeAttribute>(0.0f, 11.0f)));
     KELTO_MEMBER(ScrollEvent*, m_OnValueChanged, LUDRA_EVENT_STORED);
 
     KELTO_MEMBER(LudraEngine::RectTransform*, m_ContainerRect, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));

@@ -48,7 +48,7 @@ public:
     KELTO_MEMBER(bool, m_FillCenter, LUDRA_EVENT_STORED);
     KELTO_MEMBER(FillMethod, m_FillMethod, LUDRA_EVENT_STORED);
     // 0 to 1.
-    KELTO_MEMBER(float, m_FillAmount, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(float, m_FillAmount, LUDRA_EVENT_STORED.Attribute(Kelto::New<LudraEngine::RangeAttribute>(0.0f, 1.0f)));
     // Radial fills only.
     KELTO_MEMBER(bool, m_FillClockwise, LUDRA_EVENT_STORED);
     // An Origin* value of the fill method's enumeration.

@@ -54,7 +54,7 @@ public:
     KELTO_MEMBER(float, m_ScaleFactor, LUDRA_EVENT_STORED);
     KELTO_MEMBER(LudraEngine::Vector2, m_ReferenceResolution, LUDRA_EVENT_STORED);
     KELTO_MEMBER(ScreenMatchMode, m_ScreenMatchMode, LUDRA_EVENT_STORED);
-    KELTO_MEMBER(float, m_MatchWidthOrHeight, LUDRA_EVENT_STORED);
+    KELTO_MEMBER(float, m_MatchWidthOrHeight, LUDRA_EVENT_STORED.Attribute(Kelto::New<LudraEngine::RangeAttribute>(0.0f, 1.0f)));
     KELTO_MEMBER(Unit, m_PhysicalUnit, LUDRA_EVENT_STORED);
     KELTO_MEMBER(float, m_FallbackScreenDPI, LUDRA_EVENT_STORED);
     KELTO_MEMBER(float, m_DefaultSpriteDPI, LUDRA_EVENT_STORED);
