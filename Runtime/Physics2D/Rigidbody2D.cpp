@@ -203,9 +203,9 @@ void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode)
         Create();
     if ((mode & (kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad)) == 0)
         ApplySettings();
-    // Created from code or activated again: colliders that woke first (or
-    // stayed awake on another body while this one was inactive) move onto the
-    // new body. Activation has a bit of its own here (8), not the creation bit.
+    // Created from code or activated again: the colliders move onto the new
+    // body whichever of them the activation woke first. Activation has a bit
+    // of its own here (8), apart from the creation bit.
     if ((mode & (kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad)) != 0)
         InformCollidersOfNewBody();
 }

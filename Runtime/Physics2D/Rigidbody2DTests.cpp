@@ -122,6 +122,21 @@ TEST_F(Rigidbody2DTest, DestroyingABodyMovesItsCollidersUpOrToTheGround)
         EXPECT_EQ(child->GetBody(), GetPhysicsGroundBody2D());
     }
 }
+
+TEST_F(Rigidbody2DTest, ABodyActivatedAgainCarriesItsCollidersAgain)
+{
+    GameObject& go = Object();
+    BoxCollider2D& box = Add<BoxCollider2D>(go);
+    Rigidbody2D& body = Add<Rigidbody2D>(go);
+    ASSERT_EQ(box.GetRigidbody(), &body);
+    go.Deactivate(kNormalDeactivate);
+    EXPECT_EQ(body.GetBody(), nullptr);
+    go.Activate();
+    ASSERT_NE(body.GetBody(), nullptr);
+    EXPECT_EQ(box.GetRigidbody(), &body);
+    EXPECT_EQ(box.GetFixtures().size(), 1u);
+}
+
 TEST_F(Rigidbody2DTest, RootMotionTurnsByTheTwistAndMovesTheBody)
 {
     const float quarter = 0.5f * float(M_PI) / 2;
