@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Dynamics/PhysicsFlags.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/WheelCollider.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -29,6 +31,13 @@ void OnBodyTransformChanged(Object* receiver, int, MessageData& data)
     if (manager != nullptr && !manager->GetBodyTransformMessageEnabled())
         return;
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void OnBodyAnimatorMove(Object* receiver, int, MessageData& data)
+{
+    // The sender reads didApply back: the record is its to change.
+    if (auto* motion = static_cast<RootMotionData*>(const_cast<void*>(data.GetPointer())))
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotionBuiltin(*motion);
 }
 
 // The kit's test of a usable rotation: finite and of unit length.
@@ -94,6 +103,8 @@ void Rigidbody::RegisterClass()
 void Rigidbody::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnBodyTransformChanged, kMessageParameterInt);
+    GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &OnBodyAnimatorMove,
+                                       kMessageParameterRootMotion);
 }
 
 void RegisterClass_Rigidbody()
@@ -873,6 +884,34 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
     PxTransform pose = m_Actor->getGlobalPose();
     pose.q = ToKit(rotation);
     m_Actor->setGlobalPose(pose, true);
+}
+
+void Rigidbody::ApplyRootMotionBuiltin(RootMotionData& motion)
+{
+    if (m_Actor == nullptr || motion.didApply)
+        return;
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + motion.deltaPosition);
+        SetRotation(motion.targetRotation);
+    }
+    else
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        const Vector3f desired = motion.deltaPosition * (time != nullptr ? time->GetInvDeltaTime() : 1.0f);
+        const Quaternionf rotation = GetRotation();
+        const Quaternionf toBody = Conjugate(rotation);
+        const Vector3f current = RotateVectorByQuat(toBody, GetVelocity());
+        const Vector3f wanted = RotateVectorByQuat(toBody, desired);
+        const float weight = motion.gravityWeight;
+        const Vector3f local(wanted.x, weight * current.y + (1.0f - weight) * wanted.y, wanted.z);
+        PxScene* scene = m_Actor->getScene();
+        if (scene != nullptr && (m_Actor->getActorFlags() & PxActorFlag::eDISABLE_GRAVITY) == 0)
+            AddForce(FromKit(scene->getGravity()) * -(1.0f - weight), 0);
+        SetVelocity(RotateVectorByQuat(rotation, local));
+        MoveRotation(motion.targetRotation);
+    }
+    motion.didApply = true;
 }
 
 void Rigidbody::WakeUp()

@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class Rigidbody;
+struct RootMotionData;
 
 // Between steps: the pose a body had before the last step, for interpolation.
 struct RigidbodyInterpolationInfo
@@ -119,6 +120,10 @@ public:
     void ApplyConstraints();
     void FetchPoseFromTransform();
     void TransformChanged(int mask);
+    // The animator's root motion: a kinematic body is moved there; a dynamic
+    // one takes the motion as its velocity, with as much of gravity's share
+    // on its own up axis as the motion's gravity weight says.
+    void ApplyRootMotionBuiltin(RootMotionData& motion);
 
     // The kit vehicle of the wheel colliders on this body, kept by them: the
     // vehicle, its wheels' query results and its index in the registry (-1: none).

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Geometry/Ray.h"
@@ -189,5 +191,59 @@ TEST_F(RigidbodyTest, RotationsMustBeUnitLengthAndCollidersFindTheirBody)
     ASSERT_NE(box.GetShape(), nullptr);
     EXPECT_EQ(box.GetShape()->getActor()->getType(), PxActorType::eRIGID_STATIC);
     EXPECT_NEAR(box.GetShape()->getActor()->getGlobalPose().p.x, 1, 1e-6f);
+}
+}  // namespace
+
+namespace
+{
+bool SameRotation(const Quaternionf& a, const Quaternionf& b)
+{
+    return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 1 - 1e-5f;
+}
+
+// The animator's root motion, as "OnAnimatorMoveBuiltin" hands it to the body.
+RootMotionData SendRootMotion(GameObject& go, const Vector3f& delta, const Quaternionf& rotation, float weight)
+{
+    RootMotionData motion;
+    motion.deltaPosition = delta;
+    motion.targetRotation = rotation;
+    motion.gravityWeight = weight;
+    go.SendMessage(kAnimatorMoveBuiltin, &motion, kMessageParameterRootMotion);
+    return motion;
+}
+
+TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSteersADynamicOnesVelocity)
+{
+    const Quaternionf turned = AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f);
+    GameObject& kinematicObject = Object(Vector3f(1, 2, 3));
+    Rigidbody& kinematic = Add<Rigidbody>(kinematicObject);
+    kinematic.SetIsKinematic(true);
+    const RootMotionData moved = SendRootMotion(kinematicObject, Vector3f(0.5f, 0, 0), turned, 1);
+    EXPECT_TRUE(moved.didApply);
+    EXPECT_TRUE(CompareApproximately(kinematic.GetPosition(), Vector3f(1.5f, 2, 3), 1e-5f));
+    EXPECT_TRUE(SameRotation(kinematic.GetRotation(), turned));
+
+    // A dynamic body falling at 2 takes the motion's own speed along its
+    // axes, and half its fall with a gravity weight of 0.5.
+    GameObject& dynamicObject = Object(Vector3f(0, 10, 0));
+    Rigidbody& dynamic = Add<Rigidbody>(dynamicObject);
+    dynamic.SetVelocity(Vector3f(0, -2, 0));
+    const float perSecond = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetInvDeltaTime() : 1.0f;
+    std::vector<std::string>& calls = RecordKitCalls();
+    const RootMotionData steered = SendRootMotion(dynamicObject, Vector3f(0.1f, 0.2f, 0), turned, 0.5f);
+    EXPECT_TRUE(steered.didApply);
+    const Vector3f expected(0.1f * perSecond, 0.5f * -2 + 0.5f * 0.2f * perSecond, 0);
+    EXPECT_TRUE(CompareApproximately(dynamic.GetVelocity(), expected, 1e-4f)) << dynamic.GetVelocity().x << " "
+                                                                              << dynamic.GetVelocity().y;
+    EXPECT_TRUE(SameRotation(dynamic.GetRotation(), turned));
+    // Half of gravity is taken back while the animation carries the body.
+    EXPECT_EQ(IndexOf(calls, "addForce -0 4.905"), 0u);
+
+    // A motion another component already applied is left alone.
+    RootMotionData applied;
+    applied.deltaPosition = Vector3f(5, 0, 0);
+    applied.didApply = true;
+    kinematicObject.SendMessage(kAnimatorMoveBuiltin, &applied, kMessageParameterRootMotion);
+    EXPECT_TRUE(CompareApproximately(kinematic.GetPosition(), Vector3f(1.5f, 2, 3), 1e-5f));
 }
 }  // namespace
