@@ -35,7 +35,9 @@ float LargestFiniteOr(float value)
     return std::isinf(value) ? std::numeric_limits<float>::max() : value;
 }
 
-// Finite or +infinity (the stored "never breaks"); anything else becomes that.
+// Finite or +infinity (the stored "never breaks"); anything else becomes that:
+// the kit refuses a negative or NaN threshold and would go on with the old
+// one while the component showed the refused value.
 float BreakThreshold(float value)
 {
     return std::isnan(value) || value < 0 ? __builtin_huge_valf() : value;
