@@ -69,7 +69,8 @@ void SanitizeLimit(SoftJointLimit& limit);
 void SanitizeSpring(SoftJointLimitSpring& spring);
 // The twist order, and both swing limits within [0, 180].
 void ConsistentAngularLimits(SoftJointLimit& low, SoftJointLimit& high, SoftJointLimit& swing1, SoftJointLimit& swing2);
-// A projection distance of at least 0 and an angle within [0, 180].
+// A projection distance of at least 0 and an angle within [0, 180]: the kit
+// refuses any other tolerance and would keep its old one.
 void ConsistentProjection(float& distance, float& angle);
 // The kit's twist range of two stored limits: within ±177 degrees.
 PxJointAngularLimitPair KitTwistRange(const SoftJointLimit& low, const SoftJointLimit& high);
