@@ -156,6 +156,9 @@ void ConfigurableJoint::Reset()
     m_SwapBodies = false;
 }
 
+// Besides the limits' own rules, stored values the kit would refuse (a
+// motion outside its three, non-finite numbers, negative drive values, a
+// rotation that is not a unit quaternion) read as the nearest it takes.
 void ConfigurableJoint::CheckConsistency()
 {
     Super::CheckConsistency();
