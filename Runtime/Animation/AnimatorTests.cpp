@@ -969,6 +969,39 @@ TEST_F(AnimatorTest, AnObjectThatHandlesTheMoveGetsNoBuiltinRootMotion)
     EXPECT_EQ(animator.GetDataSet().m_AvatarMemory->m_AvatarX.t.x, 2.0f);
 }
 
+TEST_F(AnimatorTest, AFlattenedHumanoidsPoseStandsWhereTheCharacterIs)
+{
+    // The human's root is the avatar's second node, below the character's.
+    auto* avatar = static_cast<Avatar*>(Object::Produce(ClassID_Avatar, 0, kMemBaseObject, kCreateAndRegister));
+    m_Made.push_back(avatar);
+    cobrel::animation::AvatarConstant* constant = animassettest::MakeAvatar(avatar->GetBlobAllocator(), 5, 4);
+    for (uint32_t j = 0; j < 4; ++j)
+    {
+        constant->m_Human->m_Skeleton->m_ID[j] = 1001 + j;
+        constant->m_HumanSkeletonIndexArray[j] = int32_t(j + 1);
+    }
+    for (uint32_t i = 0; i < 5; ++i)
+        constant->m_HumanSkeletonReverseIndexArray[i] = int32_t(i) - 1;
+    avatar->SetAvatar(constant, 0);
+    avatar->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    Ludra::GameObject& gameObject = *animator.GetGameObjectPtr();
+    gameObject.Deactivate(kNormalDeactivate);
+    animator.m_Avatar = PPtr<Avatar>(avatar);
+    animator.m_HasTransformHierarchy = false;
+    gameObject.Activate();
+    gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_TRUE(cobrel::animation::AvatarIsHuman(*animator.GetDataSet().m_AvatarConstant));
+
+    Frame(AnimatorStepTimes{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f});
+    cobrel::skeleton::SkeletonPose* temporary = nullptr;
+    const cobrel::skeleton::SkeletonPose* pose = animator.GetGlobalSpaceSkeletonPose(temporary);
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(temporary, nullptr);
+    EXPECT_EQ(pose->m_X[0].t.x, 3.0f);
+}
+
 namespace
 {
 // Where the IK test's handler looks: the animator, the calls it saw and a

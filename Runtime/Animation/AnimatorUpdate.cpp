@@ -464,9 +464,12 @@ void Animator::AvatarWriteStep()
         return;
     const ControllerBindingConstant& binding = *set.m_GenericBindingConstant->controllerBindingConstant;
     const cobrel::skeleton::Skeleton& skeleton = *avatar.m_AvatarSkeleton;
+    // From node 1: a humanoid's root already holds the character's place
+    // (the end step put it there and hung the hips under it); any other's
+    // takes it below.
     SkeletonPoseFromValue(skeleton, *avatar.m_AvatarSkeletonPose, values, binding.m_SkeletonTQSMap,
                           binding.m_SkeletonTQSMapCount, *pose,
-                          humanSkeleton ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 0);
+                          humanSkeleton ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
     if (!humanSkeleton && pose->m_Count > 0)
         pose->m_X[0] = set.m_AvatarMemory->m_AvatarX;
     cobrel::skeleton::SkeletonPoseComputeGlobal(skeleton, *pose, *pose);
