@@ -18,6 +18,7 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 #include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
 #include "Runtime/GI/EnvironmentInput.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
@@ -175,5 +176,45 @@ protected:
     LightmapSettings* m_Settings = nullptr;
     std::string m_Folder;
     std::vector<Object*> m_Objects;
+};
+
+// A terrain module, installed for its life, that takes one object for a
+// terrain: its base material, GI proxy mesh, bounds and lightmap placement
+// are the test's. The terrain pointer it hands out is a token it is given
+// back, never read.
+class FakeTerrains final : public ITerrainManager
+{
+public:
+    FakeTerrains() : m_Previous(GetITerrainManager()) { SetITerrainManager(this); }
+    ~FakeTerrains() override { SetITerrainManager(m_Previous); }
+    FakeTerrains(const FakeTerrains&) = delete;
+    FakeTerrains& operator=(const FakeTerrains&) = delete;
+
+    PxHeightField* Heightmap_GetPxHeightField(Heightmap&) const override { return nullptr; }
+    Vector3f Heightmap_GetSize(const Heightmap&) const override { return Vector3f(0, 0, 0); }
+    bool GetInterpolatedHeight(const Object*, const Vector3f&, const Vector3f&, float&) const override
+    {
+        return false;
+    }
+    AABB GetWorldAABB(Ludra::Component&) const override { return bounds; }
+    AABB GetWorldAABB(const Terrain&) const override { return bounds; }
+    Terrain* AsTerrain(Object& object) const override
+    {
+        return &object == terrain ? reinterpret_cast<Terrain*>(&object) : nullptr;
+    }
+    Ludra::Material* TryGetSplatBaseMaterial(Terrain&) const override { return baseMaterial; }
+    Mesh* GetEnlightenProxyMesh(Terrain&) const override { return proxyMesh; }
+    Vector4f GetDynamicLightmapST(const Terrain&) const override { return dynamicLightmapST; }
+    Vector4f GetChunkDynamicUVST(const Terrain&) const override { return chunkDynamicUVST; }
+
+    Object* terrain = nullptr;
+    Ludra::Material* baseMaterial = nullptr;
+    Mesh* proxyMesh = nullptr;
+    AABB bounds = AABB::zero;
+    Vector4f dynamicLightmapST = Vector4f(1, 1, 0, 0);
+    Vector4f chunkDynamicUVST = Vector4f(1, 1, 0, 0);
+
+private:
+    ITerrainManager* m_Previous;
 };
 }  // namespace gitest

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -211,6 +212,53 @@ int BuiltinVectorIndex(const char* name)
     return index;
 }
 
+struct AlbedoDrawPart
+{
+    Ludra::Material* material;
+    int subset;
+};
+
+// What one object draws: a mesh renderer its material slots over its mesh,
+// a terrain its base material over its GI proxy mesh.
+struct AlbedoDrawSource
+{
+    Mesh* mesh = nullptr;
+    Mesh* additionalStreams = nullptr;
+    Ludra::Material* terrainMaterial = nullptr;
+    dynamic_array<AlbedoDrawPart> parts{kMemTempAlloc};
+};
+
+void SetBaseTextureTiling(Ludra::Material& material, const Vector2f& scale, const Vector2f& offset)
+{
+    const ITerrainManager* terrains = GetITerrainManager();
+    const Vendra::FastPropertyName name(terrains != nullptr ? terrains->GetSplatBaseMaterialTextureName() : "_MainTex");
+    material.SetTextureScale(name, scale);
+    material.SetTextureOffset(name, offset);
+}
+
+bool FindDrawSource(const AlbedoRendererObject& object, AlbedoDrawSource& out)
+{
+    if (MeshRenderer* renderer = GetRendererFromInstanceId(object.instanceID))
+    {
+        out.mesh = renderer->GetMeshUsedForRendering();
+        out.additionalStreams = renderer->GetAdditionalVertexStreams();
+        for (int i = 0; i < renderer->GetMaterialCount(); ++i)
+            out.parts.push_back(AlbedoDrawPart{renderer->GetMaterial(i), renderer->GetSubsetIndex(i)});
+    }
+    else if (Terrain* terrain = GetTerrainFromInstanceId(object.instanceID))
+    {
+        ITerrainManager& terrains = *GetITerrainManager();
+        out.mesh = terrains.GetEnlightenProxyMesh(*terrain);
+        if (Ludra::Material* base = terrains.TryGetSplatBaseMaterial(*terrain); base != nullptr && out.mesh != nullptr)
+        {
+            SetBaseTextureTiling(*base, object.textureScale, object.textureOffset);
+            out.terrainMaterial = base;
+            out.parts.push_back(AlbedoDrawPart{base, 0});
+        }
+    }
+    return out.mesh != nullptr && !out.parts.empty();
+}
+
 void RenderAllTheObjects(GIRenderType renderType, const dynamic_array<AlbedoRendererObject>& objects,
                          eRenderTextureType textureType)
 {
@@ -238,20 +286,17 @@ void RenderAllTheObjects(GIRenderType renderType, const dynamic_array<AlbedoRend
     static const int dynamicST = BuiltinVectorIndex("ludra_DynamicLightmapST");
     for (const AlbedoRendererObject& object : objects)
     {
-        // Terrains draw through their terrain manager, which this library
-        // does not reach: only mesh renderers take part.
-        MeshRenderer* renderer = GetRendererFromInstanceId(object.instanceID);
-        Mesh* mesh = renderer != nullptr ? renderer->GetMeshUsedForRendering() : nullptr;
-        if (renderer == nullptr || mesh == nullptr || renderer->GetMaterialCount() == 0)
+        AlbedoDrawSource source;
+        if (!FindDrawSource(object, source))
             continue;
         BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
         if (lightmapST >= 0)
             values.SetVectorParam(lightmapST, object.lightmapST);
         if (dynamicST >= 0)
             values.SetVectorParam(dynamicST, object.lightmapST);
-        for (int i = 0; i < renderer->GetMaterialCount(); ++i)
+        for (size_t i = 0; i < source.parts.size(); ++i)
         {
-            Ludra::Material* material = renderer->GetMaterial(i);
+            Ludra::Material* material = source.parts[i].material;
             int pass = -1;
             if (material == nullptr || MetaPass(*material, pass) == nullptr)
                 material = fallback, pass = fallbackPass;
@@ -265,9 +310,11 @@ void RenderAllTheObjects(GIRenderType renderType, const dynamic_array<AlbedoRend
                 continue;
             const ChannelAssigns* channels = material->SetPass(pass, context, 0, true);
             if (channels != nullptr)
-                DrawUtil::DrawMeshRaw(*channels, *mesh, renderer->GetSubsetIndex(i),
-                                      renderer->GetAdditionalVertexStreams());
+                DrawUtil::DrawMeshRaw(*channels, *source.mesh, source.parts[i].subset, source.additionalStreams);
         }
+        // The terrain's base material is shared: its tiling goes back.
+        if (source.terrainMaterial != nullptr)
+            SetBaseTextureTiling(*source.terrainMaterial, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
     }
 }
 
@@ -351,6 +398,33 @@ bool RenderEmissive(int width, int height, const dynamic_array<AlbedoRendererObj
     return Render(kEmissiveTexture, width, height, objects, out, downsampleCount, dilateCount, type, mask);
 }
 
+void CollectAlbedoObjects(const EnlightenSceneMapping& mapping, const Hash128& inputSystemHash,
+                          dynamic_array<AlbedoRendererObject>& out)
+{
+    const int systemId = mapping.GetSystemIdFromInputSystemHash(inputSystemHash);
+    const EnlightenRendererInformation* renderers = mapping.GetRenderersBegin(systemId);
+    for (uint32_t i = 0; renderers != nullptr && i < mapping.GetRenderersSize(systemId); ++i)
+    {
+        AlbedoRendererObject object;
+        object.instanceID = renderers[i].renderer.GetInstanceID();
+        const BaseRenderer* renderer = GetRendererFromInstanceId(object.instanceID);
+        object.lightmapST = EnlightenSceneMapping::GetDynamicLightmapSTInSystem(renderer, renderers[i]);
+        // A terrain chunk draws its part of the terrain's base texture into
+        // its part of the terrain's realtime lightmap.
+        Vector4f st;
+        if (const Terrain* terrain = GetTerrainFromInstanceId(object.instanceID);
+            terrain != nullptr && mapping.GetTerrainChunkUVST(st, object.instanceID, inputSystemHash))
+        {
+            object.textureScale = Vector2f(st.x, st.y);
+            object.textureOffset = Vector2f(st.z, st.w);
+            const Vector4f& l = object.lightmapST;
+            const Vector4f c = GetITerrainManager()->GetChunkDynamicUVST(*terrain);
+            object.lightmapST = Vector4f(l.x * c.x, l.y * c.y, l.z + l.x * c.z, l.w + l.y * c.w);
+        }
+        out.push_back(object);
+    }
+}
+
 bool UpdateAlbedo(const Geo::GeoGuid& system, bool renderEmission, bool includeBakedEmission)
 {
     EnlightenRuntimeManager* manager = EnlightenRuntimeManager::Get();
@@ -366,18 +440,8 @@ bool UpdateAlbedo(const Geo::GeoGuid& system, bool renderEmission, bool includeB
     int32_t w = 0, h = 0;
     if (albedo == nullptr || emission == nullptr || !data->GetAlbedoSize(w, h))
         return false;
-    const EnlightenSceneMapping& mapping = settings->GetEnlightenSceneMapping();
-    const int systemId = mapping.GetSystemIdFromInputSystemHash(GuidToHash128(system));
     dynamic_array<AlbedoRendererObject> objects(kMemTempAlloc);
-    const EnlightenRendererInformation* renderers = mapping.GetRenderersBegin(systemId);
-    for (uint32_t i = 0; renderers != nullptr && i < mapping.GetRenderersSize(systemId); ++i)
-    {
-        AlbedoRendererObject object;
-        object.instanceID = renderers[i].renderer.GetInstanceID();
-        const BaseRenderer* renderer = GetRendererFromInstanceId(object.instanceID);
-        object.lightmapST = EnlightenSceneMapping::GetDynamicLightmapSTInSystem(renderer, renderers[i]);
-        objects.push_back(object);
-    }
+    CollectAlbedoObjects(settings->GetEnlightenSceneMapping(), GuidToHash128(system), objects);
     dynamic_array<ColorRGBA32> buffer(size_t(w) * h, ColorRGBA32(0, 0, 0, 0), kMemTempAlloc);
     if (!RenderAlbedo(2 * w, 2 * h, objects, buffer.data(), 1, 1, kGIRenderAlbedo, data->chartMask))
         return false;

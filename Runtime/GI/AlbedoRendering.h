@@ -8,11 +8,13 @@
 #include <cstdint>
 
 #include "Platform/Enlighten/Enlighten.h"
+#include "Runtime/Utilities/Hash128.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 
+class EnlightenSceneMapping;
 class Image;
 class Texture2D;
 struct ChartMask;
@@ -45,6 +47,11 @@ bool RenderAlbedo(int width, int height, const dynamic_array<AlbedoRendererObjec
 bool RenderEmissive(int width, int height, const dynamic_array<AlbedoRendererObject>& objects, ColorRGBA32* out,
                     int downsampleCount, int dilateCount, GIRenderType type, const ChartMask* mask);
 bool UpdateAlbedo(const Geo::GeoGuid& system, bool renderEmission, bool includeBakedEmission);
+// The objects of the system with that input hash, in the scene mapping's
+// order, placed in the system's lightmap; a terrain chunk tiles its part of
+// the terrain's base texture.
+void CollectAlbedoObjects(const EnlightenSceneMapping& mapping, const Hash128& inputSystemHash,
+                          dynamic_array<AlbedoRendererObject>& out);
 bool FastUpdateEmissive(const Geo::GeoGuid& instance, SystemCoreData* data, const ColorRGBAf& colour);
 
 // In place: each 2 × 2 block to one texel, rows of stride / 2 texels.

@@ -6,7 +6,12 @@
 #include "Runtime/GI/ChartMask.h"
 #include "Runtime/GI/Enlighten/RadiosityDataManager.h"
 #include "Runtime/GI/GIUtilities.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/GITestSupport.h"
 
 namespace
@@ -91,6 +96,106 @@ TEST_F(GITest, AlbedoNeedsADeviceAndEmissionRecoloursOneObject)
     EXPECT_EQ(emission[12], 0) << "a texel of no object";
     EXPECT_FALSE(FastUpdateEmissive(Geo::GeoGuid {43, 0, 0, 0}, core, ColorRGBAf(1, 1, 1, 1)));
     EXPECT_FALSE(FastUpdateEmissive(Geo::GeoGuid {42, 0, 0, 0}, nullptr, ColorRGBAf(1, 1, 1, 1)));
+}
+
+// A terrain draws its base material's meta pass over its GI proxy mesh,
+// tiled by the object's texture scale and offset while it draws, twice (the
+// second time in wireframe), and the shared material's tiling goes back.
+TEST_F(GITest, ATerrainDrawsItsBaseMaterialOverItsProxyMesh)
+{
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    Shader& shader = Produce<Shader>();
+    ASSERT_TRUE(shader.SetScript("Shader \"Terrain/Base\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
+                                 "SubShader { Pass { } Pass { Tags { \"LightMode\" = \"Meta\" } } } }"));
+    Ludra::Material* base = Ludra::Material::CreateMaterial(shader, 0);
+    m_Objects.push_back(base);
+    base->SetLightmapFlags(1);  // realtime emissive
+    gitest::FakeTerrains terrains;
+    terrains.terrain = &Produce<Texture2D>();
+    terrains.baseMaterial = base;
+    // The proxy: a quad of two triangles over four vertices.
+    Mesh& proxy = Produce<Mesh>();
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    proxy.SetVertices(positions, 4);
+    proxy.SetUv(0, uvs, 4);
+    proxy.SetIndices(indices, 6, 0, kPrimitiveTriangles);
+    terrains.proxyMesh = &proxy;
+    RenderBufferManager::InitRenderBufferManager();
+    auto& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+
+    dynamic_array<AlbedoRendererObject> objects;
+    AlbedoRendererObject chunk;
+    chunk.instanceID = terrains.terrain->GetInstanceID();
+    chunk.textureScale = Vector2f(0.5f, 0.5f);
+    chunk.textureOffset = Vector2f(0.5f, 0.0f);
+    objects.push_back(chunk);
+    ColorRGBA32 out[4];
+    device.ClearLog();
+    RenderEmissive(4, 4, objects, out, 1, 1, kGIRenderRealtimeEmission, nullptr);
+    size_t proxyDraws = 0;
+    for (const RecordedDraw& draw : device.GetDraws())
+        proxyDraws += draw.indices == std::vector<uint16_t>{0, 1, 2, 2, 1, 3} ? 1 : 0;
+    EXPECT_EQ(proxyDraws, 2u);
+    const auto tiling = base->GetSavedProperties().m_TexEnvs.find(Vendra::FastPropertyName("_MainTex"));
+    ASSERT_NE(tiling, base->GetSavedProperties().m_TexEnvs.end());
+    EXPECT_EQ(tiling->second.m_Scale, Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(tiling->second.m_Offset, Vector2f(0.0f, 0.0f));
+
+    // Without its base material a terrain draws nothing.
+    terrains.baseMaterial = nullptr;
+    device.ClearLog();
+    RenderEmissive(4, 4, objects, out, 1, 1, kGIRenderRealtimeEmission, nullptr);
+    EXPECT_TRUE(device.GetDraws().empty());
+    GetRenderBufferManager().Cleanup();
+    RenderBufferManager::CleanupRenderBufferManager();
+    DestroyMeshVertexFormatManager();
+}
+
+// The objects of a system come in the mapping's order, placed in the
+// system's lightmap; a chunk of a 2 x 2 terrain tiles its quarter of the
+// base texture into its part of the terrain's realtime lightmap.
+TEST_F(GITest, ATerrainChunkTilesItsPartOfTheTerrain)
+{
+    gitest::FakeTerrains terrains;
+    terrains.terrain = &Produce<Texture2D>();
+    terrains.chunkDynamicUVST = Vector4f(0.5f, 0.5f, 0.5f, 0.0f);
+    Object* other = &Produce<Texture2D>();
+    dynamic_array<EnlightenRendererInformation> renderers(2, EnlightenRendererInformation());
+    renderers[0].renderer = terrains.terrain;
+    renderers[0].dynamicLightmapSTInSystem = Vector4f(1, 1, 0, 0);
+    renderers[1].renderer = other;
+    renderers[1].dynamicLightmapSTInSystem = Vector4f(0.25f, 0.5f, 0.125f, 0.0f);
+    dynamic_array<EnlightenSystemInformation> systems(5, EnlightenSystemInformation());
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        systems[i].rendererSize = 1;
+        systems[i].inputSystemHash.bytes[0] = uint8_t(1 + i);
+    }
+    systems[4].rendererIndex = 1;
+    systems[4].rendererSize = 1;
+    systems[4].inputSystemHash.bytes[0] = 9;
+    dynamic_array<EnlightenSystemAtlasInformation> atlases(1, EnlightenSystemAtlasInformation());
+    dynamic_array<EnlightenTerrainChunksInformation> chunks(1, EnlightenTerrainChunksInformation());
+    chunks[0].numChunksInX = chunks[0].numChunksInY = 2;
+    EnlightenSceneMapping mapping;
+    ASSERT_TRUE(mapping.SetData(renderers, systems, atlases, chunks));
+
+    dynamic_array<AlbedoRendererObject> objects;
+    CollectAlbedoObjects(mapping, systems[3].inputSystemHash, objects);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].instanceID, terrains.terrain->GetInstanceID());
+    EXPECT_EQ(objects[0].textureScale, Vector2f(0.5f, 0.5f));
+    EXPECT_EQ(objects[0].textureOffset, Vector2f(0.5f, 0.5f));
+    EXPECT_EQ(objects[0].lightmapST, Vector4f(0.5f, 0.5f, 0.5f, 0.0f));
+
+    objects.clear();
+    CollectAlbedoObjects(mapping, systems[4].inputSystemHash, objects);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].textureScale, Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(objects[0].lightmapST, Vector4f(0.25f, 0.5f, 0.125f, 0.0f)) << "not a terrain: its record's own";
 }
 
 TEST_F(GITest, EmissionIsBlackOverridesBothFlags)

@@ -12,7 +12,9 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
@@ -267,6 +269,8 @@ void OverlayManager::RenderOverlays()
     m_CachedTexture->SetFilterMode(m_FilterMode);
     if (MeshRenderer* renderer = GetRendererFromInstanceId(instance->GetInstanceID()))
         DoRenderBoundingBox(renderer->GetWorldAABB());
+    else if (Terrain* terrain = GetTerrainFromInstanceId(instance->GetInstanceID()))
+        DoRenderBoundingBox(GetITerrainManager()->GetWorldAABB(*terrain));
     DoRenderUVOverlay(m_CachedTexture, instance, m_TextureType);
     m_CachedTexture->SetFilterMode(oldFilter);
 }
@@ -308,6 +312,30 @@ void OverlayManager::DoRenderBoundingBox(const AABB& box)
         RenderBoundingBox(device, box);
     device.SetWorldMatrix(world);
 }
+
+namespace
+{
+// A terrain's realtime lightmap coordinates: its GI proxy mesh, placed by
+// the scene mapping's record when it has one, else by the terrain's own
+// realtime lightmap scale and offset.
+void DoRenderTerrainUVOverlay(GfxDevice& device, Terrain& terrain, int32_t instanceID)
+{
+    ITerrainManager& terrains = *GetITerrainManager();
+    Vector4f st = terrains.GetDynamicLightmapST(terrain);
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    if (const EnlightenRendererInformation* info =
+            settings != nullptr ? settings->GetEnlightenSceneMapping().GetRendererInformation(instanceID) : nullptr)
+        st = info->dynamicLightmapSTInSystem;
+    Mesh* proxy = terrains.GetEnlightenProxyMesh(terrain);
+    if (proxy == nullptr)
+        return;
+    if (const ChannelAssigns* uv = ApplyUVsAsPositionsShader(kObjectColor, st))
+    {
+        SetAndRestoreWireframeMode wire(device, true);
+        DrawUtil::DrawMeshRaw(*uv, *proxy, 0);
+    }
+}
+}  // namespace
 
 void OverlayManager::DoRenderUVOverlay(Texture2D* texture, Object* object, GITextureType type)
 {
@@ -351,6 +379,8 @@ void OverlayManager::DoRenderUVOverlay(Texture2D* texture, Object* object, GITex
                         renderer->Render(renderer->GetSubsetIndex(i), *uv);
                 }
             }
+            else if (Terrain* terrain = object != nullptr ? GetTerrainFromInstanceId(object->GetInstanceID()) : nullptr)
+                DoRenderTerrainUVOverlay(device, *terrain, object->GetInstanceID());
         }
     }
     device.SetSRGBWrite(oldSRGB);

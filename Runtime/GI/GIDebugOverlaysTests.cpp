@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GI/GIDebugOverlays.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/GITestSupport.h"
 
 namespace
@@ -92,6 +98,54 @@ TEST_F(GIDebugViewTest, TheOverlayCyclesAndKeepsAnUnchangedView)
               Runtime().GetRuntimeTextureHash(system, kGITextureTypeIrradiance));
     overlays.SetInstance(nullptr, Hash128());
     overlays.UpdateCachedTexture();
+}
+
+// A selected terrain gets the box around its world bounds and its GI proxy
+// mesh drawn as its realtime lightmap coordinates over the view.
+TEST_F(GIDebugViewTest, ASelectedTerrainIsBoxedAndItsProxyLaidOverTheView)
+{
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    ScriptMapper& mapper = Produce<ScriptMapper>();
+    Object* previousMapper = GetManagerPtrFromContext(ManagerContext::kScriptMapper);
+    SetManagerPtrInContext(ManagerContext::kScriptMapper, &mapper);
+    for (const char* name : {"Unlit/Color", "Hidden/GIDebug/TextureUV", "Hidden/GIDebug/UV1sAsPositions"})
+    {
+        Shader& shader = Produce<Shader>();
+        ASSERT_TRUE(shader.SetScript(std::string("Shader \"") + name + "\" { SubShader { Pass { } } }"));
+        mapper.AddShader(&shader, name);
+    }
+    const Hash128 system = LoadSystem(1);
+    gitest::FakeTerrains terrains;
+    const EnlightenRendererInformation& record = m_Settings->GetEnlightenSceneMapping().GetRenderers()[0];
+    terrains.terrain = record.renderer;
+    terrains.bounds = AABB(Vector3f(0, 0, 0), Vector3f(2, 1, 2));
+    Mesh& proxy = Produce<Mesh>();
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    proxy.SetVertices(positions, 4);
+    proxy.SetIndices(indices, 6, 0, kPrimitiveTriangles);
+    terrains.proxyMesh = &proxy;
+
+    OverlayManager& overlays = OverlayManager::Get();
+    overlays.SetInstance(terrains.terrain, system);
+    overlays.SetTextureType(kGITextureTypeAlbedo);
+    auto& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+    device.ClearLog();
+    overlays.RenderOverlays();
+    size_t boxEdges = 0, proxyDraws = 0;
+    for (const RecordedDraw& draw : device.GetDraws())
+    {
+        for (const DrawBuffersRange& range : draw.ranges)
+            boxEdges += range.topology == kPrimitiveLines || range.topology == kPrimitiveLineStrip ? 1 : 0;
+        proxyDraws += draw.indices == std::vector<uint16_t>{0, 1, 2, 2, 1, 3} ? 1 : 0;
+    }
+    EXPECT_EQ(boxEdges, 6u) << "the bottom and top rings and the four vertical edges";
+    EXPECT_EQ(proxyDraws, 1u);
+    overlays.SetInstance(nullptr, Hash128());
+    overlays.UpdateCachedTexture();
+    SetManagerPtrInContext(ManagerContext::kScriptMapper, previousMapper);
+    DestroyMeshVertexFormatManager();
 }
 
 TEST_F(GITest, ATerrainsChunksAreViewedAsOneTexture)

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/GI/SortedHashArray.h"
 #include "Runtime/GI/SpookyHash.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -28,9 +29,11 @@ MeshRenderer* GetRendererFromInstanceId(int32_t id)
     return reinterpret_cast<MeshRenderer*>(OfClass(id, ClassID_MeshRenderer));
 }
 
-Object* GetTerrainFromInstanceId(int32_t id)
+Terrain* GetTerrainFromInstanceId(int32_t id)
 {
-    return OfClass(id, ClassID_Terrain);
+    Object* object = GetObjectFromInstanceId(id);
+    const ITerrainManager* terrains = GetITerrainManager();
+    return object != nullptr && terrains != nullptr ? terrains->AsTerrain(*object) : nullptr;
 }
 
 Light* GetLightFromInstanceId(int32_t id)

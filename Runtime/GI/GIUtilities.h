@@ -20,7 +20,9 @@ class Material;
 Object* GetObjectFromInstanceId(int32_t id);
 // That object when its class is exactly the one named, else null.
 MeshRenderer* GetRendererFromInstanceId(int32_t id);
-Object* GetTerrainFromInstanceId(int32_t id);
+// As the terrain module tells (this library cannot see the class): null
+// without the module.
+Terrain* GetTerrainFromInstanceId(int32_t id);
 Light* GetLightFromInstanceId(int32_t id);
 
 // Appends every light of the light manager that is not persistent, is

@@ -77,6 +77,24 @@ public:
         (void)terrain;
         return nullptr;
     }
+    // The terrain an object is, or null: realtime GI holds its objects by id.
+    virtual Terrain* AsTerrain(Object& object) const
+    {
+        (void)object;
+        return nullptr;
+    }
+    // A terrain's realtime lightmap scale and offset, and the part of its
+    // realtime lightmap that one GI chunk covers.
+    virtual Vector4f GetDynamicLightmapST(const Terrain& terrain) const
+    {
+        (void)terrain;
+        return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    virtual Vector4f GetChunkDynamicUVST(const Terrain& terrain) const
+    {
+        (void)terrain;
+        return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    }
     virtual Ludra::GameObject* CreateTerrainGameObject(Object* terrainData)
     {
         (void)terrainData;

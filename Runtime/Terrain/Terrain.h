@@ -104,9 +104,16 @@ public:
     void SetLightmapIndex(int index, int type);
     uint16_t GetLightmapIndex(int type) const { return type == kStaticLightmap ? m_LightmapIndex : m_LightmapIndexDynamic; }
     void SetLightmapST(const Vector4f& st, int type);
+    const Vector4f& GetLightmapST(int type) const
+    {
+        return type == kStaticLightmap ? m_LightmapTilingOffset : m_LightmapTilingOffsetDynamic;
+    }
     void ShiftLightmapIndex(int offset);
     Vector4f GetLightmapSTConsideringDynamicUVRect(int type) const;
     void SetDynamicUVST(const Vector4f& st) { m_DynamicUVST = st; }
+    // The part of the realtime lightmap one GI chunk of the terrain covers.
+    const Vector4f& GetChunkDynamicUVST() const { return m_ChunkDynamicUVST; }
+    void SetChunkDynamicUVST(const Vector4f& st) { m_ChunkDynamicUVST = st; }
 
     // A unit quad for realtime global illumination, made once.
     Mesh* GetEnlightenProxyMesh();

@@ -396,6 +396,21 @@ Ludra::Material* TerrainManager::TryGetSplatBaseMaterial(Terrain& terrain) const
     return terrain.TryGetSplatBaseMaterial();
 }
 
+Terrain* TerrainManager::AsTerrain(Object& object) const
+{
+    return object.IsDerivedFrom(ClassID_Terrain) ? static_cast<Terrain*>(&object) : nullptr;
+}
+
+Vector4f TerrainManager::GetDynamicLightmapST(const Terrain& terrain) const
+{
+    return terrain.GetLightmapST(Terrain::kDynamicLightmap);
+}
+
+Vector4f TerrainManager::GetChunkDynamicUVST(const Terrain& terrain) const
+{
+    return terrain.GetChunkDynamicUVST();
+}
+
 Ludra::GameObject* TerrainManager::CreateTerrainGameObject(Object* object)
 {
     TerrainData* data =

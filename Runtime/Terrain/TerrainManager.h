@@ -32,6 +32,9 @@ public:
     AABB GetWorldAABB(Ludra::Component& terrain) const override;
     Mesh* GetEnlightenProxyMesh(Terrain& terrain) const override;
     Ludra::Material* TryGetSplatBaseMaterial(Terrain& terrain) const override;
+    Terrain* AsTerrain(Object& object) const override;
+    Vector4f GetDynamicLightmapST(const Terrain& terrain) const override;
+    Vector4f GetChunkDynamicUVST(const Terrain& terrain) const override;
     Ludra::GameObject* CreateTerrainGameObject(Object* terrainData) override;
     void ReconnectTerrainData() override;
     // Every tree-drawing terrain's renderers for the current camera.

@@ -106,6 +106,14 @@ TEST_F(TerrainComponentTest, LightmapIndicesAndScaleOffsets)
     proxy->GetTriangles(indices);
     EXPECT_EQ(indices, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
     EXPECT_EQ(terrain.GetEnlightenProxyMesh(), proxy);
+
+    // What realtime GI asks of the module for an object it holds by id.
+    const ITerrainManager& manager = *GetITerrainManager();
+    EXPECT_EQ(manager.AsTerrain(terrain), &terrain);
+    EXPECT_EQ(manager.AsTerrain(*proxy), nullptr);
+    terrain.SetChunkDynamicUVST(Vector4f(0.5f, 0.5f, 0.5f, 0));
+    EXPECT_EQ(manager.GetChunkDynamicUVST(terrain), Vector4f(0.5f, 0.5f, 0.5f, 0));
+    EXPECT_EQ(manager.GetDynamicLightmapST(terrain), Vector4f(2, 3, 0.5f, 0.25f));
 }
 
 TEST_F(TerrainComponentTest, OldVersionsChooseTheMaterialTypeByTheTemplate)
