@@ -41,7 +41,7 @@ struct ParticleSystemRendererData
 };
 
 // The renderer kind the batcher keys on.
-inline constexpr uint8_t kRendererParticleSystem = 5;
+inline constexpr uint8_t kRendererParticleSystem = 8;
 
 class ParticleSystemRenderer : public Renderer
 {

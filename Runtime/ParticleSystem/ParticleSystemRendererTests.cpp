@@ -647,6 +647,8 @@ TEST_F(ParticleRendererTest, ANewSystemGetsARendererAndHandsItItsBounds)
     system.SmartReset();
     ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
     ASSERT_NE(renderer, nullptr);
+    // Its own kind, apart from the legacy particle renderer's 5.
+    EXPECT_EQ(renderer->GetRendererType(), 8);
     EXPECT_EQ(renderer->GetMaterialCount(), 1);
     EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), 0);
     system.SmartReset();
