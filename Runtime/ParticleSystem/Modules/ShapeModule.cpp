@@ -467,11 +467,18 @@ void ShapeModule::CalculateProceduralBounds(MinMaxAABB& bounds, const Vector3f& 
             break;
         case kMesh:
         {
-            MinMaxAABB box;
-            for (const ParticleSystemEmitterMeshVertex& v : m_Vertices)
-                box.Encapsulate(v.position);
-            pMin = m_Vertices.empty() ? Vector3f::zero : box.m_Min;
-            pMax = m_Vertices.empty() ? Vector3f::zero : box.m_Max;
+            // Particles start on sub-mesh 0 alone.
+            const Mesh* mesh = m_ResolvedMesh;
+            if (mesh != nullptr && mesh->GetSubMeshCount() != 0)
+            {
+                const AABB& box = mesh->GetSubMesh(0).localAABB;
+                pMin = box.GetMin();
+                pMax = box.GetMax();
+            }
+            else
+            {
+                pMin = pMax = Vector3f::zero;
+            }
             break;
         }
         case kConeVolume:

@@ -225,3 +225,31 @@ TEST(ShapeModuleTest, ProceduralBoundsGrowThePlacesByTheSpeeds)
     EXPECT_EQ(b.m_Min, Vector3f(-1.0f, -0.5f, -0.5f));
     EXPECT_EQ(b.m_Max, Vector3f(1.0f, 0.5f, 3.5f));
 }
+
+TEST(ShapeModuleTest, AMeshShapesProceduralBoxIsItsFirstSubMeshes)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f positions[5] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 2),
+                                   Vector3f(10, 0, 0)};
+    const uint16_t first[3] = {0, 1, 2};
+    const uint16_t second[3] = {2, 3, 4};
+    mesh->SetVertices(positions, 5);
+    mesh->SetSubMeshCount(2, true);
+    ASSERT_TRUE(mesh->SetIndices(first, 3, 0, kPrimitiveTriangles));
+    ASSERT_TRUE(mesh->SetIndices(second, 3, 1, kPrimitiveTriangles));
+    {
+        ShapeModule shape;
+        shape.SetType(ShapeModule::kMesh);
+        shape.MeshReference() = PPtr<Mesh>(mesh);
+        ParticleSystemReadOnlyState ro;
+        shape.AwakeFromLoad(nullptr, ro);
+        MinMaxAABB b;
+        shape.CalculateProceduralBounds(b, Vector3f::one, Vector2f(0.0f, 0.0f));
+        EXPECT_EQ(b.m_Min, Vector3f::zero);
+        EXPECT_EQ(b.m_Max, Vector3f(1.0f, 1.0f, 0.0f));
+        shape.DidDeleteMesh();
+        shape.CalculateProceduralBounds(b, Vector3f::one, Vector2f(0.0f, 0.0f));
+        EXPECT_EQ(b.m_Max, Vector3f::zero);
+    }
+    DestroySingleObject(mesh);
+}
