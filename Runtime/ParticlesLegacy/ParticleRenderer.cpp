@@ -267,8 +267,9 @@ void ParticleRenderer::GenerateVertices(ParticleEmitter& emitter, const View& vi
     float frames = 0.0f;
     if (m_NumUVFrames >= 1)
     {
-        const double total = double(m_NumUVFrames) * double(m_UVAnimation.cycles);
-        frames = total >= 1.0 ? float(int32_t(std::min(total, 2147483520.0))) : 0.0f;
+        // In single precision: 10 x 0.7f is 7, not the 6.99999988 of double.
+        const float total = float(m_NumUVFrames) * m_UVAnimation.cycles;
+        frames = total >= 1.0f ? float(int32_t(std::min(total, 2147483520.0f))) : 0.0f;
     }
     bool rotated = false;
     for (size_t i = 0; i < n; ++i, out += 4)

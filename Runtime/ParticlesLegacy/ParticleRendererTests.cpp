@@ -94,6 +94,18 @@ TEST_F(LegacyParticleRendererTest, SheetFramesRunOverEachParticlesLife)
     EXPECT_EQ(v[6].u, 0.25f);
     EXPECT_EQ(v[6].v, 0.0f);
 
+    // The frames over a life are counted in single precision: ten tiles run
+    // 0.7 times give 10 x 0.7f = 7 (6.99999988 in double), so a particle at
+    // the end of its life shows frame 7 (column 2 of the second row).
+    Particle old = young;
+    old.energy = 0.0f;
+    ParticleRenderer& tens = Drawing({old});
+    tens.GetUVAnimation() = ParticleRenderer::UVAnimation{5, 2, 0.7f};
+    tens.GenerateUVFrames();
+    const std::vector<ParticleRenderer::Vertex> last = Corners(tens, ParticleRenderer::View());
+    EXPECT_FLOAT_EQ(last[0].u, 0.4f);
+    EXPECT_FLOAT_EQ(last[0].v, 0.5f);
+
     struct Case
     {
         ParticleRenderer::UVAnimation in;
