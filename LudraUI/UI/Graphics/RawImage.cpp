@@ -88,6 +88,8 @@ void RawImage::OnFillVBO(VertexList* vbo)
     const LudraEngine::Vector3 positions[4] = {{left, bottom, 0}, {left, top, 0}, {right, top, 0}, {right, bottom, 0}};
     const LudraEngine::Vector2 uvs[4] = {{uMin, vMin}, {uMin, vMax}, {uMax, vMax}, {uMax, vMin}};
 
+    // The quad replaces whatever the list held.
+    vbo->Clear();
     LudraEngine::UIVertex vertex = LudraEngine::UIVertex::simpleVert;
     vertex.color = LudraEngine::Color32::op_Implicit(m_Color);
     for (int32_t i = 0; i < 4; ++i)

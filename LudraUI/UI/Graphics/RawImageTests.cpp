@@ -50,7 +50,9 @@ protected:
     }
     static Graphic::VertexList* Fill(RawImage* image)
     {
+        // A vertex left in the list is dropped: the quad is all it holds.
         auto* verts = Kelto::New<Graphic::VertexList>();
+        verts->Add(LudraEngine::UIVertex::simpleVert);
         image->OnFillVBO(verts);
         return verts;
     }
