@@ -24,7 +24,11 @@
 #include "LudraUI/UI/Core/Mask.h"
 #include "LudraUI/UI/Graphics/BaseVertexEffect.h"
 #include "LudraUI/UI/Graphics/Image.h"
+#include "LudraUI/UI/Layout/AspectRatioFitter.h"
 #include "LudraUI/UI/Layout/CanvasScaler.h"
+#include "LudraUI/UI/Layout/ContentSizeFitter.h"
+#include "LudraUI/UI/Layout/GridLayoutGroup.h"
+#include "LudraUI/UI/Layout/LayoutElement.h"
 #include "Tests/CanvasUITestSupport.h"
 
 namespace ComponentClassesTests
@@ -66,6 +70,14 @@ TEST_F(ComponentClassesTest, EachComponentDeclaresItsMenuEntryAndEditMode)
         {"Scrollbar", Kelto::ClassOf<Scrollbar>(), "UI/Scrollbar", 32, false},
         {"ScrollRect", Kelto::ClassOf<ScrollRect>(), "UI/Scroll Rect", 33, true},
         {"BaseVertexEffect", Kelto::ClassOf<BaseVertexEffect>(), nullptr, 0, true},
+        {"HorizontalLayoutGroup", Kelto::ClassOf<HorizontalLayoutGroup>(), "Layout/Horizontal Layout Group", 150, false},
+        {"VerticalLayoutGroup", Kelto::ClassOf<VerticalLayoutGroup>(), "Layout/Vertical Layout Group", 151, false},
+        {"GridLayoutGroup", Kelto::ClassOf<GridLayoutGroup>(), "Layout/Grid Layout Group", 152, false},
+        {"LayoutGroup", Kelto::ClassOf<LayoutGroup>(), nullptr, 0, true},
+        {"LayoutElement", Kelto::ClassOf<LayoutElement>(), "Layout/Layout Element", 140, true},
+        {"ContentSizeFitter", Kelto::ClassOf<ContentSizeFitter>(), "Layout/Content Size Fitter", 141, true},
+        {"AspectRatioFitter", Kelto::ClassOf<AspectRatioFitter>(), "Layout/Aspect Ratio Fitter", 142, true},
+        {"CanvasScaler", Kelto::ClassOf<CanvasScaler>(), "Layout/Canvas Scaler", 101, true},
     };
     Kelto::ScriptClass* editMode = Kelto::ClassOf<LudraEngine::ExecuteInEditMode>();
     for (const Declared& d : declared)

@@ -24,6 +24,7 @@ class AspectRatioFitter : public LudraEngine::EventSystems::UIBehaviour,
     KELTO_SCRIPT_CLASS(LudraEngine::EventSystems::UIBehaviour)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<ILayoutSelfController>())
                             .Implements(Kelto::ClassOf<LudraEngine::ISerializationCallbackReceiver>())
+                            .Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Aspect Ratio Fitter"), 142))
                             .Attribute(Kelto::ClassOf<LudraEngine::ExecuteInEditMode>())
                             .Attribute(RequiredComponents()))
 public:

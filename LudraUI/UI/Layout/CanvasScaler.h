@@ -20,6 +20,7 @@ class CanvasScaler : public LudraEngine::EventSystems::UIBehaviour, public Ludra
 {
     KELTO_SCRIPT_CLASS(LudraEngine::EventSystems::UIBehaviour)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LudraEngine::ISerializationCallbackReceiver>())
+                            .Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Canvas Scaler"), 101))
                             .Attribute(Kelto::ClassOf<LudraEngine::ExecuteInEditMode>())
                             .Attribute(RequiredComponents()))
 public:

@@ -22,6 +22,7 @@ class ContentSizeFitter : public LudraEngine::EventSystems::UIBehaviour,
     KELTO_SCRIPT_CLASS(LudraEngine::EventSystems::UIBehaviour)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<ILayoutSelfController>())
                             .Implements(Kelto::ClassOf<LudraEngine::ISerializationCallbackReceiver>())
+                            .Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Content Size Fitter"), 141))
                             .Attribute(Kelto::ClassOf<LudraEngine::ExecuteInEditMode>())
                             .Attribute(RequiredComponents()))
 public:

@@ -14,6 +14,7 @@ namespace LudraEngine::UI
 class GridLayoutGroup : public LayoutGroup
 {
     KELTO_SCRIPT_CLASS(LayoutGroup)
+    KELTO_CLASS_OPTIONS(.Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Grid Layout Group"), 152)))
 public:
     enum class Corner : int32_t
     {

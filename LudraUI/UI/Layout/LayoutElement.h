@@ -19,6 +19,7 @@ class LayoutElement : public LudraEngine::EventSystems::UIBehaviour, public ILay
     KELTO_SCRIPT_CLASS(LudraEngine::EventSystems::UIBehaviour)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<ILayoutElement>())
                             .Implements(Kelto::ClassOf<ILayoutIgnorer>())
+                            .Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Layout Element"), 140))
                             .Attribute(Kelto::ClassOf<LudraEngine::ExecuteInEditMode>())
                             .Attribute(RequiredComponents()))
 public:

@@ -150,6 +150,7 @@ private:
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup
 {
     KELTO_SCRIPT_CLASS(HorizontalOrVerticalLayoutGroup)
+    KELTO_CLASS_OPTIONS(.Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Horizontal Layout Group"), 150)))
 public:
     void Ctor() { HorizontalOrVerticalLayoutGroup::Ctor(); }
     KELTO_METHOD_DECL(void, CalculateLayoutInputHorizontal, ()) override
@@ -165,6 +166,7 @@ public:
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup
 {
     KELTO_SCRIPT_CLASS(HorizontalOrVerticalLayoutGroup)
+    KELTO_CLASS_OPTIONS(.Attribute(Kelto::New<LudraEngine::AddComponentMenu>(Kelto::Str("Layout/Vertical Layout Group"), 151)))
 public:
     void Ctor() { HorizontalOrVerticalLayoutGroup::Ctor(); }
     KELTO_METHOD_DECL(void, CalculateLayoutInputHorizontal, ()) override
