@@ -442,23 +442,13 @@ char16_t InputField::ValidateChar(std::u16string_view text, int32_t pos, char16_
     }
 }
 
-char16_t InputField::Admit(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText)
+char16_t InputField::Validated(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText)
 {
-    if (c == 0)
-        return 0;
-    if (c == kEndOfText || c == u'\r')
-        c = u'\n';
-    if (!get_multiLine() && c == u'\t')
-        return 0;
-    if (m_OnValidateInput != nullptr)
-    {
-        if (sofarText == nullptr)
-            sofarText = System::String::FromUTF16(sofar.data(), static_cast<int32_t>(sofar.size()));
-        c = m_OnValidateInput->Invoke(sofarText, pos, c);
-    }
-    else
-        c = ValidateChar(sofar, pos, c);
-    return c != 0 && IsValidChar(c) ? c : 0;
+    if (m_OnValidateInput == nullptr)
+        return ValidateChar(sofar, pos, c);
+    if (sofarText == nullptr)
+        sofarText = System::String::FromUTF16(sofar.data(), static_cast<int32_t>(sofar.size()));
+    return m_OnValidateInput->Invoke(sofarText, pos, c);
 }
 
 bool InputField::IsValidChar(char16_t c)
@@ -498,7 +488,7 @@ void InputField::Append(char16_t input)
     if (UsesOnScreenKeyboard())
         return;
     System::String* current = OrEmpty(get_text());
-    input = Admit(current->View(), get_caretPosition(), input, current);
+    input = Validated(current->View(), get_caretPosition(), input, current);
     if (input == 0)
         return;
     Insert(input);
@@ -755,7 +745,14 @@ InputField::EditState InputField::KeyPressedWith(LudraEngine::KeyCode key, int32
         default: break;
     }
 
-    Append(c);
+    // A typed character: a single line takes no tab, CR and end-of-text
+    // become a line feed, and only what the text can show goes in.
+    if (!get_multiLine() && c == u'\t')
+        return EditState::Continue;
+    if (c == kEndOfText || c == u'\r')
+        c = u'\n';
+    if (IsValidChar(c))
+        Append(c);
     if (c == 0 && CompositionLength() > 0)
         UpdateLabel();
     return EditState::Continue;
@@ -821,10 +818,10 @@ void InputField::LateUpdate()
     }
 }
 
-// Character by character, as typed text would arrive: line breaks,
-// validation, the characters the font can show, then the limit. A
-// multi-line field that submits ends at its first line feed, keeping what
-// came before.
+// Character by character: line breaks, validation, then the limit. The
+// keyboard's own text is kept as it stands otherwise (a character the
+// font cannot show is still the user's text). A multi-line field that
+// submits ends at its first line feed, keeping what came before.
 void InputField::TakeKeyboardText(System::String* val)
 {
     const std::u16string_view chars = val->View();
@@ -838,7 +835,9 @@ void InputField::TakeKeyboardText(System::String* val)
         // Past the limit only a line feed that submits still matters.
         if (full && !submitsAtLineFeed)
             break;
-        c = Admit(kept, static_cast<int32_t>(kept.size()), c);
+        if (c == kEndOfText || c == u'\r')
+            c = u'\n';
+        c = Validated(kept, static_cast<int32_t>(kept.size()), c);
         if (submitsAtLineFeed && c == u'\n')
         {
             submitted = true;

@@ -306,11 +306,9 @@ private:
     KELTO_METHOD_DECL(void, CreateCursorVerts, ());
     // The validation rules over a text seen in place.
     char16_t ValidateChar(std::u16string_view text, int32_t pos, char16_t ch);
-    // What goes in at pos of sofar for a typed or keyboard character, or 0:
-    // CR and end-of-text become a line feed, a single line takes no tab,
-    // then the validation callback (handed sofarText, or sofar made a
-    // string) or the rules, then IsValidChar.
-    char16_t Admit(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText = nullptr);
+    // What goes in at pos of sofar for a character, or 0: the validation
+    // callback (handed sofarText, or sofar made a string) or the rules.
+    char16_t Validated(std::u16string_view sofar, int32_t pos, char16_t c, System::String* sofarText = nullptr);
     // Only the field editing on the shared keyboard reads or writes it.
     bool OwnsKeyboard() { return m_AllowInput && m_Keyboard != nullptr; }
     // The keyboard road's copy of the keyboard's text, step by step.

@@ -435,19 +435,19 @@ TEST_F(InputFieldEditTest, TheOnScreenKeyboardOpensOnceAndItsTextComesBackValida
     EXPECT_EQ(g_Keyboard.opened[0], "text=ab type=0 autocorrection=0 multiline=0 secure=1");
     EXPECT_EQ(field->get_caretPosition(), 0) << "a press never places the caret";
 
-    // Too long, a DEL and a missing glyph: cut and written back.
-    g_Keyboard.text = "a\x7f\xc3\xa9" "bcd";
+    // Too long: cut and written back (a glyph the font lacks stays).
+    g_Keyboard.text = "a\xc3\xa9" "bcd";
     Tick(0.02);
-    EXPECT_EQ(field->m_Text->ToUTF8(), "abc");
-    EXPECT_EQ(g_Keyboard.text, "abc");
-    EXPECT_EQ(canvasuitest::Heard().lastChange, "abc");
+    EXPECT_EQ(field->m_Text->ToUTF8(), "a\xc3\xa9" "b");
+    EXPECT_EQ(g_Keyboard.text, "a\xc3\xa9" "b");
+    EXPECT_EQ(canvasuitest::Heard().lastChange, "a\xc3\xa9" "b");
     EXPECT_EQ(field->get_caretPosition(), 3);
 
     Tick(0.02);
     KeyboardDone();
     EXPECT_FALSE(field->get_isFocused());
     EXPECT_EQ(canvasuitest::Heard().endEdits, 1);
-    EXPECT_EQ(canvasuitest::Heard().lastEndEdit, "abc");
+    EXPECT_EQ(canvasuitest::Heard().lastEndEdit, "a\xc3\xa9" "b");
     EXPECT_EQ(g_Keyboard.opened.size(), 1u);
 }
 
@@ -600,7 +600,10 @@ TEST_F(InputFieldEditTest, AFieldThatCannotEditAnyMoreStillClosesItsKeyboard)
     }
 }
 
-TEST_F(InputFieldEditTest, KeyboardTextIsAdmittedAsTypedTextIs)
+// The keyboard's text keeps its characters: line breaks become line feeds
+// and the limit cuts, but neither the typed keys' tab rule nor their font
+// test applies (what the user typed there stays the user's text).
+TEST_F(InputFieldEditTest, KeyboardTextKeepsItsCharactersUpToTheLimit)
 {
     struct Case
     {
@@ -611,7 +614,8 @@ TEST_F(InputFieldEditTest, KeyboardTextIsAdmittedAsTypedTextIs)
         bool stillEditing;
     };
     const Case cases[] = {
-        {LineType::SingleLine, 0, "a\tb", "ab", true},
+        {LineType::SingleLine, 0, "a\tb", "a\tb", true},
+        {LineType::SingleLine, 0, "a\u00e9b", "a\u00e9b", true},
         {LineType::MultiLineNewline, 0, "a\tb\rc", "a\tb\nc", true},
         {LineType::MultiLineNewline, 3, "abcdef", "abc", true},
         {LineType::MultiLineSubmit, 3, "abcd\nx", "abc", false},
