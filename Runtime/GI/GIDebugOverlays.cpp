@@ -356,6 +356,8 @@ void OverlayManager::DoRenderUVOverlay(Texture2D* texture, Object* object, GITex
     const ChannelAssigns* frame = ApplyColoredShader(kFrameColor);
     if (frame != nullptr)
     {
+        // Neither rectangle is flipped for devices that flip render targets:
+        // flipping the frame's alone would part it from the view it frames.
         device.SetViewport(rects.box);
         UnitQuad(device, frame);
         const ChannelAssigns* view = ApplyTextureUVShader(texture, type, Vector4f(1, 1, 0, 0));
