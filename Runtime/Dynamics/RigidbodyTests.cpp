@@ -247,3 +247,28 @@ TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyAndSteersADynamicOnesVelocity
     EXPECT_TRUE(CompareApproximately(kinematic.GetPosition(), Vector3f(1.5f, 2, 3), 1e-5f));
 }
 }  // namespace
+
+namespace
+{
+// A collider under two bodies belongs to the nearer; when that one goes, it
+// moves to the one further up, and without any to a static actor of its own.
+TEST_F(RigidbodyTest, AColliderWhoseBodyGoesMovesToTheNextBodyUp)
+{
+    GameObject& top = Object();
+    Rigidbody& outer = Add<Rigidbody>(top);
+    GameObject& middle = Object();
+    middle.QueryComponentTransform()->SetParent(top.QueryComponentTransform());
+    Rigidbody& inner = Add<Rigidbody>(middle);
+    GameObject& leaf = Object();
+    leaf.QueryComponentTransform()->SetParent(middle.QueryComponentTransform());
+    BoxCollider& box = Add<BoxCollider>(leaf);
+    ASSERT_EQ(box.GetRigidbody(), &inner);
+    DestroyObjectHighLevel(&inner);
+    ASSERT_EQ(box.GetRigidbody(), &outer);
+    EXPECT_EQ(box.GetShape()->getActor(), outer.GetActor());
+    DestroyObjectHighLevel(&outer);
+    EXPECT_EQ(box.GetRigidbody(), nullptr);
+    ASSERT_NE(box.GetShape(), nullptr);
+    EXPECT_EQ(box.GetShape()->getActor()->getType(), PxActorType::eRIGID_STATIC);
+}
+}  // namespace
