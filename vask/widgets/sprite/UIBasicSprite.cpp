@@ -289,21 +289,29 @@ void UIBasicSprite::Fill(Verts* verts, Uvs* uvs, Cols* cols, Rect outer, Rect in
     }
 }
 
-void UIBasicSprite::AddQuad(Verts* verts, Uvs* uvs, Cols* cols, float x0, float x1, float y0, float y1, float s0,
-                            float s1, float t0, float t1, Color32 c)
+namespace
 {
-    Vector3* v = verts->Extend(4);
+// One quad's corners at v, u and k, in the lists' order: bottom left, top
+// left, top right, bottom right.
+inline void WriteQuad(Vector3* v, Vector2* u, Color32* k, float x0, float x1, float y0, float y1, float s0, float s1,
+                      float t0, float t1, Color32 c)
+{
     v[0] = Vector3(x0, y0, 0);
     v[1] = Vector3(x0, y1, 0);
     v[2] = Vector3(x1, y1, 0);
     v[3] = Vector3(x1, y0, 0);
-    Vector2* u = uvs->Extend(4);
     u[0] = Vector2(s0, t0);
     u[1] = Vector2(s0, t1);
     u[2] = Vector2(s1, t1);
     u[3] = Vector2(s1, t0);
-    Color32* k = cols->Extend(4);
     k[0] = k[1] = k[2] = k[3] = c;
+}
+}  // namespace
+
+void UIBasicSprite::AddQuad(Verts* verts, Uvs* uvs, Cols* cols, float x0, float x1, float y0, float y1, float s0,
+                            float s1, float t0, float t1, Color32 c)
+{
+    WriteQuad(verts->Extend(4), uvs->Extend(4), cols->Extend(4), x0, x1, y0, y1, s0, s1, t0, t1, c);
 }
 
 void UIBasicSprite::Fill(Verts* verts, Uvs* uvs, Cols* cols, float v0x, float v1x, float v0y, float v1y, float u0x,
@@ -368,13 +376,23 @@ void UIBasicSprite::SlicedFill(Verts* verts, Uvs* uvs, Cols* cols)
     const Color32 c = get_drawingColor();
     Grid g;
     MakeGrid(get_drawingDimensions(), br, g);
+    // The lists grow once for every quad of the grid, which is then written
+    // in place.
+    const bool hollow = centerType == AdvancedType::Invisible;
+    const int32_t corners = (hollow ? 8 : 9) * 4;
+    Vector3* v = verts->Extend(corners);
+    Vector2* u = uvs->Extend(corners);
+    Color32* k = cols->Extend(corners);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
         {
-            if (x == 1 && y == 1 && centerType == AdvancedType::Invisible)
+            if (x == 1 && y == 1 && hollow)
                 continue;
-            AddQuad(verts, uvs, cols, g.px[x], g.px[x + 1], g.py[y], g.py[y + 1], g.tx[x], g.tx[x + 1], g.ty[y],
-                    g.ty[y + 1], c);
+            WriteQuad(v, u, k, g.px[x], g.px[x + 1], g.py[y], g.py[y + 1], g.tx[x], g.tx[x + 1], g.ty[y], g.ty[y + 1],
+                      c);
+            v += 4;
+            u += 4;
+            k += 4;
         }
 }
 
