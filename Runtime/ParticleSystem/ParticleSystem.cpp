@@ -467,6 +467,8 @@ void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, f
     for (const ParticleSystemEmitReplay& replay : state.emitReplays)
         total += replay.particleCount;
     const size_t newTotal = std::min(size_t(system.GetMaxNumParticles()), total + amount);
+    // A capacity lowered below what the replays hold would make the count
+    // wrap below zero.
     if (newTotal <= total)
         return;
     state.emitReplays.push_back(ParticleSystemEmitReplay{t, 0.0f, state.emissionState.accumulator,

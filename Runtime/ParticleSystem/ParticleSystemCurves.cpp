@@ -338,6 +338,7 @@ int CubicPolynomialRootsGeneric(float* roots, double a, double b, double c, doub
     else
     {
         const double r = std::sqrt(-p * p * p);
+        // Rounding can take the ratio just past ±1, where acos gives NaN.
         const double phi = std::acos(std::clamp(-q / r, -1.0, 1.0));
         const double m = std::cbrt(r);
         root = (m - p / m) * std::cos(phi / 3.0) - A;
@@ -519,6 +520,7 @@ Vector2f MinMaxCurve::FindMinMax() const
     CalculateCurveRangesValue(range, editorCurves.max);
     if (UsesMinMax())
         CalculateCurveRangesValue(range, editorCurves.min);
+    // Curves without keys have no range: 0, not the infinities.
     if (range.x > range.y)
         return Vector2f(0.0f, 0.0f);
     // A negative scalar turns the range over.

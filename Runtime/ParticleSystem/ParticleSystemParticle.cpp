@@ -140,6 +140,8 @@ void ParticleSystemParticles::array_merge_preallocated(const ParticleSystemParti
     CopyInto(randomSeed, src.randomSeed, pos);
     CopyInto(lifetime, src.lifetime, pos);
     CopyInto(startLifetime, src.startLifetime, pos);
+    // Only channels both stores have: the source's absent ones hold nothing
+    // to read.
     if (withAxisOfRotation && usesAxisOfRotation && src.usesAxisOfRotation)
         CopyInto(axisOfRotation, src.axisOfRotation, pos);
     if (withEmitAccumulators)

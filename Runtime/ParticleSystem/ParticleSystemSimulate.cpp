@@ -52,6 +52,8 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& simulateTime, float t)
     const float length = ro.lengthInSec;
     if (!ro.looping && t > maxLife + length)
         return false;
+    // Without a fixed step there are no steps to place the stretch on (and
+    // fmod by 0 gives NaN).
     if (!(f > 0.0f))
         return false;
     const float L = std::max(maxLife, m_SubModule.GetEnabled() ? CalculateSubEmitterMaximumLifeTime(maxLife) : 0.0f);

@@ -106,6 +106,7 @@ int ParticleSystem::CalculateMaximumSubEmitterEmitCount(ParticleSystem& system, 
 {
     const float step = GetTimeStep(dt, fixedTimeStep);
     int64_t c = int64_t(system.m_Particles.array_size());
+    // A step of 0 (no fixed step set) would never end the walk below.
     if (step > dt || !(step > 0.0f))
         return int(std::min<int64_t>(c + 5, kMaxParticleLimit));
     const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;

@@ -43,6 +43,8 @@ void SubModule::Update(const ParticleSystemReadOnlyState& roState, ParticleSyste
                        ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt)
 {
     const ParticleSystemFrameTable<ParticleSystemSubEmitterData>& births = state.birthSubEmitters;
+    // Never more targets than the store has accumulator channels: reading
+    // past them would run off the arrays.
     const uint32_t count = std::min<uint32_t>(births.count, uint32_t(ps.numEmitAccumulators));
     for (uint32_t i = 0; i < count; ++i)
     {
