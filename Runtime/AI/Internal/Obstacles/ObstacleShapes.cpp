@@ -71,6 +71,14 @@ bool CompareVertices(const Vector2f& a, const Vector2f& b)
 
 int CalculateConvexHull(Vector2f* hull, Vector2f* points, int count)
 {
+    // A point that is not a number (a shape whose sums overflowed) breaks the
+    // sort's order and the turn tests, and the chains would then run past
+    // the count + 1 slots the hull has: such points take no part.
+    int finite = 0;
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite(points[i].x) && std::isfinite(points[i].y))
+            points[finite++] = points[i];
+    count = finite;
     if (count <= 0)
         return 0;
     std::sort(points, points + count, CompareVertices);

@@ -19,8 +19,9 @@ void CalcCapsuleWorldExtents(Vector3f& out, const Vector3f& extents, const Vecto
                              const Vector3f& zAxis);
 void FitCapsuleToExtents(float& radius, float& halfSegment, const Vector3f& extents);
 bool CompareVertices(const Vector2f& a, const Vector2f& b);
-// Sorts points in place; hull must hold count + 1 points. Consecutive hull
-// points turn positively (the navigation winding); returns the hull size.
+// Sorts points in place (leaving out those that are not finite); hull must
+// hold count + 1 points. Consecutive hull points turn positively (the
+// navigation winding); returns the hull size.
 int CalculateConvexHull(Vector2f* hull, Vector2f* points, int count);
 // The (x, z) of the corners strictly between the heights and of the edges'
 // strict crossings of them; out holds kMaxClippedBoxPoints.

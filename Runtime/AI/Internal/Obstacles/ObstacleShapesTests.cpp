@@ -84,3 +84,21 @@ TEST(ObstacleShapesTest, CapsuleExtentsAndSlices)
     EXPECT_FALSE(AlignedCylinderOverlapsOrientedCapsule(depth, Vector3f(0, 0.5f, 0), Vector3f(r, 2, r), x,
                                                         Vector3f(1, 0, 1.25f), 0.5f, 0, 1));
 }
+
+// Points that are not numbers (a record whose sums overflow) take no part:
+// the hull is that of the finite points and never runs past count + 1 slots.
+TEST(ObstacleShapesTest, AHullLeavesOutPointsThatAreNotNumbers)
+{
+    const float inf = INFINITY, nan = std::nanf("");
+    Vector2f points[] = {{0, 0}, {nan, 1}, {1, 0}, {inf, -inf}, {1, 1}, {-inf, nan}, {0, 1}, {nan, nan}};
+    const int count = int(sizeof(points) / sizeof(points[0]));
+    Vector2f hull[count + 1 + 8];
+    for (Vector2f& h : hull)
+        h = Vector2f(7, 7);
+    const int n = CalculateConvexHull(hull, points, count);
+    ASSERT_EQ(n, 4);
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(std::isfinite(hull[i].x) && std::isfinite(hull[i].y)) << i;
+    for (int i = count + 1; i < count + 1 + 8; ++i)
+        EXPECT_TRUE(hull[i].x == 7 && hull[i].y == 7) << i;
+}
