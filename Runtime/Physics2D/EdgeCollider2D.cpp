@@ -98,6 +98,8 @@ void EdgeCollider2D::CreateInternal(Rigidbody2D* ignore)
         return;
     }
     // Two-sided edges, one per segment: boxes land on them from either side.
+    // Box2D 2.4.1's chain shapes collide on one side only, so an open chain
+    // would let bodies through from below.
     const size_t segments = m_Chain.size() - 1;
     std::vector<b2EdgeShape> edges(segments);
     std::vector<const b2Shape*> shapes;

@@ -30,7 +30,6 @@ public:
 
     // A regular polygon of `sides` points, the first at the top, clockwise.
     void CreatePrimitive(int sides, const Vector2f& scale, const Vector2f& offset, bool recreate);
-    const std::vector<Path>& GetPaths() const { return m_Points.m_Paths; }
     void SetPaths(const std::vector<Path>& paths, bool recreate);
 
     // True when Box2D takes the points as one convex polygon.
@@ -49,6 +48,9 @@ public:
             transfer.Transfer(m_Paths, "m_Paths");
         }
     };
+
+    // The stored paths, as in the file.
+    const StoredPaths& GetPoly() const { return m_Points; }
 
 private:
     bool TakeSpriteOutline();

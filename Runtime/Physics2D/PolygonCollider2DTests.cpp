@@ -140,7 +140,7 @@ TEST_F(PolygonCollider2DTest, ANewColliderFitsTheSpritesOutline)
             static_cast<SpriteRenderer*>(AddComponent(go, ClassID_SpriteRenderer))->SetSprite(PPtr<Sprite>(c.sprite));
         auto* polygon = static_cast<PolygonCollider2D*>(AddComponent(go, ClassID_PolygonCollider2D));
         ASSERT_NE(polygon, nullptr) << c.what;
-        const std::vector<Path>& paths = polygon->GetPaths();
+        const std::vector<Path>& paths = polygon->GetPoly().m_Paths;
         ASSERT_EQ(paths.size(), c.paths) << c.what;
         if (c.sprite != sprite)
         {
@@ -177,7 +177,7 @@ TEST_F(PolygonCollider2DTest, TheOldFieldNameLoadsIntoThePoints)
     GenerateTypeTree(stored, tree, 0);
     WriteObjectToVector(stored, bytes);
     SafeReadObjectFromVector(polygon, tree, bytes);
-    ASSERT_EQ(polygon.GetPaths().size(), 1u);
-    EXPECT_EQ(polygon.GetPaths()[0][1], Vector2f(3, 0));
+    ASSERT_EQ(polygon.GetPoly().m_Paths.size(), 1u);
+    EXPECT_EQ(polygon.GetPoly().m_Paths[0][1], Vector2f(3, 0));
 }
 }  // namespace
