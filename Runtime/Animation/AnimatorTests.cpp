@@ -1002,6 +1002,51 @@ TEST_F(AnimatorTest, AFlattenedHumanoidsPoseStandsWhereTheCharacterIs)
     EXPECT_EQ(pose->m_X[0].t.x, 3.0f);
 }
 
+TEST_F(AnimatorTest, RootMotionNoComponentTakesMovesTheObjectItself)
+{
+    // A looping clip whose motion runs along x at one unit a second.
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+    m_Made.push_back(clip);
+    cobrel::memory::ChainedAllocator& blob = clip->GetBlobAllocator();
+    auto* muscle = blob.Construct<cobrel::animation::ClipMuscleConstant>(16);
+    auto* part = blob.Construct<cobrel::animation::Clip>(4);
+    muscle->m_Clip = part;
+    cobrel::animation::DenseClip& dense = part->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 1;
+    dense.m_SampleRate = 1.0f;
+    dense.m_SampleArraySize = 2;
+    dense.m_SampleArray = blob.ConstructArray<float>(2, 4);
+    dense.m_SampleArray[1] = 1.0f;
+    muscle->m_StopTime = 1.0f;
+    muscle->m_LoopTime = true;
+    muscle->m_IndexArray[0] = 0;  // the motion's x
+    muscle->m_ValueArrayDeltaCount = 1;
+    muscle->m_ValueArrayDelta = blob.ConstructArray<cobrel::animation::ValueDelta>(1, 4);
+    muscle->m_ValueArrayDelta[0].m_Stop = 1.0f;
+    clip->SetMuscleClip(muscle, cobrel::animation::ClipMuscleConstantBlobSize(*muscle));
+    Animator& animator = MakeAnimator(&MakeControllerAsset({}, {PPtr<AnimationClip>(clip), PPtr<AnimationClip>(clip)}));
+    // The animator follows its object's placement and scale.
+    animator.GetGameObjectPtr()->SetSupportedMessagesDirty();
+    Transform& transform = *animator.GetGameObjectPtr()->QueryComponent<Transform>();
+    transform.SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_TRUE(animator.GetDataSet().m_AnimationSetBindings->animationSet->m_HasMotionCurves);
+    transform.SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    const AnimatorStepTimes times{0.25f, 0.25f, 1.0f, 0.0f};
+    // Without root motion applied the object stays where it is put.
+    Frame(times);
+    EXPECT_NEAR(animator.GetDeltaPosition().x, 0.25f, 1e-4f);
+    EXPECT_EQ(transform.GetPosition().x, 2.0f);
+    // Applied, with no component to take it, the animator moves the object.
+    animator.m_ApplyRootMotion = true;
+    Frame(times);
+    Frame(times);
+    EXPECT_NEAR(transform.GetPosition().x, 2.5f, 1e-4f);
+    EXPECT_NEAR(animator.GetDataSet().m_AvatarMemory->m_AvatarX.t.x, 2.5f, 1e-4f);
+}
+
 namespace
 {
 // Where the IK test's handler looks: the animator, the calls it saw and a
