@@ -65,6 +65,7 @@ public:
     Ludra::Material* GetSplatBaseMaterial() const { return m_BaseMapMaterial; }
     Ludra::Material* GetSplatMaterial(int slot) const { return m_SplatMaterials[slot]; }
     int32_t GetTemplateChecksum() const { return m_TemplateChecksum; }
+    PPtr<Ludra::Material> GetTemplateMaterial() const { return m_TemplateMaterial; }
     Shader* GetFirstPassShader() const { return m_FirstPassShader; }
     Shader* GetAddPassShader() const { return m_AddPassShader; }
     Shader* GetBaseMapShader() const { return m_BaseMapShader; }

@@ -165,7 +165,7 @@ void Terrain::AddToManager()
     m_IsInManager = true;
     if (m_SplatMaterials == nullptr)
         m_SplatMaterials =
-            NewWithLabel<SplatMaterials>(kMemTerrain, m_TerrainData, m_MaterialTemplate,
+            NewWithLabel<SplatMaterials>(kMemTerrain, m_TerrainData, SplatTemplate(),
                                          SplatMaterials::ShaderNamesForMaterialType(m_MaterialType), m_LegacySpecular,
                                          m_LegacyShininess);
     if (TerrainData* data = m_TerrainData)
@@ -207,14 +207,21 @@ void Terrain::SetMaterialTemplate(PPtr<Ludra::Material> material)
         return;
     m_MaterialTemplate = material;
     if (m_SplatMaterials != nullptr)
-        m_SplatMaterials->SetTemplateMaterial(material, SplatMaterials::ShaderNamesForMaterialType(m_MaterialType));
+        m_SplatMaterials->SetTemplateMaterial(SplatTemplate(), SplatMaterials::ShaderNamesForMaterialType(m_MaterialType));
 }
 
 void Terrain::SetMaterialType(int32_t type)
 {
     m_MaterialType = type;
     if (m_SplatMaterials != nullptr)
-        m_SplatMaterials->SetTemplateMaterial(m_MaterialTemplate, SplatMaterials::ShaderNamesForMaterialType(type));
+        m_SplatMaterials->SetTemplateMaterial(SplatTemplate(), SplatMaterials::ShaderNamesForMaterialType(type));
+}
+
+// Only the custom type draws with the template; the others keep it stored
+// for when the type is switched back.
+PPtr<Ludra::Material> Terrain::SplatTemplate() const
+{
+    return m_MaterialType == kCustomMaterial ? m_MaterialTemplate : PPtr<Ludra::Material>();
 }
 
 Ludra::Material* Terrain::TryGetSplatBaseMaterial() const

@@ -46,6 +46,8 @@ public:
         kDynamicLightmap = 1
     };
     static constexpr uint16_t kNoLightmap = 65535;
+    // The material type that draws with the material template.
+    static constexpr int32_t kCustomMaterial = 3;
 
     // One camera's renderers.
     struct Renderer
@@ -146,6 +148,7 @@ public:
 
 private:
     void SetDefaults();
+    PPtr<Ludra::Material> SplatTemplate() const;
     void DestroyRenderer(Renderer& entry);
     void DestroyProxyMesh();
     void PushLightmapIndices();

@@ -15,6 +15,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Tests/LogCapture.h"
 #include "Tests/PhysicsTestSupport.h"
@@ -129,6 +130,28 @@ TEST_F(TerrainComponentTest, OldVersionsChooseTheMaterialTypeByTheTemplate)
         transfertest::SafeReadThroughTree(source, read, [](TypeTree& t) { t.GetNodeMutable(t.Root()).m_Version = 2; });
         EXPECT_EQ(read.GetMaterialType(), withTemplate ? 3 : 1);
     }
+}
+
+// The splat materials draw with the template only for the custom type; the
+// template stays stored for when the type is switched back.
+TEST_F(TerrainComponentTest, OnlyTheCustomMaterialTypeHandsItsTemplateToTheSplats)
+{
+    const PPtr<Ludra::Material> material = PPtr<Ludra::Material>::FromInstanceID(12345);
+    ::Terrain& terrain = MakeTerrain(&Hill());
+    ASSERT_TRUE(terrain.IsInManager());
+    terrain.SetMaterialType(0);
+    terrain.SetMaterialTemplate(material);
+    ASSERT_NE(terrain.GetSplatMaterials(), nullptr);
+    EXPECT_EQ(terrain.GetSplatMaterials()->GetTemplateMaterial(), PPtr<Ludra::Material>());
+    terrain.SetMaterialType(::Terrain::kCustomMaterial);
+    EXPECT_EQ(terrain.GetSplatMaterials()->GetTemplateMaterial(), material);
+    terrain.SetMaterialType(1);
+    EXPECT_EQ(terrain.GetSplatMaterials()->GetTemplateMaterial(), PPtr<Ludra::Material>());
+    EXPECT_EQ(terrain.GetMaterialTemplate(), material);
+    terrain.RemoveFromManager();
+    terrain.SetMaterialType(::Terrain::kCustomMaterial);
+    terrain.AddToManager();
+    EXPECT_EQ(terrain.GetSplatMaterials()->GetTemplateMaterial(), material);
 }
 
 TEST_F(TerrainComponentTest, ChangesWaitForTheCullingPassButAFlushIsAtOnce)
