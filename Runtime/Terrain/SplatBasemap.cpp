@@ -38,9 +38,18 @@ int32_t Trunc(float value)
     return int32_t(value);
 }
 
-Texture2D* ResolveTexture(const PPtr<Texture2D>& texture)
+// On the loading thread only what is at hand counts: nothing is loaded.
+Texture2D* ResolveTexture(const PPtr<Texture2D>& texture, bool threaded = false)
 {
-    return texture;
+    if (!threaded)
+        return texture;
+    Object* object = InstanceIDToObjectPartiallyLoadedThreadSafe(texture.GetInstanceID(), true);
+    return object != nullptr && object->IsDerivedFrom(ClassID_Texture2D) ? static_cast<Texture2D*>(object) : nullptr;
+}
+
+bool IsRegistered(const Texture2D* texture)
+{
+    return texture != nullptr && texture->GetInstanceID() != 0;
 }
 
 // The linear blend, texel by texel: each channel the square root of the
@@ -159,11 +168,32 @@ void SplatDatabase::CheckConsistency()
     }
 }
 
-void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
+bool SplatDatabase::CheckAlphamaps(bool loadOnDemand) const
 {
+    for (const PPtr<Texture2D>& map : m_AlphaTextures)
+    {
+        if (ResolveTexture(map, !loadOnDemand) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool SplatDatabase::CheckResourcesAvailable() const
+{
+    for (const SplatPrototype& layer : m_Splats)
+    {
+        if (ResolveTexture(layer.texture, true) == nullptr)
+            return false;
+    }
+    return CheckAlphamaps(false);
+}
+
+void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out, bool mainThread)
+{
+    const bool threaded = !mainThread;
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
     {
-        Texture2D* map = ResolveTexture(m_AlphaTextures[i]);
+        Texture2D* map = ResolveTexture(m_AlphaTextures[i], threaded);
         if (map == nullptr)
             ErrorStringObject("splatdatabase alphamap " + std::to_string(i) + " is null", OwnerID());
         else if (map->GetDataWidth() != m_AlphamapResolution)
@@ -195,7 +225,7 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
     for (size_t i = 0; i < m_AlphaTextures.size() && 4 * i < layers; ++i)
     {
         const size_t channels = std::min<size_t>(4, layers - 4 * i);
-        Texture2D* map = ResolveTexture(m_AlphaTextures[i]);
+        Texture2D* map = ResolveTexture(m_AlphaTextures[i], threaded);
         ColorRGBA32* into = whole ? reinterpret_cast<ColorRGBA32*>(out.data()) : texels.data();
         if (map == nullptr || size_t(map->GetDataWidth()) != a || size_t(map->GetDataHeight()) != a ||
             !map->GetPixels32(0, into, int(a * a)))
@@ -227,24 +257,37 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
 }
 
 // An existing texture of the size, RGBA32 with mip maps, is reused.
-bool SplatDatabase::PrepareDerived(Texture2D*& texture, int size)
+// A map made on the loading thread gets no instance identifier: nothing
+// else may see it before the main thread registers it (UploadBasemap).
+bool SplatDatabase::PrepareDerived(Texture2D*& texture, int size, bool loadingThread)
 {
     if (texture != nullptr && texture->GetDataWidth() == size && texture->GetDataHeight() == size &&
         texture->CheckHasPixelData() && texture->GetDataFormat() == kTexFormatRGBA32 && texture->HasMipMap())
         return true;
     if (texture != nullptr)
         return texture->ResizeWithFormat(size, size, kTexFormatRGBA32, Texture2D::kMipmapMask);
-    texture = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+    if (loadingThread)
+    {
+        const Object::RTTI* rtti = Object::ClassIDToRTTI(ClassID_Texture2D);
+        texture = rtti != nullptr && rtti->factory != nullptr
+                      ? static_cast<Texture2D*>(rtti->factory(kMemBaseObject, kCreateDeferRegistration))
+                      : nullptr;
+    }
+    else
+        texture = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
     if (texture == nullptr)
         return false;
     texture->Reset();
     return texture->InitTexture(size, size, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
 }
 
-void SplatDatabase::RecalculateBasemap()
+void SplatDatabase::RecalculateBasemap(bool loadingThread)
 {
+    if (loadingThread && !CheckResourcesAvailable())
+        return;
     const int B = m_BaseMapResolution;
-    if (!PrepareDerived(m_BaseMap, B) || !PrepareDerived(m_SpecularMetallicMap, std::min(m_AlphamapResolution, B / 4)))
+    if (!PrepareDerived(m_BaseMap, B, loadingThread) ||
+        !PrepareDerived(m_SpecularMetallicMap, std::min(m_AlphamapResolution, B / 4), loadingThread))
     {
         ErrorStringObject("Unable to create base map", OwnerID());
         return;
@@ -257,7 +300,7 @@ void SplatDatabase::RecalculateBasemap()
     {
         LayerSampler& s = samplers[k];
         const SplatPrototype& layer = m_Splats[k];
-        Texture2D* texture = ResolveTexture(layer.texture);
+        Texture2D* texture = ResolveTexture(layer.texture, loadingThread);
         if (texture == nullptr)
         {
             ErrorStringObject("TerrainData is missing splat texture " + std::to_string(k) + ".", OwnerID());
@@ -299,7 +342,7 @@ void SplatDatabase::RecalculateBasemap()
     const bool linear = anySRGB && Texture::GetActiveColorSpace() == 1;
 
     std::vector<uint8_t> weights;
-    GetAlphamaps(weights);
+    GetAlphamaps(weights, !loadingThread);
     const int a = m_AlphamapResolution;
     const uint32_t alphaStep = uint32_t((int64_t(a) * 65536) / B);
     m_BaseMap->UnshareTextureData();
@@ -342,7 +385,8 @@ void SplatDatabase::RecalculateBasemap()
     WriteSpecularMetallic(weights);
     m_BaseMap->RebuildMipMap();
     m_SpecularMetallicMap->RebuildMipMap();
-    UploadBasemap();
+    if (!loadingThread)
+        UploadBasemap();
     m_ColorSpace = Texture::GetActiveColorSpace();
     m_BasemapDirty = false;
 }
@@ -387,6 +431,12 @@ void SplatDatabase::WriteSpecularMetallic(const std::vector<uint8_t>& weights)
 
 void SplatDatabase::UploadBasemap()
 {
+    if (m_BaseMap != nullptr && m_BaseMap->GetInstanceID() == 0)
+    {
+        Object::AllocateAndAssignInstanceID(m_BaseMap);
+        if (m_SpecularMetallicMap != nullptr && m_SpecularMetallicMap->GetInstanceID() == 0)
+            Object::AllocateAndAssignInstanceID(m_SpecularMetallicMap);
+    }
     for (Texture2D* texture : {m_BaseMap, m_SpecularMetallicMap})
     {
         if (texture == nullptr)
@@ -407,7 +457,12 @@ Texture2D* SplatDatabase::GetBasemap()
 {
     if (m_ColorSpace != Texture::GetActiveColorSpace())
         RecalculateBasemap();
-    return m_BaseMap;
+    return IsRegistered(m_BaseMap) ? m_BaseMap : nullptr;
+}
+
+Texture2D* SplatDatabase::GetSpecularMetallicMap() const
+{
+    return IsRegistered(m_SpecularMetallicMap) ? m_SpecularMetallicMap : nullptr;
 }
 
 // A loaded database whose alpha maps are lost has them made anew, blank, at
@@ -441,12 +496,21 @@ void SplatDatabase::SizeLostAlphamaps()
                       OwnerID());
 }
 
+void SplatDatabase::AwakeFromLoadThreaded()
+{
+    RecalculateBasemap(true);
+}
+
 void SplatDatabase::AwakeFromLoad(int mode)
 {
     if ((mode & kDidLoadFromDisk) != 0)
         SizeLostAlphamaps();
     CheckConsistency();
-    RecalculateBasemap();
+    // Maps the loading thread computed only need registering and uploading.
+    if (m_BaseMap != nullptr && m_BaseMap->GetInstanceID() == 0)
+        UploadBasemap();
+    else
+        RecalculateBasemap(false);
 }
 
 void SplatDatabase::MainThreadCleanup()

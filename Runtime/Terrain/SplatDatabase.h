@@ -72,18 +72,29 @@ public:
     // the list holds one per four layers; marks the maps dirty.
     void CheckConsistency();
     void AwakeFromLoad(int mode);
+    // On the loading thread, before the asset is published: the derived maps
+    // are computed when every texture is at hand, and left unregistered and
+    // not uploaded until the main-thread awake.
+    void AwakeFromLoadThreaded();
+    // Every layer texture and alpha map can be had without loading anything.
+    bool CheckResourcesAvailable() const;
+    // Every alpha map resolves to a texture; without `loadOnDemand` only what
+    // is at hand without loading counts.
+    bool CheckAlphamaps(bool loadOnDemand) const;
     // The derived maps go; the alpha maps are assets of their own.
     void MainThreadCleanup();
     // An alpha map of the resolution filled with the colour, not yet in the list.
     Texture2D* AllocateAlphamap(const ColorRGBAf& fill);
     // Every weight: texels row by row, one byte a layer in layer order.
-    void GetAlphamaps(std::vector<uint8_t>& out);
-    void RecalculateBasemap();
+    // `mainThread`: textures may be loaded on demand; else only those at hand.
+    void GetAlphamaps(std::vector<uint8_t>& out, bool mainThread = true);
+    void RecalculateBasemap(bool loadingThread = false);
     void RecalculateBasemapIfDirty();
     void UploadBasemap();
-    // Recomputed first when the colour space changed since.
+    // Recomputed first when the colour space changed since; null until the
+    // maps are registered and uploaded.
     Texture2D* GetBasemap();
-    Texture2D* GetSpecularMetallicMap() const { return m_SpecularMetallicMap; }
+    Texture2D* GetSpecularMetallicMap() const;
     // Null past the list or for an entry that does not resolve.
     Texture2D* GetAlphaTexture(int index) const;
 
@@ -92,7 +103,7 @@ private:
     void LimitLayers();
     void SizeLostAlphamaps();
     int32_t OwnerID() const;
-    bool PrepareDerived(Texture2D*& texture, int size);
+    bool PrepareDerived(Texture2D*& texture, int size, bool loadingThread);
     void WriteSpecularMetallic(const std::vector<uint8_t>& weights);
 
     std::vector<SplatPrototype> m_Splats;

@@ -97,6 +97,48 @@ TEST_F(SplatDatabaseTest, OneLayerAtFullWeightLosesALittleInTheGammaBlend)
     EXPECT_EQ(BaseTexel(splats, 3, 3).g, 254);
 }
 
+// The loading thread's awake computes the maps when every texture is at
+// hand but registers and uploads nothing; the main-thread awake then only
+// registers and uploads them. A texture not at hand leaves it all to the
+// main thread.
+TEST_F(SplatDatabaseTest, TheThreadedAwakeComputesTheMapsAndTheMainAwakeRegistersThem)
+{
+    TerrainData& data = Splatted(64, 64);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    SplatPrototype layer;
+    layer.texture = &Solid(16, ColorRGBA32(255, 128, 0, 255));
+    splats.GetSplatPrototypes().push_back(layer);
+    splats.CheckConsistency();
+    m_Textures.push_back(splats.GetAlphaTexture(0));
+    ASSERT_TRUE(splats.CheckResourcesAvailable());
+    data.AwakeFromLoadThreaded();
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    EXPECT_EQ(splats.GetBasemap(), nullptr);  // computed, not yet registered
+    EXPECT_EQ(splats.GetSpecularMetallicMap(), nullptr);
+    splats.GetSplatPrototypes()[0].texture = PPtr<Texture2D>();  // a recomputation would show white
+    splats.AwakeFromLoad(0);
+    Texture2D* base = splats.GetBasemap();
+    ASSERT_NE(base, nullptr);
+    EXPECT_NE(splats.GetSpecularMetallicMap(), nullptr);
+    EXPECT_EQ(base->GetHideFlags(), 61u);
+    EXPECT_EQ(BaseTexel(splats, 30, 12).g, 127);
+
+    SplatDatabase& waiting = Splatted(64, 64).GetSplatDatabase();
+    SplatPrototype lost;
+    lost.texture = PPtr<Texture2D>::FromInstanceID(987654);
+    waiting.GetSplatPrototypes().push_back(lost);
+    waiting.CheckConsistency();
+    m_Textures.push_back(waiting.GetAlphaTexture(0));
+    EXPECT_FALSE(waiting.CheckResourcesAvailable());
+    waiting.AwakeFromLoadThreaded();
+    EXPECT_TRUE(waiting.IsBasemapDirty());
+    EXPECT_EQ(waiting.GetBasemap(), nullptr);
+    testlog::Clear();
+    waiting.AwakeFromLoad(0);
+    EXPECT_NE(waiting.GetBasemap(), nullptr);
+    EXPECT_TRUE(testlog::Contains("TerrainData is missing splat texture 0."));
+}
+
 TEST_F(SplatDatabaseTest, TheSpecularMapIsAQuarterOfTheBaseMapAtMostTheAlphaMaps)
 {
     for (const auto& c : {std::pair<int, int>{512, 128}, std::pair<int, int>{64, 64}})

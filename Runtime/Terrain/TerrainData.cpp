@@ -34,6 +34,7 @@ void RegisterClass_TerrainData()
 void TerrainData::AwakeFromLoadThreaded()
 {
     Super::AwakeFromLoadThreaded();
+    m_SplatDatabase.AwakeFromLoadThreaded();
     m_DetailDatabase.AwakeFromLoadThreaded();
 }
 
